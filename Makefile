@@ -1,0 +1,35 @@
+# Tarnwell: set up, build, test and benchmark.
+JOBS ?= $(shell nproc)
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := true
+CMAKE_GEN := -G Ninja
+
+.PHONY: setup configure build test bench asan run clean
+
+setup:
+	@./scripts/setup
+
+configure: setup
+	@cmake -S . -B build $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release >/dev/null
+
+build: configure
+	@cmake --build build -j $(JOBS)
+
+test: build
+	@cd build && ctest --output-on-failure -j $(JOBS)
+
+bench: setup
+	@cmake -S . -B build-bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DTARNWELL_BENCH=ON >/dev/null
+	@cmake --build build-bench -j $(JOBS) --target benchmarks
+	@./scripts/run-benchmarks build-bench
+
+asan: setup
+	@cmake -S . -B build-asan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" -DTARNWELL_SANITIZE=ON >/dev/null
+	@cmake --build build-asan -j $(JOBS)
+	@cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+clean:
+	@rm -rf build build-bench build-asan
+
+run: build
+	@echo "The desktop program is not built yet; see README.md."

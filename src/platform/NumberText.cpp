@@ -1,0 +1,148 @@
+#include "NumberText.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <system_error>
+
+namespace Tarnwell::NumberText {
+namespace {
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+}  // namespace
+
+std::string ToShortest(double x, std::string_view nan, std::string_view posInf, std::string_view negInf,
+                       char decimalSeparator) {
+    if (std::isnan(x)) return std::string(nan);
+    if (std::isinf(x)) return std::string(x > 0 ? posInf : negInf);
+    if (x == 0) return std::signbit(x) ? "-0" : "0";
+
+    // Shortest round-trip digits in scientific form: [-]d[.ddd]e[+-]xx
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
+    std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
+    bool negative = sci.front() == '-';
+    if (negative) sci.remove_prefix(1);
+    auto ePos = sci.find('e');
+    std::string_view mantissa = sci.substr(0, ePos);
+    int exponent = 0;
+    std::from_chars(sci.data() + ePos + 1 + (sci[ePos + 1] == '+' ? 1 : 0), sci.data() + sci.size(), exponent);
+    std::string digits;
+    for (char c : mantissa)
+        if (c != '.') digits += c;
+    int n = static_cast<int>(digits.size());
+
+    std::string out;
+    if (negative) out += '-';
+    int upper = n - 1 > 14 ? n - 1 : 14;
+    if (exponent >= -4 && exponent <= upper) {
+        if (exponent < 0) {
+            out += '0';
+            out += decimalSeparator;
+            out.append(static_cast<std::size_t>(-exponent - 1), '0');
+            out += digits;
+        } else if (exponent + 1 >= n) {
+            out += digits;
+            out.append(static_cast<std::size_t>(exponent + 1 - n), '0');
+        } else {
+            out.append(digits, 0, static_cast<std::size_t>(exponent + 1));
+            out += decimalSeparator;
+            out.append(digits, static_cast<std::size_t>(exponent + 1));
+        }
+    } else {
+        out += digits[0];
+        if (n > 1) {
+            out += decimalSeparator;
+            out.append(digits, 1);
+        }
+        out += 'E';
+        out += exponent < 0 ? '-' : '+';
+        int e = exponent < 0 ? -exponent : exponent;
+        if (e < 10) out += '0';
+        out += std::to_string(e);
+    }
+    return out;
+}
+
+std::string ToXml(double x) { return ToShortest(x, "NaN", "INF", "-INF"); }
+
+std::string ToString(std::int32_t x) {
+    char buf[16];
+    auto res = std::to_chars(buf, buf + sizeof buf, x);
+    return std::string(buf, res.ptr);
+}
+
+std::string ToString(std::int64_t x) {
+    char buf[24];
+    auto res = std::to_chars(buf, buf + sizeof buf, x);
+    return std::string(buf, res.ptr);
+}
+
+std::string ToFixed(double x, int decimals) {
+    if (std::isnan(x)) return "NaN";
+    if (std::isinf(x)) return x > 0 ? "Infinity" : "-Infinity";
+    char buf[400];
+    auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, decimals);
+    if (res.ec != std::errc()) return ToShortest(x);
+    return std::string(buf, res.ptr);
+}
+
+std::optional<double> ParseDouble(std::string_view text) {
+    text = Trim(text);
+    if (text.empty()) return std::nullopt;
+    if (text.front() == '+') {
+        text.remove_prefix(1);
+        if (text.empty() || text.front() == '-') return std::nullopt;
+    }
+    // from_chars accepts "inf" and "nan" spellings; a decimal number must start with a digit,
+    // a point or a minus sign.
+    for (char c : text)
+        if (!(c >= '0' && c <= '9') && c != '.' && c != '-' && c != '+' && c != 'e' && c != 'E') return std::nullopt;
+    double value = 0;
+    auto res = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    if (res.ptr != text.data() + text.size()) return std::nullopt;
+    if (res.ec == std::errc::result_out_of_range) {
+        // Overflow reads as infinity and underflow as zero, as other readers of decimal text do.
+        bool neg = text.front() == '-';
+        auto ePos = text.find_first_of("eE");
+        bool tiny = ePos != std::string_view::npos && ePos + 1 < text.size() && text[ePos + 1] == '-';
+        if (tiny) return neg ? -0.0 : 0.0;
+        return neg ? -HUGE_VAL : HUGE_VAL;
+    }
+    if (res.ec != std::errc()) return std::nullopt;
+    return value;
+}
+
+std::optional<double> ParseXmlDouble(std::string_view text) {
+    auto t = Trim(text);
+    if (t == "INF" || t == "+INF") return HUGE_VAL;
+    if (t == "-INF") return -HUGE_VAL;
+    if (t == "NaN") return std::nan("");
+    return ParseDouble(t);
+}
+
+template <typename I>
+static std::optional<I> ParseInteger(std::string_view text) {
+    text = Trim(text);
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && text.front() == '-') return std::nullopt;
+    }
+    if (text.empty()) return std::nullopt;
+    I value = 0;
+    auto res = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (res.ec != std::errc() || res.ptr != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::optional<std::int32_t> ParseInt32(std::string_view text) { return ParseInteger<std::int32_t>(text); }
+std::optional<std::int64_t> ParseInt64(std::string_view text) { return ParseInteger<std::int64_t>(text); }
+
+}  // namespace Tarnwell::NumberText

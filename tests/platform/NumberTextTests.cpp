@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <limits>
+
+#include "platform/NumberText.h"
+
+using namespace Tarnwell;
+
+TEST(NumberText, ShortestRoundTripLayout) {
+    struct Case { double x; const char* text; };
+    const Case cases[] = {
+        {0.0, "0"}, {-0.0, "-0"}, {1.0, "1"}, {2.0, "2"}, {0.5, "0.5"}, {0.1, "0.1"}, {-0.25, "-0.25"},
+        {1e10, "10000000000"}, {1e14, "100000000000000"}, {1e15, "1E+15"}, {1e20, "1E+20"},
+        {0.0001, "0.0001"}, {0.00001, "1E-05"}, {1.5e-7, "1.5E-07"}, {1.4142135623730951, "1.4142135623730951"},
+        {123456789012345680.0, "1.2345678901234568E+17"}, {1234567890123456.0, "1234567890123456"},
+        {1e100, "1E+100"}, {5e-324, "5E-324"}, {std::numeric_limits<double>::max(), "1.7976931348623157E+308"},
+        {3.3e-7, "3.3E-07"}, {100.0, "100"}, {12.5, "12.5"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(NumberText::ToShortest(c.x), c.text) << c.text;
+}
+
+TEST(NumberText, SpecialValues) {
+    double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(NumberText::ToShortest(std::nan("")), "NaN");
+    EXPECT_EQ(NumberText::ToShortest(inf), "Infinity");
+    EXPECT_EQ(NumberText::ToShortest(-inf), "-Infinity");
+    EXPECT_EQ(NumberText::ToXml(inf), "INF");
+    EXPECT_EQ(NumberText::ToXml(-inf), "-INF");
+    EXPECT_EQ(NumberText::ToXml(-0.0), "-0");
+    EXPECT_EQ(NumberText::ToShortest(2.5, "NaN", "Infinity", "-Infinity", ','), "2,5");
+}
+
+TEST(NumberText, LocaleDoesNotLeak) {
+    const char* old = std::setlocale(LC_ALL, nullptr);
+    std::string saved = old ? old : "C";
+    if (std::setlocale(LC_ALL, "ru_RU.UTF-8") || std::setlocale(LC_ALL, "de_DE.UTF-8")) {
+        EXPECT_EQ(NumberText::ToShortest(0.25), "0.25");
+        EXPECT_EQ(NumberText::ParseDouble("0.25"), 0.25);
+    }
+    std::setlocale(LC_ALL, saved.c_str());
+}
+
+TEST(NumberText, RoundTripsEveryShortestText) {
+    const double values[] = {0.1, 1.0 / 3, 2.0 / 3, 1e-300, 6.02214076e23, -123.456, 9007199254740993.0};
+    for (double v : values) {
+        auto back = NumberText::ParseDouble(NumberText::ToShortest(v));
+        ASSERT_TRUE(back.has_value());
+        EXPECT_EQ(*back, v);
+    }
+}
+
+TEST(NumberText, ParsesDecimalAndXmlForms) {
+    EXPECT_EQ(NumberText::ParseDouble(" 1.5 "), 1.5);
+    EXPECT_EQ(NumberText::ParseDouble("+2"), 2.0);
+    EXPECT_EQ(NumberText::ParseDouble("-1E-05"), -1e-5);
+    EXPECT_EQ(NumberText::ParseDouble(".5"), 0.5);
+    EXPECT_EQ(NumberText::ParseDouble("1e999"), std::numeric_limits<double>::infinity());
+    for (const char* bad : {"", " ", "abc", "1,5", "inf", "nan", "+-1", "1.5x", "0x10", "INF"})
+        EXPECT_FALSE(NumberText::ParseDouble(bad).has_value()) << bad;
+    EXPECT_EQ(NumberText::ParseXmlDouble("INF"), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(NumberText::ParseXmlDouble(" -INF"), -std::numeric_limits<double>::infinity());
+    EXPECT_TRUE(std::isnan(*NumberText::ParseXmlDouble("NaN")));
+    EXPECT_FALSE(NumberText::ParseXmlDouble("nan").has_value());
+}
+
+TEST(NumberText, ParsesIntegers) {
+    EXPECT_EQ(NumberText::ParseInt32(" -42 "), -42);
+    EXPECT_EQ(NumberText::ParseInt32("+7"), 7);
+    EXPECT_EQ(NumberText::ParseInt32("-2147483648"), INT32_MIN);
+    EXPECT_FALSE(NumberText::ParseInt32("2147483648").has_value());
+    EXPECT_FALSE(NumberText::ParseInt32("1.0").has_value());
+    EXPECT_FALSE(NumberText::ParseInt32("+-1").has_value());
+    EXPECT_EQ(NumberText::ParseInt64("9223372036854775807"), INT64_MAX);
+    EXPECT_EQ(NumberText::ToString(std::int32_t{-5}), "-5");
+}
