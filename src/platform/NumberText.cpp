@@ -71,6 +71,11 @@ std::string ToShortest(double x, std::string_view nan, std::string_view posInf, 
     return out;
 }
 
+const NumberFormat& NumberFormat::Invariant() {
+    static const NumberFormat invariant{};
+    return invariant;
+}
+
 std::string ToXml(double x) { return ToShortest(x, "NaN", "INF", "-INF"); }
 
 std::string ToString(std::int32_t x) {

@@ -14,6 +14,20 @@ namespace Tarnwell::NumberText {
 std::string ToShortest(double x, std::string_view nan = "NaN", std::string_view posInf = "Infinity",
                        std::string_view negInf = "-Infinity", char decimalSeparator = '.');
 
+// The symbols of a number format (decimal separator, NaN and infinities); the invariant one by default.
+struct NumberFormat {
+    char DecimalSeparator = '.';
+    std::string NaNSymbol = "NaN";
+    std::string PositiveInfinitySymbol = "Infinity";
+    std::string NegativeInfinitySymbol = "-Infinity";
+
+    static const NumberFormat& Invariant();
+    // The shortest round-trip text of x in this format.
+    std::string Shortest(double x) const {
+        return ToShortest(x, NaNSymbol, PositiveInfinitySymbol, NegativeInfinitySymbol, DecimalSeparator);
+    }
+};
+
 // The XML Schema double form: the shortest text with "INF", "-INF" and "NaN".
 std::string ToXml(double x);
 
