@@ -1,0 +1,68 @@
+#include "SpecsModule.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/Checked.h"
+
+namespace Simulation::Quendel {
+
+namespace SpecsModule {
+
+std::int32_t iterationCount(const Specs& specs) {
+    double n = std::ceil((specs.StopTime - specs.StartTime) / specs.DT);
+    return Tarnwell::Checked::WrapAdd(Tarnwell::Checked::TruncateToInt32(n), 1);
+}
+
+std::int32_t phaseCount(const Specs& specs) {
+    switch (specs.Method) {
+        case Method::Euler: return 1;
+        case Method::RungeKutta2: return 2;
+        case Method::RungeKutta4: return 4;
+    }
+    throw std::runtime_error("Incorrect method and/or phase");
+}
+
+double delta(const Specs& specs, std::int32_t phase) {
+    switch (specs.Method) {
+        case Method::Euler:
+            if (phase == 0) return 0.0;
+            break;
+        case Method::RungeKutta2:
+            if (phase == 0) return 0.0;
+            if (phase == 1) return specs.DT;
+            break;
+        case Method::RungeKutta4:
+            if (phase == 0) return 0.0;
+            if (phase == 1 || phase == 2) return specs.DT * 0.5;
+            if (phase == 3) return specs.DT;
+            break;
+    }
+    throw std::runtime_error("Incorrect method and/or phase");
+}
+
+double integTime(const Specs& specs, std::int32_t n, std::int32_t k) {
+    return (specs.StartTime + static_cast<double>(n) * specs.DT) + delta(specs, k);
+}
+
+IntegTimeRange integTimes(const Specs& specs) { return IntegTimeRange(specs); }
+
+void validate(const Specs& specs) {
+    if (!(specs.DT > 0.0) || std::isinf(specs.DT))
+        throw std::runtime_error("The integration time step must be a positive finite number.");
+    if (!std::isfinite(specs.StartTime) || !std::isfinite(specs.StopTime))
+        throw std::runtime_error("The start and stop times must be finite numbers.");
+    if (specs.StopTime < specs.StartTime)
+        throw std::runtime_error("The stop time cannot be less than the start time.");
+    double n = std::ceil((specs.StopTime - specs.StartTime) / specs.DT);
+    if (!(n < 2147483646.0 / phaseCount(specs)))
+        throw std::runtime_error("The integration time step is too small for the simulation interval.");
+}
+
+}  // namespace SpecsModule
+
+double IntegTimeRange::iterator::operator*() const { return SpecsModule::integTime(*specs_, n_, 0); }
+
+IntegTimeRange::IntegTimeRange(const Specs& specs) : specs_(specs), count_(SpecsModule::iterationCount(specs)) {}
+
+}  // namespace Simulation::Quendel

@@ -1,0 +1,49 @@
+#pragma once
+#include <cstdint>
+#include <iterator>
+
+#include "Specs.h"
+
+namespace Simulation::Quendel {
+
+// The phase-0 grid times of a specs, computed afresh on every enumeration.
+class IntegTimeRange {
+public:
+    class iterator {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = double;
+        using difference_type = std::ptrdiff_t;
+        iterator(const Specs* specs, std::int32_t n) : specs_(specs), n_(n) {}
+        double operator*() const;
+        iterator& operator++() { ++n_; return *this; }
+        bool operator==(const iterator& o) const { return n_ == o.n_; }
+    private:
+        const Specs* specs_;
+        std::int32_t n_;
+    };
+    explicit IntegTimeRange(const Specs& specs);
+    iterator begin() const { return {&specs_, 0}; }
+    iterator end() const { return {&specs_, count_}; }
+private:
+    Specs specs_;
+    std::int32_t count_;
+};
+
+namespace SpecsModule {
+
+// Number of iterations of the grid: ceiling((stop - start) / dt) + 1.
+std::int32_t iterationCount(const Specs& specs);
+// Phases per iteration: 1, 2 or 4 by method.
+std::int32_t phaseCount(const Specs& specs);
+// Offset of phase k within an iteration; "Incorrect method and/or phase" for phases the method lacks.
+double delta(const Specs& specs, std::int32_t phase);
+// Time of grid point (n, k): (start + n * dt) + delta(k).
+double integTime(const Specs& specs, std::int32_t n, std::int32_t k);
+IntegTimeRange integTimes(const Specs& specs);
+// Rejects specs that no run can be made of (non-positive or NaN step, stop before start, a grid too
+// large to index).
+void validate(const Specs& specs);
+
+}  // namespace SpecsModule
+}  // namespace Simulation::Quendel
