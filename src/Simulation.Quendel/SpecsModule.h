@@ -14,13 +14,17 @@ public:
         using iterator_category = std::input_iterator_tag;
         using value_type = double;
         using difference_type = std::ptrdiff_t;
+        using reference = double;
+        using pointer = void;
+        iterator() = default;
         iterator(const Specs* specs, std::int32_t n) : specs_(specs), n_(n) {}
         double operator*() const;
         iterator& operator++() { ++n_; return *this; }
+        iterator operator++(int) { iterator old = *this; ++n_; return old; }
         bool operator==(const iterator& o) const { return n_ == o.n_; }
     private:
-        const Specs* specs_;
-        std::int32_t n_;
+        const Specs* specs_ = nullptr;
+        std::int32_t n_ = 0;
     };
     explicit IntegTimeRange(const Specs& specs);
     iterator begin() const { return {&specs_, 0}; }
