@@ -28,8 +28,8 @@ struct Specs {
     double StartTime = 0.0;
     double StopTime = 10.0;
     double DT = 0.01;
-    Simulation::Quendel::Method Method = Method::RungeKutta4;
-    Simulation::Quendel::GeneratorType GeneratorType = SimpleGenerator{};
+    ::Simulation::Quendel::Method Method = Method::RungeKutta4;
+    ::Simulation::Quendel::GeneratorType GeneratorType = SimpleGenerator{};
 
     std::int32_t IterationCount() const;
     std::int32_t PhaseCount() const;

@@ -1,0 +1,144 @@
+#pragma once
+#include <concepts>
+#include <memory>
+#include <type_traits>
+#include <utility>
+
+#include "Point.h"
+#include "Run.h"
+#include "Unit.h"
+
+namespace Simulation::Quendel {
+
+namespace Detail {
+
+// The shared, immutable node behind every computation value: one virtual call per evaluation.
+template <typename Arg, typename T>
+class Node {
+public:
+    virtual ~Node() = default;
+    virtual T Eval(const Arg& arg) const = 0;
+};
+
+template <typename Arg, typename T, typename F>
+class FnNode final : public Node<Arg, T> {
+public:
+    template <typename G>
+    explicit FnNode(G&& f) : f_(std::forward<G>(f)) {}
+    T Eval(const Arg& arg) const override { return f_(arg); }
+
+private:
+    F f_;
+};
+
+// A computation value: a handle on a shared node. Copies share the node; composing never copies
+// an operand's state.
+template <typename Arg, typename T>
+class Computation {
+public:
+    using ValueType = T;
+    using ArgumentType = Arg;
+    using NodeType = Node<Arg, T>;
+
+    Computation() = default;
+    explicit Computation(std::shared_ptr<const NodeType> node) : node_(std::move(node)) {}
+
+    T Invoke(const Arg& arg) const { return node_->Eval(arg); }
+    T operator()(const Arg& arg) const { return node_->Eval(arg); }
+
+    const std::shared_ptr<const NodeType>& GetNode() const { return node_; }
+    explicit operator bool() const { return node_ != nullptr; }
+
+protected:
+    template <typename F>
+    static std::shared_ptr<const NodeType> MakeNode(F&& f) {
+        return std::make_shared<const FnNode<Arg, T, std::decay_t<F>>>(std::forward<F>(f));
+    }
+
+    std::shared_ptr<const NodeType> node_;
+};
+
+template <typename F, typename Arg, typename T, typename Self>
+concept NodeCallable = !std::is_same_v<std::decay_t<F>, Self> && std::is_invocable_r_v<T, const std::decay_t<F>&, const Arg&>;
+
+}  // namespace Detail
+
+// A value that depends only on the run: its specs, index, count, id and generator.
+template <typename T>
+class Parameter : public Detail::Computation<Run, T> {
+    using Base = Detail::Computation<Run, T>;
+
+public:
+    Parameter() = default;
+    explicit Parameter(std::shared_ptr<const typename Base::NodeType> node) : Base(std::move(node)) {}
+    template <typename F>
+        requires Detail::NodeCallable<F, Run, T, Parameter>
+    explicit Parameter(F&& f) : Base(Base::MakeNode(std::forward<F>(f))) {}
+
+    static Parameter From(const Parameter& p) { return p; }
+};
+
+// A computation over a whole run; it may build per-run state and schedule events.
+template <typename T>
+class Simulation : public Detail::Computation<Run, T> {
+    using Base = Detail::Computation<Run, T>;
+
+public:
+    Simulation() = default;
+    explicit Simulation(std::shared_ptr<const typename Base::NodeType> node) : Base(std::move(node)) {}
+    template <typename F>
+        requires Detail::NodeCallable<F, Run, T, Simulation>
+    explicit Simulation(F&& f) : Base(Base::MakeNode(std::forward<F>(f))) {}
+
+    static Simulation From(const Simulation& s) { return s; }
+    static Simulation From(const Parameter<T>& p) {
+        return Simulation([p](const Run& r) { return p.Invoke(r); });
+    }
+};
+
+// A time-varying value, asked for at any point of a run.
+template <typename T>
+class Dynamics : public Detail::Computation<Point, T> {
+    using Base = Detail::Computation<Point, T>;
+
+public:
+    Dynamics() = default;
+    explicit Dynamics(std::shared_ptr<const typename Base::NodeType> node) : Base(std::move(node)) {}
+    template <typename F>
+        requires Detail::NodeCallable<F, Point, T, Dynamics>
+    explicit Dynamics(F&& f) : Base(Base::MakeNode(std::forward<F>(f))) {}
+
+    static Dynamics From(const Dynamics& d) { return d; }
+    static Dynamics From(const Parameter<T>& p) {
+        return Dynamics([p](const Point& pt) { return p.Invoke(*pt.Run); });
+    }
+    static Dynamics From(const Simulation<T>& s) {
+        return Dynamics([s](const Point& pt) { return s.Invoke(*pt.Run); });
+    }
+};
+
+// An action or query carried out inside the event queue of the point's run.
+template <typename T>
+class Eventive : public Detail::Computation<Point, T> {
+    using Base = Detail::Computation<Point, T>;
+
+public:
+    Eventive() = default;
+    explicit Eventive(std::shared_ptr<const typename Base::NodeType> node) : Base(std::move(node)) {}
+    template <typename F>
+        requires Detail::NodeCallable<F, Point, T, Eventive>
+    explicit Eventive(F&& f) : Base(Base::MakeNode(std::forward<F>(f))) {}
+
+    static Eventive From(const Eventive& e) { return e; }
+    static Eventive From(const Parameter<T>& p) {
+        return Eventive([p](const Point& pt) { return p.Invoke(*pt.Run); });
+    }
+    static Eventive From(const Simulation<T>& s) {
+        return Eventive([s](const Point& pt) { return s.Invoke(*pt.Run); });
+    }
+    static Eventive From(const Dynamics<T>& d) {
+        return Eventive([d](const Point& pt) { return d.Invoke(pt); });
+    }
+};
+
+}  // namespace Simulation::Quendel

@@ -1,0 +1,199 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <type_traits>
+#include <vector>
+
+#include "Computation.h"
+#include "Generator.h"
+#include "MemoCells.h"
+#include "RunModule.h"
+#include "SimulationModule.h"
+#include "SpecsModule.h"
+
+namespace Simulation::Quendel {
+
+namespace Detail {
+
+// The per-run grid table of a memoised dynamics, filled in grid order on demand. With
+// AllPhases false it keeps phase 0 only.
+template <typename T, bool AllPhases>
+class GridMemo {
+public:
+    explicit GridMemo(const Specs& specs)
+        : iterations_(SpecsModule::iterationCount(specs)),
+          phases_(AllPhases ? SpecsModule::phaseCount(specs) : 1),
+          table_(static_cast<std::size_t>(iterations_) * static_cast<std::size_t>(phases_)) {}
+
+    // Value at grid point p (phase within the table), computing every earlier point first.
+    template <typename M>
+    T Get(const Point& p, const M& m) {
+        std::int32_t n = p.Iteration;
+        std::int32_t k = AllPhases ? p.Phase : 0;
+        if (n < 0 || n >= iterations_ || k < 0 || k >= phases_)
+            throw std::out_of_range("The memoised value was requested outside the integration grid.");
+        if (nextIteration_ < n || (nextIteration_ == n && nextPhase_ <= k)) Fill(p, n, k, m);
+        return table_[Slot(n, k)];
+    }
+
+private:
+    std::size_t Slot(std::int32_t n, std::int32_t k) const {
+        return static_cast<std::size_t>(n) * static_cast<std::size_t>(phases_) + static_cast<std::size_t>(k);
+    }
+
+    template <typename M>
+    void Fill(const Point& p, std::int32_t n, std::int32_t k, const M& m) {
+        // A computation that needs a point not yet computed while this table is being filled
+        // can only be asking for itself: fail instead of recursing without bound.
+        if (filling_) throw std::runtime_error(AllPhases ? "memo: recurrent loop" : "memo0: recurrent loop");
+        filling_ = true;
+        struct Reset {
+            bool& flag;
+            ~Reset() { flag = false; }
+        } reset{filling_};
+        do {
+            std::int32_t i = nextIteration_;
+            std::int32_t j = nextPhase_;
+            Point q{p.Run, p.Specs, SpecsModule::integTime(*p.Specs, i, j), p.Priority, i, j};
+            table_[Slot(i, j)] = m.Invoke(q);
+            if (nextIteration_ != i) throw std::runtime_error(AllPhases ? "memo: recurrent loop" : "memo0: recurrent loop");
+            if (nextPhase_ != j) throw std::runtime_error("memo recurrent loop");
+            if (++nextPhase_ >= phases_) {
+                nextPhase_ = 0;
+                nextIteration_ = i + 1;
+            }
+        } while (nextIteration_ < n || (nextIteration_ == n && nextPhase_ <= k));
+    }
+
+    std::int32_t iterations_;
+    std::int32_t phases_;
+    std::vector<T> table_;
+    std::int32_t nextIteration_ = 0;
+    std::int32_t nextPhase_ = 0;
+    bool filling_ = false;
+};
+
+// The node of a memoised dynamics: a per-run table found through one run slot.
+template <typename T, bool AllPhases>
+class MemoNode final : public Node<Point, T> {
+public:
+    explicit MemoNode(Dynamics<T> m) : m_(std::move(m)) {}
+
+    T Eval(const Point& p) const override {
+        GridMemo<T, AllPhases>& table = State(*p.Run);
+        // Interpolate passes inner phases through; Discrete maps them to phase 0 as well.
+        if ((AllPhases && p.Phase >= 0) || p.Phase == 0) return table.Get(p, m_);
+        return table.Get(PointModule::gridPoint(p), m_);
+    }
+
+    // The table of run r, made at the first request of the run.
+    GridMemo<T, AllPhases>& State(const Run& r) const {
+        return slot_.Get(r, [](const Run& run) { return GridMemo<T, AllPhases>(run.Specs); },
+                         SimulationModule::MemoMisuseMessage);
+    }
+
+private:
+    Dynamics<T> m_;
+    mutable RunSlot<GridMemo<T, AllPhases>> slot_;
+};
+
+}  // namespace Detail
+
+namespace DynamicsModule {
+
+const Dynamics<double>& Time();
+const Dynamics<std::int32_t>& IntegIteration();
+const Dynamics<std::int32_t>& IntegPhase();
+
+template <typename F, typename T, typename U = std::decay_t<std::invoke_result_t<const F&, T>>>
+Dynamics<U> Map(F f, Dynamics<T> m) {
+    return Dynamics<U>([f = std::move(f), m = std::move(m)](const Point& p) { return f(m.Invoke(p)); });
+}
+
+template <typename F, typename A, typename B, typename C = std::decay_t<std::invoke_result_t<const F&, A, B>>>
+Dynamics<C> Lift2(F f, Dynamics<A> m1, Dynamics<B> m2) {
+    return Dynamics<C>([f = std::move(f), m1 = std::move(m1), m2 = std::move(m2)](const Point& p) {
+        A a = m1.Invoke(p);
+        B b = m2.Invoke(p);
+        return f(std::move(a), std::move(b));
+    });
+}
+
+template <typename T>
+Dynamics<std::vector<T>> OfArray(std::vector<Dynamics<T>> ms) {
+    return Dynamics<std::vector<T>>([ms = std::move(ms)](const Point& p) {
+        std::vector<T> out;
+        out.reserve(ms.size());
+        for (const auto& m : ms) out.push_back(m.Invoke(p));
+        return out;
+    });
+}
+
+template <typename T>
+Simulation<T> RunInStartTime(Dynamics<T> m) {
+    return Simulation<T>([m = std::move(m)](const Run& r) { return m.Invoke(RunModule::integStartPoint(r)); });
+}
+
+template <typename T>
+Simulation<T> RunInStopTime(Dynamics<T> m) {
+    return Simulation<T>([m = std::move(m)](const Run& r) { return m.Invoke(RunModule::integStopPoint(r)); });
+}
+
+// m at phase-0 points; elsewhere m at the phase-0 grid point of the point's iteration.
+template <typename T>
+Dynamics<T> Discrete(Dynamics<T> m) {
+    return Dynamics<T>([m = std::move(m)](const Point& p) {
+        return p.Phase == 0 ? m.Invoke(p) : m.Invoke(PointModule::gridPoint(p));
+    });
+}
+
+// m at grid points of every phase; at event points m at the phase-0 grid point of the iteration.
+template <typename T>
+Dynamics<T> Interpolate(Dynamics<T> m) {
+    return Dynamics<T>([m = std::move(m)](const Point& p) {
+        return p.Phase >= 0 ? m.Invoke(p) : m.Invoke(PointModule::gridPoint(p));
+    });
+}
+
+// Interpolate of a per-run table of m over every grid point, filled in grid order.
+template <typename T>
+Dynamics<T> Memo(Dynamics<T> m) {
+    return Dynamics<T>(std::make_shared<const Detail::MemoNode<T, true>>(std::move(m)));
+}
+
+// Discrete of a per-run table of m over the phase-0 grid points.
+template <typename T>
+Dynamics<T> Memo0(Dynamics<T> m) {
+    return Dynamics<T>(std::make_shared<const Detail::MemoNode<T, false>>(std::move(m)));
+}
+
+// One draw per grid iteration, kept for every phase and event of that iteration.
+Dynamics<double> MemoRandomUniform(Dynamics<double> minimum, Dynamics<double> maximum);
+Dynamics<std::int32_t> MemoRandomUniformInt(Dynamics<std::int32_t> minimum, Dynamics<std::int32_t> maximum);
+Dynamics<double> MemoRandomTriangular(Dynamics<double> minimum, Dynamics<double> median, Dynamics<double> maximum);
+Dynamics<double> MemoRandomNormal(Dynamics<double> mean, Dynamics<double> deviation);
+Dynamics<double> MemoRandomExponential(Dynamics<double> mean);
+Dynamics<double> MemoRandomErlang(Dynamics<double> beta, Dynamics<std::int32_t> m);
+Dynamics<std::int32_t> MemoRandomPoisson(Dynamics<double> mean);
+Dynamics<std::int32_t> MemoRandomBinomial(Dynamics<double> probability, Dynamics<std::int32_t> trials);
+
+}  // namespace DynamicsModule
+
+struct DynamicsBuilder {
+    template <typename T>
+    static Dynamics<T> Return(T value) {
+        return Dynamics<T>([value = std::move(value)](const Point&) { return value; });
+    }
+    static Dynamics<Unit> Zero() {
+        return Dynamics<Unit>([](const Point&) { return Unit{}; });
+    }
+};
+
+// Arithmetic on dynamics of double; the left operand is evaluated first.
+Dynamics<double> operator-(const Dynamics<double>& a, const Dynamics<double>& b);
+Dynamics<double> operator*(const Dynamics<double>& a, const Dynamics<double>& b);
+Dynamics<double> operator/(const Dynamics<double>& a, const Dynamics<double>& b);
+Dynamics<double> operator/(const Dynamics<double>& a, double b);
+
+}  // namespace Simulation::Quendel

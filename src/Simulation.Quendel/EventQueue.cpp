@@ -1,0 +1,75 @@
+#include "EventQueue.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "Run.h"
+#include "Trampoline.h"
+#include "platform/Checked.h"
+
+namespace Simulation::Quendel {
+
+using Tarnwell::Checked::FloorToInt32;
+using Tarnwell::Checked::WrapNeg;
+
+EventQueue::EventQueue(double startTime) : time_(startTime) {}
+
+void EventQueue::Enqueue(double time, std::int32_t priority, EventAction action) {
+    if (std::isnan(time)) throw std::runtime_error("Cannot enqueue an event as its time is not a number.");
+    std::int32_t slot;
+    if (!free_.empty()) {
+        slot = free_.back();
+        free_.pop_back();
+        slab_[static_cast<std::size_t>(slot)] = std::move(action);
+    } else {
+        slot = static_cast<std::int32_t>(slab_.size());
+        slab_.push_back(std::move(action));
+    }
+    heap_.Enqueue(Collections::PriorityKey2{time, WrapNeg(priority)}, slot);
+}
+
+void EventQueue::Run(const ::Simulation::Quendel::Point& p, bool includingCurrentEvents) {
+    if (busy_) return;
+    busy_ = true;
+    const ::Simulation::Quendel::Run& run = *p.Run;
+    while (heap_.Count() > 0) {
+        const Collections::PriorityKey2 key = heap_.FrontKey();
+        if (key.Time < time_) throw std::runtime_error("The time value is too small. The event queue is desynchronized.");
+        if (!(key.Time < p.Time || (includingCurrentEvents && key.Time == p.Time))) break;
+        time_ = key.Time;
+        std::int32_t slot = heap_.FrontValue();
+        heap_.Dequeue();
+        EventAction action = std::move(slab_[static_cast<std::size_t>(slot)]);
+        free_.push_back(slot);
+        const ::Simulation::Quendel::Point e = MakeEventPoint(run, key.Time, WrapNeg(key.NegatedPriority));
+        // An error leaves the busy flag set: the run is abandoned.
+        Trampoline::Drive([&] { action(e); });
+    }
+    busy_ = false;
+}
+
+void EventQueue::RunSync(const ::Simulation::Quendel::Point& p, bool includingCurrentEvents) {
+    if (p.Time < time_) throw std::runtime_error("The current time is less than the actual time of the queue.");
+    Run(p, includingCurrentEvents);
+}
+
+Point EventQueue::Point(const ::Simulation::Quendel::Run& run) const {
+    return ::Simulation::Quendel::Point{&run, &run.Specs, time_, 0,
+                                      FloorToInt32((time_ - run.Specs.StartTime) / run.Specs.DT), -1};
+}
+
+void EventQueue::Clear() {
+    // Destroying actions may release objects whose destructors touch nothing here, but move the
+    // slab out first so that the queue is consistent whatever they do.
+    std::vector<EventAction> old = std::move(slab_);
+    slab_.clear();
+    free_.clear();
+    heap_.Clear();
+    old.clear();
+}
+
+Point MakeEventPoint(const Run& run, double t, std::int32_t priority) {
+    return Point{&run, &run.Specs, t, priority, FloorToInt32((t - run.Specs.StartTime) / run.Specs.DT), -1};
+}
+
+}  // namespace Simulation::Quendel

@@ -1,0 +1,62 @@
+#include "Run.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "Generator.h"
+
+namespace Simulation::Quendel {
+
+namespace {
+thread_local const Run* currentRun = nullptr;
+}
+
+Run::Run(const ::Simulation::Quendel::Specs& specs, std::int32_t index, std::int32_t count, std::int64_t uniqueId,
+         std::shared_ptr<::Simulation::Quendel::Generator> generator)
+    : Specs(specs),
+      Index(index),
+      Count(count),
+      EventQueue(std::make_unique<::Simulation::Quendel::EventQueue>(specs.StartTime)),
+      UniqueId(uniqueId),
+      Generator(std::move(generator)) {}
+
+Run::~Run() { Teardown(); }
+
+void Run::AddTeardown(const std::shared_ptr<ITeardown>& item) const {
+    if (teardown_.size() >= pruneAt_) {
+        std::erase_if(teardown_, [](const std::weak_ptr<ITeardown>& w) { return w.expired(); });
+        pruneAt_ = std::max<std::size_t>(64, teardown_.size() * 2);
+    }
+    teardown_.push_back(item);
+}
+
+void Run::Teardown() const noexcept {
+    EventQueue->Clear();
+    // Tearing one object down may release others and register nothing new; walk from the newest.
+    while (!teardown_.empty()) {
+        auto items = std::move(teardown_);
+        teardown_.clear();
+        for (auto it = items.rbegin(); it != items.rend(); ++it)
+            if (auto item = it->lock()) item->Teardown();
+    }
+}
+
+const Run* Run::Current() noexcept { return currentRun; }
+
+RunScope::RunScope(const Run& run) noexcept : run_(run), previous_(currentRun) { currentRun = &run; }
+
+RunScope::~RunScope() {
+    run_.Teardown();
+    currentRun = previous_;
+}
+
+namespace UniqueIdGenerator {
+std::int64_t Next() {
+    static std::mutex lock;
+    static std::int64_t counter = 0;
+    std::lock_guard guard(lock);
+    return ++counter;
+}
+}  // namespace UniqueIdGenerator
+
+}  // namespace Simulation::Quendel

@@ -1,0 +1,73 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "EventQueue.h"
+#include "Point.h"
+#include "Specs.h"
+
+namespace Simulation::Quendel {
+
+class Generator;
+
+// Something of a run that holds references in a cycle and must drop them when the run ends.
+class ITeardown {
+public:
+    virtual ~ITeardown() = default;
+    virtual void Teardown() noexcept = 0;
+};
+
+// One simulation run: its specs, its place in the series, its own event queue, a process-wide
+// unique id and its random generator. Made by RunBySeriesIndex and shared by reference by
+// everything the run creates; it lives until the run's simulation returns.
+class Run {
+public:
+    Run(const ::Simulation::Quendel::Specs& specs, std::int32_t index, std::int32_t count, std::int64_t uniqueId,
+        std::shared_ptr<::Simulation::Quendel::Generator> generator);
+    ~Run();
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+
+    const ::Simulation::Quendel::Specs Specs;
+    const std::int32_t Index;
+    const std::int32_t Count;
+    const std::unique_ptr<::Simulation::Quendel::EventQueue> EventQueue;
+    const std::int64_t UniqueId;
+    const std::shared_ptr<::Simulation::Quendel::Generator> Generator;
+
+    // Registers an object whose Teardown breaks its cycles when the run ends. Entries of objects
+    // that die earlier are pruned as the list grows, so long runs keep flat memory.
+    void AddTeardown(const std::shared_ptr<ITeardown>& item) const;
+
+    // Drops pending events and tears down every registered object that is still alive.
+    void Teardown() const noexcept;
+
+    // The run whose simulation is being built or run on this thread, if any.
+    static const Run* Current() noexcept;
+
+private:
+    friend class RunScope;
+    mutable std::vector<std::weak_ptr<ITeardown>> teardown_;
+    mutable std::size_t pruneAt_ = 64;
+};
+
+// Makes run the current one of this thread for its lifetime and tears it down on exit.
+class RunScope {
+public:
+    explicit RunScope(const Run& run) noexcept;
+    ~RunScope();
+    RunScope(const RunScope&) = delete;
+    RunScope& operator=(const RunScope&) = delete;
+
+private:
+    const Run& run_;
+    const Run* previous_;
+};
+
+// Process-wide counter of run ids; the first id is 1.
+namespace UniqueIdGenerator {
+std::int64_t Next();
+}
+
+}  // namespace Simulation::Quendel

@@ -1,0 +1,178 @@
+#include "SD.h"
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "DynamicsModule.h"
+#include "SpecsModule.h"
+#include "platform/Format.h"
+
+namespace Simulation::Quendel::SD {
+
+namespace {
+
+// The integral and its step in one node: the memo table holds y, and the step z reads y at
+// earlier grid points through this same node, so no cycle is needed between the two.
+class IntegNode final : public Detail::Node<Point, double> {
+public:
+    IntegNode(Lazy<Dynamics<double>> derivative, Dynamics<double> initial)
+        : derivative_(std::move(derivative)), initial_(std::move(initial)) {}
+
+    double Eval(const Point& p) const override {
+        auto& table = State(*p.Run);
+        Step step{this};
+        if (p.Phase >= 0) return table.Get(p, step);
+        return table.Get(PointModule::gridPoint(p), step);
+    }
+
+private:
+    using Table = Detail::GridMemo<double, true>;
+
+    struct Step {
+        const IntegNode* self;
+        double Invoke(const Point& p) const { return self->Z(p); }
+    };
+
+    Table& State(const Run& r) const {
+        return slot_.Get(r, [](const Run& run) { return Table(run.Specs); }, SimulationModule::MemoMisuseMessage);
+    }
+
+    // y at a grid point of the same run; the table is already made.
+    double Y(const Point& q) const { return State(*q.Run).Get(q, Step{this}); }
+    double F(const Point& q) const { return derivative_.Force().Invoke(q); }
+
+    static Point At(const Point& p, std::int32_t m, std::int32_t j) { return PointModule::gridPoint(p, m, j); }
+
+    double Z(const Point& p) const {
+        const std::int32_t n = p.Iteration;
+        const std::int32_t k = p.Phase;
+        const double h = p.Specs->DT;
+        switch (p.Specs->Method) {
+            case Method::Euler: {
+                if (k != 0) throw std::runtime_error(Tarnwell::Format("integ (Euler): incorrect phase = %i", k));
+                if (n == 0) return initial_.Invoke(p);
+                Point q = At(p, n - 1, 0);
+                double a = Y(q);
+                double d = F(q);
+                return d * h + a;
+            }
+            case Method::RungeKutta2: {
+                if (k == 0) {
+                    if (n == 0) return initial_.Invoke(p);
+                    Point q0 = At(p, n - 1, 0);
+                    Point q1 = At(p, n - 1, 1);
+                    double a = Y(q0);
+                    double k1 = F(q0);
+                    double k2 = F(q1);
+                    return (k2 + k1) * (h * 0.5) + a;
+                }
+                if (k == 1) {
+                    Point q = At(p, n, 0);
+                    double a = Y(q);
+                    double k1 = F(q);
+                    return k1 * h + a;
+                }
+                throw std::runtime_error(Tarnwell::Format("integ (RK2): incorrect phase = %i", k));
+            }
+            case Method::RungeKutta4: {
+                switch (k) {
+                    case 0: {
+                        if (n == 0) return initial_.Invoke(p);
+                        Point q0 = At(p, n - 1, 0);
+                        Point q1 = At(p, n - 1, 1);
+                        Point q2 = At(p, n - 1, 2);
+                        Point q3 = At(p, n - 1, 3);
+                        double a = Y(q0);
+                        double k1 = F(q0);
+                        double k2 = F(q1);
+                        double k3 = F(q2);
+                        double k4 = F(q3);
+                        return (k4 + (k3 + k3 + (k2 + k2 + k1))) * (h / 6.0) + a;
+                    }
+                    case 1: {
+                        Point q0 = At(p, n, 0);
+                        double a = Y(q0);
+                        double k1 = F(q0);
+                        return k1 * (h * 0.5) + a;
+                    }
+                    case 2: {
+                        double a = Y(At(p, n, 0));
+                        double k2 = F(At(p, n, 1));
+                        return k2 * (h * 0.5) + a;
+                    }
+                    case 3: {
+                        double a = Y(At(p, n, 0));
+                        double k3 = F(At(p, n, 2));
+                        return k3 * h + a;
+                    }
+                    default:
+                        throw std::runtime_error(Tarnwell::Format("integ (RK4): incorrect phase = %i", k));
+                }
+            }
+        }
+        throw std::runtime_error("Incorrect method and/or phase");
+    }
+
+    Lazy<Dynamics<double>> derivative_;
+    Dynamics<double> initial_;
+    mutable Detail::RunSlot<Table> slot_;
+};
+
+void CheckOrder(std::int32_t n) {
+    if (n < 1) throw std::out_of_range("The order must be at least 1.");
+}
+
+// t / n with t made on first use.
+Dynamics<double> StageTime(Lazy<Dynamics<double>> t, std::int32_t n) {
+    double order = static_cast<double>(n);
+    return Dynamics<double>([t = std::move(t), order](const Point& p) { return t.Force().Invoke(p) / order; });
+}
+
+}  // namespace
+
+Dynamics<double> Integ(Lazy<Dynamics<double>> derivative, Dynamics<double> initial) {
+    return Dynamics<double>(std::make_shared<const IntegNode>(std::move(derivative), std::move(initial)));
+}
+
+Dynamics<double> SmoothNI(Lazy<Dynamics<double>> x, Lazy<Dynamics<double>> t, std::int32_t n, Dynamics<double> i) {
+    CheckOrder(n);
+    Dynamics<double> stageTime = StageTime(std::move(t), n);
+    // Each stage's derivative refers to the stage itself: the lazies hold the cycle and the run
+    // breaks it when it ends.
+    auto stages = std::make_shared<std::vector<Dynamics<double>>>();
+    stages->reserve(static_cast<std::size_t>(n));
+    for (std::int32_t k = 0; k < n; ++k) {
+        auto derivative = Lazy<Dynamics<double>>::Create([stages, k, x, stageTime]() {
+            Dynamics<double> self = (*stages)[static_cast<std::size_t>(k)];
+            Dynamics<double> input =
+                k == 0 ? Dynamics<double>([x](const Point& p) { return x.Force().Invoke(p); })
+                       : (*stages)[static_cast<std::size_t>(k - 1)];
+            return (input - self) / stageTime;
+        });
+        stages->push_back(Integ(std::move(derivative), i));
+    }
+    return stages->back();
+}
+
+Dynamics<double> DelayNI(Lazy<Dynamics<double>> x, Dynamics<double> t, std::int32_t n, Dynamics<double> i) {
+    CheckOrder(n);
+    Dynamics<double> stageTime = t / static_cast<double>(n);
+    Dynamics<double> initial = DynamicsModule::Lift2([](double a, double b) { return a * b; }, i, stageTime);
+    auto outflows = std::make_shared<std::vector<Dynamics<double>>>();
+    outflows->reserve(static_cast<std::size_t>(n));
+    for (std::int32_t k = 0; k < n; ++k) {
+        auto derivative = Lazy<Dynamics<double>>::Create([outflows, k, x]() {
+            Dynamics<double> out = (*outflows)[static_cast<std::size_t>(k)];
+            Dynamics<double> input =
+                k == 0 ? Dynamics<double>([x](const Point& p) { return x.Force().Invoke(p); })
+                       : (*outflows)[static_cast<std::size_t>(k - 1)];
+            return input - out;
+        });
+        Dynamics<double> stage = Integ(std::move(derivative), initial);
+        outflows->push_back(stage / stageTime);
+    }
+    return outflows->back();
+}
+
+}  // namespace Simulation::Quendel::SD

@@ -1,0 +1,20 @@
+#pragma once
+#include <cstdint>
+
+#include "Computation.h"
+#include "Lazy.h"
+
+namespace Simulation::Quendel::SD {
+
+// The integral of a derivative from an initial value, stepped on the run's grid by its method and
+// computed once per grid point. The derivative is forced only when a point past the start needs
+// it, so it may refer to the integral itself.
+Dynamics<double> Integ(Lazy<Dynamics<double>> derivative, Dynamics<double> initial);
+
+// n-th order exponential smoothing of x over averaging time t, each stage starting at i.
+Dynamics<double> SmoothNI(Lazy<Dynamics<double>> x, Lazy<Dynamics<double>> t, std::int32_t n, Dynamics<double> i);
+
+// n-th order material delay of x by delay time t; each stage starts at i * t / n.
+Dynamics<double> DelayNI(Lazy<Dynamics<double>> x, Dynamics<double> t, std::int32_t n, Dynamics<double> i);
+
+}  // namespace Simulation::Quendel::SD

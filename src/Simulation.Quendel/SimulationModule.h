@@ -1,0 +1,105 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <vector>
+
+#include "Computation.h"
+#include "MemoCells.h"
+#include "Specs.h"
+
+namespace Simulation::Quendel {
+
+namespace Detail {
+// Makes the run of a series (validated specs, queue, id, generator).
+std::unique_ptr<Run> MakeRun(std::int32_t count, std::int32_t index, const Specs& specs);
+// Runs body as the outermost driver of the run's thread.
+void DriveRun(const Run& run, const std::function<void()>& body);
+}  // namespace Detail
+
+namespace SimulationModule {
+
+template <typename F, typename T, typename U = std::decay_t<std::invoke_result_t<const F&, T>>>
+Simulation<U> Map(F f, Simulation<T> m) {
+    return Simulation<U>([f = std::move(f), m = std::move(m)](const Run& r) { return f(m.Invoke(r)); });
+}
+
+template <typename F, typename A, typename B, typename C = std::decay_t<std::invoke_result_t<const F&, A, B>>>
+Simulation<C> Lift2(F f, Simulation<A> m1, Simulation<B> m2) {
+    return Simulation<C>([f = std::move(f), m1 = std::move(m1), m2 = std::move(m2)](const Run& r) {
+        A a = m1.Invoke(r);
+        B b = m2.Invoke(r);
+        return f(std::move(a), std::move(b));
+    });
+}
+
+template <typename T>
+Simulation<std::vector<T>> OfArray(std::vector<Simulation<T>> ms) {
+    return Simulation<std::vector<T>>([ms = std::move(ms)](const Run& r) {
+        std::vector<T> out;
+        out.reserve(ms.size());
+        for (const auto& m : ms) out.push_back(m.Invoke(r));
+        return out;
+    });
+}
+
+template <typename T>
+Simulation<std::vector<T>> OfList(std::vector<Simulation<T>> ms) {
+    return OfArray(std::move(ms));
+}
+
+inline constexpr const char* MemoMisuseMessage =
+    "Detected a logical error when the Simulation.memo computation was not created safely within the "
+    "Simulation computation.";
+
+// The value of m for the first run that asks; any other run is refused. Memoised parts of a model
+// are therefore made anew inside each run's own simulation.
+template <typename T>
+Simulation<T> Memo(Simulation<T> m) {
+    auto slot = std::make_shared<Detail::RunSlot<T>>();
+    return Simulation<T>([m = std::move(m), slot](const Run& r) -> T {
+        return slot->Get(r, [&](const Run& run) { return m.Invoke(run); }, MemoMisuseMessage);
+    });
+}
+
+// Enters a run: builds it and invokes the model's simulation with it. Nothing else happens; the
+// simulation itself drives the queue. When it returns, the run is torn down, so the result must
+// not refer to state of the run.
+template <typename T>
+T RunBySeriesIndex(std::int32_t count, std::int32_t index, const Specs& specs, const Simulation<T>& model) {
+    std::unique_ptr<Run> run = Detail::MakeRun(count, index, specs);
+    RunScope scope(*run);
+    std::optional<T> result;
+    Detail::DriveRun(*run, [&] { result.emplace(model.Invoke(*run)); });
+    return std::move(*result);
+}
+
+}  // namespace SimulationModule
+
+struct SimulationBuilder {
+    template <typename T>
+    static Simulation<T> Return(T value) {
+        return Simulation<T>([value = std::move(value)](const Run&) { return value; });
+    }
+
+    // m, then the simulation that k makes of its value, at the same run.
+    template <typename T, typename K, typename S = std::decay_t<std::invoke_result_t<const K&, T>>>
+    static S Bind(Simulation<T> m, K k) {
+        using U = typename S::ValueType;
+        return Simulation<U>([m = std::move(m), k = std::move(k)](const Run& r) { return k(m.Invoke(r)).Invoke(r); });
+    }
+
+    // The simulation that f makes, made anew at each invocation.
+    template <typename F, typename S = std::decay_t<std::invoke_result_t<const F&>>>
+    static S Delay(F f) {
+        using U = typename S::ValueType;
+        return Simulation<U>([f = std::move(f)](const Run& r) { return f().Invoke(r); });
+    }
+
+    static Simulation<Unit> Zero() {
+        return Simulation<Unit>([](const Run&) { return Unit{}; });
+    }
+};
+
+}  // namespace Simulation::Quendel

@@ -1,0 +1,61 @@
+#pragma once
+#include <cstddef>
+
+#include "SmallFunction.h"
+
+// Continuation-passing code calls its continuations directly. A loop whose passes never suspend
+// would then nest one set of frames per pass; past a stack budget the call is handed to the
+// nearest driver instead, which runs it once the stack has unwound to the driver. Drivers sit where
+// control returns to a loop of our own (an event, a signal handler, the start of a run), so the
+// order of effects only changes for calls made in tail position, which is what continuations are.
+namespace Simulation::Quendel::Trampoline {
+
+using Call = SmallFunction<void(), 64>;
+
+// Stack bytes a thread may use below its outermost driver before calls bounce.
+inline constexpr std::size_t StackBudget = 256 * 1024;
+
+// True when the current frame lies deeper than the budget below the outermost driver.
+bool Deep() noexcept;
+
+// Hands the call to the nearest driver. Only valid while a driver is active on this thread.
+void Bounce(Call call);
+
+// True while a driver is active on this thread.
+bool Active() noexcept;
+
+namespace Detail {
+struct DriverState {
+    std::size_t mark;
+    bool outermost;
+};
+DriverState Enter() noexcept;
+void Drain(const DriverState& state);
+void Abandon(const DriverState& state) noexcept;
+void Leave(const DriverState& state) noexcept;
+}  // namespace Detail
+
+// Runs f as a driver: calls bounced while f runs are run here, in order, after f returns.
+template <typename F>
+void Drive(F&& f) {
+    auto state = Detail::Enter();
+    try {
+        f();
+        Detail::Drain(state);
+    } catch (...) {
+        Detail::Abandon(state);
+        throw;
+    }
+    Detail::Leave(state);
+}
+
+// Calls f now, or bounces it to the driver when the stack is deep.
+template <typename F>
+void Call_(F&& f) {
+    if (Deep())
+        Bounce(Call(std::forward<F>(f)));
+    else
+        f();
+}
+
+}  // namespace Simulation::Quendel::Trampoline

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "Simulation.Quendel/EventiveModule.h"
+#include "Simulation.Quendel/PriorityQueue2.h"
+#include "TestRun.h"
+
+using namespace ::Simulation::Quendel;
+using namespace ::Simulation::Quendel::Testing;
+
+namespace {
+EventAction Record(std::vector<std::string>& log, std::string name) {
+    return [&log, name](const Point& p) { log.push_back(name + "@" + std::to_string(static_cast<int>(p.Time)) + "/" + std::to_string(p.Priority)); };
+}
+}  // namespace
+
+TEST(PriorityQueue2, EqualKeysComeOutInHeapOrderAndArraysGrowByTheRule) {
+    Collections::PriorityQueue2<char> q;
+    for (char c : {'A', 'B', 'C'}) q.Enqueue({1.0, 0}, c);
+    std::string order;
+    while (q.Count() > 0) {
+        order += q.FrontValue();
+        q.Dequeue();
+    }
+    EXPECT_EQ(order, "ACB");
+
+    std::vector<std::int32_t> capacities{q.Capacity()};
+    for (int i = 0; i < 228; ++i) {
+        q.Enqueue({static_cast<double>(i % 7), i % 3}, 'x');
+        if (q.Capacity() != capacities.back()) capacities.push_back(q.Capacity());
+    }
+    EXPECT_EQ(capacities, (std::vector<std::int32_t>{11, 24, 50, 102, 153, 228}));
+    // Dequeuing yields keys in order: time first, then higher priority (smaller negated) first.
+    Collections::PriorityKey2 last{-1, INT32_MIN};
+    while (q.Count() > 0) {
+        auto k = q.FrontKey();
+        EXPECT_TRUE(k.Time > last.Time || (k.Time == last.Time && k.NegatedPriority >= last.NegatedPriority));
+        last = k;
+        q.Dequeue();
+    }
+}
+
+TEST(EventQueue, ProcessesDueEventsByTimeAndPriority) {
+    auto specs = MakeSpecs(0, 10, 1);
+    for (auto [processing, expected, queueTime] :
+         {std::tuple{EventProcessing::CurrentEvents, std::vector<std::string>{"a@1/0", "c@3/7", "b@3/0"}, 3.0},
+          std::tuple{EventProcessing::EarlierEvents, std::vector<std::string>{"a@1/0"}, 1.0}}) {
+        std::vector<std::string> log;
+        InRun(specs, [&](const SimRun& r) {
+            r.EventQueue->Enqueue(1, 0, Record(log, "a"));
+            r.EventQueue->Enqueue(3, 0, Record(log, "b"));
+            r.EventQueue->Enqueue(3, 7, Record(log, "c"));
+            r.EventQueue->Enqueue(5, 0, Record(log, "d"));
+            Point at3{&r, &r.Specs, 3.0, 0, 3, 0};
+            EventiveModule::RunWith(processing, EventiveBuilder::Zero()).Invoke(at3);
+            EXPECT_EQ(r.EventQueue->Time(), queueTime);
+            EXPECT_EQ(r.EventQueue->Count(), 4 - static_cast<int>(log.size()));
+        });
+        EXPECT_EQ(log, expected);
+    }
+}
+
+TEST(EventQueue, ActionsMayEnqueueAtTheirOwnTimeAndNestedRequestsReturnAtOnce) {
+    std::vector<std::string> log;
+    InRun(MakeSpecs(0, 10, 1), [&](const SimRun& r) {
+        r.EventQueue->Enqueue(2, 0, [&](const Point& p) {
+            log.push_back("first");
+            p.Run->EventQueue->Enqueue(2, 0, Record(log, "second"));
+            // A nested request processes nothing, then evaluates its computation.
+            Point later{&r, &r.Specs, 9.0, 0, 9, 0};
+            int n = EventiveModule::RunWith(EventProcessing::CurrentEvents, EventiveModule::QueueCount()).Invoke(later);
+            log.push_back("nested sees " + std::to_string(n));
+        });
+        EventiveModule::RunInStopTime(EventiveBuilder::Zero()).Invoke(r);
+    });
+    EXPECT_EQ(log, (std::vector<std::string>{"first", "nested sees 1", "second@2/0"}));
+}
+
+TEST(EventQueue, ReportsDesynchronisationAndPastRequests) {
+    InRun(MakeSpecs(0, 10, 1), [&](const SimRun& r) {
+        r.EventQueue->Enqueue(5, 0, [](const Point&) {});
+        Point at5{&r, &r.Specs, 5.0, 0, 5, 0};
+        Point at4{&r, &r.Specs, 4.0, 0, 4, 0};
+        r.EventQueue->RunSync(at5, true);
+        try {
+            EventiveModule::RunWith(EventProcessing::CurrentEvents, EventiveBuilder::Zero()).Invoke(at4);
+            FAIL();
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "The current time is less than the actual time of the queue.");
+        }
+        EXPECT_NO_THROW(EventiveModule::RunWith(EventProcessing::CurrentEventsOrFromPast, EventiveBuilder::Zero()).Invoke(at4));
+        r.EventQueue->Enqueue(2, 0, [](const Point&) {});
+        try {
+            r.EventQueue->Run(at4, true);  // whatever the requested time
+            FAIL();
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "The time value is too small. The event queue is desynchronized.");
+        }
+    });
+}
+
+TEST(EventQueue, RefusesNaNTimesButAcceptsInfinity) {
+    InRun(MakeSpecs(0, 10, 1), [&](const SimRun& r) {
+        EXPECT_THROW(r.EventQueue->Enqueue(std::nan(""), 0, [](const Point&) {}), std::runtime_error);
+        EXPECT_NO_THROW(r.EventQueue->Enqueue(INFINITY, 0, [](const Point&) {}));
+        EXPECT_EQ(r.EventQueue->Count(), 1);
+        EventiveModule::RunInStopTime(EventiveBuilder::Zero()).Invoke(r);
+        EXPECT_EQ(r.EventQueue->Count(), 1);
+    });
+}
+
+TEST(EventQueue, EventPointsCarryTheIterationOfTheirGridCell) {
+    std::vector<std::pair<int, int>> seen;
+    InRun(MakeSpecs(0, 1, 0.1), [&](const SimRun& r) {
+        for (double t : {0.25, 0.3, 0.7})
+            r.EventQueue->Enqueue(t, 0, [&](const Point& p) { seen.emplace_back(p.Iteration, p.Phase); });
+        EventiveModule::RunInStopTime(EventiveBuilder::Zero()).Invoke(r);
+    });
+    // 0.3 / 0.1 and 0.7 / 0.1 round just below 3 and 7 in double arithmetic.
+    EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{2, -1}, {2, -1}, {6, -1}}));
+}
+
+TEST(EventQueue, IntegTimesChainStopsAtTheStopTime) {
+    std::vector<std::pair<double, int>> fired;
+    std::vector<int> pending;
+    InRun(MakeSpecs(0, 10, 3), [&](const SimRun& r) {
+        auto action = Eventive<Unit>([&](const Point& p) {
+            fired.emplace_back(p.Time, p.Iteration);
+            EXPECT_EQ(p.Phase, 0);
+            EXPECT_EQ(p.Priority, 0);
+            pending.push_back(p.Run->EventQueue->Count());
+            return Unit{};
+        });
+        EventiveModule::RunInStartTime(EventiveModule::EnqueueWithIntegTimes(action)).Invoke(r);
+        EventiveModule::RunInStopTime(EventiveBuilder::Zero()).Invoke(r);
+        EXPECT_EQ(r.EventQueue->Count(), 1);  // the event at 12 stays pending
+    });
+    EXPECT_EQ(fired, (std::vector<std::pair<double, int>>{{0, 0}, {3, 1}, {6, 2}, {9, 3}}));
+    EXPECT_EQ(pending, (std::vector<int>{0, 0, 0, 0}));
+}
+
+TEST(EventQueue, DeferAndDisposableRunAtTheQueueTime) {
+    std::vector<std::string> log;
+    InRun(MakeSpecs(0, 10, 1), [&](const SimRun& r) {
+        r.EventQueue->Enqueue(2, 3, [&](const Point& p) {
+            EventiveModule::Defer(Eventive<Unit>([&](const Point& q) {
+                log.push_back("deferred@" + std::to_string(q.Time) + "/" + std::to_string(q.Priority));
+                return Unit{};
+            })).Invoke(p);
+            log.push_back("event");
+        });
+        Disposable d;
+        r.EventQueue->Enqueue(4, 0, [&](const Point& p) {
+            d = EventiveModule::ToDisposable(Eventive<Unit>([&](const Point& q) {
+                log.push_back("disposed@" + std::to_string(q.Time));
+                return Unit{};
+            })).Invoke(p);
+        });
+        EventiveModule::RunInStopTime(EventiveBuilder::Zero()).Invoke(r);
+        d.Dispose();
+        d.Dispose();
+    });
+    EXPECT_EQ(log, (std::vector<std::string>{"event", "deferred@2.000000/3", "disposed@4.000000"}));
+}
