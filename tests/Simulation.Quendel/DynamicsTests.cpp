@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Simulation.Quendel/DynamicsModule.h"
+#include "Simulation.Quendel/EventiveModule.h"
+#include "TestRun.h"
+
+using namespace ::Simulation::Quendel;
+using namespace ::Simulation::Quendel::Testing;
+
+namespace {
+// A memoised Time that records the grid points it computes.
+struct Recorder {
+    std::vector<std::pair<int, int>> computed;
+    Dynamics<double> Memo() {
+        return DynamicsModule::Memo(Dynamics<double>([this](const Point& p) {
+            computed.emplace_back(p.Iteration, p.Phase);
+            return p.Time;
+        }));
+    }
+};
+Point At(const SimRun& r, int n, int k) { return PointModule::gridPoint(RunModule::integStartPoint(r), n, k); }
+}  // namespace
+
+TEST(DynamicsMemo, FillsTheGridInOrderOnDemand) {
+    InRun(MakeSpecs(0, 5, 1), [](const SimRun& r) {
+        Recorder rec;
+        auto m = rec.Memo();
+        EXPECT_EQ(m.Invoke(At(r, 3, 0)), 3.0);
+        EXPECT_EQ(rec.computed, (std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {2, 0}, {3, 0}}));
+        EXPECT_EQ(m.Invoke(At(r, 1, 0)), 1.0);
+        EXPECT_EQ(rec.computed.size(), 4u);
+        // An event point takes the grid point at or before it.
+        EXPECT_EQ(m.Invoke(Point{&r, &r.Specs, 2.5, 0, 2, -1}), 2.0);
+    });
+}
+
+TEST(DynamicsMemo, StopPointReadsTheLastGridTime) {
+    InRun(MakeSpecs(0, 10, 3), [](const SimRun& r) {
+        Recorder rec;
+        EXPECT_EQ(rec.Memo().Invoke(RunModule::integStopPoint(r)), 12.0);
+    });
+}
+
+TEST(DynamicsMemo, RungeKuttaPhasesAndPhaseZeroTables) {
+    InRun(MakeSpecs(0, 10, 1, Method::RungeKutta4), [](const SimRun& r) {
+        Recorder rec;
+        auto m = rec.Memo();
+        m.Invoke(At(r, 4, 2));
+        ASSERT_EQ(rec.computed.size(), 19u);
+        EXPECT_EQ(rec.computed.back(), (std::pair<int, int>{4, 2}));
+        EXPECT_EQ(rec.computed[16], (std::pair<int, int>{4, 0}));
+
+        int calls = 0;
+        auto m0 = DynamicsModule::Memo0(Dynamics<double>([&](const Point& p) {
+            ++calls;
+            EXPECT_EQ(p.Phase, 0);
+            return p.Time;
+        }));
+        EXPECT_EQ(m0.Invoke(At(r, 4, 3)), 4.0);
+        EXPECT_EQ(calls, 5);
+    });
+}
+
+TEST(DynamicsMemo, RandomDrawsOncePerIteration) {
+    InRun(MakeSpecs(0, 10, 1, Method::RungeKutta4), [](const SimRun& r) {
+        auto u = DynamicsModule::MemoRandomUniform(DynamicsBuilder::Return(0.0), DynamicsBuilder::Return(1.0));
+        double a = u.Invoke(At(r, 5, 0));
+        EXPECT_EQ(u.Invoke(At(r, 5, 1)), a);
+        EXPECT_EQ(u.Invoke(Point{&r, &r.Specs, 5.3, 0, 5, -1}), a);
+        EXPECT_NE(u.Invoke(At(r, 6, 0)), a);
+    });
+}
+
+TEST(DynamicsMemo, AComputationAskingForItsOwnPointFailsInsteadOfOverflowing) {
+    InRun(MakeSpecs(0, 10, 1), [](const SimRun& r) {
+        auto self = std::make_shared<Dynamics<double>>();
+        *self = DynamicsModule::Memo(Dynamics<double>([self](const Point& p) { return self->Invoke(p) + 1; }));
+        try {
+            self->Invoke(At(r, 2, 0));
+            FAIL();
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "memo: recurrent loop");
+        }
+        *self = Dynamics<double>();
+    });
+}
+
+TEST(DynamicsMemo, RequestsOutsideTheGridAreCheckedErrorsAndMemosBelongToOneRun) {
+    Recorder rec;
+    auto m = rec.Memo();
+    InRun(MakeSpecs(0, 2, 1), [&](const SimRun& r) {
+        EXPECT_THROW(m.Invoke(At(r, 3, 0)), std::out_of_range);
+        EXPECT_EQ(m.Invoke(At(r, 2, 0)), 2.0);
+    });
+    EXPECT_THROW(InRun(MakeSpecs(0, 2, 1), [&](const SimRun& r) { m.Invoke(At(r, 0, 0)); }),
+                 Tarnwell::InvalidOperationException);
+}
+
+TEST(Dynamics, DiscreteAndInterpolate) {
+    InRun(MakeSpecs(0, 10, 1, Method::RungeKutta4), [](const SimRun& r) {
+        auto d = DynamicsModule::Discrete(DynamicsModule::Time());
+        auto i = DynamicsModule::Interpolate(DynamicsModule::Time());
+        EXPECT_EQ(d.Invoke(At(r, 2, 1)), 2.0);
+        EXPECT_EQ(i.Invoke(At(r, 2, 1)), 2.5);
+        EXPECT_EQ(i.Invoke(Point{&r, &r.Specs, 2.7, 0, 2, -1}), 2.0);
+    });
+}

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "Simulation.Quendel/DynamicsModule.h"
+#include "Simulation.Quendel/SD.h"
+#include "Simulation.Quendel/Table.h"
+#include "TestRun.h"
+
+using namespace ::Simulation::Quendel;
+using namespace ::Simulation::Quendel::Testing;
+
+namespace {
+Dynamics<double> Constant(double x) { return DynamicsBuilder::Return(x); }
+Point At(const SimRun& r, int n) { return PointModule::gridPoint(RunModule::integStartPoint(r), n, 0); }
+
+// x' = -x from 1, read at the stop point.
+double Decay(Method method) {
+    return InRun(MakeSpecs(0, 1, 0.1, method), [](const SimRun& r) {
+        auto x = std::make_shared<Dynamics<double>>();
+        *x = SD::Integ(Lazy<Dynamics<double>>::Create([x] { return Constant(0) - *x; }), Constant(1));
+        return x->Invoke(RunModule::integStopPoint(r));
+    });
+}
+}  // namespace
+
+TEST(Integ, DecayAgreesWithEachMethodsClosedForm) {
+    EXPECT_NEAR(Decay(Method::Euler), std::pow(0.9, 10), 1e-12);
+    EXPECT_NEAR(Decay(Method::RungeKutta2), std::pow(0.905, 10), 1e-12);
+    // RK4's step factor is the Taylor polynomial of e^-h to fourth order.
+    double h = 0.1;
+    double factor = 1 - h + h * h / 2 - h * h * h / 6 + h * h * h * h / 24;
+    EXPECT_NEAR(Decay(Method::RungeKutta4), std::pow(factor, 10), 1e-12);
+    EXPECT_NEAR(Decay(Method::RungeKutta4), std::exp(-1.0) + 3.3e-7, 1e-8);
+}
+
+TEST(Integ, EdgeCasesOfTheSteps) {
+    EXPECT_EQ(InRun(MakeSpecs(0, 2, 0.5), [](const SimRun& r) {
+        return SD::Integ(Lazy<Dynamics<double>>::FromValue(Constant(1)), Constant(0)).Invoke(At(r, 4));
+    }), 2.0);
+    for (Method m : {Method::RungeKutta2, Method::RungeKutta4})
+        EXPECT_EQ(InRun(MakeSpecs(0, 2, 1, m), [](const SimRun& r) {
+            return SD::Integ(Lazy<Dynamics<double>>::FromValue(DynamicsModule::Time()), Constant(0)).Invoke(At(r, 1));
+        }), 0.5);
+}
+
+TEST(Integ, SelfReferringStockEvaluatesOnlyTheDerivativesItNeeds) {
+    std::vector<int> seen;
+    InRun(MakeSpecs(0, 10, 1), [&](const SimRun& r) {
+        auto y = std::make_shared<Dynamics<double>>();
+        bool forced = false;
+        auto derivative = Lazy<Dynamics<double>>::Create([&, y] {
+            forced = true;
+            return Dynamics<double>([&, y](const Point& p) {
+                seen.push_back(p.Iteration);
+                return -y->Invoke(p);
+            });
+        });
+        *y = SD::Integ(derivative, Constant(8));
+        EXPECT_EQ(y->Invoke(At(r, 0)), 8.0);
+        EXPECT_FALSE(forced);
+        y->Invoke(At(r, 3));
+    });
+    EXPECT_EQ(seen, (std::vector<int>{0, 1, 2}));
+}
+
+TEST(Integ, WrongPhaseIsReported) {
+    InRun(MakeSpecs(0, 2, 1), [](const SimRun& r) {
+        auto y = SD::Integ(Lazy<Dynamics<double>>::FromValue(Constant(1)), Constant(0));
+        EXPECT_THROW(y.Invoke(Point{&r, &r.Specs, 1, 0, 1, 1}), std::out_of_range);
+    });
+}
+
+TEST(Smooth, FirstOrderMatchesTheExample) {
+    InRun(MakeSpecs(0, 5, 1), [](const SimRun& r) {
+        auto s = SD::SmoothNI(Lazy<Dynamics<double>>::FromValue(Constant(1)), Lazy<Dynamics<double>>::FromValue(Constant(2)), 1,
+                              Constant(0));
+        EXPECT_EQ(s.Invoke(At(r, 1)), 0.5);
+        EXPECT_EQ(s.Invoke(At(r, 2)), 0.75);
+        EXPECT_EQ(s.Invoke(At(r, 3)), 0.875);
+        auto flat = SD::SmoothNI(Lazy<Dynamics<double>>::FromValue(Constant(3)), Lazy<Dynamics<double>>::FromValue(Constant(2)), 3,
+                                 Constant(3));
+        EXPECT_EQ(flat.Invoke(At(r, 5)), 3.0);
+    });
+    EXPECT_THROW(SD::SmoothNI(Lazy<Dynamics<double>>::FromValue(Constant(1)), Lazy<Dynamics<double>>::FromValue(Constant(1)), 0,
+                              Constant(0)),
+                 std::out_of_range);
+}
+
+TEST(Smooth, FirstOrderSmoothAgreesWithTheExponentialUnderRK4) {
+    // y' = (1 - y) / 2 from 0: y = 1 - exp(-t / 2).
+    double y = InRun(MakeSpecs(0, 4, 0.01, Method::RungeKutta4), [](const SimRun& r) {
+        return SD::SmoothNI(Lazy<Dynamics<double>>::FromValue(Constant(1)), Lazy<Dynamics<double>>::FromValue(Constant(2)), 1,
+                            Constant(0))
+            .Invoke(RunModule::integStopPoint(r));
+    });
+    EXPECT_NEAR(y, 1 - std::exp(-2.0), 1e-9);
+}
+
+TEST(Delay, ThirdOrderStartsAtTheInitialValueAndFollowsItsClosedForm) {
+    // A step input of 1 into a third-order delay of time 3 (each stage 1), from 0:
+    // output = 1 - exp(-t) (1 + t + t^2 / 2).
+    InRun(MakeSpecs(0, 6, 0.01, Method::RungeKutta4), [](const SimRun& r) {
+        auto d = SD::DelayNI(Lazy<Dynamics<double>>::FromValue(Constant(1)), Constant(3), 3, Constant(0));
+        double t = 6;
+        EXPECT_NEAR(d.Invoke(RunModule::integStopPoint(r)), 1 - std::exp(-t) * (1 + t + t * t / 2), 1e-8);
+        auto held = SD::DelayNI(Lazy<Dynamics<double>>::FromValue(Constant(5)), Constant(3), 3, Constant(5));
+        EXPECT_NEAR(held.Invoke(At(r, 0)), 5.0, 1e-12);
+        EXPECT_NEAR(held.Invoke(RunModule::integStopPoint(r)), 5.0, 1e-12);
+    });
+}
+
+TEST(Table, LookupsMatchTheExamples) {
+    Table t({{0, 0}, {10, 100}});
+    EXPECT_EQ(t.Lookup(2.5), 25);
+    EXPECT_EQ(t.Lookup(-1), 0);
+    EXPECT_EQ(t.Lookup(11), 100);
+    EXPECT_EQ(t.Lookup(std::nan("")), 0);
+    EXPECT_EQ(t.LookupStepwise(9.9), 0);
+    EXPECT_EQ(t.LookupStepwise(10), 100);
+    Table three({{0, 1}, {1, 3}, {3, 7}});
+    EXPECT_EQ(three.Lookup(2), 5);
+    EXPECT_EQ(three.LookupStepwise(2), 3);
+    Table one({{4, 9}});
+    for (double x : {-5.0, 4.0, 100.0}) {
+        EXPECT_EQ(one.Lookup(x), 9);
+        EXPECT_EQ(one.LookupStepwise(x), 9);
+    }
+    Table empty({});
+    try {
+        empty.Lookup(1);
+        FAIL();
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Invalid index.");
+    }
+    EXPECT_THROW(empty.LookupStepwise(1), std::runtime_error);
+}
