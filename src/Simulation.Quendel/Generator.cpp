@@ -5,10 +5,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
-#include <cstring>
 #include <mutex>
 #include <stdexcept>
-#include <string>
 #include <system_error>
 #include <type_traits>
 
