@@ -1,0 +1,1 @@
+tarnwell_bench(generator SOURCES generator.cpp LIBS Simulation.Quendel)

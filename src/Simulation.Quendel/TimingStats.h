@@ -1,0 +1,87 @@
+#pragma once
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "Simulation.Quendel/SamplingStats.h"
+#include "platform/NumberText.h"
+
+namespace Simulation::Quendel {
+
+// Time-weighted statistics of an int32 or double value that holds from one observation to the
+// next (a queue length, a storage content). An immutable value; adding an observation gives new
+// statistics.
+template <typename T>
+class TimingStats {
+    static_assert(StatsDetail::IsStatsValue<T>);
+
+public:
+    // The empty statistics.
+    constexpr TimingStats() = default;
+
+    static constexpr TimingStats Empty() { return TimingStats(); }
+
+    // The value v holds from time t on. Fails with a general error when t is earlier than the last
+    // observation's time.
+    TimingStats Add(double t, T v) const;
+
+    std::int32_t Count() const { return count_; }
+    T Minimum() const { return minimum_; }
+    T Maximum() const { return maximum_; }
+    // The value since LastTime; not yet counted into Sum.
+    T Last() const { return last_; }
+    // Times at which the minimum and the maximum were first reached.
+    double MinimumTime() const { return minimumTime_; }
+    double MaximumTime() const { return maximumTime_; }
+    double StartTime() const { return startTime_; }
+    double LastTime() const { return lastTime_; }
+    // Integrals of the value and of its square over [StartTime, LastTime].
+    double Sum() const { return sum_; }
+    double Sum2() const { return sum2_; }
+
+    double Mean() const;
+    double Mean2() const;
+    // The deviation over time, without a correction for the sample size.
+    double Deviation() const;
+
+    // The time-weighted summary as sampling statistics of the given count, so that runs can be
+    // combined.
+    SamplingStats<T> Normalise(std::int32_t count) const;
+
+    std::string ToString() const { return ToString(Tarnwell::NumberText::NumberFormat::Invariant()); }
+    std::string ToString(const Tarnwell::NumberText::NumberFormat& format) const;
+
+private:
+    static constexpr T EmptyLast() {
+        if constexpr (std::is_same_v<T, double>)
+            return std::numeric_limits<double>::quiet_NaN();
+        else
+            return 0;
+    }
+
+    std::int32_t count_ = 0;
+    T minimum_ = StatsDetail::Highest<T>();
+    T maximum_ = StatsDetail::Lowest<T>();
+    T last_ = EmptyLast();
+    double minimumTime_ = std::numeric_limits<double>::infinity();
+    double maximumTime_ = -std::numeric_limits<double>::infinity();
+    double startTime_ = std::numeric_limits<double>::infinity();
+    double lastTime_ = -std::numeric_limits<double>::infinity();
+    double sum_ = std::numeric_limits<double>::quiet_NaN();
+    double sum2_ = std::numeric_limits<double>::quiet_NaN();
+};
+
+using IntTimingStats = TimingStats<std::int32_t>;
+using DoubleTimingStats = TimingStats<double>;
+
+extern template class TimingStats<std::int32_t>;
+extern template class TimingStats<double>;
+
+namespace TimingStatsModule {
+
+inline constexpr IntTimingStats EmptyInt32s{};
+inline constexpr DoubleTimingStats EmptyDoubles{};
+
+}  // namespace TimingStatsModule
+
+}  // namespace Simulation::Quendel
