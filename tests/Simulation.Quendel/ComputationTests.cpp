@@ -80,7 +80,7 @@ TEST(Computation, LiftsEvaluateAgainAndCombinatorsGoLeftToRight) {
 
 TEST(Memo, ParameterMemoKeepsOneValuePerRunIndex) {
     auto memo = ParameterModule::Memo(ParameterModule::RandomUniform(0, 1));
-    auto specs = MakeSpecs(0, 1, 1);
+    Specs specs{0, 1, 1, Method::Euler, SimpleGenerator{}};
     std::vector<double> values;
     for (int i = 0; i < 3; ++i)
         values.push_back(SimulationModule::RunBySeriesIndex(3, i, specs, Sim<double>([&](const SimRun& r) {
