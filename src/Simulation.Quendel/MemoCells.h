@@ -45,8 +45,21 @@ private:
 template <typename V>
 class RunSlot {
 public:
+    // The value of this run when it is already made: the lock-free fast path.
+    V* Peek(const Run& run) noexcept {
+        if (filled_.load(std::memory_order_acquire) && uniqueId_ == run.UniqueId) return &*value_;
+        return nullptr;
+    }
+
     template <typename Compute>
     V& Get(const Run& run, Compute&& compute, const char* misuseMessage) {
+        if (V* v = Peek(run)) return *v;
+        return GetSlow(run, std::forward<Compute>(compute), misuseMessage);
+    }
+
+private:
+    template <typename Compute>
+    [[gnu::noinline]] V& GetSlow(const Run& run, Compute&& compute, const char* misuseMessage) {
         if (filled_.load(std::memory_order_acquire)) return Check(run, misuseMessage);
         if (mark_.HeldByThisThread()) throw Tarnwell::InvalidOperationException(RecurrentMemoMessage);
         std::lock_guard lock(mutex_);
@@ -62,7 +75,6 @@ public:
         return Check(run, misuseMessage);
     }
 
-private:
     V& Check(const Run& run, const char* misuseMessage) {
         if (uniqueId_ != run.UniqueId) throw Tarnwell::InvalidOperationException(misuseMessage);
         return *value_;

@@ -23,27 +23,7 @@ std::int32_t phaseCount(const Specs& specs) {
     throw std::runtime_error("Incorrect method and/or phase");
 }
 
-double delta(const Specs& specs, std::int32_t phase) {
-    switch (specs.Method) {
-        case Method::Euler:
-            if (phase == 0) return 0.0;
-            break;
-        case Method::RungeKutta2:
-            if (phase == 0) return 0.0;
-            if (phase == 1) return specs.DT;
-            break;
-        case Method::RungeKutta4:
-            if (phase == 0) return 0.0;
-            if (phase == 1 || phase == 2) return specs.DT * 0.5;
-            if (phase == 3) return specs.DT;
-            break;
-    }
-    throw std::runtime_error("Incorrect method and/or phase");
-}
-
-double integTime(const Specs& specs, std::int32_t n, std::int32_t k) {
-    return (specs.StartTime + static_cast<double>(n) * specs.DT) + delta(specs, k);
-}
+void ThrowIncorrectPhase() { throw std::runtime_error("Incorrect method and/or phase"); }
 
 IntegTimeRange integTimes(const Specs& specs) { return IntegTimeRange(specs); }
 

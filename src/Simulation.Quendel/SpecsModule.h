@@ -40,10 +40,29 @@ namespace SpecsModule {
 std::int32_t iterationCount(const Specs& specs);
 // Phases per iteration: 1, 2 or 4 by method.
 std::int32_t phaseCount(const Specs& specs);
+[[noreturn]] void ThrowIncorrectPhase();
+
 // Offset of phase k within an iteration; "Incorrect method and/or phase" for phases the method lacks.
-double delta(const Specs& specs, std::int32_t phase);
+inline double delta(const Specs& specs, std::int32_t phase) {
+    if (phase == 0) return 0.0;
+    switch (specs.Method) {
+        case Method::Euler:
+            break;
+        case Method::RungeKutta2:
+            if (phase == 1) return specs.DT;
+            break;
+        case Method::RungeKutta4:
+            if (phase == 1 || phase == 2) return specs.DT * 0.5;
+            if (phase == 3) return specs.DT;
+            break;
+    }
+    ThrowIncorrectPhase();
+}
+
 // Time of grid point (n, k): (start + n * dt) + delta(k).
-double integTime(const Specs& specs, std::int32_t n, std::int32_t k);
+inline double integTime(const Specs& specs, std::int32_t n, std::int32_t k) {
+    return (specs.StartTime + static_cast<double>(n) * specs.DT) + delta(specs, k);
+}
 IntegTimeRange integTimes(const Specs& specs);
 // Rejects specs that no run can be made of (non-positive or NaN step, stop before start, a grid too
 // large to index).

@@ -1,0 +1,1 @@
+tarnwell_bench(core SOURCES core.cpp LIBS Simulation.Quendel)

@@ -1,0 +1,138 @@
+// Benchmarks of the simulation core: the raw event queue and a system-dynamics chain integrated
+// through SD.Integ next to the same arithmetic written as a plain loop.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "Simulation.Quendel/DynamicsModule.h"
+#include "Simulation.Quendel/EventiveModule.h"
+#include "Simulation.Quendel/SD.h"
+#include "Simulation.Quendel/SimulationModule.h"
+
+namespace Q = ::Simulation::Quendel;
+
+namespace {
+
+Q::Specs MakeSpecs(double stop, double dt, Q::Method method) {
+    return Q::Specs{0.0, stop, dt, method, Q::SimpleGeneratorWithSeed{7}};
+}
+
+// Events per second: a steady population of pending events, each dispatch scheduling one more at a
+// random later time (the classic hold model).
+void EventQueueHold(benchmark::State& state) {
+    const auto population = static_cast<std::int32_t>(state.range(0));
+    const std::int64_t events = 1'000'000;
+    for (auto _ : state) {
+        Q::SimulationModule::RunBySeriesIndex(1, 0, MakeSpecs(1e12, 1e12, Q::Method::Euler),
+                                              Q::Simulation<Q::Unit>([&](const Q::Run& r) {
+                                                  std::mt19937_64 rng(1);
+                                                  std::exponential_distribution<double> delay(1.0);
+                                                  std::int64_t remaining = events;
+                                                  struct Hold {
+                                                      std::mt19937_64* rng;
+                                                      std::exponential_distribution<double>* delay;
+                                                      std::int64_t* remaining;
+                                                      void operator()(const Q::Point& p) const {
+                                                          if (--*remaining <= 0) return;
+                                                          p.Run->EventQueue->Enqueue(p.Time + (*delay)(*rng), 0, *this);
+                                                      }
+                                                  };
+                                                  for (std::int32_t i = 0; i < population; ++i)
+                                                      r.EventQueue->Enqueue(delay(rng), 0, Hold{&rng, &delay, &remaining});
+                                                  Q::Point end{&r, &r.Specs, 1e300, 0, 0, -1};
+                                                  r.EventQueue->Run(end, true);
+                                                  return Q::Unit{};
+                                              }));
+    }
+    state.SetItemsProcessed(state.iterations() * events);
+    state.counters["events/s"] = benchmark::Counter(static_cast<double>(events), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(EventQueueHold)->Arg(16)->Arg(1024)->Arg(65536)->Unit(benchmark::kMillisecond);
+
+constexpr int Stocks = 1000;
+constexpr double Rate = 0.1;
+
+// The library chain: s0' = -k s0, si' = k (s(i-1) - si), RK4, DT 0.01 over 1,000 steps, read at
+// every grid point in time order as the experiment's samplers read a model.
+double LibraryChain() {
+    return Q::SimulationModule::RunBySeriesIndex(
+        1, 0, MakeSpecs(10.0, 0.01, Q::Method::RungeKutta4), Q::Simulation<double>([](const Q::Run& r) {
+            auto stocks = std::make_shared<std::vector<Q::Dynamics<double>>>();
+            stocks->reserve(Stocks);
+            for (int i = 0; i < Stocks; ++i) {
+                auto derivative = Q::Lazy<Q::Dynamics<double>>::Create([stocks, i] {
+                    const Q::Dynamics<double> self = (*stocks)[static_cast<std::size_t>(i)];
+                    if (i == 0) return Q::Dynamics<double>([self](const Q::Point& p) { return -Rate * self.Invoke(p); });
+                    const Q::Dynamics<double> prev = (*stocks)[static_cast<std::size_t>(i - 1)];
+                    return Q::Dynamics<double>(
+                        [self, prev](const Q::Point& p) { return Rate * (prev.Invoke(p) - self.Invoke(p)); });
+                });
+                stocks->push_back(Q::SD::Integ(derivative, Q::DynamicsBuilder::Return(i == 0 ? 100.0 : 0.0)));
+            }
+            double sum = 0;
+            for (const Q::Point& p : Q::RunModule::integPoints(r))
+                for (const auto& s : *stocks) sum += s.Invoke(p);
+            return sum;
+        }));
+}
+
+// The same arithmetic as a plain loop over arrays.
+double PlainChain() {
+    const double h = 0.01;
+    const int steps = 1000;
+    std::vector<double> y(Stocks, 0.0), k1(Stocks), k2(Stocks), k3(Stocks), k4(Stocks), tmp(Stocks);
+    y[0] = 100.0;
+    auto f = [](const std::vector<double>& s, std::vector<double>& d) {
+        d[0] = -Rate * s[0];
+        for (int i = 1; i < Stocks; ++i) d[static_cast<std::size_t>(i)] = Rate * (s[static_cast<std::size_t>(i - 1)] - s[static_cast<std::size_t>(i)]);
+    };
+    for (int n = 0; n < steps; ++n) {
+        f(y, k1);
+        for (int i = 0; i < Stocks; ++i) tmp[i] = k1[i] * (h * 0.5) + y[i];
+        f(tmp, k2);
+        for (int i = 0; i < Stocks; ++i) tmp[i] = k2[i] * (h * 0.5) + y[i];
+        f(tmp, k3);
+        for (int i = 0; i < Stocks; ++i) tmp[i] = k3[i] * h + y[i];
+        f(tmp, k4);
+        for (int i = 0; i < Stocks; ++i) y[i] = (k4[i] + (k3[i] + k3[i] + (k2[i] + k2[i] + k1[i]))) * (h / 6.0) + y[i];
+    }
+    double sum = 0;
+    for (double v : y) sum += v;
+    return sum;
+}
+
+constexpr double Evaluations = static_cast<double>(Stocks) * 1000 * 4;
+
+void SdChainLibrary(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(LibraryChain());
+    state.counters["stock evals/s"] = benchmark::Counter(Evaluations, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(SdChainLibrary)->Unit(benchmark::kMillisecond);
+
+void SdChainPlainLoop(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(PlainChain());
+    state.counters["stock evals/s"] = benchmark::Counter(Evaluations, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(SdChainPlainLoop)->Unit(benchmark::kMillisecond);
+
+// The ratio library / plain loop, the figure to drive down.
+void SdChainRatio(benchmark::State& state) {
+    double ratio = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(LibraryChain());
+        auto t1 = std::chrono::steady_clock::now();
+        for (int i = 0; i < 5; ++i) benchmark::DoNotOptimize(PlainChain());
+        auto t2 = std::chrono::steady_clock::now();
+        ratio = std::chrono::duration<double>(t1 - t0).count() / (std::chrono::duration<double>(t2 - t1).count() / 5);
+    }
+    state.counters["library/plain"] = ratio;
+}
+BENCHMARK(SdChainRatio)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
