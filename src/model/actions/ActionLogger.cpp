@@ -202,7 +202,7 @@ void ActionLogger::Undo() {
         Busy busy(*this);
         DoUndo();
     } catch (...) {
-        depth_ = 0;
+        Abandon();
         CheckRedo();
         CheckUndo();
         CheckModified();
@@ -211,6 +211,20 @@ void ActionLogger::Undo() {
     CheckRedo();
     CheckUndo();
     CheckModified();
+}
+
+void ActionLogger::Abandon() {
+    // An action failed half-way through a step: the model no longer matches the history, so
+    // the history is dropped and the saved state counts as unreachable.
+    depth_ = 0;
+    for (auto it = actions_.rbegin(); it != actions_.rend(); ++it) (*it)->Dispose();
+    actions_.clear();
+    groups_.clear();
+    groupShift_ = 0;
+    displaced_.clear();
+    index_ = -1;
+    recoverMark_ = -1;
+    saveMark_ = NoMark;
 }
 
 void ActionLogger::DoUndo() {
@@ -233,7 +247,7 @@ void ActionLogger::Redo() {
         Busy busy(*this);
         DoRedo();
     } catch (...) {
-        depth_ = 0;
+        Abandon();
         CheckUndo();
         CheckRedo();
         CheckModified();

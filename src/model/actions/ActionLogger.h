@@ -81,6 +81,7 @@ private:
     void Recover();
     void Reduce();
     void DoReduce();
+    void Abandon();
     void DoUndo();
     void DoRedo();
     void RemoveAt(int position);
