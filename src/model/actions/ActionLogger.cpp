@@ -198,19 +198,32 @@ void ActionLogger::DoReduce() {
 
 void ActionLogger::Undo() {
     if (!canUndo_) throw InvalidOperationException("There is nothing to undo.");
+    Replay(&ActionLogger::DoUndo, false);
+}
+
+void ActionLogger::Redo() {
+    if (!canRedo_) throw InvalidOperationException("There is nothing to redo.");
+    Replay(&ActionLogger::DoRedo, true);
+}
+
+void ActionLogger::Replay(void (ActionLogger::*step)(), bool redo) {
+    std::exception_ptr failure;
     try {
         Busy busy(*this);
-        DoUndo();
+        (this->*step)();
     } catch (...) {
+        failure = std::current_exception();
         Abandon();
+    }
+    if (redo) {
+        CheckUndo();
+        CheckRedo();
+    } else {
         CheckRedo();
         CheckUndo();
-        CheckModified();
-        throw;
     }
-    CheckRedo();
-    CheckUndo();
     CheckModified();
+    if (failure) std::rethrow_exception(failure);
 }
 
 void ActionLogger::Abandon() {
@@ -239,23 +252,6 @@ void ActionLogger::DoUndo() {
         --index_;
         DecreaseGroup();
     } while (Last() && (c || Last()->IsPrepend()));
-}
-
-void ActionLogger::Redo() {
-    if (!canRedo_) throw InvalidOperationException("There is nothing to redo.");
-    try {
-        Busy busy(*this);
-        DoRedo();
-    } catch (...) {
-        Abandon();
-        CheckUndo();
-        CheckRedo();
-        CheckModified();
-        throw;
-    }
-    CheckUndo();
-    CheckRedo();
-    CheckModified();
 }
 
 void ActionLogger::DoRedo() {

@@ -81,6 +81,7 @@ private:
     void Recover();
     void Reduce();
     void DoReduce();
+    void Replay(void (ActionLogger::*step)(), bool redo);
     void Abandon();
     void DoUndo();
     void DoRedo();

@@ -11,6 +11,7 @@ public:
     explicit LoggingNameList(Actions::IActionLogger* logger) : logger_(logger) {}
     Actions::IActionLogger* Logger() const { return logger_; }
 
+    class EntryAction;
     class NameAddedAction;
     class NameRemovedAction;
     class NameMovedAction;
@@ -25,13 +26,16 @@ private:
     Actions::IActionLogger* logger_;
 };
 
-class LoggingNameList::NameAddedAction final : public Actions::Action {
+// An entry of the list at an index: the common part of additions and removals.
+class LoggingNameList::EntryAction : public Actions::Action {
 public:
-    NameAddedAction(NameList* list, Actions::IActionLogger* logger, const IndexedNameEventArgs& args)
+    EntryAction(NameList* list, Actions::IActionLogger* logger, const IndexedNameEventArgs& args)
         : list_(list), logger_(logger), item_(args.Item), index_(args.Index) {}
-    void Undo() override;
-    void Redo() override;
-    std::string ToString() const override;
+
+protected:
+    void InsertEntry();
+    void RemoveEntry();
+    std::string Text(const char* what) const;
 
 private:
     NameList* list_;
@@ -40,19 +44,20 @@ private:
     int index_;
 };
 
-class LoggingNameList::NameRemovedAction final : public Actions::Action {
+class LoggingNameList::NameAddedAction final : public EntryAction {
 public:
-    NameRemovedAction(NameList* list, Actions::IActionLogger* logger, const IndexedNameEventArgs& args)
-        : list_(list), logger_(logger), item_(args.Item), index_(args.Index) {}
+    using EntryAction::EntryAction;
     void Undo() override;
     void Redo() override;
-    std::string ToString() const override;
+    std::string ToString() const override { return Text("Add new name "); }
+};
 
-private:
-    NameList* list_;
-    Actions::IActionLogger* logger_;
-    INamed* item_;
-    int index_;
+class LoggingNameList::NameRemovedAction final : public EntryAction {
+public:
+    using EntryAction::EntryAction;
+    void Undo() override;
+    void Redo() override;
+    std::string ToString() const override { return Text("Remove name "); }
 };
 
 class LoggingNameList::NameMovedAction final : public Actions::Action {

@@ -75,38 +75,39 @@ void LoggingNameList::OnNameMoved(IndexedNameMoveArgs& e) {
     NameList::OnNameMoved(e);
 }
 
-void LoggingNameList::NameAddedAction::Undo() {
-    Action::Undo();
+void LoggingNameList::EntryAction::InsertEntry() {
+    LoggingSuspension suspend(*logger_);
+    list_->Insert(index_, item_);
+}
+
+void LoggingNameList::EntryAction::RemoveEntry() {
     LoggingSuspension suspend(*logger_);
     ExpectAt(*list_, index_, item_);
     list_->RemoveAt(index_);
+}
+
+std::string LoggingNameList::EntryAction::Text(const char* what) const {
+    return what + TextOf(item_) + " at index " + Decimal(index_);
+}
+
+void LoggingNameList::NameAddedAction::Undo() {
+    Action::Undo();
+    RemoveEntry();
 }
 
 void LoggingNameList::NameAddedAction::Redo() {
     Action::Redo();
-    LoggingSuspension suspend(*logger_);
-    list_->Insert(index_, item_);
-}
-
-std::string LoggingNameList::NameAddedAction::ToString() const {
-    return "Add new name " + TextOf(item_) + " at index " + Decimal(index_);
+    InsertEntry();
 }
 
 void LoggingNameList::NameRemovedAction::Undo() {
     Action::Undo();
-    LoggingSuspension suspend(*logger_);
-    list_->Insert(index_, item_);
+    InsertEntry();
 }
 
 void LoggingNameList::NameRemovedAction::Redo() {
     Action::Redo();
-    LoggingSuspension suspend(*logger_);
-    ExpectAt(*list_, index_, item_);
-    list_->RemoveAt(index_);
-}
-
-std::string LoggingNameList::NameRemovedAction::ToString() const {
-    return "Remove name " + TextOf(item_) + " at index " + Decimal(index_);
+    RemoveEntry();
 }
 
 void LoggingNameList::NameMovedAction::Undo() {
