@@ -20,7 +20,10 @@ namespace {
 
 std::string Names(const NameRange& range) {
     std::string s;
-    for (INamed* n : range) s += (s.empty() ? "" : ",") + n->GetName().Text();
+    for (INamed* n : range) {
+        if (!s.empty()) s += ',';
+        s += n->GetName().Text();
+    }
     return s;
 }
 
