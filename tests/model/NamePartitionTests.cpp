@@ -357,6 +357,27 @@ TEST(LoggingNamePartition, TextsAndReplicaMerging) {
     EXPECT_EQ(l.log.Count(), 0);
 }
 
+TEST(LoggingNamePartition, ReplicaBrackets) {
+    Logged l;
+    l.p.StartReplica();
+    l.p.CompleteReplica();
+    EXPECT_EQ(l.log.Count(), 0);  // an empty replica merges away
+    l.p.Select(l.m.b, nullptr);
+    l.log.Clear();
+    struct TreeChange : Action {};
+    l.log.Log(std::make_shared<TreeChange>());  // the reaction appends to the tree change
+    l.m.b->Remove(l.m.leaf);                     // a removal reacts inside a semi-replica
+    auto has = [&](const char* line) { return std::find(l.p.log.begin(), l.p.log.end(), line) != l.p.log.end(); };
+    l.p.log.clear();
+    l.log.Undo();
+    EXPECT_FALSE(has("ReplicaStarted"));
+    EXPECT_FALSE(has("ReplicaCompleted"));
+    l.p.log.clear();
+    l.log.Redo();
+    EXPECT_EQ(l.p.log.front(), "ReplicaStarted");
+    EXPECT_EQ(l.p.log.back(), "ReplicaCompleted");
+}
+
 TEST(LoggingNamePartition, FailureInsideAnOperationCancelsItsBracket) {
     Logged l;
     l.p.Select(l.m.leaf, nullptr);
