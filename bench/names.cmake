@@ -1,0 +1,1 @@
+tarnwell_bench(names SOURCES names.cpp LIBS model)

@@ -1,0 +1,86 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/XmlException.h"
+
+namespace Tarnwell::Xml {
+
+enum class XmlNodeType {
+    None,
+    Element,
+    Attribute,
+    Text,
+    CDATA,
+    EntityReference,
+    ProcessingInstruction,
+    Comment,
+    DocumentType,
+    Whitespace,
+    SignificantWhitespace,
+    EndElement,
+    XmlDeclaration,
+};
+
+// A forward-only pull reader over an XML document in memory. Outside input is not trusted:
+// entities are never substituted, no DTD is loaded, the network is never used, a DOCTYPE is
+// refused, and every parser error becomes an XmlException with its line and position.
+class XmlReader {
+public:
+    // The reader keeps a copy of the text.
+    explicit XmlReader(std::string_view text);
+    ~XmlReader();
+    XmlReader(const XmlReader&) = delete;
+    XmlReader& operator=(const XmlReader&) = delete;
+
+    // The next node; false at the end of the document.
+    bool Read();
+    bool IsEof() const { return eof_; }
+
+    XmlNodeType NodeType() const;
+    std::string LocalName() const;
+    // The qualified name.
+    std::string Name() const;
+    std::string NamespaceUri() const;
+    std::string Value() const;
+    int Depth() const;
+    bool IsEmptyElement() const;
+    int LineNumber() const;
+    int LinePosition() const;
+
+    // The value of an attribute of the current element by qualified name; none when absent.
+    std::optional<std::string> GetAttribute(std::string_view name) const;
+    int AttributeCount() const;
+
+    // Skips to the next content node (element, end element, text, CDATA, entity reference)
+    // and returns its type; None at the end.
+    XmlNodeType MoveToContent();
+    bool IsStartElement();
+    bool IsStartElement(std::string_view localName);
+    // Checks that the current content node is an element (of that name) and reads past it.
+    void ReadStartElement();
+    void ReadStartElement(std::string_view localName);
+    // Checks that the current content node is an end element and reads past it.
+    void ReadEndElement();
+    // The text content of the current element (no child elements allowed); reads past its end.
+    std::string ReadElementContentAsString();
+    // The text of the run of text nodes at the current position; stops at the next markup.
+    std::string ReadContentAsString();
+    // The markup inside / including the current element; reads past its end.
+    std::string ReadInnerXml();
+    std::string ReadOuterXml();
+    // Skips the current element with everything inside it, or reads one node.
+    void Skip();
+
+private:
+    struct Impl;
+    [[noreturn]] void Fail(const std::string& message) const;
+    void Check(int result);
+    std::unique_ptr<Impl> impl_;
+    bool started_ = false;
+    bool eof_ = false;
+};
+
+}  // namespace Tarnwell::Xml

@@ -1,0 +1,198 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "TestTree.h"
+#include "model/names/NamePathExpr.h"
+#include "model/names/NameReference.h"
+
+using namespace Tarnwell::Names;
+using namespace Tarnwell::Names::Testing;
+using ::testing::ElementsAre;
+
+namespace {
+
+// Records what a reference announces.
+class Watched : public NameReference {
+public:
+    using NameReference::NameReference;
+    std::vector<std::string> log;
+
+protected:
+    void OnPathChanged(EventArgs& e) override {
+        log.push_back("path " + NamePath::ToString(Path()));
+        NameReference::OnPathChanged(e);
+    }
+    void OnTargetChanged(EventArgs& e) override {
+        log.push_back("target " + (Target() ? Target()->GetName().Text() : std::string("none")));
+        NameReference::OnTargetChanged(e);
+    }
+    void SimulateReactivation() override { log.push_back("simulate reactivation"); }
+    void SimulateInactivation() override { log.push_back("simulate inactivation"); }
+};
+
+struct Project {
+    Tree tree;
+    TestSpace* p = tree.Space("P");
+    TestSpace* d = tree.Space("D", p);
+    TestSpace* a = tree.Space("A", p);
+    TestItem* x = tree.Item("X", d);
+};
+
+TEST(NameReference, FollowsRenamesOfTheTarget) {
+    Project m;
+    Watched r(m.d);
+    r.SetPath(NamePath::FromString("X"));
+    EXPECT_EQ(r.Target(), m.x);
+    EXPECT_THAT(r.log, ElementsAre("target X", "path X"));
+    r.log.clear();
+    m.x->Rename("Y");
+    EXPECT_THAT(r.log, ElementsAre("path Y"));
+    EXPECT_EQ(r.Target(), m.x);
+    r.log.clear();
+    r.SetPath(NamePath::FromString("Y"));  // equal: nothing
+    EXPECT_TRUE(r.log.empty());
+}
+
+TEST(NameReference, FollowsRenamesOfAnIntermediateLevel) {
+    Project m;
+    TestItem* ax = m.tree.Item("X", m.a);
+    Watched r(m.d);
+    r.SetPath(NamePath::FromString("A.X"));
+    EXPECT_EQ(r.Target(), ax);
+    r.log.clear();
+    m.a->Rename("B");
+    EXPECT_EQ(NamePath::ToString(r.Path()), "B.X");
+    EXPECT_THAT(r.log, ElementsAre("path B.X"));
+}
+
+TEST(NameReference, LosesAndFindsItsTarget) {
+    Project m;
+    Watched r(m.d);
+    r.SetPath(NamePath::FromString("X"));
+    r.log.clear();
+    m.d->Remove(m.x);
+    EXPECT_EQ(r.Target(), nullptr);
+    TestItem* x2 = m.tree.Item("X");
+    m.d->Add(x2);
+    EXPECT_EQ(r.Target(), x2);
+    m.d->Remove(x2);
+    TestItem* w = m.tree.Item("W");
+    TestItem* x3 = m.tree.Item("X");
+    m.d->AddRange({w, x3});
+    EXPECT_EQ(r.Target(), x3);
+    EXPECT_THAT(r.log, ElementsAre("target none", "target X", "target none", "target X"));
+}
+
+TEST(NameReference, RenameThatSuppliesTheAwaitedName) {
+    Project m;
+    TestItem* w = m.tree.Item("W", m.d);
+    Watched r(m.d);
+    r.SetPath(NamePath::FromString("Z"));
+    EXPECT_EQ(r.Target(), nullptr);
+    r.log.clear();
+    w->Rename("Z");
+    EXPECT_EQ(r.Target(), w);
+    EXPECT_THAT(r.log, ElementsAre("simulate reactivation", "target Z", "simulate inactivation"));
+}
+
+TEST(NameReference, MovingTheTargetAwayLosesIt) {
+    Project m;
+    Watched r(m.d);
+    r.SetPath(NamePath::FromString("X"));
+    m.d->Set()->Remove(m.x);
+    m.x->SetParent(m.a);
+    m.a->Set()->Add(m.x);
+    EXPECT_EQ(r.Target(), nullptr);
+}
+
+TEST(NameReference, InactivationNests) {
+    Project m;
+    Watched r(m.d);
+    r.SetPath(NamePath::FromString("X"));
+    r.log.clear();
+    r.Inactivate();
+    r.Inactivate();
+    r.Reactivate();
+    EXPECT_FALSE(r.IsActive());
+    EXPECT_TRUE(r.log.empty());
+    EXPECT_EQ(r.Target(), m.x);  // the last announced target is kept
+    r.Reactivate();
+    EXPECT_THAT(r.log, ElementsAre("target X"));
+    EXPECT_TRUE(r.IsActive());
+}
+
+TEST(NameReference, RootStandsForTheFirstName) {
+    Project m;
+    Watched r(m.p);
+    r.SetPath(NamePath::FromString("P.D"));
+    EXPECT_EQ(r.Target(), m.d);
+    // Renaming the root away keeps the chain; renaming it back into the first name restarts it.
+    Watched q(m.p);
+    q.SetPath(NamePath::FromString("Q.D"));
+    EXPECT_EQ(q.Target(), nullptr);
+    q.log.clear();
+    m.p->Rename("Q");
+    EXPECT_EQ(q.Target(), m.d);
+    EXPECT_THAT(q.log, ElementsAre("simulate reactivation", "target D", "simulate inactivation"));
+}
+
+TEST(NameReference, ReleasingThePathLetsGo) {
+    Project m;
+    Watched r(m.d);
+    r.SetPath(NamePath::FromString("X"));
+    r.SetPath(nullptr);
+    EXPECT_EQ(r.Target(), nullptr);
+    EXPECT_EQ(r.Path(), nullptr);
+    r.log.clear();
+    m.x->Rename("Y");
+    EXPECT_TRUE(r.log.empty());
+    EXPECT_EQ(r.GetLocation().NameSpace, m.d);
+}
+
+TEST(NameReference, ListSubnamesAreFollowedToo) {
+    Tree t;
+    TestSpace* p = t.Space("P", nullptr, true);
+    TestSpace* d = t.Space("D", p);
+    Watched r(d);
+    r.SetPath(NamePath::FromString("E.X"));
+    EXPECT_EQ(r.Target(), nullptr);
+    TestSpace* e = t.Space("E", p);
+    EXPECT_EQ(r.Target(), nullptr);
+    TestItem* x = t.Item("X", e);
+    EXPECT_EQ(r.Target(), x);
+}
+
+TEST(NamePathExpr, CaptionsFollowRenames) {
+    auto stock = NamePath::FromString("Stock");
+    auto legend = NamePathExpr::Create(stock, "");
+    EXPECT_EQ(legend->Substitute(NamePath::FromName(Name::FromText("Inventory"))), "\"Inventory\"");
+
+    auto level = NamePathExpr::Create(stock, "Stock level");
+    EXPECT_EQ(level->ToString(), "{index:0, text:Stock} + {text: level}");
+    EXPECT_EQ(level->Substitute(NamePath::FromString("Inventory")), "Inventory level");
+
+    auto plain = NamePathExpr::Create(stock, "Nothing here");
+    EXPECT_EQ(plain->Substitute(NamePath::FromString("Inventory")), "Nothing here");
+
+    auto both = NamePathExpr::Create(NamePath::FromString("Flows.Stock"), "Stock in Flows");
+    EXPECT_EQ(both->ToString(), "{index:0, text:Stock} + {text: in } + {index:1, text:Flows}");
+    EXPECT_EQ(both->Substitute(NamePath::FromString("Stock"), NamePath::FromString("Model.Depot.Stock")),
+              "Stock in Depot");
+    EXPECT_EQ(both->Substitute(NamePath::FromString("Stock")), "Stock in Flows");
+
+    auto quoted = NamePathExpr::Create(stock, "See \"Stock\" here");
+    EXPECT_EQ(quoted->Substitute(NamePath::FromString("Inventory")), "See \"Inventory\" here");
+    EXPECT_EQ(NamePathExpr::Create(nullptr, "Text")->Substitute(nullptr), "Text");
+}
+
+TEST(NamePathExpr, EmptyNamesAreNeverFound) {
+    // An empty legend or name text would match at every position; the caption stays literal.
+    auto empty = std::make_shared<const NamePath>(std::vector<Name>{Name::Empty()});
+    auto e = NamePathExpr::Create(empty, "Some caption");
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->ToString(), "{text:Some caption}");
+    auto mixed = std::make_shared<const NamePath>(std::vector<Name>{Name::Empty(), Name::FromText("Stock")});
+    EXPECT_EQ(NamePathExpr::Create(mixed, "Stock and more")->ToString(), "{index:0, text:Stock} + {text: and more}");
+}
+
+}  // namespace

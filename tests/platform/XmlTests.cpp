@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/XmlReader.h"
+#include "platform/XmlWriter.h"
+
+using namespace Tarnwell::Xml;
+
+namespace {
+
+TEST(XmlReader, CursorOperations) {
+    XmlReader r("<?xml version=\"1.0\"?>\n<!-- c -->\n<project version=\"5.0\">\n\t<a text-id=\"x&amp;y\"/>\n\t<b>te<!--x-->xt</b>"
+                "\n\t<c><d k=\"1\">in</d></c>\n</project>");
+    ASSERT_TRUE(r.IsStartElement("project"));
+    EXPECT_EQ(r.Depth(), 0);
+    EXPECT_EQ(r.GetAttribute("version"), "5.0");
+    EXPECT_FALSE(r.GetAttribute("missing").has_value());
+    r.ReadStartElement("project");
+    ASSERT_TRUE(r.IsStartElement("a"));
+    EXPECT_TRUE(r.IsEmptyElement());
+    EXPECT_EQ(r.Depth(), 1);
+    EXPECT_EQ(r.GetAttribute("text-id"), "x&y");
+    r.Skip();
+    ASSERT_TRUE(r.IsStartElement("b"));
+    EXPECT_EQ(r.ReadElementContentAsString(), "text");
+    ASSERT_TRUE(r.IsStartElement("c"));
+    EXPECT_EQ(r.ReadInnerXml(), "<d k=\"1\">in</d>");
+    r.MoveToContent();
+    EXPECT_EQ(r.NodeType(), XmlNodeType::EndElement);
+    r.ReadEndElement();
+    EXPECT_EQ(r.MoveToContent(), XmlNodeType::None);
+    EXPECT_TRUE(r.IsEof());
+}
+
+TEST(XmlReader, OuterXmlAndSkippingNestedElements) {
+    XmlReader r("<r><x a=\"1\"><y/><x/></x><z/></r>");
+    r.ReadStartElement("r");
+    ASSERT_TRUE(r.IsStartElement("x"));
+    EXPECT_EQ(r.ReadOuterXml(), "<x a=\"1\"><y/><x/></x>");
+    EXPECT_TRUE(r.IsStartElement("z"));
+    r.Skip();
+    EXPECT_EQ(r.NodeType(), XmlNodeType::EndElement);
+}
+
+TEST(XmlReader, ChildElementInTextContentIsAnError) {
+    XmlReader r("<r><x>a<y/></x></r>");
+    r.ReadStartElement("r");
+    EXPECT_THROW(r.ReadElementContentAsString(), XmlException);
+}
+
+// Hostile and broken documents give clean exceptions with a message, never expansion or access.
+TEST(XmlReader, HostileInputIsRefused) {
+    const std::string laughs =
+        "<?xml version=\"1.0\"?><!DOCTYPE lolz [<!ENTITY lol \"lol\">"
+        "<!ENTITY lol1 \"&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;\">"
+        "<!ENTITY lol2 \"&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;\">"
+        "<!ENTITY lol3 \"&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;\">"
+        "<!ENTITY lol4 \"&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;\">"
+        "<!ENTITY lol5 \"&lol4;&lol4;&lol4;&lol4;&lol4;&lol4;&lol4;&lol4;&lol4;&lol4;\">"
+        "<!ENTITY lol6 \"&lol5;&lol5;&lol5;&lol5;&lol5;&lol5;&lol5;&lol5;&lol5;&lol5;\">"
+        "<!ENTITY lol7 \"&lol6;&lol6;&lol6;&lol6;&lol6;&lol6;&lol6;&lol6;&lol6;&lol6;\">"
+        "<!ENTITY lol8 \"&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;\">"
+        "<!ENTITY lol9 \"&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;\">]>"
+        "<lolz>&lol9;</lolz>";
+    const std::string external =
+        "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY xxe SYSTEM \"file:///etc/passwd\">]><r>&xxe;</r>";
+    const std::string undeclared = "<r>&xxe;</r>";
+    const std::string truncated = "<project><partition><activation text-id=\"P\">";
+    const std::string badUtf8 = "<r a=\"\xC3\x28\">\xFF\xFE</r>";
+    const std::string twoRoots = "<a/><b/>";
+    const std::string empty;
+    for (const std::string* doc : {&laughs, &external, &undeclared, &truncated, &badUtf8, &twoRoots, &empty}) {
+        try {
+            XmlReader r(*doc);
+            while (r.Read()) {
+                if (r.NodeType() == XmlNodeType::Element) r.GetAttribute("a");
+                if (r.NodeType() == XmlNodeType::Text) r.Value();
+            }
+            if (!doc->empty()) ADD_FAILURE() << "accepted: " << *doc;
+        } catch (const XmlException& e) {
+            EXPECT_GT(std::string(e.what()).size(), 10u) << *doc;
+        }
+    }
+}
+
+TEST(XmlReader, DoctypeMessageAndErrorPosition) {
+    try {
+        XmlReader r("<!DOCTYPE r><r/>");
+        r.MoveToContent();
+        FAIL();
+    } catch (const XmlException& e) {
+        EXPECT_NE(std::string(e.what()).find("DTD is prohibited"), std::string::npos);
+    }
+    try {
+        XmlReader r("<r>\n  <a></b>\n</r>");
+        while (r.Read()) {
+        }
+        FAIL();
+    } catch (const XmlException& e) {
+        EXPECT_EQ(e.LineNumber(), 2);
+        EXPECT_NE(std::string(e.what()).find("Line 2"), std::string::npos) << e.what();
+    }
+}
+
+TEST(XmlWriter, WritesTabIndentedXml) {
+    XmlWriter w;
+    w.WriteStartElement("partition");
+    w.WriteStartElement("activation");
+    w.WriteAttributeString("text-id", "P & \"Q\"");
+    w.WriteStartElement("selection");
+    w.WriteAttributeString("text-id", "Größe");
+    w.WriteEndElement();
+    w.WriteEndElement();
+    w.WriteStartElement("empty");
+    w.WriteFullEndElement();
+    w.WriteElementString("text", "a<b");
+    w.WriteEndElement();
+    EXPECT_EQ(w.ToString(),
+              "<partition>\n\t<activation text-id=\"P &amp; &quot;Q&quot;\">\n\t\t<selection text-id=\"Größe\"/>\n"
+              "\t</activation>\n\t<empty></empty>\n\t<text>a&lt;b</text>\n</partition>\n");
+}
+
+TEST(XmlWriter, RefusesWhatXmlCannotHold) {
+    XmlWriter w;
+    EXPECT_THROW(w.WriteStartElement("bad name"), XmlException);
+    EXPECT_THROW(w.WriteStartElement(""), XmlException);
+    w.WriteStartElement("ok");
+    EXPECT_THROW(w.WriteAttributeString("a", std::string("x\x01y")), XmlException);
+    EXPECT_THROW(w.WriteString("\xC3\x28"), XmlException);
+    EXPECT_THROW(w.WriteString(std::string("a\0b", 3)), XmlException);
+    EXPECT_THROW(w.WriteComment("a--b"), XmlException);
+    w.WriteEndElement();
+    EXPECT_THROW(w.WriteEndElement(), XmlException);
+}
+
+TEST(XmlWriter, RoundTripThroughTheReader) {
+    XmlWriter w;
+    w.WriteStartDocument();
+    w.WriteStartElement("r");
+    w.WriteAttributeString("v", "\t<&>\"'\n");
+    w.WriteString("line 1\nline 2 & more");
+    w.WriteEndElement();
+    std::string text = w.ToString();
+    XmlReader r(text);
+    ASSERT_TRUE(r.IsStartElement("r"));
+    EXPECT_EQ(r.GetAttribute("v"), "\t<&>\"'\n");
+    EXPECT_EQ(r.ReadElementContentAsString(), "line 1\nline 2 & more");
+}
+
+}  // namespace
