@@ -119,9 +119,8 @@ TEST(ProcBuilder, ComposedStepsCheckCancellationFirst) {
 TEST(ProcBuilder, WhileEvaluatesItsConditionWhenBuiltAndAfterEachPass) {
     Log log;
     std::vector<double> conditionTimes;
+    int passes = 0;
     InProcessRun([&](const SimRun& r) {
-        int passes = 0;
-        std::vector<int> counts;
         auto never = ProcBuilderImpl::whileP([&] { return false; }, Step(log, "never"));
         StartAt(r, log, 0, 0, never);
         At(r, 1, 0, [&](const Point& p) {
@@ -240,15 +239,15 @@ TEST(ProcRobustness, HundredThousandNestedBindsComplete) {
     constexpr int depth = 100000;
     Log log;
     std::vector<int> results;
+    // Nested to the right: each step makes the next when its value arrives.
+    std::function<Proc<int>(int)> countFrom = [&](int x) -> Proc<int> {
+        if (x == depth) return ProcBuilder::Return(x);
+        return ProcBuilder::Bind(ProcBuilder::Return(x + 1), countFrom);
+    };
     InProcessRun([&](const SimRun& r) {
         // Nested to the left: invoking the outermost step descends through every inner one.
         Proc<int> left = ProcBuilder::Return(0);
         for (int i = 0; i < depth; ++i) left = ProcBuilder::Bind(left, [](const int& x) { return ProcBuilder::Return(x + 1); });
-        // Nested to the right: each step makes the next when its value arrives.
-        std::function<Proc<int>(int)> countFrom = [&](int x) -> Proc<int> {
-            if (x == depth) return ProcBuilder::Return(x);
-            return ProcBuilder::Bind(ProcBuilder::Return(x + 1), countFrom);
-        };
         for (const Proc<int>& m : {left, countFrom(0)}) {
             At(r, 1, 0, [&, m](const Point& p) {
                 ProcModule::RunAt(ProcBuilder::Bind(m, [&](const int& x) {
