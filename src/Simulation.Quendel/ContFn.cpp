@@ -5,36 +5,43 @@
 namespace Simulation::Quendel::Detail {
 
 namespace {
-// Set once this thread's queue is gone: shared nodes released by static destructors at exit are
-// then dropped directly.
-thread_local bool releaseStateGone = false;
+// The fast path touches only plain thread-locals; the queue itself is used when a release frees
+// further nodes. Once the queue is gone (static destructors at exit), nodes are dropped directly.
+thread_local bool releasing = false;
+thread_local bool queued = false;
+thread_local bool queueGone = false;
 
-struct ReleaseState {
-    bool active = false;
+struct ReleaseQueue {
     std::vector<std::shared_ptr<const void>> pending;
-    ~ReleaseState() { releaseStateGone = true; }
+    ~ReleaseQueue() { queueGone = true; }
 };
-thread_local ReleaseState releaseState;
+thread_local ReleaseQueue queue;
 }  // namespace
 
 void ReleaseLater(std::shared_ptr<const void>&& node) noexcept {
-    if (releaseStateGone) {
-        node.reset();
+    if (releasing) {
+        if (queueGone) {
+            node.reset();
+            return;
+        }
+        queue.pending.push_back(std::move(node));
+        queued = true;
         return;
     }
-    ReleaseState& s = releaseState;
-    if (s.active) {
-        s.pending.push_back(std::move(node));
-        return;
-    }
-    s.active = true;
+    releasing = true;
     node.reset();
-    while (!s.pending.empty()) {
-        std::shared_ptr<const void> next = std::move(s.pending.back());
-        s.pending.pop_back();
-        next.reset();
+    if (queued) {
+        auto& pending = queue.pending;
+        while (!pending.empty()) {
+            std::shared_ptr<const void> next = std::move(pending.back());
+            pending.pop_back();
+            next.reset();
+        }
+        // A very long chain leaves a large buffer: give it back.
+        if (pending.capacity() > 4096) std::vector<std::shared_ptr<const void>>().swap(pending);
+        queued = false;
     }
-    s.active = false;
+    releasing = false;
 }
 
 }  // namespace Simulation::Quendel::Detail
