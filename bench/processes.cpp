@@ -96,6 +96,29 @@ Proc<Unit> Action(std::function<void(const Point&)> f) {
     }));
 }
 
+// The arrival process: customers at exponential intervals until n have come, counted in the
+// queue's `arrived`.
+template <typename Queue>
+Proc<Unit> Arrivals(std::shared_ptr<Queue> q, std::int64_t n, std::shared_ptr<Generator> gen,
+                    std::function<void(const Point&)> arrive) {
+    return ProcBuilder::While(
+        [q, n] { return q->arrived < n; },
+        ProcBuilder::Combine(ProcBuilder::Delay([gen] { return ProcModule::Hold(gen->NextExponential(ArrivalMean)); }),
+                             Action([q, arrive](const Point& p) {
+                                 ++q->arrived;
+                                 arrive(p);
+                             })));
+}
+
+// Starts the server process (serving while fewer than n were served) and the arrival process.
+template <typename Queue>
+void Start(const Q::Run& r, const std::shared_ptr<Queue>& q, std::int64_t n, Proc<Unit> service, Proc<Unit> arrivals) {
+    auto server = ProcBuilder::While([q, n] { return q->served < n; }, std::move(service));
+    Point start = RunModule::integStartPoint(r);
+    ProcModule::RunUsingIdAt(*q->server, server, start);
+    ProcModule::RunAt(arrivals, start);
+}
+
 // One arrival process and one server process; waiting customers are arrival times in a FIFO, and
 // the server passivates when the FIFO is empty.
 struct TwoProcessQueue {
@@ -108,30 +131,23 @@ struct TwoProcessQueue {
 void BM_MM1_ArrivalAndServerProcesses(benchmark::State& state) {
     const std::int64_t customers = state.range(0);
     auto model = [customers](const Q::Run& r) {
-            auto q = std::make_shared<TwoProcessQueue>();
-            auto gen = r.Generator;
-            q->server = ProcId::New(&r);
-            auto arrivals = ProcBuilder::While(
-                [q, customers] { return q->arrived < customers; },
-                ProcBuilder::Combine(ProcBuilder::Delay([gen] { return ProcModule::Hold(gen->NextExponential(ArrivalMean)); }),
-                                     Action([q](const Point& p) {
-                                         ++q->arrived;
-                                         q->waiting.push_back(p.Time);
-                                         ProcModule::ReactivateAt(*q->server, p);
-                                     })));
-            auto service = ProcBuilder::Delay([q, gen]() -> Proc<Unit> {
-                if (q->waiting.empty()) return ProcModule::Passivate();
-                return ProcBuilder::Combine(Action([q](const Point& p) {
-                                                q->totalWait += p.Time - q->waiting.front();
-                                                q->waiting.pop_front();
-                                            }),
-                                            ProcBuilder::Combine(ProcModule::Hold(gen->NextExponential(ServiceMean)),
-                                                                 Action([q](const Point&) { ++q->served; })));
-            });
-            auto server = ProcBuilder::While([q, customers] { return q->served < customers; }, service);
-            Point start = RunModule::integStartPoint(r);
-            ProcModule::RunUsingIdAt(*q->server, server, start);
-            ProcModule::RunAt(arrivals, start);
+        auto q = std::make_shared<TwoProcessQueue>();
+        auto gen = r.Generator;
+        q->server = ProcId::New(&r);
+        auto arrivals = Arrivals(q, customers, gen, [q](const Point& p) {
+            q->waiting.push_back(p.Time);
+            ProcModule::ReactivateAt(*q->server, p);
+        });
+        auto service = ProcBuilder::Delay([q, gen]() -> Proc<Unit> {
+            if (q->waiting.empty()) return ProcModule::Passivate();
+            return ProcBuilder::Combine(Action([q](const Point& p) {
+                                            q->totalWait += p.Time - q->waiting.front();
+                                            q->waiting.pop_front();
+                                        }),
+                                        ProcBuilder::Combine(ProcModule::Hold(gen->NextExponential(ServiceMean)),
+                                                             Action([q](const Point&) { ++q->served; })));
+        });
+        Start(r, q, customers, service, arrivals);
     };
     for (auto _ : state) RunModel(model);
     Report(state, customers, PeakHeap(model));
@@ -149,37 +165,28 @@ struct CustomerQueue {
 void BM_MM1_CustomerProcesses(benchmark::State& state) {
     const std::int64_t customers = state.range(0);
     auto model = [customers](const Q::Run& r) {
-            auto q = std::make_shared<CustomerQueue>();
-            auto gen = r.Generator;
-            q->server = ProcId::New(&r);
-            auto customer = ProcBuilder::Bind(ProcModule::Id(), [q](const std::shared_ptr<ProcId>& me) {
-                return ProcModule::PassivateBefore(Eventive<Unit>([q, me](const Point& p) {
-                    q->waiting.push_back(me);
-                    ProcModule::ReactivateAt(*q->server, p);
-                    return Unit{};
-                }));
-            });
-            auto arrivals = ProcBuilder::While(
-                [q, customers] { return q->arrived < customers; },
-                ProcBuilder::Combine(ProcBuilder::Delay([gen] { return ProcModule::Hold(gen->NextExponential(ArrivalMean)); }),
-                                     Action([q, customer](const Point& p) {
-                                         ++q->arrived;
-                                         ProcModule::RunAt(customer, p);
-                                     })));
-            auto service = ProcBuilder::Delay([q, gen]() -> Proc<Unit> {
-                if (q->waiting.empty()) return ProcModule::Passivate();
-                auto next = std::move(q->waiting.front());
-                q->waiting.pop_front();
-                return ProcBuilder::Combine(ProcModule::Hold(gen->NextExponential(ServiceMean)),
-                                            Action([q, next](const Point& p) {
-                                                ++q->served;
-                                                ProcModule::ReactivateAt(*next, p);
-                                            }));
-            });
-            auto server = ProcBuilder::While([q, customers] { return q->served < customers; }, service);
-            Point start = RunModule::integStartPoint(r);
-            ProcModule::RunUsingIdAt(*q->server, server, start);
-            ProcModule::RunAt(arrivals, start);
+        auto q = std::make_shared<CustomerQueue>();
+        auto gen = r.Generator;
+        q->server = ProcId::New(&r);
+        auto customer = ProcBuilder::Bind(ProcModule::Id(), [q](const std::shared_ptr<ProcId>& me) {
+            return ProcModule::PassivateBefore(Eventive<Unit>([q, me](const Point& p) {
+                q->waiting.push_back(me);
+                ProcModule::ReactivateAt(*q->server, p);
+                return Unit{};
+            }));
+        });
+        auto arrivals = Arrivals(q, customers, gen, [customer](const Point& p) { ProcModule::RunAt(customer, p); });
+        auto service = ProcBuilder::Delay([q, gen]() -> Proc<Unit> {
+            if (q->waiting.empty()) return ProcModule::Passivate();
+            auto next = std::move(q->waiting.front());
+            q->waiting.pop_front();
+            return ProcBuilder::Combine(ProcModule::Hold(gen->NextExponential(ServiceMean)),
+                                        Action([q, next](const Point& p) {
+                                            ++q->served;
+                                            ProcModule::ReactivateAt(*next, p);
+                                        }));
+        });
+        Start(r, q, customers, service, arrivals);
     };
     for (auto _ : state) RunModel(model);
     Report(state, customers, PeakHeap(model));
@@ -190,9 +197,9 @@ BENCHMARK(BM_MM1_CustomerProcesses)->Arg(1000000)->Unit(benchmark::kMillisecond)
 void BM_HoldLoop(benchmark::State& state) {
     const std::int64_t holds = state.range(0);
     auto model = [holds](const Q::Run& r) {
-            auto count = std::make_shared<std::int64_t>(0);
-            auto loop = ProcBuilder::While([count, holds] { return (*count)++ < holds; }, ProcModule::Hold(1));
-            ProcModule::RunAt(loop, RunModule::integStartPoint(r));
+        auto count = std::make_shared<std::int64_t>(0);
+        auto loop = ProcBuilder::While([count, holds] { return (*count)++ < holds; }, ProcModule::Hold(1));
+        ProcModule::RunAt(loop, RunModule::integStartPoint(r));
     };
     for (auto _ : state) RunModel(model);
     std::int64_t peak = PeakHeap(model);

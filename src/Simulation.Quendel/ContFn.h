@@ -16,6 +16,33 @@ namespace Detail {
 // the chain; inside a release already under way the node is queued and freed by the outer loop.
 void ReleaseLater(std::shared_ptr<const void>&& node) noexcept;
 
+// A shared pointer to an immutable node that lets go of it through ReleaseLater.
+template <typename N>
+class NodePtr {
+public:
+    NodePtr() = default;
+    NodePtr(std::shared_ptr<N> p) : p_(std::move(p)) {}
+    NodePtr(const NodePtr&) = default;
+    NodePtr(NodePtr&&) noexcept = default;
+    NodePtr& operator=(const NodePtr& other) {
+        NodePtr copy(other);
+        std::swap(p_, copy.p_);
+        return *this;
+    }
+    NodePtr& operator=(NodePtr&& other) noexcept {
+        std::swap(p_, other.p_);
+        return *this;
+    }
+    ~NodePtr() {
+        if (p_) ReleaseLater(std::move(p_));
+    }
+
+    const std::shared_ptr<N>& Get() const { return p_; }
+
+private:
+    std::shared_ptr<N> p_;
+};
+
 // The immutable body of a continuation. It receives its own owning pointer, so that a continuation
 // that hands itself on (a loop that goes round) needs no allocation per pass.
 template <typename T>
@@ -53,25 +80,10 @@ public:
         requires(!std::is_same_v<std::decay_t<F>, ContFn> && std::is_invocable_v<const std::decay_t<F>&, const T&, const Point&>)
     ContFn(F&& f) : node_(std::make_shared<const Detail::FnContNode<T, std::decay_t<F>>>(std::forward<F>(f))) {}
 
-    ContFn(const ContFn&) = default;
-    ContFn(ContFn&&) noexcept = default;
-    ContFn& operator=(const ContFn& other) {
-        ContFn copy(other);
-        std::swap(node_, copy.node_);
-        return *this;
-    }
-    ContFn& operator=(ContFn&& other) noexcept {
-        std::swap(node_, other.node_);
-        return *this;
-    }
-    ~ContFn() {
-        if (node_) Detail::ReleaseLater(std::move(node_));
-    }
-
     // The callable is held for the duration of the call, so it may be called from a field that
     // the call itself clears.
     void operator()(const T& a, const Point& p) const {
-        std::shared_ptr<const Node> node = node_;
+        std::shared_ptr<const Node> node = node_.Get();
         if (Trampoline::Deep()) {
             Trampoline::Bounce([node = std::move(node), a, p] { node->Call(node, a, p); });
             return;
@@ -79,11 +91,11 @@ public:
         node->Call(node, a, p);
     }
 
-    explicit operator bool() const { return node_ != nullptr; }
-    const std::shared_ptr<const Node>& GetNode() const { return node_; }
+    explicit operator bool() const { return node_.Get() != nullptr; }
+    const std::shared_ptr<const Node>& GetNode() const { return node_.Get(); }
 
 private:
-    std::shared_ptr<const Node> node_;
+    Detail::NodePtr<const Node> node_;
 };
 
 }  // namespace Simulation::Quendel

@@ -90,33 +90,19 @@ public:
                  std::is_invocable_v<const std::decay_t<F>&, ProcId&, const ContParams<T>&, const Point&>)
     explicit Proc(F&& f) : node_(std::make_shared<const Detail::FnProcNode<T, std::decay_t<F>>>(std::forward<F>(f))) {}
 
-    Proc(const Proc&) = default;
-    Proc(Proc&&) noexcept = default;
-    Proc& operator=(const Proc& other) {
-        Proc copy(other);
-        std::swap(node_, copy.node_);
-        return *this;
-    }
-    Proc& operator=(Proc&& other) noexcept {
-        std::swap(node_, other.node_);
-        return *this;
-    }
-    ~Proc() {
-        if (node_) Detail::ReleaseLater(std::move(node_));
-    }
-
     // Runs the step for process pid. A tail call: made deep in the stack, it is handed to the
     // nearest trampoline driver.
     void Invoke(ProcId& pid, const ContParams<T>& c, const Point& p) const {
+        const std::shared_ptr<const Node>& node = node_.Get();
         if (Trampoline::Deep()) {
-            Trampoline::Bounce([node = node_, pid = pid.shared_from_this(), c, p] { node->Invoke(node, *pid, c, p); });
+            Trampoline::Bounce([node, pid = pid.shared_from_this(), c, p] { node->Invoke(node, *pid, c, p); });
             return;
         }
-        node_->Invoke(node_, pid, c, p);
+        node->Invoke(node, pid, c, p);
     }
 
-    const std::shared_ptr<const Node>& GetNode() const { return node_; }
-    explicit operator bool() const { return node_ != nullptr; }
+    const std::shared_ptr<const Node>& GetNode() const { return node_.Get(); }
+    explicit operator bool() const { return node_.Get() != nullptr; }
 
     static Proc From(const Proc& m) { return m; }
     static Proc From(Parameter<T> m) {
@@ -141,7 +127,7 @@ public:
     }
 
 private:
-    std::shared_ptr<const Node> node_;
+    Detail::NodePtr<const Node> node_;
 };
 
 }  // namespace Simulation::Quendel

@@ -13,11 +13,6 @@ namespace Simulation::Quendel {
 
 namespace Detail {
 
-template <typename T>
-ContParams<T> WithCont(ContFn<T> k, const std::shared_ptr<const ContParamsAux>& aux) {
-    return ContParams<T>{std::move(k), aux};
-}
-
 // Computes the next step from user code; an exception goes to the exception continuation and
 // gives nothing. The caller invokes the step outside the catch.
 template <typename Make>
@@ -33,6 +28,30 @@ auto MakeNext(const Make& make, const std::shared_ptr<const ContParamsAux>& aux,
     return std::nullopt;
 }
 
+// A continuation that carries on a composed step: the step's node, the process and the step's own
+// continuation.
+template <typename A, typename T>
+class ChainCont : public ContNode<A> {
+public:
+    ChainCont(std::shared_ptr<const ProcNode<T>> node, std::shared_ptr<ProcId> pid, ContParams<T> c)
+        : node_(std::move(node)), pid_(std::move(pid)), c_(std::move(c)) {}
+
+protected:
+    std::shared_ptr<const ProcNode<T>> node_;
+    std::shared_ptr<ProcId> pid_;
+    ContParams<T> c_;
+};
+
+// The start of a composed step: the cancellation check, then its first step with a continuation
+// of kind Next that carries on with the rest.
+template <typename Next, typename A, typename T>
+void StartChain(const Proc<A>& first, const std::shared_ptr<const ProcNode<T>>& self, ProcId& pid,
+                const ContParams<T>& c, const Point& p) {
+    if (CancelIfActivated(c, p)) return;
+    ContFn<A> k(std::make_shared<const Next>(self, pid.shared_from_this(), c));
+    first.Invoke(pid, ContParams<A>{std::move(k), c.Aux}, p);
+}
+
 template <typename K, typename T>
 using BindResult = std::decay_t<std::invoke_result_t<const K&, const T&>>;
 
@@ -41,20 +60,14 @@ class BindNode final : public ProcNode<typename BindResult<K, T>::ValueType> {
     using U = typename BindResult<K, T>::ValueType;
 
     // The continuation of m: makes the next step from m's value and runs it with the outer one.
-    class Next final : public ContNode<T> {
+    class Next final : public ChainCont<T, U> {
     public:
-        Next(std::shared_ptr<const ProcNode<U>> bind, std::shared_ptr<ProcId> pid, ContParams<U> c)
-            : bind_(std::move(bind)), pid_(std::move(pid)), c_(std::move(c)) {}
+        using ChainCont<T, U>::ChainCont;
         void Call(const std::shared_ptr<const ContNode<T>>&, const T& a, const Point& q) const override {
-            const auto& k = static_cast<const BindNode&>(*bind_).k_;
-            auto m2 = MakeNext([&] { return k(a); }, c_.Aux, q);
-            if (m2) m2->Invoke(*pid_, c_, q);
+            const auto& k = static_cast<const BindNode&>(*this->node_).k_;
+            auto m2 = MakeNext([&] { return k(a); }, this->c_.Aux, q);
+            if (m2) m2->Invoke(*this->pid_, this->c_, q);
         }
-
-    private:
-        std::shared_ptr<const ProcNode<U>> bind_;
-        std::shared_ptr<ProcId> pid_;
-        ContParams<U> c_;
     };
 
 public:
@@ -62,9 +75,7 @@ public:
 
     void Invoke(const std::shared_ptr<const ProcNode<U>>& self, ProcId& pid, const ContParams<U>& c,
                 const Point& p) const override {
-        if (CancelIfActivated(c, p)) return;
-        ContFn<T> k1(std::make_shared<const Next>(self, pid.shared_from_this(), c));
-        m_.Invoke(pid, ContParams<T>{std::move(k1), c.Aux}, p);
+        StartChain<Next>(m_, self, pid, c, p);
     }
 
 private:
@@ -74,18 +85,12 @@ private:
 
 template <typename T>
 class CombineNode final : public ProcNode<T> {
-    class Next final : public ContNode<Unit> {
+    class Next final : public ChainCont<Unit, T> {
     public:
-        Next(std::shared_ptr<const ProcNode<T>> node, std::shared_ptr<ProcId> pid, ContParams<T> c)
-            : node_(std::move(node)), pid_(std::move(pid)), c_(std::move(c)) {}
+        using ChainCont<Unit, T>::ChainCont;
         void Call(const std::shared_ptr<const ContNode<Unit>>&, const Unit&, const Point& q) const override {
-            static_cast<const CombineNode&>(*node_).m2_.Invoke(*pid_, c_, q);
+            static_cast<const CombineNode&>(*this->node_).m2_.Invoke(*this->pid_, this->c_, q);
         }
-
-    private:
-        std::shared_ptr<const ProcNode<T>> node_;
-        std::shared_ptr<ProcId> pid_;
-        ContParams<T> c_;
     };
 
 public:
@@ -93,9 +98,7 @@ public:
 
     void Invoke(const std::shared_ptr<const ProcNode<T>>& self, ProcId& pid, const ContParams<T>& c,
                 const Point& p) const override {
-        if (CancelIfActivated(c, p)) return;
-        ContFn<Unit> k(std::make_shared<const Next>(self, pid.shared_from_this(), c));
-        m1_.Invoke(pid, ContParams<Unit>{std::move(k), c.Aux}, p);
+        StartChain<Next>(m1_, self, pid, c, p);
     }
 
 private:
@@ -107,10 +110,9 @@ private:
 // pass it evaluates the condition again and either ends or hands itself to the body once more.
 template <typename Cond>
 class WhileNode final : public ProcNode<Unit> {
-    class Loop final : public ContNode<Unit> {
+    class Loop final : public ChainCont<Unit, Unit> {
     public:
-        Loop(std::shared_ptr<const ProcNode<Unit>> node, std::shared_ptr<ProcId> pid, ContParams<Unit> c)
-            : node_(std::move(node)), pid_(std::move(pid)), c_(std::move(c)) {}
+        using ChainCont<Unit, Unit>::ChainCont;
         void Call(const std::shared_ptr<const ContNode<Unit>>& self, const Unit&, const Point& q) const override {
             const auto& loop = static_cast<const WhileNode&>(*node_);
             auto go = MakeNext([&] { return static_cast<bool>(loop.cond_()); }, c_.Aux, q);
@@ -122,11 +124,6 @@ class WhileNode final : public ProcNode<Unit> {
             }
             loop.body_.Invoke(*pid_, ContParams<Unit>{ContFn<Unit>(self), c_.Aux}, q);
         }
-
-    private:
-        std::shared_ptr<const ProcNode<Unit>> node_;
-        std::shared_ptr<ProcId> pid_;
-        ContParams<Unit> c_;
     };
 
 public:
@@ -134,9 +131,7 @@ public:
 
     void Invoke(const std::shared_ptr<const ProcNode<Unit>>& self, ProcId& pid, const ContParams<Unit>& c,
                 const Point& p) const override {
-        if (CancelIfActivated(c, p)) return;
-        ContFn<Unit> k(std::make_shared<const Loop>(self, pid.shared_from_this(), c));
-        body_.Invoke(pid, ContParams<Unit>{std::move(k), c.Aux}, p);
+        StartChain<Loop>(body_, self, pid, c, p);
     }
 
 private:

@@ -17,29 +17,32 @@ inline constexpr const char* ArrivalTimeMessage =
     "The time of requesting for a new arrival is different from the time of the previous arrival.";
 
 namespace Detail {
-// Asks s for its next item in the asking process, answering through k with the asking chain's
-// exception and cancellation continuations.
-template <typename A, typename B, typename K>
-void Pull(const Stream<A>& s, ProcId& pid, const ContParams<StreamItem<B>>& c, const Point& p, K k) {
-    s.Invoke.Invoke(pid, ContParams<StreamItem<A>>{ContFn<StreamItem<A>>(std::move(k)), c.Aux}, p);
+// The step of a stream that transforms the items of s: after the cancellation check it asks s for
+// its next item in the asking process, with the asking chain's exception and cancellation
+// continuations; the end of s is answered as the end, a value goes to onCons.
+template <typename B, typename A, typename OnCons>
+Proc<StreamItem<B>> Transforming(Stream<A> s, OnCons onCons) {
+    return Proc<StreamItem<B>>([s = std::move(s), onCons = std::move(onCons)](ProcId& pid, const ContParams<StreamItem<B>>& c,
+                                                                             const Point& p) {
+        if (::Simulation::Quendel::Detail::CancelIfActivated(c, p)) return;
+        ContFn<StreamItem<A>> k([onCons, c](const StreamItem<A>& item, const Point& q) {
+            if (item.IsStreamNil())
+                c.Cont(StreamItem<B>::Nil(), q);
+            else
+                onCons(item.AsCons(), c, q);
+        });
+        s.Invoke.Invoke(pid, ContParams<StreamItem<A>>{std::move(k), c.Aux}, p);
+    });
 }
 }  // namespace Detail
 
 // Each value of s passed through f, which runs once per value when it is pulled.
 template <typename F, typename A, typename B = std::decay_t<std::invoke_result_t<const F&, const A&>>>
 Stream<B> Map(F f, Stream<A> s) {
-    return Stream<B>{Proc<StreamItem<B>>(
-        [f = std::move(f), s = std::move(s)](ProcId& pid, const ContParams<StreamItem<B>>& c, const Point& p) {
-            if (::Simulation::Quendel::Detail::CancelIfActivated(c, p)) return;
-            Detail::Pull(s, pid, c, p, [f, c](const StreamItem<A>& item, const Point& q) {
-                if (item.IsStreamNil()) {
-                    c.Cont(StreamItem<B>::Nil(), q);
-                    return;
-                }
-                const StreamCons<A>& cons = item.AsCons();
-                auto b = ::Simulation::Quendel::Detail::MakeNext([&] { return f(cons.Item1); }, c.Aux, q);
-                if (b) c.Cont(StreamItem<B>::Cons(std::move(*b), Map(f, cons.Item2)), q);
-            });
+    return Stream<B>{Detail::Transforming<B>(
+        std::move(s), [f](const StreamCons<A>& cons, const ContParams<StreamItem<B>>& c, const Point& q) {
+            auto b = ::Simulation::Quendel::Detail::MakeNext([&] { return f(cons.Item1); }, c.Aux, q);
+            if (b) c.Cont(StreamItem<B>::Cons(std::move(*b), Map(f, cons.Item2)), q);
         })};
 }
 
@@ -47,17 +50,9 @@ Stream<B> Map(F f, Stream<A> s) {
 template <typename A>
 Stream<A> Take(std::int32_t n, Stream<A> s) {
     if (n <= 0) return StreamBuilderImpl::zeroS<A>();
-    return Stream<A>{
-        Proc<StreamItem<A>>([n, s = std::move(s)](ProcId& pid, const ContParams<StreamItem<A>>& c, const Point& p) {
-            if (::Simulation::Quendel::Detail::CancelIfActivated(c, p)) return;
-            Detail::Pull(s, pid, c, p, [n, c](const StreamItem<A>& item, const Point& q) {
-                if (item.IsStreamNil()) {
-                    c.Cont(StreamItem<A>::Nil(), q);
-                    return;
-                }
-                const StreamCons<A>& cons = item.AsCons();
-                c.Cont(StreamItem<A>::Cons(cons.Item1, Take(n - 1, cons.Item2)), q);
-            });
+    return Stream<A>{Detail::Transforming<A>(
+        std::move(s), [n](const StreamCons<A>& cons, const ContParams<StreamItem<A>>& c, const Point& q) {
+            c.Cont(StreamItem<A>::Cons(cons.Item1, Take(n - 1, cons.Item2)), q);
         })};
 }
 

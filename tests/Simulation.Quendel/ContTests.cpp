@@ -8,15 +8,7 @@ using namespace ::Simulation::Quendel::Testing;
 
 namespace {
 
-const Specs specs = MakeSpecs(0, 100, 1);
-
-template <typename F>
-void InProcessRun(F setup) {
-    InRun(specs, [&](const SimRun& r) {
-        setup(r);
-        RunToStop(r);
-    });
-}
+const Specs specs = ProcSpecs();
 
 void Announcements(const std::shared_ptr<ContId>& id, const Point& p, std::vector<ContEvent>& seen) {
     id->SubscribeAt(p, [&seen](const ContEvent& ev, const Point&) { seen.push_back(ev); });

@@ -9,15 +9,7 @@ using ::Simulation::Quendel::ProcBuilder;
 
 namespace {
 
-const Specs specs = MakeSpecs(0, 100, 1);
-
-template <typename F>
-void InProcessRun(F setup) {
-    InRun(specs, [&](const SimRun& r) {
-        setup(r);
-        RunToStop(r);
-    });
-}
+const Specs specs = ProcSpecs();
 
 // Starts proc at (time, priority) with a recording continuation.
 template <typename T>

@@ -52,6 +52,18 @@ inline void At(const SimRun& r, double time, std::int32_t priority, std::functio
 
 inline void RunToStop(const SimRun& r) { EventiveModule::RunInStopTime(EventiveBuilder::Zero()).Invoke(r); }
 
+// The run of most process tests: from 0 to 100 with step 1.
+inline Specs ProcSpecs() { return MakeSpecs(0, 100, 1); }
+
+// Runs setup at the start of a run, then the run to its stop time.
+template <typename F>
+void InProcessRun(F setup, const Specs& specs = ProcSpecs()) {
+    InRun(specs, [&](const SimRun& r) {
+        setup(r);
+        RunToStop(r);
+    });
+}
+
 inline std::string MessageOf(const std::exception_ptr& e) {
     try {
         std::rethrow_exception(e);

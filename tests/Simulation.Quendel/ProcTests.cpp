@@ -12,16 +12,7 @@ using ::Simulation::Quendel::ProcBuilder;
 
 namespace {
 
-const Specs specs = MakeSpecs(0, 100, 1);
-
-// Runs setup at the start of a run and then the run to its stop time.
-template <typename F>
-void InProcessRun(F setup) {
-    InRun(specs, [&](const SimRun& r) {
-        setup(r);
-        RunToStop(r);
-    });
-}
+const Specs specs = ProcSpecs();
 
 }  // namespace
 

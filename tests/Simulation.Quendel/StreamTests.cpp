@@ -13,15 +13,7 @@ using ::Simulation::Quendel::ProcBuilder;
 
 namespace {
 
-const Specs specs = MakeSpecs(0, 100, 1);
-
-template <typename F>
-void InProcessRun(F setup, const Specs& s = specs) {
-    InRun(s, [&](const SimRun& r) {
-        setup(r);
-        RunToStop(r);
-    });
-}
+const Specs specs = ProcSpecs();
 
 // Pulls s to its end, handing each value with its point to seen and holding `pause` between pulls
 // when it is positive.
