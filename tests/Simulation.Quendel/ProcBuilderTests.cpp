@@ -112,11 +112,13 @@ TEST(ProcBuilder, WhileEvaluatesItsConditionWhenBuiltAndAfterEachPass) {
     Log log;
     std::vector<double> conditionTimes;
     int passes = 0;
+    auto built = std::make_shared<std::optional<Proc<Unit>>>();
     InProcessRun([&](const SimRun& r) {
         auto never = ProcBuilderImpl::whileP([&] { return false; }, Step(log, "never"));
         StartAt(r, log, 0, 0, never);
-        At(r, 1, 0, [&](const Point& p) {
-            auto loop = ProcBuilderImpl::whileP(
+        // Built at 1, started at 3.
+        At(r, 1, 0, [&, built](const Point&) {
+            built->emplace(ProcBuilderImpl::whileP(
                 [&] {
                     conditionTimes.push_back(r.EventQueue->Time());
                     return passes < 3;
@@ -124,13 +126,15 @@ TEST(ProcBuilder, WhileEvaluatesItsConditionWhenBuiltAndAfterEachPass) {
                 Seq({ProcModule::Hold(2), Proc<Unit>::From(Eventive<Unit>([&](const Point&) {
                          ++passes;
                          return Unit{};
-                     }))}));
+                     }))})));
+        });
+        At(r, 3, 0, [&, built](const Point& p) {
             auto pid = ProcId::New(p.Run);
-            StartRecorded(log, *pid, loop, p);
+            StartRecorded(log, *pid, **built, p);
         });
     });
-    EXPECT_EQ(conditionTimes, (std::vector<double>{1, 3, 5, 7}));
-    EXPECT_EQ(log, (Log{{"done", 0, 0}, {"done", 7, 0}}));
+    EXPECT_EQ(conditionTimes, (std::vector<double>{1, 5, 7, 9}));
+    EXPECT_EQ(log, (Log{{"done", 0, 0}, {"done", 9, 0}}));
 }
 
 TEST(ProcBuilder, WhileSendsALaterConditionFailureToTheExceptionContinuation) {

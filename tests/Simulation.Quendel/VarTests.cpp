@@ -67,10 +67,13 @@ TEST(VarTabulate, SamplesAtEachGridPointBeforeTheOrdinaryEventsOfThatTime) {
         auto x = std::make_shared<double>(0);
         At(r, 0.5, 0, [x](const Point&) { *x = 5; });
         for (double t : {1.0, 2.0, 3.0}) At(r, t, 0, [x, t](const Point&) { *x = 10 * t; });
+        // Just above and just below the tabulation's priority.
+        At(r, 2, 20003, [x](const Point&) { *x = 99; });
+        At(r, 2, 20001, [x](const Point&) { *x = 77; });
         auto m = Eventive<double>([x](const Point&) { return *x; });
         auto tabulated = VarModule::Tabulate(m).Invoke(RunModule::integStartPoint(r));
         RunToStop(r);
         for (const Point& p : RunModule::integPoints(r)) memo.push_back(tabulated.Invoke(p));
     });
-    EXPECT_EQ(memo, (std::vector<double>{0, 5, 10, 20}));
+    EXPECT_EQ(memo, (std::vector<double>{0, 5, 99, 20}));
 }
