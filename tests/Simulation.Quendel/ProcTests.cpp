@@ -268,7 +268,7 @@ TEST(ProcOfArray, RunsTheStepsInOrderAndGivesTheirResults) {
     Log log;
     InProcessRun([&](const SimRun& r) {
         auto numbered = [&](int i) {
-            return ProcBuilder::Bind(Seq({ProcModule::Hold(i), Step(log, std::to_string(i))}),
+            return ProcBuilder::Bind(Seq({ProcModule::Hold(i), Step(log, Tarnwell::NumberText::ToString(i))}),
                                      [i](const Unit&) { return ProcBuilder::Return(i * 10); });
         };
         for (auto procs : {std::vector<Proc<int>>{}, std::vector<Proc<int>>{numbered(2), numbered(1)}}) {
@@ -297,12 +297,12 @@ TEST(ProcLift, LiftsCheckCancellationAndRouteExceptions) {
             auto pid2 = ProcId::New(p.Run);
             pid2->Prepare(p);
             fromParameter.Invoke(*pid2, ContParams<double>{[&](const double& x, const Point& q) {
-                                                               Note(log, "start time " + std::to_string(static_cast<int>(x)), q);
+                                                               Note(log, "start time " + Tarnwell::NumberText::ToShortest(x), q);
                                                            },
                                                            Recording(log, pid2->ContId).Aux},
                                  p);
             fromSimulation.Invoke(*pid2, ContParams<std::int32_t>{[&](const std::int32_t& x, const Point& q) {
-                                                                      Note(log, "index plus five " + std::to_string(x), q);
+                                                                      Note(log, "index plus five " + Tarnwell::NumberText::ToString(x), q);
                                                                   },
                                                                   Recording(log, pid2->ContId).Aux},
                                   p);
