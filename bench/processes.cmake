@@ -1,0 +1,1 @@
+tarnwell_bench(processes SOURCES processes.cpp LIBS Simulation.Quendel)

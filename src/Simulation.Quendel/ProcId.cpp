@@ -1,0 +1,60 @@
+#include "ProcId.h"
+
+#include <stdexcept>
+
+#include "ProcModule.h"
+
+namespace Simulation::Quendel {
+
+std::shared_ptr<ProcId> ProcId::New(const Run* run) {
+    auto pid = std::make_shared<ProcId>(Token{}, ::Simulation::Quendel::ContId::New(run));
+    if (run) run->AddTeardown(pid);
+    return pid;
+}
+
+Simulation<std::shared_ptr<ProcId>> ProcId::Create() {
+    return Simulation<std::shared_ptr<ProcId>>([](const Run& r) { return New(&r); });
+}
+
+ProcId::~ProcId() {
+    if (ContId->owner_ == this) ContId->owner_ = nullptr;
+}
+
+void ProcId::Prepare(const Point& p) {
+    if (Started) throw std::runtime_error(ProcModule::StartedAlreadyMessage);
+    Started = true;
+    // The handler belongs at the end of the chain's subscriptions: the slot is that place unless
+    // someone subscribed before the process started.
+    if (!ContId->source_ || !ContId->source_->HasHandlers()) {
+        ContId->owner_ = this;
+        return;
+    }
+    ContId->SubscribeAt(p, [weak = weak_from_this()](const ContEvent& ev, const Point& q) {
+        if (auto self = weak.lock()) self->OnContEvent(ev, q);
+    });
+}
+
+void ProcId::OnContEvent(ContEvent ev, const Point& q) {
+    switch (ev) {
+        case ContEvent::ContCancellationInitiating:
+            if (ContId->CancellationActivated()) {
+                ProcModule::InterruptAt(*this, q);
+                ProcModule::ReactivateAt(*this, q);
+            }
+            break;
+        case ContEvent::ContPreemptionBeginning:
+            ProcModule::Detail::Preempt(*this, q);
+            break;
+        case ContEvent::ContPreemptionEnding:
+            break;
+    }
+}
+
+void ProcId::Teardown() noexcept {
+    // Dropping the continuations may drop the last other reference to this object: the run's
+    // teardown holds it meanwhile.
+    ReactCont.reset();
+    InterruptCont.reset();
+}
+
+}  // namespace Simulation::Quendel

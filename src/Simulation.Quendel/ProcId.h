@@ -1,0 +1,55 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "ContId.h"
+#include "ContParams.h"
+#include "Run.h"
+
+namespace Simulation::Quendel {
+
+// The identity of a running process: how it is suspended, so that others can resume, interrupt,
+// preempt or cancel it. Equality is identity; it is always held by a shared pointer.
+//
+// A suspended process is kept alive by the continuation stored in ReactCont or InterruptCont,
+// which refers back to it; resuming clears the field. Its continuation identity only points back
+// through a slot that this object clears when it dies. A process still suspended when the run
+// ends has its fields cleared by the run's teardown.
+class ProcId final : public ITeardown, public std::enable_shared_from_this<ProcId> {
+    struct Token {
+        explicit Token() = default;
+    };
+
+public:
+    ProcId(Token, std::shared_ptr<::Simulation::Quendel::ContId> id) : ContId(std::move(id)) {}
+    ~ProcId() override;
+    ProcId(const ProcId&) = delete;
+    ProcId& operator=(const ProcId&) = delete;
+
+    // A new identity with a new continuation identity, registered with the run for teardown.
+    static std::shared_ptr<ProcId> New(const Run* run);
+    // Each invocation makes a new identity.
+    static Simulation<std::shared_ptr<ProcId>> Create();
+
+    bool Started = false;
+    std::optional<ContParams<Unit>> ReactCont;  // set while passive
+    std::int32_t ReactPriority = 0;
+    bool Interrupted = false;
+    std::optional<ContParams<Unit>> InterruptCont;  // set while holding
+    double InterruptTime = 0.0;
+    std::int32_t InterruptVersion = 0;
+    std::int32_t InterruptPriority = 0;
+    const std::shared_ptr<::Simulation::Quendel::ContId> ContId;
+
+    // Marks the identity started and attaches the process's handler of its chain's events.
+    void Prepare(const Point& p);
+
+    void Teardown() noexcept override;
+
+private:
+    friend class ::Simulation::Quendel::ContId;
+    void OnContEvent(ContEvent ev, const Point& q);
+};
+
+}  // namespace Simulation::Quendel

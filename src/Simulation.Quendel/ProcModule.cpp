@@ -1,0 +1,203 @@
+#include "ProcModule.h"
+
+#include <cmath>
+
+#include "platform/Checked.h"
+
+namespace Simulation::Quendel::ProcModule {
+
+using ContInvoke::resumeCont;
+using Tarnwell::Checked::WrapAdd;
+
+void HoldAt(double dt, ProcId& pid, const ContParams<Unit>& c, const Point& p) {
+    if (dt < 0) throw std::runtime_error(HoldNegativeMessage);
+    // A NaN end time would sit in the queue for ever and stop the run's clock.
+    if (std::isnan(dt)) throw std::runtime_error(HoldNaNMessage);
+    double t = p.Time + dt;
+    pid.InterruptCont = c;
+    pid.Interrupted = false;
+    pid.InterruptTime = t;
+    pid.InterruptPriority = p.Priority;
+    std::int32_t version = pid.InterruptVersion;
+    p.Run->EventQueue->Enqueue(t, p.Priority, [pid = pid.shared_from_this(), c, version](const Point& e) {
+        if (pid->InterruptVersion != version) return;
+        pid->InterruptCont.reset();
+        resumeCont(c, unit, e);
+    });
+}
+
+Proc<Unit> Hold(double dt) {
+    return Proc<Unit>([dt](ProcId& pid, const ContParams<Unit>& c, const Point& p) { HoldAt(dt, pid, c, p); });
+}
+
+void InterruptAt(ProcId& pid, const Point& p) {
+    if (!pid.InterruptCont) return;
+    ContParams<Unit> c = std::move(*pid.InterruptCont);
+    pid.InterruptCont.reset();
+    pid.Interrupted = true;
+    pid.InterruptVersion = WrapAdd(pid.InterruptVersion, 1);
+    p.Run->EventQueue->Enqueue(p.Time, pid.InterruptPriority,
+                               [c = std::move(c)](const Point& e) { resumeCont(c, unit, e); });
+}
+
+Eventive<Unit> Interrupt(std::shared_ptr<ProcId> pid) {
+    return Eventive<Unit>([pid = std::move(pid)](const Point& p) {
+        InterruptAt(*pid, p);
+        return Unit{};
+    });
+}
+
+Eventive<std::optional<double>> InterruptionTime(std::shared_ptr<ProcId> pid) {
+    return Eventive<std::optional<double>>([pid = std::move(pid)](const Point&) -> std::optional<double> {
+        if (pid->InterruptCont) return pid->InterruptTime;
+        return std::nullopt;
+    });
+}
+
+void PassivateAt(ProcId& pid, const ContParams<Unit>& c, const Point& p) {
+    if (pid.ReactCont) throw std::runtime_error(PassiveTwiceMessage);
+    pid.ReactCont = c;
+    pid.ReactPriority = p.Priority;
+}
+
+const Proc<Unit>& Passivate() {
+    static const Proc<Unit>& passivate = *new Proc<Unit>(PassivateAt);
+    return passivate;
+}
+
+Proc<Unit> PassivateBefore(Eventive<Unit> m) {
+    return Proc<Unit>([m = std::move(m)](ProcId& pid, const ContParams<Unit>& c, const Point& p) {
+        PassivateAt(pid, c, p);
+        m.Invoke(p);
+    });
+}
+
+namespace {
+// Takes the continuation of a passive process and resumes it through an event under its
+// passivation priority.
+void ScheduleReactivation(ProcId& pid, ContParams<Unit> c, const Point& p) {
+    p.Run->EventQueue->Enqueue(p.Time, pid.ReactPriority, [c = std::move(c)](const Point& e) { resumeCont(c, unit, e); });
+}
+}  // namespace
+
+void ReactivateAt(ProcId& pid, const Point& p) {
+    if (!pid.ReactCont) return;
+    ContParams<Unit> c = std::move(*pid.ReactCont);
+    pid.ReactCont.reset();
+    ScheduleReactivation(pid, std::move(c), p);
+}
+
+Eventive<Unit> Reactivate(std::shared_ptr<ProcId> pid) {
+    return Eventive<Unit>([pid = std::move(pid)](const Point& p) {
+        ReactivateAt(*pid, p);
+        return Unit{};
+    });
+}
+
+void ReactivateImmediatelyAt(ProcId& pid, const Point& p) {
+    if (!pid.ReactCont) return;
+    ContParams<Unit> c = std::move(*pid.ReactCont);
+    pid.ReactCont.reset();
+    if (pid.ReactPriority != p.Priority) {
+        ScheduleReactivation(pid, std::move(c), p);
+        return;
+    }
+    // The caller goes on after the reactivated process has run as far as it goes.
+    Trampoline::Drive([&] { resumeCont(c, unit, p); });
+}
+
+Eventive<Unit> ReactivateImmediately(std::shared_ptr<ProcId> pid) {
+    return Eventive<Unit>([pid = std::move(pid)](const Point& p) {
+        ReactivateImmediatelyAt(*pid, p);
+        return Unit{};
+    });
+}
+
+void WithPriorityAt(std::int32_t priority, const ContParams<Unit>& c, const Point& p) {
+    if (priority == p.Priority) {
+        resumeCont(c, unit, p);
+        return;
+    }
+    p.Run->EventQueue->Enqueue(p.Time, priority, [c](const Point& e) { resumeCont(c, unit, e); });
+}
+
+Proc<Unit> WithPriority(std::int32_t priority) {
+    return Proc<Unit>(
+        [priority](ProcId&, const ContParams<Unit>& c, const Point& p) { WithPriorityAt(priority, c, p); });
+}
+
+const Proc<std::shared_ptr<ProcId>>& Id() {
+    static const Proc<std::shared_ptr<ProcId>>& id = *new Proc<std::shared_ptr<ProcId>>(
+        [](ProcId& pid, const ContParams<std::shared_ptr<ProcId>>& c, const Point& p) {
+            c.Cont(pid.shared_from_this(), p);
+        });
+    return id;
+}
+
+ContParams<Unit> TopLevelCont(std::shared_ptr<ContId> id) {
+    static const ContFn<Unit>& nothing = *new ContFn<Unit>([](const Unit&, const Point&) {});
+    static const ContFn<std::exception_ptr>& raise =
+        *new ContFn<std::exception_ptr>([](const std::exception_ptr& e, const Point&) { std::rethrow_exception(e); });
+    return ContParams<Unit>{nothing, std::make_shared<const ContParamsAux>(ContParamsAux{raise, nothing, std::move(id)})};
+}
+
+void RunUsingIdAt(ProcId& pid, const Proc<Unit>& proc, const Point& p) {
+    ContParams<Unit> top = TopLevelCont(pid.ContId);
+    pid.Prepare(p);
+    Trampoline::Drive([&] { proc.Invoke(pid, top, p); });
+}
+
+Eventive<Unit> RunUsingId(std::shared_ptr<ProcId> pid, Proc<Unit> proc) {
+    return Eventive<Unit>([pid = std::move(pid), proc = std::move(proc)](const Point& p) {
+        RunUsingIdAt(*pid, proc, p);
+        return Unit{};
+    });
+}
+
+void RunAt(const Proc<Unit>& proc, const Point& p) {
+    auto pid = ProcId::New(p.Run);
+    RunUsingIdAt(*pid, proc, p);
+}
+
+Eventive<Unit> Run(Proc<Unit> proc) {
+    return Eventive<Unit>([proc = std::move(proc)](const Point& p) {
+        RunAt(proc, p);
+        return Unit{};
+    });
+}
+
+namespace Detail {
+
+void Preempt(ProcId& pid, const Point& q) {
+    if (pid.InterruptCont) {
+        ContParams<Unit> c = std::move(*pid.InterruptCont);
+        pid.InterruptCont.reset();
+        std::int32_t priority = pid.InterruptPriority;
+        pid.Interrupted = true;
+        pid.InterruptVersion = WrapAdd(pid.InterruptVersion, 1);
+        double rest = pid.InterruptTime - q.Time;
+        // Once the preemption is over: back to the hold's priority, then the rest of the hold.
+        auto self = pid.shared_from_this();
+        auto aux = c.Aux;
+        ContFn<Unit> resume([self, priority, rest, c = std::move(c)](const Unit&, const Point& q2) {
+            ContFn<Unit> hold([self, rest, c](const Unit&, const Point& q3) {
+                HoldAt(rest, *self, ContParams<Unit>{ContFn<Unit>([c](const Unit&, const Point& q4) { resumeCont(c, unit, q4); }), c.Aux},
+                       q3);
+            });
+            WithPriorityAt(priority, ContParams<Unit>{std::move(hold), c.Aux}, q2);
+        });
+        ContInvoke::reenterCont(ContParams<Unit>{std::move(resume), std::move(aux)}, unit, q);
+        return;
+    }
+    if (pid.ReactCont) {
+        ContParams<Unit> c = std::move(*pid.ReactCont);
+        auto aux = c.Aux;
+        pid.ReactCont = ContParams<Unit>{
+            ContFn<Unit>([c = std::move(c)](const Unit& a, const Point& q2) { ContInvoke::reenterCont(c, a, q2); }),
+            std::move(aux)};
+    }
+}
+
+}  // namespace Detail
+
+}  // namespace Simulation::Quendel::ProcModule

@@ -1,0 +1,100 @@
+#pragma once
+#include <cstdint>
+#include <exception>
+#include <optional>
+#include <stdexcept>
+#include <type_traits>
+#include <utility>
+
+#include "Arrival.h"
+#include "ProcModule.h"
+#include "Stream.h"
+#include "StreamBuilder.h"
+
+namespace Simulation::Quendel::StreamModule {
+
+inline constexpr const char* ArrivalTimeMessage =
+    "The time of requesting for a new arrival is different from the time of the previous arrival.";
+
+namespace Detail {
+// The step of a stream that transforms the items of s: after the cancellation check it asks s for
+// its next item in the asking process, with the asking chain's exception and cancellation
+// continuations; the end of s is answered as the end, a value goes to onCons.
+template <typename B, typename A, typename OnCons>
+Proc<StreamItem<B>> Transforming(Stream<A> s, OnCons onCons) {
+    return Proc<StreamItem<B>>([s = std::move(s), onCons = std::move(onCons)](ProcId& pid, const ContParams<StreamItem<B>>& c,
+                                                                             const Point& p) {
+        if (::Simulation::Quendel::Detail::CancelIfActivated(c, p)) return;
+        ContFn<StreamItem<A>> k([onCons, c](const StreamItem<A>& item, const Point& q) {
+            if (item.IsStreamNil())
+                c.Cont(StreamItem<B>::Nil(), q);
+            else
+                onCons(item.AsCons(), c, q);
+        });
+        s.Invoke.Invoke(pid, ContParams<StreamItem<A>>{std::move(k), c.Aux}, p);
+    });
+}
+}  // namespace Detail
+
+// Each value of s passed through f, which runs once per value when it is pulled.
+template <typename F, typename A, typename B = std::decay_t<std::invoke_result_t<const F&, const A&>>>
+Stream<B> Map(F f, Stream<A> s) {
+    return Stream<B>{Detail::Transforming<B>(
+        std::move(s), [f](const StreamCons<A>& cons, const ContParams<StreamItem<B>>& c, const Point& q) {
+            auto b = ::Simulation::Quendel::Detail::MakeNext([&] { return f(cons.Item1); }, c.Aux, q);
+            if (b) c.Cont(StreamItem<B>::Cons(std::move(*b), Map(f, cons.Item2)), q);
+        })};
+}
+
+// The first n values of s; after the n-th the rest is empty and never touches s again.
+template <typename A>
+Stream<A> Take(std::int32_t n, Stream<A> s) {
+    if (n <= 0) return StreamBuilderImpl::zeroS<A>();
+    return Stream<A>{Detail::Transforming<A>(
+        std::move(s), [n](const StreamCons<A>& cons, const ContParams<StreamItem<A>>& c, const Point& q) {
+            c.Cont(StreamItem<A>::Cons(cons.Item1, Take(n - 1, cons.Item2)), q);
+        })};
+}
+
+namespace Detail {
+template <typename T>
+Stream<Arrival<T>> RandomArrivalFrom(Parameter<std::pair<double, T>> sampler, std::optional<double> previous) {
+    using Item = StreamItem<Arrival<T>>;
+    return Stream<Arrival<T>>{Proc<Item>([sampler = std::move(sampler), previous](
+                                             ProcId& pid, const ContParams<Item>& c, const Point& p) {
+        if (::Simulation::Quendel::Detail::CancelIfActivated(c, p)) return;
+        if (previous && p.Time != *previous) throw std::runtime_error(ArrivalTimeMessage);
+        auto draw = ::Simulation::Quendel::Detail::MakeNext([&] { return sampler.Invoke(*p.Run); }, c.Aux, p);
+        if (!draw) return;
+        double delay = draw->first;
+        ContFn<Unit> arrived([sampler, c, delay, value = std::move(draw->second)](const Unit&, const Point& q) {
+            double t = q.Time;
+            c.Cont(Item::Cons(Arrival<T>{value, t, delay}, RandomArrivalFrom(sampler, std::optional<double>(t))), q);
+        });
+        ProcModule::HoldAt(delay, pid, ContParams<Unit>{std::move(arrived), c.Aux}, p);
+    })};
+}
+}  // namespace Detail
+
+// The endless stream whose every pull draws (delay, value) from the sampler, holds for the delay
+// and answers the arrival stamped with the time it came. Every pull after the first must come at
+// the time of the previous arrival.
+template <typename T>
+Stream<Arrival<T>> RandomArrival(Parameter<std::pair<double, T>> sampler) {
+    return Detail::RandomArrivalFrom(std::move(sampler), std::nullopt);
+}
+
+extern template Stream<Arrival<double>> RandomArrival(Parameter<std::pair<double, double>>);
+extern template Stream<Arrival<std::int32_t>> RandomArrival(Parameter<std::pair<double, std::int32_t>>);
+
+// Arrivals whose delays (and values) are drawn from the run's generator.
+Stream<Arrival<double>> RandomUniform(double minimum, double maximum);
+Stream<Arrival<std::int32_t>> RandomUniformInt(std::int32_t minimum, std::int32_t maximum);
+Stream<Arrival<double>> RandomTriangular(double minimum, double median, double maximum);
+Stream<Arrival<double>> RandomNormal(double mean, double deviation);
+Stream<Arrival<double>> RandomExponential(double mean);
+Stream<Arrival<double>> RandomErlang(double beta, std::int32_t m);
+Stream<Arrival<std::int32_t>> RandomPoisson(double mean);
+Stream<Arrival<std::int32_t>> RandomBinomial(double probability, std::int32_t trials);
+
+}  // namespace Simulation::Quendel::StreamModule

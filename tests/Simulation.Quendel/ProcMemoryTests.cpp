@@ -1,0 +1,151 @@
+// Live heap bytes are counted by replacing the global allocation functions of this test program:
+// a process that suspends again and again must keep them flat, and a run must give back everything
+// it made, however its processes were suspended when it ended.
+#include <gtest/gtest.h>
+#include <malloc.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <deque>
+#include <new>
+
+#include "ProcTestSupport.h"
+#include "Simulation.Quendel/ContInvoke.h"
+#include "Simulation.Quendel/StreamModule.h"
+#include "Simulation.Quendel/Var.h"
+
+namespace {
+std::atomic<std::int64_t> liveBytes{0};
+
+void* Allocate(std::size_t n) {
+    void* p = std::malloc(n == 0 ? 1 : n);
+    if (!p) throw std::bad_alloc();
+    liveBytes.fetch_add(static_cast<std::int64_t>(malloc_usable_size(p)), std::memory_order_relaxed);
+    return p;
+}
+
+void Free(void* p) noexcept {
+    if (!p) return;
+    liveBytes.fetch_sub(static_cast<std::int64_t>(malloc_usable_size(p)), std::memory_order_relaxed);
+    std::free(p);
+}
+}  // namespace
+
+void* operator new(std::size_t n) { return Allocate(n); }
+void* operator new[](std::size_t n) { return Allocate(n); }
+void operator delete(void* p) noexcept { Free(p); }
+void operator delete[](void* p) noexcept { Free(p); }
+void operator delete(void* p, std::size_t) noexcept { Free(p); }
+void operator delete[](void* p, std::size_t) noexcept { Free(p); }
+
+using namespace ::Simulation::Quendel;
+using namespace ::Simulation::Quendel::Testing;
+using ::Simulation::Quendel::ProcBuilder;
+
+namespace {
+
+std::int64_t Live() { return liveBytes.load(std::memory_order_relaxed); }
+
+Proc<Unit> Forever(Proc<Unit> body) {
+    return ProcBuilder::Delay([body] { return ProcBuilderImpl::whileP([] { return true; }, body); });
+}
+
+// A queue of customer processes: each arrives, waits passive in a FIFO until the server takes it,
+// and is reactivated when its service ends.
+struct Shop {
+    std::deque<std::shared_ptr<ProcId>> waiting;
+    std::shared_ptr<ProcId> server;
+    std::int64_t served = 0;
+};
+
+Proc<Unit> Customer(const std::shared_ptr<Shop>& shop) {
+    return ProcBuilder::Bind(ProcModule::Id(), [shop](const std::shared_ptr<ProcId>& me) {
+        return ProcBuilder::Combine(ProcModule::PassivateBefore(Eventive<Unit>([shop, me](const Point& p) {
+                                        shop->waiting.push_back(me);
+                                        ProcModule::ReactivateAt(*shop->server, p);
+                                        return Unit{};
+                                    })),
+                                    ProcBuilder::Zero());
+    });
+}
+
+Proc<Unit> Server(const std::shared_ptr<Shop>& shop) {
+    auto serve = ProcBuilder::Delay([shop]() -> Proc<Unit> {
+        if (shop->waiting.empty()) return ProcModule::Passivate();
+        auto customer = shop->waiting.front();
+        shop->waiting.pop_front();
+        return ProcBuilder::Combine(ProcModule::Hold(0.5), Proc<Unit>::From(Eventive<Unit>([shop, customer](const Point& p) {
+                                        ++shop->served;
+                                        ProcModule::ReactivateAt(*customer, p);
+                                        return Unit{};
+                                    })));
+    });
+    return Forever(serve);
+}
+
+}  // namespace
+
+TEST(ProcMemory, ProcessesThatSuspendAgainAndAgainKeepMemoryFlat) {
+    std::vector<std::int64_t> samples;
+    samples.reserve(8);
+    std::int64_t served = 0;
+    InRun(MakeSpecs(0, 60000, 1), [&](const SimRun& r) {
+        Point start = RunModule::integStartPoint(r);
+        ProcModule::RunAt(Forever(ProcModule::Hold(0.25)), start);
+        auto shop = std::make_shared<Shop>();
+        shop->server = ProcId::New(&r);
+        ProcModule::RunUsingIdAt(*shop->server, Server(shop), start);
+        ProcModule::RunAt(Forever(ProcBuilder::Combine(ProcModule::Hold(1), Proc<Unit>::From(Eventive<Unit>([shop](const Point& p) {
+                                                           ProcModule::RunAt(Customer(shop), p);
+                                                           return Unit{};
+                                                       })))),
+                          start);
+        for (double t : {1000.5, 59000.5}) At(r, t, 0, [&](const Point&) { samples.push_back(Live()); });
+        RunToStop(r);
+        served = shop->served;
+    });
+    ASSERT_EQ(samples.size(), 2u);
+    EXPECT_GT(served, 59000);
+    // 58,000 more customers and 232,000 more holds later, the heap has not grown.
+    EXPECT_LE(samples[1] - samples[0], 1024) << samples[0] << " then " << samples[1];
+}
+
+TEST(ProcMemory, ARunGivesBackEverythingHoweverItsProcessesWereSuspended) {
+    auto model = [](const SimRun& r) {
+        Point start = RunModule::integStartPoint(r);
+        Log log;
+        // Holding, passive, preempted while holding and passive, waiting for ever, linked through
+        // UsingId, frozen, sleeping, looping over a sequence, pulling an endless stream, tabulating.
+        auto holding = ProcId::New(&r);
+        ProcModule::RunUsingIdAt(*holding, Forever(ProcModule::Hold(3)), start);
+        auto passive = ProcId::New(&r);
+        ProcModule::RunUsingIdAt(*passive, ProcModule::Passivate(), start);
+        auto preemptedHold = ProcId::New(&r);
+        ProcModule::RunUsingIdAt(*preemptedHold, ProcModule::Hold(50), start);
+        auto preemptedPassive = ProcId::New(&r);
+        ProcModule::RunUsingIdAt(*preemptedPassive, ProcModule::Passivate(), start);
+        ProcModule::RunAt(ProcModule::Never<Unit>(), start);
+        ProcModule::RunAt(ProcModule::UsingId(ProcId::New(&r), ProcModule::Hold(1000)), start);
+        ProcModule::RunAt(ProcBuilder::For(std::vector<int>(100, 1), [](int x) { return ProcModule::Hold(x); }), start);
+        ProcModule::RunAt(ProcBuilder::Bind(StreamModule::RandomExponential(1).Invoke,
+                                            [](const StreamItem<Arrival<double>>&) { return ProcModule::Never<Unit>(); }),
+                          start);
+        auto frozenId = ContId::New(&r);
+        auto frozen = ContInvoke::freezeContReentering(Recording(log, frozenId), unit, start, EventiveBuilder::Zero());
+        auto sleepingId = ContId::New(&r);
+        sleepingId->BeginPreemptionAt(start);
+        ContInvoke::reenterCont(Recording(log, sleepingId), unit, start);
+        auto tabulated = VarModule::Tabulate(Eventive<double>([](const Point& p) { return p.Time; })).Invoke(start);
+        At(r, 2, 0, [preemptedHold, preemptedPassive](const Point& p) {
+            preemptedHold->ContId->BeginPreemptionAt(p);
+            preemptedPassive->ContId->BeginPreemptionAt(p);
+            ProcModule::ReactivateAt(*preemptedPassive, p);
+        });
+        EventiveModule::RunInStopTime(Eventive<double>([tabulated](const Point& p) { return tabulated.Invoke(p); })).Invoke(r);
+    };
+    auto specs = MakeSpecs(0, 10, 1);
+    InRun(specs, model);  // first use of shared constants and thread-local buffers
+    std::int64_t before = Live();
+    InRun(specs, model);
+    EXPECT_EQ(Live(), before);
+}
