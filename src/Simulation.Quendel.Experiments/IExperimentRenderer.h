@@ -17,7 +17,7 @@ public:
     // Once, before any run.
     virtual void BeginRendering() = 0;
     // Evaluated at the run's start point; the disposable is disposed when the run ends.
-    virtual Eventive<Disposable> Simulate(const PredefinedSignalSet& signals, const Results::ResultSetPtr& results) = 0;
+    virtual Eventive<Disposable> Simulate(const PredefinedSignalSet& predefined, const Results::ResultSetPtr& results) = 0;
     // Once, after all runs finished without failure.
     virtual void EndRendering() = 0;
 };

@@ -45,8 +45,8 @@ ResultSignal Merge(const ResultSignal& a, const ResultSignal& b) {
     return a;
 }
 
-::Simulation::Quendel::Signal<Unit> Purify(const PredefinedSignalSet& signals, const ResultSignal& r) {
-    auto grid = SignalModule::Map([](const double&) { return Unit{}; }, signals.SignalInIntegTimes);
+::Simulation::Quendel::Signal<Unit> Purify(const PredefinedSignalSet& predefined, const ResultSignal& r) {
+    auto grid = SignalModule::Map([](const double&) { return Unit{}; }, predefined.SignalInIntegTimes);
     if (r.Case() == C::EmptyResultSignal || r.Case() == C::UnknownResultSignal) return grid;
     return SignalModule::Merge(std::move(grid), r.Payload());
 }

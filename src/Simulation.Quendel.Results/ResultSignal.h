@@ -44,7 +44,7 @@ ResultSignal Merge(const ResultSignal& a, const ResultSignal& b);
 
 // The signal a recorder samples a result on: every phase-0 grid time of the run, merged with the
 // result's own announcements.
-::Simulation::Quendel::Signal<Unit> Purify(const PredefinedSignalSet& signals, const ResultSignal& r);
+::Simulation::Quendel::Signal<Unit> Purify(const PredefinedSignalSet& predefined, const ResultSignal& r);
 
 }  // namespace ResultSignalModule
 

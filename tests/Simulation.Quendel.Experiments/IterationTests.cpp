@@ -64,14 +64,14 @@ public:
         log_->Add("begin " + name_);
         if (faults_.begin) throw std::runtime_error("begin failed");
     }
-    Eventive<Disposable> Simulate(const PredefinedSignalSet& signals, const ResultSetPtr& results) override {
+    Eventive<Disposable> Simulate(const PredefinedSignalSet& predefined, const ResultSetPtr& results) override {
         if (faults_.simulate) throw std::runtime_error("simulate failed");
-        return Eventive<Disposable>([this, signals, results](const Point& p) {
+        return Eventive<Disposable>([this, predefined, results](const Point& p) {
             std::string run = Text(p.Run->Index) + "/" + Text(p.Run->Count);
             log_->Add("simulate " + name_ + " " + run + " at " + Tarnwell::NumberText::ToShortest(p.Time) + " with " +
                       Text(static_cast<std::int64_t>(results->Sources().size())) + " results");
             auto ticks = std::make_shared<int>(0);
-            Disposable sub = signals.SignalInIntegTimes.SubscribeAt(p, [ticks](const double&, const Point&) { ++*ticks; });
+            Disposable sub = predefined.SignalInIntegTimes.SubscribeAt(p, [ticks](const double&, const Point&) { ++*ticks; });
             return Disposable([this, run, ticks, sub, q = p.Run] {
                 sub.Dispose();
                 log_->Add("dispose " + name_ + " " + run + " at " + Tarnwell::NumberText::ToShortest(q->EventQueue->Time()) +

@@ -92,10 +92,10 @@ TEST(ResultSignalModule, PurifySamplesAtEveryGridTimeAndAtAnnouncements) {
         std::vector<double> times;
         InRun(MakeSpecs(0, 2, 0.5), [&](const SimRun& r) {
             Point start = RunModule::integStartPoint(r);
-            PredefinedSignalSet signals = PredefinedSignalSetModule::Create().Invoke(start);
+            PredefinedSignalSet predefined = PredefinedSignalSetModule::Create().Invoke(start);
             auto source = SignalSource<Unit>::New(&r);
             ResultSignal rs = announced ? ResultSignal::Of(source->Publish()) : ResultSignal::Empty();
-            ResultSignalModule::Purify(signals, rs).SubscribeAt(start, [&](const Unit&, const Point& q) { times.push_back(q.Time); });
+            ResultSignalModule::Purify(predefined, rs).SubscribeAt(start, [&](const Unit&, const Point& q) { times.push_back(q.Time); });
             EventiveModule::EnqueueAt(start, 0.7, 0, [source](const Point& q) { source->TriggerAt(Unit{}, q); });
             EventiveModule::RunInStopTime(EventiveBuilder::Zero()).Invoke(r);
         });

@@ -15,7 +15,7 @@ void DisposeAll(const std::vector<Disposable>& disposables) {
 
 ::Simulation::Quendel::Simulation<Unit> ExperimentIterator::Simulation() const {
     return ::Simulation::Quendel::Simulation<Unit>([experiment = experiment_, model = model_, renderers = renderers_](const Run& r) {
-        PredefinedSignalSet signals = EventiveModule::RunInStartTime(PredefinedSignalSetModule::Create()).Invoke(r);
+        PredefinedSignalSet predefined = EventiveModule::RunInStartTime(PredefinedSignalSetModule::Create()).Invoke(r);
         Results::ResultSetPtr results = experiment->Transform(model.Invoke(r));
         if (!results) results = Results::ResultSetModule::Empty();
 
@@ -25,7 +25,7 @@ void DisposeAll(const std::vector<Disposable>& disposables) {
         disposables.reserve(renderers->size());
         for (const ExperimentRendererPtr& renderer : *renderers)
             disposables.push_back(
-                DynamicsModule::RunInStartTime(EventiveModule::RunWith(EventProcessing::EarlierEvents, renderer->Simulate(signals, results)))
+                DynamicsModule::RunInStartTime(EventiveModule::RunWith(EventProcessing::EarlierEvents, renderer->Simulate(predefined, results)))
                     .Invoke(r));
 
         try {

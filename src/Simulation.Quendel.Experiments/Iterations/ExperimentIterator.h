@@ -13,7 +13,7 @@ namespace Simulation::Quendel::Experiments::Iterations {
 using ModelSimulation = ::Simulation::Quendel::Simulation<Results::ResultSetPtr>;
 using RendererList = std::vector<ExperimentRendererPtr>;
 
-// One run of an experiment: its signals, its transformed results, the renderers' subscriptions,
+// One run of an experiment: its predefined signals, its transformed results, the renderers' subscriptions,
 // then the run's events up to the stop time; the subscriptions are disposed in renderer order.
 class ExperimentIterator {
 public:
