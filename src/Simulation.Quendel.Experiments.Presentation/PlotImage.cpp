@@ -117,8 +117,10 @@ QFont ChartFont() {
 const char* FontFamily() { return "Inter"; }
 
 std::optional<PngImage> RenderPng(const PlotModel& model, std::int32_t width, std::int32_t height) {
-    if (width <= 0 || height <= 0 || width > MaxSide || height > MaxSide) return std::nullopt;
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    if (!CanDraw(width, height)) return std::nullopt;
+    // An opaque chart needs no alpha channel, which makes the PNG smaller and quicker to encode.
+    const bool opaque = model.Background.A() == 0xFF;
+    QImage image(width, height, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
     if (image.isNull()) return std::nullopt;
     constexpr int dotsPerMeter96 = 3780;
     image.setDotsPerMeterX(dotsPerMeter96);
@@ -199,7 +201,7 @@ std::optional<PngImage> RenderPng(const PlotModel& model, std::int32_t width, st
                         path.moveTo(q);
                     open = true;
                 }
-                QPen pen(ToQColor(s.Color), LineWidth, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin);
+                QPen pen(ToQColor(s.Color), LineWidth, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin);
                 painter.setPen(pen);
                 painter.setBrush(Qt::NoBrush);
                 painter.drawPath(path);
@@ -248,7 +250,9 @@ std::optional<PngImage> RenderPng(const PlotModel& model, std::int32_t width, st
 
     QByteArray bytes;
     QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) return std::nullopt;
+    // Light compression: the images stay in memory only, and every run encodes its own.
+    constexpr int pngQuality = 80;
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG", pngQuality)) return std::nullopt;
     PngImage png;
     png.Bytes.assign(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                      reinterpret_cast<const std::uint8_t*>(bytes.constData()) + bytes.size());

@@ -12,6 +12,9 @@ namespace Simulation::Quendel::Experiments::Presentation::PlotImage {
 // The largest side of a chart image; larger or non-positive sizes give no image.
 inline constexpr std::int32_t MaxSide = 8192;
 
+// Whether an image of this size can be drawn.
+inline bool CanDraw(std::int32_t width, std::int32_t height) { return width > 0 && height > 0 && width <= MaxSide && height <= MaxSide; }
+
 // The model drawn at width x height pixels and 96 dots per inch. Text needs the application's
 // font database: without a running Qt Gui application the chart is drawn without text.
 std::optional<PngImage> RenderPng(const PlotModel& model, std::int32_t width, std::int32_t height);

@@ -108,12 +108,14 @@ Eventive<Disposable> TimeSeriesRenderer::Simulate(const PredefinedSignalSet& pre
 
 void TimeSeriesRenderer::Draw(std::int32_t runIndex, const std::vector<std::string>& names,
                               const std::vector<SignalHistory<double>>& histories, const Point& p) {
-    if (runIndex < 0 || static_cast<std::size_t>(runIndex) >= slots_.size()) return;
+    const std::int32_t width = settings_.Width;
+    const std::int32_t height = PresentationModule::HeightOf(width);
+    if (runIndex < 0 || static_cast<std::size_t>(runIndex) >= slots_.size() || !PlotImage::CanDraw(width, height)) return;
     std::vector<SignalHistory<double>::Data> data;
     data.reserve(histories.size());
     for (const auto& h : histories) data.push_back(SignalHistoryModule::Read(h).Invoke(p));
     PlotModel model = TimeSeriesChart::Plot(names, data, settings_.SeriesColors);
-    if (auto png = PlotImage::RenderPng(model, settings_.Width, PresentationModule::HeightOf(settings_.Width)))
+    if (auto png = PlotImage::RenderPng(model, width, height))
         slots_[static_cast<std::size_t>(runIndex)] = std::make_shared<const PngImage>(std::move(*png));
 }
 
