@@ -221,10 +221,16 @@ TEST_F(Iteration, NoRunsStillBeginsAndEnds) {
 }
 
 TEST_F(Iteration, WithoutProvidersTheRunsStillExecute) {
-    auto evaluated = std::make_shared<std::atomic<int>>(0);
-    auto started = RunJob(IterateRenderingAsync(Short(4), Model(evaluated, {2}), {}), pool);
-    EXPECT_EQ(*evaluated, 4);
-    EXPECT_EQ(started.outcome.Status, JobStatus::Failed);  // the events of run 2 were processed
+    std::atomic<int> evaluated = 0, events = 0;
+    ModelSimulation model([&](const SimRun& r) {
+        ++evaluated;
+        EventiveModule::EnqueueAt(RunModule::integStartPoint(r), 0.5, 0, [&](const Point&) { ++events; });
+        return Results::ResultSetModule::Empty();
+    });
+    auto started = RunJob(IterateRenderingAsync(Short(4), model, {}), pool);
+    EXPECT_EQ(started.outcome.Status, JobStatus::Completed);
+    EXPECT_EQ(evaluated, 4);
+    EXPECT_EQ(events, 4);
 }
 
 TEST_F(Iteration, AFailingRunPrintsOneLineAndFailsTheExperiment) {
