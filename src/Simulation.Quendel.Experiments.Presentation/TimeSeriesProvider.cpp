@@ -21,55 +21,19 @@ TimeSeriesProvider::TimeSeriesProvider(std::shared_ptr<IResultPanel> panel, std:
     settings_.SeriesColors = ColorModule::Predefined();
 }
 
-std::string TimeSeriesProvider::Title() const {
-    std::lock_guard lock(mutex_);
-    return settings_.Title;
-}
-void TimeSeriesProvider::SetTitle(std::string title) {
-    std::lock_guard lock(mutex_);
-    settings_.Title = std::move(title);
-}
-std::string TimeSeriesProvider::RunTitle() const {
-    std::lock_guard lock(mutex_);
-    return settings_.RunTitle;
-}
-std::string TimeSeriesProvider::Description() const {
-    std::lock_guard lock(mutex_);
-    return settings_.Description;
-}
-void TimeSeriesProvider::SetDescription(std::string description) {
-    std::lock_guard lock(mutex_);
-    settings_.Description = std::move(description);
-}
-std::int32_t TimeSeriesProvider::Width() const {
-    std::lock_guard lock(mutex_);
-    return settings_.Width;
-}
-void TimeSeriesProvider::SetWidth(std::int32_t width) {
-    std::lock_guard lock(mutex_);
-    settings_.Width = width;
-}
+std::string TimeSeriesProvider::Title() const { return Read(&TimeSeriesSettings::Title); }
+void TimeSeriesProvider::SetTitle(std::string title) { Write(&TimeSeriesSettings::Title, std::move(title)); }
+std::string TimeSeriesProvider::RunTitle() const { return Read(&TimeSeriesSettings::RunTitle); }
+std::string TimeSeriesProvider::Description() const { return Read(&TimeSeriesSettings::Description); }
+void TimeSeriesProvider::SetDescription(std::string description) { Write(&TimeSeriesSettings::Description, std::move(description)); }
+std::int32_t TimeSeriesProvider::Width() const { return Read(&TimeSeriesSettings::Width); }
+void TimeSeriesProvider::SetWidth(std::int32_t width) { Write(&TimeSeriesSettings::Width, width); }
 std::int32_t TimeSeriesProvider::Height() const { return PresentationModule::HeightOf(Width()); }
-Eventive<bool> TimeSeriesProvider::Filter() const {
-    std::lock_guard lock(mutex_);
-    return settings_.Filter;
-}
-Results::ResultTransform TimeSeriesProvider::Transform() const {
-    std::lock_guard lock(mutex_);
-    return settings_.Transform;
-}
-Results::ResultTransform TimeSeriesProvider::Series() const {
-    std::lock_guard lock(mutex_);
-    return settings_.Series;
-}
-void TimeSeriesProvider::SetSeries(Results::ResultTransform series) {
-    std::lock_guard lock(mutex_);
-    settings_.Series = std::move(series);
-}
-std::vector<Color> TimeSeriesProvider::SeriesColors() const {
-    std::lock_guard lock(mutex_);
-    return settings_.SeriesColors;
-}
+Eventive<bool> TimeSeriesProvider::Filter() const { return Read(&TimeSeriesSettings::Filter); }
+Results::ResultTransform TimeSeriesProvider::Transform() const { return Read(&TimeSeriesSettings::Transform); }
+Results::ResultTransform TimeSeriesProvider::Series() const { return Read(&TimeSeriesSettings::Series); }
+void TimeSeriesProvider::SetSeries(Results::ResultTransform series) { Write(&TimeSeriesSettings::Series, std::move(series)); }
+std::vector<Color> TimeSeriesProvider::SeriesColors() const { return Read(&TimeSeriesSettings::SeriesColors); }
 
 ExperimentRendererPtr TimeSeriesProvider::CreateRenderer(const std::shared_ptr<const ExperimentContext<ExperimentWriter>>& context) {
     TimeSeriesSettings settings;

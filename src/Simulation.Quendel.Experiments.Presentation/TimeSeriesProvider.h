@@ -53,6 +53,17 @@ public:
     ExperimentRendererPtr CreateRenderer(const std::shared_ptr<const ExperimentContext<ExperimentWriter>>& context) override;
 
 private:
+    template <typename T>
+    T Read(T TimeSeriesSettings::*field) const {
+        std::lock_guard lock(mutex_);
+        return settings_.*field;
+    }
+    template <typename T>
+    void Write(T TimeSeriesSettings::*field, T value) {
+        std::lock_guard lock(mutex_);
+        settings_.*field = std::move(value);
+    }
+
     const std::shared_ptr<IResultPanel> panel_;
     const std::shared_ptr<IUiDispatcher> dispatcher_;
     mutable std::mutex mutex_;
