@@ -79,7 +79,7 @@ public:
         using pointer = void;
 
         iterator() = default;
-        iterator(ResultItemSequence::iterator it, const Convert* convert) : it_(std::move(it)), convert_(convert) {}
+        iterator(ResultItemSequence::iterator it, std::shared_ptr<const Convert> convert) : it_(std::move(it)), convert_(std::move(convert)) {}
         ResultValue<T> operator*() const { return (*convert_)(**it_); }
         iterator& operator++() {
             ++it_;
@@ -90,11 +90,12 @@ public:
 
     private:
         ResultItemSequence::iterator it_;
-        const Convert* convert_ = nullptr;
+        std::shared_ptr<const Convert> convert_;  // shared, so that an iterator may outlive its sequence
     };
 
-    ResultValueSequence(ResultItemSequence items, Convert convert) : items_(std::move(items)), convert_(std::move(convert)) {}
-    iterator begin() const { return iterator(items_.begin(), &convert_); }
+    ResultValueSequence(ResultItemSequence items, Convert convert)
+        : items_(std::move(items)), convert_(std::make_shared<const Convert>(std::move(convert))) {}
+    iterator begin() const { return iterator(items_.begin(), convert_); }
     std::default_sentinel_t end() const { return {}; }
     std::vector<ResultValue<T>> ToVector() const {
         std::vector<ResultValue<T>> out;
@@ -104,7 +105,7 @@ public:
 
 private:
     ResultItemSequence items_;
-    Convert convert_;
+    std::shared_ptr<const Convert> convert_;
 };
 
 extern template class ResultValueSequence<double>;

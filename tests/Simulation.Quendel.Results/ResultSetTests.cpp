@@ -92,8 +92,8 @@ TEST(ResultSetModule, ItemsWalkDepthFirstAndAfreshEachTime) {
 
 TEST(ResultSetModule, ValueSequencesStopAtTheFirstItemThatCannotConvert) {
     auto set = ResultSetModule::Create({DoubleItem("x", 1), Item<std::string>("label", "t"), DoubleItem("y", 2)});
-    auto values = ResultSetModule::DoubleValues(set);
-    auto it = values.begin();
+    // An iterator may outlive the sequence it came from.
+    auto it = ResultSetModule::DoubleValues(set).begin();
     EXPECT_EQ((*it).Name(), "x");
     ++it;
     EXPECT_THROW(*it, std::runtime_error);

@@ -8,6 +8,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace Simulation::Quendel::Experiments::Presentation::Widgets {
 
 namespace {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ExperimentIterator.h"
+#include "IExperimentComponent.h"
 #include "Simulation.Quendel.Experiments/Experiment.h"
 #include "Simulation.Quendel.Experiments/ExperimentContext.h"
 #include "Simulation.Quendel.Experiments/ExperimentWriter.h"
@@ -12,9 +13,6 @@
 
 // Running an experiment: all runs in parallel on a bounded pool, every renderer watching every run.
 namespace Simulation::Quendel::Experiments::Iterations {
-
-template <typename W>
-using ProviderList = std::vector<std::shared_ptr<IExperimentProvider<W>>>;
 
 namespace Detail {
 
@@ -51,13 +49,5 @@ Job IterateAsync(const Experiment& experiment, ModelSimulation model, ProviderLi
 // returned, fails with the first failure of a run, and ends cancelled when its token is
 // cancelled (runs under way still reach their stop time).
 Job IterateRenderingAsync(const Experiment& experiment, ModelSimulation model, ProviderList<ExperimentWriter> providers);
-
-// A component that contributes providers to an experiment start (the chart nodes).
-template <typename W>
-class IExperimentComponent {
-public:
-    virtual ~IExperimentComponent() = default;
-    virtual void AddExperimentProviders(ProviderList<W>& list) = 0;
-};
 
 }  // namespace Simulation::Quendel::Experiments::Iterations
