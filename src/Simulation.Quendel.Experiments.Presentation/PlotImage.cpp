@@ -1,0 +1,264 @@
+#include "PlotImage.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QColor>
+#include <QCoreApplication>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/NumberText.h"
+
+namespace Simulation::Quendel::Experiments::Presentation::PlotImage {
+
+namespace {
+
+constexpr double FontPixels = 12.0;
+constexpr double Margin = 8.0;
+constexpr double TickLength = 4.0;
+constexpr double LegendSwatch = 20.0;
+constexpr double LineWidth = 2.0;
+constexpr std::size_t MaxTicks = 1000;
+
+QColor ToQColor(Color c) { return QColor(c.R(), c.G(), c.B(), c.A()); }
+
+struct Range {
+    double Min = 0, Max = 1;
+};
+
+// The finite extent of the x or y values of all series, padded when it is a single value; 0 to 1
+// when there is nothing finite to show.
+Range DataRange(const std::vector<LineSeries>& series, bool horizontal) {
+    bool any = false;
+    Range r;
+    for (const LineSeries& s : series)
+        for (const DataPoint& p : s.Points) {
+            double v = horizontal ? p.X : p.Y;
+            if (!std::isfinite(v) || !std::isfinite(horizontal ? p.Y : p.X)) continue;
+            if (!any) r = {v, v};
+            r.Min = std::min(r.Min, v);
+            r.Max = std::max(r.Max, v);
+            any = true;
+        }
+    if (!any) return {0, 1};
+    if (r.Min == r.Max) {
+        double v = r.Min;
+        double d = v == 0 ? 1 : std::abs(v) * 0.1;
+        double lo = v - d, hi = v + d;
+        r = {std::isfinite(lo) ? lo : v, std::isfinite(hi) ? hi : v};
+    }
+    return r;
+}
+
+// Where v lies in the range, from 0 to 1; computed on halves so that no span overflows.
+double Fraction(double v, const Range& r) { return (v * 0.5 - r.Min * 0.5) / (r.Max * 0.5 - r.Min * 0.5); }
+
+struct Tick {
+    double Value;
+    QString Label;
+};
+
+double NiceStep(double rough) {
+    double base = std::pow(10.0, std::floor(std::log10(rough)));
+    double f = rough / base;
+    return (f <= 1 ? 1 : f <= 2 ? 2 : f <= 5 ? 5 : 10) * base;
+}
+
+// Round-valued ticks about every pixelsPerTick pixels, with labels in invariant number text.
+std::vector<Tick> Ticks(const Range& r, double pixels, double pixelsPerTick) {
+    std::vector<Tick> ticks;
+    double wanted = std::max(2.0, std::floor(pixels / pixelsPerTick));
+    double rough = (r.Max * 0.5 - r.Min * 0.5) / wanted * 2.0;
+    if (!(rough > 0) || !std::isfinite(rough)) return ticks;
+    double step = NiceStep(rough);
+    if (!(step > 0) || !std::isfinite(step)) return ticks;
+    double first = std::ceil(r.Min / step);
+    double last = std::floor(r.Max / step);
+    if (!std::isfinite(first) || !std::isfinite(last) || last < first || last - first > static_cast<double>(MaxTicks)) return ticks;
+    double digits = -std::floor(std::log10(step) + 1e-9);
+    int decimals = static_cast<int>(std::clamp(digits, 0.0, 16.0));
+    auto count = static_cast<std::size_t>(last - first) + 1;
+    for (std::size_t i = 0; i < count; ++i) {
+        double v = (first + static_cast<double>(i)) * step;
+        if (v == 0) v = 0;  // no "-0"
+        std::string text = std::abs(v) >= 1e15 || decimals > 10 ? Tarnwell::NumberText::ToShortest(v)
+                                                                : Tarnwell::NumberText::ToFixed(v, decimals);
+        ticks.push_back({v, QString::fromStdString(text)});
+    }
+    return ticks;
+}
+
+struct LegendEntry {
+    Presentation::Color Color;
+    QString Text;
+    double X = 0, Row = 0;
+};
+
+QFont ChartFont() {
+    QFont font(QString::fromLatin1(FontFamily()));
+    font.setPixelSize(static_cast<int>(FontPixels));
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+}  // namespace
+
+const char* FontFamily() { return "Inter"; }
+
+std::optional<PngImage> RenderPng(const PlotModel& model, std::int32_t width, std::int32_t height) {
+    if (!CanDraw(width, height)) return std::nullopt;
+    // An opaque chart needs no alpha channel, which makes the PNG smaller and quicker to encode.
+    const bool opaque = model.Background.A() == 0xFF;
+    QImage image(width, height, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) return std::nullopt;
+    constexpr int dotsPerMeter96 = 3780;
+    image.setDotsPerMeterX(dotsPerMeter96);
+    image.setDotsPerMeterY(dotsPerMeter96);
+    image.fill(ToQColor(model.Background));
+
+    // Fonts need the application's font database; without it the chart keeps its lines only.
+    const bool text = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setRenderHint(QPainter::TextAntialiasing, true);
+        std::optional<QFontMetricsF> metrics;
+        if (text) {
+            QFont font = ChartFont();
+            painter.setFont(font);
+            metrics.emplace(font, &image);
+        }
+        auto textWidth = [&](const QString& s) { return metrics ? metrics->horizontalAdvance(s) : 0.0; };
+        const double lineHeight = metrics ? metrics->height() : 0.0;
+        const double w = width, h = height;
+
+        // Legend rows, laid out across the whole width below the axis title.
+        std::vector<LegendEntry> legend;
+        double rows = 0;
+        if (text) {
+            double x = Margin;
+            for (const LineSeries& s : model.Series) {
+                if (!s.Title) continue;
+                QString label = QString::fromStdString(*s.Title);
+                double entry = LegendSwatch + 4 + textWidth(label) + 12;
+                if (x > Margin && x + entry > w - Margin) {
+                    x = Margin;
+                    ++rows;
+                }
+                legend.push_back({s.Color, label, x, rows});
+                x += entry;
+            }
+            if (!legend.empty()) ++rows;
+        }
+        const double rowHeight = lineHeight + 4;
+        const double legendHeight = rows > 0 ? rows * rowHeight + 6 : 0;
+        const QString hTitle = QString::fromStdString(model.HorizontalAxis.Title);
+        const QString vTitle = QString::fromStdString(model.VerticalAxis.Title);
+        const double hTitleHeight = text && !hTitle.isEmpty() ? lineHeight + 4 : 0;
+        const double vTitleWidth = text && !vTitle.isEmpty() ? lineHeight + 4 : 0;
+
+        Range xr = DataRange(model.Series, true);
+        Range yr = DataRange(model.Series, false);
+        double top = Margin + lineHeight / 2;
+        double bottom = h - Margin - legendHeight - hTitleHeight - (text ? lineHeight + 2 : 0) - TickLength;
+        std::vector<Tick> yTicks = Ticks(yr, bottom - top, 40);
+        double labelWidth = 0;
+        for (const Tick& t : yTicks) labelWidth = std::max(labelWidth, textWidth(t.Label));
+        double left = Margin + vTitleWidth + labelWidth + TickLength + (text ? 3 : 0);
+        double right = w - Margin - (text ? 12 : 0);
+
+        if (right - left >= 4 && bottom - top >= 4) {
+            const double pw = right - left, ph = bottom - top;
+            std::vector<Tick> xTicks = Ticks(xr, pw, 80);
+            auto px = [&](double x) { return left + Fraction(x, xr) * pw; };
+            auto py = [&](double y) { return bottom - Fraction(y, yr) * ph; };
+
+            painter.save();
+            painter.setClipRect(QRectF(left, top, pw, ph));
+            for (const LineSeries& s : model.Series) {
+                QPainterPath path;
+                bool open = false;
+                for (const DataPoint& p : s.Points) {
+                    if (!std::isfinite(p.X) || !std::isfinite(p.Y)) {
+                        open = false;
+                        continue;
+                    }
+                    QPointF q(px(p.X), py(p.Y));
+                    if (open)
+                        path.lineTo(q);
+                    else
+                        path.moveTo(q);
+                    open = true;
+                }
+                QPen pen(ToQColor(s.Color), LineWidth, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin);
+                painter.setPen(pen);
+                painter.setBrush(Qt::NoBrush);
+                painter.drawPath(path);
+            }
+            painter.restore();
+
+            QPen axisPen(ToQColor(ColorModule::Black), 1.0);
+            painter.setPen(axisPen);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(QRectF(left, top, pw, ph));
+            for (const Tick& t : xTicks) {
+                double x = px(t.Value);
+                painter.drawLine(QPointF(x, bottom), QPointF(x, bottom + TickLength));
+                if (text) {
+                    double tw = textWidth(t.Label);
+                    painter.drawText(QRectF(x - tw / 2 - 1, bottom + TickLength + 1, tw + 2, lineHeight), Qt::AlignCenter, t.Label);
+                }
+            }
+            for (const Tick& t : yTicks) {
+                double y = py(t.Value);
+                painter.drawLine(QPointF(left - TickLength, y), QPointF(left, y));
+                if (text)
+                    painter.drawText(QRectF(left - TickLength - 2 - labelWidth, y - lineHeight / 2, labelWidth, lineHeight),
+                                     Qt::AlignRight | Qt::AlignVCenter, t.Label);
+            }
+            if (hTitleHeight > 0)
+                painter.drawText(QRectF(left, bottom + TickLength + lineHeight + 4, pw, lineHeight), Qt::AlignCenter, hTitle);
+            if (vTitleWidth > 0) {
+                painter.save();
+                painter.translate(Margin, top + ph / 2);
+                painter.rotate(-90);
+                painter.drawText(QRectF(-ph / 2, 0, ph, lineHeight), Qt::AlignCenter, vTitle);
+                painter.restore();
+            }
+        }
+
+        double legendTop = h - Margin - legendHeight + 6;
+        for (const LegendEntry& e : legend) {
+            double y = legendTop + e.Row * rowHeight + lineHeight / 2;
+            painter.setPen(QPen(ToQColor(e.Color), LineWidth));
+            painter.drawLine(QPointF(e.X, y), QPointF(e.X + LegendSwatch, y));
+            painter.setPen(QPen(ToQColor(ColorModule::Black), 1.0));
+            painter.drawText(QRectF(e.X + LegendSwatch + 4, y - lineHeight / 2, w, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, e.Text);
+        }
+    }
+
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    // Light compression: the images stay in memory only, and every run encodes its own.
+    constexpr int pngQuality = 80;
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG", pngQuality)) return std::nullopt;
+    PngImage png;
+    png.Bytes.assign(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                     reinterpret_cast<const std::uint8_t*>(bytes.constData()) + bytes.size());
+    png.PixelWidth = width;
+    png.PixelHeight = height;
+    return png;
+}
+
+}  // namespace Simulation::Quendel::Experiments::Presentation::PlotImage

@@ -1,0 +1,25 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+
+#include "PanelContent.h"
+#include "PlotModel.h"
+
+// Our small plotting layer: a plot model drawn with QPainter on a QImage, which is safe on worker
+// threads, and encoded as PNG in memory.
+namespace Simulation::Quendel::Experiments::Presentation::PlotImage {
+
+// The largest side of a chart image; larger or non-positive sizes give no image.
+inline constexpr std::int32_t MaxSide = 8192;
+
+// Whether an image of this size can be drawn.
+inline bool CanDraw(std::int32_t width, std::int32_t height) { return width > 0 && height > 0 && width <= MaxSide && height <= MaxSide; }
+
+// The model drawn at width x height pixels and 96 dots per inch. Text needs the application's
+// font database: without a running Qt Gui application the chart is drawn without text.
+std::optional<PngImage> RenderPng(const PlotModel& model, std::int32_t width, std::int32_t height);
+
+// The family of the font the chart text is drawn in.
+const char* FontFamily();
+
+}  // namespace Simulation::Quendel::Experiments::Presentation::PlotImage
