@@ -222,11 +222,11 @@ Signal<T> Merge(Signal<T> s1, Signal<T> s2) {
 // The signals of the list merged from the left, starting from Empty. Subscribing walks the list
 // iteratively, so long lists need no deep nesting.
 template <typename T>
-Signal<T> Concat(std::vector<Signal<T>> signals) {
-    return Detail::MakeSignal<T>([signals = std::move(signals)](const Point& p, SignalHandler<T> h) {
+Signal<T> Concat(std::vector<Signal<T>> operands) {
+    return Detail::MakeSignal<T>([operands = std::move(operands)](const Point& p, SignalHandler<T> h) {
         std::vector<Disposable> subscriptions;
-        subscriptions.reserve(signals.size());
-        for (const auto& s : signals) subscriptions.push_back(s.SubscribeAt(p, h));
+        subscriptions.reserve(operands.size());
+        for (const auto& s : operands) subscriptions.push_back(s.SubscribeAt(p, h));
         return Disposable([subscriptions = std::move(subscriptions)] {
             for (const auto& d : subscriptions) d.Dispose();
         });
