@@ -7,7 +7,7 @@
 #include <numeric>
 #include <vector>
 
-#include "Simulation.Quendel.Experiments/Iterations/ExperimentIteration.h"
+#include "Simulation.Quendel.Experiments.Iterations/ExperimentIteration.h"
 #include "Simulation.Quendel.Results/ResultItem.h"
 #include "Simulation.Quendel/Lazy.h"
 #include "Simulation.Quendel/SD.h"

@@ -1,1 +1,1 @@
-tarnwell_bench(experiment_scaling SOURCES experiment_scaling.cpp LIBS Simulation.Quendel.Experiments)
+tarnwell_bench(experiment_scaling SOURCES experiment_scaling.cpp LIBS Simulation.Quendel.Experiments.Iterations)

@@ -5,7 +5,7 @@
 
 #include "Simulation.Quendel.Experiments.Presentation/TimeSeriesChart.h"
 #include "Simulation.Quendel.Experiments.Presentation/TimeSeriesProvider.h"
-#include "Simulation.Quendel.Experiments/Iterations/ExperimentIteration.h"
+#include "Simulation.Quendel.Experiments.Iterations/ExperimentIteration.h"
 #include "Simulation.Quendel.Results/ResultItem.h"
 #include "Simulation.Quendel.Results/ResultTransform.h"
 #include "Simulation.Quendel/DynamicsModule.h"

@@ -10,8 +10,8 @@
 #include <set>
 
 #include "Simulation.Quendel.Experiments/ExceptionText.h"
-#include "Simulation.Quendel.Experiments/Iterations/ExperimentHelperModule.h"
-#include "Simulation.Quendel.Experiments/Iterations/ExperimentIteration.h"
+#include "Simulation.Quendel.Experiments.Iterations/ExperimentHelperModule.h"
+#include "Simulation.Quendel.Experiments.Iterations/ExperimentIteration.h"
 #include "Simulation.Quendel.Results/ResultItem.h"
 #include "Simulation.Quendel/DynamicsModule.h"
 #include "Simulation.Quendel/EventiveModule.h"
