@@ -14,15 +14,21 @@
 
 // The nine value kinds, in the order of the Translation cases. The level operations are compiled
 // for these types only (explicit instantiations in the .cpp files).
-#define TARNWELL_TRANSLATION_VALUE_TYPES(X)                                                            \
-    X(::Simulation::Quendel::Unit)                                                                     \
-    X(bool)                                                                                            \
-    X(std::string)                                                                                     \
-    X(std::int32_t)                                                                                    \
-    X(double)                                                                                          \
-    X(::Simulation::Quendel::IntSamplingStats)                                                         \
-    X(::Simulation::Quendel::DoubleSamplingStats)                                                      \
-    X(::Simulation::Quendel::IntTimingStats)                                                           \
+#define TARNWELL_TRANSLATION_VALUE_TYPES(X) \
+    TARNWELL_TRANSLATION_VALUE_TYPES_A(X) TARNWELL_TRANSLATION_VALUE_TYPES_B(X) TARNWELL_TRANSLATION_VALUE_TYPES_C(X)
+
+// Three groups of about equal compile cost, one instantiating .cpp file each.
+#define TARNWELL_TRANSLATION_VALUE_TYPES_A(X) \
+    X(::Simulation::Quendel::Unit)            \
+    X(bool)                                   \
+    X(std::string)
+#define TARNWELL_TRANSLATION_VALUE_TYPES_B(X) \
+    X(std::int32_t)                           \
+    X(double)                                 \
+    X(::Simulation::Quendel::IntSamplingStats)
+#define TARNWELL_TRANSLATION_VALUE_TYPES_C(X)     \
+    X(::Simulation::Quendel::DoubleSamplingStats) \
+    X(::Simulation::Quendel::IntTimingStats)      \
     X(::Simulation::Quendel::DoubleTimingStats)
 
 namespace Tarnwell::Lang::Translations {
@@ -67,16 +73,16 @@ using TransactElement = Detail::PendingBlock<T>;
 // Elements of the kinds that carry no computation level. The stand-ins become the library types
 // named beside them when the block layer and the arrival streams land.
 using TableElement = ::Simulation::Quendel::Table;
-using IndexRange = std::pair<std::int32_t, std::int32_t>;                // (low, high), both included
-using BlockElement = Detail::Pending<Detail::BlockTag>;                 // Block<Transact<AttributeMap>, Transact<AttributeMap>>
-using BlockChainElement = TransactElement<Unit>;                        // Block<Transact<AttributeMap>, Unit>
+using IndexRange = std::pair<std::int32_t, std::int32_t>;  // (low, high), both included
+using BlockElement = Detail::Pending<Detail::BlockTag>;    // Block<Transact<AttributeMap>, Transact<AttributeMap>>
+using BlockChainElement = TransactElement<Unit>;           // Block<Transact<AttributeMap>, Unit>
 using GeneratorBlockElement = Detail::Pending<Detail::GeneratorBlockTag>;  // GeneratorBlock<Transact<AttributeMap>>
-using StreamElement = Detail::Pending<Detail::StreamTag>;               // Stream<Arrival<AttributeMap>>
-using SignalElement = Detail::Pending<Detail::SignalTag>;               // Signal<Arrival<AttributeMap>>
+using StreamElement = Detail::Pending<Detail::StreamTag>;                  // Stream<Arrival<AttributeMap>>
+using SignalElement = Detail::Pending<Detail::SignalTag>;                  // Signal<Arrival<AttributeMap>>
 using ActionElement = SimulationOf<Unit>;
-using QueueElement = Detail::Pending<Detail::QueueTag>;                 // Blocks::Queue (BlockQueue)
-using FacilityElement = Detail::Pending<Detail::FacilityTag>;           // Blocks::Facility<AttributeMap>
-using StorageElement = Detail::Pending<Detail::StorageTag>;             // Blocks::Storage
-using MatchChainElement = Detail::Pending<Detail::MatchChainTag>;       // Blocks::MatchChain
+using QueueElement = Detail::Pending<Detail::QueueTag>;            // Blocks::Queue (BlockQueue)
+using FacilityElement = Detail::Pending<Detail::FacilityTag>;      // Blocks::Facility<AttributeMap>
+using StorageElement = Detail::Pending<Detail::StorageTag>;        // Blocks::Storage
+using MatchChainElement = Detail::Pending<Detail::MatchChainTag>;  // Blocks::MatchChain
 
 }  // namespace Tarnwell::Lang::Translations

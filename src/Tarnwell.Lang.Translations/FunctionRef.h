@@ -17,7 +17,7 @@ class FunctionRef<R(Args...)> {
 public:
     template <typename F>
         requires(!std::is_same_v<std::remove_cvref_t<F>, FunctionRef> && std::is_invocable_r_v<R, F&, Args...>)
-    FunctionRef(F&& f) noexcept  // NOLINT: converts from any callable, as a function parameter
+    FunctionRef(F&& f) noexcept  // converts from any callable, as a function parameter does
         : object_(const_cast<void*>(static_cast<const void*>(std::addressof(f)))),
           call_([](void* object, Args... args) -> R {
               return std::invoke(*static_cast<std::remove_reference_t<F>*>(object), std::forward<Args>(args)...);

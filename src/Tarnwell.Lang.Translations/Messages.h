@@ -13,7 +13,8 @@ inline constexpr const char* ZeroLength = "The array has zero length.";
 inline constexpr const char* UnsupportedDimension = "Unsupported array dimension.";
 inline constexpr const char* IllegalDimension = "Illegal array dimension.";
 inline constexpr const char* ArraysOfDifferentDimension = "Expected to see two arrays of the same dimension.";
-inline constexpr const char* ArgumentsOfDifferentDimension = "Expected to see the both arguments of the same dimension.";
+inline constexpr const char* ArgumentsOfDifferentDimension =
+    "Expected to see the both arguments of the same dimension.";
 inline constexpr const char* TwoScalarArguments = "Expected to see two scalar arguments.";
 
 }  // namespace Tarnwell::Lang::Translations::Messages

@@ -1,6 +1,7 @@
 #include "Translation.h"
 
 #include "TransactLevel.h"
+#include "TranslationException.h"
 #include "TranslationOption.h"
 #include "platform/InvalidOperationException.h"
 
@@ -28,10 +29,13 @@ const TranslationOption& TranslationOption::None() {
 
 namespace Detail {
 
+void CannotConvert(CompCase from, CompCase to) { throw TranslationException(ConversionMessage(from, to)); }
+
 void WrongCase() { throw InvalidOperationException("A translated value was taken as a case it does not hold."); }
 
 void TransactLevelPending() {
-    throw InvalidOperationException("The transact level of translated values needs the block layer, which is not built yet.");
+    throw InvalidOperationException(
+        "The transact level of translated values needs the block layer, which is not built yet.");
 }
 
 }  // namespace Detail

@@ -124,12 +124,11 @@ struct EntityTranslation
 
 // The translated form of one model definition: one of eighteen kinds. The index of the variant
 // is the case's tag; cases 9 to 17 are the kind unions themselves.
-struct Translation
-    : std::variant<UnitTranslation, BooleanTranslation, StringTranslation, IntTranslation, DoubleTranslation,
-                   IntSamplingStatsTranslation, DoubleSamplingStatsTranslation, IntTimingStatsTranslation,
-                   DoubleTimingStatsTranslation, LookupTranslation, EnumTranslation, BlockTranslation,
-                   BlockChainTranslation, GeneratorBlockTranslation, StreamTranslation, SignalTranslation,
-                   ActionTranslation, EntityTranslation> {
+struct Translation : std::variant<UnitTranslation, BooleanTranslation, StringTranslation, IntTranslation,
+                                  DoubleTranslation, IntSamplingStatsTranslation, DoubleSamplingStatsTranslation,
+                                  IntTimingStatsTranslation, DoubleTimingStatsTranslation, LookupTranslation,
+                                  EnumTranslation, BlockTranslation, BlockChainTranslation, GeneratorBlockTranslation,
+                                  StreamTranslation, SignalTranslation, ActionTranslation, EntityTranslation> {
     using variant::variant;
 };
 

@@ -102,7 +102,9 @@ public:
 
     const TranslationValue<T>& ConstValue() const { return Value<CompCase::ConstTranslation>(); }
     const TranslationValue<Parameter<T>>& ParameterValue() const { return Value<CompCase::ParameterTranslation>(); }
-    const TranslationValue<SimulationOf<T>>& SimulationValue() const { return Value<CompCase::SimulationTranslation>(); }
+    const TranslationValue<SimulationOf<T>>& SimulationValue() const {
+        return Value<CompCase::SimulationTranslation>();
+    }
     const TranslationValue<Dynamics<T>>& DynamicsValue() const { return Value<CompCase::DynamicsTranslation>(); }
     const TranslationValue<TransactElement<T>>& TransactValue() const { return Value<CompCase::TransactTranslation>(); }
 

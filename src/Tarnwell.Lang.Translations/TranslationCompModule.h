@@ -167,14 +167,17 @@ TranslationComp<U> map(F f, const TranslationComp<T>& x) {
     switch (x.Case()) {
     case CompCase::ConstTranslation: return ConstTranslation(V::map(f, x.ConstValue()));
     case CompCase::ParameterTranslation:
-        return ParameterTranslation(V::map([&](const Parameter<T>& e) { return Detail::MapAt<CompCase::ParameterTranslation>(f, e); },
-                                        x.ParameterValue()));
+        return ParameterTranslation(
+            V::map([&](const Parameter<T>& e) { return Detail::MapAt<CompCase::ParameterTranslation>(f, e); },
+                   x.ParameterValue()));
     case CompCase::SimulationTranslation:
-        return SimulationTranslation(V::map([&](const SimulationOf<T>& e) { return Detail::MapAt<CompCase::SimulationTranslation>(f, e); },
-                                         x.SimulationValue()));
+        return SimulationTranslation(
+            V::map([&](const SimulationOf<T>& e) { return Detail::MapAt<CompCase::SimulationTranslation>(f, e); },
+                   x.SimulationValue()));
     case CompCase::DynamicsTranslation:
-        return DynamicsTranslation(V::map([&](const Dynamics<T>& e) { return Detail::MapAt<CompCase::DynamicsTranslation>(f, e); },
-                                       x.DynamicsValue()));
+        return DynamicsTranslation(
+            V::map([&](const Dynamics<T>& e) { return Detail::MapAt<CompCase::DynamicsTranslation>(f, e); },
+                   x.DynamicsValue()));
     case CompCase::TransactTranslation:
         return TransactTranslation(
             V::map([&](const TransactElement<T>& e) { return TransactLevel::Map<U>(f, e); }, x.TransactValue()));
@@ -184,11 +187,13 @@ TranslationComp<U> map(F f, const TranslationComp<T>& x) {
 
 // Two scalars combined at the higher of their levels, the lower operand lifted to it; x's element
 // is f's first argument. Two constants are combined at once.
-template <typename F, typename A, typename B, typename C = std::decay_t<std::invoke_result_t<const F&, const A&, const B&>>>
+template <typename F, typename A, typename B,
+          typename C = std::decay_t<std::invoke_result_t<const F&, const A&, const B&>>>
 TranslationComp<C> lift2(F f, const TranslationComp<A>& x, const TranslationComp<B>& y) {
     if (x.Rank() != 0 || y.Rank() != 0) throw TranslationException(Messages::TwoScalarArguments);
     switch (lift2Level(x.Case(), y.Case())) {
-    case CompCase::ConstTranslation: return ConstTranslation(TranslationItem(f(x.ConstValue().Item(), y.ConstValue().Item())));
+    case CompCase::ConstTranslation:
+        return ConstTranslation(TranslationItem(f(x.ConstValue().Item(), y.ConstValue().Item())));
     case CompCase::ParameterTranslation:
         return ParameterTranslation(TranslationItem(Detail::Lift2At<CompCase::ParameterTranslation>(f, x, y)));
     case CompCase::SimulationTranslation:

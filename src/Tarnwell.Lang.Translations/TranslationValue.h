@@ -31,6 +31,24 @@ namespace Detail {
 // A value taken as a case it does not hold: a fault of the caller, not of the model.
 [[noreturn]] void WrongCase();
 
+// Payloads live in boxes behind one non-template base, so that every payload type shares one
+// kind of shared-pointer control block: fewer instantiations per element type.
+struct PayloadBox {
+    virtual ~PayloadBox() = default;
+};
+template <typename X>
+struct Box final : PayloadBox {
+    template <typename... Args>
+    explicit Box(Args&&... args) : Value(std::forward<Args>(args)...) {}
+    X Value;
+};
+template <typename X, typename... Args>
+std::shared_ptr<const X> MakePayload(Args&&... args) {
+    auto* box = new Box<X>(std::forward<Args>(args)...);
+    std::shared_ptr<const PayloadBox> owner(static_cast<const PayloadBox*>(box));
+    return std::shared_ptr<const X>(std::move(owner), &box->Value);
+}
+
 // Calls f with std::integral_constant<int, rank> for a rank from 1 to 5.
 template <typename F>
 decltype(auto) WithArrayRank(int rank, F&& f) {
@@ -78,7 +96,9 @@ public:
         });
     }
 
-    static TranslationValue Share(std::shared_ptr<const T> item) { return TranslationValue(0, Checked(std::move(item))); }
+    static TranslationValue Share(std::shared_ptr<const T> item) {
+        return TranslationValue(0, Checked(std::move(item)));
+    }
 
     template <int N>
     static TranslationValue Share(std::shared_ptr<const RankedArray<T, N>> array) {
@@ -109,13 +129,12 @@ private:
 template <typename T>
 TranslationValue<std::decay_t<T>> TranslationItem(T&& item) {
     using V = std::decay_t<T>;
-    return TranslationValue<V>::Share(std::shared_ptr<const V>(std::make_shared<V>(std::forward<T>(item))));
+    return TranslationValue<V>::Share(Detail::MakePayload<V>(std::forward<T>(item)));
 }
 
 template <int N, typename T>
 TranslationValue<T> TranslationArray(RankedArray<T, N> array) {
-    return TranslationValue<T>::template Share<N>(
-        std::shared_ptr<const RankedArray<T, N>>(std::make_shared<RankedArray<T, N>>(std::move(array))));
+    return TranslationValue<T>::template Share<N>(Detail::MakePayload<RankedArray<T, N>>(std::move(array)));
 }
 
 template <typename T>

@@ -39,12 +39,14 @@ RankedArray<int, N> Cube(int side, int& next) {
 }  // namespace
 
 TEST(ArrayModule, ArrTakesThePayloadsInOrder) {
-    EXPECT_EQ(Array1::arr(1, Values{TranslationItem(7), TranslationItem(8), TranslationItem(9)}), (R1<int>{1, {7, 8, 9}}));
+    EXPECT_EQ(Array1::arr(1, Values{TranslationItem(7), TranslationItem(8), TranslationItem(9)}),
+              (R1<int>{1, {7, 8, 9}}));
     EXPECT_EQ(Array1::arr(-3, Values{TranslationItem(7)}).StartIndex, -3);
     R1<int> empty = Array1::arr(4, Values{});
     EXPECT_EQ(empty, (R1<int>{4, {}}));
 
-    R2<int> rows = Array2::arr(0, Values{TranslationArray1(R1<int>{1, {1, 2, 3}}), TranslationArray1(R1<int>{5, {4, 5}})});
+    R2<int> rows =
+        Array2::arr(0, Values{TranslationArray1(R1<int>{1, {1, 2, 3}}), TranslationArray1(R1<int>{5, {4, 5}})});
     EXPECT_EQ(rows, (R2<int>{0, {R1<int>{1, {1, 2, 3}}, R1<int>{5, {4, 5}}}}));
     EXPECT_EQ(Array2::card(rows), 5);
 }
@@ -59,9 +61,18 @@ TEST(ArrayModule, ArrRefusesAValueOfTheWrongRankWhereverItStands) {
         const char* message;
     };
     const Case cases[] = {
-        {[&] { Array1::arr(0, Values{item, row}); }, "Expected to see a scalar item."},
-        {[&] { Array2::arr(0, Values{item, row}); }, "Expected to see an array."},
-        {[&] { Array2::arr(0, Values{row, item, row}); }, "Expected to see an array."},
+        {[&] {
+             Array1::arr(0, Values{item, row});
+         },
+         "Expected to see a scalar item."},
+        {[&] {
+             Array2::arr(0, Values{item, row});
+         },
+         "Expected to see an array."},
+        {[&] {
+             Array2::arr(0, Values{row, item, row});
+         },
+         "Expected to see an array."},
         {[&] { Array3::arr(0, Values{row}); }, "Expected to see a 2D-array."},
         {[&] { Array4::arr(0, Values{row}); }, "Expected to see a 3D-array."},
         {[&] { Array5::arr(0, Values{rank3}); }, "Expected to see a 4D-array."},
@@ -113,8 +124,14 @@ TEST(ArrayModule, BoundsFollowTheFirstElementDownward) {
         {[&] { return Array2::lowByDim(empty2, -1); }, "The array has zero length."},
         {[&] { return Array2::lengthByDim(row2, -1); }, "Illegal array dimension."},
         {[&] { return Array2::highByDim(row2, 2); }, "Illegal array dimension."},
-        {[&] { return Array1::lengthByDim(R1<int>{0, {1}}, 1); }, "Illegal array dimension."},
-        {[&] { return Array1::lowByDim(R1<int>{0, {}}, -1); }, "Illegal array dimension."},
+        {[&] {
+             return Array1::lengthByDim(R1<int>{0, {1}}, 1);
+         },
+         "Illegal array dimension."},
+        {[&] {
+             return Array1::lowByDim(R1<int>{0, {}}, -1);
+         },
+         "Illegal array dimension."},
         {[&] { return Array3::lengthByDim(a, 3); }, "Illegal array dimension."},
         {[&] { return Array3::lengthByDim(firstEmpty, 2); }, "The array has zero length."},
     };

@@ -77,14 +77,15 @@ TEST(CompIndexing, ConstantsSelectAtOnceHigherLevelsAtEachEvaluation) {
     InRun(MakeSpecs(0, 4, 1), [&](const SimRun& r) {
         auto partly = C::nths(grid, Comps{Param(1)});
         EXPECT_EQ(partly.Case(), CompCase::ParameterTranslation);
-        EXPECT_EQ(TranslationError([&] { partly.ParameterValue().Item().Invoke(r); }), "Expected to see a scalar item.");
+        EXPECT_EQ(TranslationError([&] { partly.ParameterValue().Item().Invoke(r); }),
+                  "Expected to see a scalar item.");
         auto element = C::nths(grid, Comps{Param(1), Const(7)});
         EXPECT_EQ(element.ParameterValue().Item().Invoke(r), 5);
 
         // A time-varying index selects anew at every point.
-        auto byTime = C::nths(grid, Comps{Const(1), DynamicsTranslation(TranslationItem(Q::DynamicsModule::Map(
-                                                         [](double t) { return static_cast<int>(t) + 5; },
-                                                         Q::DynamicsModule::Time())))});
+        auto byTime = C::nths(
+            grid, Comps{Const(1), DynamicsTranslation(TranslationItem(Q::DynamicsModule::Map(
+                                      [](double t) { return static_cast<int>(t) + 5; }, Q::DynamicsModule::Time())))});
         ASSERT_EQ(byTime.Case(), CompCase::DynamicsTranslation);
         EXPECT_EQ(byTime.DynamicsValue().Item().Invoke(GridPoint(r, 0)), 3);
         EXPECT_EQ(byTime.DynamicsValue().Item().Invoke(GridPoint(r, 2)), 5);
@@ -95,7 +96,9 @@ TEST(CompIndexing, ConstantsSelectAtOnceHigherLevelsAtEachEvaluation) {
     auto blocks = C::arr(0, Comps{Block(), Block()});
     EXPECT_EQ(TranslationError([&] { C::nths(blocks, Comps{Const(0)}); }), "Cannot convert Block to a constant.");
     EXPECT_EQ(TranslationError([&] { C::nths(grid, Comps{Param(0), Block()}); }), "Cannot convert Block to Parameter.");
-    EXPECT_EQ(TranslationError([&] { C::nths(grid, Comps{Param(0), C::arr(0, Comps{Const(0)}), Block()}); }),
+    EXPECT_EQ(TranslationError([&] {
+                  C::nths(grid, Comps{Param(0), C::arr(0, Comps{Const(0)}), Block()});
+              }),
               "Expected to see a scalar item.");
 }
 
@@ -110,13 +113,15 @@ TEST(CompIndexing, OnlyTheSelectedElementIsEvaluated) {
             }))));
         auto array = C::arr(1, elements);
         int index = 3;
-        auto selected = C::nths(array, Comps{Param(1), ParameterTranslation(TranslationItem(Q::Parameter<int>([&](const SimRun&) {
-                                                  return index;
-                                              })))});
+        auto selected = C::nths(array, Comps{Param(1), ParameterTranslation(TranslationItem(
+                                                           Q::Parameter<int>([&](const SimRun&) { return index; })))});
         // A rank-1 array indexed twice: the second index finds an item, and no element is evaluated.
-        EXPECT_EQ(TranslationError([&] { selected.DynamicsValue().Item().Invoke(GridPoint(r, 1)); }), "Expected to see an array.");
+        EXPECT_EQ(TranslationError([&] { selected.DynamicsValue().Item().Invoke(GridPoint(r, 1)); }),
+                  "Expected to see an array.");
 
-        auto one = C::nths(array, Comps{ParameterTranslation(TranslationItem(Q::Parameter<int>([&](const SimRun&) { return index; })))});
+        auto one = C::nths(
+            array,
+            Comps{ParameterTranslation(TranslationItem(Q::Parameter<int>([&](const SimRun&) { return index; })))});
         ASSERT_EQ(one.Case(), CompCase::DynamicsTranslation);
         EXPECT_EQ(one.DynamicsValue().Item().Invoke(GridPoint(r, 2)), 202);
         index = 4;

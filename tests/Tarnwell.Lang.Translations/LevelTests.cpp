@@ -30,15 +30,17 @@ using R1 = RankedArray<T, 1>;
 template <typename T>
 using R3 = RankedArray<T, 3>;
 
-constexpr CompCase Levels[] = {CompCase::ConstTranslation, CompCase::ParameterTranslation, CompCase::SimulationTranslation,
-                               CompCase::DynamicsTranslation, CompCase::TransactTranslation};
+constexpr CompCase Levels[] = {CompCase::ConstTranslation, CompCase::ParameterTranslation,
+                               CompCase::SimulationTranslation, CompCase::DynamicsTranslation,
+                               CompCase::TransactTranslation};
 
 // A scalar of the given level whose value is x (the transact level holds a stand-in block).
 TranslationComp<int> ScalarAt(CompCase level, int x) {
     switch (level) {
     case CompCase::ConstTranslation: return ConstTranslation(TranslationItem(x));
     case CompCase::ParameterTranslation: return ParameterTranslation(TranslationItem(Q::ParameterBuilder::Return(x)));
-    case CompCase::SimulationTranslation: return SimulationTranslation(TranslationItem(Q::SimulationBuilder::Return(x)));
+    case CompCase::SimulationTranslation:
+        return SimulationTranslation(TranslationItem(Q::SimulationBuilder::Return(x)));
     case CompCase::DynamicsTranslation: return DynamicsTranslation(TranslationItem(Q::DynamicsBuilder::Return(x)));
     default: return TransactTranslation(TranslationItem(TransactElement<int>{}));
     }
@@ -62,9 +64,10 @@ TEST(LevelConversions, KeepLiftOrRefuseWithTheMessageOfTheMatrix) {
         {},
         {"Cannot convert Parameter to a constant."},
         {"Cannot convert Simulation to a constant.", "Cannot convert Simulation to Parameter."},
-        {"Cannot convert Dynamics to a constant.", "Cannot convert Dynamics to Parameter.", "Cannot convert Dynamics to Simulation."},
-        {"Cannot convert Block to a constant.", "Cannot convert Block to Parameter.", "Cannot convert Block to Simulation.",
-         "Cannot convert Block to Dynamics."},
+        {"Cannot convert Dynamics to a constant.", "Cannot convert Dynamics to Parameter.",
+         "Cannot convert Dynamics to Simulation."},
+        {"Cannot convert Block to a constant.", "Cannot convert Block to Parameter.",
+         "Cannot convert Block to Simulation.", "Cannot convert Block to Dynamics."},
     };
     InRun(MakeSpecs(0, 4, 1), [&](const SimRun& r) {
         Q::Point p = GridPoint(r, 2);
@@ -104,8 +107,8 @@ TEST(LevelConversions, LiftedElementsEvaluateTheirSourceEveryTime) {
             return run.Index + 5;
         });
         using P = Q::Parameter<int>;
-        auto params = ParameterTranslation(TranslationArray3(R3<P>{
-            2, {RankedArray<P, 2>{-1, {R1<P>{0, {p, p}}, R1<P>{4, {p}}}}, RankedArray<P, 2>{0, {}}}}));
+        auto params = ParameterTranslation(TranslationArray3(
+            R3<P>{2, {RankedArray<P, 2>{-1, {R1<P>{0, {p, p}}, R1<P>{4, {p}}}}, RankedArray<P, 2>{0, {}}}}));
         auto dynamics = C::toDynamics(params);
         const auto& a = dynamics.Array<3>();
         EXPECT_EQ(a.StartIndex, 2);
@@ -150,8 +153,8 @@ TEST(LevelConversions, MapInitAndDiscrete) {
         ASSERT_GT(inner.Time, 2.0);
         EXPECT_EQ(At(C::discrete(time), inner), 2.0);
         EXPECT_EQ(At(time, inner), inner.Time);
-        for (CompCase level : {CompCase::ConstTranslation, CompCase::ParameterTranslation, CompCase::SimulationTranslation,
-                               CompCase::TransactTranslation}) {
+        for (CompCase level : {CompCase::ConstTranslation, CompCase::ParameterTranslation,
+                               CompCase::SimulationTranslation, CompCase::TransactTranslation}) {
             auto x = ScalarAt(level, 3);
             EXPECT_EQ(PayloadOf(C::discrete(x)), PayloadOf(x));
         }
@@ -188,8 +191,9 @@ TEST(Lift2, ConstantsAtOnceOtherLevelsEachEvaluationInOrder) {
     EXPECT_EQ(sum.ConstValue().Item(), 5);
 
     InRun(MakeSpecs(0, 4, 1), [](const SimRun& r) {
-        auto less = C::lift2([](const double& a, const double& b) { return a < b; }, ConstTranslation(TranslationItem(1.5)),
-                             DynamicsTranslation(TranslationItem(Q::DynamicsModule::Time())));
+        auto less =
+            C::lift2([](const double& a, const double& b) { return a < b; }, ConstTranslation(TranslationItem(1.5)),
+                     DynamicsTranslation(TranslationItem(Q::DynamicsModule::Time())));
         EXPECT_EQ(less.Case(), CompCase::DynamicsTranslation);
         EXPECT_FALSE(At(less, GridPoint(r, 1)));
         EXPECT_TRUE(At(less, GridPoint(r, 2)));
@@ -246,13 +250,15 @@ TEST(ShortCircuit, ConstantsDecideAtOnce) {
     });
     auto rows = C::arr(0, std::vector{C::arr(0, std::vector{Bool(true)})});
     for (CompCase level : {CompCase::ConstTranslation, CompCase::DynamicsTranslation})
-        EXPECT_EQ(TranslationError([&] { C::liftAnd(C::toLevel(level, rows), Failing()); }), "Expected to see a scalar item.");
+        EXPECT_EQ(TranslationError([&] { C::liftAnd(C::toLevel(level, rows), Failing()); }),
+                  "Expected to see a scalar item.");
 }
 
 TEST(ShortCircuit, RunLevelsRunTheRightOperandOnlyWhereTheLeftDoesNotDecide) {
     // The left operand is true in run 1 only.
     auto body = [](const SimRun& r) {
-        auto x = ParameterTranslation(TranslationItem(Q::Parameter<bool>([](const SimRun& run) { return run.Index == 1; })));
+        auto x =
+            ParameterTranslation(TranslationItem(Q::Parameter<bool>([](const SimRun& run) { return run.Index == 1; })));
         // y yields a dynamics-level array, which is passed on unchecked.
         auto yValue = C::arr(0, std::vector{ScalarAt(CompCase::DynamicsTranslation, 1)});
         int yRuns = 0;
@@ -276,7 +282,8 @@ TEST(ShortCircuit, RunLevelsRunTheRightOperandOnlyWhereTheLeftDoesNotDecide) {
 
 TEST(ShortCircuit, DynamicsRunTheRightOperandAtEveryPointWhereItIsNeeded) {
     InRun(MakeSpecs(0, 4, 1), [](const SimRun& r) {
-        auto afterTwo = DynamicsTranslation(TranslationItem(Q::DynamicsModule::Map([](double t) { return t >= 2; }, Q::DynamicsModule::Time())));
+        auto afterTwo = DynamicsTranslation(
+            TranslationItem(Q::DynamicsModule::Map([](double t) { return t >= 2; }, Q::DynamicsModule::Time())));
         int yRuns = 0;
         auto y = Sim<BoolComp>([&](const SimRun&) {
             ++yRuns;
@@ -296,7 +303,8 @@ TEST(ShortCircuit, DynamicsRunTheRightOperandAtEveryPointWhereItIsNeeded) {
         EXPECT_EQ(yRuns, 3);
 
         // A transact-level or array right operand fails where it is needed, and only there.
-        auto block = Sim<BoolComp>([](const SimRun&) { return TransactTranslation(TranslationItem(TransactElement<bool>{})); });
+        auto block =
+            Sim<BoolComp>([](const SimRun&) { return TransactTranslation(TranslationItem(TransactElement<bool>{})); });
         BoolComp blocked = C::liftAnd(afterTwo, block).Invoke(r);
         EXPECT_FALSE(At(blocked, GridPoint(r, 1)));
         EXPECT_EQ(TranslationError([&] { At(blocked, GridPoint(r, 2)); }), "Cannot convert Block to Dynamics.");

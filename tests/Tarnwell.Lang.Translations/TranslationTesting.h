@@ -20,9 +20,9 @@ inline std::string TranslationError(const std::function<void()>& f) {
 
 // A point of the run at the given grid iteration and phase.
 inline ::Simulation::Quendel::Point GridPoint(const ::Simulation::Quendel::Run& r, std::int32_t iteration,
-                                               std::int32_t phase = 0) {
-    return ::Simulation::Quendel::Point{&r, &r.Specs, ::Simulation::Quendel::SpecsModule::integTime(r.Specs, iteration, phase), 0,
-                                       iteration, phase};
+                                              std::int32_t phase = 0) {
+    return ::Simulation::Quendel::Point{
+        &r, &r.Specs, ::Simulation::Quendel::SpecsModule::integTime(r.Specs, iteration, phase), 0, iteration, phase};
 }
 
 }  // namespace Tarnwell::Lang::Translations::Testing

@@ -46,7 +46,10 @@ TEST(TranslationValue, ItemsAndArraysAtEveryRank) {
         EXPECT_EQ(V::toItem(V::nths(v, Indices(static_cast<std::size_t>(rank), 0))), 2.5);
     }
     EXPECT_EQ(V::toItem(TranslationItem(7)), 7);
-    EXPECT_EQ(TranslationError([] { V::toItem(TranslationArray1(R1<int>{0, {7}})); }), "Expected to see a scalar item.");
+    EXPECT_EQ(TranslationError([] {
+                  V::toItem(TranslationArray1(R1<int>{0, {7}}));
+              }),
+              "Expected to see a scalar item.");
     EXPECT_THROW(TranslationItem(7).Array<1>(), Tarnwell::InvalidOperationException);
 }
 
@@ -62,8 +65,14 @@ TEST(TranslationValue, ArrBuildsOneRankUpAndChecksShapeFirst) {
     for (int index : {4, 8}) EXPECT_THROW(V::nth(three, index), std::out_of_range);
 
     auto row = TranslationArray1(R1<int>{0, {1}});
-    EXPECT_EQ(TranslationError([&] { V::arr(0, Values{TranslationItem(1), row}); }), "Cannot combine values of different types.");
-    EXPECT_EQ(TranslationError([&] { V::arr(0, Values{row, TranslationItem(1)}); }), "Cannot combine values of different types.");
+    EXPECT_EQ(TranslationError([&] {
+                  V::arr(0, Values{TranslationItem(1), row});
+              }),
+              "Cannot combine values of different types.");
+    EXPECT_EQ(TranslationError([&] {
+                  V::arr(0, Values{row, TranslationItem(1)});
+              }),
+              "Cannot combine values of different types.");
     EXPECT_EQ(TranslationError([&] { V::arr(0, Values{}); }), "The array has zero length.");
     EXPECT_EQ(V::arr(0, Values{OfRank(1, 4)}).Rank(), 5);
     EXPECT_EQ(TranslationError([&] { V::arr(0, Values{OfRank(1, 5)}); }), "Unsupported array dimension.");
@@ -103,7 +112,8 @@ TEST(TranslationValue, MapAppliesOncePerElementInOrder) {
     seen.clear();
     auto ragged = TranslationArray3(R3<int>{1, {R2<int>{-2, {R1<int>{0, {1, 2}}, R1<int>{7, {3}}}}, R2<int>{4, {}}}});
     auto mapped = V::map(twice, ragged);
-    EXPECT_EQ(mapped.Array<3>(), (R3<double>{1, {R2<double>{-2, {R1<double>{0, {2, 4}}, R1<double>{7, {6}}}}, R2<double>{4, {}}}}));
+    EXPECT_EQ(mapped.Array<3>(),
+              (R3<double>{1, {R2<double>{-2, {R1<double>{0, {2, 4}}, R1<double>{7, {6}}}}, R2<double>{4, {}}}}));
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
 
     EXPECT_EQ(V::map(twice, TranslationArray1(R1<int>{3, {}})).Array<1>(), (R1<double>{3, {}}));
@@ -126,7 +136,8 @@ TEST(TranslationValue, Lift2NeedsTheSameShape) {
     EXPECT_EQ(V::lift2(pair, TranslationItem(1), TranslationItem(std::string("x"))).Item(), "1x");
     EXPECT_EQ(seen.size(), 1u);
 
-    auto rows = V::lift2(pair, TranslationArray1(R1<int>{2, {1, 2}}), TranslationArray1(R1<std::string>{2, {"a", "b"}}));
+    auto rows =
+        V::lift2(pair, TranslationArray1(R1<int>{2, {1, 2}}), TranslationArray1(R1<std::string>{2, {"a", "b"}}));
     EXPECT_EQ(rows.Array<1>(), (R1<std::string>{2, {"1a", "2b"}}));
 
     seen.clear();
@@ -137,7 +148,9 @@ TEST(TranslationValue, Lift2NeedsTheSameShape) {
     EXPECT_EQ(TranslationError([&] { V::lift2(pair, TranslationItem(1), strings1); }), message);
     EXPECT_EQ(TranslationError([&] { V::lift2(pair, TranslationArray1(R1<int>{0, {1}}), item); }), message);
     EXPECT_EQ(TranslationError([&] { V::lift2(pair, TranslationArray2(R2<int>{0, {}}), strings3); }), message);
-    EXPECT_EQ(TranslationError([&] { V::lift2(pair, TranslationArray1(R1<int>{1, {1}}), strings1); }),
+    EXPECT_EQ(TranslationError([&] {
+                  V::lift2(pair, TranslationArray1(R1<int>{1, {1}}), strings1);
+              }),
               "Expected to see two arrays of the same dimension.");
     EXPECT_TRUE(seen.empty());
 }
@@ -146,18 +159,20 @@ TEST(TranslationValue, ComputedIndicesEvaluateOnlyTheSelectedElement) {
     Q::Testing::InRun(Q::Testing::MakeSpecs(0, 4, 1), [](const Q::Testing::SimRun& r) {
         std::vector<int> evaluated(6, 0);
         std::vector<Q::Parameter<int>> elements;
-        for (int i = 0; i < 6; ++i) elements.push_back(Q::Parameter<int>([&evaluated, i](const Q::Run&) {
-            ++evaluated[static_cast<std::size_t>(i)];
-            return i * 10;
-        }));
+        for (int i = 0; i < 6; ++i)
+            elements.push_back(Q::Parameter<int>([&evaluated, i](const Q::Run&) {
+                ++evaluated[static_cast<std::size_t>(i)];
+                return i * 10;
+            }));
         // rows of 2 and 4 elements, the second starting at 3
-        auto grid = TranslationArray2(R2<Q::Parameter<int>>{
-            1, {R1<Q::Parameter<int>>{0, {elements[0], elements[1]}},
-                R1<Q::Parameter<int>>{3, {elements[2], elements[3], elements[4], elements[5]}}}});
+        auto grid = TranslationArray2(
+            R2<Q::Parameter<int>>{1,
+                                  {R1<Q::Parameter<int>>{0, {elements[0], elements[1]}},
+                                   R1<Q::Parameter<int>>{3, {elements[2], elements[3], elements[4], elements[5]}}}});
         int row = 2;
         int column = 5;
         auto selected = V::parameterNths(grid, {Q::Parameter<int>([&](const Q::Run&) { return row; }),
-                                                 Q::Parameter<int>([&](const Q::Run&) { return column; })});
+                                                Q::Parameter<int>([&](const Q::Run&) { return column; })});
         EXPECT_EQ(selected.Item().Invoke(r), 40);
         row = 1;
         column = 0;
@@ -173,9 +188,9 @@ TEST(TranslationValue, ComputedIndicesEvaluateOnlyTheSelectedElement) {
 
         // Every index is evaluated before the selection: a failing later index wins over a bad
         // earlier one.
-        auto failingIndex = V::parameterNths(grid, {Q::ParameterBuilder::Return(9), Q::Parameter<int>([](const Q::Run&) -> int {
-                                                                                       throw std::domain_error("index");
-                                                                                   })});
+        auto failingIndex =
+            V::parameterNths(grid, {Q::ParameterBuilder::Return(9),
+                                    Q::Parameter<int>([](const Q::Run&) -> int { throw std::domain_error("index"); })});
         EXPECT_THROW(failingIndex.Item().Invoke(r), std::domain_error);
     });
 }
@@ -209,7 +224,8 @@ TEST(TranslationUnions, EveryKindAtEveryLevelAndRank) {
         DoubleTranslation{ParameterTranslation(TranslationItem(Q::ParameterModule::DT()))},
         IntSamplingStatsTranslation{ConstTranslation(TranslationItem(Q::IntSamplingStats{}))},
         DoubleSamplingStatsTranslation{ConstTranslation(TranslationItem(Q::DoubleSamplingStats{}))},
-        IntTimingStatsTranslation{DynamicsTranslation(TranslationItem(Q::DynamicsBuilder::Return(Q::IntTimingStats{})))},
+        IntTimingStatsTranslation{
+            DynamicsTranslation(TranslationItem(Q::DynamicsBuilder::Return(Q::IntTimingStats{})))},
         DoubleTimingStatsTranslation{ConstTranslation(TranslationItem(Q::DoubleTimingStats{}))},
         LookupTranslation{StepwiseTableTranslation{TranslationItem(Q::Table({{0.0, 1.0}}))}},
         EnumTranslation{RangeTranslation{TranslationItem(IndexRange{3, 3})}},
