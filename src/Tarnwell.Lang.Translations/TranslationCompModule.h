@@ -126,33 +126,41 @@ T DynamicsItemAt(const TranslationComp<T>& x, const ::Simulation::Quendel::Point
     }
 }
 
-// The engine's Map at level L (parameter, simulation or dynamics).
-template <CompCase L, typename F, typename E>
-auto MapAt(F f, E e) {
+// The element e followed by f at level L above the constant: the engine's Map of that level.
+template <CompCase L, typename U, typename F, typename E>
+LevelElement<L, U> MapAt(F f, E e) {
     if constexpr (L == CompCase::ParameterTranslation)
         return ::Simulation::Quendel::ParameterModule::Map(std::move(f), std::move(e));
     else if constexpr (L == CompCase::SimulationTranslation)
         return ::Simulation::Quendel::SimulationModule::Map(std::move(f), std::move(e));
-    else
+    else if constexpr (L == CompCase::DynamicsTranslation)
         return ::Simulation::Quendel::DynamicsModule::Map(std::move(f), std::move(e));
+    else
+        return TransactLevel::Map<U>(f, e);
 }
 
-// lift2 at level L (parameter, simulation or dynamics). A constant operand is captured in the
+// lift2 of two scalars at level L above the constant. A constant operand is captured in the
 // combining node instead of being lifted: same values, one computation less per evaluation.
-template <CompCase L, typename F, typename A, typename B>
-auto Lift2At(const F& f, const TranslationComp<A>& x, const TranslationComp<B>& y) {
-    if (x.Case() == CompCase::ConstTranslation)
-        return MapAt<L>([f, a = x.ConstValue().Item()](const B& b) { return f(a, b); }, y.template Value<L>().Item());
-    if (y.Case() == CompCase::ConstTranslation)
-        return MapAt<L>([f, b = y.ConstValue().Item()](const A& a) { return f(a, b); }, x.template Value<L>().Item());
+template <CompCase L, typename C, typename F, typename A, typename B>
+LevelElement<L, C> Lift2At(const F& f, const TranslationComp<A>& x, const TranslationComp<B>& y) {
+    if constexpr (L != CompCase::TransactTranslation) {
+        if (x.Case() == CompCase::ConstTranslation)
+            return MapAt<L, C>([f, a = x.ConstValue().Item()](const B& b) { return f(a, b); },
+                               y.template Value<L>().Item());
+        if (y.Case() == CompCase::ConstTranslation)
+            return MapAt<L, C>([f, b = y.ConstValue().Item()](const A& a) { return f(a, b); },
+                               x.template Value<L>().Item());
+    }
     auto a = ItemAt<L>(x);
     auto b = ItemAt<L>(y);
     if constexpr (L == CompCase::ParameterTranslation)
         return ::Simulation::Quendel::ParameterModule::Lift2(f, std::move(a), std::move(b));
     else if constexpr (L == CompCase::SimulationTranslation)
         return ::Simulation::Quendel::SimulationModule::Lift2(f, std::move(a), std::move(b));
-    else
+    else if constexpr (L == CompCase::DynamicsTranslation)
         return ::Simulation::Quendel::DynamicsModule::Lift2(f, std::move(a), std::move(b));
+    else
+        return TransactLevel::Lift2<C>(f, a, b);
 }
 
 }  // namespace Detail
@@ -163,26 +171,15 @@ namespace TranslationCompModule {
 // computation otherwise. The level and the shape are kept.
 template <typename F, typename T, typename U = std::decay_t<std::invoke_result_t<const F&, const T&>>>
 TranslationComp<U> map(F f, const TranslationComp<T>& x) {
-    namespace V = TranslationValueModule;
-    switch (x.Case()) {
-    case CompCase::ConstTranslation: return ConstTranslation(V::map(f, x.ConstValue()));
-    case CompCase::ParameterTranslation:
-        return ParameterTranslation(
-            V::map([&](const Parameter<T>& e) { return Detail::MapAt<CompCase::ParameterTranslation>(f, e); },
-                   x.ParameterValue()));
-    case CompCase::SimulationTranslation:
-        return SimulationTranslation(
-            V::map([&](const SimulationOf<T>& e) { return Detail::MapAt<CompCase::SimulationTranslation>(f, e); },
-                   x.SimulationValue()));
-    case CompCase::DynamicsTranslation:
-        return DynamicsTranslation(
-            V::map([&](const Dynamics<T>& e) { return Detail::MapAt<CompCase::DynamicsTranslation>(f, e); },
-                   x.DynamicsValue()));
-    case CompCase::TransactTranslation:
-        return TransactTranslation(
-            V::map([&](const TransactElement<T>& e) { return TransactLevel::Map<U>(f, e); }, x.TransactValue()));
-    }
-    Detail::WrongCase();
+    return Detail::WithLevel(x.Case(), [&](auto level) {
+        constexpr CompCase L = decltype(level)::value;
+        const auto& value = x.template Value<L>();
+        if constexpr (L == CompCase::ConstTranslation)
+            return TranslationComp<U>::template Make<L>(TranslationValueModule::map(f, value));
+        else
+            return TranslationComp<U>::template Make<L>(TranslationValueModule::map(
+                [&](const LevelElement<L, T>& e) { return Detail::MapAt<L, U>(f, e); }, value));
+    });
 }
 
 // Two scalars combined at the higher of their levels, the lower operand lifted to it; x's element
@@ -191,20 +188,13 @@ template <typename F, typename A, typename B,
           typename C = std::decay_t<std::invoke_result_t<const F&, const A&, const B&>>>
 TranslationComp<C> lift2(F f, const TranslationComp<A>& x, const TranslationComp<B>& y) {
     if (x.Rank() != 0 || y.Rank() != 0) throw TranslationException(Messages::TwoScalarArguments);
-    switch (lift2Level(x.Case(), y.Case())) {
-    case CompCase::ConstTranslation:
-        return ConstTranslation(TranslationItem(f(x.ConstValue().Item(), y.ConstValue().Item())));
-    case CompCase::ParameterTranslation:
-        return ParameterTranslation(TranslationItem(Detail::Lift2At<CompCase::ParameterTranslation>(f, x, y)));
-    case CompCase::SimulationTranslation:
-        return SimulationTranslation(TranslationItem(Detail::Lift2At<CompCase::SimulationTranslation>(f, x, y)));
-    case CompCase::DynamicsTranslation:
-        return DynamicsTranslation(TranslationItem(Detail::Lift2At<CompCase::DynamicsTranslation>(f, x, y)));
-    case CompCase::TransactTranslation:
-        return TransactTranslation(TranslationItem(TransactLevel::Lift2<C>(
-            f, Detail::ItemAt<CompCase::TransactTranslation>(x), Detail::ItemAt<CompCase::TransactTranslation>(y))));
-    }
-    Detail::WrongCase();
+    return Detail::WithLevel(lift2Level(x.Case(), y.Case()), [&](auto level) {
+        constexpr CompCase L = decltype(level)::value;
+        if constexpr (L == CompCase::ConstTranslation)
+            return ConstTranslation(TranslationItem(f(x.ConstValue().Item(), y.ConstValue().Item())));
+        else
+            return TranslationComp<C>::template Make<L>(TranslationItem(Detail::Lift2At<L, C>(f, x, y)));
+    });
 }
 
 }  // namespace TranslationCompModule

@@ -9,18 +9,9 @@
 #include "Tarnwell.Lang.Translations/Messages.h"
 #include "TranslationTesting.h"
 
-using namespace Tarnwell::Lang::Translations;
-using Tarnwell::Lang::Translations::Testing::TranslationError;
+using namespace Tarnwell::Lang::Translations::TestingPrelude;
 
 namespace {
-
-template <typename T>
-using R1 = RankedArray<T, 1>;
-template <typename T>
-using R2 = RankedArray<T, 2>;
-template <typename T>
-using R3 = RankedArray<T, 3>;
-
 using Values = std::vector<TranslationValue<int>>;
 
 // A full array of rank N with `side` elements at every level, start index 0, items counted up.

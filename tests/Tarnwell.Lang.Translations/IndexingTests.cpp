@@ -9,21 +9,9 @@
 #include "Tarnwell.Lang.Translations/TranslationCompModule.h"
 #include "TranslationTesting.h"
 
-using namespace Tarnwell::Lang::Translations;
-using Tarnwell::Lang::Translations::Testing::GridPoint;
-using Tarnwell::Lang::Translations::Testing::TranslationError;
-namespace Q = ::Simulation::Quendel;
-namespace C = TranslationCompModule;
-using Q::Testing::InRun;
-using Q::Testing::MakeSpecs;
-using Q::Testing::SimRun;
+using namespace Tarnwell::Lang::Translations::TestingPrelude;
 
 namespace {
-
-template <typename T>
-using R1 = RankedArray<T, 1>;
-template <typename T>
-using R2 = RankedArray<T, 2>;
 using Comps = std::vector<TranslationComp<int>>;
 
 TranslationComp<int> Const(int x) { return ConstTranslation(TranslationItem(x)); }

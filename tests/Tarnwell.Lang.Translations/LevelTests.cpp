@@ -12,24 +12,9 @@
 #include "Tarnwell.Lang.Translations/TranslationCompModule.h"
 #include "TranslationTesting.h"
 
-using namespace Tarnwell::Lang::Translations;
-using Tarnwell::Lang::Translations::Testing::GridPoint;
-using Tarnwell::Lang::Translations::Testing::TranslationError;
-namespace Q = ::Simulation::Quendel;
-namespace C = TranslationCompModule;
-namespace V = TranslationValueModule;
-using Q::Testing::InRun;
-using Q::Testing::MakeSpecs;
-using Q::Testing::Sim;
-using Q::Testing::SimRun;
+using namespace Tarnwell::Lang::Translations::TestingPrelude;
 
 namespace {
-
-template <typename T>
-using R1 = RankedArray<T, 1>;
-template <typename T>
-using R3 = RankedArray<T, 3>;
-
 constexpr CompCase Levels[] = {CompCase::ConstTranslation, CompCase::ParameterTranslation,
                                CompCase::SimulationTranslation, CompCase::DynamicsTranslation,
                                CompCase::TransactTranslation};
@@ -229,7 +214,6 @@ TEST(Lift2, ConstantsAtOnceOtherLevelsEachEvaluationInOrder) {
 }
 
 namespace {
-
 using BoolComp = TranslationComp<bool>;
 
 BoolComp Bool(bool b) { return ConstTranslation(TranslationItem(b)); }

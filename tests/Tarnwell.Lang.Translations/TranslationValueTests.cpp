@@ -11,20 +11,9 @@
 #include "Tarnwell.Lang.Translations/TranslationValueModule.h"
 #include "TranslationTesting.h"
 
-using namespace Tarnwell::Lang::Translations;
-using Tarnwell::Lang::Translations::Testing::TranslationError;
-namespace Q = ::Simulation::Quendel;
-namespace V = TranslationValueModule;
+using namespace Tarnwell::Lang::Translations::TestingPrelude;
 
 namespace {
-
-template <typename T>
-using R1 = RankedArray<T, 1>;
-template <typename T>
-using R2 = RankedArray<T, 2>;
-template <typename T>
-using R3 = RankedArray<T, 3>;
-
 using Values = std::vector<TranslationValue<int>>;
 using Indices = std::vector<std::int32_t>;
 
