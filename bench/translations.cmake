@@ -1,0 +1,1 @@
+tarnwell_bench(translations SOURCES translations.cpp LIBS Tarnwell.Lang.Translations)

@@ -1,0 +1,171 @@
+#pragma once
+// The definitions of the level operations declared in TranslationCompModule.h. Included only by
+// the few .cpp files that instantiate them for the value element types, a group of types each.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "Simulation.Quendel/DynamicsModule.h"
+#include "Simulation.Quendel/ParameterModule.h"
+#include "Simulation.Quendel/SimulationModule.h"
+#include "TranslationCompModule.h"
+
+namespace Tarnwell::Lang::Translations {
+
+namespace Detail {
+[[noreturn]] void CannotConvert(CompCase from, CompCase to);
+}  // namespace Detail
+
+namespace TranslationCompModule {
+
+template <typename T>
+TranslationValue<T> toConst(const TranslationComp<T>& x) {
+    if (x.Case() != CompCase::ConstTranslation) Detail::CannotConvert(x.Case(), CompCase::ConstTranslation);
+    return x.ConstValue();
+}
+
+template <typename T>
+TranslationValue<Parameter<T>> toParameter(const TranslationComp<T>& x) {
+    switch (x.Case()) {
+    case CompCase::ConstTranslation:
+        return TranslationValueModule::map(
+            [](const T& c) { return ::Simulation::Quendel::ParameterBuilder::Return(c); }, x.ConstValue());
+    case CompCase::ParameterTranslation: return x.ParameterValue();
+    default: Detail::CannotConvert(x.Case(), CompCase::ParameterTranslation);
+    }
+}
+
+template <typename T>
+TranslationValue<SimulationOf<T>> toSimulation(const TranslationComp<T>& x) {
+    using S = SimulationOf<T>;
+    switch (x.Case()) {
+    case CompCase::ConstTranslation:
+        return TranslationValueModule::map(
+            [](const T& c) { return ::Simulation::Quendel::SimulationBuilder::Return(c); }, x.ConstValue());
+    case CompCase::ParameterTranslation:
+        return TranslationValueModule::map([](const Parameter<T>& p) { return S::From(p); }, x.ParameterValue());
+    case CompCase::SimulationTranslation: return x.SimulationValue();
+    default: Detail::CannotConvert(x.Case(), CompCase::SimulationTranslation);
+    }
+}
+
+template <typename T>
+TranslationValue<Dynamics<T>> toDynamics(const TranslationComp<T>& x) {
+    using D = Dynamics<T>;
+    switch (x.Case()) {
+    case CompCase::ConstTranslation:
+        return TranslationValueModule::map([](const T& c) { return ::Simulation::Quendel::DynamicsBuilder::Return(c); },
+                                           x.ConstValue());
+    case CompCase::ParameterTranslation:
+        return TranslationValueModule::map([](const Parameter<T>& p) { return D::From(p); }, x.ParameterValue());
+    case CompCase::SimulationTranslation:
+        return TranslationValueModule::map([](const SimulationOf<T>& s) { return D::From(s); }, x.SimulationValue());
+    case CompCase::DynamicsTranslation: return x.DynamicsValue();
+    default: Detail::CannotConvert(x.Case(), CompCase::DynamicsTranslation);
+    }
+}
+
+template <typename T>
+TranslationValue<TransactElement<T>> toTransact(const TranslationComp<T>& x) {
+    using TranslationValueModule::map;
+    switch (x.Case()) {
+    case CompCase::ConstTranslation: return map([](const T& c) { return TransactLevel::FromConst(c); }, x.ConstValue());
+    case CompCase::ParameterTranslation:
+        return map([](const Parameter<T>& p) { return TransactLevel::FromParameter(p); }, x.ParameterValue());
+    case CompCase::SimulationTranslation:
+        return map([](const SimulationOf<T>& s) { return TransactLevel::FromSimulation(s); }, x.SimulationValue());
+    case CompCase::DynamicsTranslation:
+        return map([](const Dynamics<T>& d) { return TransactLevel::FromDynamics(d); }, x.DynamicsValue());
+    case CompCase::TransactTranslation: return x.TransactValue();
+    }
+    Detail::WrongCase();
+}
+
+template <typename T>
+TranslationComp<T> toLevel(CompCase level, const TranslationComp<T>& x) {
+    if (level == x.Case()) return x;
+    return Detail::WithLevel(level, [&](auto l) {
+        constexpr CompCase L = decltype(l)::value;
+        return TranslationComp<T>::template Make<L>(toLevelValue<L>(x));
+    });
+}
+
+template <typename T>
+TranslationComp<T> init(const TranslationComp<T>& x) {
+    using TranslationValueModule::map;
+    switch (x.Case()) {
+    case CompCase::DynamicsTranslation:
+        return SimulationTranslation(
+            map([](const Dynamics<T>& d) { return ::Simulation::Quendel::DynamicsModule::RunInStartTime(d); },
+                x.DynamicsValue()));
+    case CompCase::TransactTranslation:
+        return TransactTranslation(
+            map([](const TransactElement<T>&) { return TransactLevel::Never<T>(); }, x.TransactValue()));
+    default: return x;
+    }
+}
+
+template <typename T>
+TranslationComp<T> discrete(const TranslationComp<T>& x) {
+    if (x.Case() != CompCase::DynamicsTranslation) return x;
+    return DynamicsTranslation(TranslationValueModule::map(
+        [](const Dynamics<T>& d) { return ::Simulation::Quendel::DynamicsModule::Discrete(d); }, x.DynamicsValue()));
+}
+
+template <typename T>
+TranslationComp<T> arr(std::int32_t startIndex, std::span<const TranslationComp<T>> values) {
+    if (values.empty()) throw TranslationException(Messages::ZeroLength);
+    // Only the level of the sift fold is used further, so the fold runs on levels; it fails where
+    // the fold of values would.
+    CompCase level = values.front().Case();
+    for (const TranslationComp<T>& value : values.subspan(1)) level = Detail::SiftLevel(level, value.Case());
+    return Detail::WithLevel(level, [&](auto l) {
+        constexpr CompCase L = decltype(l)::value;
+        std::vector<TranslationValue<LevelElement<L, T>>> converted;
+        converted.reserve(values.size());
+        for (const TranslationComp<T>& value : values) converted.push_back(toLevelValue<L>(value));
+        return TranslationComp<T>::template Make<L>(TranslationValueModule::arr(startIndex, converted));
+    });
+}
+
+template <typename T>
+TranslationComp<T> nths(const TranslationComp<T>& value, std::span<const TranslationComp<std::int32_t>> indices) {
+    CompCase level = value.Case();
+    for (const TranslationComp<std::int32_t>& index : indices) level = Detail::SiftLevel(level, index.Case());
+    return Detail::WithLevel(level, [&](auto l) {
+        constexpr CompCase L = decltype(l)::value;
+        // The value is at or below the common level here: a transact-level value meeting a lower
+        // index has failed in the fold.
+        TranslationValue<LevelElement<L, T>> converted = toLevelValue<L>(value);
+        std::vector<LevelElement<L, std::int32_t>> items;
+        items.reserve(indices.size());
+        for (const TranslationComp<std::int32_t>& index : indices)
+            items.push_back(TranslationValueModule::toItem(toLevelValue<L>(index)));
+        if constexpr (L == CompCase::ConstTranslation)
+            return ConstTranslation(TranslationValueModule::nths(converted, items));
+        else if constexpr (L == CompCase::ParameterTranslation)
+            return ParameterTranslation(TranslationValueModule::parameterNths(converted, std::move(items)));
+        else if constexpr (L == CompCase::SimulationTranslation)
+            return SimulationTranslation(TranslationValueModule::simulationNths(converted, std::move(items)));
+        else if constexpr (L == CompCase::DynamicsTranslation)
+            return DynamicsTranslation(TranslationValueModule::dynamicsNths(converted, std::move(items)));
+        else
+            return TransactTranslation(TranslationValueModule::transactNths(converted, std::move(items)));
+    });
+}
+
+}  // namespace TranslationCompModule
+
+}  // namespace Tarnwell::Lang::Translations
+
+#define TARNWELL_TRANSLATION_COMP_INSTANTIATE(T)                                            \
+    template TranslationValue<T> toConst<T>(const TranslationComp<T>&);                     \
+    template TranslationValue<Parameter<T>> toParameter<T>(const TranslationComp<T>&);      \
+    template TranslationValue<SimulationOf<T>> toSimulation<T>(const TranslationComp<T>&);  \
+    template TranslationValue<Dynamics<T>> toDynamics<T>(const TranslationComp<T>&);        \
+    template TranslationValue<TransactElement<T>> toTransact<T>(const TranslationComp<T>&); \
+    template TranslationComp<T> toLevel<T>(CompCase, const TranslationComp<T>&);            \
+    template TranslationComp<T> init<T>(const TranslationComp<T>&);                         \
+    template TranslationComp<T> discrete<T>(const TranslationComp<T>&);                     \
+    template TranslationComp<T> arr<T>(std::int32_t, std::span<const TranslationComp<T>>);  \
+    template TranslationComp<T> nths<T>(const TranslationComp<T>&, std::span<const TranslationComp<std::int32_t>>);

@@ -1,0 +1,178 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "ArrayModule.h"
+#include "ElementTypes.h"
+#include "FunctionRef.h"
+#include "Messages.h"
+#include "Simulation.Quendel/Computation.h"
+#include "TranslationException.h"
+#include "TranslationValue.h"
+
+namespace Tarnwell::Lang::Translations {
+
+namespace Detail {
+
+template <typename A, typename B>
+TranslationValue<B> MapValue(FunctionRef<B(const A&)> f, const TranslationValue<A>& x) {
+    if (x.IsItem()) return TranslationItem(f(x.Item()));
+    return WithArrayRank(x.Rank(), [&](auto rank) {
+        constexpr int N = decltype(rank)::value;
+        return TranslationArray<N>(ArrayModule<N>::template mapWith<A, B>(f, x.template Array<N>()));
+    });
+}
+
+template <typename A, typename B, typename C>
+TranslationValue<C> Lift2Value(FunctionRef<C(const A&, const B&)> f, const TranslationValue<A>& x,
+                               const TranslationValue<B>& y) {
+    if (x.Rank() != y.Rank()) throw TranslationException(Messages::ArgumentsOfDifferentDimension);
+    if (x.IsItem()) return TranslationItem(f(x.Item(), y.Item()));
+    return WithArrayRank(x.Rank(), [&](auto rank) {
+        constexpr int N = decltype(rank)::value;
+        return TranslationArray<N>(
+            ArrayModule<N>::template lift2With<A, B, C>(f, x.template Array<N>(), y.template Array<N>()));
+    });
+}
+
+// The item under a record reached by the indices, without building any value on the way.
+template <typename T, int N>
+const T& SelectFrom(const RankedArray<T, N>& a, const std::int32_t* indices, std::size_t count) {
+    if (count == 0) throw TranslationException(Messages::ScalarItemExpected);  // the indices stop above the items
+    const auto& element = a.Array[Position(indices[0], a.StartIndex, a.Array.size())];
+    if constexpr (N == 1) {
+        if (count > 1) throw TranslationException(Messages::ArrayExpected);
+        return element;
+    } else {
+        return SelectFrom<T, N - 1>(element, indices + 1, count - 1);
+    }
+}
+
+// nths followed by toItem: the one element that the indices select. Only the first `rank`
+// indices are ever read, so a caller may keep no more than MaxRank of them.
+template <typename T>
+const T& SelectItem(const TranslationValue<T>& value, const std::int32_t* indices, std::size_t count) {
+    if (value.IsItem()) {
+        if (count > 0) throw TranslationException(Messages::ArrayExpected);
+        return value.Item();
+    }
+    return WithArrayRank(value.Rank(), [&](auto rank) -> const T& {
+        constexpr int N = decltype(rank)::value;
+        return SelectFrom<T, N>(value.template Array<N>(), indices, count);
+    });
+}
+
+// The index values of one evaluation, on the stack: every index is evaluated, the first MaxRank kept.
+struct IndexBuffer {
+    std::int32_t values[MaxRank] = {};
+    std::size_t count = 0;
+    void Push(std::int32_t value) {
+        if (count < MaxRank) values[count] = value;
+        ++count;
+    }
+};
+
+// The computation that evaluates every index, in order, then selects one element and evaluates
+// only that one, with the same argument (the run or the point).
+template <typename Comp, typename IndexComp>
+Comp LevelNths(TranslationValue<Comp> value, std::vector<IndexComp> indices) {
+    using T = typename Comp::ValueType;
+    using Arg = typename Comp::ArgumentType;
+    return Comp([value = std::move(value), indices = std::move(indices)](const Arg& arg) -> T {
+        IndexBuffer buffer;
+        for (const IndexComp& index : indices) buffer.Push(index.Invoke(arg));
+        return SelectItem(value, buffer.values, buffer.count).Invoke(arg);
+    });
+}
+
+}  // namespace Detail
+
+// Operations on translated values of one element type.
+namespace TranslationValueModule {
+
+// The scalar item; an array of any rank raises "Expected to see a scalar item.".
+template <typename T>
+T toItem(const TranslationValue<T>& x) {
+    if (!x.IsItem()) throw TranslationException(Messages::ScalarItemExpected);
+    return x.Item();
+}
+
+// The array one rank higher whose elements are the values' payloads, shared, not copied
+// further than the result record needs.
+template <typename T>
+TranslationValue<T> arr(std::int32_t startIndex, std::span<const TranslationValue<T>> values) {
+    if (values.empty()) throw TranslationException(Messages::ZeroLength);
+    const int rank = values.front().Rank();
+    for (const TranslationValue<T>& value : values)
+        if (value.Rank() != rank) throw TranslationException(Messages::DifferentTypes);
+    if (rank == MaxRank) throw TranslationException(Messages::UnsupportedDimension);
+    return Detail::WithArrayRank(rank + 1, [&](auto r) {
+        constexpr int N = decltype(r)::value;
+        return TranslationArray<N>(ArrayModule<N>::arr(startIndex, values));
+    });
+}
+template <typename T>
+TranslationValue<T> arr(std::int32_t startIndex, const std::vector<TranslationValue<T>>& values) {
+    return arr<T>(startIndex, std::span<const TranslationValue<T>>(values));
+}
+
+// The element bearing the index in the first dimension, one rank lower; it refers into x.
+template <typename T>
+TranslationValue<T> nth(const TranslationValue<T>& x, std::int32_t index) {
+    if (x.IsItem()) throw TranslationException(Messages::ArrayExpected);
+    return Detail::WithArrayRank(x.Rank(), [&](auto rank) {
+        constexpr int N = decltype(rank)::value;
+        const RankedArray<T, N>& a = x.template Array<N>();
+        return x.Element(Detail::Position(index, a.StartIndex, a.Array.size()));
+    });
+}
+
+// nth with each index in turn, the first index selecting in the outermost dimension.
+template <typename T>
+TranslationValue<T> nths(const TranslationValue<T>& x, std::span<const std::int32_t> indices) {
+    TranslationValue<T> value = x;
+    for (std::int32_t index : indices) value = nth(value, index);
+    return value;
+}
+template <typename T>
+TranslationValue<T> nths(const TranslationValue<T>& x, const std::vector<std::int32_t>& indices) {
+    return nths<T>(x, std::span<const std::int32_t>(indices));
+}
+
+// f applied once to the item, or to every element in index order; the shape is kept.
+template <typename F, typename A, typename B = std::decay_t<std::invoke_result_t<F&, const A&>>>
+TranslationValue<B> map(F&& f, const TranslationValue<A>& x) {
+    return Detail::MapValue<A, B>(f, x);
+}
+
+// Two values of the same shape combined element by element, x's element first; no broadcasting.
+template <typename F, typename A, typename B, typename C = std::decay_t<std::invoke_result_t<F&, const A&, const B&>>>
+TranslationValue<C> lift2(F&& f, const TranslationValue<A>& x, const TranslationValue<B>& y) {
+    return Detail::Lift2Value<A, B, C>(f, x, y);
+}
+
+// Indexing by computed indices: an item whose every evaluation evaluates the indices, in order,
+// and then only the element they select. Index errors arise at each evaluation.
+template <typename T>
+TranslationValue<Parameter<T>> parameterNths(const TranslationValue<Parameter<T>>& value,
+                                             std::vector<Parameter<std::int32_t>> indices) {
+    return TranslationItem(Detail::LevelNths(value, std::move(indices)));
+}
+template <typename T>
+TranslationValue<SimulationOf<T>> simulationNths(const TranslationValue<SimulationOf<T>>& value,
+                                                 std::vector<SimulationOf<std::int32_t>> indices) {
+    return TranslationItem(Detail::LevelNths(value, std::move(indices)));
+}
+template <typename T>
+TranslationValue<Dynamics<T>> dynamicsNths(const TranslationValue<Dynamics<T>>& value,
+                                           std::vector<Dynamics<std::int32_t>> indices) {
+    return TranslationItem(Detail::LevelNths(value, std::move(indices)));
+}
+
+}  // namespace TranslationValueModule
+
+}  // namespace Tarnwell::Lang::Translations

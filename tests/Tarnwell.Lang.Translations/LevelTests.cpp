@@ -1,0 +1,314 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Simulation.Quendel/DynamicsModule.h"
+#include "Simulation.Quendel/ParameterModule.h"
+#include "Simulation.Quendel/SimulationModule.h"
+#include "Tarnwell.Lang.Translations/TranslationCompModule.h"
+#include "TranslationTesting.h"
+
+using namespace Tarnwell::Lang::Translations::TestingPrelude;
+
+namespace {
+constexpr CompCase Levels[] = {CompCase::ConstTranslation, CompCase::ParameterTranslation,
+                               CompCase::SimulationTranslation, CompCase::DynamicsTranslation,
+                               CompCase::TransactTranslation};
+
+// A scalar of the given level whose value is x (the transact level holds a stand-in block).
+TranslationComp<int> ScalarAt(CompCase level, int x) {
+    switch (level) {
+    case CompCase::ConstTranslation: return ConstTranslation(TranslationItem(x));
+    case CompCase::ParameterTranslation: return ParameterTranslation(TranslationItem(Q::ParameterBuilder::Return(x)));
+    case CompCase::SimulationTranslation:
+        return SimulationTranslation(TranslationItem(Q::SimulationBuilder::Return(x)));
+    case CompCase::DynamicsTranslation: return DynamicsTranslation(TranslationItem(Q::DynamicsBuilder::Return(x)));
+    default: return TransactTranslation(TranslationItem(TransactElement<int>{}));
+    }
+}
+
+// Any level's scalar evaluated at a point.
+template <typename T>
+T At(const TranslationComp<T>& x, const Q::Point& p) {
+    return Detail::DynamicsItemAt(x, p);
+}
+
+const void* PayloadOf(const TranslationComp<int>& x) {
+    return Detail::WithLevel(x.Case(), [&](auto l) -> const void* { return &x.Value<decltype(l)::value>().Item(); });
+}
+
+}  // namespace
+
+TEST(LevelConversions, KeepLiftOrRefuseWithTheMessageOfTheMatrix) {
+    // Rows: the source level above the constant; columns: the target levels below it.
+    const char* refusals[5][4] = {
+        {},
+        {"Cannot convert Parameter to a constant."},
+        {"Cannot convert Simulation to a constant.", "Cannot convert Simulation to Parameter."},
+        {"Cannot convert Dynamics to a constant.", "Cannot convert Dynamics to Parameter.",
+         "Cannot convert Dynamics to Simulation."},
+        {"Cannot convert Block to a constant.", "Cannot convert Block to Parameter.",
+         "Cannot convert Block to Simulation.", "Cannot convert Block to Dynamics."},
+    };
+    InRun(MakeSpecs(0, 4, 1), [&](const SimRun& r) {
+        Q::Point p = GridPoint(r, 2);
+        for (CompCase from : Levels) {
+            for (CompCase to : Levels) {
+                TranslationComp<int> x = ScalarAt(from, 7);
+                if (from > to) {
+                    const char* expected = refusals[static_cast<int>(from)][static_cast<int>(to)];
+                    EXPECT_EQ(TranslationError([&] { C::toLevel(to, x); }), expected);
+                    // An array fails exactly as an item does.
+                    auto array = C::arr(0, std::vector{x, x});
+                    EXPECT_EQ(TranslationError([&] { C::toLevel(to, array); }), expected);
+                } else if (from == to) {
+                    EXPECT_EQ(PayloadOf(C::toLevel(to, x)), PayloadOf(x));  // kept, not copied
+                } else if (to != CompCase::TransactTranslation) {
+                    TranslationComp<int> lifted = C::toLevel(to, x);
+                    EXPECT_EQ(lifted.Case(), to);
+                    EXPECT_EQ(At(lifted, p), 7);
+                }
+            }
+        }
+    });
+}
+
+TEST(LevelConversions, LiftedElementsEvaluateTheirSourceEveryTime) {
+    InRun(MakeSpecs(0, 4, 1), [](const SimRun& r) {
+        int runs = 0;
+        auto counted = SimulationTranslation(TranslationItem(Sim<int>([&](const SimRun&) { return ++runs; })));
+        Q::Dynamics<int> d = C::toDynamics(counted).Item();
+        EXPECT_EQ(d.Invoke(GridPoint(r, 0)), 1);
+        EXPECT_EQ(d.Invoke(GridPoint(r, 0)), 2);
+
+        // A rank-3 array of parameters becomes a rank-3 array of dynamics of the same shape.
+        int reads = 0;
+        auto p = Q::Parameter<int>([&](const SimRun& run) {
+            ++reads;
+            return run.Index + 5;
+        });
+        using P = Q::Parameter<int>;
+        auto params = ParameterTranslation(TranslationArray3(
+            R3<P>{2, {RankedArray<P, 2>{-1, {R1<P>{0, {p, p}}, R1<P>{4, {p}}}}, RankedArray<P, 2>{0, {}}}}));
+        auto dynamics = C::toDynamics(params);
+        const auto& a = dynamics.Array<3>();
+        EXPECT_EQ(a.StartIndex, 2);
+        EXPECT_EQ(a.Array[0].StartIndex, -1);
+        EXPECT_EQ(a.Array[0].Array[1].StartIndex, 4);
+        EXPECT_EQ(a.Array[0].Array[0].Array.size(), 2u);
+        EXPECT_TRUE(a.Array[1].Array.empty());
+        EXPECT_EQ(reads, 0);
+        EXPECT_EQ(a.Array[0].Array[1].Array[0].Invoke(GridPoint(r, 1)), 5);
+        EXPECT_EQ(reads, 1);
+    });
+}
+
+TEST(LevelConversions, MapInitAndDiscrete) {
+    InRun(MakeSpecs(0, 4, 1, Q::Method::RungeKutta4), [](const SimRun& r) {
+        int calls = 0;
+        auto half = [&](const int& x) {
+            ++calls;
+            return x / 2.0;
+        };
+        auto mapped = C::map(half, ConstTranslation(TranslationArray1(R1<int>{0, {1, 3}})));
+        EXPECT_EQ(calls, 2);
+        EXPECT_EQ(mapped.ConstValue().Array<1>(), (R1<double>{0, {0.5, 1.5}}));
+
+        calls = 0;
+        auto deferred = C::map(half, ScalarAt(CompCase::ParameterTranslation, 5));
+        EXPECT_EQ(calls, 0);
+        EXPECT_EQ(deferred.Case(), CompCase::ParameterTranslation);
+        EXPECT_EQ(At(deferred, GridPoint(r, 0)), 2.5);
+        EXPECT_EQ(calls, 1);
+
+        // init: a dynamics becomes its value at the start; lower levels come back as they are.
+        auto time = DynamicsTranslation(TranslationItem(Q::DynamicsModule::Time()));
+        auto start = C::init(time);
+        EXPECT_EQ(start.Case(), CompCase::SimulationTranslation);
+        EXPECT_EQ(start.SimulationValue().Item().Invoke(r), 0.0);
+        auto parameter = ScalarAt(CompCase::ParameterTranslation, 1);
+        EXPECT_EQ(PayloadOf(C::init(parameter)), PayloadOf(parameter));
+
+        // discrete: at an intermediate phase, the value at the start of the step.
+        Q::Point inner = GridPoint(r, 2, 2);
+        ASSERT_GT(inner.Time, 2.0);
+        EXPECT_EQ(At(C::discrete(time), inner), 2.0);
+        EXPECT_EQ(At(time, inner), inner.Time);
+        for (CompCase level : {CompCase::ConstTranslation, CompCase::ParameterTranslation,
+                               CompCase::SimulationTranslation, CompCase::TransactTranslation}) {
+            auto x = ScalarAt(level, 3);
+            EXPECT_EQ(PayloadOf(C::discrete(x)), PayloadOf(x));
+        }
+    });
+}
+
+TEST(Lift2, TheResultStandsAtTheHigherLevel) {
+    for (CompCase x : Levels)
+        for (CompCase y : Levels) EXPECT_EQ(C::lift2Level(x, y), std::max(x, y));
+
+    InRun(MakeSpecs(0, 4, 1), [](const SimRun& r) {
+        Q::Point p = GridPoint(r, 1);
+        auto f = [](const int& a, const int& b) { return a * 10 + b; };
+        for (CompCase x : Levels) {
+            for (CompCase y : Levels) {
+                if (x == CompCase::TransactTranslation || y == CompCase::TransactTranslation) continue;
+                auto combined = C::lift2(f, ScalarAt(x, 2), ScalarAt(y, 3));
+                EXPECT_EQ(combined.Case(), std::max(x, y));
+                EXPECT_EQ(At(combined, p), 23);
+            }
+        }
+    });
+}
+
+TEST(Lift2, ConstantsAtOnceOtherLevelsEachEvaluationInOrder) {
+    int calls = 0;
+    auto sum = C::lift2(
+        [&](const int& a, const int& b) {
+            ++calls;
+            return a + b;
+        },
+        ScalarAt(CompCase::ConstTranslation, 2), ScalarAt(CompCase::ConstTranslation, 3));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(sum.ConstValue().Item(), 5);
+
+    InRun(MakeSpecs(0, 4, 1), [](const SimRun& r) {
+        auto less =
+            C::lift2([](const double& a, const double& b) { return a < b; }, ConstTranslation(TranslationItem(1.5)),
+                     DynamicsTranslation(TranslationItem(Q::DynamicsModule::Time())));
+        EXPECT_EQ(less.Case(), CompCase::DynamicsTranslation);
+        EXPECT_FALSE(At(less, GridPoint(r, 1)));
+        EXPECT_TRUE(At(less, GridPoint(r, 2)));
+
+        std::string order;
+        auto p = ParameterTranslation(TranslationItem(Q::Parameter<int>([&](const SimRun&) {
+            order += "p";
+            return 1;
+        })));
+        auto s = SimulationTranslation(TranslationItem(Sim<int>([&](const SimRun&) {
+            order += "s";
+            return 2;
+        })));
+        auto both = C::lift2(
+            [&](const int& a, const int& b) {
+                order += "f";
+                return a - b;
+            },
+            p, s);
+        EXPECT_EQ(both.Case(), CompCase::SimulationTranslation);
+        EXPECT_EQ(both.SimulationValue().Item().Invoke(r), -1);
+        EXPECT_EQ(both.SimulationValue().Item().Invoke(r), -1);
+        EXPECT_EQ(order, "psfpsf");
+    });
+
+    auto array = C::arr(0, std::vector{ScalarAt(CompCase::ConstTranslation, 1)});
+    auto scalar = ScalarAt(CompCase::DynamicsTranslation, 1);
+    auto f = [](const int& a, const int& b) { return a + b; };
+    const char* message = "Expected to see two scalar arguments.";
+    EXPECT_EQ(TranslationError([&] { C::lift2(f, array, scalar); }), message);
+    EXPECT_EQ(TranslationError([&] { C::lift2(f, scalar, array); }), message);
+    EXPECT_EQ(TranslationError([&] { C::lift2(f, array, array); }), message);
+}
+
+namespace {
+using BoolComp = TranslationComp<bool>;
+
+BoolComp Bool(bool b) { return ConstTranslation(TranslationItem(b)); }
+
+Sim<BoolComp> Failing() {
+    return Sim<BoolComp>([](const SimRun&) -> BoolComp { throw std::domain_error("right operand run"); });
+}
+
+}  // namespace
+
+TEST(ShortCircuit, ConstantsDecideAtOnce) {
+    InRun(MakeSpecs(0, 4, 1), [](const SimRun& r) {
+        EXPECT_FALSE(C::liftAnd(Bool(false), Failing()).Invoke(r).ConstValue().Item());
+        EXPECT_TRUE(C::liftOr(Bool(true), Failing()).Invoke(r).ConstValue().Item());
+        Sim<BoolComp> y = Failing();
+        EXPECT_EQ(C::liftAnd(Bool(true), y).GetNode(), y.GetNode());
+        EXPECT_EQ(C::liftOr(Bool(false), y).GetNode(), y.GetNode());
+    });
+    auto rows = C::arr(0, std::vector{C::arr(0, std::vector{Bool(true)})});
+    for (CompCase level : {CompCase::ConstTranslation, CompCase::DynamicsTranslation})
+        EXPECT_EQ(TranslationError([&] { C::liftAnd(C::toLevel(level, rows), Failing()); }),
+                  "Expected to see a scalar item.");
+}
+
+TEST(ShortCircuit, RunLevelsRunTheRightOperandOnlyWhereTheLeftDoesNotDecide) {
+    // The left operand is true in run 1 only.
+    auto body = [](const SimRun& r) {
+        auto x =
+            ParameterTranslation(TranslationItem(Q::Parameter<bool>([](const SimRun& run) { return run.Index == 1; })));
+        // y yields a dynamics-level array, which is passed on unchecked.
+        auto yValue = C::arr(0, std::vector{ScalarAt(CompCase::DynamicsTranslation, 1)});
+        int yRuns = 0;
+        auto y = Sim<BoolComp>([&](const SimRun&) {
+            ++yRuns;
+            return C::map([](const int& v) { return v != 0; }, yValue);
+        });
+        BoolComp result = C::liftAnd(x, y).Invoke(r);
+        if (r.Index == 0) {
+            EXPECT_EQ(yRuns, 0);
+            EXPECT_FALSE(result.ConstValue().Item());
+        } else {
+            EXPECT_EQ(yRuns, 1);
+            EXPECT_EQ(result.Case(), CompCase::DynamicsTranslation);
+            EXPECT_EQ(result.Rank(), 1);
+        }
+        return Q::Unit{};
+    };
+    for (int index : {0, 1}) Q::SimulationModule::RunBySeriesIndex(2, index, MakeSpecs(0, 4, 1), Sim<Q::Unit>(body));
+}
+
+TEST(ShortCircuit, DynamicsRunTheRightOperandAtEveryPointWhereItIsNeeded) {
+    InRun(MakeSpecs(0, 4, 1), [](const SimRun& r) {
+        auto afterTwo = DynamicsTranslation(
+            TranslationItem(Q::DynamicsModule::Map([](double t) { return t >= 2; }, Q::DynamicsModule::Time())));
+        int yRuns = 0;
+        auto y = Sim<BoolComp>([&](const SimRun&) {
+            ++yRuns;
+            return ParameterTranslation(TranslationItem(Q::ParameterBuilder::Return(false)));
+        });
+        BoolComp andResult = C::liftAnd(afterTwo, y).Invoke(r);
+        EXPECT_EQ(andResult.Case(), CompCase::DynamicsTranslation);
+        EXPECT_FALSE(At(andResult, GridPoint(r, 1)));
+        EXPECT_EQ(yRuns, 0);
+        EXPECT_FALSE(At(andResult, GridPoint(r, 2)));
+        EXPECT_FALSE(At(andResult, GridPoint(r, 3)));
+        EXPECT_EQ(yRuns, 2);
+
+        BoolComp orResult = C::liftOr(afterTwo, y).Invoke(r);
+        EXPECT_TRUE(At(orResult, GridPoint(r, 3)));
+        EXPECT_FALSE(At(orResult, GridPoint(r, 1)));
+        EXPECT_EQ(yRuns, 3);
+
+        // A transact-level or array right operand fails where it is needed, and only there.
+        auto block =
+            Sim<BoolComp>([](const SimRun&) { return TransactTranslation(TranslationItem(TransactElement<bool>{})); });
+        BoolComp blocked = C::liftAnd(afterTwo, block).Invoke(r);
+        EXPECT_FALSE(At(blocked, GridPoint(r, 1)));
+        EXPECT_EQ(TranslationError([&] { At(blocked, GridPoint(r, 2)); }), "Cannot convert Block to Dynamics.");
+        auto rows = Sim<BoolComp>([](const SimRun&) { return C::arr(0, std::vector{Bool(true)}); });
+        BoolComp arrayed = C::liftOr(afterTwo, rows).Invoke(r);
+        EXPECT_EQ(TranslationError([&] { At(arrayed, GridPoint(r, 0)); }), "Expected to see a scalar item.");
+    });
+}
+
+TEST(ShortCircuit, ACycleThroughTheRightOperandEndsWithTheRun) {
+    auto probe = std::make_shared<int>(0);
+    std::weak_ptr<int> watch = probe;
+    InRun(MakeSpecs(0, 4, 1), [&](const SimRun& r) {
+        // y refers back to the "and" that holds it, as a definition that uses itself would.
+        auto self = std::make_shared<std::optional<Sim<BoolComp>>>();
+        auto y = Sim<BoolComp>([self, held = probe](const SimRun& run) { return Bool(*held == 0 && run.Index == 0); });
+        auto x = DynamicsTranslation(TranslationItem(Q::DynamicsBuilder::Return(true)));
+        *self = C::liftAnd(x, y);
+        EXPECT_TRUE(At((*self)->Invoke(r), GridPoint(r, 0)));
+    });
+    probe.reset();
+    EXPECT_TRUE(watch.expired());
+}
