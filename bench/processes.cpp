@@ -12,41 +12,12 @@
 #include <memory>
 #include <new>
 
+#include "HeapCounter.h"
 #include "Simulation.Quendel/EventiveModule.h"
 #include "Simulation.Quendel/Generator.h"
 #include "Simulation.Quendel/ProcModule.h"
 #include "Simulation.Quendel/SimulationModule.h"
 
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<std::int64_t> liveBytes{0};
-std::atomic<std::int64_t> peakBytes{0};
-
-// Blocks allocated while counting are freed while counting: the measured run frees all it made.
-void* Allocate(std::size_t n) {
-    void* p = std::malloc(n == 0 ? 1 : n);
-    if (!p) throw std::bad_alloc();
-    if (!counting.load(std::memory_order_relaxed)) return p;
-    std::int64_t now = liveBytes.fetch_add(static_cast<std::int64_t>(malloc_usable_size(p)), std::memory_order_relaxed) +
-                       static_cast<std::int64_t>(malloc_usable_size(p));
-    if (now > peakBytes.load(std::memory_order_relaxed)) peakBytes.store(now, std::memory_order_relaxed);
-    return p;
-}
-
-void Free(void* p) noexcept {
-    if (!p) return;
-    if (counting.load(std::memory_order_relaxed))
-        liveBytes.fetch_sub(static_cast<std::int64_t>(malloc_usable_size(p)), std::memory_order_relaxed);
-    std::free(p);
-}
-}  // namespace
-
-void* operator new(std::size_t n) { return Allocate(n); }
-void* operator new[](std::size_t n) { return Allocate(n); }
-void operator delete(void* p) noexcept { Free(p); }
-void operator delete[](void* p) noexcept { Free(p); }
-void operator delete(void* p, std::size_t) noexcept { Free(p); }
-void operator delete[](void* p, std::size_t) noexcept { Free(p); }
 
 using namespace ::Simulation::Quendel;
 namespace Q = ::Simulation::Quendel;
@@ -71,12 +42,9 @@ void RunModel(const Model& model) {
 // Runs model once more with the heap counted; gives the peak of the bytes the run held.
 template <typename Model>
 std::int64_t PeakHeap(const Model& model) {
-    liveBytes.store(0);
-    peakBytes.store(0);
-    counting.store(true);
+    Tarnwell::Testing::HeapCounter::Scope counting;
     RunModel(model);
-    counting.store(false);
-    return peakBytes.load();
+    return Tarnwell::Testing::HeapCounter::Peak();
 }
 
 void Report(benchmark::State& state, std::int64_t items, std::int64_t peak) {

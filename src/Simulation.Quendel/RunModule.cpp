@@ -3,7 +3,9 @@
 namespace Simulation::Quendel {
 
 namespace RunModule {
-IntegPointRange integPoints(const Run& run) { return IntegPointRange(run, 0); }
+IntegPointRange integPoints(const Run& run) {
+    return IntegPointRange(Detail::IntegPointAt{&run}, 0, SpecsModule::iterationCount(run.Specs));
+}
 
 Point integStartPoint(const Run& run) { return Point{&run, &run.Specs, run.Specs.StartTime, 0, 0, 0}; }
 
@@ -14,7 +16,8 @@ Point integStopPoint(const Run& run) {
 
 namespace PointModule {
 IntegPointRange integPointsFrom(const Point& p) {
-    return IntegPointRange(*p.Run, p.Phase == 0 ? p.Iteration : p.Iteration + 1);
+    return IntegPointRange(Detail::IntegPointAt{p.Run}, p.Phase == 0 ? p.Iteration : p.Iteration + 1,
+                           SpecsModule::iterationCount(*p.Specs));
 }
 }  // namespace PointModule
 

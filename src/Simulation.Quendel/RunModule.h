@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <iterator>
 
 #include "Point.h"
 #include "Run.h"
@@ -8,42 +7,17 @@
 
 namespace Simulation::Quendel {
 
-// Phase-0 grid points of a run from a first iteration on, computed afresh on every enumeration.
-class IntegPointRange {
-public:
-    class iterator {
-    public:
-        using iterator_category = std::input_iterator_tag;
-        using value_type = Point;
-        using difference_type = std::ptrdiff_t;
-        using reference = Point;
-        using pointer = void;
-        iterator() = default;
-        iterator(const Run* run, std::int32_t n) : run_(run), n_(n) {}
-        Point operator*() const {
-            return Point{run_, &run_->Specs, SpecsModule::integTime(run_->Specs, n_, 0), 0, n_, 0};
-        }
-        iterator& operator++() { ++n_; return *this; }
-        iterator operator++(int) { iterator old = *this; ++n_; return old; }
-        bool operator==(const iterator& o) const { return n_ == o.n_; }
-
-    private:
-        const Run* run_ = nullptr;
-        std::int32_t n_ = 0;
-    };
-
-    IntegPointRange(const Run& run, std::int32_t first)
-        : run_(&run), first_(first), count_(SpecsModule::iterationCount(run.Specs)) {
-        if (first_ > count_) first_ = count_;
+namespace Detail {
+struct IntegPointAt {
+    const Run* run;
+    Point operator()(std::int32_t n) const {
+        return Point{run, &run->Specs, SpecsModule::integTime(run->Specs, n, 0), 0, n, 0};
     }
-    iterator begin() const { return {run_, first_}; }
-    iterator end() const { return {run_, count_}; }
-
-private:
-    const Run* run_;
-    std::int32_t first_;
-    std::int32_t count_;
 };
+}  // namespace Detail
+
+// Phase-0 grid points of a run from a first iteration on, computed afresh on every enumeration.
+using IntegPointRange = GridRange<Detail::IntegPointAt>;
 
 namespace RunModule {
 IntegPointRange integPoints(const Run& run);

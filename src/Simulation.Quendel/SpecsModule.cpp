@@ -25,7 +25,9 @@ std::int32_t phaseCount(const Specs& specs) {
 
 void ThrowIncorrectPhase() { throw std::runtime_error("Incorrect method and/or phase"); }
 
-IntegTimeRange integTimes(const Specs& specs) { return IntegTimeRange(specs); }
+IntegTimeRange integTimes(const Specs& specs) {
+    return IntegTimeRange(Detail::IntegTimeAt{specs.StartTime, specs.DT, specs.Method}, 0, iterationCount(specs));
+}
 
 void validate(const Specs& specs) {
     if (!(specs.DT > 0.0) || std::isinf(specs.DT))
@@ -41,8 +43,12 @@ void validate(const Specs& specs) {
 
 }  // namespace SpecsModule
 
-double IntegTimeRange::iterator::operator*() const { return SpecsModule::integTime(*specs_, n_, 0); }
-
-IntegTimeRange::IntegTimeRange(const Specs& specs) : specs_(specs), count_(SpecsModule::iterationCount(specs)) {}
+double Detail::IntegTimeAt::operator()(std::int32_t n) const {
+    Specs specs;
+    specs.StartTime = startTime;
+    specs.DT = dt;
+    specs.Method = method;
+    return SpecsModule::integTime(specs, n, 0);
+}
 
 }  // namespace Simulation::Quendel

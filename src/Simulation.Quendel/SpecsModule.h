@@ -1,38 +1,23 @@
 #pragma once
 #include <cstdint>
-#include <iterator>
 
+#include "GridRange.h"
 #include "Specs.h"
 
 namespace Simulation::Quendel {
 
-// The phase-0 grid times of a specs, computed afresh on every enumeration.
-class IntegTimeRange {
-public:
-    class iterator {
-    public:
-        using iterator_category = std::input_iterator_tag;
-        using value_type = double;
-        using difference_type = std::ptrdiff_t;
-        using reference = double;
-        using pointer = void;
-        iterator() = default;
-        iterator(const Specs* specs, std::int32_t n) : specs_(specs), n_(n) {}
-        double operator*() const;
-        iterator& operator++() { ++n_; return *this; }
-        iterator operator++(int) { iterator old = *this; ++n_; return old; }
-        bool operator==(const iterator& o) const { return n_ == o.n_; }
-    private:
-        const Specs* specs_ = nullptr;
-        std::int32_t n_ = 0;
-    };
-    explicit IntegTimeRange(const Specs& specs);
-    iterator begin() const { return {&specs_, 0}; }
-    iterator end() const { return {&specs_, count_}; }
-private:
-    Specs specs_;
-    std::int32_t count_;
+namespace Detail {
+// Keeps only what grid times need: the generator type is no business of a time sequence.
+struct IntegTimeAt {
+    double startTime;
+    double dt;
+    Method method;
+    double operator()(std::int32_t n) const;
 };
+}  // namespace Detail
+
+// The phase-0 grid times of a specs, computed afresh on every enumeration.
+using IntegTimeRange = GridRange<Detail::IntegTimeAt>;
 
 namespace SpecsModule {
 

@@ -1,42 +1,15 @@
-// Live heap bytes are counted by replacing the global allocation functions of this test program:
+// Live heap bytes are counted by the global allocation functions of this test program (HeapCounter):
 // a process that suspends again and again must keep them flat, and a run must give back everything
 // it made, however its processes were suspended when it ended.
 #include <gtest/gtest.h>
-#include <malloc.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <deque>
-#include <new>
 
+#include "HeapCounter.h"
 #include "ProcTestSupport.h"
 #include "Simulation.Quendel/ContInvoke.h"
 #include "Simulation.Quendel/StreamModule.h"
 #include "Simulation.Quendel/Var.h"
-
-namespace {
-std::atomic<std::int64_t> liveBytes{0};
-
-void* Allocate(std::size_t n) {
-    void* p = std::malloc(n == 0 ? 1 : n);
-    if (!p) throw std::bad_alloc();
-    liveBytes.fetch_add(static_cast<std::int64_t>(malloc_usable_size(p)), std::memory_order_relaxed);
-    return p;
-}
-
-void Free(void* p) noexcept {
-    if (!p) return;
-    liveBytes.fetch_sub(static_cast<std::int64_t>(malloc_usable_size(p)), std::memory_order_relaxed);
-    std::free(p);
-}
-}  // namespace
-
-void* operator new(std::size_t n) { return Allocate(n); }
-void* operator new[](std::size_t n) { return Allocate(n); }
-void operator delete(void* p) noexcept { Free(p); }
-void operator delete[](void* p) noexcept { Free(p); }
-void operator delete(void* p, std::size_t) noexcept { Free(p); }
-void operator delete[](void* p, std::size_t) noexcept { Free(p); }
 
 using namespace ::Simulation::Quendel;
 using namespace ::Simulation::Quendel::Testing;
@@ -44,7 +17,7 @@ using ::Simulation::Quendel::ProcBuilder;
 
 namespace {
 
-std::int64_t Live() { return liveBytes.load(std::memory_order_relaxed); }
+using Tarnwell::Testing::HeapCounter::Live;
 
 Proc<Unit> Forever(Proc<Unit> body) {
     return ProcBuilder::Delay([body] { return ProcBuilderImpl::whileP([] { return true; }, body); });
@@ -86,6 +59,7 @@ Proc<Unit> Server(const std::shared_ptr<Shop>& shop) {
 }  // namespace
 
 TEST(ProcMemory, ProcessesThatSuspendAgainAndAgainKeepMemoryFlat) {
+    Tarnwell::Testing::HeapCounter::Scope counting;
     std::vector<std::int64_t> samples;
     samples.reserve(8);
     std::int64_t served = 0;
@@ -111,6 +85,7 @@ TEST(ProcMemory, ProcessesThatSuspendAgainAndAgainKeepMemoryFlat) {
 }
 
 TEST(ProcMemory, ARunGivesBackEverythingHoweverItsProcessesWereSuspended) {
+    Tarnwell::Testing::HeapCounter::Scope counting;
     auto model = [](const SimRun& r) {
         Point start = RunModule::integStartPoint(r);
         Log log;
