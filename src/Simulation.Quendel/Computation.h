@@ -3,6 +3,7 @@
 #include <memory>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "Point.h"
 #include "Run.h"
@@ -140,5 +141,41 @@ public:
         return Eventive([d](const Point& pt) { return d.Invoke(pt); });
     }
 };
+
+namespace Detail {
+
+// The combinators every kind shares; each module names them for its own kind.
+template <template <typename> class K, typename F, typename T,
+          typename U = std::decay_t<std::invoke_result_t<const F&, T>>>
+K<U> MapKind(F f, K<T> m) {
+    using Arg = typename K<T>::ArgumentType;
+    return K<U>([f = std::move(f), m = std::move(m)](const Arg& a) { return f(m.Invoke(a)); });
+}
+
+// m1, then m2, then f of both.
+template <template <typename> class K, typename F, typename A, typename B,
+          typename C = std::decay_t<std::invoke_result_t<const F&, A, B>>>
+K<C> Lift2Kind(F f, K<A> m1, K<B> m2) {
+    using Arg = typename K<A>::ArgumentType;
+    return K<C>([f = std::move(f), m1 = std::move(m1), m2 = std::move(m2)](const Arg& a) {
+        A x = m1.Invoke(a);
+        B y = m2.Invoke(a);
+        return f(std::move(x), std::move(y));
+    });
+}
+
+// Each element in order; a new vector of their values.
+template <template <typename> class K, typename T>
+K<std::vector<T>> OfArrayKind(std::vector<K<T>> ms) {
+    using Arg = typename K<T>::ArgumentType;
+    return K<std::vector<T>>([ms = std::move(ms)](const Arg& a) {
+        std::vector<T> out;
+        out.reserve(ms.size());
+        for (const auto& m : ms) out.push_back(m.Invoke(a));
+        return out;
+    });
+}
+
+}  // namespace Detail
 
 }  // namespace Simulation::Quendel

@@ -106,28 +106,19 @@ const Dynamics<double>& Time();
 const Dynamics<std::int32_t>& IntegIteration();
 const Dynamics<std::int32_t>& IntegPhase();
 
-template <typename F, typename T, typename U = std::decay_t<std::invoke_result_t<const F&, T>>>
-Dynamics<U> Map(F f, Dynamics<T> m) {
-    return Dynamics<U>([f = std::move(f), m = std::move(m)](const Point& p) { return f(m.Invoke(p)); });
+template <typename F, typename T>
+auto Map(F f, Dynamics<T> m) {
+    return ::Simulation::Quendel::Detail::MapKind(std::move(f), std::move(m));
 }
 
-template <typename F, typename A, typename B, typename C = std::decay_t<std::invoke_result_t<const F&, A, B>>>
-Dynamics<C> Lift2(F f, Dynamics<A> m1, Dynamics<B> m2) {
-    return Dynamics<C>([f = std::move(f), m1 = std::move(m1), m2 = std::move(m2)](const Point& p) {
-        A a = m1.Invoke(p);
-        B b = m2.Invoke(p);
-        return f(std::move(a), std::move(b));
-    });
+template <typename F, typename A, typename B>
+auto Lift2(F f, Dynamics<A> m1, Dynamics<B> m2) {
+    return ::Simulation::Quendel::Detail::Lift2Kind(std::move(f), std::move(m1), std::move(m2));
 }
 
 template <typename T>
 Dynamics<std::vector<T>> OfArray(std::vector<Dynamics<T>> ms) {
-    return Dynamics<std::vector<T>>([ms = std::move(ms)](const Point& p) {
-        std::vector<T> out;
-        out.reserve(ms.size());
-        for (const auto& m : ms) out.push_back(m.Invoke(p));
-        return out;
-    });
+    return ::Simulation::Quendel::Detail::OfArrayKind(std::move(ms));
 }
 
 template <typename T>

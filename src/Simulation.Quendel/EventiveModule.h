@@ -111,9 +111,9 @@ Eventive<Unit> EnqueueWithPoints(Range points, Eventive<Unit> action) {
     });
 }
 
-template <typename F, typename T, typename U = std::decay_t<std::invoke_result_t<const F&, T>>>
-Eventive<U> Map(F f, Eventive<T> m) {
-    return Eventive<U>([f = std::move(f), m = std::move(m)](const Point& p) { return f(m.Invoke(p)); });
+template <typename F, typename T>
+auto Map(F f, Eventive<T> m) {
+    return ::Simulation::Quendel::Detail::MapKind(std::move(f), std::move(m));
 }
 
 template <typename F, typename T, typename U = std::decay_t<std::invoke_result_t<const F&, T>>>
@@ -126,12 +126,7 @@ Eventive<U> Ap(Eventive<F> mf, Eventive<T> m) {
 
 template <typename T>
 Eventive<std::vector<T>> OfArray(std::vector<Eventive<T>> ms) {
-    return Eventive<std::vector<T>>([ms = std::move(ms)](const Point& p) {
-        std::vector<T> out;
-        out.reserve(ms.size());
-        for (const auto& m : ms) out.push_back(m.Invoke(p));
-        return out;
-    });
+    return ::Simulation::Quendel::Detail::OfArrayKind(std::move(ms));
 }
 
 template <typename T>

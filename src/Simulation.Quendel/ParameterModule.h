@@ -13,28 +13,19 @@ namespace Simulation::Quendel {
 
 namespace ParameterModule {
 
-template <typename F, typename T, typename U = std::decay_t<std::invoke_result_t<const F&, T>>>
-Parameter<U> Map(F f, Parameter<T> m) {
-    return Parameter<U>([f = std::move(f), m = std::move(m)](const Run& r) { return f(m.Invoke(r)); });
+template <typename F, typename T>
+auto Map(F f, Parameter<T> m) {
+    return ::Simulation::Quendel::Detail::MapKind(std::move(f), std::move(m));
 }
 
-template <typename F, typename A, typename B, typename C = std::decay_t<std::invoke_result_t<const F&, A, B>>>
-Parameter<C> Lift2(F f, Parameter<A> m1, Parameter<B> m2) {
-    return Parameter<C>([f = std::move(f), m1 = std::move(m1), m2 = std::move(m2)](const Run& r) {
-        A a = m1.Invoke(r);
-        B b = m2.Invoke(r);
-        return f(std::move(a), std::move(b));
-    });
+template <typename F, typename A, typename B>
+auto Lift2(F f, Parameter<A> m1, Parameter<B> m2) {
+    return ::Simulation::Quendel::Detail::Lift2Kind(std::move(f), std::move(m1), std::move(m2));
 }
 
 template <typename T>
 Parameter<std::vector<T>> OfArray(std::vector<Parameter<T>> ms) {
-    return Parameter<std::vector<T>>([ms = std::move(ms)](const Run& r) {
-        std::vector<T> out;
-        out.reserve(ms.size());
-        for (const auto& m : ms) out.push_back(m.Invoke(r));
-        return out;
-    });
+    return ::Simulation::Quendel::Detail::OfArrayKind(std::move(ms));
 }
 
 inline constexpr const char* MemoMisuseMessage =

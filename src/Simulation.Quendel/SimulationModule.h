@@ -20,28 +20,19 @@ void DriveRun(const Run& run, const std::function<void()>& body);
 
 namespace SimulationModule {
 
-template <typename F, typename T, typename U = std::decay_t<std::invoke_result_t<const F&, T>>>
-Simulation<U> Map(F f, Simulation<T> m) {
-    return Simulation<U>([f = std::move(f), m = std::move(m)](const Run& r) { return f(m.Invoke(r)); });
+template <typename F, typename T>
+auto Map(F f, Simulation<T> m) {
+    return ::Simulation::Quendel::Detail::MapKind(std::move(f), std::move(m));
 }
 
-template <typename F, typename A, typename B, typename C = std::decay_t<std::invoke_result_t<const F&, A, B>>>
-Simulation<C> Lift2(F f, Simulation<A> m1, Simulation<B> m2) {
-    return Simulation<C>([f = std::move(f), m1 = std::move(m1), m2 = std::move(m2)](const Run& r) {
-        A a = m1.Invoke(r);
-        B b = m2.Invoke(r);
-        return f(std::move(a), std::move(b));
-    });
+template <typename F, typename A, typename B>
+auto Lift2(F f, Simulation<A> m1, Simulation<B> m2) {
+    return ::Simulation::Quendel::Detail::Lift2Kind(std::move(f), std::move(m1), std::move(m2));
 }
 
 template <typename T>
 Simulation<std::vector<T>> OfArray(std::vector<Simulation<T>> ms) {
-    return Simulation<std::vector<T>>([ms = std::move(ms)](const Run& r) {
-        std::vector<T> out;
-        out.reserve(ms.size());
-        for (const auto& m : ms) out.push_back(m.Invoke(r));
-        return out;
-    });
+    return ::Simulation::Quendel::Detail::OfArrayKind(std::move(ms));
 }
 
 template <typename T>
