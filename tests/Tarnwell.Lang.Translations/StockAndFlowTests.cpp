@@ -22,7 +22,9 @@ double DecayStock(int& flowTranslations, std::weak_ptr<int>* modelAlive = nullpt
         units.Define("s", [&units](const SimRun&) { return O::Integ(units.Lazy("flow"), O::FromInt(100)); });
         units.Define("flow", [&units, &flowTranslations, sentinel](const SimRun& run) {
             ++flowTranslations;
-            return O::Mult(O::FromDouble(-0.5), units.Eager("s", run));
+            // A zero that holds the sentinel, so that the flow's computation tells when it is freed.
+            TranslationOption zero = SomeTranslation{Dynamic([sentinel](const Q::Point&) { return 0.0; })};
+            return O::Mult(O::FromDouble(-0.5), O::Add(units.Eager("s", run), zero));
         });
         const int before = flowTranslations;
         Translation s = O::Get(units.Eager("s", r));
