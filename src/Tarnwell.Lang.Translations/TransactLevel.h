@@ -82,6 +82,17 @@ TransactElement<bool> ShortCircuit(const TransactElement<bool>&, const RunHeld<S
     Detail::TransactLevelPending();
 }
 
+// The block of a conditional whose condition is per transact: the condition's block with the
+// transact; then the chosen part is run for the run of the point, brought up with toTransact,
+// taken with toItem, and that block runs with the same transact, giving the result. Only the
+// chosen part is run. Every step makes the cancellation check; an exception on the way goes to
+// the exception continuation.
+inline TransactElement<double> IfThenElse(const TransactElement<bool>&,
+                                          const RunHeld<SimulationOf<TranslationComp<double>>>&,
+                                          const RunHeld<SimulationOf<TranslationComp<double>>>&) {
+    Detail::TransactLevelPending();
+}
+
 }  // namespace TransactLevel
 
 namespace TranslationValueModule {
