@@ -13,11 +13,13 @@ namespace Bench::HeapCount {
 inline std::atomic<bool> counting{false};
 inline std::atomic<std::int64_t> liveBytes{0};
 inline std::atomic<std::int64_t> peakBytes{0};
+inline std::atomic<std::int64_t> allocations{0};
 
 inline void* Allocate(std::size_t n) {
     void* p = std::malloc(n == 0 ? 1 : n);
     if (!p) throw std::bad_alloc();
     if (!counting.load(std::memory_order_relaxed)) return p;
+    allocations.fetch_add(1, std::memory_order_relaxed);
     auto size = static_cast<std::int64_t>(malloc_usable_size(p));
     std::int64_t now = liveBytes.fetch_add(size, std::memory_order_relaxed) + size;
     if (now > peakBytes.load(std::memory_order_relaxed)) peakBytes.store(now, std::memory_order_relaxed);
@@ -36,6 +38,7 @@ template <typename F>
 std::int64_t PeakOf(const F& f) {
     liveBytes.store(0);
     peakBytes.store(0);
+    allocations.store(0);
     counting.store(true);
     f();
     counting.store(false);

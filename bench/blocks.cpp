@@ -27,21 +27,27 @@ using X = B::Transact<AttributeMap>;
 
 Q::Specs LongRun() { return Q::Specs{0.0, 1e12, 1e12, Q::Method::Euler, Q::SimpleGeneratorWithSeed{7}}; }
 
-// The model's chain for one queue and one facility.
+// The model's chain for one queue and one facility: each block goes on into the next directly, and
+// only the blocks that may wait make a continuation.
 Q::Blocks::Block<X, Unit> MM1Chain(const B::Queue& queue, const B::Facility<AttributeMap>& facility) {
     using namespace B::Testing;
-    return Chain(ActionBlock<AttributeMap>([queue](const X& t, const Point& p) { B::QueueModule::EnqueueAt(*t.TransactId, 1, queue, p); }),
-                 StepBlock<AttributeMap>([facility](const X& t, Q::ProcId& pid, const Q::ContParams<Unit>& c, const Point& p) {
-                     B::FacilityModule::SeizeAt(t, facility, pid, c, p);
-                 }),
-                 ActionBlock<AttributeMap>([queue](const X& t, const Point& p) { B::QueueModule::DequeueAt(*t.TransactId, 1, queue, p); }),
-                 StepBlock<AttributeMap>([](const X&, Q::ProcId& pid, const Q::ContParams<Unit>& c, const Point& p) {
-                     Q::ProcModule::HoldAt(p.Run->Generator->NextExponential(1.0), pid, c, p);
-                 }),
-                 ActionBlock<AttributeMap>([facility](const X& t, const Point& p) {
-                     B::FacilityModule::ReleaseOrReturnWhenPreemptingAt(t, std::optional<bool>(false), facility, p);
-                 }),
-                 B::BlockModule::Terminate<X>());
+    return ActionThen<AttributeMap>(
+        [queue](const X& t, const Point& p) { B::QueueModule::EnqueueAt(*t.TransactId, 1, queue, p); },
+        StepThen<AttributeMap>(
+            [facility](const X& t, Q::ProcId& pid, const Q::ContParams<Unit>& c, const Point& p) {
+                B::FacilityModule::SeizeAt(t, facility, pid, c, p);
+            },
+            ActionThen<AttributeMap>(
+                [queue](const X& t, const Point& p) { B::QueueModule::DequeueAt(*t.TransactId, 1, queue, p); },
+                StepThen<AttributeMap>(
+                    [](const X&, Q::ProcId& pid, const Q::ContParams<Unit>& c, const Point& p) {
+                        Q::ProcModule::HoldAt(p.Run->Generator->NextExponential(1.0), pid, c, p);
+                    },
+                    ActionThen<AttributeMap>(
+                        [facility](const X& t, const Point& p) {
+                            B::FacilityModule::ReleaseOrReturnWhenPreemptingAt(t, std::optional<bool>(false), facility, p);
+                        },
+                        B::BlockModule::Terminate<X>())))));
 }
 
 // Runs the model for n customers to the end of its events.
@@ -67,6 +73,8 @@ void BM_BlockMM1(benchmark::State& state) {
     state.counters["customers_per_second"] =
         benchmark::Counter(static_cast<double>(state.iterations() * customers), benchmark::Counter::kIsRate);
     state.counters["peak_heap_KiB"] = static_cast<double>(peak) / 1024.0;
+    state.counters["allocations_per_customer"] =
+        static_cast<double>(Bench::HeapCount::allocations.load()) / static_cast<double>(customers);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;

@@ -24,6 +24,50 @@ struct TransactOrd {
     friend auto operator<=>(const TransactOrd&, const TransactOrd&) = default;
 };
 
+// The block queues a transact is in, keyed by queue id, at most one entry per queue. Most
+// transacts are in one queue at a time: the first entry needs no allocation of its own.
+class QueueEntryMap {
+public:
+    const QueueEntry* TryFind(std::uint64_t queueId) const {
+        if (first_ && first_->Queue.UniqueId() == queueId) return &*first_;
+        for (const QueueEntry& e : more_)
+            if (e.Queue.UniqueId() == queueId) return &e;
+        return nullptr;
+    }
+    // Adds an entry for a queue that has none.
+    void Add(QueueEntry entry) {
+        if (!first_)
+            first_.emplace(std::move(entry));
+        else
+            more_.push_back(std::move(entry));
+    }
+    // Removes and gives the entry of the queue, if any.
+    std::optional<QueueEntry> Remove(std::uint64_t queueId) {
+        std::optional<QueueEntry> out;
+        if (first_ && first_->Queue.UniqueId() == queueId) {
+            out = std::move(first_);
+            first_.reset();
+            if (!more_.empty()) {
+                first_.emplace(std::move(more_.back()));
+                more_.pop_back();
+            }
+            return out;
+        }
+        for (auto it = more_.begin(); it != more_.end(); ++it)
+            if (it->Queue.UniqueId() == queueId) {
+                out.emplace(std::move(*it));
+                more_.erase(it);
+                break;
+            }
+        return out;
+    }
+    std::size_t Count() const { return (first_ ? 1 : 0) + more_.size(); }
+
+private:
+    std::optional<QueueEntry> first_;
+    std::vector<QueueEntry> more_;
+};
+
 // The identity and state of one transact, compared by identity and always held by a shared pointer.
 // It holds the process that carries it; a carrying process refers back to the transact only
 // through its continuations while it is suspended, and those are cleared when it resumes or when
@@ -47,8 +91,8 @@ public:
     std::shared_ptr<::Simulation::Quendel::ProcId> ProcId;
     // The frozen continuation of a carrier that took the transact while it was preempted.
     std::optional<FrozenCont<Unit>> ProcCont;
-    // The block queues the transact is in, at most one entry per queue, in order of queue id.
-    std::vector<QueueEntry> QueueEntries;
+    // The block queues the transact is in.
+    QueueEntryMap QueueEntries;
 
     void Teardown() noexcept override;
 

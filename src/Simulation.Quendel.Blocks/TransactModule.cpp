@@ -1,6 +1,5 @@
 #include "TransactModule.h"
 
-#include <algorithm>
 #include <deque>
 
 #include "Simulation.Quendel/ContInvoke.h"
@@ -176,24 +175,13 @@ Eventive<Unit> Transfer(TransactIdPtr tid, Proc<Unit> proc) {
     });
 }
 
-namespace {
-template <typename Entries>
-auto EntryOf(Entries& entries, std::uint64_t key) {
-    return std::lower_bound(entries.begin(), entries.end(), key,
-                            [](const QueueEntry& e, std::uint64_t k) { return e.Queue.UniqueId() < k; });
-}
-}  // namespace
-
 bool HasQueueEntry(const TransactId& tid, const ::Simulation::Quendel::Blocks::Queue& queue) {
-    auto it = EntryOf(tid.QueueEntries, queue.UniqueId());
-    return it != tid.QueueEntries.end() && it->Queue.UniqueId() == queue.UniqueId();
+    return tid.QueueEntries.TryFind(queue.UniqueId()) != nullptr;
 }
 
 void RegisterQueueEntryAt(TransactId& tid, QueueEntry entry) {
-    std::uint64_t key = entry.Queue.UniqueId();
-    auto it = EntryOf(tid.QueueEntries, key);
-    if (it != tid.QueueEntries.end() && it->Queue.UniqueId() == key) throw InvalidOperationException(DuplicateEntryMessage);
-    tid.QueueEntries.insert(it, std::move(entry));
+    if (tid.QueueEntries.TryFind(entry.Queue.UniqueId())) throw InvalidOperationException(DuplicateEntryMessage);
+    tid.QueueEntries.Add(std::move(entry));
 }
 
 Eventive<Unit> RegisterQueueEntry(TransactIdPtr tid, QueueEntry entry) {
@@ -204,12 +192,9 @@ Eventive<Unit> RegisterQueueEntry(TransactIdPtr tid, QueueEntry entry) {
 }
 
 QueueEntry UnregisterQueueEntryAt(TransactId& tid, const ::Simulation::Quendel::Blocks::Queue& queue) {
-    std::uint64_t key = queue.UniqueId();
-    auto it = EntryOf(tid.QueueEntries, key);
-    if (it == tid.QueueEntries.end() || it->Queue.UniqueId() != key) throw InvalidOperationException(NoEntryMessage);
-    QueueEntry entry = std::move(*it);
-    tid.QueueEntries.erase(it);
-    return entry;
+    std::optional<QueueEntry> entry = tid.QueueEntries.Remove(queue.UniqueId());
+    if (!entry) throw InvalidOperationException(NoEntryMessage);
+    return std::move(*entry);
 }
 
 Eventive<QueueEntry> UnregisterQueueEntry(TransactIdPtr tid, ::Simulation::Quendel::Blocks::Queue queue) {

@@ -62,4 +62,36 @@ TransactBlock<T> ActionBlock(F action) {
     });
 }
 
+// Chains built from the end: an action, then the rest of the chain, with no continuation of its
+// own in between.
+template <typename T, typename F, typename B>
+Block<Transact<T>, B> ActionThen(F action, Block<Transact<T>, B> next) {
+    return Block<Transact<T>, B>([action = std::move(action), next = std::move(next)](const Transact<T>& t, ProcId& pid,
+                                                                                    const ContParams<B>& c, const Point& p) {
+        if (::Simulation::Quendel::Detail::CancelIfActivated(c, p)) return;
+        std::exception_ptr error;
+        try {
+            action(t, p);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        if (error) {
+            c.Aux->ECont(error, p);
+            return;
+        }
+        next.Invoke(t, pid, c, p);
+    });
+}
+
+// A process step, step(t, pid, c, p), then the rest of the chain.
+template <typename T, typename F, typename B>
+Block<Transact<T>, B> StepThen(F step, Block<Transact<T>, B> next) {
+    return Block<Transact<T>, B>([step = std::move(step), next = std::move(next)](const Transact<T>& t, ProcId& pid,
+                                                                                const ContParams<B>& c, const Point& p) {
+        if (::Simulation::Quendel::Detail::CancelIfActivated(c, p)) return;
+        ContFn<Unit> k([t, next, pid = pid.shared_from_this(), c](const Unit&, const Point& q) { next.Invoke(t, *pid, c, q); });
+        step(t, pid, ContParams<Unit>{std::move(k), c.Aux}, p);
+    });
+}
+
 }  // namespace Simulation::Quendel::Blocks::Testing
