@@ -5,15 +5,9 @@
 #include <sys/resource.h>
 
 #include "HeapCount.h"
-#include "Simulation.Quendel.Blocks/BlockChains.h"
-#include "Simulation.Quendel.Blocks/FacilityModule.h"
-#include "Simulation.Quendel.Blocks/GeneratorBlock.h"
-#include "Simulation.Quendel.Blocks/Queue.h"
+#include "Simulation.Quendel.Blocks/MM1Model.h"
 #include "Simulation.Quendel/EventiveModule.h"
-#include "Simulation.Quendel/Generator.h"
 #include "Simulation.Quendel/SimulationModule.h"
-#include "Simulation.Quendel/StreamExtraModule.h"
-#include "Simulation.Quendel/StreamModule.h"
 
 namespace Q = ::Simulation::Quendel;
 namespace B = ::Simulation::Quendel::Blocks;
@@ -23,44 +17,14 @@ using Q::Unit;
 
 namespace {
 
-using X = B::Transact<AttributeMap>;
-
 Q::Specs LongRun() { return Q::Specs{0.0, 1e12, 1e12, Q::Method::Euler, Q::SimpleGeneratorWithSeed{7}}; }
-
-// The model's chain for one queue and one facility: each block goes on into the next directly, and
-// only the blocks that may wait make a continuation.
-Q::Blocks::Block<X, Unit> MM1Chain(const B::Queue& queue, const B::Facility<AttributeMap>& facility) {
-    using namespace B::Testing;
-    return ActionThen<AttributeMap>(
-        [queue](const X& t, const Point& p) { B::QueueModule::EnqueueAt(*t.TransactId, 1, queue, p); },
-        StepThen<AttributeMap>(
-            [facility](const X& t, Q::ProcId& pid, const Q::ContParams<Unit>& c, const Point& p) {
-                B::FacilityModule::SeizeAt(t, facility, pid, c, p);
-            },
-            ActionThen<AttributeMap>(
-                [queue](const X& t, const Point& p) { B::QueueModule::DequeueAt(*t.TransactId, 1, queue, p); },
-                StepThen<AttributeMap>(
-                    [](const X&, Q::ProcId& pid, const Q::ContParams<Unit>& c, const Point& p) {
-                        Q::ProcModule::HoldAt(p.Run->Generator->NextExponential(1.0), pid, c, p);
-                    },
-                    ActionThen<AttributeMap>(
-                        [facility](const X& t, const Point& p) {
-                            B::FacilityModule::ReleaseOrReturnWhenPreemptingAt(t, std::optional<bool>(false), facility, p);
-                        },
-                        B::BlockModule::Terminate<X>())))));
-}
 
 // Runs the model for n customers to the end of its events.
 void RunModel(std::int64_t n) {
     Q::SimulationModule::RunBySeriesIndex(1, 0, LongRun(), Q::Simulation<Unit>([n](const Q::Run& r) {
-        Point start = Q::RunModule::integStartPoint(r);
-        auto queue = B::QueueModule::CreateAt(start);
-        auto facility = B::FacilityModule::CreateAt<AttributeMap>(start);
-        auto arrivals = Q::StreamModule::Take(static_cast<std::int32_t>(n), Q::StreamExtraModule::RandomExponentialMap(2.0));
-        auto generator = B::GeneratorBlockModule::ByStream(0, arrivals);
-        Q::ProcModule::RunAt(B::BlockModule::Run(MM1Chain(queue, facility), generator.Invoke), start);
+        auto m = B::Testing::StartMM1(r, 2.0, 1.0, static_cast<std::int32_t>(n));
         Q::EventiveModule::RunInStopTime(Q::EventiveBuilder::Zero()).Invoke(r);
-        if (queue.EnqueueCount() != n) std::abort();
+        if (m.Queue.EnqueueCount() != n) std::abort();
         return Unit{};
     }));
 }
