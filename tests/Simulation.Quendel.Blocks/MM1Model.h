@@ -2,6 +2,7 @@
 // The single-server queue as a block model: a generator block with exponential arrivals feeds a
 // chain of queue, seize, depart, advance (exponential service), release and terminate.
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "BlockChains.h"
@@ -20,9 +21,16 @@ struct MM1 {
     Facility<AttributeMap> Server;
 };
 
+// The time of a service, drawn when it begins.
+using ServiceTime = std::function<double(const Point&)>;
+
+inline ServiceTime ExponentialService(double mean) {
+    return [mean](const Point& p) { return p.Run->Generator->NextExponential(mean); };
+}
+
 // The chain for one queue and one server: each block goes on into the next directly, and only the
 // blocks that may wait make a continuation.
-inline Block<Transact<AttributeMap>, Unit> MM1Chain(const MM1& m, double serviceMean) {
+inline Block<Transact<AttributeMap>, Unit> MM1Chain(const MM1& m, ServiceTime service) {
     using X = Transact<AttributeMap>;
     auto queue = m.Queue;
     auto server = m.Server;
@@ -33,8 +41,8 @@ inline Block<Transact<AttributeMap>, Unit> MM1Chain(const MM1& m, double service
             ActionThen<AttributeMap>(
                 [queue](const X& t, const Point& p) { QueueModule::DequeueAt(*t.TransactId, 1, queue, p); },
                 StepThen<AttributeMap>(
-                    [serviceMean](const X&, ProcId& pid, const ContParams<Unit>& c, const Point& p) {
-                        ProcModule::HoldAt(p.Run->Generator->NextExponential(serviceMean), pid, c, p);
+                    [service](const X&, ProcId& pid, const ContParams<Unit>& c, const Point& p) {
+                        ProcModule::HoldAt(service(p), pid, c, p);
                     },
                     ActionThen<AttributeMap>(
                         [server](const X& t, const Point& p) {
@@ -51,7 +59,7 @@ inline MM1 StartMM1(const Run& r, double arrivalMean, double serviceMean, std::o
     auto arrivals = StreamExtraModule::RandomExponentialMap(arrivalMean);
     if (customers) arrivals = StreamModule::Take(*customers, arrivals);
     auto generator = GeneratorBlockModule::ByStream(0, arrivals);
-    ProcModule::RunAt(BlockModule::Run(MM1Chain(m, serviceMean), generator.Invoke), start);
+    ProcModule::RunAt(BlockModule::Run(MM1Chain(m, ExponentialService(serviceMean)), generator.Invoke), start);
     return m;
 }
 
