@@ -233,9 +233,9 @@ TEST(Facilities, PreemptMapViaTransferCarriesTheRemainingTime) {
             auto a = TransactModule::New(Arrival<AttributeMap>{AttributeMap::Empty(), 0, std::nullopt}, 0);
             auto b = TransactModule::New(Arrival<AttributeMap>{AttributeMap::Empty(), 0, std::nullopt}, 0);
             Block<Transact<AttributeMap>, Unit> transfer(
-                [&](const Transact<AttributeMap>& y, ProcId&, const ContParams<Unit>& c, const Point& p) {
+                [&carried, aid = a.TransactId](const Transact<AttributeMap>& y, ProcId&, const ContParams<Unit>& c, const Point& p) {
                     carried = std::any_cast<double>(*y.Value.TryFind("r"));
-                    EXPECT_EQ(y.TransactId, a.TransactId);
+                    EXPECT_EQ(y.TransactId, aid);
                     c.Cont(unit, p);
                 });
             At(r, 0, 0, [=](const Point& p) {
