@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "BlockModule.h"
+#include "Simulation.Quendel/AttributeMap.h"
 #include "Transact.h"
 #include "TransactModule.h"
 
@@ -41,5 +42,8 @@ Block<Transact<A>, Transact<A>> SplitByCount(std::int32_t count, Block<Transact<
     if (count > 0) comps.assign(static_cast<std::size_t>(count), comp);
     return Split(std::move(comps));
 }
+
+extern template Block<Transact<AttributeMap>, Transact<AttributeMap>> Split(std::vector<Block<Transact<AttributeMap>, Unit>>);
+extern template Block<Transact<AttributeMap>, Transact<AttributeMap>> SplitByCount(std::int32_t, Block<Transact<AttributeMap>, Unit>);
 
 }  // namespace Simulation::Quendel::Blocks::Blocks

@@ -7,6 +7,7 @@
 #include "Block.h"
 #include "BlockModule.h"
 #include "Simulation.Quendel/Arrival.h"
+#include "Simulation.Quendel/AttributeMap.h"
 #include "Simulation.Quendel/ProcBuilder.h"
 #include "Simulation.Quendel/ProcModule.h"
 #include "Simulation.Quendel/Stream.h"
@@ -114,6 +115,9 @@ GeneratorBlock<Transact<A>> ByStream(std::int32_t priority, Stream<Arrival<A>> s
         ProcBuilder::Combine<StreamItem<Arrival<A>>>(ProcModule::WithPriority(priority), std::move(stream.Invoke))};
     return ByStreamC(std::move(constant), std::move(prioritised));
 }
+
+extern template GeneratorBlock<Transact<AttributeMap>> ByStreamC(Eventive<std::int32_t>, Stream<Arrival<AttributeMap>>);
+extern template GeneratorBlock<Transact<AttributeMap>> ByStream(std::int32_t, Stream<Arrival<AttributeMap>>);
 
 }  // namespace GeneratorBlockModule
 

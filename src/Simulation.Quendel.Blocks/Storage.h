@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "IQueueStorage.h"
@@ -68,6 +70,7 @@ public:
     Detail::StorageState& State() const { return *state_; }
 
     friend bool operator==(const Storage& a, const Storage& b) { return a.state_ == b.state_; }
+    friend struct std::hash<Storage>;
 
 private:
     std::shared_ptr<Detail::StorageState> state_;
@@ -128,3 +131,10 @@ Signal<Unit> Changed_(const StorageT& storage);
 }  // namespace StorageModule
 
 }  // namespace Simulation::Quendel::Blocks
+
+template <>
+struct std::hash<::Simulation::Quendel::Blocks::Storage> {
+    std::size_t operator()(const ::Simulation::Quendel::Blocks::Storage& s) const noexcept {
+        return std::hash<const void*>{}(s.state_.get());
+    }
+};
