@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <exception>
 #include <vector>
 
 #include "BlockModule.h"
@@ -18,20 +17,17 @@ Block<Transact<A>, Transact<A>> Split(std::vector<Block<Transact<A>, Unit>> comp
     return Block<Transact<A>, Transact<A>>([comps = std::move(comps)](const Transact<A>& t, ProcId&,
                                                                       const ContParams<Transact<A>>& c, const Point& p) {
         if (::Simulation::Quendel::Detail::CancelIfActivated(c, p)) return;
-        std::exception_ptr error;
-        try {
-            for (const auto& comp : comps) {
-                Transact<A> copy = TransactModule::SplitAt(t, *p.Run);
-                TransactModule::TransferAt(copy.TransactId, BlockModule::Run(copy, comp), p);
-            }
-        } catch (...) {
-            error = std::current_exception();
-        }
-        if (error) {
-            c.Aux->ECont(error, p);
-            return;
-        }
-        c.Cont(t, p);
+        // One action: an error while making or starting a copy goes to the exception continuation.
+        auto started = ::Simulation::Quendel::Detail::MakeNext(
+            [&] {
+                for (const auto& comp : comps) {
+                    Transact<A> copy = TransactModule::SplitAt(t, *p.Run);
+                    TransactModule::TransferAt(copy.TransactId, BlockModule::Run(copy, comp), p);
+                }
+                return true;
+            },
+            c.Aux, p);
+        if (started) c.Cont(t, p);
     });
 }
 

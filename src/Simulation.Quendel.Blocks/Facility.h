@@ -41,7 +41,8 @@ struct FacilityOwnerItem {
     double AccHoldingTime = 0.0;
 };
 
-// A transact waiting to seize (or a preemptor of too low a priority) and its frozen process.
+// A transact waiting to seize (or a preemptor of too low a priority, or a pending preemptor) and its
+// frozen process.
 template <typename T>
 struct FacilityDelayedItem {
     ::Simulation::Quendel::Blocks::Transact<T> Transact;
@@ -51,15 +52,9 @@ struct FacilityDelayedItem {
     FrozenCont<Unit> Cont;
 };
 
-// A preemptor waiting for an interrupting owner to leave.
+// A preemptor waiting for an interrupting owner to leave: the same record as a delayed item.
 template <typename T>
-struct FacilityPendingItem {
-    ::Simulation::Quendel::Blocks::Transact<T> Transact;
-    double Time = 0.0;
-    bool Preempting = false;
-    bool Interrupting = false;
-    FrozenCont<Unit> Cont;
-};
+using FacilityPendingItem = FacilityDelayedItem<T>;
 
 // A displaced owner waiting to resume, with what it had held so far.
 template <typename T>

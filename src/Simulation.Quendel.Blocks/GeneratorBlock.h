@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <exception>
 #include <memory>
 #include <utility>
 
@@ -63,19 +62,15 @@ public:
         }
         const StreamCons<Arrival<A>>& cons = item.AsCons();
         if (::Simulation::Quendel::Detail::CancelIfActivated(c_, q)) return;
-        std::exception_ptr error;
-        try {
-            std::int32_t pr = priority_.Invoke(q);
-            Transact<A> t = TransactModule::New(cons.Item1, pr);
-            ProcModule::RunAt(TransactProcess(std::move(t), chain_), q);
-        } catch (...) {
-            error = std::current_exception();
-        }
-        if (error) {
-            c_.Aux->ECont(error, q);
-            return;
-        }
-        Pull(cons.Item2, self, q);
+        // One action: an error from the priority, the transact or its start stops the generation.
+        auto started = ::Simulation::Quendel::Detail::MakeNext(
+            [&] {
+                std::int32_t pr = priority_.Invoke(q);
+                ProcModule::RunAt(TransactProcess(TransactModule::New(cons.Item1, pr), chain_), q);
+                return true;
+            },
+            c_.Aux, q);
+        if (started) Pull(cons.Item2, self, q);
     }
 
     void Pull(const Stream<Arrival<A>>& stream, const std::shared_ptr<const Node>& self, const Point& p) const {

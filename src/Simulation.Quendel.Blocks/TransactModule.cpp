@@ -233,6 +233,15 @@ void ReleaseGathered(std::shared_ptr<std::deque<ProcIdPtr>> members, const Point
                                [members = std::move(members)](const Point& e) { ReleaseGathered(members, e); });
 }
 
+// The first member to arrive starts an assembly or gathering of count members: a count below 1
+// is refused, and with a count of 1 the member goes on at once (gives true).
+bool StartsAlone(std::int32_t count, const ContParams<Unit>& c, const Point& p) {
+    if (count < 1) throw InvalidOperationException(CountNotPositiveMessage);
+    if (count != 1) return false;
+    c.Cont(unit, p);
+    return true;
+}
+
 }  // namespace
 
 Proc<Unit> Assemble(TransactIdPtr tid, std::int32_t count) {
@@ -241,11 +250,7 @@ Proc<Unit> Assemble(TransactIdPtr tid, std::int32_t count) {
         const AssemblySetPtr& s = AssemblySetAt(*tid, p);
         std::int32_t a = s->AssemblingCounter;
         if (a == 0) {
-            if (count < 1) throw InvalidOperationException(CountNotPositiveMessage);
-            if (count == 1) {
-                c.Cont(unit, p);
-                return;
-            }
+            if (StartsAlone(count, c, p)) return;
             ProcIdPtr q = RequireProcIdAt(*tid);
             ProcModule::PassivateAt(pid, c, p);
             s->AssemblingTransact = std::move(q);
@@ -271,13 +276,7 @@ Proc<Unit> Gather(TransactIdPtr tid, std::int32_t count) {
         if (::Simulation::Quendel::Detail::CancelIfActivated(c, p)) return;
         AssemblySetPtr s = AssemblySetAt(*tid, p);
         std::int32_t a = s->GatheringCounter;
-        if (a == 0) {
-            if (count < 1) throw InvalidOperationException(CountNotPositiveMessage);
-            if (count == 1) {
-                c.Cont(unit, p);
-                return;
-            }
-        }
+        if (a == 0 && StartsAlone(count, c, p)) return;
         ProcIdPtr q = RequireProcIdAt(*tid);
         ProcModule::PassivateAt(pid, c, p);
         s->GatheringTransacts->EnqueueAt(p, static_cast<double>(tid->Priority), std::move(q));

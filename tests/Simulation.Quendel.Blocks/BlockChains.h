@@ -1,5 +1,4 @@
 #pragma once
-#include <exception>
 #include <utility>
 
 #include "Simulation.Quendel.Blocks/Block.h"
@@ -41,27 +40,6 @@ TransactBlock<T> StepBlock(F step) {
     });
 }
 
-// A block that acts at once, action(t, p), then passes t on; an error goes to the exception
-// continuation.
-template <typename T, typename F>
-TransactBlock<T> ActionBlock(F action) {
-    return TransactBlock<T>([action = std::move(action)](const Transact<T>& t, ProcId&, const ContParams<Transact<T>>& c,
-                                                        const Point& p) {
-        if (::Simulation::Quendel::Detail::CancelIfActivated(c, p)) return;
-        std::exception_ptr error;
-        try {
-            action(t, p);
-        } catch (...) {
-            error = std::current_exception();
-        }
-        if (error) {
-            c.Aux->ECont(error, p);
-            return;
-        }
-        c.Cont(t, p);
-    });
-}
-
 // Chains built from the end: an action, then the rest of the chain, with no continuation of its
 // own in between.
 template <typename T, typename F, typename B>
@@ -69,17 +47,13 @@ Block<Transact<T>, B> ActionThen(F action, Block<Transact<T>, B> next) {
     return Block<Transact<T>, B>([action = std::move(action), next = std::move(next)](const Transact<T>& t, ProcId& pid,
                                                                                     const ContParams<B>& c, const Point& p) {
         if (::Simulation::Quendel::Detail::CancelIfActivated(c, p)) return;
-        std::exception_ptr error;
-        try {
-            action(t, p);
-        } catch (...) {
-            error = std::current_exception();
-        }
-        if (error) {
-            c.Aux->ECont(error, p);
-            return;
-        }
-        next.Invoke(t, pid, c, p);
+        auto done = ::Simulation::Quendel::Detail::MakeNext(
+            [&] {
+                action(t, p);
+                return true;
+            },
+            c.Aux, p);
+        if (done) next.Invoke(t, pid, c, p);
     });
 }
 
@@ -92,6 +66,13 @@ Block<Transact<T>, B> StepThen(F step, Block<Transact<T>, B> next) {
         ContFn<Unit> k([t, next, pid = pid.shared_from_this(), c](const Unit&, const Point& q) { next.Invoke(t, *pid, c, q); });
         step(t, pid, ContParams<Unit>{std::move(k), c.Aux}, p);
     });
+}
+
+// A block that acts at once, action(t, p), then passes t on; an error goes to the exception
+// continuation.
+template <typename T, typename F>
+TransactBlock<T> ActionBlock(F action) {
+    return ActionThen<T>(std::move(action), BlockModule::Identity<Transact<T>>());
 }
 
 }  // namespace Simulation::Quendel::Blocks::Testing
