@@ -5,12 +5,10 @@
 #include <optional>
 
 #include "IQueueStorage.h"
+#include "ResourceCounters.h"
 #include "Simulation.Quendel/AttributeMap.h"
 #include "Simulation.Quendel/FrozenCont.h"
 #include "Simulation.Quendel/Proc.h"
-#include "Simulation.Quendel/SamplingStats.h"
-#include "Simulation.Quendel/Signal.h"
-#include "Simulation.Quendel/TimingStats.h"
 #include "Transact.h"
 
 namespace Simulation::Quendel::Blocks {
@@ -72,23 +70,12 @@ namespace Detail {
 // The state of a facility; changed only through FacilityModule.
 template <typename T>
 struct FacilityState {
-    std::int32_t Count = 1;
-    IntTimingStats CountStats;
-    std::shared_ptr<SignalSource<std::int32_t>> CountSource;
-    std::int32_t CaptureCount = 0;
-    std::shared_ptr<SignalSource<std::int32_t>> CaptureCountSource;
-    std::int32_t UtilisationCount = 0;
-    IntTimingStats UtilisationCountStats;
-    std::shared_ptr<SignalSource<std::int32_t>> UtilisationCountSource;
-    std::int32_t QueueCount = 0;
-    IntTimingStats QueueCountStats;
-    std::shared_ptr<SignalSource<std::int32_t>> QueueCountSource;
-    double TotalWaitTime = 0.0;
-    DoubleSamplingStats WaitTime;
-    std::shared_ptr<SignalSource<Unit>> WaitTimeSource;
-    double TotalHoldingTime = 0.0;
-    DoubleSamplingStats HoldingTime;
-    std::shared_ptr<SignalSource<Unit>> HoldingTimeSource;
+    TimedCount Count;  // free capacity, from 1
+    Detail::Count CaptureCount;
+    TimedCount UtilisationCount;
+    TimedCount QueueCount;
+    RecordedTimes WaitTime;
+    RecordedTimes HoldingTime;
     std::optional<FacilityOwnerItem<T>> Owner;
     std::shared_ptr<IQueueStorage<FacilityDelayedItem<T>>> DelayChain;
     std::shared_ptr<IQueueStorage<FacilityInterruptedItem<T>>> InterruptChain;
@@ -104,18 +91,18 @@ public:
     explicit Facility(std::shared_ptr<Detail::FacilityState<T>> state) : state_(std::move(state)) {}
 
     // Free capacity: 1 while free, 0 while owned.
-    std::int32_t Count() const { return state_->Count; }
-    const IntTimingStats& CountStats() const { return state_->CountStats; }
-    std::int32_t CaptureCount() const { return state_->CaptureCount; }
-    std::int32_t UtilisationCount() const { return state_->UtilisationCount; }
-    const IntTimingStats& UtilisationCountStats() const { return state_->UtilisationCountStats; }
+    std::int32_t Count() const { return state_->Count.Value; }
+    const IntTimingStats& CountStats() const { return state_->Count.Stats; }
+    std::int32_t CaptureCount() const { return state_->CaptureCount.Value; }
+    std::int32_t UtilisationCount() const { return state_->UtilisationCount.Value; }
+    const IntTimingStats& UtilisationCountStats() const { return state_->UtilisationCount.Stats; }
     // Transacts in the delay, interrupt and pending chains.
-    std::int32_t QueueCount() const { return state_->QueueCount; }
-    const IntTimingStats& QueueCountStats() const { return state_->QueueCountStats; }
-    double TotalWaitTime() const { return state_->TotalWaitTime; }
-    const DoubleSamplingStats& WaitTime() const { return state_->WaitTime; }
-    double TotalHoldingTime() const { return state_->TotalHoldingTime; }
-    const DoubleSamplingStats& HoldingTime() const { return state_->HoldingTime; }
+    std::int32_t QueueCount() const { return state_->QueueCount.Value; }
+    const IntTimingStats& QueueCountStats() const { return state_->QueueCount.Stats; }
+    double TotalWaitTime() const { return state_->WaitTime.Total; }
+    const DoubleSamplingStats& WaitTime() const { return state_->WaitTime.Samples; }
+    double TotalHoldingTime() const { return state_->HoldingTime.Total; }
+    const DoubleSamplingStats& HoldingTime() const { return state_->HoldingTime.Samples; }
     const std::optional<FacilityOwnerItem<T>>& Owner() const { return state_->Owner; }
     bool IsInterrupted() const { return state_->Owner && state_->Owner->Preempting; }
 

@@ -37,53 +37,16 @@ struct FacilityOps {
     static F CreateAt(const Point& p) {
         const Run* run = p.Run;
         auto s = std::make_shared<State>();
-        s->CountStats = TimingStatsModule::EmptyInt32s.Add(p.Time, 1);
-        s->UtilisationCountStats = TimingStatsModule::EmptyInt32s.Add(p.Time, 0);
-        s->QueueCountStats = TimingStatsModule::EmptyInt32s.Add(p.Time, 0);
-        s->CountSource = SignalSource<std::int32_t>::New(run);
-        s->CaptureCountSource = SignalSource<std::int32_t>::New(run);
-        s->UtilisationCountSource = SignalSource<std::int32_t>::New(run);
-        s->QueueCountSource = SignalSource<std::int32_t>::New(run);
-        s->WaitTimeSource = SignalSource<Unit>::New(run);
-        s->HoldingTimeSource = SignalSource<Unit>::New(run);
+        s->Count.Start(1, p);
+        s->CaptureCount.Start(0, p);
+        s->UtilisationCount.Start(0, p);
+        s->QueueCount.Start(0, p);
+        s->WaitTime.Start(p);
+        s->HoldingTime.Start(p);
         s->DelayChain = TransactQueueStrategyModule::FCFS().NewStorage<FacilityDelayedItem<T>>(run);
         s->InterruptChain = TransactQueueStrategyModule::LCFS().NewStorage<FacilityInterruptedItem<T>>(run);
         s->PendingChain = TransactQueueStrategyModule::FCFS().NewStorage<FacilityPendingItem<T>>(run);
         return F(std::move(s));
-    }
-
-    static void UpdateCount(State& s, std::int32_t d, const Point& p) {
-        std::int32_t v = Tarnwell::Checked::WrapAdd(s.Count, d);
-        s.Count = v;
-        s.CountStats = s.CountStats.Add(p.Time, v);
-        s.CountSource->TriggerAt(v, p);
-    }
-    static void UpdateCaptureCount(State& s, std::int32_t d, const Point& p) {
-        std::int32_t v = Tarnwell::Checked::WrapAdd(s.CaptureCount, d);
-        s.CaptureCount = v;
-        s.CaptureCountSource->TriggerAt(v, p);
-    }
-    static void UpdateUtilisationCount(State& s, std::int32_t d, const Point& p) {
-        std::int32_t v = Tarnwell::Checked::WrapAdd(s.UtilisationCount, d);
-        s.UtilisationCount = v;
-        s.UtilisationCountStats = s.UtilisationCountStats.Add(p.Time, v);
-        s.UtilisationCountSource->TriggerAt(v, p);
-    }
-    static void UpdateQueueCount(State& s, std::int32_t d, const Point& p) {
-        std::int32_t v = Tarnwell::Checked::WrapAdd(s.QueueCount, d);
-        s.QueueCount = v;
-        s.QueueCountStats = s.QueueCountStats.Add(p.Time, v);
-        s.QueueCountSource->TriggerAt(v, p);
-    }
-    static void UpdateWaitTime(State& s, double w, const Point& p) {
-        s.TotalWaitTime += w;
-        s.WaitTime = s.WaitTime.Add(w);
-        s.WaitTimeSource->TriggerAt(unit, p);
-    }
-    static void UpdateHoldingTime(State& s, double h, const Point& p) {
-        s.TotalHoldingTime += h;
-        s.HoldingTime = s.HoldingTime.Add(h);
-        s.HoldingTimeSource->TriggerAt(unit, p);
     }
 
     static double PriorityOf(const X& x) { return static_cast<double>(x.TransactId->Priority); }
@@ -95,7 +58,7 @@ struct FacilityOps {
                      const ContParams<Unit>& c, const Point& p, Eventive<Unit> retry) {
         FrozenCont<Unit> f = ContInvoke::freezeContReentering(c, unit, p, std::move(retry));
         chain.EnqueueAt(p, PriorityOf(x), Item{x, p.Time, preempting, interrupting, std::move(f)});
-        UpdateQueueCount(s, 1, p);
+        s.QueueCount.Update(1, p);
     }
 
     static void TakeOwnership(State& s, const X& x, bool preempting, bool interrupting, const Point& p,
@@ -106,10 +69,10 @@ struct FacilityOps {
     // The owner of the facility from now on; the process goes on at once.
     static void CaptureAtOnce(State& s, const X& x, bool preempting, const ContParams<Unit>& c, const Point& p) {
         TakeOwnership(s, x, preempting, false, p);
-        UpdateWaitTime(s, 0.0, p);
-        UpdateCount(s, -1, p);
-        UpdateCaptureCount(s, 1, p);
-        UpdateUtilisationCount(s, 1, p);
+        s.WaitTime.Add(0.0, p);
+        s.Count.Update(-1, p);
+        s.CaptureCount.Update(1, p);
+        s.UtilisationCount.Update(1, p);
         ContInvoke::resumeCont(c, unit, p);
     }
 
@@ -158,9 +121,9 @@ struct FacilityOps {
             s.InterruptChain->EnqueueAt(p, PriorityOf(o.Transact),
                                         FacilityInterruptedItem<T>{o.Transact, p.Time, o.Preempting, o.Interrupting, rem,
                                                                    mode.Transfer, held});
-            UpdateQueueCount(s, 1, p);
-            UpdateWaitTime(s, 0.0, p);
-            UpdateCaptureCount(s, 1, p);
+            s.QueueCount.Update(1, p);
+            s.WaitTime.Add(0.0, p);
+            s.CaptureCount.Update(1, p);
             TransactModule::BeginPreemptionAt(*o.Transact.TransactId, p);
             ContInvoke::resumeCont(c, unit, p);
             return;
@@ -168,9 +131,9 @@ struct FacilityOps {
         if (!mode.Transfer) throw Tarnwell::InvalidOperationException(FacilityModuleMessages::NoTransferMessage);
         Proc<Unit> destination = (*mode.Transfer)(o.Transact, rem);
         TakeOwnership(s, x, true, true, p);
-        UpdateWaitTime(s, 0.0, p);
-        UpdateCaptureCount(s, 1, p);
-        UpdateHoldingTime(s, held, p);
+        s.WaitTime.Add(0.0, p);
+        s.CaptureCount.Update(1, p);
+        s.HoldingTime.Add(held, p);
         TransactModule::TransferAt(o.Transact.TransactId, destination, p);
         ContInvoke::resumeCont(c, unit, p);
     }
@@ -193,9 +156,9 @@ struct FacilityOps {
         if (!same) throw Tarnwell::InvalidOperationException(FacilityModuleMessages::AnotherOwnerMessage);
         double held = p.Time - o.Time + o.AccHoldingTime;
         s.Owner.reset();
-        UpdateUtilisationCount(s, -1, p);
-        UpdateHoldingTime(s, held, p);
-        UpdateCount(s, 1, p);
+        s.UtilisationCount.Update(-1, p);
+        s.HoldingTime.Add(held, p);
+        s.Count.Update(1, p);
         // The next owner is chosen after the releasing process has gone on.
         p.Run->EventQueue->Enqueue(p.Time, p.Priority, [facility](const Point& e) { TryCaptureAt(facility, e); });
     }
@@ -210,14 +173,14 @@ struct FacilityOps {
     template <typename Item>
     static bool HandOver(State& s, IQueueStorage<Item>& chain, const Point& p) {
         Item item = chain.DequeueAt(p);
-        UpdateQueueCount(s, -1, p);
+        s.QueueCount.Update(-1, p);
         std::optional<ContParams<Unit>> k = ContInvoke::unfreezeCont(item.Cont, p);
         if (!k) return false;
         TakeOwnership(s, item.Transact, item.Preempting, item.Interrupting, p);
-        UpdateWaitTime(s, p.Time - item.Time, p);
-        UpdateUtilisationCount(s, 1, p);
-        UpdateCaptureCount(s, 1, p);
-        UpdateCount(s, -1, p);
+        s.WaitTime.Add(p.Time - item.Time, p);
+        s.UtilisationCount.Update(1, p);
+        s.CaptureCount.Update(1, p);
+        s.Count.Update(-1, p);
         p.Run->EventQueue->Enqueue(p.Time, p.Priority,
                                    [k = std::move(*k)](const Point& e) { ContInvoke::reenterCont(k, unit, e); });
         return true;
@@ -226,13 +189,13 @@ struct FacilityOps {
     // Gives a displaced owner the facility back; false when its process was cancelled meanwhile.
     static bool Return(State& s, const Point& p) {
         FacilityInterruptedItem<T> item = s.InterruptChain->DequeueAt(p);
-        UpdateQueueCount(s, -1, p);
+        s.QueueCount.Update(-1, p);
         const auto& tid = item.Transact.TransactId;
         if (TransactModule::RequireProcIdAt(*tid)->ContId->IsCancellationInitiated()) return false;
         TakeOwnership(s, item.Transact, item.Preempting, item.Interrupting, p, item.AccHoldingTime);
-        UpdateWaitTime(s, p.Time - item.Time, p);
-        UpdateUtilisationCount(s, 1, p);
-        UpdateCount(s, -1, p);
+        s.WaitTime.Add(p.Time - item.Time, p);
+        s.UtilisationCount.Update(1, p);
+        s.Count.Update(-1, p);
         if (item.Transfer) TransactModule::TransferAt(tid, (*item.Transfer)(item.Transact, item.RemainingTime), p);
         TransactModule::EndPreemptionAt(*tid, p);
         return true;
@@ -388,27 +351,27 @@ Eventive<bool> IsInterrupted(Facility<T> f) {
 
 template <typename T>
 Signal<Unit> CountChanged_(const Facility<T>& f) {
-    return Detail::DroppedValue(f.State().CountSource);
+    return Detail::DroppedValue(f.State().Count.Source);
 }
 template <typename T>
 Signal<Unit> CaptureCountChanged_(const Facility<T>& f) {
-    return Detail::DroppedValue(f.State().CaptureCountSource);
+    return Detail::DroppedValue(f.State().CaptureCount.Source);
 }
 template <typename T>
 Signal<Unit> UtilisationCountChanged_(const Facility<T>& f) {
-    return Detail::DroppedValue(f.State().UtilisationCountSource);
+    return Detail::DroppedValue(f.State().UtilisationCount.Source);
 }
 template <typename T>
 Signal<Unit> QueueCountChanged_(const Facility<T>& f) {
-    return Detail::DroppedValue(f.State().QueueCountSource);
+    return Detail::DroppedValue(f.State().QueueCount.Source);
 }
 template <typename T>
 Signal<Unit> WaitTimeChanged_(const Facility<T>& f) {
-    return f.State().WaitTimeSource->Publish();
+    return f.State().WaitTime.Source->Publish();
 }
 template <typename T>
 Signal<Unit> HoldingTimeChanged_(const Facility<T>& f) {
-    return f.State().HoldingTimeSource->Publish();
+    return f.State().HoldingTime.Source->Publish();
 }
 template <typename T>
 Signal<Unit> Changed_(const Facility<T>& f) {

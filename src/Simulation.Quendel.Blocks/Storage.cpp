@@ -8,25 +8,19 @@
 
 namespace Simulation::Quendel::Blocks::StorageModule {
 
-using Tarnwell::Checked::WrapAdd;
 using Tarnwell::Checked::WrapNeg;
 using State = Detail::StorageState;
 
 StorageT CreateAt(std::int32_t capacity, const Point& p) {
-    const Run* run = p.Run;
     auto s = std::make_shared<State>();
     s->Capacity = capacity;
-    s->Content = capacity;
-    s->ContentStats = TimingStatsModule::EmptyInt32s.Add(p.Time, capacity);
-    s->ContentUtilisationStats = TimingStatsModule::EmptyInt32s.Add(p.Time, 0);
-    s->QueueCountStats = TimingStatsModule::EmptyInt32s.Add(p.Time, 0);
-    s->ContentSource = SignalSource<std::int32_t>::New(run);
-    s->UseCountSource = SignalSource<std::int32_t>::New(run);
-    s->UsedContentSource = SignalSource<std::int32_t>::New(run);
-    s->ContentUtilisationSource = SignalSource<std::int32_t>::New(run);
-    s->QueueCountSource = SignalSource<std::int32_t>::New(run);
-    s->WaitTimeSource = SignalSource<Unit>::New(run);
-    s->DelayChain = TransactQueueStrategyModule::FCFS().NewStorage<StorageDelayedItem>(run);
+    s->Content.Start(capacity, p);
+    s->UseCount.Start(0, p);
+    s->UsedContent.Start(0, p);
+    s->ContentUtilisation.Start(0, p);
+    s->QueueCount.Start(0, p);
+    s->WaitTime.Start(p);
+    s->DelayChain = TransactQueueStrategyModule::FCFS().NewStorage<StorageDelayedItem>(p.Run);
     return StorageT(std::move(s));
 }
 
@@ -34,45 +28,15 @@ Eventive<StorageT> Create(std::int32_t capacity) {
     return Eventive<StorageT>([capacity](const Point& p) { return CreateAt(capacity, p); });
 }
 
-namespace {
-
-// A counter changed by d, its statistics brought up to p, its source triggered with the new value.
-void Update(std::int32_t& counter, IntTimingStats* stats, SignalSource<std::int32_t>& source, std::int32_t d,
-            const Point& p) {
-    std::int32_t v = WrapAdd(counter, d);
-    counter = v;
-    if (stats) *stats = stats->Add(p.Time, v);
-    source.TriggerAt(v, p);
-}
-
-void UpdateContent(State& s, std::int32_t d, const Point& p) { Update(s.Content, &s.ContentStats, *s.ContentSource, d, p); }
-void UpdateUseCount(State& s, std::int32_t d, const Point& p) { Update(s.UseCount, nullptr, *s.UseCountSource, d, p); }
-void UpdateUsedContent(State& s, std::int32_t d, const Point& p) {
-    Update(s.UsedContent, nullptr, *s.UsedContentSource, d, p);
-}
-void UpdateContentUtilisation(State& s, std::int32_t d, const Point& p) {
-    Update(s.ContentUtilisation, &s.ContentUtilisationStats, *s.ContentUtilisationSource, d, p);
-}
-void UpdateQueueCount(State& s, std::int32_t d, const Point& p) {
-    Update(s.QueueCount, &s.QueueCountStats, *s.QueueCountSource, d, p);
-}
-void UpdateWaitTime(State& s, double w, const Point& p) {
-    s.TotalWaitTime += w;
-    s.WaitTime = s.WaitTime.Add(w);
-    s.WaitTimeSource->TriggerAt(unit, p);
-}
-
-}  // namespace
-
 void EnterAt(TransactId& x, std::int32_t decrement, const StorageT& storage, ProcId& pid, const ContParams<Unit>& c,
              const Point& p) {
     State& s = storage.State();
-    if (s.DelayChain->IsEmptyAt(p) && s.Content >= decrement) {
-        UpdateWaitTime(s, 0.0, p);
-        UpdateContent(s, WrapNeg(decrement), p);
-        UpdateUseCount(s, 1, p);
-        UpdateUsedContent(s, decrement, p);
-        UpdateContentUtilisation(s, decrement, p);
+    if (s.DelayChain->IsEmptyAt(p) && s.Content.Value >= decrement) {
+        s.WaitTime.Add(0.0, p);
+        s.Content.Update(WrapNeg(decrement), p);
+        s.UseCount.Update(1, p);
+        s.UsedContent.Update(decrement, p);
+        s.ContentUtilisation.Update(decrement, p);
         ContInvoke::resumeCont(c, unit, p);
         return;
     }
@@ -82,13 +46,13 @@ void EnterAt(TransactId& x, std::int32_t decrement, const StorageT& storage, Pro
     });
     FrozenCont<Unit> f = ContInvoke::freezeContReentering(c, unit, p, std::move(retry));
     s.DelayChain->EnqueueAt(p, static_cast<double>(x.Priority), StorageDelayedItem{p.Time, decrement, std::move(f)});
-    UpdateQueueCount(s, 1, p);
+    s.QueueCount.Update(1, p);
 }
 
 void LeaveAt(std::int32_t increment, const StorageT& storage, const Point& p) {
     State& s = storage.State();
-    UpdateContentUtilisation(s, WrapNeg(increment), p);
-    UpdateContent(s, increment, p);
+    s.ContentUtilisation.Update(WrapNeg(increment), p);
+    s.Content.Update(increment, p);
     p.Run->EventQueue->Enqueue(p.Time, p.Priority, [storage](const Point& e) { TryEnterAt(storage, e); });
 }
 
@@ -113,20 +77,20 @@ Eventive<Unit> TryEnter(StorageT storage) {
 void LetEnterAt(const StorageT& storage, const Point& p) {
     State& s = storage.State();
     for (;;) {
-        if (s.Capacity < s.Content) throw Tarnwell::InvalidOperationException(CapacityMessage);
-        std::int32_t content = s.Content;
+        if (s.Capacity < s.Content.Value) throw Tarnwell::InvalidOperationException(CapacityMessage);
+        std::int32_t content = s.Content.Value;
         std::optional<StorageDelayedItem> item =
             s.DelayChain->DeleteByAt(p, [content](const StorageDelayedItem& i) { return content >= i.Decrement; });
         if (!item) return;
-        UpdateQueueCount(s, -1, p);
+        s.QueueCount.Update(-1, p);
         std::optional<ContParams<Unit>> k = ContInvoke::unfreezeCont(item->Cont, p);
         if (!k) continue;
         std::int32_t decrement = item->Decrement;
-        UpdateContent(s, WrapNeg(decrement), p);
-        UpdateWaitTime(s, p.Time - item->Time, p);
-        UpdateContentUtilisation(s, decrement, p);
-        UpdateUseCount(s, 1, p);
-        UpdateUsedContent(s, decrement, p);
+        s.Content.Update(WrapNeg(decrement), p);
+        s.WaitTime.Add(p.Time - item->Time, p);
+        s.ContentUtilisation.Update(decrement, p);
+        s.UseCount.Update(1, p);
+        s.UsedContent.Update(decrement, p);
         p.Run->EventQueue->Enqueue(p.Time, p.Priority,
                                    [k = std::move(*k)](const Point& e) { ContInvoke::reenterCont(k, unit, e); });
         return;
@@ -142,8 +106,8 @@ Eventive<Unit> LetEnter(StorageT storage) {
 
 double AverageHoldingTimeAt(const StorageT& storage, const Point& p) {
     const State& s = storage.State();
-    IntTimingStats stats = s.ContentUtilisationStats.Add(p.Time, s.ContentUtilisation);
-    return stats.Sum() / static_cast<double>(s.UsedContent);
+    IntTimingStats stats = s.ContentUtilisation.Stats.Add(p.Time, s.ContentUtilisation.Value);
+    return stats.Sum() / static_cast<double>(s.UsedContent.Value);
 }
 
 Eventive<std::int32_t> Content(StorageT storage) {
@@ -180,16 +144,16 @@ Eventive<double> AverageHoldingTime(StorageT storage) {
     return Eventive<double>([storage = std::move(storage)](const Point& p) { return AverageHoldingTimeAt(storage, p); });
 }
 
-Signal<Unit> ContentChanged_(const StorageT& storage) { return Detail::DroppedValue(storage.State().ContentSource); }
-Signal<Unit> UseCountChanged_(const StorageT& storage) { return Detail::DroppedValue(storage.State().UseCountSource); }
+Signal<Unit> ContentChanged_(const StorageT& storage) { return Detail::DroppedValue(storage.State().Content.Source); }
+Signal<Unit> UseCountChanged_(const StorageT& storage) { return Detail::DroppedValue(storage.State().UseCount.Source); }
 Signal<Unit> UsedContentChanged_(const StorageT& storage) {
-    return Detail::DroppedValue(storage.State().UsedContentSource);
+    return Detail::DroppedValue(storage.State().UsedContent.Source);
 }
 Signal<Unit> ContentUtilisationChanged_(const StorageT& storage) {
-    return Detail::DroppedValue(storage.State().ContentUtilisationSource);
+    return Detail::DroppedValue(storage.State().ContentUtilisation.Source);
 }
-Signal<Unit> QueueCountChanged_(const StorageT& storage) { return Detail::DroppedValue(storage.State().QueueCountSource); }
-Signal<Unit> WaitTimeChanged_(const StorageT& storage) { return storage.State().WaitTimeSource->Publish(); }
+Signal<Unit> QueueCountChanged_(const StorageT& storage) { return Detail::DroppedValue(storage.State().QueueCount.Source); }
+Signal<Unit> WaitTimeChanged_(const StorageT& storage) { return storage.State().WaitTime.Source->Publish(); }
 Signal<Unit> Changed_(const StorageT& storage) {
     return SignalModule::Concat<Unit>(
         {ContentChanged_(storage), UsedContentChanged_(storage), ContentUtilisationChanged_(storage), QueueCountChanged_(storage)});

@@ -5,11 +5,9 @@
 #include <memory>
 
 #include "IQueueStorage.h"
+#include "ResourceCounters.h"
 #include "Simulation.Quendel/FrozenCont.h"
 #include "Simulation.Quendel/Proc.h"
-#include "Simulation.Quendel/SamplingStats.h"
-#include "Simulation.Quendel/Signal.h"
-#include "Simulation.Quendel/TimingStats.h"
 #include "Transact.h"
 
 namespace Simulation::Quendel::Blocks {
@@ -25,22 +23,12 @@ namespace Detail {
 // The state of a storage; changed only through StorageModule.
 struct StorageState {
     std::int32_t Capacity = 0;
-    std::int32_t Content = 0;
-    IntTimingStats ContentStats;
-    std::shared_ptr<SignalSource<std::int32_t>> ContentSource;
-    std::int32_t UseCount = 0;
-    std::shared_ptr<SignalSource<std::int32_t>> UseCountSource;
-    std::int32_t UsedContent = 0;
-    std::shared_ptr<SignalSource<std::int32_t>> UsedContentSource;
-    std::int32_t ContentUtilisation = 0;
-    IntTimingStats ContentUtilisationStats;
-    std::shared_ptr<SignalSource<std::int32_t>> ContentUtilisationSource;
-    std::int32_t QueueCount = 0;
-    IntTimingStats QueueCountStats;
-    std::shared_ptr<SignalSource<std::int32_t>> QueueCountSource;
-    double TotalWaitTime = 0.0;
-    DoubleSamplingStats WaitTime;
-    std::shared_ptr<SignalSource<Unit>> WaitTimeSource;
+    TimedCount Content;  // free units
+    Count UseCount;
+    Count UsedContent;
+    TimedCount ContentUtilisation;
+    TimedCount QueueCount;
+    RecordedTimes WaitTime;
     std::shared_ptr<IQueueStorage<StorageDelayedItem>> DelayChain;
 };
 }  // namespace Detail
@@ -53,19 +41,19 @@ public:
 
     std::int32_t Capacity() const { return state_->Capacity; }
     // Free units.
-    std::int32_t Content() const { return state_->Content; }
-    const IntTimingStats& ContentStats() const { return state_->ContentStats; }
+    std::int32_t Content() const { return state_->Content.Value; }
+    const IntTimingStats& ContentStats() const { return state_->Content.Stats; }
     // Entries so far.
-    std::int32_t UseCount() const { return state_->UseCount; }
+    std::int32_t UseCount() const { return state_->UseCount.Value; }
     // Units taken by all entries so far.
-    std::int32_t UsedContent() const { return state_->UsedContent; }
+    std::int32_t UsedContent() const { return state_->UsedContent.Value; }
     // Units in use now.
-    std::int32_t ContentUtilisation() const { return state_->ContentUtilisation; }
-    const IntTimingStats& ContentUtilisationStats() const { return state_->ContentUtilisationStats; }
-    std::int32_t QueueCount() const { return state_->QueueCount; }
-    const IntTimingStats& QueueCountStats() const { return state_->QueueCountStats; }
-    double TotalWaitTime() const { return state_->TotalWaitTime; }
-    const DoubleSamplingStats& WaitTime() const { return state_->WaitTime; }
+    std::int32_t ContentUtilisation() const { return state_->ContentUtilisation.Value; }
+    const IntTimingStats& ContentUtilisationStats() const { return state_->ContentUtilisation.Stats; }
+    std::int32_t QueueCount() const { return state_->QueueCount.Value; }
+    const IntTimingStats& QueueCountStats() const { return state_->QueueCount.Stats; }
+    double TotalWaitTime() const { return state_->WaitTime.Total; }
+    const DoubleSamplingStats& WaitTime() const { return state_->WaitTime.Samples; }
 
     Detail::StorageState& State() const { return *state_; }
 
