@@ -71,14 +71,14 @@ TEST(Facilities, InterruptTrace) {
 }
 
 TEST(Facilities, SeizeReleaseAndServiceOrder) {
-    // C owns from 5; A (priority 0) and B (priority 1) wait from 5 and 6. C releases at 8: B is
-    // served first, in a later event at 8, after C has gone on.
+    // C owns from 5; A (priority 0), B (priority 1) and D (priority 0) wait from 5, 6 and 7. C
+    // releases at 8: B is served first, in a later event at 8, after C has gone on; then A, then D.
     Log log;
     std::optional<F> facility;
     InProcessRun([&](const SimRun& r) {
         F f = NewFacility(r);
         facility = f;
-        auto c = MakeTransact(), a = MakeTransact(0, 0), b = MakeTransact(0, 1);
+        auto c = MakeTransact(), a = MakeTransact(0, 0), b = MakeTransact(0, 1), d = MakeTransact(0, 0);
         StartTransact(r, 5, 0, c, {Seize(c, f), Act([&, f](const Point& p) {
                                        Note(log, "C owns", p);
                                        EXPECT_EQ(f.Count(), 0);
@@ -88,12 +88,13 @@ TEST(Facilities, SeizeReleaseAndServiceOrder) {
                                    ProcModule::Hold(3), Release(c, f), Step(log, "C released")});
         StartTransact(r, 5, 0, a, {Seize(a, f), Step(log, "A owns"), ProcModule::Hold(1), Release(a, f)});
         StartTransact(r, 6, 0, b, {Seize(b, f), Step(log, "B owns"), ProcModule::Hold(1), Release(b, f)});
+        StartTransact(r, 7, 0, d, {Seize(d, f), Step(log, "D owns"), ProcModule::Hold(1), Release(d, f)});
     });
-    EXPECT_EQ(log, (Log{{"C owns", 5, 0}, {"C released", 8, 0}, {"B owns", 8, 1}, {"A owns", 9, 0}}));
+    EXPECT_EQ(log, (Log{{"C owns", 5, 0}, {"C released", 8, 0}, {"B owns", 8, 1}, {"A owns", 9, 0}, {"D owns", 10, 0}}));
     EXPECT_EQ(facility->HoldingTime().Minimum(), 1);
     EXPECT_EQ(facility->HoldingTime().Maximum(), 3);
     EXPECT_EQ(facility->WaitTime().Maximum(), 4);  // A: 5 to 9
-    EXPECT_EQ(facility->CaptureCount(), 3);
+    EXPECT_EQ(facility->CaptureCount(), 4);
 }
 
 TEST(Facilities, ASeizeNeverOvertakesADisplacedOwner) {
@@ -143,6 +144,22 @@ TEST(Facilities, PriorityModeDisplacesOnlyAStrictlyHigherPriority) {
     });
     // The equal one waits in the delay chain; the displaced A (priority 1) comes back before it.
     EXPECT_EQ(log, (Log{{"higher owns", 3, 2}, {"A releases", 11, 1}, {"equal owns", 11, 1}}));
+}
+
+TEST(Facilities, DisplacedOwnersOfOnePriorityReturnLastComeFirstServed) {
+    // A (priority 5) owns from 0 and is displaced by X at 1; X lowers its priority to 5 and is
+    // displaced by Y at 2. When Y returns at 3, X, the last displaced, comes back first.
+    Log log;
+    InProcessRun([&](const SimRun& r) {
+        F f = NewFacility(r);
+        FacilityPreemptMode<int> byPriority{true, std::nullopt, false};
+        auto a = MakeTransact(0, 5), x = MakeTransact(0, 6), y = MakeTransact(0, 6);
+        StartTransact(r, 0, 5, a, {Seize(a, f), ProcModule::Hold(10), Step(log, "A done"), Release(a, f)});
+        StartTransact(r, 1, 6, x, {Preempt(x, f, byPriority), TransactModule::WithPriority(x.TransactId, 5), ProcModule::Hold(10),
+                                   Step(log, "X done"), Return(x, f)});
+        StartTransact(r, 2, 6, y, {Preempt(y, f, byPriority), ProcModule::Hold(1), Return(y, f)});
+    });
+    EXPECT_EQ(log, (Log{{"X done", 12, 5}, {"A done", 21, 5}}));
 }
 
 TEST(Facilities, RemoveModeSendsTheOwnerAwayForGood) {
