@@ -9,6 +9,7 @@
 #include "Simulation.Quendel.Blocks/FacilityModule.h"
 #include "Simulation.Quendel.Blocks/GeneratorBlock.h"
 #include "Simulation.Quendel.Blocks/Queue.h"
+#include "Simulation.Quendel/EventiveModule.h"
 #include "Simulation.Quendel/Generator.h"
 #include "Simulation.Quendel/RunModule.h"
 #include "Simulation.Quendel/StreamExtraModule.h"
@@ -58,8 +59,9 @@ inline MM1 StartMM1(const Run& r, double arrivalMean, double serviceMean, std::o
     MM1 m{QueueModule::CreateAt(start), FacilityModule::CreateAt<AttributeMap>(start)};
     auto arrivals = StreamExtraModule::RandomExponentialMap(arrivalMean);
     if (customers) arrivals = StreamModule::Take(*customers, arrivals);
+    // As a translated model starts its generator blocks: once per run, at the start time.
     auto generator = GeneratorBlockModule::ByStream(0, arrivals);
-    ProcModule::RunAt(BlockModule::Run(MM1Chain(m, ExponentialService(serviceMean)), generator.Invoke), start);
+    EventiveModule::RunInStartTime(ProcModule::Run(BlockModule::Run(MM1Chain(m, ExponentialService(serviceMean)), generator.Invoke))).Invoke(r);
     return m;
 }
 
