@@ -16,10 +16,14 @@ python=/usr/bin/python3
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARNWELL_BENCH=ON >/dev/null
 cmake --build "$build" --target blocks >/dev/null
 
-ours=$("$build/bench/blocks" --benchmark_filter='BM_BlockMM1/1000000$' --benchmark_format=json 2>/dev/null |
-  "$python" -c 'import json, sys; print(round(json.load(sys.stdin)["benchmarks"][0]["customers_per_second"]))')
+# The median of three runs: a shared machine makes single runs vary.
+ours=$("$build/bench/blocks" --benchmark_filter='BM_BlockMM1/1000000$' --benchmark_repetitions=3 \
+  --benchmark_report_aggregates_only=true --benchmark_format=json 2>/dev/null |
+  "$python" -c 'import json, sys
+runs = json.load(sys.stdin)["benchmarks"]
+print(round(next(r for r in runs if r.get("aggregate_name") == "median")["customers_per_second"]))')
 theirs=$("$python" "$here/mm1_simpy.py" "$simpyCustomers" 2>/dev/null)
 
-echo "block-level M/M/1, this library: $ours customers/s (10^6 customers)"
+echo "block-level M/M/1, this library: $ours customers/s (10^6 customers, median of 3 runs)"
 echo "same model in SimPy 3:           $theirs customers/s ($simpyCustomers customers)"
 "$python" -c "print(f'ratio: {$ours / $theirs:.1f}x')"

@@ -24,23 +24,23 @@ struct GeneratorBlock {
 
 namespace Detail {
 
-// The process of a new transact: it takes the transact, then runs the chain for it.
+// Starts, at p, the process of a new transact under a new identity: it takes the transact, then
+// runs the chain for it, as far as it goes without suspending.
 template <typename A>
-Proc<Unit> TransactProcess(Transact<A> t, Block<Transact<A>, Unit> chain) {
-    return Proc<Unit>([t = std::move(t), chain = std::move(chain)](ProcId& pid, const ContParams<Unit>& c, const Point& p) {
-        const auto& tid = t.TransactId;
-        // The common case goes on at once: the transact is free, not preempted and of the
-        // process's priority, so taking it resumes directly and the chain starts in this event.
-        if (!tid->ProcId && tid->PreemptionCount == 0 && tid->Priority == p.Priority) {
-            tid->ProcId = pid.shared_from_this();
-            BlockModule::RunAt(t, chain, pid, c, p);
-            return;
-        }
-        ContFn<Unit> then([t, chain, self = pid.shared_from_this(), c](const Unit&, const Point& q) {
-            BlockModule::RunAt(t, chain, *self, c, q);
-        });
-        TransactModule::TakeAt(tid, pid, ContParams<Unit>{std::move(then), c.Aux}, p);
-    });
+void StartTransactProcess(const Transact<A>& t, const Block<Transact<A>, Unit>& chain, const Point& p) {
+    auto pid = ProcId::New(p.Run);
+    ContParams<Unit> top = ProcModule::TopLevelCont(pid->ContId);
+    pid->Prepare(p);
+    const auto& tid = t.TransactId;
+    // The common case goes on at once: the transact is free, not preempted and of the process's
+    // priority, so taking it resumes directly and the chain starts in this event.
+    if (!tid->ProcId && tid->PreemptionCount == 0 && tid->Priority == p.Priority) {
+        tid->ProcId = pid;
+        Trampoline::Drive([&] { BlockModule::RunAt(t, chain, *pid, top, p); });
+        return;
+    }
+    ContFn<Unit> then([t, chain, pid, top](const Unit&, const Point& q) { BlockModule::RunAt(t, chain, *pid, top, q); });
+    Trampoline::Drive([&] { TransactModule::TakeAt(tid, *pid, ContParams<Unit>{std::move(then), top.Aux}, p); });
 }
 
 // The generating loop: one continuation for every pull of the stream. It makes the transact of
@@ -66,7 +66,7 @@ public:
         auto started = ::Simulation::Quendel::Detail::MakeNext(
             [&] {
                 std::int32_t pr = priority_.Invoke(q);
-                ProcModule::RunAt(TransactProcess(TransactModule::New(cons.Item1, pr), chain_), q);
+                StartTransactProcess(TransactModule::New(cons.Item1, pr), chain_, q);
                 return true;
             },
             c_.Aux, q);
