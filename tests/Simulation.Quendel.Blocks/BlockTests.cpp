@@ -154,7 +154,6 @@ TEST(GeneratorBlocks, ArrivalsBecomeTransactsInTheirOwnProcesses) {
 TEST(GeneratorBlocks, PrioritiesOfTransactsAndOfTheGeneratingProcess) {
     Log log;
     InProcessRun([&](const SimRun& r) {
-        auto note = Noting(log, "priority");
         auto byPriority = Then(ActionBlock<int>([&](const X& t, const Point& p) {
                                    Note(log, "transact " + std::to_string(t.TransactId->Priority), p);
                                }),
