@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/NumberText.h"
+
 namespace Simulation::Quendel::Results {
 
 // An array of rank N with its own start index at every level: the elements of a rank-N record are
@@ -57,7 +59,7 @@ using Array5 = RankedArray<T, 5>;
 // Diagnostic text: both fields with their names, elements through the caller's element text.
 template <typename T, int N, typename ElementText>
 std::string ToText(const RankedArray<T, N>& a, const ElementText& elementText) {
-    std::string s = "{ StartIndex = " + std::to_string(a.StartIndex) + "; Array = [|";
+    std::string s = "{ StartIndex = " + Tarnwell::NumberText::ToString(a.StartIndex) + "; Array = [|";
     for (std::size_t i = 0; i < a.Array.size(); ++i) {
         if (i > 0) s += "; ";
         if constexpr (N == 1)

@@ -1,8 +1,12 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 #include <variant>
+#include <vector>
+
+#include "ResultId.h"
 
 namespace Simulation::Quendel::Results {
 
@@ -10,6 +14,15 @@ class ResultItem;
 class ResultObject;
 class ResultArray;
 class ResultSeparator;
+class ResultSource;
+
+namespace ResultSourceExtensions {
+// How ResultSource::From makes the source of a value of type V: specialised for every kind of
+// value that has a source (dynamics in ResultSourceExtensions.h, the block resources and their
+// arrays in the block library). A kind without a specialisation does not compile.
+template <typename V, typename = void>
+struct SourceFrom;
+}  // namespace ResultSourceExtensions
 
 struct ResultItemSource {
     std::shared_ptr<const ResultItem> Item;
@@ -41,6 +54,14 @@ public:
     static ResultSource Of(std::shared_ptr<const ResultSeparator> separator) {
         return ResultSeparatorSource{std::move(separator)};
     }
+
+    // The source of a model value under the name and id.
+    template <typename V>
+    static ResultSource From(std::string name, const V& value, ResultId id) {
+        return ResultSourceExtensions::SourceFrom<V>::Make(std::move(name), value, std::move(id));
+    }
+    // An array source of ready-made element sources with their subscript texts, taken as they come.
+    static ResultSource From(std::string name, std::vector<ResultSource> items, std::vector<std::string> subscripts, ResultId id);
 
     const Case& Value() const noexcept { return case_; }
     // 0 item, 1 object, 2 array, 3 separator.

@@ -1,0 +1,73 @@
+#pragma once
+#include <memory>
+#include <type_traits>
+#include <utility>
+
+#include "Simulation.Quendel/ContFn.h"
+#include "Simulation.Quendel/ContParams.h"
+#include "Simulation.Quendel/ProcId.h"
+#include "Simulation.Quendel/Trampoline.h"
+
+namespace Simulation::Quendel::Blocks {
+
+namespace Detail {
+
+// The immutable body of a block: one virtual call per invocation.
+template <typename A, typename B>
+class BlockNode {
+public:
+    virtual ~BlockNode() = default;
+    virtual void Invoke(const A& a, ProcId& pid, const ContParams<B>& c, const Point& p) const = 0;
+};
+
+template <typename A, typename B, typename F>
+class FnBlockNode final : public BlockNode<A, B> {
+public:
+    template <typename G>
+    explicit FnBlockNode(G&& f) : f_(std::forward<G>(f)) {}
+    void Invoke(const A& a, ProcId& pid, const ContParams<B>& c, const Point& p) const override { f_(a, pid, c, p); }
+
+private:
+    F f_;
+};
+
+}  // namespace Detail
+
+// A process step with an input: run for a value in some process, it passes an output on to its
+// continuation (now or from a later event), calls its exception or cancellation continuation, or
+// never goes on. A cheap value over a shared, immutable callable; blocks hold no state and may be
+// shared by any number of chains. A block chain is a Block<Transact<A>, Unit>.
+template <typename A, typename B>
+class Block {
+public:
+    using InputType = A;
+    using OutputType = B;
+    using Node = Detail::BlockNode<A, B>;
+
+    Block() = default;
+    explicit Block(std::shared_ptr<const Node> node) : node_(std::move(node)) {}
+
+    template <typename F>
+        requires(!std::is_same_v<std::decay_t<F>, Block> &&
+                 std::is_invocable_v<const std::decay_t<F>&, const A&, ProcId&, const ContParams<B>&, const Point&>)
+    explicit Block(F&& f) : node_(std::make_shared<const Detail::FnBlockNode<A, B, std::decay_t<F>>>(std::forward<F>(f))) {}
+
+    // Runs the block for a in process pid. A tail call: made deep in the stack, it is handed to
+    // the nearest trampoline driver.
+    void Invoke(const A& a, ProcId& pid, const ContParams<B>& c, const Point& p) const {
+        const std::shared_ptr<const Node>& node = node_.Get();
+        if (Trampoline::Deep()) {
+            Trampoline::Bounce([node, a, pid = pid.shared_from_this(), c, p] { node->Invoke(a, *pid, c, p); });
+            return;
+        }
+        node->Invoke(a, pid, c, p);
+    }
+
+    const std::shared_ptr<const Node>& GetNode() const { return node_.Get(); }
+    explicit operator bool() const { return node_.Get() != nullptr; }
+
+private:
+    ::Simulation::Quendel::Detail::NodePtr<const Node> node_;
+};
+
+}  // namespace Simulation::Quendel::Blocks

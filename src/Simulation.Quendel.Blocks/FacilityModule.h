@@ -1,0 +1,387 @@
+#pragma once
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <optional>
+
+#include "Facility.h"
+#include "ReadOut.h"
+#include "Simulation.Quendel/ContInvoke.h"
+#include "Simulation.Quendel/ProcModule.h"
+#include "TransactModule.h"
+#include "TransactQueueStrategyModule.h"
+#include "platform/Checked.h"
+#include "platform/InvalidOperationException.h"
+
+// Seizing, preempting, releasing and returning facilities. Waiting transacts wait in their own
+// processes through frozen continuations. The `...At` forms act at once, for code already running
+// inside the run's queue. Every refusal is an invalid-operation error raised before anything changes.
+namespace Simulation::Quendel::Blocks {
+
+namespace FacilityModuleMessages {
+inline constexpr const char* NoOwnerMessage = "There is no owner of the facility";
+inline constexpr const char* MismatchMessage = "The mismatch of the release and return";
+inline constexpr const char* AnotherOwnerMessage = "The facility has another owner";
+inline constexpr const char* NoTransferMessage = "The transfer destination is not specified for the removed preempted transact";
+}  // namespace FacilityModuleMessages
+
+namespace Detail {
+
+// The operations of facilities of one payload type.
+template <typename T>
+struct FacilityOps {
+    using State = FacilityState<T>;
+    using F = Facility<T>;
+    using X = Transact<T>;
+
+    static F CreateAt(const Point& p) {
+        const Run* run = p.Run;
+        auto s = std::make_shared<State>();
+        s->Count.Start(1, p);
+        s->CaptureCount.Start(0, p);
+        s->UtilisationCount.Start(0, p);
+        s->QueueCount.Start(0, p);
+        s->WaitTime.Start(p);
+        s->HoldingTime.Start(p);
+        s->DelayChain = TransactQueueStrategyModule::FCFS().NewStorage<FacilityDelayedItem<T>>(run);
+        s->InterruptChain = TransactQueueStrategyModule::LCFS().NewStorage<FacilityInterruptedItem<T>>(run);
+        s->PendingChain = TransactQueueStrategyModule::FCFS().NewStorage<FacilityPendingItem<T>>(run);
+        return F(std::move(s));
+    }
+
+    static double PriorityOf(const X& x) { return static_cast<double>(x.TransactId->Priority); }
+
+    // Freezes the process and puts x into the chain; the process waits until Capture resumes it,
+    // or re-runs the operation (retry) if it was preempted meanwhile.
+    template <typename Item>
+    static void Wait(State& s, IQueueStorage<Item>& chain, const X& x, bool preempting, bool interrupting,
+                     const ContParams<Unit>& c, const Point& p, Eventive<Unit> retry) {
+        FrozenCont<Unit> f = ContInvoke::freezeContReentering(c, unit, p, std::move(retry));
+        chain.EnqueueAt(p, PriorityOf(x), Item{x, p.Time, preempting, interrupting, std::move(f)});
+        s.QueueCount.Update(1, p);
+    }
+
+    static void TakeOwnership(State& s, const X& x, bool preempting, bool interrupting, const Point& p,
+                              double accHoldingTime = 0.0) {
+        s.Owner.emplace(FacilityOwnerItem<T>{x, p.Time, preempting, interrupting, accHoldingTime});
+    }
+
+    // The owner of the facility from now on; the process goes on at once.
+    static void CaptureAtOnce(State& s, const X& x, bool preempting, const ContParams<Unit>& c, const Point& p) {
+        TakeOwnership(s, x, preempting, false, p);
+        s.WaitTime.Add(0.0, p);
+        s.Count.Update(-1, p);
+        s.CaptureCount.Update(1, p);
+        s.UtilisationCount.Update(1, p);
+        ContInvoke::resumeCont(c, unit, p);
+    }
+
+    static void SeizeAt(const X& x, const F& facility, ProcId& pid, const ContParams<Unit>& c, const Point& p) {
+        State& s = facility.State();
+        // A seize never overtakes a transact waiting in any chain, even when the facility is free.
+        if (s.DelayChain->IsEmptyAt(p) && s.InterruptChain->IsEmptyAt(p) && s.PendingChain->IsEmptyAt(p) && !s.Owner) {
+            CaptureAtOnce(s, x, false, c, p);
+            return;
+        }
+        Eventive<Unit> retry([x, facility, pid = pid.shared_from_this(), c](const Point& q) {
+            Trampoline::Drive([&] { SeizeAt(x, facility, *pid, c, q); });
+            return Unit{};
+        });
+        Wait(s, *s.DelayChain, x, false, false, c, p, std::move(retry));
+    }
+
+    static std::optional<double> RemainingTime(const ProcId& q, const Point& p) {
+        if (!q.InterruptCont) return std::nullopt;
+        return q.InterruptTime - p.Time;
+    }
+
+    static void PreemptAt(const X& x, const FacilityPreemptMode<T>& mode, const F& facility, ProcId& pid,
+                          const ContParams<Unit>& c, const Point& p) {
+        State& s = facility.State();
+        if (!s.Owner) {
+            CaptureAtOnce(s, x, true, c, p);
+            return;
+        }
+        const FacilityOwnerItem<T>& owner = *s.Owner;
+        bool delayed = mode.PriorityMode && x.TransactId->Priority <= owner.Transact.TransactId->Priority;
+        if (!mode.PriorityMode && owner.Interrupting) {
+            Wait(s, *s.PendingChain, x, true, true, c, p, Retry(x, mode, facility, pid, c));
+            return;
+        }
+        if (delayed) {
+            Wait(s, *s.DelayChain, x, true, true, c, p, Retry(x, mode, facility, pid, c));
+            return;
+        }
+        // Displacing the owner: whatever can refuse is checked before the facility changes hands.
+        FacilityOwnerItem<T> o = owner;
+        std::optional<double> rem = RemainingTime(*TransactModule::RequireProcIdAt(*o.Transact.TransactId), p);
+        double held = p.Time - o.Time + o.AccHoldingTime;
+        if (!mode.RemoveMode) {
+            TakeOwnership(s, x, true, true, p);
+            s.InterruptChain->EnqueueAt(p, PriorityOf(o.Transact),
+                                        FacilityInterruptedItem<T>{o.Transact, p.Time, o.Preempting, o.Interrupting, rem,
+                                                                   mode.Transfer, held});
+            s.QueueCount.Update(1, p);
+            s.WaitTime.Add(0.0, p);
+            s.CaptureCount.Update(1, p);
+            TransactModule::BeginPreemptionAt(*o.Transact.TransactId, p);
+            ContInvoke::resumeCont(c, unit, p);
+            return;
+        }
+        if (!mode.Transfer) throw Tarnwell::InvalidOperationException(FacilityModuleMessages::NoTransferMessage);
+        Proc<Unit> destination = (*mode.Transfer)(o.Transact, rem);
+        TakeOwnership(s, x, true, true, p);
+        s.WaitTime.Add(0.0, p);
+        s.CaptureCount.Update(1, p);
+        s.HoldingTime.Add(held, p);
+        TransactModule::TransferAt(o.Transact.TransactId, destination, p);
+        ContInvoke::resumeCont(c, unit, p);
+    }
+
+    static Eventive<Unit> Retry(const X& x, const FacilityPreemptMode<T>& mode, const F& facility, ProcId& pid,
+                                const ContParams<Unit>& c) {
+        return Eventive<Unit>([x, mode, facility, pid = pid.shared_from_this(), c](const Point& q) {
+            Trampoline::Drive([&] { PreemptAt(x, mode, facility, *pid, c, q); });
+            return Unit{};
+        });
+    }
+
+    static void ReleaseAt(const X& x, std::optional<bool> preempting, const F& facility, const Point& p) {
+        State& s = facility.State();
+        if (!s.Owner) throw Tarnwell::InvalidOperationException(FacilityModuleMessages::NoOwnerMessage);
+        const FacilityOwnerItem<T>& o = *s.Owner;
+        bool same = TransactModule::Ord(*x.TransactId) == TransactModule::Ord(*o.Transact.TransactId);
+        if (same && preempting && *preempting != o.Preempting)
+            throw Tarnwell::InvalidOperationException(FacilityModuleMessages::MismatchMessage);
+        if (!same) throw Tarnwell::InvalidOperationException(FacilityModuleMessages::AnotherOwnerMessage);
+        double held = p.Time - o.Time + o.AccHoldingTime;
+        s.Owner.reset();
+        s.UtilisationCount.Update(-1, p);
+        s.HoldingTime.Add(held, p);
+        s.Count.Update(1, p);
+        // The next owner is chosen after the releasing process has gone on.
+        p.Run->EventQueue->Enqueue(p.Time, p.Priority, [facility](const Point& e) { TryCaptureAt(facility, e); });
+    }
+
+    static void TryCaptureAt(const F& facility, const Point& p) {
+        if (facility.State().Owner) return;
+        CaptureAt(facility, p);
+    }
+
+    // Hands a waiting transact of the delay or pending chain the facility and lets its process
+    // re-enter; gives false when its process no longer waits (cancelled, or preempted and to retry).
+    template <typename Item>
+    static bool HandOver(State& s, IQueueStorage<Item>& chain, const Point& p) {
+        Item item = chain.DequeueAt(p);
+        s.QueueCount.Update(-1, p);
+        std::optional<ContParams<Unit>> k = ContInvoke::unfreezeCont(item.Cont, p);
+        if (!k) return false;
+        TakeOwnership(s, item.Transact, item.Preempting, item.Interrupting, p);
+        s.WaitTime.Add(p.Time - item.Time, p);
+        s.UtilisationCount.Update(1, p);
+        s.CaptureCount.Update(1, p);
+        s.Count.Update(-1, p);
+        p.Run->EventQueue->Enqueue(p.Time, p.Priority,
+                                   [k = std::move(*k)](const Point& e) { ContInvoke::reenterCont(k, unit, e); });
+        return true;
+    }
+
+    // Gives a displaced owner the facility back; false when its process was cancelled meanwhile.
+    static bool Return(State& s, const Point& p) {
+        FacilityInterruptedItem<T> item = s.InterruptChain->DequeueAt(p);
+        s.QueueCount.Update(-1, p);
+        const auto& tid = item.Transact.TransactId;
+        if (TransactModule::RequireProcIdAt(*tid)->ContId->IsCancellationInitiated()) return false;
+        TakeOwnership(s, item.Transact, item.Preempting, item.Interrupting, p, item.AccHoldingTime);
+        s.WaitTime.Add(p.Time - item.Time, p);
+        s.UtilisationCount.Update(1, p);
+        s.Count.Update(-1, p);
+        if (item.Transfer) TransactModule::TransferAt(tid, (*item.Transfer)(item.Transact, item.RemainingTime), p);
+        TransactModule::EndPreemptionAt(*tid, p);
+        return true;
+    }
+
+    // Pending preemptors first, then displaced owners, then ordinary waiting transacts.
+    static void CaptureAt(const F& facility, const Point& p) {
+        State& s = facility.State();
+        for (;;) {
+            if (!s.PendingChain->IsEmptyAt(p)) {
+                if (HandOver(s, *s.PendingChain, p)) return;
+            } else if (!s.InterruptChain->IsEmptyAt(p)) {
+                if (Return(s, p)) return;
+            } else if (!s.DelayChain->IsEmptyAt(p)) {
+                if (HandOver(s, *s.DelayChain, p)) return;
+            } else {
+                return;
+            }
+        }
+    }
+};
+
+}  // namespace Detail
+
+namespace FacilityModule {
+
+using namespace FacilityModuleMessages;
+
+template <typename T>
+Facility<T> CreateAt(const Point& p) {
+    return Detail::FacilityOps<T>::CreateAt(p);
+}
+// A new facility at the current time.
+template <typename T>
+Eventive<Facility<T>> Create() {
+    return Eventive<Facility<T>>([](const Point& p) { return CreateAt<T>(p); });
+}
+
+template <typename T>
+void SeizeAt(const Transact<T>& x, const Facility<T>& facility, ProcId& pid, const ContParams<Unit>& c, const Point& p) {
+    Detail::FacilityOps<T>::SeizeAt(x, facility, pid, c, p);
+}
+// Goes on once x owns the facility; a seize never overtakes anyone waiting in any chain.
+template <typename T>
+Proc<Unit> Seize(Transact<T> x, Facility<T> facility) {
+    return Proc<Unit>([x = std::move(x), facility = std::move(facility)](ProcId& pid, const ContParams<Unit>& c,
+                                                                         const Point& p) { SeizeAt(x, facility, pid, c, p); });
+}
+
+template <typename T>
+void PreemptAt(const Transact<T>& x, const FacilityPreemptMode<T>& mode, const Facility<T>& facility, ProcId& pid,
+               const ContParams<Unit>& c, const Point& p) {
+    Detail::FacilityOps<T>::PreemptAt(x, mode, facility, pid, c, p);
+}
+// Goes on once x owns the facility, displacing the owner as the mode says.
+template <typename T>
+Proc<Unit> Preempt(Transact<T> x, FacilityPreemptMode<T> mode, Facility<T> facility) {
+    return Proc<Unit>([x = std::move(x), mode = std::move(mode), facility = std::move(facility)](
+                          ProcId& pid, const ContParams<Unit>& c, const Point& p) { PreemptAt(x, mode, facility, pid, c, p); });
+}
+
+template <typename T>
+void ReleaseOrReturnWhenPreemptingAt(const Transact<T>& x, std::optional<bool> preempting, const Facility<T>& facility,
+                                     const Point& p) {
+    Detail::FacilityOps<T>::ReleaseAt(x, preempting, facility, p);
+}
+// x gives the facility up; the next owner is chosen in a later event at the same time.
+template <typename T>
+Eventive<Unit> ReleaseOrReturnWhenPreempting(Transact<T> x, std::optional<bool> preempting, Facility<T> facility) {
+    return Eventive<Unit>([x = std::move(x), preempting, facility = std::move(facility)](const Point& p) {
+        ReleaseOrReturnWhenPreemptingAt(x, preempting, facility, p);
+        return Unit{};
+    });
+}
+template <typename T>
+Eventive<Unit> Release(Transact<T> x, Facility<T> facility) {
+    return ReleaseOrReturnWhenPreempting(std::move(x), std::optional<bool>(false), std::move(facility));
+}
+template <typename T>
+Eventive<Unit> Return_(Transact<T> x, Facility<T> facility) {
+    return ReleaseOrReturnWhenPreempting(std::move(x), std::optional<bool>(true), std::move(facility));
+}
+template <typename T>
+Eventive<Unit> ReleaseOrReturn(Transact<T> x, Facility<T> facility) {
+    return ReleaseOrReturnWhenPreempting(std::move(x), std::optional<bool>(), std::move(facility));
+}
+
+template <typename T>
+Eventive<Unit> Capture(Facility<T> facility) {
+    return Eventive<Unit>([facility = std::move(facility)](const Point& p) {
+        Detail::FacilityOps<T>::CaptureAt(facility, p);
+        return Unit{};
+    });
+}
+template <typename T>
+Eventive<Unit> TryCapture(Facility<T> facility) {
+    return Eventive<Unit>([facility = std::move(facility)](const Point& p) {
+        Detail::FacilityOps<T>::TryCaptureAt(facility, p);
+        return Unit{};
+    });
+}
+
+
+template <typename T>
+Eventive<std::int32_t> Count(Facility<T> f) {
+    return Detail::ReadOut(std::move(f), [](const Facility<T>& x) { return x.Count(); });
+}
+template <typename T>
+Eventive<std::int32_t> CaptureCount(Facility<T> f) {
+    return Detail::ReadOut(std::move(f), [](const Facility<T>& x) { return x.CaptureCount(); });
+}
+template <typename T>
+Eventive<std::int32_t> UtilisationCount(Facility<T> f) {
+    return Detail::ReadOut(std::move(f), [](const Facility<T>& x) { return x.UtilisationCount(); });
+}
+template <typename T>
+Eventive<std::int32_t> QueueCount(Facility<T> f) {
+    return Detail::ReadOut(std::move(f), [](const Facility<T>& x) { return x.QueueCount(); });
+}
+template <typename T>
+Eventive<IntTimingStats> CountStats(Facility<T> f) {
+    return Detail::ReadOut(std::move(f), [](const Facility<T>& x) { return x.CountStats(); });
+}
+template <typename T>
+Eventive<IntTimingStats> UtilisationCountStats(Facility<T> f) {
+    return Detail::ReadOut(std::move(f), [](const Facility<T>& x) { return x.UtilisationCountStats(); });
+}
+template <typename T>
+Eventive<IntTimingStats> QueueCountStats(Facility<T> f) {
+    return Detail::ReadOut(std::move(f), [](const Facility<T>& x) { return x.QueueCountStats(); });
+}
+template <typename T>
+Eventive<double> TotalWaitTime(Facility<T> f) {
+    return Detail::ReadOut(std::move(f), [](const Facility<T>& x) { return x.TotalWaitTime(); });
+}
+template <typename T>
+Eventive<double> TotalHoldingTime(Facility<T> f) {
+    return Detail::ReadOut(std::move(f), [](const Facility<T>& x) { return x.TotalHoldingTime(); });
+}
+template <typename T>
+Eventive<DoubleSamplingStats> WaitTime(Facility<T> f) {
+    return Detail::ReadOut(std::move(f), [](const Facility<T>& x) { return x.WaitTime(); });
+}
+template <typename T>
+Eventive<DoubleSamplingStats> HoldingTime(Facility<T> f) {
+    return Detail::ReadOut(std::move(f), [](const Facility<T>& x) { return x.HoldingTime(); });
+}
+// The owner holds the facility through a preemption.
+template <typename T>
+Eventive<bool> IsInterrupted(Facility<T> f) {
+    return Detail::ReadOut(std::move(f), [](const Facility<T>& x) { return x.IsInterrupted(); });
+}
+
+template <typename T>
+Signal<Unit> CountChanged_(const Facility<T>& f) {
+    return Detail::DroppedValue(f.State().Count.Source);
+}
+template <typename T>
+Signal<Unit> CaptureCountChanged_(const Facility<T>& f) {
+    return Detail::DroppedValue(f.State().CaptureCount.Source);
+}
+template <typename T>
+Signal<Unit> UtilisationCountChanged_(const Facility<T>& f) {
+    return Detail::DroppedValue(f.State().UtilisationCount.Source);
+}
+template <typename T>
+Signal<Unit> QueueCountChanged_(const Facility<T>& f) {
+    return Detail::DroppedValue(f.State().QueueCount.Source);
+}
+template <typename T>
+Signal<Unit> WaitTimeChanged_(const Facility<T>& f) {
+    return f.State().WaitTime.Source->Publish();
+}
+template <typename T>
+Signal<Unit> HoldingTimeChanged_(const Facility<T>& f) {
+    return f.State().HoldingTime.Source->Publish();
+}
+template <typename T>
+Signal<Unit> Changed_(const Facility<T>& f) {
+    return SignalModule::Concat<Unit>({CountChanged_(f), CaptureCountChanged_(f), UtilisationCountChanged_(f), QueueCountChanged_(f)});
+}
+
+}  // namespace FacilityModule
+
+namespace Detail {
+extern template struct FacilityOps<AttributeMap>;
+}  // namespace Detail
+
+}  // namespace Simulation::Quendel::Blocks

@@ -1,0 +1,81 @@
+// Live heap bytes are counted by replacing the global allocation functions of this test program:
+// a long block model must keep them flat, and a run must give back everything it made, however
+// its transacts were waiting when it ended.
+#include <gtest/gtest.h>
+
+#include "BlockTestSupport.h"
+#include "HeapCount.h"
+#include "MM1Model.h"
+#include "Simulation.Quendel.Blocks/Blocks.h"
+#include "Simulation.Quendel.Blocks/MatchChain.h"
+#include "Simulation.Quendel.Blocks/Storage.h"
+
+using namespace ::Simulation::Quendel;
+using namespace ::Simulation::Quendel::Blocks;
+using namespace ::Simulation::Quendel::Blocks::Testing;
+
+namespace {
+
+// Customers arrive in pairs every 2 time units, the second a split copy of the first; each is
+// served for 1, so the copy always waits for 1: queue lengths stay bounded however long it runs.
+void Pairs(std::int32_t pairs) {
+    InProcessRun(
+        [pairs](const SimRun& r) {
+            Point start = RunModule::integStartPoint(r);
+            MM1 m{QueueModule::CreateAt(start), FacilityModule::CreateAt<AttributeMap>(start)};
+            auto chain = MM1Chain(m, [](const Point&) { return 1.0; });
+            auto split = Then(::Simulation::Quendel::Blocks::Blocks::SplitByCount(1, chain), chain);
+            auto arrivals = StreamModule::Take(pairs, StreamExtraModule::RandomUniformMap(2, 2));
+            ProcModule::RunAt(BlockModule::Run(split, GeneratorBlockModule::ByStream(0, arrivals).Invoke), start);
+        },
+        MakeSpecs(0, 1e9, 1e9));
+}
+
+std::int64_t PeakOfPairs(std::int32_t pairs) {
+    return Bench::HeapCount::PeakOf([pairs] { Pairs(pairs); });
+}
+
+}  // namespace
+
+TEST(BlockMemory, LongRunsKeepTheHeapFlat) {
+    Pairs(10);  // makes the shared blocks and statics first
+    std::int64_t small = PeakOfPairs(1000);
+    std::int64_t large = PeakOfPairs(20000);
+    EXPECT_EQ(Bench::HeapCount::liveBytes.load(), 0);
+    EXPECT_LE(large, small + 4096) << small;
+}
+
+TEST(BlockMemory, ARunGivesBackEverythingWhateverWaitsAtItsEnd) {
+    // At the end of the run transacts wait in every chain of a facility, in a storage, at a match
+    // chain, a gathering and an assembly, behind Never, and preempted in a new process.
+    auto scenario = [] {
+        InProcessRun([](const SimRun& r) {
+            Point start = RunModule::integStartPoint(r);
+            auto f = FacilityModule::CreateAt<int>(start);
+            auto s = StorageModule::CreateAt(1, start);
+            auto chain = MatchChainModule::New(r);
+            auto forever = ProcModule::Hold(1e6);
+            std::vector<Transact<int>> t;
+            for (int i = 0; i < 12; ++i) t.push_back(MakeTransact(i));
+            auto family = TransactModule::SplitAt(t[8], r);
+            StartTransact(r, 0, 0, t[0], {FacilityModule::Seize(t[0], f), forever});
+            StartTransact(r, 1, 0, t[1], {FacilityModule::Preempt(t[1], FacilityPreemptMode<int>::Default(), f), forever});
+            StartTransact(r, 2, 0, t[2], {FacilityModule::Preempt(t[2], FacilityPreemptMode<int>::Default(), f)});
+            StartTransact(r, 2, 0, t[3], {FacilityModule::Seize(t[3], f)});
+            StartTransact(r, 0, 0, t[4], {StorageModule::Enter(t[4], 1, s), forever});
+            StartTransact(r, 1, 0, t[5], {StorageModule::Enter(t[5], 1, s)});
+            StartTransact(r, 1, 0, t[6], {MatchChainModule::MatchTransact(t[6].TransactId, chain)});
+            StartTransact(r, 1, 0, t[7], {TransactModule::Gather(t[7].TransactId, 2)});
+            StartTransact(r, 1, 0, t[8], {TransactModule::Assemble(t[8].TransactId, 2)});
+            StartTransact(r, 1, 0, t[9], {BlockModule::Run(t[9], BlockModule::Never<Transact<int>, Unit>())});
+            At(r, 1, 0, [x = t[10]](const Point& p) {
+                TransactModule::BeginPreemptionAt(*x.TransactId, p);
+                TransactModule::TransferAt(x.TransactId, ProcModule::Hold(1), p);
+            });
+            At(r, 3, 0, [family](const Point&) { EXPECT_TRUE(family.TransactId->AssemblySet); });
+        });
+    };
+    scenario();  // makes the shared blocks and statics first
+    Bench::HeapCount::PeakOf(scenario);
+    EXPECT_EQ(Bench::HeapCount::liveBytes.load(), 0);
+}

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "BlockTestSupport.h"
+#include "Simulation.Quendel.Blocks/Blocks.h"
+#include "Simulation.Quendel.Blocks/GeneratorBlock.h"
+#include "Simulation.Quendel/StreamModule.h"
+
+using namespace ::Simulation::Quendel;
+using namespace ::Simulation::Quendel::Blocks;
+using namespace ::Simulation::Quendel::Blocks::Testing;
+
+namespace {
+
+using X = Transact<int>;
+
+// A block that holds for dt and then answers its input.
+template <typename A>
+Block<A, A> HoldBlock(double dt) {
+    return Block<A, A>([dt](const A& a, ProcId& pid, const ContParams<A>& c, const Point& p) {
+        ProcModule::HoldAt(dt, pid, ContParams<Unit>{ContFn<Unit>([a, c](const Unit&, const Point& q) { c.Cont(a, q); }), c.Aux}, p);
+    });
+}
+
+// A chain that notes its transact's value and ends.
+Block<X, Unit> Noting(Log& log, std::string what) {
+    return Then(ActionBlock<int>([&log, what](const X& t, const Point& p) { Note(log, what + " " + std::to_string(t.Value), p); }),
+                BlockModule::Terminate<X>());
+}
+
+template <typename B>
+void RunRecorded(Log& log, const SimRun& r, const Proc<B>& step, const Point& p) {
+    auto pid = ProcId::New(&r);
+    StartRecorded(log, *pid, step, p);
+}
+
+}  // namespace
+
+TEST(Blocks, ElementaryBlocks) {
+    Log log;
+    InProcessRun([&](const SimRun& r) {
+        At(r, 1, 0, [&](const Point& p) {
+            // Identity answers its input within the same event.
+            auto pid = ProcId::New(&r);
+            int answered = 0;
+            std::int32_t pending = r.EventQueue->Count();
+            pid->Prepare(p);
+            BlockModule::Run(42, BlockModule::Identity<int>())
+                .Invoke(*pid, ContParams<int>{ContFn<int>([&](const int& a, const Point&) { answered = a; }), Recording<int>(log, pid->ContId).Aux}, p);
+            EXPECT_EQ(answered, 42);
+            EXPECT_EQ(r.EventQueue->Count(), pending);
+            EXPECT_EQ(&BlockModule::Identity<int>(), &BlockModule::Identity<int>());
+            // A chain ending in Terminate completes the step that ran it.
+            RunRecorded(log, r, BlockModule::Run(MakeTransact(7), Noting(log, "chain")), p);
+        });
+        // Never passivates for good: nothing after it runs; only cancellation ends it.
+        auto never = ProcId::New(&r);
+        At(r, 2, 0, [&, never](const Point& p) {
+            StartRecorded(log, *never, BlockModule::Run(MakeTransact(), Then(BlockModule::Never<X, X>(), Noting(log, "after never"))), p);
+        });
+        At(r, 5, 0, [never](const Point& p) { never->ContId->InitiateCancellationAt(p); });
+    });
+    EXPECT_EQ(log, (Log{{"chain 7", 1, 0}, {"done", 1, 0}, {"cancelled", 5, 0}}));
+}
+
+TEST(Blocks, Lift2RunsBothBlocksOneAfterTheOther) {
+    Log log;
+    InProcessRun([&](const SimRun& r) {
+        auto both = BlockModule::Lift2([](const int& a, const int& b) { return a * 10 + b; },
+                                       BlockModule::Map([](const int& x) { return x + 1; }, HoldBlock<int>(2)), HoldBlock<int>(3));
+        auto noted = Then(both, Block<int, Unit>([&](const int& v, ProcId&, const ContParams<Unit>& c, const Point& p) {
+                              Note(log, "f gives " + std::to_string(v), p);
+                              c.Cont(unit, p);
+                          }));
+        At(r, 1, 0, [&, noted](const Point& p) { RunRecorded(log, r, BlockModule::Run(4, noted), p); });
+    });
+    EXPECT_EQ(log, (Log{{"f gives 54", 6, 0}, {"done", 6, 0}}));
+}
+
+TEST(Blocks, AFailingFunctionReachesTheExceptionContinuation) {
+    Log log;
+    InProcessRun([&](const SimRun& r) {
+        auto failing = BlockModule::Map([](const int&) -> int { throw std::runtime_error("bad"); }, BlockModule::Identity<int>());
+        auto lifted = BlockModule::Lift2([](const int&, const int&) -> int { throw std::runtime_error("worse"); },
+                                         BlockModule::Identity<int>(), BlockModule::Identity<int>());
+        At(r, 1, 0, [&, failing, lifted](const Point& p) {
+            RunRecorded(log, r, BlockModule::Run(1, failing), p);
+            RunRecorded(log, r, BlockModule::Run(1, lifted), p);
+        });
+    });
+    EXPECT_EQ(log, (Log{{"error: bad", 1, 0}, {"error: worse", 1, 0}}));
+}
+
+TEST(Blocks, SplitSendsCopiesIntoTheirChainsFirst) {
+    for (std::int32_t count : {3, 0, -1}) {
+        Log log;
+        std::vector<std::uint64_t> ids;
+        std::shared_ptr<TransactId> original;
+        InProcessRun([&](const SimRun& r) {
+            auto copyChain = Then(ActionBlock<int>([&](const X& t, const Point& p) {
+                                      ids.push_back(t.TransactId->UniqueId);
+                                      EXPECT_EQ(t.TransactId->AssemblySet, original->AssemblySet);
+                                      Note(log, "copy " + std::to_string(t.Value), p);
+                                  }),
+                                  BlockModule::Terminate<X>());
+            auto chain = Then(::Simulation::Quendel::Blocks::Blocks::SplitByCount(count, copyChain), Noting(log, "original"));
+            At(r, 2, 0, [&, chain](const Point& p) {
+                auto t = MakeTransact(9);
+                original = t.TransactId;
+                RunRecorded(log, r, BlockModule::Run(t, chain), p);
+            });
+        });
+        Log expected;
+        for (std::int32_t i = 0; i < count; ++i) expected.push_back({"copy 9", 2, 0});
+        expected.push_back({"original 9", 2, 0});
+        expected.push_back({"done", 2, 0});
+        EXPECT_EQ(log, expected) << count;
+        EXPECT_EQ(std::set<std::uint64_t>(ids.begin(), ids.end()).size(), ids.size());
+        for (auto id : ids) EXPECT_GT(id, original->UniqueId);
+    }
+}
+
+TEST(GeneratorBlocks, ArrivalsBecomeTransactsInTheirOwnProcesses) {
+    // Arrivals every time unit from 1 to 3 into a chain that holds 10: generation is not delayed by
+    // the chain, and the transacts overlap in it.
+    Log log;
+    std::vector<X> made;
+    InProcessRun([&](const SimRun& r) {
+        auto chain = Chain(ActionBlock<int>([&](const X& t, const Point& p) {
+                               made.push_back(t);
+                               Note(log, "in", p);
+                           }),
+                           StepBlock<int>([](const X&, ProcId& pid, const ContParams<Unit>& c, const Point& p) { ProcModule::HoldAt(10, pid, c, p); }),
+                           ActionBlock<int>([&](const X&, const Point& p) { Note(log, "out", p); }), BlockModule::Terminate<X>());
+        auto values = StreamModule::Map([](const Arrival<double>& a) { return Arrival<int>{static_cast<int>(a.Time), a.Time, a.Delay}; },
+                                        StreamModule::Take(3, StreamModule::RandomUniform(1, 1)));
+        auto g = GeneratorBlockModule::ByStream(0, values);
+        At(r, 0, 0, [&, chain, g](const Point& p) { RunRecorded(log, r, BlockModule::Run(chain, g.Invoke), p); });
+    });
+    EXPECT_EQ(log, (Log{{"in", 1, 0}, {"in", 2, 0}, {"in", 3, 0}, {"done", 3, 0}, {"out", 11, 0}, {"out", 12, 0}, {"out", 13, 0}}));
+    ASSERT_EQ(made.size(), 3u);
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        EXPECT_EQ(made[i].Value, static_cast<int>(i + 1));
+        EXPECT_EQ(made[i].TransactId->ArrivalTime, i + 1.0);
+        EXPECT_EQ(made[i].TransactId->ArrivalDelay, 1.0);
+        EXPECT_EQ(made[i].TransactId->Priority, 0);
+        if (i > 0) {
+            EXPECT_LT(made[i - 1].TransactId->UniqueId, made[i].TransactId->UniqueId);
+        }
+    }
+}
+
+TEST(GeneratorBlocks, PrioritiesOfTransactsAndOfTheGeneratingProcess) {
+    Log log;
+    InProcessRun([&](const SimRun& r) {
+        auto byPriority = Then(ActionBlock<int>([&](const X& t, const Point& p) {
+                                   Note(log, "transact " + std::to_string(t.TransactId->Priority), p);
+                               }),
+                               BlockModule::Terminate<X>());
+        auto stream = [] {
+            return StreamModule::Map([](const Arrival<double>& a) { return Arrival<int>{0, a.Time, a.Delay}; },
+                                     StreamModule::Take(2, StreamModule::RandomUniform(1, 1)));
+        };
+        // ByStream(5): the generating process and its holds run at priority 5, as do the transacts.
+        auto fixed = GeneratorBlockModule::ByStream(5, stream());
+        // ByStreamC: each transact's priority is computed at its own arrival; the generating process
+        // keeps its own priority and ends before the last transact, started at priority 120, runs.
+        auto timed = GeneratorBlockModule::ByStreamC(Eventive<std::int32_t>([](const Point& p) { return static_cast<std::int32_t>(p.Time * 10); }),
+                                                     stream());
+        At(r, 0, 0, [&, byPriority, fixed](const Point& p) { RunRecorded(log, r, BlockModule::Run(byPriority, fixed.Invoke), p); });
+        At(r, 10, 0, [&, byPriority, timed](const Point& p) { RunRecorded(log, r, BlockModule::Run(byPriority, timed.Invoke), p); });
+        // An empty stream ends the generation at once, making nothing.
+        auto none = GeneratorBlockModule::ByStream(0, StreamBuilderImpl::zeroS<Arrival<int>>());
+        At(r, 20, 0, [&, byPriority, none](const Point& p) { RunRecorded(log, r, BlockModule::Run(byPriority, none.Invoke), p); });
+    });
+    EXPECT_EQ(log, (Log{{"transact 5", 1, 5}, {"transact 5", 2, 5}, {"done", 2, 5},
+                        {"transact 110", 11, 110}, {"done", 12, 0}, {"transact 120", 12, 120}, {"done", 20, 0}}));
+}
