@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
-#include "HeapCount.h"
+#include "HeapCounter.h"
 #include "Simulation.Quendel.Blocks/MM1Model.h"
 #include "Simulation.Quendel/EventiveModule.h"
 #include "Simulation.Quendel/SimulationModule.h"
@@ -32,13 +32,13 @@ void RunModel(std::int64_t n) {
 void BM_BlockMM1(benchmark::State& state) {
     const std::int64_t customers = state.range(0);
     for (auto _ : state) RunModel(customers);
-    std::int64_t peak = Bench::HeapCount::PeakOf([&] { RunModel(customers); });
+    std::int64_t peak = Tarnwell::Testing::HeapCounter::PeakOf([&] { RunModel(customers); });
     state.SetItemsProcessed(state.iterations() * customers);
     state.counters["customers_per_second"] =
         benchmark::Counter(static_cast<double>(state.iterations() * customers), benchmark::Counter::kIsRate);
     state.counters["peak_heap_KiB"] = static_cast<double>(peak) / 1024.0;
     state.counters["allocations_per_customer"] =
-        static_cast<double>(Bench::HeapCount::allocations.load()) / static_cast<double>(customers);
+        static_cast<double>(Tarnwell::Testing::HeapCounter::Allocations()) / static_cast<double>(customers);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;

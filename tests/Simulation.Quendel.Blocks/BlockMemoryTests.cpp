@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "BlockTestSupport.h"
-#include "HeapCount.h"
+#include "HeapCounter.h"
 #include "MM1Model.h"
 #include "Simulation.Quendel.Blocks/Blocks.h"
 #include "Simulation.Quendel.Blocks/MatchChain.h"
@@ -32,7 +32,7 @@ void Pairs(std::int32_t pairs) {
 }
 
 std::int64_t PeakOfPairs(std::int32_t pairs) {
-    return Bench::HeapCount::PeakOf([pairs] { Pairs(pairs); });
+    return Tarnwell::Testing::HeapCounter::PeakOf([pairs] { Pairs(pairs); });
 }
 
 }  // namespace
@@ -41,7 +41,7 @@ TEST(BlockMemory, LongRunsKeepTheHeapFlat) {
     Pairs(10);  // makes the shared blocks and statics first
     std::int64_t small = PeakOfPairs(1000);
     std::int64_t large = PeakOfPairs(20000);
-    EXPECT_EQ(Bench::HeapCount::liveBytes.load(), 0);
+    EXPECT_EQ(Tarnwell::Testing::HeapCounter::Live(), 0);
     EXPECT_LE(large, small + 4096) << small;
 }
 
@@ -76,6 +76,6 @@ TEST(BlockMemory, ARunGivesBackEverythingWhateverWaitsAtItsEnd) {
         });
     };
     scenario();  // makes the shared blocks and statics first
-    Bench::HeapCount::PeakOf(scenario);
-    EXPECT_EQ(Bench::HeapCount::liveBytes.load(), 0);
+    Tarnwell::Testing::HeapCounter::PeakOf(scenario);
+    EXPECT_EQ(Tarnwell::Testing::HeapCounter::Live(), 0);
 }

@@ -9,6 +9,8 @@ namespace Tarnwell::Testing::HeapCounter {
 std::int64_t Live();
 // The highest Live since counting last started.
 std::int64_t Peak();
+// Allocations made since counting last started.
+std::int64_t Allocations();
 
 // Counting on for its lifetime, from zero. Blocks allocated while counting must be freed while
 // counting for Live to return to zero.
@@ -19,5 +21,13 @@ public:
     Scope(const Scope&) = delete;
     Scope& operator=(const Scope&) = delete;
 };
+
+// Runs f once with the heap counted; gives the peak of the bytes it held.
+template <typename F>
+std::int64_t PeakOf(const F& f) {
+    Scope counting;
+    f();
+    return Peak();
+}
 
 }  // namespace Tarnwell::Testing::HeapCounter
