@@ -19,7 +19,7 @@ constexpr CompCase Levels[] = {CompCase::ConstTranslation, CompCase::ParameterTr
                                CompCase::SimulationTranslation, CompCase::DynamicsTranslation,
                                CompCase::TransactTranslation};
 
-// A scalar of the given level whose value is x (the transact level holds a stand-in block).
+// A scalar of the given level whose value is x.
 TranslationComp<int> ScalarAt(CompCase level, int x) {
     switch (level) {
     case CompCase::ConstTranslation: return ConstTranslation(TranslationItem(x));
@@ -27,7 +27,7 @@ TranslationComp<int> ScalarAt(CompCase level, int x) {
     case CompCase::SimulationTranslation:
         return SimulationTranslation(TranslationItem(Q::SimulationBuilder::Return(x)));
     case CompCase::DynamicsTranslation: return DynamicsTranslation(TranslationItem(Q::DynamicsBuilder::Return(x)));
-    default: return TransactTranslation(TranslationItem(TransactElement<int>{}));
+    default: return TransactTranslation(TranslationItem(TransactLevel::FromConst(x)));
     }
 }
 
@@ -288,7 +288,7 @@ TEST(ShortCircuit, DynamicsRunTheRightOperandAtEveryPointWhereItIsNeeded) {
 
         // A transact-level or array right operand fails where it is needed, and only there.
         auto block =
-            Sim<BoolComp>([](const SimRun&) { return TransactTranslation(TranslationItem(TransactElement<bool>{})); });
+            Sim<BoolComp>([](const SimRun&) { return TransactTranslation(TranslationItem(TransactLevel::FromConst(true))); });
         BoolComp blocked = C::liftAnd(afterTwo, block).Invoke(r);
         EXPECT_FALSE(At(blocked, GridPoint(r, 1)));
         EXPECT_EQ(TranslationError([&] { At(blocked, GridPoint(r, 2)); }), "Cannot convert Block to Dynamics.");
