@@ -112,13 +112,26 @@ TransactElement<T> FromDynamics(const Dynamics<T>& d) {
     return Detail::Lifted<T>([d](const ::Simulation::Quendel::Point& q) { return d.Invoke(q); });
 }
 
-// e followed by f (BlockModule.Map). An exception of f goes to the exception continuation of the
-// transact's process and never escapes the process: the conversions between kinds apply their
-// element functions through here, and a failing conversion (an integer overflow, a remainder by
-// zero) must fail the transact's process, not the event that happened to resume it.
+// e followed by f. When e answers, the cancellation check, f, the check again, then the answer.
+// An exception of f goes to the exception continuation of the transact's process, as block
+// mapping does, and never escapes the process: the conversions between kinds apply their element
+// functions through here, and a failing conversion (an integer overflow, a remainder by zero) must
+// fail the transact's process, not the event that happened to resume it.
 template <typename U, typename F, typename T>
 TransactElement<U> Map(const F& f, const TransactElement<T>& e) {
-    return ::Simulation::Quendel::Blocks::BlockModule::Map(f, e);
+    namespace Q = ::Simulation::Quendel;
+    auto fn = std::make_shared<const F>(f);  // shared by the continuations, not copied per transact
+    return TransactElement<U>([fn = std::move(fn), e](const AttributeTransact& t, Q::ProcId& pid,
+                                                      const Q::ContParams<U>& c, const Q::Point& p) {
+        if (Q::Detail::CancelIfActivated(c, p)) return;
+        Q::ContFn<T> k([fn, c](const T& x, const Q::Point& q) {
+            if (Q::Detail::CancelIfActivated(c, q)) return;
+            auto y = Q::Detail::MakeNext([&] { return U((*fn)(x)); }, c.Aux, q);
+            if (!y || Q::Detail::CancelIfActivated(c, q)) return;
+            c.Cont(*y, q);
+        });
+        e.Invoke(t, pid, Q::ContParams<T>{std::move(k), c.Aux}, p);
+    });
 }
 
 // a with the transact, then b with the same transact, then f of the two results (BlockModule.Lift2).

@@ -32,7 +32,7 @@ std::string ValueText(const T& x) {
 // Runs setup at the start of a run from 0 to 10, then the run to its end.
 template <typename F>
 void InBlockRun(F setup) {
-    ::Simulation::Quendel::Testing::InProcessRun(std::move(setup), MakeSpecs(0, 10, 1));
+    ::Simulation::Quendel::Testing::InProcessRun(std::move(setup), ::Simulation::Quendel::Testing::MakeSpecs(0, 10, 1));
 }
 
 // Starts, in an event at the time, the process of a new transact: it takes the transact, then
