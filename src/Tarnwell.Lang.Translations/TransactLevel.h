@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "ElementTypes.h"
 #include "RunHeld.h"
 #include "Simulation.Quendel.Blocks/BlockModule.h"
+#include "Simulation.Quendel/DynamicsModule.h"
 #include "Simulation.Quendel/Proc.h"
 #include "Simulation.Quendel/ProcBuilder.h"
 #include "TranslationComp.h"
@@ -26,107 +28,35 @@ namespace Detail {
 
 namespace Q = ::Simulation::Quendel;
 
-// A block that computes its value at the point where the transact entered; the transact itself is
-// not used. An exception of compute goes to the exception continuation.
-template <typename T, typename Compute>
-TransactElement<T> Lifted(Compute compute) {
-    return TransactElement<T>([compute = std::move(compute)](const AttributeTransact&, Q::ProcId&,
-                                                              const Q::ContParams<T>& c, const Q::Point& p) {
-        Q::Detail::LiftStep<T>([&] { return compute(p); }, c, p);
+// A block that evaluates d where the transact entered; the transact itself is not used. An
+// exception of d goes to the exception continuation. Every lift to the transact level goes
+// through this one block per element type.
+template <typename T>
+TransactElement<T> Lifted(Dynamics<T> d) {
+    return TransactElement<T>([d = std::move(d)](const AttributeTransact&, Q::ProcId&, const Q::ContParams<T>& c,
+                                                 const Q::Point& p) {
+        Q::Detail::LiftStep<T>([&] { return d.Invoke(p); }, c, p);
     });
 }
 
-// The shared part of an indexing block: the array of element blocks and the index blocks.
-template <typename T>
-struct NthsData {
-    TranslationValue<TransactElement<T>> Value;
-    std::vector<TransactElement<std::int32_t>> Indices;
-};
+// The element functions of the transact level, shared by the blocks and their continuations. They
+// are held type-erased: a block combinator is compiled once per element types, not once per
+// function, and an indirect call costs nothing next to a process step.
+template <typename T, typename U>
+using MapFunction = std::shared_ptr<const std::function<U(const T&)>>;
+template <typename A, typename B, typename C>
+using Lift2Function = std::shared_ptr<const std::function<C(const A&, const B&)>>;
 
-// One pass of an indexing block for one transact. The node is the continuation of every index
-// block in turn: it collects their integers, then selects the element block and runs it as the
-// rest of the same process.
-template <typename T>
-class NthsRun final : public Q::Detail::ContNode<std::int32_t> {
-    using Node = Q::Detail::ContNode<std::int32_t>;
-
-public:
-    NthsRun(std::shared_ptr<const NthsData<T>> data, AttributeTransact t, std::shared_ptr<Q::ProcId> pid,
-            Q::ContParams<T> c)
-        : data_(std::move(data)), t_(std::move(t)), pid_(std::move(pid)), c_(std::move(c)) {}
-
-    void Call(const std::shared_ptr<const Node>& self, const std::int32_t& index, const Q::Point& q) const override {
-        buffer_.Push(index);
-        Next(self, q);
-    }
-
-    // Runs the next index block, or, when every index is known, the selected element block.
-    void Next(const std::shared_ptr<const Node>& self, const Q::Point& q) const {
-        if (Q::Detail::CancelIfActivated(c_, q)) return;
-        const auto& indices = data_->Indices;
-        if (buffer_.count < indices.size()) {
-            indices[buffer_.count].Invoke(t_, *pid_, Q::ContParams<std::int32_t>{Q::ContFn<std::int32_t>(self), c_.Aux},
-                                          q);
-            return;
-        }
-        auto selected = Q::Detail::MakeNext(
-            [&] { return &Translations::Detail::SelectItem(data_->Value, buffer_.values, buffer_.count); }, c_.Aux,
-            q);
-        if (selected) (*selected)->Invoke(t_, *pid_, c_, q);
-    }
-
-private:
-    std::shared_ptr<const NthsData<T>> data_;
-    AttributeTransact t_;
-    std::shared_ptr<Q::ProcId> pid_;
-    Q::ContParams<T> c_;
-    mutable Translations::Detail::IndexBuffer buffer_;  // this pass's indices; one pass per node
-};
-
-}  // namespace Detail
-
-// A block whose process yields x at the point where the transact entered.
-template <typename T>
-TransactElement<T> FromConst(const T& x) {
-    namespace Q = ::Simulation::Quendel;
-    return TransactElement<T>([x](const AttributeTransact&, Q::ProcId&, const Q::ContParams<T>& c, const Q::Point& p) {
+// e followed by f. When e answers: the cancellation check, f, the check again, then the answer.
+// An exception of f goes to the exception continuation, as block mapping does.
+template <typename T, typename U>
+TransactElement<U> Mapped(MapFunction<T, U> f, TransactElement<T> e) {
+    return TransactElement<U>([f = std::move(f), e = std::move(e)](const AttributeTransact& t, Q::ProcId& pid,
+                                                                   const Q::ContParams<U>& c, const Q::Point& p) {
         if (Q::Detail::CancelIfActivated(c, p)) return;
-        c.Cont(x, p);
-    });
-}
-
-// A block whose process evaluates p for the run of its point (Proc.From); an exception of p goes
-// to the exception continuation, and the transact is not passed on.
-template <typename T>
-TransactElement<T> FromParameter(const Parameter<T>& p) {
-    return Detail::Lifted<T>([p](const ::Simulation::Quendel::Point& q) { return p.Invoke(*q.Run); });
-}
-// As FromParameter, running s for the run of the point.
-template <typename T>
-TransactElement<T> FromSimulation(const SimulationOf<T>& s) {
-    return Detail::Lifted<T>([s](const ::Simulation::Quendel::Point& q) { return s.Invoke(*q.Run); });
-}
-// As FromParameter, evaluating d at the point.
-template <typename T>
-TransactElement<T> FromDynamics(const Dynamics<T>& d) {
-    return Detail::Lifted<T>([d](const ::Simulation::Quendel::Point& q) { return d.Invoke(q); });
-}
-
-// e followed by f. When e answers, the cancellation check, f, the check again, then the answer.
-// An exception of f goes to the exception continuation of the transact's process, as block
-// mapping does, and never escapes the process: the conversions between kinds apply their element
-// functions through here, and a failing conversion (an integer overflow, a remainder by zero) must
-// fail the transact's process, not the event that happened to resume it.
-template <typename U, typename F, typename T>
-TransactElement<U> Map(const F& f, const TransactElement<T>& e) {
-    namespace Q = ::Simulation::Quendel;
-    auto fn = std::make_shared<const F>(f);  // shared by the continuations, not copied per transact
-    return TransactElement<U>([fn = std::move(fn), e](const AttributeTransact& t, Q::ProcId& pid,
-                                                      const Q::ContParams<U>& c, const Q::Point& p) {
-        if (Q::Detail::CancelIfActivated(c, p)) return;
-        Q::ContFn<T> k([fn, c](const T& x, const Q::Point& q) {
+        Q::ContFn<T> k([f, c](const T& x, const Q::Point& q) {
             if (Q::Detail::CancelIfActivated(c, q)) return;
-            auto y = Q::Detail::MakeNext([&] { return U((*fn)(x)); }, c.Aux, q);
+            auto y = Q::Detail::MakeNext([&] { return (*f)(x); }, c.Aux, q);
             if (!y || Q::Detail::CancelIfActivated(c, q)) return;
             c.Cont(*y, q);
         });
@@ -134,11 +64,67 @@ TransactElement<U> Map(const F& f, const TransactElement<T>& e) {
     });
 }
 
+// first with the transact; then the block that pick makes of its value, pick(value, run), runs
+// with the same transact as the rest of the process. Both steps make the cancellation check; an
+// exception of pick goes to the exception continuation.
+template <typename A, typename T, typename Pick>
+TransactElement<T> Then(TransactElement<A> first, Pick pick) {
+    auto shared = std::make_shared<const Pick>(std::move(pick));
+    return TransactElement<T>([first = std::move(first), pick = std::move(shared)](
+                                  const AttributeTransact& t, Q::ProcId& pid, const Q::ContParams<T>& c,
+                                  const Q::Point& p) {
+        if (Q::Detail::CancelIfActivated(c, p)) return;
+        Q::ContFn<A> k([pick, t, pid = pid.shared_from_this(), c](const A& a, const Q::Point& q) {
+            if (Q::Detail::CancelIfActivated(c, q)) return;
+            auto next = Q::Detail::MakeNext([&] { return (*pick)(a, *q.Run); }, c.Aux, q);
+            if (next) next->Invoke(t, *pid, c, q);
+        });
+        first.Invoke(t, pid, Q::ContParams<A>{std::move(k), c.Aux}, p);
+    });
+}
+
+// The index blocks run one after another for the transact, each to its end, each after the
+// cancellation check; the block answers their values.
+TransactElement<Translations::Detail::IndexBuffer> Indices(std::vector<TransactElement<std::int32_t>> indices);
+
+}  // namespace Detail
+
+// A block whose process yields x at the point where the transact entered.
+template <typename T>
+TransactElement<T> FromConst(const T& x) {
+    return Detail::Lifted(::Simulation::Quendel::DynamicsBuilder::Return(x));
+}
+// A block whose process evaluates p for the run of its point (Proc.From); an exception of p goes
+// to the exception continuation, and the transact is not passed on.
+template <typename T>
+TransactElement<T> FromParameter(const Parameter<T>& p) {
+    return Detail::Lifted(Dynamics<T>::From(p));
+}
+// As FromParameter, running s for the run of the point.
+template <typename T>
+TransactElement<T> FromSimulation(const SimulationOf<T>& s) {
+    return Detail::Lifted(Dynamics<T>::From(s));
+}
+// As FromParameter, evaluating d at the point.
+template <typename T>
+TransactElement<T> FromDynamics(const Dynamics<T>& d) {
+    return Detail::Lifted(d);
+}
+
+// e followed by f. An exception of f goes to the exception continuation of the transact's
+// process, as block mapping does, and never escapes the process: the conversions between kinds
+// apply their element functions through here, and a failing conversion (an integer overflow, a
+// remainder by zero) must fail the transact's process, not the event that happened to resume it.
+template <typename U, typename F, typename T>
+TransactElement<U> Map(const F& f, const TransactElement<T>& e) {
+    return Detail::Mapped<T, U>(std::make_shared<const std::function<U(const T&)>>(f), e);
+}
+
 // a with the transact, then b with the same transact, then f of the two results (BlockModule.Lift2).
 // An exception of f goes to the exception continuation.
 template <typename C, typename F, typename A, typename B>
 TransactElement<C> Lift2(const F& f, const TransactElement<A>& a, const TransactElement<B>& b) {
-    return ::Simulation::Quendel::Blocks::BlockModule::Lift2(f, a, b);
+    return ::Simulation::Quendel::Blocks::BlockModule::Lift2(std::function<C(const A&, const B&)>(f), a, b);
 }
 
 // The block that never passes its transact on (BlockModule.Never); one shared value per type.
@@ -154,14 +140,11 @@ TransactElement<T> Never() {
 template <typename T>
 TransactElement<T> Nths(const TranslationValue<TransactElement<T>>& value,
                         std::vector<TransactElement<std::int32_t>> indices) {
-    namespace Q = ::Simulation::Quendel;
-    auto data = std::make_shared<const Detail::NthsData<T>>(Detail::NthsData<T>{value, std::move(indices)});
-    return TransactElement<T>([data = std::move(data)](const AttributeTransact& t, Q::ProcId& pid,
-                                                       const Q::ContParams<T>& c, const Q::Point& p) {
-        // Next makes the cancellation check before the first index block.
-        auto run = std::make_shared<const Detail::NthsRun<T>>(data, t, pid.shared_from_this(), c);
-        run->Next(run, p);
-    });
+    using Translations::Detail::IndexBuffer;
+    return Detail::Then<IndexBuffer, T>(Detail::Indices(std::move(indices)),
+                                        [value](const IndexBuffer& buffer, const ::Simulation::Quendel::Run&) {
+                                            return Translations::Detail::SelectItem(value, buffer.values, buffer.count);
+                                        });
 }
 
 // The block of liftAnd (Decisive false) and liftOr (Decisive true): b with the transact; a result
