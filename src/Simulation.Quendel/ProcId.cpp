@@ -25,7 +25,7 @@ void ProcId::Prepare(const Point& p) {
     Started = true;
     // The handler belongs at the end of the chain's subscriptions: the slot is that place unless
     // someone subscribed before the process started.
-    if (!ContId->source_ || !ContId->source_->HasHandlers()) {
+    if (!ContId->newest_) {
         ContId->owner_ = this;
         return;
     }

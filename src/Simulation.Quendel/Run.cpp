@@ -1,7 +1,7 @@
 #include "Run.h"
 
 #include <algorithm>
-#include <mutex>
+#include <atomic>
 
 #include "Generator.h"
 
@@ -52,10 +52,9 @@ RunScope::~RunScope() {
 
 namespace UniqueIdGenerator {
 std::int64_t Next() {
-    static std::mutex lock;
-    static std::int64_t counter = 0;
-    std::lock_guard guard(lock);
-    return ++counter;
+    // Every transact and queue takes an id: an atomic increment guards the counter without a lock.
+    static std::atomic<std::int64_t> counter{0};
+    return counter.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 }  // namespace UniqueIdGenerator
 
