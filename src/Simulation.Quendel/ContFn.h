@@ -34,7 +34,13 @@ public:
         return *this;
     }
     ~NodePtr() {
-        if (p_) ReleaseLater(std::move(p_));
+        if (!p_) return;
+        // Only the last owner frees the node; the others just let go. (Should another thread let
+        // go meanwhile, this one frees it directly: its parts still go through ReleaseLater.)
+        if (p_.use_count() > 1)
+            p_.reset();
+        else
+            ReleaseLater(std::move(p_));
     }
 
     const std::shared_ptr<N>& Get() const { return p_; }

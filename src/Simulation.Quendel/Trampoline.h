@@ -25,28 +25,32 @@ void Bounce(Call call);
 bool Active() noexcept;
 
 namespace Detail {
-struct DriverState {
-    std::size_t mark;
-    bool outermost;
-};
-DriverState Enter() noexcept;
-void Drain(const DriverState& state);
-void Abandon(const DriverState& state) noexcept;
-void Leave(const DriverState& state) noexcept;
+// The frame of this thread's outermost driver (null while none is active) and the number of
+// bounced calls waiting for their drivers: read inline by every driver.
+extern thread_local constinit char* Base;
+extern thread_local constinit std::size_t Pending;
+// Marks the stack here as the outermost driver's.
+void EnterOutermost() noexcept;
+// Runs the calls bounced since mark.
+void Drain(std::size_t mark);
+// Drops the calls bounced since mark, after an exception.
+void Abandon(std::size_t mark, bool outermost) noexcept;
 }  // namespace Detail
 
 // Runs f as a driver: calls bounced while f runs are run here, in order, after f returns.
 template <typename F>
 void Drive(F&& f) {
-    auto state = Detail::Enter();
+    const bool outermost = Detail::Base == nullptr;
+    if (outermost) Detail::EnterOutermost();
+    const std::size_t mark = Detail::Pending;
     try {
         f();
-        Detail::Drain(state);
+        if (Detail::Pending > mark) Detail::Drain(mark);
     } catch (...) {
-        Detail::Abandon(state);
+        Detail::Abandon(mark, outermost);
         throw;
     }
-    Detail::Leave(state);
+    if (outermost) Detail::Base = nullptr;
 }
 
 // Calls f now, or bounces it to the driver when the stack is deep.
