@@ -19,8 +19,11 @@ void HoldAt(double dt, ProcId& pid, const ContParams<Unit>& c, const Point& p) {
     pid.InterruptTime = t;
     pid.InterruptPriority = p.Priority;
     std::int32_t version = pid.InterruptVersion;
-    p.Run->EventQueue->Enqueue(t, p.Priority, [pid = pid.shared_from_this(), c, version](const Point& e) {
-        if (pid->InterruptVersion != version) return;
+    // Whatever ends the hold early (an interruption, a preemption) takes the continuation and
+    // changes the version, so the event finds its continuation in the identity when it is due.
+    p.Run->EventQueue->Enqueue(t, p.Priority, [pid = pid.shared_from_this(), version](const Point& e) {
+        if (pid->InterruptVersion != version || !pid->InterruptCont) return;
+        ContParams<Unit> c = std::move(*pid->InterruptCont);
         pid->InterruptCont.reset();
         resumeCont(c, unit, e);
     });
