@@ -4,6 +4,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "NodePool.h"
 #include "Point.h"
 #include "Trampoline.h"
 
@@ -84,7 +85,7 @@ public:
 
     template <typename F>
         requires(!std::is_same_v<std::decay_t<F>, ContFn> && std::is_invocable_v<const std::decay_t<F>&, const T&, const Point&>)
-    ContFn(F&& f) : node_(std::make_shared<const Detail::FnContNode<T, std::decay_t<F>>>(std::forward<F>(f))) {}
+    ContFn(F&& f) : node_(Detail::NodePool::MakeShared<const Detail::FnContNode<T, std::decay_t<F>>>(std::forward<F>(f))) {}
 
     // The callable is held for the duration of the call, so it may be called from a field that
     // the call itself clears.

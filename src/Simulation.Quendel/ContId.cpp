@@ -79,7 +79,7 @@ private:
 
 }  // namespace
 
-std::shared_ptr<ContId> ContId::New(const Run* run) { return std::make_shared<ContId>(Token{}, run); }
+std::shared_ptr<ContId> ContId::New(const Run* run) { return Detail::NodePool::MakeShared<ContId>(Token{}, run); }
 
 Simulation<std::shared_ptr<ContId>> ContId::Create() {
     return Simulation<std::shared_ptr<ContId>>([](const Run& r) { return New(&r); });

@@ -61,12 +61,12 @@ public:
     PrioritySubstitute& operator=(const PrioritySubstitute&) = delete;
 
     static ContParams<T> Make(ContParams<T> c, std::int32_t priority) {
-        auto block = std::make_shared<const PrioritySubstitute>(std::move(c), priority);
+        auto block = ::Simulation::Quendel::Detail::NodePool::MakeShared<const PrioritySubstitute>(std::move(c), priority);
         const PrioritySubstitute* b = block.get();
         ContFn<std::exception_ptr> k2(std::shared_ptr<const Node<std::exception_ptr>>(block, &b->error_));
         ContFn<Unit> k3(std::shared_ptr<const Node<Unit>>(block, &b->cancel_));
         ContFn<T> k1(std::shared_ptr<const Node<T>>(std::move(block), &b->value_));
-        return ContParams<T>{std::move(k1), std::make_shared<const ContParamsAux>(
+        return ContParams<T>{std::move(k1), ::Simulation::Quendel::Detail::NodePool::MakeShared<const ContParamsAux>(
                                                  ContParamsAux{std::move(k2), std::move(k3), b->c_.Aux->Id})};
     }
 
@@ -232,7 +232,7 @@ private:
 template <typename T, typename Retry>
 FrozenCont<T> freezeWith(const ContParams<T>& c, const T& a, const Point& p, Retry m) {
     using State = FrozenState<T, Retry>;
-    auto state = std::make_shared<State>(c, a, p.Priority, std::move(m));
+    auto state = ::Simulation::Quendel::Detail::NodePool::MakeShared<State>(c, a, p.Priority, std::move(m));
     c.Aux->Id->Attach(state);
     return FrozenCont<T>(Eventive<std::optional<ContParams<T>>>(
         std::shared_ptr<const ::Simulation::Quendel::Detail::Node<Point, std::optional<ContParams<T>>>>(std::move(state))));

@@ -7,7 +7,7 @@
 namespace Simulation::Quendel {
 
 std::shared_ptr<ProcId> ProcId::New(const Run* run) {
-    auto pid = std::make_shared<ProcId>(Token{}, ::Simulation::Quendel::ContId::New(run));
+    auto pid = Detail::NodePool::MakeShared<ProcId>(Token{}, ::Simulation::Quendel::ContId::New(run));
     if (run) run->AddTeardown(pid);
     return pid;
 }

@@ -141,7 +141,7 @@ ContParams<Unit> TopLevelCont(std::shared_ptr<ContId> id) {
     static const ContFn<Unit>& nothing = *new ContFn<Unit>([](const Unit&, const Point&) {});
     static const ContFn<std::exception_ptr>& raise =
         *new ContFn<std::exception_ptr>([](const std::exception_ptr& e, const Point&) { std::rethrow_exception(e); });
-    return ContParams<Unit>{nothing, std::make_shared<const ContParamsAux>(ContParamsAux{raise, nothing, std::move(id)})};
+    return ContParams<Unit>{nothing, ::Simulation::Quendel::Detail::NodePool::MakeShared<const ContParamsAux>(ContParamsAux{raise, nothing, std::move(id)})};
 }
 
 void RunUsingIdAt(ProcId& pid, const Proc<Unit>& proc, const Point& p) {

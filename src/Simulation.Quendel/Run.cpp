@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "Generator.h"
+#include "NodePool.h"
 
 namespace Simulation::Quendel {
 
@@ -43,11 +44,15 @@ void Run::Teardown() const noexcept {
 
 const Run* Run::Current() noexcept { return currentRun; }
 
-RunScope::RunScope(const Run& run) noexcept : run_(run), previous_(currentRun) { currentRun = &run; }
+RunScope::RunScope(const Run& run) noexcept : run_(run), previous_(currentRun) {
+    currentRun = &run;
+    Detail::NodePool::EnterRun();
+}
 
 RunScope::~RunScope() {
     run_.Teardown();
     currentRun = previous_;
+    Detail::NodePool::LeaveRun();
 }
 
 namespace UniqueIdGenerator {
