@@ -9,12 +9,14 @@ namespace Simulation::Quendel::ProcModule {
 using ContInvoke::resumeCont;
 using Tarnwell::Checked::WrapAdd;
 
-void HoldAt(double dt, ProcId& pid, const ContParams<Unit>& c, const Point& p) {
+namespace {
+template <typename C>
+void HoldWith(double dt, ProcId& pid, C&& c, const Point& p) {
     if (dt < 0) throw std::runtime_error(HoldNegativeMessage);
     // A NaN end time would sit in the queue for ever and stop the run's clock.
     if (std::isnan(dt)) throw std::runtime_error(HoldNaNMessage);
     double t = p.Time + dt;
-    pid.InterruptCont = c;
+    pid.InterruptCont = std::forward<C>(c);
     pid.Interrupted = false;
     pid.InterruptTime = t;
     pid.InterruptPriority = p.Priority;
@@ -28,6 +30,11 @@ void HoldAt(double dt, ProcId& pid, const ContParams<Unit>& c, const Point& p) {
         resumeCont(c, unit, e);
     });
 }
+}  // namespace
+
+void HoldAt(double dt, ProcId& pid, const ContParams<Unit>& c, const Point& p) { HoldWith(dt, pid, c, p); }
+
+void HoldAt(double dt, ProcId& pid, ContParams<Unit>&& c, const Point& p) { HoldWith(dt, pid, std::move(c), p); }
 
 Proc<Unit> Hold(double dt) {
     return Proc<Unit>([dt](ProcId& pid, const ContParams<Unit>& c, const Point& p) { HoldAt(dt, pid, c, p); });

@@ -7,7 +7,7 @@
 namespace Simulation::Quendel::Trampoline {
 
 namespace Detail {
-thread_local constinit char* Base = nullptr;
+thread_local constinit std::uintptr_t Base = 0;
 thread_local constinit std::size_t Pending = 0;
 }  // namespace Detail
 
@@ -18,14 +18,7 @@ thread_local std::deque<Call> pending;
 
 }  // namespace
 
-bool Deep() noexcept {
-    char* base = Detail::Base;
-    if (!base) return false;
-    char* here = static_cast<char*>(__builtin_frame_address(0));
-    return here < base && static_cast<std::size_t>(base - here) > StackBudget;
-}
-
-bool Active() noexcept { return Detail::Base != nullptr; }
+bool Active() noexcept { return Detail::Base != 0; }
 
 void Bounce(Call call) {
     assert(Detail::Base && "bounce without a driver");
@@ -35,7 +28,7 @@ void Bounce(Call call) {
 
 namespace Detail {
 
-void EnterOutermost() noexcept { Base = static_cast<char*>(__builtin_frame_address(0)); }
+void EnterOutermost() noexcept { Base = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)); }
 
 void Drain(std::size_t mark) {
     // Calls bounced by a drained call join the end of this driver's share and run in turn.
@@ -50,7 +43,7 @@ void Drain(std::size_t mark) {
 void Abandon(std::size_t mark, bool outermost) noexcept {
     while (pending.size() > mark) pending.pop_back();
     Pending = pending.size();
-    if (outermost) Base = nullptr;
+    if (outermost) Base = 0;
 }
 
 }  // namespace Detail

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 
 #include "SmallFunction.h"
 
@@ -15,8 +16,21 @@ using Call = SmallFunction<void(), 64>;
 // Stack bytes a thread may use below its outermost driver before calls bounce.
 inline constexpr std::size_t StackBudget = 256 * 1024;
 
+namespace Detail {
+// The stack position of the outermost driver of this thread (0 while none is active) and the
+// number of bounced calls waiting for their drivers: read inline on every call.
+extern thread_local constinit std::uintptr_t Base;
+extern thread_local constinit std::size_t Pending;
+}  // namespace Detail
+
 // True when the current frame lies deeper than the budget below the outermost driver.
-bool Deep() noexcept;
+inline bool Deep() noexcept {
+    std::uintptr_t base = Detail::Base;
+    if (!base) return false;
+    char probe = 0;
+    auto here = reinterpret_cast<std::uintptr_t>(&probe);
+    return here < base && base - here > StackBudget;
+}
 
 // Hands the call to the nearest driver. Only valid while a driver is active on this thread.
 void Bounce(Call call);
@@ -25,10 +39,6 @@ void Bounce(Call call);
 bool Active() noexcept;
 
 namespace Detail {
-// The frame of this thread's outermost driver (null while none is active) and the number of
-// bounced calls waiting for their drivers: read inline by every driver.
-extern thread_local constinit char* Base;
-extern thread_local constinit std::size_t Pending;
 // Marks the stack here as the outermost driver's.
 void EnterOutermost() noexcept;
 // Runs the calls bounced since mark.
@@ -40,7 +50,7 @@ void Abandon(std::size_t mark, bool outermost) noexcept;
 // Runs f as a driver: calls bounced while f runs are run here, in order, after f returns.
 template <typename F>
 void Drive(F&& f) {
-    const bool outermost = Detail::Base == nullptr;
+    const bool outermost = Detail::Base == 0;
     if (outermost) Detail::EnterOutermost();
     const std::size_t mark = Detail::Pending;
     try {
@@ -50,7 +60,7 @@ void Drive(F&& f) {
         Detail::Abandon(mark, outermost);
         throw;
     }
-    if (outermost) Detail::Base = nullptr;
+    if (outermost) Detail::Base = 0;
 }
 
 // Calls f now, or bounces it to the driver when the stack is deep.
