@@ -41,7 +41,6 @@ public:
     // Leaves the list, if still in it. The subscription may be destroyed by the call, unless the
     // caller holds it.
     void Unlink() noexcept;
-    bool Linked() const noexcept { return keep_ != nullptr; }
 
 private:
     friend class ::Simulation::Quendel::ContId;

@@ -27,8 +27,7 @@ extern thread_local constinit std::size_t Pending;
 inline bool Deep() noexcept {
     std::uintptr_t base = Detail::Base;
     if (!base) return false;
-    char probe = 0;
-    auto here = reinterpret_cast<std::uintptr_t>(&probe);
+    auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
     return here < base && base - here > StackBudget;
 }
 
