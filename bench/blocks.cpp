@@ -1,6 +1,7 @@
 // The block-level M/M/1 model: a generator block with exponential arrivals of mean 2 feeding a
 // chain of queue, seize, depart, advance (exponential, mean 1), release and terminate. Customers
 // per second, and the peak heap of a counted run: it stays flat from 10^6 to 10^7 customers.
+// Allocations are those of the heap: the small nodes a run makes and drops come from its pool.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 

@@ -50,7 +50,7 @@ public:
     template <typename F>
         requires(!std::is_same_v<std::decay_t<F>, Block> &&
                  std::is_invocable_v<const std::decay_t<F>&, const A&, ProcId&, const ContParams<B>&, const Point&>)
-    explicit Block(F&& f) : node_(std::make_shared<const Detail::FnBlockNode<A, B, std::decay_t<F>>>(std::forward<F>(f))) {}
+    explicit Block(F&& f) : node_(::Simulation::Quendel::Detail::NodePool::MakeShared<const Detail::FnBlockNode<A, B, std::decay_t<F>>>(std::forward<F>(f))) {}
 
     // Runs the block for a in process pid. A tail call: made deep in the stack, it is handed to
     // the nearest trampoline driver.

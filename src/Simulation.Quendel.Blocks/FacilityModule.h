@@ -53,10 +53,10 @@ struct FacilityOps {
 
     // Freezes the process and puts x into the chain; the process waits until Capture resumes it,
     // or re-runs the operation (retry) if it was preempted meanwhile.
-    template <typename Item>
+    template <typename Item, typename Retry>
     static void Wait(State& s, IQueueStorage<Item>& chain, const X& x, bool preempting, bool interrupting,
-                     const ContParams<Unit>& c, const Point& p, Eventive<Unit> retry) {
-        FrozenCont<Unit> f = ContInvoke::freezeContReentering(c, unit, p, std::move(retry));
+                     const ContParams<Unit>& c, const Point& p, Retry retry) {
+        FrozenCont<Unit> f = ContInvoke::Detail::freezeWith(c, unit, p, std::move(retry));
         chain.EnqueueAt(p, PriorityOf(x), Item{x, p.Time, preempting, interrupting, std::move(f)});
         s.QueueCount.Update(1, p);
     }
@@ -83,10 +83,9 @@ struct FacilityOps {
             CaptureAtOnce(s, x, false, c, p);
             return;
         }
-        Eventive<Unit> retry([x, facility, pid = pid.shared_from_this(), c](const Point& q) {
+        auto retry = [x, facility, pid = pid.shared_from_this(), c](const Point& q) {
             Trampoline::Drive([&] { SeizeAt(x, facility, *pid, c, q); });
-            return Unit{};
-        });
+        };
         Wait(s, *s.DelayChain, x, false, false, c, p, std::move(retry));
     }
 
@@ -138,12 +137,11 @@ struct FacilityOps {
         ContInvoke::resumeCont(c, unit, p);
     }
 
-    static Eventive<Unit> Retry(const X& x, const FacilityPreemptMode<T>& mode, const F& facility, ProcId& pid,
-                                const ContParams<Unit>& c) {
-        return Eventive<Unit>([x, mode, facility, pid = pid.shared_from_this(), c](const Point& q) {
+    static auto Retry(const X& x, const FacilityPreemptMode<T>& mode, const F& facility, ProcId& pid,
+                      const ContParams<Unit>& c) {
+        return [x, mode, facility, pid = pid.shared_from_this(), c](const Point& q) {
             Trampoline::Drive([&] { PreemptAt(x, mode, facility, *pid, c, q); });
-            return Unit{};
-        });
+        };
     }
 
     static void ReleaseAt(const X& x, std::optional<bool> preempting, const F& facility, const Point& p) {

@@ -40,11 +40,10 @@ void EnterAt(TransactId& x, std::int32_t decrement, const StorageT& storage, Pro
         ContInvoke::resumeCont(c, unit, p);
         return;
     }
-    Eventive<Unit> retry([tid = x.shared_from_this(), decrement, storage, pid = pid.shared_from_this(), c](const Point& q) {
+    auto retry = [tid = x.shared_from_this(), decrement, storage, pid = pid.shared_from_this(), c](const Point& q) {
         Trampoline::Drive([&] { EnterAt(*tid, decrement, storage, *pid, c, q); });
-        return Unit{};
-    });
-    FrozenCont<Unit> f = ContInvoke::freezeContReentering(c, unit, p, std::move(retry));
+    };
+    FrozenCont<Unit> f = ContInvoke::Detail::freezeWith(c, unit, p, std::move(retry));
     s.DelayChain->EnqueueAt(p, static_cast<double>(x.Priority), StorageDelayedItem{p.Time, decrement, std::move(f)});
     s.QueueCount.Update(1, p);
 }

@@ -47,7 +47,7 @@ using Tarnwell::InvalidOperationException;
 using Tarnwell::Checked::WrapAdd;
 
 TransactIdPtr NewId(std::optional<double> arrivalDelay, double arrivalTime, std::int32_t priority) {
-    return std::make_shared<TransactId>(static_cast<std::uint64_t>(UniqueIdGenerator::Next()), arrivalDelay,
+    return ::Simulation::Quendel::Detail::NodePool::MakeShared<TransactId>(static_cast<std::uint64_t>(UniqueIdGenerator::Next()), arrivalDelay,
                                         arrivalTime, priority);
 }
 

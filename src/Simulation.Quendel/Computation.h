@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "NodePool.h"
 #include "Point.h"
 #include "Run.h"
 #include "Unit.h"
@@ -53,7 +54,7 @@ public:
 protected:
     template <typename F>
     static std::shared_ptr<const NodeType> MakeNode(F&& f) {
-        return std::make_shared<const FnNode<Arg, T, std::decay_t<F>>>(std::forward<F>(f));
+        return NodePool::MakeShared<const FnNode<Arg, T, std::decay_t<F>>>(std::forward<F>(f));
     }
 
     std::shared_ptr<const NodeType> node_;

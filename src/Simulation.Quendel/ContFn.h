@@ -4,6 +4,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "NodePool.h"
 #include "Point.h"
 #include "Trampoline.h"
 
@@ -34,7 +35,13 @@ public:
         return *this;
     }
     ~NodePtr() {
-        if (p_) ReleaseLater(std::move(p_));
+        if (!p_) return;
+        // Only the last owner frees the node; the others just let go. (Should another thread let
+        // go meanwhile, this one frees it directly: its parts still go through ReleaseLater.)
+        if (p_.use_count() > 1)
+            p_.reset();
+        else
+            ReleaseLater(std::move(p_));
     }
 
     const std::shared_ptr<N>& Get() const { return p_; }
@@ -78,7 +85,7 @@ public:
 
     template <typename F>
         requires(!std::is_same_v<std::decay_t<F>, ContFn> && std::is_invocable_v<const std::decay_t<F>&, const T&, const Point&>)
-    ContFn(F&& f) : node_(std::make_shared<const Detail::FnContNode<T, std::decay_t<F>>>(std::forward<F>(f))) {}
+    ContFn(F&& f) : node_(Detail::NodePool::MakeShared<const Detail::FnContNode<T, std::decay_t<F>>>(std::forward<F>(f))) {}
 
     // The callable is held for the duration of the call, so it may be called from a field that
     // the call itself clears.

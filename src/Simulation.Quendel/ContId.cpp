@@ -20,7 +20,7 @@ std::string ToText(ContEvent ev) {
 }
 
 namespace {
-// The published signal of an identity: subscribing makes the identity's source when it has none.
+// The published signal of an identity: it subscribes to the identity while the identity lives.
 class IdSignal final : public Detail::ISignal<ContEvent> {
 public:
     explicit IdSignal(std::weak_ptr<ContId> id) : id_(std::move(id)) {}
@@ -35,29 +35,95 @@ private:
 };
 }  // namespace
 
-std::shared_ptr<ContId> ContId::New(const Run* run) { return std::make_shared<ContId>(Token{}, run); }
+namespace Detail {
+
+void ContSubscription::Unlink() noexcept {
+    if (!keep_) return;
+    ContId* id = id_;
+    if (newer_)
+        newer_->older_ = older_;
+    else
+        id->newest_ = older_;
+    if (older_) older_->newer_ = newer_;
+    newer_ = older_ = nullptr;
+    id_ = nullptr;
+    // Letting go may destroy this subscription: nothing below touches it.
+    std::shared_ptr<ContSubscription> keep = std::move(keep_);
+}
+
+}  // namespace Detail
+
+namespace {
+
+// A handler of every event.
+class HandlerSubscription final : public Detail::ContSubscription {
+public:
+    explicit HandlerSubscription(SignalHandler<ContEvent> handler) : handler_(std::move(handler)) {}
+    void Hear(ContEvent ev, const Point& p) override { handler_(ev, p); }
+
+private:
+    SignalHandler<ContEvent> handler_;
+};
+
+// A handler of the cancellation only.
+class CancellationSubscription final : public Detail::ContSubscription {
+public:
+    explicit CancellationSubscription(std::function<void(const Point&)> handler) : handler_(std::move(handler)) {}
+    void Hear(ContEvent ev, const Point& p) override {
+        if (ev == ContEvent::ContCancellationInitiating) handler_(p);
+    }
+
+private:
+    std::function<void(const Point&)> handler_;
+};
+
+}  // namespace
+
+std::shared_ptr<ContId> ContId::New(const Run* run) { return Detail::NodePool::MakeShared<ContId>(Token{}, run); }
 
 Simulation<std::shared_ptr<ContId>> ContId::Create() {
     return Simulation<std::shared_ptr<ContId>>([](const Run& r) { return New(&r); });
 }
 
-const std::shared_ptr<SignalSource<ContEvent>>& ContId::Source() {
-    if (!source_) source_ = SignalSource<ContEvent>::New(run_);
-    return source_;
+ContId::~ContId() { Teardown(); }
+
+void ContId::Teardown() noexcept {
+    while (newest_) newest_->Unlink();
+}
+
+void ContId::Attach(std::shared_ptr<Detail::ContSubscription> s) {
+    // The subscribers may hold this identity through their continuations: the run drops them when
+    // it ends.
+    if (!registered_ && run_) {
+        registered_ = true;
+        run_->AddTeardown(shared_from_this());
+    }
+    Detail::ContSubscription* raw = s.get();
+    raw->id_ = this;
+    raw->older_ = newest_;
+    if (newest_) newest_->newer_ = raw;
+    newest_ = raw;
+    raw->keep_ = std::move(s);
+}
+
+Disposable ContId::Subscribe(std::shared_ptr<Detail::ContSubscription> s) {
+    std::weak_ptr<Detail::ContSubscription> weak = s;
+    Attach(std::move(s));
+    return Disposable([weak = std::move(weak)] {
+        if (auto s = weak.lock()) s->Unlink();
+    });
 }
 
 Signal<ContEvent> ContId::Signal() {
     return ::Simulation::Quendel::Signal<ContEvent>(std::make_shared<const IdSignal>(weak_from_this()));
 }
 
-Disposable ContId::SubscribeAt(const Point& p, SignalHandler<ContEvent> handler) {
-    return Source()->Publish().SubscribeAt(p, std::move(handler));
+Disposable ContId::SubscribeAt(const Point&, SignalHandler<ContEvent> handler) {
+    return Subscribe(std::make_shared<HandlerSubscription>(std::move(handler)));
 }
 
-Disposable ContId::SubscribeCancellationAt(const Point& p, std::function<void(const Point&)> handler) {
-    return SubscribeAt(p, [handler = std::move(handler)](const ContEvent& ev, const Point& q) {
-        if (ev == ContEvent::ContCancellationInitiating) handler(q);
-    });
+Disposable ContId::SubscribeCancellationAt(const Point&, std::function<void(const Point&)> handler) {
+    return Subscribe(std::make_shared<CancellationSubscription>(std::move(handler)));
 }
 
 Signal<Unit> ContId::CancellationInitiating() {
@@ -68,9 +134,24 @@ Signal<Unit> ContId::CancellationInitiating() {
 void ContId::Trigger(ContEvent ev, const Point& p) {
     auto self = shared_from_this();
     ProcId* owner = owner_;
-    if (source_) {
-        auto source = source_;
-        source->TriggerAt(ev, p);
+    if (newest_) {
+        // The subscribers of the moment, most recent first: whatever they subscribe or dispose
+        // changes nothing for this trigger. An exception leaves at once.
+        // Most lists are short and need no allocation for that.
+        constexpr std::size_t Inline = 4;
+        std::shared_ptr<Detail::ContSubscription> first[Inline];
+        std::vector<std::shared_ptr<Detail::ContSubscription>> more;
+        std::size_t count = 0;
+        for (Detail::ContSubscription* s = newest_; s; s = s->older_, ++count) {
+            if (count < Inline)
+                first[count] = s->keep_;
+            else
+                more.push_back(s->keep_);
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            Detail::ContSubscription& s = i < Inline ? *first[i] : *more[i - Inline];
+            Trampoline::Drive([&] { s.Hear(ev, p); });
+        }
     }
     // A process that died or attached during the trigger is not called for this event.
     if (owner && owner_ == owner) {

@@ -11,6 +11,7 @@
 namespace Simulation::Quendel {
 
 class ProcId;
+class ContId;
 
 // What a continuation chain announces through its identity.
 enum class ContEvent : std::int32_t {
@@ -21,20 +22,51 @@ enum class ContEvent : std::int32_t {
 
 std::string ToText(ContEvent ev);
 
+namespace Detail {
+
+// A subscriber in the list of a continuation identity. The list is intrusive: subscribing and
+// leaving allocate nothing and leaving is O(1), which matters for the frozen continuations of
+// waiting processes, each of which listens for the cancellation of its chain. While linked, the
+// subscription is kept alive by the list; leaving lets go of it.
+class ContSubscription {
+public:
+    ContSubscription() = default;
+    ContSubscription(const ContSubscription&) = delete;
+    ContSubscription& operator=(const ContSubscription&) = delete;
+    virtual ~ContSubscription() = default;
+
+    // Hears an event of the identity, inside the triggering event.
+    virtual void Hear(ContEvent ev, const Point& p) = 0;
+
+    // Leaves the list, if still in it. The subscription may be destroyed by the call, unless the
+    // caller holds it.
+    void Unlink() noexcept;
+
+private:
+    friend class ::Simulation::Quendel::ContId;
+    ::Simulation::Quendel::ContId* id_ = nullptr;
+    ContSubscription* newer_ = nullptr;
+    ContSubscription* older_ = nullptr;
+    std::shared_ptr<ContSubscription> keep_;  // the list's hold, while linked
+};
+
+}  // namespace Detail
+
 // The identity of a continuation chain: its cancellation and preemption state, announced as a
 // signal. One per process identity, shared by every continuation of that process.
 //
-// Most chains are never cancelled or preempted and nobody listens to them, so the signal source
-// is made on the first subscription. The handler of the process that owns the identity sits in a
-// slot of its own, called after the subscribed handlers as the oldest subscription is; the owner
-// clears the slot when it dies, so the identity never holds its process.
-class ContId final : public std::enable_shared_from_this<ContId> {
+// Subscribers sit in an intrusive list, most recent first; an identity with subscribers registers
+// with the run's teardown, which drops them. The handler of the process that owns the identity
+// sits in a slot of its own, called after the subscribed handlers as the oldest subscription is;
+// the owner clears the slot when it dies, so the identity never holds its process.
+class ContId final : public ITeardown, public std::enable_shared_from_this<ContId> {
     struct Token {
         explicit Token() = default;
     };
 
 public:
     ContId(Token, const Run* run) : run_(run) {}
+    ~ContId() override;
     ContId(const ContId&) = delete;
     ContId& operator=(const ContId&) = delete;
 
@@ -72,14 +104,22 @@ public:
     Eventive<Disposable> Bind(std::vector<std::shared_ptr<ContId>> others);
     Disposable BindAt(const Point& p, const std::vector<std::shared_ptr<ContId>>& others);
 
+    // Subscribes s as the most recent subscriber, without a disposable: s leaves by Unlink.
+    void Attach(std::shared_ptr<Detail::ContSubscription> s);
+
+    // Drops every subscriber; the run calls it when it ends.
+    void Teardown() noexcept override;
+
 private:
     friend class ProcId;
+    friend class Detail::ContSubscription;
 
     void Trigger(ContEvent ev, const Point& p);
-    const std::shared_ptr<SignalSource<ContEvent>>& Source();
+    Disposable Subscribe(std::shared_ptr<Detail::ContSubscription> s);
 
     const Run* run_;
-    std::shared_ptr<SignalSource<ContEvent>> source_;
+    Detail::ContSubscription* newest_ = nullptr;
+    bool registered_ = false;  // with the run's teardown
     ProcId* owner_ = nullptr;  // the process whose handler is in the slot; cleared by the process
     std::int32_t preemptionCount_ = 0;
     bool initiated_ = false;

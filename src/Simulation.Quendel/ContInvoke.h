@@ -45,30 +45,93 @@ void resumeECont(const ContParams<T>& c, const std::exception_ptr& e, const Poin
         c.Aux->ECont(e, p);
 }
 
+namespace Detail {
+
+// The continuations made by substituteContPriority: one block holds the continuation they guard
+// and all three of them, each handed out as a pointer into the block that shares its ownership.
+template <typename T>
+class PrioritySubstitute {
+    template <typename A>
+    using Node = ::Simulation::Quendel::Detail::ContNode<A>;
+
+public:
+    PrioritySubstitute(ContParams<T> c, std::int32_t priority)
+        : c_(std::move(c)), priority_(priority), value_(this), error_(this), cancel_(this) {}
+    PrioritySubstitute(const PrioritySubstitute&) = delete;
+    PrioritySubstitute& operator=(const PrioritySubstitute&) = delete;
+
+    static ContParams<T> Make(ContParams<T> c, std::int32_t priority) {
+        auto block = ::Simulation::Quendel::Detail::NodePool::MakeShared<const PrioritySubstitute>(std::move(c), priority);
+        const PrioritySubstitute* b = block.get();
+        ContFn<std::exception_ptr> k2(std::shared_ptr<const Node<std::exception_ptr>>(block, &b->error_));
+        ContFn<Unit> k3(std::shared_ptr<const Node<Unit>>(block, &b->cancel_));
+        ContFn<T> k1(std::shared_ptr<const Node<T>>(std::move(block), &b->value_));
+        return ContParams<T>{std::move(k1), ::Simulation::Quendel::Detail::NodePool::MakeShared<const ContParamsAux>(
+                                                 ContParamsAux{std::move(k2), std::move(k3), b->c_.Aux->Id})};
+    }
+
+private:
+    // Goes on directly when called under the priority, otherwise through an event at the same time.
+    class ValueNode final : public Node<T> {
+    public:
+        explicit ValueNode(const PrioritySubstitute* s) : s_(s) {}
+        void Call(const std::shared_ptr<const Node<T>>&, const T& a, const Point& q) const override {
+            const ContParams<T>& c = s_->c_;
+            if (q.Priority == s_->priority_)
+                c.Cont(a, q);
+            else
+                q.Run->EventQueue->Enqueue(q.Time, s_->priority_, [c, a](const Point& e) { resumeCont(c, a, e); });
+        }
+
+    private:
+        const PrioritySubstitute* s_;
+    };
+
+    class ErrorNode final : public Node<std::exception_ptr> {
+    public:
+        explicit ErrorNode(const PrioritySubstitute* s) : s_(s) {}
+        void Call(const std::shared_ptr<const Node<std::exception_ptr>>&, const std::exception_ptr& x,
+                  const Point& q) const override {
+            const ContParams<T>& c = s_->c_;
+            if (q.Priority == s_->priority_)
+                c.Aux->ECont(x, q);
+            else
+                q.Run->EventQueue->Enqueue(q.Time, s_->priority_, [c, x](const Point& e) { resumeECont(c, x, e); });
+        }
+
+    private:
+        const PrioritySubstitute* s_;
+    };
+
+    class CancelNode final : public Node<Unit> {
+    public:
+        explicit CancelNode(const PrioritySubstitute* s) : s_(s) {}
+        void Call(const std::shared_ptr<const Node<Unit>>&, const Unit&, const Point& q) const override {
+            const ContParams<T>& c = s_->c_;
+            if (q.Priority == s_->priority_)
+                c.Aux->CCont(unit, q);
+            else
+                q.Run->EventQueue->Enqueue(q.Time, s_->priority_, [c](const Point& e) { c.Aux->CCont(unit, e); });
+        }
+
+    private:
+        const PrioritySubstitute* s_;
+    };
+
+    ContParams<T> c_;
+    std::int32_t priority_;
+    ValueNode value_;
+    ErrorNode error_;
+    CancelNode cancel_;
+};
+
+}  // namespace Detail
+
 // A continuation that goes on under the given event priority: directly when called at that
 // priority, otherwise through an event at the same time.
 template <typename T>
 ContParams<T> substituteContPriority(const ContParams<T>& c, std::int32_t priority) {
-    ContFn<T> k1([c, priority](const T& a, const Point& q) {
-        if (q.Priority == priority)
-            c.Cont(a, q);
-        else
-            q.Run->EventQueue->Enqueue(q.Time, priority, [c, a](const Point& e) { resumeCont(c, a, e); });
-    });
-    ContFn<std::exception_ptr> k2([c, priority](const std::exception_ptr& x, const Point& q) {
-        if (q.Priority == priority)
-            c.Aux->ECont(x, q);
-        else
-            q.Run->EventQueue->Enqueue(q.Time, priority, [c, x](const Point& e) { resumeECont(c, x, e); });
-    });
-    ContFn<Unit> k3([c, priority](const Unit&, const Point& q) {
-        if (q.Priority == priority)
-            c.Aux->CCont(unit, q);
-        else
-            q.Run->EventQueue->Enqueue(q.Time, priority, [c](const Point& e) { c.Aux->CCont(unit, e); });
-    });
-    return ContParams<T>{std::move(k1),
-                         std::make_shared<const ContParamsAux>(ContParamsAux{std::move(k2), std::move(k3), c.Aux->Id})};
+    return Detail::PrioritySubstitute<T>::Make(c, priority);
 }
 
 template <typename T>
@@ -115,11 +178,66 @@ void reenterCont(const ContParams<T>& c, const T& a, const Point& p) {
 }
 
 namespace Detail {
-template <typename T>
-struct FrozenState {
-    std::optional<Disposable> h;       // the cancellation subscription
-    std::optional<ContParams<T>> r;    // the continuation, until unfrozen or cancelled
+
+// A frozen continuation: the subscription that hears the chain's cancellation and the computation
+// that unfreezes, in one object. The continuation under the frozen priority is made when it is
+// taken, by unfreezing or by the cancellation, whichever comes first.
+template <typename T, typename Retry>
+class FrozenState final : public ::Simulation::Quendel::Detail::ContSubscription,
+                          public ::Simulation::Quendel::Detail::Node<Point, std::optional<ContParams<T>>> {
+public:
+    FrozenState(const ContParams<T>& c, const T& a, std::int32_t priority, Retry m)
+        : c_(c), a_(a), m_(std::move(m)), priority_(priority) {}
+
+    // The cancellation takes the continuation and runs its cancellation continuation through an event.
+    void Hear(ContEvent ev, const Point& q) override {
+        if (ev != ContEvent::ContCancellationInitiating) return;
+        Unlink();
+        if (!c_) return;
+        ContParams<T> k = Take();
+        q.Run->EventQueue->Enqueue(q.Time, q.Priority, [k = std::move(k)](const Point& e) {
+            if (k.Aux->Id->CancellationActivated()) cancelCont(e, k);
+        });
+    }
+
+    // Unfreezing: the continuation, once; while the chain is preempted it sleeps and retries.
+    std::optional<ContParams<T>> Eval(const Point& q) const override {
+        FrozenState& self = const_cast<FrozenState&>(*this);
+        self.Unlink();
+        if (!c_) return std::nullopt;
+        ContParams<T> k = self.Take();
+        if (k.Aux->Id->IsPreemptionBegun()) {
+            ContParams<T> retry{ContFn<T>([m = m_](const T&, const Point& e) { m(e); }), k.Aux};
+            sleepCont(retry, a_, q);
+            return std::nullopt;
+        }
+        return k;
+    }
+
+private:
+    // The continuation goes with the substitute: a cancelled frozen continuation keeps nothing of it.
+    ContParams<T> Take() {
+        ContParams<T> k = PrioritySubstitute<T>::Make(std::move(*c_), priority_);
+        c_.reset();
+        return k;
+    }
+
+    std::optional<ContParams<T>> c_;  // until taken
+    const T a_;
+    const Retry m_;
+    const std::int32_t priority_;
 };
+
+// freezeContReentering with any callable of the point as the retry.
+template <typename T, typename Retry>
+FrozenCont<T> freezeWith(const ContParams<T>& c, const T& a, const Point& p, Retry m) {
+    using State = FrozenState<T, Retry>;
+    auto state = ::Simulation::Quendel::Detail::NodePool::MakeShared<State>(c, a, p.Priority, std::move(m));
+    c.Aux->Id->Attach(state);
+    return FrozenCont<T>(Eventive<std::optional<ContParams<T>>>(
+        std::shared_ptr<const ::Simulation::Quendel::Detail::Node<Point, std::optional<ContParams<T>>>>(std::move(state))));
+}
+
 }  // namespace Detail
 
 // Keeps c while its process waits. The frozen continuation resumes under the priority of p; a
@@ -128,32 +246,7 @@ struct FrozenState {
 // ends, typically to retry what the process waited for.
 template <typename T>
 FrozenCont<T> freezeContReentering(const ContParams<T>& c, const T& a, const Point& p, Eventive<Unit> m) {
-    auto state = std::make_shared<Detail::FrozenState<T>>();
-    state->r.emplace(substituteContPriority(c, p.Priority));
-    Disposable d = c.Aux->Id->SubscribeCancellationAt(p, [state](const Point& q) {
-        if (!state->h) throw std::runtime_error(HandlerLostMessage);
-        state->h->Dispose();
-        if (!state->r) return;
-        ContParams<T> k = std::move(*state->r);
-        state->r.reset();
-        q.Run->EventQueue->Enqueue(q.Time, q.Priority, [k = std::move(k)](const Point& e) {
-            if (k.Aux->Id->CancellationActivated()) cancelCont(e, k);
-        });
-    });
-    state->h = std::move(d);
-    return FrozenCont<T>(Eventive<std::optional<ContParams<T>>>(
-        [state, a, m = std::move(m)](const Point& q) -> std::optional<ContParams<T>> {
-            if (state->h) state->h->Dispose();
-            if (!state->r) return std::nullopt;
-            ContParams<T> k = std::move(*state->r);
-            state->r.reset();
-            if (k.Aux->Id->IsPreemptionBegun()) {
-                ContParams<T> retry{ContFn<T>([m](const T&, const Point& e) { m.Invoke(e); }), k.Aux};
-                sleepCont(retry, a, q);
-                return std::nullopt;
-            }
-            return k;
-        }));
+    return Detail::freezeWith(c, a, p, std::move(m));
 }
 
 // Invokes the frozen continuation's Comp at p.

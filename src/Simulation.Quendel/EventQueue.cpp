@@ -1,6 +1,7 @@
 #include "EventQueue.h"
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "Run.h"
@@ -32,6 +33,9 @@ void EventQueue::Run(const ::Simulation::Quendel::Point& p, bool includingCurren
     if (busy_) return;
     busy_ = true;
     const ::Simulation::Quendel::Run& run = *p.Run;
+    // Events often share their time: the grid iteration of the last time serves them all.
+    double iterationTime = std::numeric_limits<double>::quiet_NaN();
+    std::int32_t iteration = 0;
     while (heap_.Count() > 0) {
         const Collections::PriorityKey2 key = heap_.FrontKey();
         if (key.Time < time_) throw std::runtime_error("The time value is too small. The event queue is desynchronized.");
@@ -41,7 +45,11 @@ void EventQueue::Run(const ::Simulation::Quendel::Point& p, bool includingCurren
         heap_.Dequeue();
         EventAction action = std::move(slab_[static_cast<std::size_t>(slot)]);
         free_.push_back(slot);
-        const ::Simulation::Quendel::Point e = MakeEventPoint(run, key.Time, WrapNeg(key.NegatedPriority));
+        if (!(key.Time == iterationTime)) {
+            iteration = MakeEventPoint(run, key.Time, 0).Iteration;
+            iterationTime = key.Time;
+        }
+        const ::Simulation::Quendel::Point e{&run, &run.Specs, key.Time, WrapNeg(key.NegatedPriority), iteration, -1};
         // An error leaves the busy flag set: the run is abandoned.
         Trampoline::Drive([&] { action(e); });
     }

@@ -88,7 +88,7 @@ public:
     template <typename F>
         requires(!std::is_same_v<std::decay_t<F>, Proc> &&
                  std::is_invocable_v<const std::decay_t<F>&, ProcId&, const ContParams<T>&, const Point&>)
-    explicit Proc(F&& f) : node_(std::make_shared<const Detail::FnProcNode<T, std::decay_t<F>>>(std::forward<F>(f))) {}
+    explicit Proc(F&& f) : node_(Detail::NodePool::MakeShared<const Detail::FnProcNode<T, std::decay_t<F>>>(std::forward<F>(f))) {}
 
     // Runs the step for process pid. A tail call: made deep in the stack, it is handed to the
     // nearest trampoline driver.

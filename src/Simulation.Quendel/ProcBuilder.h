@@ -48,7 +48,7 @@ template <typename Next, typename A, typename T>
 void StartChain(const Proc<A>& first, const std::shared_ptr<const ProcNode<T>>& self, ProcId& pid,
                 const ContParams<T>& c, const Point& p) {
     if (CancelIfActivated(c, p)) return;
-    ContFn<A> k(std::make_shared<const Next>(self, pid.shared_from_this(), c));
+    ContFn<A> k(NodePool::MakeShared<const Next>(self, pid.shared_from_this(), c));
     first.Invoke(pid, ContParams<A>{std::move(k), c.Aux}, p);
 }
 

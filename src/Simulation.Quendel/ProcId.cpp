@@ -7,7 +7,7 @@
 namespace Simulation::Quendel {
 
 std::shared_ptr<ProcId> ProcId::New(const Run* run) {
-    auto pid = std::make_shared<ProcId>(Token{}, ::Simulation::Quendel::ContId::New(run));
+    auto pid = Detail::NodePool::MakeShared<ProcId>(Token{}, ::Simulation::Quendel::ContId::New(run));
     if (run) run->AddTeardown(pid);
     return pid;
 }
@@ -25,7 +25,7 @@ void ProcId::Prepare(const Point& p) {
     Started = true;
     // The handler belongs at the end of the chain's subscriptions: the slot is that place unless
     // someone subscribed before the process started.
-    if (!ContId->source_ || !ContId->source_->HasHandlers()) {
+    if (!ContId->newest_) {
         ContId->owner_ = this;
         return;
     }

@@ -9,22 +9,32 @@ namespace Simulation::Quendel::ProcModule {
 using ContInvoke::resumeCont;
 using Tarnwell::Checked::WrapAdd;
 
-void HoldAt(double dt, ProcId& pid, const ContParams<Unit>& c, const Point& p) {
+namespace {
+template <typename C>
+void HoldWith(double dt, ProcId& pid, C&& c, const Point& p) {
     if (dt < 0) throw std::runtime_error(HoldNegativeMessage);
     // A NaN end time would sit in the queue for ever and stop the run's clock.
     if (std::isnan(dt)) throw std::runtime_error(HoldNaNMessage);
     double t = p.Time + dt;
-    pid.InterruptCont = c;
+    pid.InterruptCont = std::forward<C>(c);
     pid.Interrupted = false;
     pid.InterruptTime = t;
     pid.InterruptPriority = p.Priority;
     std::int32_t version = pid.InterruptVersion;
-    p.Run->EventQueue->Enqueue(t, p.Priority, [pid = pid.shared_from_this(), c, version](const Point& e) {
-        if (pid->InterruptVersion != version) return;
+    // Whatever ends the hold early (an interruption, a preemption) takes the continuation and
+    // changes the version, so the event finds its continuation in the identity when it is due.
+    p.Run->EventQueue->Enqueue(t, p.Priority, [pid = pid.shared_from_this(), version](const Point& e) {
+        if (pid->InterruptVersion != version || !pid->InterruptCont) return;
+        ContParams<Unit> c = std::move(*pid->InterruptCont);
         pid->InterruptCont.reset();
         resumeCont(c, unit, e);
     });
 }
+}  // namespace
+
+void HoldAt(double dt, ProcId& pid, const ContParams<Unit>& c, const Point& p) { HoldWith(dt, pid, c, p); }
+
+void HoldAt(double dt, ProcId& pid, ContParams<Unit>&& c, const Point& p) { HoldWith(dt, pid, std::move(c), p); }
 
 Proc<Unit> Hold(double dt) {
     return Proc<Unit>([dt](ProcId& pid, const ContParams<Unit>& c, const Point& p) { HoldAt(dt, pid, c, p); });
@@ -138,7 +148,7 @@ ContParams<Unit> TopLevelCont(std::shared_ptr<ContId> id) {
     static const ContFn<Unit>& nothing = *new ContFn<Unit>([](const Unit&, const Point&) {});
     static const ContFn<std::exception_ptr>& raise =
         *new ContFn<std::exception_ptr>([](const std::exception_ptr& e, const Point&) { std::rethrow_exception(e); });
-    return ContParams<Unit>{nothing, std::make_shared<const ContParamsAux>(ContParamsAux{raise, nothing, std::move(id)})};
+    return ContParams<Unit>{nothing, ::Simulation::Quendel::Detail::NodePool::MakeShared<const ContParamsAux>(ContParamsAux{raise, nothing, std::move(id)})};
 }
 
 void RunUsingIdAt(ProcId& pid, const Proc<Unit>& proc, const Point& p) {

@@ -29,6 +29,7 @@ inline constexpr const char* NeverMessage = "It should never happen.";
 // when dt is 0.
 Proc<Unit> Hold(double dt);
 void HoldAt(double dt, ProcId& pid, const ContParams<Unit>& c, const Point& p);
+void HoldAt(double dt, ProcId& pid, ContParams<Unit>&& c, const Point& p);
 
 // Ends pid's hold at the current time; it goes on under the priority its hold began with.
 Eventive<Unit> Interrupt(std::shared_ptr<ProcId> pid);

@@ -1,9 +1,10 @@
 #include "Run.h"
 
 #include <algorithm>
-#include <mutex>
+#include <atomic>
 
 #include "Generator.h"
+#include "NodePool.h"
 
 namespace Simulation::Quendel {
 
@@ -43,19 +44,22 @@ void Run::Teardown() const noexcept {
 
 const Run* Run::Current() noexcept { return currentRun; }
 
-RunScope::RunScope(const Run& run) noexcept : run_(run), previous_(currentRun) { currentRun = &run; }
+RunScope::RunScope(const Run& run) noexcept : run_(run), previous_(currentRun) {
+    currentRun = &run;
+    Detail::NodePool::EnterRun();
+}
 
 RunScope::~RunScope() {
     run_.Teardown();
     currentRun = previous_;
+    Detail::NodePool::LeaveRun();
 }
 
 namespace UniqueIdGenerator {
 std::int64_t Next() {
-    static std::mutex lock;
-    static std::int64_t counter = 0;
-    std::lock_guard guard(lock);
-    return ++counter;
+    // Every transact and queue takes an id: an atomic increment guards the counter without a lock.
+    static std::atomic<std::int64_t> counter{0};
+    return counter.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 }  // namespace UniqueIdGenerator
 

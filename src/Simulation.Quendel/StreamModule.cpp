@@ -1,6 +1,6 @@
 #include "StreamModule.h"
 
-#include "Generator.h"
+#include "RandomDraws.h"
 
 namespace Simulation::Quendel::StreamModule {
 
@@ -8,6 +8,8 @@ template Stream<Arrival<double>> RandomArrival(Parameter<std::pair<double, doubl
 template Stream<Arrival<std::int32_t>> RandomArrival(Parameter<std::pair<double, std::int32_t>>);
 
 namespace {
+namespace Draws = ::Simulation::Quendel::Detail::RandomDraws;
+
 // A sampler whose draw serves as both the delay and the value.
 template <typename T, typename Draw>
 Stream<Arrival<T>> Drawn(Draw draw) {
@@ -19,35 +21,35 @@ Stream<Arrival<T>> Drawn(Draw draw) {
 }  // namespace
 
 Stream<Arrival<double>> RandomUniform(double minimum, double maximum) {
-    return Drawn<double>([=](Generator& g) { return g.NextUniform(minimum, maximum); });
+    return Drawn<double>(Draws::Uniform(minimum, maximum));
 }
 
 Stream<Arrival<std::int32_t>> RandomUniformInt(std::int32_t minimum, std::int32_t maximum) {
-    return Drawn<std::int32_t>([=](Generator& g) { return g.NextUniformInt(minimum, maximum); });
+    return Drawn<std::int32_t>(Draws::UniformInt(minimum, maximum));
 }
 
 Stream<Arrival<double>> RandomTriangular(double minimum, double median, double maximum) {
-    return Drawn<double>([=](Generator& g) { return g.NextTriangular(minimum, median, maximum); });
+    return Drawn<double>(Draws::Triangular(minimum, median, maximum));
 }
 
 Stream<Arrival<double>> RandomNormal(double mean, double deviation) {
-    return Drawn<double>([=](Generator& g) { return g.NextNormal(mean, deviation); });
+    return Drawn<double>(Draws::Normal(mean, deviation));
 }
 
 Stream<Arrival<double>> RandomExponential(double mean) {
-    return Drawn<double>([=](Generator& g) { return g.NextExponential(mean); });
+    return Drawn<double>(Draws::Exponential(mean));
 }
 
 Stream<Arrival<double>> RandomErlang(double beta, std::int32_t m) {
-    return Drawn<double>([=](Generator& g) { return g.NextErlang(beta, m); });
+    return Drawn<double>(Draws::Erlang(beta, m));
 }
 
 Stream<Arrival<std::int32_t>> RandomPoisson(double mean) {
-    return Drawn<std::int32_t>([=](Generator& g) { return g.NextPoisson(mean); });
+    return Drawn<std::int32_t>(Draws::Poisson(mean));
 }
 
 Stream<Arrival<std::int32_t>> RandomBinomial(double probability, std::int32_t trials) {
-    return Drawn<std::int32_t>([=](Generator& g) { return g.NextBinomial(probability, trials); });
+    return Drawn<std::int32_t>(Draws::Binomial(probability, trials));
 }
 
 }  // namespace Simulation::Quendel::StreamModule

@@ -5,57 +5,45 @@
 #include <deque>
 
 namespace Simulation::Quendel::Trampoline {
+
+namespace Detail {
+thread_local constinit std::uintptr_t Base = 0;
+thread_local constinit std::size_t Pending = 0;
+}  // namespace Detail
+
 namespace {
 
-struct ThreadState {
-    char* base = nullptr;          // frame of the outermost driver
-    std::deque<Call> pending;      // bounced calls of all active drivers, innermost last
-};
-
-thread_local ThreadState state;
-
-char* Frame() noexcept { return static_cast<char*>(__builtin_frame_address(0)); }
+// Bounced calls of all active drivers, innermost last; Detail::Pending is its size.
+thread_local std::deque<Call> pending;
 
 }  // namespace
 
-bool Deep() noexcept {
-    char* base = state.base;
-    if (!base) return false;
-    char* here = Frame();
-    return here < base && static_cast<std::size_t>(base - here) > StackBudget;
-}
-
-bool Active() noexcept { return state.base != nullptr; }
+bool Active() noexcept { return Detail::Base != 0; }
 
 void Bounce(Call call) {
-    assert(state.base && "bounce without a driver");
-    state.pending.push_back(std::move(call));
+    assert(Detail::Base && "bounce without a driver");
+    pending.push_back(std::move(call));
+    Detail::Pending = pending.size();
 }
 
 namespace Detail {
 
-DriverState Enter() noexcept {
-    bool outermost = state.base == nullptr;
-    if (outermost) state.base = Frame();
-    return {state.pending.size(), outermost};
-}
+void EnterOutermost() noexcept { Base = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)); }
 
-void Drain(const DriverState& s) {
+void Drain(std::size_t mark) {
     // Calls bounced by a drained call join the end of this driver's share and run in turn.
-    while (state.pending.size() > s.mark) {
-        Call call = std::move(state.pending[s.mark]);
-        state.pending.erase(state.pending.begin() + static_cast<std::ptrdiff_t>(s.mark));
+    while (pending.size() > mark) {
+        Call call = std::move(pending[mark]);
+        pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(mark));
+        Pending = pending.size();
         call();
     }
 }
 
-void Abandon(const DriverState& s) noexcept {
-    while (state.pending.size() > s.mark) state.pending.pop_back();
-    if (s.outermost) state.base = nullptr;
-}
-
-void Leave(const DriverState& s) noexcept {
-    if (s.outermost) state.base = nullptr;
+void Abandon(std::size_t mark, bool outermost) noexcept {
+    while (pending.size() > mark) pending.pop_back();
+    Pending = pending.size();
+    if (outermost) Base = 0;
 }
 
 }  // namespace Detail

@@ -256,6 +256,54 @@ TEST(RandomArrival, DrawsComeFromTheRunsGenerator) {
     }
 }
 
+TEST(RandomArrival, AttributeMapStreamsArriveAsTheirPlainStreams) {
+    struct Case {
+        const char* name;
+        std::function<Stream<Arrival<double>>()> plain;
+        std::function<Stream<Arrival<AttributeMap>>()> mapped;
+    };
+    auto asDouble = [](Stream<Arrival<std::int32_t>> s) {
+        return StreamModule::Map([](const Arrival<std::int32_t>& a) { return Arrival<double>{static_cast<double>(a.Value), a.Time, a.Delay}; }, s);
+    };
+    const std::vector<Case> cases{
+        {"uniform", [] { return StreamModule::RandomUniform(1, 3); }, [] { return StreamExtraModule::RandomUniformMap(1, 3); }},
+        {"uniform int", [&] { return asDouble(StreamModule::RandomUniformInt(1, 3)); },
+         [] { return StreamExtraModule::RandomUniformIntMap(1, 3); }},
+        {"triangular", [] { return StreamModule::RandomTriangular(1, 2, 4); },
+         [] { return StreamExtraModule::RandomTriangularMap(1, 2, 4); }},
+        {"normal", [] { return StreamModule::RandomNormal(5, 1); }, [] { return StreamExtraModule::RandomNormalMap(5, 1); }},
+        {"exponential", [] { return StreamModule::RandomExponential(2); }, [] { return StreamExtraModule::RandomExponentialMap(2); }},
+        {"erlang", [] { return StreamModule::RandomErlang(1, 2); }, [] { return StreamExtraModule::RandomErlangMap(1, 2); }},
+        {"poisson", [&] { return asDouble(StreamModule::RandomPoisson(3)); }, [] { return StreamExtraModule::RandomPoissonMap(3); }},
+        {"binomial", [&] { return asDouble(StreamModule::RandomBinomial(0.5, 6)); },
+         [] { return StreamExtraModule::RandomBinomialMap(0.5, 6); }},
+    };
+    Specs seeded = specs;
+    seeded.GeneratorType = SimpleGeneratorWithSeed{11};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::pair<double, std::optional<double>>> plain, mapped;
+        Log log;
+        InProcessRun(
+            [&](const SimRun& r) {
+                StartConsumer<Arrival<double>>(r, log, 0, StreamModule::Take(4, c.plain()),
+                                               [&](const Arrival<double>& a, const Point&) { plain.emplace_back(a.Time, a.Delay); });
+            },
+            seeded);
+        InProcessRun(
+            [&](const SimRun& r) {
+                StartConsumer<Arrival<AttributeMap>>(r, log, 0, StreamModule::Take(4, c.mapped()),
+                                                     [&](const Arrival<AttributeMap>& a, const Point&) {
+                                                         EXPECT_TRUE(a.Value.SameAs(AttributeMap::Empty()));
+                                                         mapped.emplace_back(a.Time, a.Delay);
+                                                     });
+            },
+            seeded);
+        EXPECT_EQ(plain.size(), 4u);
+        EXPECT_EQ(mapped, plain);
+    }
+}
+
 TEST(RandomArrival, EveryDistributionDrawsItsDelayAsItsValue) {
     Log log;
     std::vector<double> gaps;

@@ -1,0 +1,21 @@
+#include "NodePool.h"
+
+namespace Simulation::Quendel::Detail::NodePool {
+
+thread_local constinit ThreadLists Lists{};
+
+void EnterRun() noexcept { ++Lists.runs; }
+
+void LeaveRun() noexcept {
+    ThreadLists& lists = Lists;
+    if (--lists.runs > 0) return;
+    for (std::size_t c = 0; c < Classes; ++c) {
+        while (FreeBlock* b = lists.head[c]) {
+            lists.head[c] = b->next;
+            ::operator delete(b);
+        }
+        lists.count[c] = 0;
+    }
+}
+
+}  // namespace Simulation::Quendel::Detail::NodePool

@@ -1,0 +1,97 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <type_traits>
+#include <utility>
+
+// The nodes that processes make and drop by the million (continuations, steps, identities) are
+// small. While a run is active on a thread, blocks of up to 256 bytes that are let go are kept in
+// free lists of this thread and handed out again; when the thread's outermost run ends, every
+// kept block goes back to the heap. Outside runs, and under the address sanitizer, the heap serves
+// every block directly.
+namespace Simulation::Quendel::Detail::NodePool {
+
+inline constexpr std::size_t Granule = 16;
+inline constexpr std::size_t Classes = 16;
+// Blocks kept per size class at most: beyond that, let-go blocks go back to the heap.
+inline constexpr std::uint32_t Keep = 4096;
+
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool Enabled = false;
+#else
+inline constexpr bool Enabled = true;
+#endif
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+struct ThreadLists {
+    FreeBlock* head[Classes];
+    std::uint32_t count[Classes];
+    std::int32_t runs;  // runs active on this thread
+};
+
+extern thread_local constinit ThreadLists Lists;
+
+// A block of at least bytes, aligned for any fundamental type.
+inline void* Allocate(std::size_t bytes) {
+    std::size_t c = (bytes - 1) / Granule;
+    if (!Enabled || c >= Classes) return ::operator new(bytes);
+    ThreadLists& lists = Lists;
+    if (FreeBlock* b = lists.head[c]) {
+        lists.head[c] = b->next;
+        --lists.count[c];
+        return b;
+    }
+    return ::operator new((c + 1) * Granule);
+}
+
+// Lets go of a block that Allocate gave for the same number of bytes.
+inline void Free(void* p, std::size_t bytes) noexcept {
+    std::size_t c = (bytes - 1) / Granule;
+    if (Enabled && c < Classes) {
+        ThreadLists& lists = Lists;
+        if (lists.runs > 0 && lists.count[c] < Keep) {
+            auto* b = static_cast<FreeBlock*>(p);
+            b->next = lists.head[c];
+            lists.head[c] = b;
+            ++lists.count[c];
+            return;
+        }
+    }
+    ::operator delete(p);
+}
+
+// A run begins on this thread; the lists are used until the outermost one ends.
+void EnterRun() noexcept;
+// A run ends on this thread: after the outermost, every kept block goes back to the heap.
+void LeaveRun() noexcept;
+
+template <typename T>
+struct Allocator {
+    using value_type = T;
+    static_assert(alignof(T) <= alignof(std::max_align_t));
+
+    Allocator() = default;
+    template <typename U>
+    Allocator(const Allocator<U>&) noexcept {}
+
+    T* allocate(std::size_t n) { return static_cast<T*>(Allocate(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { Free(p, n * sizeof(T)); }
+
+    template <typename U>
+    friend bool operator==(const Allocator&, const Allocator<U>&) noexcept {
+        return true;
+    }
+};
+
+// std::make_shared with the object and its count in one pooled block.
+template <typename T, typename... Args>
+std::shared_ptr<T> MakeShared(Args&&... args) {
+    return std::allocate_shared<T>(Allocator<std::remove_cv_t<T>>(), std::forward<Args>(args)...);
+}
+
+}  // namespace Simulation::Quendel::Detail::NodePool
