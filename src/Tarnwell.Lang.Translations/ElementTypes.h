@@ -1,11 +1,21 @@
 #pragma once
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <utility>
 
+#include "Simulation.Quendel.Blocks/Block.h"
+#include "Simulation.Quendel.Blocks/Facility.h"
+#include "Simulation.Quendel.Blocks/GeneratorBlock.h"
+#include "Simulation.Quendel.Blocks/MatchChain.h"
+#include "Simulation.Quendel.Blocks/Queue.h"
+#include "Simulation.Quendel.Blocks/Storage.h"
+#include "Simulation.Quendel.Blocks/Transact.h"
+#include "Simulation.Quendel/Arrival.h"
+#include "Simulation.Quendel/AttributeMap.h"
 #include "Simulation.Quendel/Computation.h"
 #include "Simulation.Quendel/SamplingStats.h"
+#include "Simulation.Quendel/Signal.h"
+#include "Simulation.Quendel/Stream.h"
 #include "Simulation.Quendel/Table.h"
 #include "Simulation.Quendel/TimingStats.h"
 #include "Simulation.Quendel/Unit.h"
@@ -39,50 +49,28 @@ using ::Simulation::Quendel::Unit;
 template <typename T>
 using SimulationOf = ::Simulation::Quendel::Simulation<T>;
 
-namespace Detail {
+using ::Simulation::Quendel::AttributeMap;
 
-// Stand-in for a library type that has not landed yet: an opaque shared handle without
-// behaviour. It lets every kind be built, stored in arrays and taken apart now.
-template <typename Tag>
-struct Pending {
-    std::shared_ptr<const void> Handle;
-};
+// The transact of translated models: its value is its attribute map.
+using AttributeTransact = ::Simulation::Quendel::Blocks::Transact<AttributeMap>;
+using AttributeArrival = ::Simulation::Quendel::Arrival<AttributeMap>;
 
-// TRANSACT LEVEL: the stand-in for a block from the current attribute-map transact to a T.
+// The element of the transact level: per entering transact, a step of its process that yields a T.
 template <typename T>
-struct PendingBlock {
-    std::shared_ptr<const void> Handle;
-};
+using TransactElement = ::Simulation::Quendel::Blocks::Block<AttributeTransact, T>;
 
-struct BlockTag;
-struct GeneratorBlockTag;
-struct StreamTag;
-struct SignalTag;
-struct QueueTag;
-struct FacilityTag;
-struct StorageTag;
-struct MatchChainTag;
-
-}  // namespace Detail
-
-// The element of the transact level: per transact, a step of its process that yields a T.
-// TRANSACT LEVEL: becomes Blocks::Block<Blocks::Transact<AttributeMap>, T>.
-template <typename T>
-using TransactElement = Detail::PendingBlock<T>;
-
-// Elements of the kinds that carry no computation level. The stand-ins become the library types
-// named beside them when the block layer and the arrival streams land.
+// Elements of the kinds that carry no computation level.
 using TableElement = ::Simulation::Quendel::Table;
 using IndexRange = std::pair<std::int32_t, std::int32_t>;  // (low, high), both included
-using BlockElement = Detail::Pending<Detail::BlockTag>;    // Block<Transact<AttributeMap>, Transact<AttributeMap>>
-using BlockChainElement = TransactElement<Unit>;           // Block<Transact<AttributeMap>, Unit>
-using GeneratorBlockElement = Detail::Pending<Detail::GeneratorBlockTag>;  // GeneratorBlock<Transact<AttributeMap>>
-using StreamElement = Detail::Pending<Detail::StreamTag>;                  // Stream<Arrival<AttributeMap>>
-using SignalElement = Detail::Pending<Detail::SignalTag>;                  // Signal<Arrival<AttributeMap>>
+using BlockElement = ::Simulation::Quendel::Blocks::Block<AttributeTransact, AttributeTransact>;
+using BlockChainElement = TransactElement<Unit>;
+using GeneratorBlockElement = ::Simulation::Quendel::Blocks::GeneratorBlock<AttributeTransact>;
+using StreamElement = ::Simulation::Quendel::Stream<AttributeArrival>;
+using SignalElement = ::Simulation::Quendel::Signal<AttributeArrival>;
 using ActionElement = SimulationOf<Unit>;
-using QueueElement = Detail::Pending<Detail::QueueTag>;            // Blocks::Queue (BlockQueue)
-using FacilityElement = Detail::Pending<Detail::FacilityTag>;      // Blocks::Facility<AttributeMap>
-using StorageElement = Detail::Pending<Detail::StorageTag>;        // Blocks::Storage
-using MatchChainElement = Detail::Pending<Detail::MatchChainTag>;  // Blocks::MatchChain
+using QueueElement = ::Simulation::Quendel::Blocks::Queue;  // the block queue
+using FacilityElement = ::Simulation::Quendel::Blocks::Facility<AttributeMap>;
+using StorageElement = ::Simulation::Quendel::Blocks::Storage;
+using MatchChainElement = ::Simulation::Quendel::Blocks::MatchChain;
 
 }  // namespace Tarnwell::Lang::Translations

@@ -1,76 +1,150 @@
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "ElementTypes.h"
 #include "RunHeld.h"
+#include "Simulation.Quendel.Blocks/BlockModule.h"
+#include "Simulation.Quendel/DynamicsModule.h"
+#include "Simulation.Quendel/Proc.h"
+#include "Simulation.Quendel/ProcBuilder.h"
 #include "TranslationComp.h"
 #include "TranslationValue.h"
+#include "TranslationValueModule.h"
 
 namespace Tarnwell::Lang::Translations {
 
-namespace Detail {
-// Raised by the transact-level operations until the process and block layers land.
-[[noreturn]] void TransactLevelPending();
-}  // namespace Detail
-
-// TRANSACT LEVEL: every operation that builds a transact-level element goes through this
-// namespace, and nothing else in the library depends on what a block is. Each element is a step
-// of the entering transact's process, invoked with its ProcId, ContParams and Point; each step
-// first makes the activated-cancellation check. Until the block layer lands the operations raise
-// an invalid-operation error; the comments say what each body does.
+// Every operation that builds a transact-level element goes through this namespace, and nothing
+// else in the library depends on what a block is. Each element is a step of the entering
+// transact's process, invoked with its ProcId, ContParams and Point. Every step first makes the
+// activated-cancellation check, hands the failures of what it computes to the exception
+// continuation, and passes no simulated time of its own.
 namespace TransactLevel {
+
+namespace Detail {
+
+namespace Q = ::Simulation::Quendel;
+
+// A block that evaluates d where the transact entered; the transact itself is not used. An
+// exception of d goes to the exception continuation. Every lift to the transact level goes
+// through this one block per element type.
+template <typename T>
+TransactElement<T> Lifted(Dynamics<T> d) {
+    return TransactElement<T>([d = std::move(d)](const AttributeTransact&, Q::ProcId&, const Q::ContParams<T>& c,
+                                                 const Q::Point& p) {
+        Q::Detail::LiftStep<T>([&] { return d.Invoke(p); }, c, p);
+    });
+}
+
+// The element functions of the transact level, shared by the blocks and their continuations. They
+// are held type-erased: a block combinator is compiled once per element types, not once per
+// function, and an indirect call costs nothing next to a process step.
+template <typename T, typename U>
+using MapFunction = std::shared_ptr<const std::function<U(const T&)>>;
+template <typename A, typename B, typename C>
+using Lift2Function = std::shared_ptr<const std::function<C(const A&, const B&)>>;
+
+// e followed by f. When e answers: the cancellation check, f, the check again, then the answer.
+// An exception of f goes to the exception continuation, as block mapping does.
+template <typename T, typename U>
+TransactElement<U> Mapped(MapFunction<T, U> f, TransactElement<T> e) {
+    return TransactElement<U>([f = std::move(f), e = std::move(e)](const AttributeTransact& t, Q::ProcId& pid,
+                                                                   const Q::ContParams<U>& c, const Q::Point& p) {
+        if (Q::Detail::CancelIfActivated(c, p)) return;
+        Q::ContFn<T> k([f, c](const T& x, const Q::Point& q) {
+            if (Q::Detail::CancelIfActivated(c, q)) return;
+            auto y = Q::Detail::MakeNext([&] { return (*f)(x); }, c.Aux, q);
+            if (!y || Q::Detail::CancelIfActivated(c, q)) return;
+            c.Cont(*y, q);
+        });
+        e.Invoke(t, pid, Q::ContParams<T>{std::move(k), c.Aux}, p);
+    });
+}
+
+// first with the transact; then the block that pick makes of its value, pick(value, run), runs
+// with the same transact as the rest of the process. Both steps make the cancellation check; an
+// exception of pick goes to the exception continuation.
+template <typename A, typename T, typename Pick>
+TransactElement<T> Then(TransactElement<A> first, Pick pick) {
+    auto shared = std::make_shared<const Pick>(std::move(pick));
+    return TransactElement<T>([first = std::move(first), pick = std::move(shared)](
+                                  const AttributeTransact& t, Q::ProcId& pid, const Q::ContParams<T>& c,
+                                  const Q::Point& p) {
+        if (Q::Detail::CancelIfActivated(c, p)) return;
+        Q::ContFn<A> k([pick, t, pid = pid.shared_from_this(), c](const A& a, const Q::Point& q) {
+            if (Q::Detail::CancelIfActivated(c, q)) return;
+            auto next = Q::Detail::MakeNext([&] { return (*pick)(a, *q.Run); }, c.Aux, q);
+            if (next) next->Invoke(t, *pid, c, q);
+        });
+        first.Invoke(t, pid, Q::ContParams<A>{std::move(k), c.Aux}, p);
+    });
+}
+
+// The index blocks run one after another for the transact, each to its end, each after the
+// cancellation check; the block answers their values.
+TransactElement<Translations::Detail::IndexBuffer> Indices(std::vector<TransactElement<std::int32_t>> indices);
+
+}  // namespace Detail
 
 // A block whose process yields x at the point where the transact entered.
 template <typename T>
-TransactElement<T> FromConst(const T&) {
-    Detail::TransactLevelPending();
+TransactElement<T> FromConst(const T& x) {
+    return Detail::Lifted(::Simulation::Quendel::DynamicsBuilder::Return(x));
 }
 // A block whose process evaluates p for the run of its point (Proc.From); an exception of p goes
 // to the exception continuation, and the transact is not passed on.
 template <typename T>
-TransactElement<T> FromParameter(const Parameter<T>&) {
-    Detail::TransactLevelPending();
+TransactElement<T> FromParameter(const Parameter<T>& p) {
+    return Detail::Lifted(Dynamics<T>::From(p));
 }
 // As FromParameter, running s for the run of the point.
 template <typename T>
-TransactElement<T> FromSimulation(const SimulationOf<T>&) {
-    Detail::TransactLevelPending();
+TransactElement<T> FromSimulation(const SimulationOf<T>& s) {
+    return Detail::Lifted(Dynamics<T>::From(s));
 }
 // As FromParameter, evaluating d at the point.
 template <typename T>
-TransactElement<T> FromDynamics(const Dynamics<T>&) {
-    Detail::TransactLevelPending();
+TransactElement<T> FromDynamics(const Dynamics<T>& d) {
+    return Detail::Lifted(d);
 }
 
-// e followed by f (BlockModule.Map). An exception of f goes to the exception continuation of the
-// transact's process, as block mapping does, and never escapes the process: the conversions
-// between kinds apply their element functions through here.
+// e followed by f. An exception of f goes to the exception continuation of the transact's
+// process, as block mapping does, and never escapes the process: the conversions between kinds
+// apply their element functions through here, and a failing conversion (an integer overflow, a
+// remainder by zero) must fail the transact's process, not the event that happened to resume it.
 template <typename U, typename F, typename T>
-TransactElement<U> Map(const F&, const TransactElement<T>&) {
-    Detail::TransactLevelPending();
+TransactElement<U> Map(const F& f, const TransactElement<T>& e) {
+    return Detail::Mapped<T, U>(std::make_shared<const std::function<U(const T&)>>(f), e);
 }
 
 // a with the transact, then b with the same transact, then f of the two results (BlockModule.Lift2).
+// An exception of f goes to the exception continuation.
 template <typename C, typename F, typename A, typename B>
-TransactElement<C> Lift2(const F&, const TransactElement<A>&, const TransactElement<B>&) {
-    Detail::TransactLevelPending();
+TransactElement<C> Lift2(const F& f, const TransactElement<A>& a, const TransactElement<B>& b) {
+    return ::Simulation::Quendel::Blocks::BlockModule::Lift2(std::function<C(const A&, const B&)>(f), a, b);
 }
 
-// The block that never passes its transact on (BlockModule.Never).
+// The block that never passes its transact on (BlockModule.Never); one shared value per type.
 template <typename T>
 TransactElement<T> Never() {
-    Detail::TransactLevelPending();
+    return ::Simulation::Quendel::Blocks::BlockModule::Never<AttributeTransact, T>();
 }
 
-// One process: the index blocks run one after another for the transact, each to its end
-// (ProcModule.OfArray of BlockModule.Run); then Detail::SelectItem picks the element block, which
-// runs for the same transact as the rest of the process. A selection error (a wrong index, too
-// few or too many indices) goes to the exception continuation.
+// One process: the index blocks run one after another for the transact, each to its end; then the
+// indices select one element block (nths and toItem), which runs for the same transact as the rest
+// of the process. Only that element is run. A selection error (a wrong index, too few or too many
+// indices) goes to the exception continuation; every step makes the cancellation check.
 template <typename T>
-TransactElement<T> Nths(const TranslationValue<TransactElement<T>>&, std::vector<TransactElement<std::int32_t>>) {
-    Detail::TransactLevelPending();
+TransactElement<T> Nths(const TranslationValue<TransactElement<T>>& value,
+                        std::vector<TransactElement<std::int32_t>> indices) {
+    using Translations::Detail::IndexBuffer;
+    return Detail::Then<IndexBuffer, T>(Detail::Indices(std::move(indices)),
+                                        [value](const IndexBuffer& buffer, const ::Simulation::Quendel::Run&) {
+                                            return Translations::Detail::SelectItem(value, buffer.values, buffer.count);
+                                        });
 }
 
 // The block of liftAnd (Decisive false) and liftOr (Decisive true): b with the transact; a result
@@ -78,20 +152,16 @@ TransactElement<T> Nths(const TranslationValue<TransactElement<T>>&, std::vector
 // toTransact, taken with toItem, and that block runs with the same transact. Every step makes the
 // cancellation check; an exception on the way goes to the exception continuation.
 template <bool Decisive>
-TransactElement<bool> ShortCircuit(const TransactElement<bool>&, const RunHeld<SimulationOf<TranslationComp<bool>>>&) {
-    Detail::TransactLevelPending();
-}
+TransactElement<bool> ShortCircuit(const TransactElement<bool>& b, const RunHeld<SimulationOf<TranslationComp<bool>>>& y);
 
 // The block of a conditional whose condition is per transact: the condition's block with the
 // transact; then the chosen part is run for the run of the point, brought up with toTransact,
 // taken with toItem, and that block runs with the same transact, giving the result. Only the
 // chosen part is run. Every step makes the cancellation check; an exception on the way goes to
 // the exception continuation.
-inline TransactElement<double> IfThenElse(const TransactElement<bool>&,
-                                          const RunHeld<SimulationOf<TranslationComp<double>>>&,
-                                          const RunHeld<SimulationOf<TranslationComp<double>>>&) {
-    Detail::TransactLevelPending();
-}
+TransactElement<double> IfThenElse(const TransactElement<bool>& condition,
+                                   const RunHeld<SimulationOf<TranslationComp<double>>>& thenPart,
+                                   const RunHeld<SimulationOf<TranslationComp<double>>>& elsePart);
 
 }  // namespace TransactLevel
 

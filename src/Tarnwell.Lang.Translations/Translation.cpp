@@ -1,6 +1,5 @@
 #include "Translation.h"
 
-#include "TransactLevel.h"
 #include "TranslationException.h"
 #include "TranslationOption.h"
 #include "platform/InvalidOperationException.h"
@@ -32,11 +31,6 @@ namespace Detail {
 void CannotConvert(CompCase from, CompCase to) { throw TranslationException(ConversionMessage(from, to)); }
 
 void WrongCase() { throw InvalidOperationException("A translated value was taken as a case it does not hold."); }
-
-void TransactLevelPending() {
-    throw InvalidOperationException(
-        "The transact level of translated values needs the block layer, which is not built yet.");
-}
 
 }  // namespace Detail
 

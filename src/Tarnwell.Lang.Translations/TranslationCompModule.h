@@ -143,14 +143,12 @@ LevelElement<L, U> MapAt(F f, E e) {
 // combining node instead of being lifted: same values, one computation less per evaluation.
 template <CompCase L, typename C, typename F, typename A, typename B>
 LevelElement<L, C> Lift2At(const F& f, const TranslationComp<A>& x, const TranslationComp<B>& y) {
-    if constexpr (L != CompCase::TransactTranslation) {
-        if (x.Case() == CompCase::ConstTranslation)
-            return MapAt<L, C>([f, a = x.ConstValue().Item()](const B& b) { return f(a, b); },
-                               y.template Value<L>().Item());
-        if (y.Case() == CompCase::ConstTranslation)
-            return MapAt<L, C>([f, b = y.ConstValue().Item()](const A& a) { return f(a, b); },
-                               x.template Value<L>().Item());
-    }
+    if (x.Case() == CompCase::ConstTranslation)
+        return MapAt<L, C>([f, a = x.ConstValue().Item()](const B& b) { return f(a, b); },
+                           y.template Value<L>().Item());
+    if (y.Case() == CompCase::ConstTranslation)
+        return MapAt<L, C>([f, b = y.ConstValue().Item()](const A& a) { return f(a, b); },
+                           x.template Value<L>().Item());
     auto a = ItemAt<L>(x);
     auto b = ItemAt<L>(y);
     if constexpr (L == CompCase::ParameterTranslation)

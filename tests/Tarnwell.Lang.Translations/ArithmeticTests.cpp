@@ -184,7 +184,7 @@ TEST(Arithmetic, IntTimingStatsAddObservesTheValueAtTheCurrentTime) {
         EXPECT_EQ(at2.Last(), 4);
         EXPECT_EQ(at2.LastTime(), 2.0);
     });
-    auto stats = Translation(IntTimingStatsTranslation{TransactTranslation(TranslationItem(TransactElement<Q::IntTimingStats>{}))});
+    auto stats = Translation(IntTimingStatsTranslation{TransactTranslation(TranslationItem(TransactLevel::FromConst(Q::IntTimingStats{})))});
     EXPECT_EQ(TranslationError([&] { M::IntTimingStatsAdd(stats, Int(1)); }), "Cannot convert Block to Dynamics.");
     EXPECT_EQ(TranslationError([&] { M::IntTimingStatsAdd(Int(1), Int(1)); }),
               "Expected to see an integer-based sampling statistics.");

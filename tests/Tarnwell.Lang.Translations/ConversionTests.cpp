@@ -78,8 +78,8 @@ TEST(Conversions, NumericKindsConvertIntoOneAnother) {
 }
 
 TEST(Conversions, EachConversionRefusesOtherKindsWithItsMessage) {
-    auto block = Translation(BlockTranslation{BlockDictionaryTranslation{TranslationItem(BlockElement{})}});
-    auto chain = Translation(BlockChainTranslation{BlockChainDictionaryTranslation{TranslationItem(BlockChainElement{})}});
+    auto block = Translation(BlockTranslation{BlockDictionaryTranslation{TranslationItem(BlockElement(Q::Blocks::BlockModule::Identity<AttributeTransact>()))}});
+    auto chain = Translation(BlockChainTranslation{BlockChainDictionaryTranslation{TranslationItem(BlockChainElement(Q::Blocks::BlockModule::Terminate<AttributeTransact>()))}});
     auto intSampling = Translation(IntSamplingStatsTranslation{ConstTranslation(TranslationItem(Q::IntSamplingStats{}))});
     struct Case {
         std::function<void()> convert;

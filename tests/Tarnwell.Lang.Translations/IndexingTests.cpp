@@ -17,7 +17,7 @@ using Comps = std::vector<TranslationComp<int>>;
 TranslationComp<int> Const(int x) { return ConstTranslation(TranslationItem(x)); }
 TranslationComp<int> Param(int x) { return ParameterTranslation(TranslationItem(Q::ParameterBuilder::Return(x))); }
 TranslationComp<int> Dyn(int x) { return DynamicsTranslation(TranslationItem(Q::DynamicsBuilder::Return(x))); }
-TranslationComp<int> Block() { return TransactTranslation(TranslationItem(TransactElement<int>{})); }
+TranslationComp<int> Block() { return TransactTranslation(TranslationItem(TransactLevel::FromConst(0))); }
 
 }  // namespace
 

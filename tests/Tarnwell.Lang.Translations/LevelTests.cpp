@@ -10,6 +10,7 @@
 #include "Simulation.Quendel/ParameterModule.h"
 #include "Simulation.Quendel/SimulationModule.h"
 #include "Tarnwell.Lang.Translations/TranslationCompModule.h"
+#include "TransactTesting.h"
 #include "TranslationTesting.h"
 
 using namespace Tarnwell::Lang::Translations::TestingPrelude;
@@ -19,7 +20,7 @@ constexpr CompCase Levels[] = {CompCase::ConstTranslation, CompCase::ParameterTr
                                CompCase::SimulationTranslation, CompCase::DynamicsTranslation,
                                CompCase::TransactTranslation};
 
-// A scalar of the given level whose value is x (the transact level holds a stand-in block).
+// A scalar of the given level whose value is x.
 TranslationComp<int> ScalarAt(CompCase level, int x) {
     switch (level) {
     case CompCase::ConstTranslation: return ConstTranslation(TranslationItem(x));
@@ -27,7 +28,7 @@ TranslationComp<int> ScalarAt(CompCase level, int x) {
     case CompCase::SimulationTranslation:
         return SimulationTranslation(TranslationItem(Q::SimulationBuilder::Return(x)));
     case CompCase::DynamicsTranslation: return DynamicsTranslation(TranslationItem(Q::DynamicsBuilder::Return(x)));
-    default: return TransactTranslation(TranslationItem(TransactElement<int>{}));
+    default: return TransactTranslation(TranslationItem(TransactLevel::FromConst(x)));
     }
 }
 
@@ -150,18 +151,23 @@ TEST(Lift2, TheResultStandsAtTheHigherLevel) {
     for (CompCase x : Levels)
         for (CompCase y : Levels) EXPECT_EQ(C::lift2Level(x, y), std::max(x, y));
 
-    InRun(MakeSpecs(0, 4, 1), [](const SimRun& r) {
+    // Every pair evaluated: at a point, or for a transact entering at that point's time.
+    Log transacts;
+    InBlockRun([&](const SimRun& r) {
         Q::Point p = GridPoint(r, 1);
         auto f = [](const int& a, const int& b) { return a * 10 + b; };
         for (CompCase x : Levels) {
             for (CompCase y : Levels) {
-                if (x == CompCase::TransactTranslation || y == CompCase::TransactTranslation) continue;
                 auto combined = C::lift2(f, ScalarAt(x, 2), ScalarAt(y, 3));
                 EXPECT_EQ(combined.Case(), std::max(x, y));
-                EXPECT_EQ(At(combined, p), 23);
+                if (combined.Case() == CompCase::TransactTranslation)
+                    Enter(transacts, r, p.Time, BlockOf(combined));
+                else
+                    EXPECT_EQ(At(combined, p), 23);
             }
         }
     });
+    EXPECT_EQ(transacts, Log(9, Mark{"23", 1, 0}));
 }
 
 TEST(Lift2, ConstantsAtOnceOtherLevelsEachEvaluationInOrder) {
@@ -288,7 +294,7 @@ TEST(ShortCircuit, DynamicsRunTheRightOperandAtEveryPointWhereItIsNeeded) {
 
         // A transact-level or array right operand fails where it is needed, and only there.
         auto block =
-            Sim<BoolComp>([](const SimRun&) { return TransactTranslation(TranslationItem(TransactElement<bool>{})); });
+            Sim<BoolComp>([](const SimRun&) { return TransactTranslation(TranslationItem(TransactLevel::FromConst(true))); });
         BoolComp blocked = C::liftAnd(afterTwo, block).Invoke(r);
         EXPECT_FALSE(At(blocked, GridPoint(r, 1)));
         EXPECT_EQ(TranslationError([&] { At(blocked, GridPoint(r, 2)); }), "Cannot convert Block to Dynamics.");

@@ -26,7 +26,7 @@ inline Translation DoubleAt(CompCase level, double x) {
         return DoubleTranslation{SimulationTranslation(TranslationItem(Q::SimulationBuilder::Return(x)))};
     case CompCase::DynamicsTranslation:
         return DoubleTranslation{DynamicsTranslation(TranslationItem(Q::DynamicsBuilder::Return(x)))};
-    default: return DoubleTranslation{TransactTranslation(TranslationItem(TransactElement<double>{}))};
+    default: return DoubleTranslation{TransactTranslation(TranslationItem(TransactLevel::FromConst(x)))};
     }
 }
 inline Translation Double(double x) { return DoubleAt(CompCase::ConstTranslation, x); }

@@ -7,6 +7,7 @@
 
 #include "Simulation.Quendel/DynamicsModule.h"
 #include "Simulation.Quendel/ParameterModule.h"
+#include "Simulation.Quendel/StreamExtraModule.h"
 #include "Tarnwell.Lang.Translations/TranslationOption.h"
 #include "Tarnwell.Lang.Translations/TranslationValueModule.h"
 #include "TranslationTesting.h"
@@ -184,27 +185,11 @@ TEST(TranslationValue, ComputedIndicesEvaluateOnlyTheSelectedElement) {
     });
 }
 
-TEST(TranslationUnions, EveryKindAtEveryLevelAndRank) {
-    // The value kinds: each level holds values of its own elements, at any rank.
-    for (int rank = 0; rank <= MaxRank; ++rank) {
-        std::vector<TranslationComp<double>> levels{
-            ConstTranslation(OfRank(1.5, rank)),
-            ParameterTranslation(OfRank(Q::ParameterBuilder::Return(1.5), rank)),
-            SimulationTranslation(OfRank(Q::SimulationBuilder::Return(1.5), rank)),
-            DynamicsTranslation(OfRank(Q::DynamicsBuilder::Return(1.5), rank)),
-            TransactTranslation(OfRank(TransactElement<double>{}, rank)),
-        };
-        for (std::size_t level = 0; level < levels.size(); ++level) {
-            Translation t = DoubleTranslation{levels[level]};
-            ASSERT_EQ(t.index(), 4u);
-            const TranslationComp<double>& comp = std::get<DoubleTranslation>(t).Value;
-            EXPECT_EQ(static_cast<std::size_t>(comp.Case()), level);
-            EXPECT_EQ(comp.Rank(), rank);
-        }
-    }
-    EXPECT_THROW(ConstTranslation(TranslationItem(1)).ParameterValue(), Tarnwell::InvalidOperationException);
+namespace {
 
-    // One translation of every kind, in the order of the cases.
+void EveryKindInTheOrderOfTheCases(const SimRun& r) {
+    namespace B = Q::Blocks;
+    StreamElement stream = Q::StreamExtraModule::RandomUniformMap(1, 2);
     std::vector<Translation> kinds{
         UnitTranslation{ConstTranslation(TranslationItem(Q::Unit{}))},
         BooleanTranslation{ConstTranslation(TranslationItem(true))},
@@ -218,19 +203,45 @@ TEST(TranslationUnions, EveryKindAtEveryLevelAndRank) {
         DoubleTimingStatsTranslation{ConstTranslation(TranslationItem(Q::DoubleTimingStats{}))},
         LookupTranslation{StepwiseTableTranslation{TranslationItem(Q::Table({{0.0, 1.0}}))}},
         EnumTranslation{RangeTranslation{TranslationItem(IndexRange{3, 3})}},
-        BlockTranslation{BlockDictionaryTranslation{TranslationItem(BlockElement{})}},
-        BlockChainTranslation{BlockChainDictionaryTranslation{OfRank(BlockChainElement{}, 2)}},
-        GeneratorBlockTranslation{GeneratorBlockDictionaryTranslation{TranslationItem(GeneratorBlockElement{})}},
-        StreamTranslation{StreamDictionaryTranslation{TranslationItem(StreamElement{})}},
-        SignalTranslation{SignalDictionaryTranslation{TranslationItem(SignalElement{})}},
+        BlockTranslation{BlockDictionaryTranslation{TranslationItem(B::BlockModule::Identity<AttributeTransact>())}},
+        BlockChainTranslation{BlockChainDictionaryTranslation{OfRank(B::BlockModule::Terminate<AttributeTransact>(), 2)}},
+        GeneratorBlockTranslation{GeneratorBlockDictionaryTranslation{TranslationItem(B::GeneratorBlockModule::ByStream(0, stream))}},
+        StreamTranslation{StreamDictionaryTranslation{TranslationItem(stream)}},
+        SignalTranslation{SignalDictionaryTranslation{TranslationItem(Q::SignalModule::Empty<AttributeArrival>())}},
         ActionTranslation{ActionDoSimulationTranslation{TranslationItem(Q::SimulationBuilder::Zero())}},
-        EntityTranslation{QueueTranslation{OfRank(QueueElement{}, 1)}},
+        EntityTranslation{QueueTranslation{OfRank(B::QueueModule::CreateAt(GridPoint(r, 0)), 1)}},
     };
     for (std::size_t tag = 0; tag < kinds.size(); ++tag) EXPECT_EQ(kinds[tag].index(), tag);
     const auto& range = std::get<RangeTranslation>(std::get<EnumTranslation>(kinds[10])).Value.Item();
     EXPECT_EQ(range.second - range.first + 1, 1);
     EXPECT_EQ(std::get<ActionTranslation>(kinds[16]).index(), 1u);
     EXPECT_EQ(std::get<BlockChainTranslation>(kinds[12]).index(), 0u);
+}
+
+}  // namespace
+
+TEST(TranslationUnions, EveryKindAtEveryLevelAndRank) {
+    // The value kinds: each level holds values of its own elements, at any rank.
+    for (int rank = 0; rank <= MaxRank; ++rank) {
+        std::vector<TranslationComp<double>> levels{
+            ConstTranslation(OfRank(1.5, rank)),
+            ParameterTranslation(OfRank(Q::ParameterBuilder::Return(1.5), rank)),
+            SimulationTranslation(OfRank(Q::SimulationBuilder::Return(1.5), rank)),
+            DynamicsTranslation(OfRank(Q::DynamicsBuilder::Return(1.5), rank)),
+            TransactTranslation(OfRank(TransactLevel::FromConst(1.5), rank)),
+        };
+        for (std::size_t level = 0; level < levels.size(); ++level) {
+            Translation t = DoubleTranslation{levels[level]};
+            ASSERT_EQ(t.index(), 4u);
+            const TranslationComp<double>& comp = std::get<DoubleTranslation>(t).Value;
+            EXPECT_EQ(static_cast<std::size_t>(comp.Case()), level);
+            EXPECT_EQ(comp.Rank(), rank);
+        }
+    }
+    EXPECT_THROW(ConstTranslation(TranslationItem(1)).ParameterValue(), Tarnwell::InvalidOperationException);
+
+    // One translation of every kind, in the order of the cases; the entities belong to a run.
+    InRun(MakeSpecs(0, 4, 1), [](const SimRun& r) { EveryKindInTheOrderOfTheCases(r); });
 }
 
 TEST(TranslationUnions, OptionsAndTheError) {
