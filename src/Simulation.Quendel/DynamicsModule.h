@@ -17,14 +17,25 @@ namespace Simulation::Quendel {
 namespace Detail {
 
 // The per-run grid table of a memoised dynamics, filled in grid order on demand. With
-// AllPhases false it keeps phase 0 only.
+// AllPhases false it keeps phase 0 only. Slots are computed strictly in order, so "computed" is
+// one comparison of the slot index with the count filled so far; uncomputed slots are never read
+// and are left uninitialised.
 template <typename T, bool AllPhases>
 class GridMemo {
 public:
     explicit GridMemo(const Specs& specs)
         : iterations_(SpecsModule::iterationCount(specs)),
           phases_(AllPhases ? SpecsModule::phaseCount(specs) : 1),
-          table_(static_cast<std::size_t>(iterations_) * static_cast<std::size_t>(phases_)) {}
+          table_(new T[static_cast<std::size_t>(iterations_) * static_cast<std::size_t>(phases_)]) {}
+
+    // The value at grid point (n, k) when it is already computed, else null; never computes.
+    const T* Find(std::int32_t n, std::int32_t k) const noexcept {
+        if (static_cast<std::uint32_t>(n) >= static_cast<std::uint32_t>(iterations_) ||
+            static_cast<std::uint32_t>(k) >= static_cast<std::uint32_t>(phases_))
+            return nullptr;
+        std::size_t s = Slot(n, k);
+        return s < filled_ ? &table_[s] : nullptr;
+    }
 
     // Value at grid point p (phase within the table), computing every earlier point first.
     template <typename M>
@@ -33,8 +44,9 @@ public:
         std::int32_t k = AllPhases ? p.Phase : 0;
         if (n < 0 || n >= iterations_ || k < 0 || k >= phases_)
             throw std::out_of_range("The memoised value was requested outside the integration grid.");
-        if (nextIteration_ < n || (nextIteration_ == n && nextPhase_ <= k)) Fill(p, n, k, m);
-        return table_[Slot(n, k)];
+        std::size_t s = Slot(n, k);
+        if (s >= filled_) Fill(p, s, m);
+        return table_[s];
     }
 
 private:
@@ -43,7 +55,7 @@ private:
     }
 
     template <typename M>
-    void Fill(const Point& p, std::int32_t n, std::int32_t k, const M& m) {
+    void Fill(const Point& p, std::size_t last, const M& m) {
         // A computation that needs a point not yet computed while this table is being filled
         // can only be asking for itself: fail instead of recursing without bound.
         if (filling_) throw std::runtime_error(AllPhases ? "memo: recurrent loop" : "memo0: recurrent loop");
@@ -56,19 +68,21 @@ private:
             std::int32_t i = nextIteration_;
             std::int32_t j = nextPhase_;
             Point q{p.Run, p.Specs, SpecsModule::integTime(*p.Specs, i, j), p.Priority, i, j};
-            table_[Slot(i, j)] = m.Invoke(q);
+            table_[filled_] = m.Invoke(q);
             if (nextIteration_ != i) throw std::runtime_error(AllPhases ? "memo: recurrent loop" : "memo0: recurrent loop");
             if (nextPhase_ != j) throw std::runtime_error("memo recurrent loop");
+            ++filled_;
             if (++nextPhase_ >= phases_) {
                 nextPhase_ = 0;
                 nextIteration_ = i + 1;
             }
-        } while (nextIteration_ < n || (nextIteration_ == n && nextPhase_ <= k));
+        } while (filled_ <= last);
     }
 
     std::int32_t iterations_;
     std::int32_t phases_;
-    std::vector<T> table_;
+    std::size_t filled_ = 0;
+    std::unique_ptr<T[]> table_;
     std::int32_t nextIteration_ = 0;
     std::int32_t nextPhase_ = 0;
     bool filling_ = false;
@@ -81,10 +95,11 @@ public:
     explicit MemoNode(Dynamics<T> m) : m_(std::move(m)) {}
 
     T Eval(const Point& p) const override {
-        GridMemo<T, AllPhases>& table = State(*p.Run);
-        // Interpolate passes inner phases through; Discrete maps them to phase 0 as well.
-        if ((AllPhases && p.Phase >= 0) || p.Phase == 0) return table.Get(p, m_);
-        return table.Get(PointModule::gridPoint(p), m_);
+        // Values already computed in this run: no frame, no lock, no computation. Points off the
+        // table's phases read the phase-0 value of their iteration, as the slow path does.
+        if (const GridMemo<T, AllPhases>* table = slot_.Peek(*p.Run))
+            if (const T* v = table->Find(p.Iteration, AllPhases && p.Phase >= 0 ? p.Phase : 0)) return *v;
+        return EvalSlow(p);
     }
 
     // The table of run r, made at the first request of the run.
@@ -94,8 +109,15 @@ public:
     }
 
 private:
-    Dynamics<T> m_;
+    [[gnu::noinline]] T EvalSlow(const Point& p) const {
+        GridMemo<T, AllPhases>& table = State(*p.Run);
+        // Interpolate passes inner phases through; Discrete maps them to phase 0 as well.
+        if ((AllPhases && p.Phase >= 0) || p.Phase == 0) return table.Get(p, m_);
+        return table.Get(PointModule::gridPoint(p), m_);
+    }
+
     mutable RunSlot<GridMemo<T, AllPhases>> slot_;
+    Dynamics<T> m_;
 };
 
 }  // namespace Detail

@@ -20,31 +20,37 @@ public:
         : derivative_(std::move(derivative)), initial_(std::move(initial)) {}
 
     double Eval(const Point& p) const override {
-        auto& table = State(*p.Run);
-        Step step{this};
-        if (p.Phase >= 0) return table.Get(p, step);
-        return table.Get(PointModule::gridPoint(p), step);
+        // Values already computed in this run: no frame, no lock, no computation. Event points
+        // read the phase-0 value of their iteration, as the slow path does.
+        if (const Table* table = slot_.Peek(*p.Run))
+            if (const double* v = table->Find(p.Iteration, p.Phase >= 0 ? p.Phase : 0)) return *v;
+        return EvalSlow(p);
     }
 
 private:
     using Table = Detail::GridMemo<double, true>;
 
+    // The step z of one grid point, filling this node's own table.
     struct Step {
         const IntegNode* self;
-        double Invoke(const Point& p) const { return self->Z(p); }
+        Table* table;
+        double Invoke(const Point& p) const { return self->Z(*table, p); }
     };
 
-    Table& State(const Run& r) const {
-        return slot_.Get(r, [](const Run& run) { return Table(run.Specs); }, SimulationModule::MemoMisuseMessage);
+    [[gnu::noinline]] double EvalSlow(const Point& p) const {
+        Table& table = slot_.Get(*p.Run, [](const Run& run) { return Table(run.Specs); }, SimulationModule::MemoMisuseMessage);
+        Step step{this, &table};
+        if (p.Phase >= 0) return table.Get(p, step);
+        return table.Get(PointModule::gridPoint(p), step);
     }
-
-    // y at a grid point of the same run; the table is already made.
-    double Y(const Point& q) const { return State(*q.Run).Get(q, Step{this}); }
-    double F(const Point& q) const { return derivative_.Force().Invoke(q); }
 
     static Point At(const Point& p, std::int32_t m, std::int32_t j) { return PointModule::gridPoint(p, m, j); }
 
-    double Z(const Point& p) const {
+    // y at an earlier grid point of the same run: already in the table being filled.
+    static double Y(Table& table, const Point& q, const Step& step) { return table.Get(q, step); }
+
+    double Z(Table& table, const Point& p) const {
+        const Step step{this, &table};
         const std::int32_t n = p.Iteration;
         const std::int32_t k = p.Phase;
         const double h = p.Specs->DT;
@@ -53,8 +59,9 @@ private:
                 if (k != 0) throw std::runtime_error(Tarnwell::Format("integ (Euler): incorrect phase = %i", k));
                 if (n == 0) return initial_.Invoke(p);
                 Point q = At(p, n - 1, 0);
-                double a = Y(q);
-                double d = F(q);
+                double a = Y(table, q, step);
+                const Dynamics<double>& f = derivative_.Force();
+                double d = f.Invoke(q);
                 return d * h + a;
             }
             case Method::RungeKutta2: {
@@ -62,15 +69,17 @@ private:
                     if (n == 0) return initial_.Invoke(p);
                     Point q0 = At(p, n - 1, 0);
                     Point q1 = At(p, n - 1, 1);
-                    double a = Y(q0);
-                    double k1 = F(q0);
-                    double k2 = F(q1);
+                    double a = Y(table, q0, step);
+                    const Dynamics<double>& f = derivative_.Force();
+                    double k1 = f.Invoke(q0);
+                    double k2 = f.Invoke(q1);
                     return (k2 + k1) * (h * 0.5) + a;
                 }
                 if (k == 1) {
                     Point q = At(p, n, 0);
-                    double a = Y(q);
-                    double k1 = F(q);
+                    double a = Y(table, q, step);
+                    const Dynamics<double>& f = derivative_.Force();
+                    double k1 = f.Invoke(q);
                     return k1 * h + a;
                 }
                 throw std::runtime_error(Tarnwell::Format("integ (RK2): incorrect phase = %i", k));
@@ -83,27 +92,31 @@ private:
                         Point q1 = At(p, n - 1, 1);
                         Point q2 = At(p, n - 1, 2);
                         Point q3 = At(p, n - 1, 3);
-                        double a = Y(q0);
-                        double k1 = F(q0);
-                        double k2 = F(q1);
-                        double k3 = F(q2);
-                        double k4 = F(q3);
+                        double a = Y(table, q0, step);
+                        const Dynamics<double>& f = derivative_.Force();
+                        double k1 = f.Invoke(q0);
+                        double k2 = f.Invoke(q1);
+                        double k3 = f.Invoke(q2);
+                        double k4 = f.Invoke(q3);
                         return (k4 + (k3 + k3 + (k2 + k2 + k1))) * (h / 6.0) + a;
                     }
                     case 1: {
                         Point q0 = At(p, n, 0);
-                        double a = Y(q0);
-                        double k1 = F(q0);
+                        double a = Y(table, q0, step);
+                        const Dynamics<double>& f = derivative_.Force();
+                        double k1 = f.Invoke(q0);
                         return k1 * (h * 0.5) + a;
                     }
                     case 2: {
-                        double a = Y(At(p, n, 0));
-                        double k2 = F(At(p, n, 1));
+                        double a = Y(table, At(p, n, 0), step);
+                        const Dynamics<double>& f = derivative_.Force();
+                        double k2 = f.Invoke(At(p, n, 1));
                         return k2 * (h * 0.5) + a;
                     }
                     case 3: {
-                        double a = Y(At(p, n, 0));
-                        double k3 = F(At(p, n, 2));
+                        double a = Y(table, At(p, n, 0), step);
+                        const Dynamics<double>& f = derivative_.Force();
+                        double k3 = f.Invoke(At(p, n, 2));
                         return k3 * h + a;
                     }
                     default:
@@ -114,9 +127,10 @@ private:
         throw std::runtime_error("Incorrect method and/or phase");
     }
 
+    // The slot first: its hot fields share a cache line with the vtable pointer.
+    mutable Detail::RunSlot<Table> slot_;
     Lazy<Dynamics<double>> derivative_;
     Dynamics<double> initial_;
-    mutable Detail::RunSlot<Table> slot_;
 };
 
 void CheckOrder(std::int32_t n) {
