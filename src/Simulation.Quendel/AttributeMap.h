@@ -14,7 +14,7 @@ public:
     // The one shared empty map.
     static const AttributeMap& Empty();
 
-    std::size_t Count() const { return items_->size(); }
+    std::size_t Count() const { return items_ ? items_->size() : 0; }
     // The value of the key, or null.
     const std::any* TryFind(const std::string& key) const;
     // A new map with the key set to value.
@@ -26,6 +26,8 @@ public:
 private:
     using Items = std::map<std::string, std::any, std::less<>>;
     explicit AttributeMap(std::shared_ptr<const Items> items) : items_(std::move(items)) {}
+    // Null for the empty map: transacts copy their map often, and copies of the empty one then
+    // touch no shared count.
     std::shared_ptr<const Items> items_;
 };
 
