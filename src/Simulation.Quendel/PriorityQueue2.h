@@ -31,7 +31,7 @@ public:
     PriorityQueue2() { Allocate(InitialCapacity); }
     PriorityQueue2(const PriorityQueue2&) = delete;
     PriorityQueue2& operator=(const PriorityQueue2&) = delete;
-    ~PriorityQueue2() { Release(); }
+    ~PriorityQueue2() { ::operator delete(block_, std::align_val_t{LineBytes}); }
 
     std::int32_t Count() const { return count_; }
     std::int32_t Capacity() const { return capacity_; }
@@ -83,8 +83,9 @@ public:
     }
 
     void Clear() {
-        Release();
+        unsigned char* oldBlock = block_;
         Allocate(InitialCapacity);
+        ::operator delete(oldBlock, std::align_val_t{LineBytes});
         count_ = 0;
     }
 
@@ -108,16 +109,12 @@ private:
     void Allocate(std::int32_t capacity) {
         const std::size_t bytes = Lead + sizeof(Item) * static_cast<std::size_t>(capacity);
         block_ = static_cast<unsigned char*>(::operator new(bytes, std::align_val_t{LineBytes}));
-        for (std::int32_t k = 0; k < capacity; ++k) ::new (static_cast<void*>(block_ + Lead + sizeof(Item) * static_cast<std::size_t>(k))) Item{};
+        for (std::int32_t k = 0; k < capacity; ++k)
+            ::new (static_cast<void*>(block_ + Lead + sizeof(Item) * static_cast<std::size_t>(k))) Item{};
         items_ = std::launder(reinterpret_cast<Item*>(block_ + Lead));
         capacity_ = capacity;
     }
 
-    void Release() noexcept {
-        ::operator delete(block_, std::align_val_t{LineBytes});
-        block_ = nullptr;
-        items_ = nullptr;
-    }
 
     void Grow(std::int32_t requested) {
         std::int32_t n = capacity_;
@@ -126,7 +123,8 @@ private:
         unsigned char* oldBlock = block_;
         Item* old = items_;
         Allocate(size);
-        std::memcpy(static_cast<void*>(items_), static_cast<const void*>(old), sizeof(Item) * static_cast<std::size_t>(count_));
+        std::memcpy(static_cast<void*>(items_), static_cast<const void*>(old),
+                    sizeof(Item) * static_cast<std::size_t>(count_));
         ::operator delete(oldBlock, std::align_val_t{LineBytes});
     }
 
