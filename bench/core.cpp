@@ -52,6 +52,42 @@ void EventQueueHold(benchmark::State& state) {
 }
 BENCHMARK(EventQueueHold)->Arg(16)->Arg(1024)->Arg(65536)->Unit(benchmark::kMillisecond);
 
+// The same hold model with the delays drawn before the clock starts, so the figure is the queue's
+// own cost.
+void EventQueueHoldPredrawn(benchmark::State& state) {
+    const auto population = static_cast<std::int32_t>(state.range(0));
+    const std::int64_t events = 1'000'000;
+    std::vector<double> delays(static_cast<std::size_t>(events + population));
+    {
+        std::mt19937_64 rng(1);
+        std::exponential_distribution<double> delay(1.0);
+        for (double& d : delays) d = delay(rng);
+    }
+    for (auto _ : state) {
+        Q::SimulationModule::RunBySeriesIndex(1, 0, MakeSpecs(1e12, 1e12, Q::Method::Euler),
+                                              Q::Simulation<Q::Unit>([&](const Q::Run& r) {
+                                                  const double* next = delays.data();
+                                                  std::int64_t remaining = events;
+                                                  struct Hold {
+                                                      const double** next;
+                                                      std::int64_t* remaining;
+                                                      void operator()(const Q::Point& p) const {
+                                                          if (--*remaining <= 0) return;
+                                                          p.Run->EventQueue->Enqueue(p.Time + *(*next)++, 0, *this);
+                                                      }
+                                                  };
+                                                  for (std::int32_t i = 0; i < population; ++i)
+                                                      r.EventQueue->Enqueue(*next++, 0, Hold{&next, &remaining});
+                                                  Q::Point end{&r, &r.Specs, 1e300, 0, 0, -1};
+                                                  r.EventQueue->Run(end, true);
+                                                  return Q::Unit{};
+                                              }));
+    }
+    state.SetItemsProcessed(state.iterations() * events);
+    state.counters["events/s"] = benchmark::Counter(static_cast<double>(events), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(EventQueueHoldPredrawn)->Arg(16)->Arg(1024)->Arg(65536)->Unit(benchmark::kMillisecond);
+
 constexpr int Stocks = 1000;
 constexpr double Rate = 0.1;
 

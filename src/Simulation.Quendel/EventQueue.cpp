@@ -45,6 +45,8 @@ void EventQueue::Run(const ::Simulation::Quendel::Point& p, bool includingCurren
         heap_.Dequeue();
         EventAction action = std::move(slab_[static_cast<std::size_t>(slot)]);
         free_.push_back(slot);
+        // The next action is read once this one has run; with many pending it is rarely cached.
+        if (heap_.Count() > 0) __builtin_prefetch(slab_.data() + heap_.FrontValue());
         if (!(key.Time == iterationTime)) {
             iteration = MakeEventPoint(run, key.Time, 0).Iteration;
             iterationTime = key.Time;

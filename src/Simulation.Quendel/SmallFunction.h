@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstring>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -32,7 +33,7 @@ public:
 
     SmallFunction(SmallFunction&& other) noexcept : vtable_(other.vtable_) {
         if (vtable_) {
-            vtable_->move(storage_, other.storage_);
+            Relocate(storage_, other.storage_);
             other.vtable_ = nullptr;
         }
     }
@@ -42,7 +43,7 @@ public:
             reset();
             if (other.vtable_) {
                 vtable_ = other.vtable_;
-                vtable_->move(storage_, other.storage_);
+                Relocate(storage_, other.storage_);
                 other.vtable_ = nullptr;
             }
         }
@@ -58,7 +59,7 @@ public:
         if (vtable_) {
             auto vt = vtable_;
             vtable_ = nullptr;
-            vt->destroy(storage_);
+            if (vt->destroy) vt->destroy(storage_);
         }
     }
 
@@ -67,11 +68,24 @@ public:
     R operator()(Args... args) { return vtable_->call(storage_, std::forward<Args>(args)...); }
 
 private:
+    // move and destroy are null where copying the bytes relocates the callable and destroying it
+    // does nothing: a held pointer, or a callable of trivially copyable captures (the common case on
+    // hot paths, which then move without an indirect call).
     struct VTable {
         R (*call)(void*, Args&&...);
         void (*move)(void* dst, void* src) noexcept;  // move-constructs into dst and destroys src
         void (*destroy)(void*) noexcept;
     };
+
+    void Relocate(void* dst, void* src) noexcept {
+        if (vtable_->move)
+            vtable_->move(dst, src);
+        else
+            std::memcpy(dst, src, Capacity);
+    }
+
+    template <typename D>
+    static constexpr bool Trivial = std::is_trivially_copyable_v<D> && std::is_trivially_destructible_v<D>;
 
     template <typename D>
     static constexpr bool Inline = sizeof(D) <= Capacity && alignof(D) <= alignof(std::max_align_t) &&
@@ -80,17 +94,18 @@ private:
     template <typename D>
     static constexpr VTable InlineTable{
         [](void* s, Args&&... args) -> R { return (*static_cast<D*>(s))(std::forward<Args>(args)...); },
-        [](void* dst, void* src) noexcept {
-            ::new (dst) D(std::move(*static_cast<D*>(src)));
-            static_cast<D*>(src)->~D();
-        },
-        [](void* s) noexcept { static_cast<D*>(s)->~D(); },
+        Trivial<D> ? nullptr
+                   : +[](void* dst, void* src) noexcept {
+                         ::new (dst) D(std::move(*static_cast<D*>(src)));
+                         static_cast<D*>(src)->~D();
+                     },
+        Trivial<D> ? nullptr : +[](void* s) noexcept { static_cast<D*>(s)->~D(); },
     };
 
     template <typename D>
     static constexpr VTable HeapTable{
         [](void* s, Args&&... args) -> R { return (**static_cast<D**>(s))(std::forward<Args>(args)...); },
-        [](void* dst, void* src) noexcept { ::new (dst) D*(*static_cast<D**>(src)); },
+        nullptr,
         [](void* s) noexcept { delete *static_cast<D**>(s); },
     };
 
