@@ -79,7 +79,11 @@ struct OrderCase {
     int Total;          // events fired in all
     int TimeSteps;      // distinct delays 0 .. TimeSteps-1 (1: every event at one time)
     int PrioritySteps;  // distinct priorities drawn from the table below
+    bool EdgeTimes = false;  // delays drawn from EdgeDelays instead, starting from -0.0
 };
+
+// Signed zeros compare equal and must tie; +inf times pile up behind every finite one and tie there.
+constexpr double EdgeDelays[] = {-0.0, 0.0, 1.0, INFINITY};
 
 constexpr std::int32_t Priorities[] = {0, 1, -1, INT32_MAX, INT32_MIN, 5};
 
@@ -104,12 +108,17 @@ TEST(EventQueue, FiresEqualAndMixedKeysInTheHeapsExactOrder) {
         {257, 2000, 3, 2},     // few times, many ties
         {2000, 6000, 50, 6},   // mixed keys, deeper heap
         {16, 500, 4, 6},
+        {1000, 4000, 4, 6, true},  // -0.0, +0.0, finite and +inf times
+        {300, 1500, 2, 1, true},   // only signed zeros: all tied
     };
     for (const OrderCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "population " << c.Population << ", times " << c.TimeSteps
-                                        << ", priorities " << c.PrioritySteps);
+                                        << ", priorities " << c.PrioritySteps
+                                        << (c.EdgeTimes ? ", edge times" : ""));
+        const double start = c.EdgeTimes ? -0.0 : 0.0;
         auto draw = [&c](Draws& d, double now, double& time, std::int32_t& priority) {
-            time = now + static_cast<double>(d.Next(static_cast<std::uint32_t>(c.TimeSteps)));
+            const std::uint32_t step = d.Next(static_cast<std::uint32_t>(c.TimeSteps));
+            time = now + (c.EdgeTimes ? EdgeDelays[step] : static_cast<double>(step));
             priority = Priorities[d.Next(static_cast<std::uint32_t>(c.PrioritySteps))];
         };
         using Draw = decltype(draw);
@@ -122,7 +131,7 @@ TEST(EventQueue, FiresEqualAndMixedKeysInTheHeapsExactOrder) {
             for (; next < c.Population; ++next) {
                 double t;
                 std::int32_t pr;
-                draw(d, 0.0, t, pr);
+                draw(d, start, t, pr);
                 ref.Push({t, Tarnwell::Checked::WrapNeg(pr)}, next);
             }
             while (!ref.Empty()) {
@@ -161,7 +170,7 @@ TEST(EventQueue, FiresEqualAndMixedKeysInTheHeapsExactOrder) {
             for (; next < c.Population;) {
                 double t;
                 std::int32_t pr;
-                draw(d, 0.0, t, pr);
+                draw(d, start, t, pr);
                 r.EventQueue->Enqueue(t, pr, Fire{&fired, &d, &next, &c, &draw, next++});
             }
             r.EventQueue->Run(Point{&r, &r.Specs, INFINITY, 0, 0, -1}, true);
