@@ -7,9 +7,8 @@
 #include <random>
 #include <vector>
 
-#include "Simulation.Quendel/DynamicsModule.h"
+#include "DirectStockChain.h"
 #include "Simulation.Quendel/EventiveModule.h"
-#include "Simulation.Quendel/SD.h"
 #include "Simulation.Quendel/SimulationModule.h"
 
 namespace Q = ::Simulation::Quendel;
@@ -21,27 +20,27 @@ Q::Specs MakeSpecs(double stop, double dt, Q::Method method) {
 }
 
 // Events per second: a steady population of pending events, each dispatch scheduling one more at a
-// random later time (the classic hold model).
-void EventQueueHold(benchmark::State& state) {
+// random later time (the classic hold model). Source gives the delays, one per call.
+template <typename MakeSource>
+void HoldModel(benchmark::State& state, MakeSource makeSource) {
     const auto population = static_cast<std::int32_t>(state.range(0));
     const std::int64_t events = 1'000'000;
     for (auto _ : state) {
         Q::SimulationModule::RunBySeriesIndex(1, 0, MakeSpecs(1e12, 1e12, Q::Method::Euler),
                                               Q::Simulation<Q::Unit>([&](const Q::Run& r) {
-                                                  std::mt19937_64 rng(1);
-                                                  std::exponential_distribution<double> delay(1.0);
+                                                  auto source = makeSource();
+                                                  using Source = decltype(source);
                                                   std::int64_t remaining = events;
                                                   struct Hold {
-                                                      std::mt19937_64* rng;
-                                                      std::exponential_distribution<double>* delay;
+                                                      Source* source;
                                                       std::int64_t* remaining;
                                                       void operator()(const Q::Point& p) const {
                                                           if (--*remaining <= 0) return;
-                                                          p.Run->EventQueue->Enqueue(p.Time + (*delay)(*rng), 0, *this);
+                                                          p.Run->EventQueue->Enqueue(p.Time + (*source)(), 0, *this);
                                                       }
                                                   };
                                                   for (std::int32_t i = 0; i < population; ++i)
-                                                      r.EventQueue->Enqueue(delay(rng), 0, Hold{&rng, &delay, &remaining});
+                                                      r.EventQueue->Enqueue(source(), 0, Hold{&source, &remaining});
                                                   Q::Point end{&r, &r.Specs, 1e300, 0, 0, -1};
                                                   r.EventQueue->Run(end, true);
                                                   return Q::Unit{};
@@ -49,71 +48,35 @@ void EventQueueHold(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * events);
     state.counters["events/s"] = benchmark::Counter(static_cast<double>(events), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// Exponential delays drawn as the events are scheduled.
+struct DrawnDelays {
+    std::mt19937_64 rng{1};
+    std::exponential_distribution<double> delay{1.0};
+    double operator()() { return delay(rng); }
+};
+
+void EventQueueHold(benchmark::State& state) {
+    HoldModel(state, [] { return DrawnDelays{}; });
 }
 BENCHMARK(EventQueueHold)->Arg(16)->Arg(1024)->Arg(65536)->Unit(benchmark::kMillisecond);
 
-// The same hold model with the delays drawn before the clock starts, so the figure is the queue's
-// own cost.
+// The same delays drawn before the clock starts, so the figure is the queue's own cost.
 void EventQueueHoldPredrawn(benchmark::State& state) {
-    const auto population = static_cast<std::int32_t>(state.range(0));
-    const std::int64_t events = 1'000'000;
-    std::vector<double> delays(static_cast<std::size_t>(events + population));
-    {
-        std::mt19937_64 rng(1);
-        std::exponential_distribution<double> delay(1.0);
-        for (double& d : delays) d = delay(rng);
-    }
-    for (auto _ : state) {
-        Q::SimulationModule::RunBySeriesIndex(1, 0, MakeSpecs(1e12, 1e12, Q::Method::Euler),
-                                              Q::Simulation<Q::Unit>([&](const Q::Run& r) {
-                                                  const double* next = delays.data();
-                                                  std::int64_t remaining = events;
-                                                  struct Hold {
-                                                      const double** next;
-                                                      std::int64_t* remaining;
-                                                      void operator()(const Q::Point& p) const {
-                                                          if (--*remaining <= 0) return;
-                                                          p.Run->EventQueue->Enqueue(p.Time + *(*next)++, 0, *this);
-                                                      }
-                                                  };
-                                                  for (std::int32_t i = 0; i < population; ++i)
-                                                      r.EventQueue->Enqueue(*next++, 0, Hold{&next, &remaining});
-                                                  Q::Point end{&r, &r.Specs, 1e300, 0, 0, -1};
-                                                  r.EventQueue->Run(end, true);
-                                                  return Q::Unit{};
-                                              }));
-    }
-    state.SetItemsProcessed(state.iterations() * events);
-    state.counters["events/s"] = benchmark::Counter(static_cast<double>(events), benchmark::Counter::kIsIterationInvariantRate);
+    std::vector<double> delays(static_cast<std::size_t>(1'000'000 + state.range(0)));
+    DrawnDelays draw;
+    for (double& d : delays) d = draw();
+    struct Predrawn {
+        const double* next;
+        double operator()() { return *next++; }
+    };
+    HoldModel(state, [&] { return Predrawn{delays.data()}; });
 }
 BENCHMARK(EventQueueHoldPredrawn)->Arg(16)->Arg(1024)->Arg(65536)->Unit(benchmark::kMillisecond);
 
-constexpr int Stocks = 1000;
-constexpr double Rate = 0.1;
-
-// The library chain: s0' = -k s0, si' = k (s(i-1) - si), RK4, DT 0.01 over 1,000 steps, read at
-// every grid point in time order as the experiment's samplers read a model.
-double LibraryChain() {
-    return Q::SimulationModule::RunBySeriesIndex(
-        1, 0, MakeSpecs(10.0, 0.01, Q::Method::RungeKutta4), Q::Simulation<double>([](const Q::Run& r) {
-            auto stocks = std::make_shared<std::vector<Q::Dynamics<double>>>();
-            stocks->reserve(Stocks);
-            for (int i = 0; i < Stocks; ++i) {
-                auto derivative = Q::Lazy<Q::Dynamics<double>>::Create([stocks, i] {
-                    const Q::Dynamics<double> self = (*stocks)[static_cast<std::size_t>(i)];
-                    if (i == 0) return Q::Dynamics<double>([self](const Q::Point& p) { return -Rate * self.Invoke(p); });
-                    const Q::Dynamics<double> prev = (*stocks)[static_cast<std::size_t>(i - 1)];
-                    return Q::Dynamics<double>(
-                        [self, prev](const Q::Point& p) { return Rate * (prev.Invoke(p) - self.Invoke(p)); });
-                });
-                stocks->push_back(Q::SD::Integ(derivative, Q::DynamicsBuilder::Return(i == 0 ? 100.0 : 0.0)));
-            }
-            double sum = 0;
-            for (const Q::Point& p : Q::RunModule::integPoints(r))
-                for (const auto& s : *stocks) sum += s.Invoke(p);
-            return sum;
-        }));
-}
+constexpr int Stocks = Bench::ChainStocks;
+constexpr double Rate = Bench::ChainRate;
 
 // The same arithmetic as a plain loop over arrays.
 double PlainChain() {
@@ -140,18 +103,11 @@ double PlainChain() {
     return sum;
 }
 
-constexpr double Evaluations = static_cast<double>(Stocks) * 1000 * 4;
-
-void SdChainLibrary(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(LibraryChain());
-    state.counters["stock evals/s"] = benchmark::Counter(Evaluations, benchmark::Counter::kIsIterationInvariantRate);
-}
+// The library chain: RK4, DT 0.01 over 1,000 steps, through SD.Integ.
+void SdChainLibrary(benchmark::State& state) { Bench::CountChainEvaluations(state, Bench::DirectChain); }
 BENCHMARK(SdChainLibrary)->Unit(benchmark::kMillisecond);
 
-void SdChainPlainLoop(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(PlainChain());
-    state.counters["stock evals/s"] = benchmark::Counter(Evaluations, benchmark::Counter::kIsIterationInvariantRate);
-}
+void SdChainPlainLoop(benchmark::State& state) { Bench::CountChainEvaluations(state, PlainChain); }
 BENCHMARK(SdChainPlainLoop)->Unit(benchmark::kMillisecond);
 
 // The ratio library / plain loop, the figure to drive down.
@@ -159,7 +115,7 @@ void SdChainRatio(benchmark::State& state) {
     double ratio = 0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(LibraryChain());
+        benchmark::DoNotOptimize(Bench::DirectChain());
         auto t1 = std::chrono::steady_clock::now();
         for (int i = 0; i < 5; ++i) benchmark::DoNotOptimize(PlainChain());
         auto t2 = std::chrono::steady_clock::now();

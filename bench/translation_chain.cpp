@@ -10,9 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "Simulation.Quendel/DynamicsModule.h"
-#include "Simulation.Quendel/SD.h"
-#include "Simulation.Quendel/SimulationModule.h"
+#include "DirectStockChain.h"
 #include "Tarnwell.Lang.Translations/TranslationOptionModule.h"
 
 namespace Q = ::Simulation::Quendel;
@@ -21,36 +19,11 @@ namespace O = ::Tarnwell::Lang::Translations::TranslationOptionModule;
 
 namespace {
 
-constexpr int Stocks = 1000;
-constexpr double Rate = 0.1;
-
-Q::Specs ChainSpecs() { return Q::Specs{0.0, 10.0, 0.01, Q::Method::RungeKutta4, Q::SimpleGeneratorWithSeed{7}}; }
-
-// Every stock at every grid point, in time order, as the experiment's samplers read a model.
-double ReadAll(const Q::Run& r, const std::vector<Q::Dynamics<double>>& stocks) {
-    double sum = 0;
-    for (const Q::Point& p : Q::RunModule::integPoints(r))
-        for (const auto& s : stocks) sum += s.Invoke(p);
-    return sum;
-}
-
-// s0' = -k s0, si' = k (s(i-1) - si), written directly.
-double DirectChain() {
-    return Q::SimulationModule::RunBySeriesIndex(1, 0, ChainSpecs(), Q::Simulation<double>([](const Q::Run& r) {
-        auto stocks = std::make_shared<std::vector<Q::Dynamics<double>>>();
-        stocks->reserve(Stocks);
-        for (int i = 0; i < Stocks; ++i) {
-            auto derivative = Q::Lazy<Q::Dynamics<double>>::Create([stocks, i] {
-                const Q::Dynamics<double> self = (*stocks)[static_cast<std::size_t>(i)];
-                if (i == 0) return Q::Dynamics<double>([self](const Q::Point& p) { return -Rate * self.Invoke(p); });
-                const Q::Dynamics<double> prev = (*stocks)[static_cast<std::size_t>(i - 1)];
-                return Q::Dynamics<double>([self, prev](const Q::Point& p) { return Rate * (prev.Invoke(p) - self.Invoke(p)); });
-            });
-            stocks->push_back(Q::SD::Integ(derivative, Q::DynamicsBuilder::Return(i == 0 ? 100.0 : 0.0)));
-        }
-        return ReadAll(r, *stocks);
-    }));
-}
+using Bench::ChainSpecs;
+using Bench::DirectChain;
+using Bench::ReadAll;
+constexpr int Stocks = Bench::ChainStocks;
+constexpr double Rate = Bench::ChainRate;
 
 // The same chain through the option interface. The symbol table holds each unit's translation
 // memoised for the run; units refer to one another through it, the flows lazily.
@@ -79,18 +52,10 @@ double TranslatedChain() {
     }));
 }
 
-constexpr double Evaluations = static_cast<double>(Stocks) * 1000 * 4;
-
-void ChainDirect(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(DirectChain());
-    state.counters["stock evals/s"] = benchmark::Counter(Evaluations, benchmark::Counter::kIsIterationInvariantRate);
-}
+void ChainDirect(benchmark::State& state) { Bench::CountChainEvaluations(state, DirectChain); }
 BENCHMARK(ChainDirect)->Unit(benchmark::kMillisecond);
 
-void ChainTranslated(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(TranslatedChain());
-    state.counters["stock evals/s"] = benchmark::Counter(Evaluations, benchmark::Counter::kIsIterationInvariantRate);
-}
+void ChainTranslated(benchmark::State& state) { Bench::CountChainEvaluations(state, TranslatedChain); }
 BENCHMARK(ChainTranslated)->Unit(benchmark::kMillisecond);
 
 // The overhead ratio translated / direct, alternating the two to share the machine's state.
