@@ -123,20 +123,20 @@ private:
     };
     struct Table {
         std::int32_t capacity;
-        std::unique_ptr<std::atomic<const Entry*>[]> slots;
+        std::unique_ptr<std::atomic<const Entry*>[]> cells;
     };
 
     static std::unique_ptr<Table> Allocate(std::int32_t capacity) {
         auto t = std::make_unique<Table>();
         t->capacity = capacity;
-        t->slots.reset(new std::atomic<const Entry*>[static_cast<std::size_t>(capacity)]);
-        for (std::int32_t k = 0; k < capacity; ++k) t->slots[k].store(nullptr, std::memory_order_relaxed);
+        t->cells.reset(new std::atomic<const Entry*>[static_cast<std::size_t>(capacity)]);
+        for (std::int32_t k = 0; k < capacity; ++k) t->cells[k].store(nullptr, std::memory_order_relaxed);
         return t;
     }
 
     const Entry* Find(std::int32_t i) const {
         const Table* t = current_.load(std::memory_order_acquire);
-        if (t && i >= 0 && i < t->capacity) return t->slots[i].load(std::memory_order_acquire);
+        if (t && i >= 0 && i < t->capacity) return t->cells[i].load(std::memory_order_acquire);
         return nullptr;
     }
 
@@ -165,14 +165,14 @@ private:
             auto grown = Allocate(capacity);
             if (t)
                 for (std::int32_t k = 0; k < t->capacity; ++k)
-                    grown->slots[k].store(t->slots[k].load(std::memory_order_relaxed), std::memory_order_relaxed);
+                    grown->cells[k].store(t->cells[k].load(std::memory_order_relaxed), std::memory_order_relaxed);
             t = grown.get();
             // Readers may still hold an older table, so old tables live as long as the memo;
             // capacities double, which keeps their total within twice the last one.
             tables_.push_back(std::move(grown));
             current_.store(t, std::memory_order_release);
         }
-        t->slots[i].store(e, std::memory_order_release);
+        t->cells[i].store(e, std::memory_order_release);
     }
 
     std::atomic<const Table*> current_{nullptr};
