@@ -3,7 +3,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
 #include <system_error>
+
+#include "platform/FormatException.h"
 
 namespace Tarnwell::NumberText {
 namespace {
@@ -18,16 +21,11 @@ std::string_view Trim(std::string_view s) {
 
 }  // namespace
 
-std::string ToShortest(double x, std::string_view nan, std::string_view posInf, std::string_view negInf,
-                       char decimalSeparator) {
-    if (std::isnan(x)) return std::string(nan);
-    if (std::isinf(x)) return std::string(x > 0 ? posInf : negInf);
-    if (x == 0) return std::signbit(x) ? "-0" : "0";
+namespace {
 
-    // Shortest round-trip digits in scientific form: [-]d[.ddd]e[+-]xx
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
-    std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
+// Lays out shortest round-trip digits, given in the scientific form of to_chars ([-]d[.ddd]e[+-]xx):
+// fixed notation while the decimal exponent lies in [-4, max(fixedDigits, digits - 1)].
+std::string Layout(std::string_view sci, int fixedDigits, char decimalSeparator) {
     bool negative = sci.front() == '-';
     if (negative) sci.remove_prefix(1);
     auto ePos = sci.find('e');
@@ -41,7 +39,7 @@ std::string ToShortest(double x, std::string_view nan, std::string_view posInf, 
 
     std::string out;
     if (negative) out += '-';
-    int upper = n - 1 > 14 ? n - 1 : 14;
+    int upper = n - 1 > fixedDigits ? n - 1 : fixedDigits;
     if (exponent >= -4 && exponent <= upper) {
         if (exponent < 0) {
             out += '0';
@@ -69,6 +67,36 @@ std::string ToShortest(double x, std::string_view nan, std::string_view posInf, 
         out += std::to_string(e);
     }
     return out;
+}
+
+// A short quotation of outside text for a message.
+std::string Quote(std::string_view text) {
+    constexpr std::size_t limit = 64;
+    if (text.size() <= limit) return std::string(text);
+    std::size_t cut = limit;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return std::string(text.substr(0, cut)) + "...";
+}
+
+}  // namespace
+
+std::string ToShortest(double x, std::string_view nan, std::string_view posInf, std::string_view negInf,
+                       char decimalSeparator) {
+    if (std::isnan(x)) return std::string(nan);
+    if (std::isinf(x)) return std::string(x > 0 ? posInf : negInf);
+    if (x == 0) return std::signbit(x) ? "-0" : "0";
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
+    return Layout(std::string_view(buf, static_cast<std::size_t>(res.ptr - buf)), 14, decimalSeparator);
+}
+
+std::string ToXml(float x) {
+    if (std::isnan(x)) return "NaN";
+    if (std::isinf(x)) return x > 0 ? "INF" : "-INF";
+    if (x == 0) return std::signbit(x) ? "-0" : "0";
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
+    return Layout(std::string_view(buf, static_cast<std::size_t>(res.ptr - buf)), 6, '.');
 }
 
 const NumberFormat& NumberFormat::Invariant() {
@@ -149,5 +177,30 @@ static std::optional<I> ParseInteger(std::string_view text) {
 
 std::optional<std::int32_t> ParseInt32(std::string_view text) { return ParseInteger<std::int32_t>(text); }
 std::optional<std::int64_t> ParseInt64(std::string_view text) { return ParseInteger<std::int64_t>(text); }
+
+template <typename I>
+static I ToInteger(std::string_view text, const char* overflow) {
+    if (auto value = ParseInteger<I>(text)) return *value;
+    // Well-formed digits that did not fit are an overflow; anything else a format error.
+    std::string_view t = Trim(text);
+    if (!t.empty() && (t.front() == '+' || t.front() == '-')) t.remove_prefix(1);
+    bool digits = !t.empty();
+    for (char c : t) digits = digits && c >= '0' && c <= '9';
+    if (digits) throw std::overflow_error(overflow);
+    throw FormatException("Input string was not in a correct format.");
+}
+
+std::int32_t ToInt32(std::string_view text) {
+    return ToInteger<std::int32_t>(text, "Value was either too large or too small for an Int32.");
+}
+
+std::int64_t ToInt64(std::string_view text) {
+    return ToInteger<std::int64_t>(text, "Value was either too large or too small for an Int64.");
+}
+
+double ToXmlDouble(std::string_view text) {
+    if (auto value = ParseXmlDouble(text)) return *value;
+    throw FormatException("The string '" + Quote(text) + "' is not a valid Double value.");
+}
 
 }  // namespace Tarnwell::NumberText

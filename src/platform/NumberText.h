@@ -49,4 +49,13 @@ std::optional<double> ParseXmlDouble(std::string_view text);
 std::optional<std::int32_t> ParseInt32(std::string_view text);
 std::optional<std::int64_t> ParseInt64(std::string_view text);
 
+// The same readers for values that must be there: a text of the wrong form raises
+// FormatException, an integer outside its range std::overflow_error.
+std::int32_t ToInt32(std::string_view text);
+std::int64_t ToInt64(std::string_view text);
+double ToXmlDouble(std::string_view text);
+
+// The XML Schema form of a single-precision value: its shortest text, "INF", "-INF", "NaN".
+std::string ToXml(float x);
+
 }  // namespace Tarnwell::NumberText

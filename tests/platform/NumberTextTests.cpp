@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/FormatException.h"
 #include "platform/NumberText.h"
 
 using namespace Tarnwell;
@@ -74,4 +75,34 @@ TEST(NumberText, ParsesIntegers) {
     EXPECT_FALSE(NumberText::ParseInt32("+-1").has_value());
     EXPECT_EQ(NumberText::ParseInt64("9223372036854775807"), INT64_MAX);
     EXPECT_EQ(NumberText::ToString(std::int32_t{-5}), "-5");
+}
+
+TEST(NumberText, RequiredValuesTellFormatFromOverflow) {
+    EXPECT_EQ(NumberText::ToInt32(" +12 "), 12);
+    EXPECT_EQ(NumberText::ToInt64("-9223372036854775808"), INT64_MIN);
+    for (const char* overflow : {"2147483648", " -2147483649", "+99999999999999999999"})
+        EXPECT_THROW(NumberText::ToInt32(overflow), std::overflow_error) << overflow;
+    EXPECT_THROW(NumberText::ToInt64("9223372036854775808"), std::overflow_error);
+    for (const char* bad : {"", " ", "-", "1.0", "1e3", "x", "+-1", "1 2", "٣"}) {
+        EXPECT_THROW(NumberText::ToInt32(bad), FormatException) << bad;
+        EXPECT_THROW(NumberText::ToInt64(bad), FormatException) << bad;
+    }
+    EXPECT_EQ(NumberText::ToXmlDouble(" -INF "), -std::numeric_limits<double>::infinity());
+    try {
+        NumberText::ToXmlDouble(std::string(200, '9') + "x");
+        FAIL();
+    } catch (const FormatException& e) {
+        EXPECT_LT(std::string(e.what()).size(), 120u);  // outside text is quoted only in part
+    }
+}
+
+TEST(NumberText, SinglePrecisionXmlForm) {
+    struct Case { float x; const char* text; };
+    const Case cases[] = {{12.0f, "12"}, {9.5f, "9.5"}, {0.1f, "0.1"}, {-0.0f, "-0"}, {1e7f, "1E+07"},
+                          {16777216.0f, "16777216"}, {1e-5f, "1E-05"}, {3.4028235e38f, "3.4028235E+38"}};
+    for (const auto& c : cases) EXPECT_EQ(NumberText::ToXml(c.x), c.text) << c.text;
+    EXPECT_EQ(NumberText::ToXml(std::numeric_limits<float>::infinity()), "INF");
+    EXPECT_EQ(NumberText::ToXml(std::numeric_limits<float>::quiet_NaN()), "NaN");
+    for (float f : {0.1f, 1.0f / 3, 12.25f, 1e-38f})
+        EXPECT_EQ(static_cast<float>(*NumberText::ParseXmlDouble(NumberText::ToXml(f))), f);
 }

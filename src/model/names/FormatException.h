@@ -1,13 +1,9 @@
 #pragma once
-#include <stdexcept>
-#include <string>
+#include "platform/FormatException.h"
 
 namespace Tarnwell::Names {
 
-// Text that does not have the expected form.
-class FormatException : public std::runtime_error {
-public:
-    explicit FormatException(const std::string& message) : std::runtime_error(message) {}
-};
+// The names library raises the project-wide format error.
+using FormatException = Tarnwell::FormatException;
 
 }  // namespace Tarnwell::Names

@@ -1,0 +1,21 @@
+#include "model/geometry/MovingTarget.h"
+
+namespace Tarnwell::Diagrams::Geometric {
+
+void MovingTarget::SetPhase(MovingPhase phase) {
+    if (phase == phase_) return;
+    phase_ = phase;
+    Events::EventArgs e;
+    phaseChanged_.Invoke(e);
+    OnPhaseChanged(e);
+}
+
+void MovingTarget::SetLocation(const Point& location) {
+    if (location.X == location_.X && location.Y == location_.Y) return;
+    location_ = location;
+    Events::EventArgs e;
+    locationChanged_.Invoke(e);
+    OnLocationChanged(e);
+}
+
+}  // namespace Tarnwell::Diagrams::Geometric
