@@ -6,7 +6,7 @@ void MovingTarget::SetPhase(MovingPhase phase) {
     if (phase == phase_) return;
     phase_ = phase;
     Events::EventArgs e;
-    phaseChanged_.Invoke(e);
+    PhaseChanged().Invoke(e);
     OnPhaseChanged(e);
 }
 
@@ -14,7 +14,7 @@ void MovingTarget::SetLocation(const Point& location) {
     if (location.X == location_.X && location.Y == location_.Y) return;
     location_ = location;
     Events::EventArgs e;
-    locationChanged_.Invoke(e);
+    LocationChanged().Invoke(e);
     OnLocationChanged(e);
 }
 

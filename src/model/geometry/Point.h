@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "model/geometry/StrictKey.h"
 #include "model/utils/PointD.h"
 
 namespace Tarnwell::Diagrams::Geometric {
@@ -33,12 +34,8 @@ struct Point {
 }  // namespace Tarnwell::Diagrams::Geometric
 
 template <>
-struct std::hash<Tarnwell::Diagrams::Geometric::Point> {
-    std::size_t operator()(const Tarnwell::Diagrams::Geometric::Point& p) const { return p.Hash(); }
-};
+struct std::hash<Tarnwell::Diagrams::Geometric::Point>
+    : Tarnwell::Diagrams::Geometric::StrictHash<Tarnwell::Diagrams::Geometric::Point> {};
 template <>
-struct std::equal_to<Tarnwell::Diagrams::Geometric::Point> {
-    bool operator()(const Tarnwell::Diagrams::Geometric::Point& a, const Tarnwell::Diagrams::Geometric::Point& b) const {
-        return a.Equals(b);
-    }
-};
+struct std::equal_to<Tarnwell::Diagrams::Geometric::Point>
+    : Tarnwell::Diagrams::Geometric::StrictEqualTo<Tarnwell::Diagrams::Geometric::Point> {};

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "model/geometry/Point.h"
+#include "model/geometry/StrictKey.h"
 #include "model/utils/RectangleD.h"
 
 namespace Tarnwell::Diagrams::Geometric {
@@ -48,12 +49,8 @@ struct Rect {
 }  // namespace Tarnwell::Diagrams::Geometric
 
 template <>
-struct std::hash<Tarnwell::Diagrams::Geometric::Rect> {
-    std::size_t operator()(const Tarnwell::Diagrams::Geometric::Rect& r) const { return r.Hash(); }
-};
+struct std::hash<Tarnwell::Diagrams::Geometric::Rect>
+    : Tarnwell::Diagrams::Geometric::StrictHash<Tarnwell::Diagrams::Geometric::Rect> {};
 template <>
-struct std::equal_to<Tarnwell::Diagrams::Geometric::Rect> {
-    bool operator()(const Tarnwell::Diagrams::Geometric::Rect& a, const Tarnwell::Diagrams::Geometric::Rect& b) const {
-        return a.Equals(b);
-    }
-};
+struct std::equal_to<Tarnwell::Diagrams::Geometric::Rect>
+    : Tarnwell::Diagrams::Geometric::StrictEqualTo<Tarnwell::Diagrams::Geometric::Rect> {};

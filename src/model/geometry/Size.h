@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "model/geometry/StrictKey.h"
+
 namespace Tarnwell::Diagrams::Geometric {
 
 // An extent in diagram coordinates.
@@ -24,12 +26,8 @@ struct Size {
 }  // namespace Tarnwell::Diagrams::Geometric
 
 template <>
-struct std::hash<Tarnwell::Diagrams::Geometric::Size> {
-    std::size_t operator()(const Tarnwell::Diagrams::Geometric::Size& s) const { return s.Hash(); }
-};
+struct std::hash<Tarnwell::Diagrams::Geometric::Size>
+    : Tarnwell::Diagrams::Geometric::StrictHash<Tarnwell::Diagrams::Geometric::Size> {};
 template <>
-struct std::equal_to<Tarnwell::Diagrams::Geometric::Size> {
-    bool operator()(const Tarnwell::Diagrams::Geometric::Size& a, const Tarnwell::Diagrams::Geometric::Size& b) const {
-        return a.Equals(b);
-    }
-};
+struct std::equal_to<Tarnwell::Diagrams::Geometric::Size>
+    : Tarnwell::Diagrams::Geometric::StrictEqualTo<Tarnwell::Diagrams::Geometric::Size> {};
