@@ -5,6 +5,7 @@
 
 #include <mutex>
 
+#include "platform/InvalidOperationException.h"
 #include "platform/NumberText.h"
 
 namespace Tarnwell::Xml {
@@ -222,6 +223,12 @@ void XmlReader::ReadEndElement() {
 }
 
 std::string XmlReader::ReadContentAsString() {
+    if (NodeType() == XmlNodeType::Element) {
+        std::string m = "The ReadContentAsString method is not supported on node type Element.";
+        if (int line = LineNumber(); line > 0)
+            m += " Line " + NumberText::ToString(line) + ", position " + NumberText::ToString(LinePosition()) + ".";
+        throw InvalidOperationException(m);
+    }
     std::string s;
     for (;;) {
         XmlNodeType t = NodeType();
@@ -229,6 +236,14 @@ std::string XmlReader::ReadContentAsString() {
         else if (t != XmlNodeType::Comment && t != XmlNodeType::ProcessingInstruction) return s;
         if (!Read()) return s;
     }
+}
+
+std::string XmlReader::ReadElementText() {
+    if (MoveToContent() != XmlNodeType::Element)
+        Fail(std::string("Element expected, found ") + TypeName(NodeType()) + ".");
+    if (IsEmptyElement()) return std::string();
+    Read();
+    return ReadContentAsString();
 }
 
 std::string XmlReader::ReadElementContentAsString() {
@@ -240,7 +255,7 @@ std::string XmlReader::ReadElementContentAsString() {
         return std::string();
     }
     Read();
-    std::string s = ReadContentAsString();
+    std::string s = NodeType() == XmlNodeType::Element ? std::string() : ReadContentAsString();
     if (NodeType() == XmlNodeType::Element)
         Fail("ReadElementContentAs() methods cannot be called on an element that has child elements.");
     if (NodeType() != XmlNodeType::EndElement) Fail("Unexpected end of file while parsing the element content.");

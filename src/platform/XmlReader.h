@@ -66,8 +66,15 @@ public:
     void ReadEndElement();
     // The text content of the current element (no child elements allowed); reads past its end.
     std::string ReadElementContentAsString();
-    // The text of the run of text nodes at the current position; stops at the next markup.
+    // The text of the run of text, white space and character-data nodes at the current position,
+    // skipping comments and processing instructions; stops at the next element start or end tag.
+    // The empty text on an end tag; InvalidOperationException on an element start.
     std::string ReadContentAsString();
+    // The text of the element at the current content node up to its first tag, the reader left
+    // on that tag (the end tag for an element that holds only text). An empty element gives the
+    // empty text and the reader stays on it. InvalidOperationException when the first child is an
+    // element; XmlException when the content node is no element.
+    std::string ReadElementText();
     // The markup inside / including the current element; reads past its end.
     std::string ReadInnerXml();
     std::string ReadOuterXml();
@@ -82,5 +89,18 @@ private:
     bool started_ = false;
     bool eof_ = false;
 };
+
+// Offers every node directly inside the element at the current content node to visit(reader):
+// elements, text, white space and the end tags of children. It reads on after each visit and
+// stops at the element's end tag, or one node later when a visit moved onto that tag. False,
+// with nothing read, when the content node is no element or an empty one.
+template <class Visit>
+bool VisitChildren(XmlReader& reader, Visit&& visit) {
+    if (!reader.IsStartElement() || reader.IsEmptyElement()) return false;
+    const int depth = reader.Depth();
+    while (reader.Read() && reader.Depth() > depth)
+        if (reader.Depth() == depth + 1) visit(reader);
+    return true;
+}
 
 }  // namespace Tarnwell::Xml

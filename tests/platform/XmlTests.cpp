@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include "platform/InvalidOperationException.h"
 
 #include "platform/XmlReader.h"
 #include "platform/XmlWriter.h"
@@ -82,6 +85,29 @@ TEST(XmlReader, HostileInputIsRefused) {
             EXPECT_GT(std::string(e.what()).size(), 10u) << *doc;
         }
     }
+}
+
+TEST(XmlReader, ElementTextAndChildVisits) {
+    XmlReader r("<r>\n\t<a/>\n\t<b>x<!--c-->y</b>\n\t<c><d/></c>\n</r>");
+    std::vector<std::string> seen;
+    EXPECT_TRUE(VisitChildren(r, [&](XmlReader& x) {
+        if (x.NodeType() != XmlNodeType::Element) return;
+        std::string name = x.LocalName();
+        if (name == "c") {
+            EXPECT_THROW(x.ReadElementText(), Tarnwell::InvalidOperationException);
+            x.Skip();  // on to the end tag of c
+            return;
+        }
+        seen.push_back(name + "=" + x.ReadElementText());
+    }));
+    EXPECT_EQ(seen, (std::vector<std::string>{"a=", "b=xy"}));
+    EXPECT_EQ(r.NodeType(), XmlNodeType::EndElement);
+    XmlReader empty("<r/>");
+    EXPECT_FALSE(VisitChildren(empty, [](XmlReader&) { ADD_FAILURE(); }));
+    EXPECT_EQ(empty.NodeType(), XmlNodeType::Element);
+    XmlReader start("<r><a/></r>");
+    start.ReadStartElement();
+    EXPECT_THROW(start.ReadContentAsString(), Tarnwell::InvalidOperationException);
 }
 
 TEST(XmlReader, DoctypeMessageAndErrorPosition) {

@@ -12,30 +12,18 @@ namespace {
 
 std::string Fixed(double x) { return NumberText::ToFixed(x, 6); }
 
-std::size_t Combine(std::size_t seed, double x) {
-    std::size_t h = static_cast<std::uint32_t>(D::Hash(x));
-    return seed ^ (h + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2));
-}
-
-template <class... Ds>
-int CompareFields(double a, double b, Ds... rest) {
-    int c = D::Compare(a, b);
-    if constexpr (sizeof...(rest) == 0) return c;
-    else return c != 0 ? c : CompareFields(rest...);
-}
-
 }  // namespace
 
 bool Point::Equals(const Point& o) const { return D::StrictEquals(X, o.X) && D::StrictEquals(Y, o.Y); }
-int Point::CompareTo(const Point& o) const { return CompareFields(X, o.X, Y, o.Y); }
-std::size_t Point::Hash() const { return Combine(Combine(0, X), Y); }
+int Point::CompareTo(const Point& o) const { return D::CompareFields(X, o.X, Y, o.Y); }
+std::size_t Point::Hash() const { return D::HashFields(X, Y); }
 std::string Point::ToString() const { return "{ X = " + Fixed(X) + "; Y = " + Fixed(Y) + " }"; }
 
 bool Size::Equals(const Size& o) const {
     return D::StrictEquals(Width, o.Width) && D::StrictEquals(Height, o.Height);
 }
-int Size::CompareTo(const Size& o) const { return CompareFields(Width, o.Width, Height, o.Height); }
-std::size_t Size::Hash() const { return Combine(Combine(0, Width), Height); }
+int Size::CompareTo(const Size& o) const { return D::CompareFields(Width, o.Width, Height, o.Height); }
+std::size_t Size::Hash() const { return D::HashFields(Width, Height); }
 std::string Size::ToString() const { return "{ Width = " + Fixed(Width) + "; Height = " + Fixed(Height) + " }"; }
 
 Rect Rect::Union(const Rect& o) const {
@@ -60,8 +48,8 @@ bool Rect::Equals(const Rect& o) const {
     return D::StrictEquals(X, o.X) && D::StrictEquals(Y, o.Y) && D::StrictEquals(Width, o.Width) &&
            D::StrictEquals(Height, o.Height);
 }
-int Rect::CompareTo(const Rect& o) const { return CompareFields(X, o.X, Y, o.Y, Width, o.Width, Height, o.Height); }
-std::size_t Rect::Hash() const { return Combine(Combine(Combine(Combine(0, X), Y), Width), Height); }
+int Rect::CompareTo(const Rect& o) const { return D::CompareFields(X, o.X, Y, o.Y, Width, o.Width, Height, o.Height); }
+std::size_t Rect::Hash() const { return D::HashFields(X, Y, Width, Height); }
 std::string Rect::ToString() const {
     return "{ X = " + Fixed(X) + "; Y = " + Fixed(Y) + "; Width = " + Fixed(Width) + "; Height = " + Fixed(Height) +
            " }";

@@ -1,5 +1,6 @@
 #pragma once
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -43,6 +44,25 @@ inline int Compare(double a, double b) {
     if (a == b) return 0;
     bool an = std::isnan(a), bn = std::isnan(b);
     return an == bn ? 0 : (an ? -1 : 1);
+}
+
+// Lexicographic Compare over pairs of fields: Compare(a1, b1, a2, b2, ...).
+template <class... Rest>
+int CompareFields(double a, double b, Rest... rest) {
+    int c = Compare(a, b);
+    if constexpr (sizeof...(rest) == 0) return c;
+    else return c != 0 ? c : CompareFields(rest...);
+}
+
+// A hash of several fields, consistent with StrictEquals on each.
+template <class... Ds>
+std::size_t HashFields(Ds... fields) {
+    std::size_t seed = 0;
+    for (double x : {static_cast<double>(fields)...}) {
+        std::size_t h = static_cast<std::uint32_t>(Hash(x));
+        seed ^= h + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2);
+    }
+    return seed;
 }
 
 }  // namespace Tarnwell::Utils::Doubles
