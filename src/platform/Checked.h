@@ -30,6 +30,18 @@ inline std::int32_t ToInt32OrThrow(double x) {
     return static_cast<std::int32_t>(t);
 }
 
+// A double narrowed to single precision with IEEE rounding: magnitudes beyond the float range
+// round to the largest float or to infinity instead of being undefined.
+inline float NarrowToFloat(double x) {
+    constexpr double maxFloat = 3.4028234663852886e38;    // FLT_MAX
+    constexpr double infinityFrom = 3.4028235677973366e38;  // FLT_MAX + half its last unit: ties go to infinity
+    if (std::abs(x) > maxFloat) {
+        float big = std::abs(x) >= infinityFrom ? HUGE_VALF : static_cast<float>(maxFloat);
+        return x < 0 ? -big : big;
+    }
+    return static_cast<float>(x);
+}
+
 // Wrapping 32-bit arithmetic, computed in uint32_t.
 inline std::int32_t WrapAdd(std::int32_t a, std::int32_t b) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));

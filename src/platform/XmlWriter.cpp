@@ -135,7 +135,7 @@ void XmlWriter::WriteString(std::string_view text) {
 
 void XmlWriter::WriteElementString(std::string_view localName, std::string_view value) {
     WriteStartElement(localName);
-    WriteString(value);
+    if (!value.empty()) WriteString(value);
     WriteEndElement();
 }
 

@@ -24,6 +24,7 @@ public:
     void WriteFullEndElement();
     void WriteAttributeString(std::string_view localName, std::string_view value);
     void WriteString(std::string_view text);
+    // An empty value gives the empty form of the element.
     void WriteElementString(std::string_view localName, std::string_view value);
     void WriteComment(std::string_view text);
 
