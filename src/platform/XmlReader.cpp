@@ -200,8 +200,10 @@ XmlNodeType XmlReader::MoveToContent() {
 
 bool XmlReader::IsStartElement() { return MoveToContent() == XmlNodeType::Element; }
 
-bool XmlReader::IsStartElement(std::string_view localName) {
-    return IsStartElement() && LocalName() == localName && NamespaceUri().empty();
+bool XmlReader::IsStartElement(std::string_view localName) { return IsStartElement() && IsAtElement(localName); }
+
+bool XmlReader::IsAtElement(std::string_view localName) const {
+    return NodeType() == XmlNodeType::Element && LocalName() == localName && NamespaceUri().empty();
 }
 
 void XmlReader::ReadStartElement() {

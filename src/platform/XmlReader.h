@@ -59,6 +59,8 @@ public:
     XmlNodeType MoveToContent();
     bool IsStartElement();
     bool IsStartElement(std::string_view localName);
+    // Whether the current node, without moving, is a start element of that name.
+    bool IsAtElement(std::string_view localName) const;
     // Checks that the current content node is an element (of that name) and reads past it.
     void ReadStartElement();
     void ReadStartElement(std::string_view localName);

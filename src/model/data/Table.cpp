@@ -10,10 +10,6 @@ namespace Tarnwell::Data {
 
 namespace {
 
-bool IsChild(const Xml::XmlReader& r, const char* name) {
-    return r.NodeType() == Xml::XmlNodeType::Element && r.LocalName() == name && r.NamespaceUri().empty();
-}
-
 bool IsDefaultBounds(const Utils::RectangleD& r) { return r == TableDescriptor::DefaultXYBounds; }
 
 std::optional<std::string> AttributeText(const TableDescriptor& d) {
@@ -34,12 +30,12 @@ void ReadBounds(Xml::XmlReader& reader, Utils::RectangleD& bounds) {
     bounds = TableDescriptor::DefaultXYBounds;
     bool origin = false, size = false;
     Xml::VisitChildren(reader, [&](Xml::XmlReader& r) {
-        if (!origin && IsChild(r, "p")) {
+        if (!origin && r.IsAtElement("p")) {
             origin = true;
             Utils::PointD p = Utils::DataConvert::ToPointD(r.ReadElementText());
             bounds.X = p.X;
             bounds.Y = p.Y;
-        } else if (!size && IsChild(r, "dp")) {
+        } else if (!size && r.IsAtElement("dp")) {
             size = true;
             Utils::SizeD s = Utils::DataConvert::ToSizeD(r.ReadElementText());
             bounds.Width = s.Width;
@@ -57,7 +53,7 @@ void ReadData(Xml::XmlReader& reader, TableDescriptor& d, Points& points) {
     if (auto card = reader.GetAttribute("card")) d.Card = NumberText::ToInt32(*card);
     if (auto epsilon = reader.GetAttribute("epsilon")) d.Epsilon = NumberText::ToXmlDouble(*epsilon);
     Xml::VisitChildren(reader, [&](Xml::XmlReader& r) {
-        if (!IsChild(r, "p")) return;
+        if (!r.IsAtElement("p")) return;
         std::optional<std::string> id = r.GetAttribute("id");
         if (!id) throw std::invalid_argument("A point of the table has no id.");
         std::int32_t value = NumberText::ToInt32(*id);
@@ -109,17 +105,17 @@ std::shared_ptr<const Table> Table::ReadXml(Xml::XmlReader& reader, std::string_
     Points points;
     bool bounds = false, type = false, templ = false, data = false;
     Xml::VisitChildren(reader, [&](Xml::XmlReader& r) {
-        if (!bounds && IsChild(r, "bounds")) {
+        if (!bounds && r.IsAtElement("bounds")) {
             bounds = true;
             ReadBounds(r, d.Bounds);
-        } else if (!type && IsChild(r, "type")) {
+        } else if (!type && r.IsAtElement("type")) {
             type = true;
             d.Type = TableTypeConverter::FromString(r.ReadElementText());
-        } else if (!templ && IsChild(r, "template")) {
+        } else if (!templ && r.IsAtElement("template")) {
             templ = true;
             std::optional<std::string> format = r.GetAttribute("format");
             d.Template = Environments::Template{std::move(format), r.ReadElementText()};
-        } else if (!data && IsChild(r, "data")) {
+        } else if (!data && r.IsAtElement("data")) {
             data = true;
             ReadData(r, d, points);
         }

@@ -13,10 +13,6 @@ namespace Tarnwell::Environments {
 
 namespace {
 
-bool IsChild(const Xml::XmlReader& r, const char* name) {
-    return r.NodeType() == Xml::XmlNodeType::Element && r.LocalName() == name && r.NamespaceUri().empty();
-}
-
 [[noreturn]] void Fail(const Xml::XmlReader& r, const std::string& message) {
     throw Xml::XmlException(message, r.LineNumber(), r.LinePosition());
 }
@@ -28,7 +24,7 @@ bool ReadEntries(Xml::XmlReader& reader, const char* table, const char* element,
     if (!reader.IsStartElement(table)) return false;
     std::int32_t count = 0;
     Xml::VisitChildren(reader, [&](Xml::XmlReader& r) {
-        if (!IsChild(r, element)) return;
+        if (!r.IsAtElement(element)) return;
         std::optional<std::string> id = r.GetAttribute("id");
         std::string expected = NumberText::ToString(count + 1);
         if (id != expected) Fail(r, invalidId + id.value_or(""));
@@ -52,10 +48,10 @@ Font FontConvert::ReadXml(Xml::XmlReader& reader) {
     Font font;
     bool name = false, size = false;
     Xml::VisitChildren(reader, [&](Xml::XmlReader& r) {
-        if (!name && IsChild(r, "name")) {
+        if (!name && r.IsAtElement("name")) {
             name = true;
             font.Name = r.ReadElementText();
-        } else if (!size && IsChild(r, "size")) {
+        } else if (!size && r.IsAtElement("size")) {
             size = true;
             font.Size = Checked::NarrowToFloat(NumberText::ToXmlDouble(r.ReadElementText()));
         }
