@@ -65,6 +65,8 @@ private:
             ~Reset() { flag = false; }
         } reset{filling_};
         do {
+            // A cancelled run ends here too, for a model that integrates without any events.
+            p.Run->CountStep();
             std::int32_t i = nextIteration_;
             std::int32_t j = nextPhase_;
             Point q{p.Run, p.Specs, SpecsModule::integTime(*p.Specs, i, j), p.Priority, i, j};

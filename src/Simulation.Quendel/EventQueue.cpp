@@ -40,6 +40,8 @@ void EventQueue::Run(const ::Simulation::Quendel::Point& p, bool includingCurren
         const Collections::PriorityKey2 key = heap_.FrontKey();
         if (key.Time < time_) throw std::runtime_error("The time value is too small. The event queue is desynchronized.");
         if (!(key.Time < p.Time || (includingCurrentEvents && key.Time == p.Time))) break;
+        // A cancelled run ends between two events, with the queue consistent.
+        run.CountStep();
         time_ = key.Time;
         std::int32_t slot = heap_.FrontValue();
         heap_.Dequeue();

@@ -13,13 +13,19 @@ thread_local const Run* currentRun = nullptr;
 }
 
 Run::Run(const ::Simulation::Quendel::Specs& specs, std::int32_t index, std::int32_t count, std::int64_t uniqueId,
-         std::shared_ptr<::Simulation::Quendel::Generator> generator)
+         std::shared_ptr<::Simulation::Quendel::Generator> generator, std::stop_token stop)
     : Specs(specs),
       Index(index),
       Count(count),
       EventQueue(std::make_unique<::Simulation::Quendel::EventQueue>(specs.StartTime)),
       UniqueId(uniqueId),
-      Generator(std::move(generator)) {}
+      Generator(std::move(generator)),
+      stop_(std::move(stop)) {}
+
+void Run::CheckStop() const {
+    untilStopCheck_ = StopCheckInterval;
+    if (stop_.stop_requested()) throw RunCancelledException();
+}
 
 Run::~Run() { Teardown(); }
 

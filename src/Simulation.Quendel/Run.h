@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
+#include <stop_token>
 #include <vector>
 
 #include "EventQueue.h"
@@ -18,13 +20,20 @@ public:
     virtual void Teardown() noexcept = 0;
 };
 
+// Ends a run whose stop was requested. It unwinds like any failure of the run, so the run tears
+// down as usual; the experiment reports it as a cancellation, not as an error.
+class RunCancelledException final : public std::runtime_error {
+public:
+    RunCancelledException() : std::runtime_error("The simulation run was cancelled.") {}
+};
+
 // One simulation run: its specs, its place in the series, its own event queue, a process-wide
 // unique id and its random generator. Made by RunBySeriesIndex and shared by reference by
 // everything the run creates; it lives until the run's simulation returns.
 class Run {
 public:
     Run(const ::Simulation::Quendel::Specs& specs, std::int32_t index, std::int32_t count, std::int64_t uniqueId,
-        std::shared_ptr<::Simulation::Quendel::Generator> generator);
+        std::shared_ptr<::Simulation::Quendel::Generator> generator, std::stop_token stop = {});
     ~Run();
     Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;
@@ -46,8 +55,24 @@ public:
     // The run whose simulation is being built or run on this thread, if any.
     static const Run* Current() noexcept;
 
+    // How many events and computed grid points pass between two looks at the stop token: often
+    // enough to stop within a fraction of a second, rare enough to cost nothing measurable.
+    static constexpr std::int32_t StopCheckInterval = 4096;
+
+    // Called for every event and every grid point computed; every StopCheckInterval calls it looks
+    // at the stop token and throws RunCancelledException once a stop was requested.
+    void CountStep() const {
+        if (--untilStopCheck_ == 0) [[unlikely]]
+            CheckStop();
+    }
+    bool StopRequested() const noexcept { return stop_.stop_requested(); }
+
 private:
     friend class RunScope;
+    [[gnu::noinline]] void CheckStop() const;
+
+    std::stop_token stop_;
+    mutable std::int32_t untilStopCheck_ = StopCheckInterval;
     mutable std::vector<std::weak_ptr<ITeardown>> teardown_;
     mutable std::size_t pruneAt_ = 64;
 };

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <type_traits>
 #include <vector>
 
@@ -12,8 +13,8 @@
 namespace Simulation::Quendel {
 
 namespace Detail {
-// Makes the run of a series (validated specs, queue, id, generator).
-std::unique_ptr<Run> MakeRun(std::int32_t count, std::int32_t index, const Specs& specs);
+// Makes the run of a series (validated specs, queue, id, generator, stop token).
+std::unique_ptr<Run> MakeRun(std::int32_t count, std::int32_t index, const Specs& specs, std::stop_token stop = {});
 // Runs body as the outermost driver of the run's thread.
 void DriveRun(const Run& run, const std::function<void()>& body);
 }  // namespace Detail
@@ -57,9 +58,11 @@ Simulation<T> Memo(Simulation<T> m) {
 // Enters a run: builds it and invokes the model's simulation with it. Nothing else happens; the
 // simulation itself drives the queue. When it returns, the run is torn down, so the result must
 // not refer to state of the run.
+// A stop requested through the token ends the run with RunCancelledException within a few thousand
+// events or grid points.
 template <typename T>
-T RunBySeriesIndex(std::int32_t count, std::int32_t index, const Specs& specs, const Simulation<T>& model) {
-    std::unique_ptr<Run> run = Detail::MakeRun(count, index, specs);
+T RunBySeriesIndex(std::int32_t count, std::int32_t index, const Specs& specs, const Simulation<T>& model, std::stop_token stop = {}) {
+    std::unique_ptr<Run> run = Detail::MakeRun(count, index, specs, std::move(stop));
     RunScope scope(*run);
     std::optional<T> result;
     Detail::DriveRun(*run, [&] { result.emplace(model.Invoke(*run)); });

@@ -1,0 +1,81 @@
+// A stop requested through a run's token ends the run between two events or two grid points,
+// within a bounded number of them, and the run gives back everything it made.
+#include <gtest/gtest.h>
+
+#include <stop_token>
+
+#include "HeapCounter.h"
+#include "ProcTestSupport.h"
+#include "Simulation.Quendel/DynamicsModule.h"
+#include "Simulation.Quendel/SD.h"
+
+using namespace ::Simulation::Quendel;
+using namespace ::Simulation::Quendel::Testing;
+
+namespace {
+
+// A run that never ends: each event enqueues the next at the same time, so the queue never
+// reaches the stop time. It counts its events.
+Sim<Unit> Endless(std::shared_ptr<std::int64_t> events, std::stop_source* stopAt = nullptr, std::int64_t after = 0) {
+    return Sim<Unit>([events, stopAt, after](const SimRun& r) {
+        auto self = std::make_shared<std::function<void(const Point&)>>();
+        std::weak_ptr<std::function<void(const Point&)>> weak = self;
+        *self = [events, stopAt, after, weak](const Point& p) {
+            if (++*events == after && stopAt) stopAt->request_stop();
+            p.Run->EventQueue->Enqueue(p.Time, 0, [weak](const Point& q) {
+                if (auto next = weak.lock()) (*next)(q);
+            });
+        };
+        (*self)(RunModule::integStartPoint(r));
+        EventiveModule::RunInStopTime(EventiveBuilder::Zero()).Invoke(r);
+        return Unit{};
+    });
+}
+
+}  // namespace
+
+TEST(RunStop, AStopEndsARunThatNeverEndsWithinOneInterval) {
+    auto pass = [](std::int64_t after) {
+        std::stop_source stop;
+        auto events = std::make_shared<std::int64_t>(0);
+        EXPECT_THROW(SimulationModule::RunBySeriesIndex(1, 0, MakeSpecs(0, 1, 0.5), Endless(events, &stop, after), stop.get_token()),
+                     RunCancelledException);
+        EXPECT_GE(*events, after);
+        EXPECT_LE(*events, after + Run::StopCheckInterval);
+    };
+    pass(1);  // warms up what the thread keeps for all its runs
+    Tarnwell::Testing::HeapCounter::Scope counting;
+    pass(1);
+    pass(100000);
+    EXPECT_EQ(Tarnwell::Testing::HeapCounter::Live(), 0);
+}
+
+TEST(RunStop, AStopEndsAnIntegrationThatRunsWithoutEvents) {
+    // Reading the stock at the stop time fills its whole table in one go, without any event.
+    std::stop_source stop;
+    auto computed = std::make_shared<std::int64_t>(0);
+    Sim<double> model([computed](const SimRun& r) {
+        Dynamics<double> count([computed](const Point&) { return static_cast<double>(++*computed); });
+        Dynamics<double> stock = SD::Integ(Lazy<Dynamics<double>>::FromValue(count), DynamicsBuilder::Return(0.0));
+        return DynamicsModule::RunInStopTime(stock).Invoke(r);
+    });
+    stop.request_stop();
+    EXPECT_THROW(SimulationModule::RunBySeriesIndex(1, 0, MakeSpecs(0, 1e6, 1), model, stop.get_token()), RunCancelledException);
+    EXPECT_GT(*computed, 0);
+    EXPECT_LE(*computed, Run::StopCheckInterval);
+}
+
+TEST(RunStop, WithoutAStopTheRunGoesOn) {
+    auto computed = std::make_shared<std::int64_t>(0);
+    std::stop_source stop;
+    Sim<double> model([computed](const SimRun& r) {
+        Dynamics<double> one([computed](const Point&) {
+            ++*computed;
+            return 1.0;
+        });
+        Dynamics<double> stock = SD::Integ(Lazy<Dynamics<double>>::FromValue(one), DynamicsBuilder::Return(0.0));
+        return DynamicsModule::RunInStopTime(stock).Invoke(r);
+    });
+    EXPECT_EQ(SimulationModule::RunBySeriesIndex(1, 0, MakeSpecs(0, 10000, 1), model, stop.get_token()), 10000.0);
+    EXPECT_GT(*computed, 2 * Run::StopCheckInterval);
+}
