@@ -13,8 +13,8 @@ namespace Simulation::Quendel::Experiments::Iterations {
 namespace {
 
 // The runs of one start. Every run is queued at once; each checks before it begins whether the
-// experiment has failed or been cancelled. The run that ends last finishes the job on its own
-// thread, so no pool worker ever waits for another.
+// experiment has failed or been cancelled, and a run under way observes the token itself. The run
+// that ends last finishes the job on its own thread, so no pool worker ever waits for another.
 class RunCoordinator : public std::enable_shared_from_this<RunCoordinator> {
 public:
     RunCoordinator(std::shared_ptr<const Experiment> experiment, ModelSimulation model, std::shared_ptr<const RendererList> renderers,
@@ -39,7 +39,9 @@ private:
         if (!stopped_.load() && env_.Token.stop_requested()) Record(JobOutcome::Cancelled());
         if (!stopped_.load()) {
             try {
-                SimulationModule::RunBySeriesIndex(count_, index, specs_, iterator_.Simulation());
+                SimulationModule::RunBySeriesIndex(count_, index, specs_, iterator_.Simulation(), env_.Token);
+            } catch (const RunCancelledException&) {
+                Record(JobOutcome::Cancelled());
             } catch (...) {
                 Record(JobOutcome::Failed(std::current_exception()));
             }

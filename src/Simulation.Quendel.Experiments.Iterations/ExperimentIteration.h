@@ -47,7 +47,8 @@ Job IterateAsync(const Experiment& experiment, ModelSimulation model, ProviderLi
 // A job that runs the experiment with a fresh context: an empty directory, a new file-name
 // resolver and the one writer value. It completes after every renderer's EndRendering has
 // returned, fails with the first failure of a run, and ends cancelled when its token is
-// cancelled (runs under way still reach their stop time).
+// cancelled: runs not yet begun are skipped, and runs under way end within a few thousand events
+// or grid points.
 Job IterateRenderingAsync(const Experiment& experiment, ModelSimulation model, ProviderList<ExperimentWriter> providers);
 
 }  // namespace Simulation::Quendel::Experiments::Iterations

@@ -30,6 +30,10 @@ void DisposeAll(const std::vector<Disposable>& disposables) {
 
         try {
             EventiveModule::RunInStopTime(EventiveBuilder::Zero()).Invoke(r);
+        } catch (const RunCancelledException&) {
+            // Nothing of a cancelled run is shown: the run's teardown drops the subscriptions
+            // without drawing what they gathered.
+            throw;
         } catch (...) {
             if (experiment->Verbose)
                 WriteLine(stdout, Tarnwell::Format("An error has happened: %s", ExceptionMessage(std::current_exception())));

@@ -301,6 +301,7 @@ TEST_F(Iteration, FailuresOfTheRenderersOwnSteps) {
     }
 }
 
+// Runs shorter than the interval at which a run looks at the token reach their stop time.
 TEST_F(Iteration, CancellationSkipsRunsNotBegunAndLetsRunsUnderWayFinish) {
     ThreadPool two(2);
     std::stop_source stop;
@@ -321,6 +322,41 @@ TEST_F(Iteration, CancellationSkipsRunsNotBegunAndLetsRunsUnderWayFinish) {
     proceed->set_value();
     EXPECT_EQ(handle.Wait().Status, JobStatus::Cancelled);
     EXPECT_THAT(log->With("dispose A"), testing::UnorderedElementsAre("dispose A 0/6 at 1 after 5 ticks", "dispose A 1/6 at 1 after 5 ticks"));
+    EXPECT_TRUE(log->With("end").empty());
+    EXPECT_THAT(log->With("finally"), ElementsAre("finally"));
+}
+
+TEST_F(Iteration, CancellationEndsRunsUnderWayThatWouldNeverEnd) {
+    // Each run's events enqueue the next at the same time for ever; only the token can end them.
+    ThreadPool two(2);
+    std::stop_source stop;
+    auto arrived = std::make_shared<std::latch>(3);  // the two runs under way and the test
+    ModelSimulation model([arrived](const SimRun& r) {
+        auto loop = std::make_shared<std::function<void(const Point&)>>();
+        std::weak_ptr<std::function<void(const Point&)>> weak = loop;
+        auto first = std::make_shared<bool>(true);
+        *loop = [arrived, weak, first](const Point& p) {
+            if (std::exchange(*first, false)) arrived->count_down();
+            // The pending event holds the loop; the run's teardown drops it.
+            p.Run->EventQueue->Enqueue(p.Time, 0, [self = weak.lock()](const Point& q) { (*self)(q); });
+        };
+        EventiveModule::EnqueueAt(RunModule::integStartPoint(r), 0.5, 0, [loop](const Point& p) { (*loop)(p); });
+        return Results::ResultSetModule::Empty();
+    });
+    auto job = ExperimentHelperModule::TryFinally(IterateRenderingAsync(Short(4), model, Providers()), [&] { log->Add("finally"); });
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    JobHandle handle = job.Start(two, stop.get_token());
+    arrived->arrive_and_wait();
+    stop.request_stop();
+    JobOutcome outcome = handle.Wait();
+    std::string out = testing::internal::GetCapturedStdout();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(outcome.Status, JobStatus::Cancelled);
+    EXPECT_EQ(out, "");  // a cancelled run is no failure
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(log->With("simulate A").size(), 2u);  // the two runs not begun were skipped
+    EXPECT_TRUE(log->With("dispose").empty());     // nothing of a cancelled run is drawn
     EXPECT_TRUE(log->With("end").empty());
     EXPECT_THAT(log->With("finally"), ElementsAre("finally"));
 }
