@@ -177,6 +177,24 @@ TEST_F(Iteration, OneRunGoesThroughEveryRendererInProviderOrder) {
                                             "end C"));
 }
 
+TEST_F(Iteration, RenderersSeeTheStartTimeSignalsOfAModelThatHandlesThemWhileItIsBuilt) {
+    // As a block model starts its generators: the events at the start time are handled while the
+    // model is built, before any renderer has subscribed.
+    auto order = std::make_shared<std::vector<std::string>>();
+    ModelSimulation model([order](const SimRun& r) {
+        Point start = RunModule::integStartPoint(r);
+        for (const char* name : {"a", "b", "c"})
+            EventiveModule::EnqueueAt(start, 0, 0, [order, name](const Point&) { order->push_back(name); });
+        EventiveModule::RunInStartTime(EventiveBuilder::Zero()).Invoke(r);
+        return Results::ResultSetModule::Empty();
+    });
+    auto started = RunJob(IterateRenderingAsync(Short(1), model, Providers()), pool);
+    EXPECT_EQ(started.outcome.Status, JobStatus::Completed);
+    EXPECT_THAT(log->With("dispose"), ElementsAre("dispose A 0/1 at 1 after 5 ticks", "dispose B 0/1 at 1 after 5 ticks",
+                                                  "dispose C 0/1 at 1 after 5 ticks"));
+    EXPECT_THAT(*order, ElementsAre("a", "b", "c"));
+}
+
 TEST_F(Iteration, ManyRunsOnABoundedPoolEachRunOnceWithItsIndex) {
     ThreadPool two(2);
     std::mutex m;
