@@ -11,11 +11,15 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
+#include <QPolygonF>
 #include <QString>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "platform/NumberText.h"
@@ -37,20 +41,39 @@ struct Range {
     double Min = 0, Max = 1;
 };
 
+// Calls f(x, y) for every finite point that a series spans: line and band points, bar corners.
+template <typename F>
+void ForEachExtentPoint(const PlotSeries& series, const F& f) {
+    auto point = [&](const DataPoint& p) {
+        if (std::isfinite(p.X) && std::isfinite(p.Y)) f(p.X, p.Y);
+    };
+    if (const auto* line = std::get_if<LineSeries>(&series)) {
+        for (const DataPoint& p : line->Points) point(p);
+    } else if (const auto* area = std::get_if<AreaSeries>(&series)) {
+        for (const DataPoint& p : area->Lower) point(p);
+        for (const DataPoint& p : area->Upper) point(p);
+    } else {
+        for (const RectangleBar& r : std::get<RectangleBarSeries>(series).Items)
+            if (std::isfinite(r.Left) && std::isfinite(r.Right) && std::isfinite(r.Bottom) && std::isfinite(r.Top)) {
+                f(r.Left, r.Bottom);
+                f(r.Right, r.Top);
+            }
+    }
+}
+
 // The finite extent of the x or y values of all series, padded when it is a single value; 0 to 1
 // when there is nothing finite to show.
-Range DataRange(const std::vector<LineSeries>& series, bool horizontal) {
+Range DataRange(const std::vector<PlotSeries>& series, bool horizontal) {
     bool any = false;
     Range r;
-    for (const LineSeries& s : series)
-        for (const DataPoint& p : s.Points) {
-            double v = horizontal ? p.X : p.Y;
-            if (!std::isfinite(v) || !std::isfinite(horizontal ? p.Y : p.X)) continue;
+    for (const PlotSeries& s : series)
+        ForEachExtentPoint(s, [&](double x, double y) {
+            double v = horizontal ? x : y;
             if (!any) r = {v, v};
             r.Min = std::min(r.Min, v);
             r.Max = std::max(r.Max, v);
             any = true;
-        }
+        });
     if (!any) return {0, 1};
     if (r.Min == r.Max) {
         double v = r.Min;
@@ -100,10 +123,64 @@ std::vector<Tick> Ticks(const Range& r, double pixels, double pixelsPerTick) {
 }
 
 struct LegendEntry {
-    Presentation::Color Color;
+    Presentation::Color Line;
+    std::optional<Presentation::Color> Fill;  // a filled swatch for bands and bars
     QString Text;
     double X = 0, Row = 0;
 };
+
+// The title and swatch colours of a series that has a legend entry.
+std::optional<LegendEntry> LegendOf(const PlotSeries& series) {
+    return std::visit(
+        [](const auto& s) -> std::optional<LegendEntry> {
+            if (!s.Title) return std::nullopt;
+            using S = std::decay_t<decltype(s)>;
+            QString text = QString::fromStdString(*s.Title);
+            if constexpr (std::is_same_v<S, LineSeries>)
+                return LegendEntry{s.Color, std::nullopt, text};
+            else if constexpr (std::is_same_v<S, AreaSeries>)
+                return LegendEntry{s.LineColor, s.FillColor, text};
+            else
+                return LegendEntry{s.FillColor, s.FillColor, text};
+        },
+        series);
+}
+
+// A polyline through the finite points in order, broken where a point is not finite.
+template <typename Map>
+QPainterPath Polyline(const std::vector<DataPoint>& points, const Map& at) {
+    QPainterPath path;
+    bool open = false;
+    for (const DataPoint& p : points) {
+        if (!std::isfinite(p.X) || !std::isfinite(p.Y)) {
+            open = false;
+            continue;
+        }
+        QPointF q = at(p);
+        if (open)
+            path.lineTo(q);
+        else
+            path.moveTo(q);
+        open = true;
+    }
+    return path;
+}
+
+// The region between the two boundaries: the lower one forwards, the upper one backwards.
+template <typename Map>
+QPainterPath Band(const AreaSeries& area, const Map& at) {
+    QPolygonF polygon;
+    for (const DataPoint& p : area.Lower)
+        if (std::isfinite(p.X) && std::isfinite(p.Y)) polygon << at(p);
+    for (auto it = area.Upper.rbegin(); it != area.Upper.rend(); ++it)
+        if (std::isfinite(it->X) && std::isfinite(it->Y)) polygon << at(*it);
+    QPainterPath path;
+    if (polygon.size() >= 3) {
+        path.addPolygon(polygon);
+        path.closeSubpath();
+    }
+    return path;
+}
 
 QFont ChartFont() {
     QFont font(QString::fromLatin1(FontFamily()));
@@ -148,15 +225,17 @@ std::optional<PngImage> RenderPng(const PlotModel& model, std::int32_t width, st
         double rows = 0;
         if (text) {
             double x = Margin;
-            for (const LineSeries& s : model.Series) {
-                if (!s.Title) continue;
-                QString label = QString::fromStdString(*s.Title);
-                double entry = LegendSwatch + 4 + textWidth(label) + 12;
+            for (const PlotSeries& s : model.Series) {
+                std::optional<LegendEntry> e = LegendOf(s);
+                if (!e) continue;
+                double entry = LegendSwatch + 4 + textWidth(e->Text) + 12;
                 if (x > Margin && x + entry > w - Margin) {
                     x = Margin;
                     ++rows;
                 }
-                legend.push_back({s.Color, label, x, rows});
+                e->X = x;
+                e->Row = rows;
+                legend.push_back(*e);
                 x += entry;
             }
             if (!legend.empty()) ++rows;
@@ -186,25 +265,29 @@ std::optional<PngImage> RenderPng(const PlotModel& model, std::int32_t width, st
 
             painter.save();
             painter.setClipRect(QRectF(left, top, pw, ph));
-            for (const LineSeries& s : model.Series) {
-                QPainterPath path;
-                bool open = false;
-                for (const DataPoint& p : s.Points) {
-                    if (!std::isfinite(p.X) || !std::isfinite(p.Y)) {
-                        open = false;
-                        continue;
+            auto at = [&](const DataPoint& p) { return QPointF(px(p.X), py(p.Y)); };
+            for (const PlotSeries& series : model.Series) {
+                if (const auto* line = std::get_if<LineSeries>(&series)) {
+                    painter.setPen(QPen(ToQColor(line->Color), LineWidth, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin));
+                    painter.setBrush(Qt::NoBrush);
+                    painter.drawPath(Polyline(line->Points, at));
+                } else if (const auto* area = std::get_if<AreaSeries>(&series)) {
+                    painter.setPen(Qt::NoPen);
+                    painter.setBrush(ToQColor(area->FillColor));
+                    painter.drawPath(Band(*area, at));
+                    painter.setPen(QPen(ToQColor(area->LineColor), 1.0, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin));
+                    painter.setBrush(Qt::NoBrush);
+                    painter.drawPath(Polyline(area->Lower, at));
+                    painter.drawPath(Polyline(area->Upper, at));
+                } else {
+                    const auto& bars = std::get<RectangleBarSeries>(series);
+                    painter.setPen(Qt::NoPen);
+                    painter.setBrush(ToQColor(bars.FillColor));
+                    for (const RectangleBar& r : bars.Items) {
+                        if (!std::isfinite(r.Left) || !std::isfinite(r.Right) || !std::isfinite(r.Bottom) || !std::isfinite(r.Top)) continue;
+                        painter.drawRect(QRectF(QPointF(px(r.Left), py(r.Top)), QPointF(px(r.Right), py(r.Bottom))).normalized());
                     }
-                    QPointF q(px(p.X), py(p.Y));
-                    if (open)
-                        path.lineTo(q);
-                    else
-                        path.moveTo(q);
-                    open = true;
                 }
-                QPen pen(ToQColor(s.Color), LineWidth, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin);
-                painter.setPen(pen);
-                painter.setBrush(Qt::NoBrush);
-                painter.drawPath(path);
             }
             painter.restore();
 
@@ -241,8 +324,15 @@ std::optional<PngImage> RenderPng(const PlotModel& model, std::int32_t width, st
         double legendTop = h - Margin - legendHeight + 6;
         for (const LegendEntry& e : legend) {
             double y = legendTop + e.Row * rowHeight + lineHeight / 2;
-            painter.setPen(QPen(ToQColor(e.Color), LineWidth));
-            painter.drawLine(QPointF(e.X, y), QPointF(e.X + LegendSwatch, y));
+            if (e.Fill) {
+                painter.setPen(QPen(ToQColor(e.Line), 1.0));
+                painter.setBrush(ToQColor(*e.Fill));
+                painter.drawRect(QRectF(e.X, y - lineHeight / 4, LegendSwatch, lineHeight / 2));
+                painter.setBrush(Qt::NoBrush);
+            } else {
+                painter.setPen(QPen(ToQColor(e.Line), LineWidth));
+                painter.drawLine(QPointF(e.X, y), QPointF(e.X + LegendSwatch, y));
+            }
             painter.setPen(QPen(ToQColor(ColorModule::Black), 1.0));
             painter.drawText(QRectF(e.X + LegendSwatch + 4, y - lineHeight / 2, w, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, e.Text);
         }

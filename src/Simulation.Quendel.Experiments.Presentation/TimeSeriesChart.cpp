@@ -26,6 +26,7 @@ std::vector<History> Record(const Point& p, const PredefinedSignalSet& predefine
 PlotModel Plot(const std::vector<std::string>& names, const std::vector<History::Data>& data, const std::vector<Color>& colors) {
     PlotModel model = PresentationModule::ChartModel("t");
     const bool titled = names.size() <= MaxTitledSeries;
+    model.Series.reserve(data.size());
     for (std::size_t j = 0; j < data.size(); ++j) {
         LineSeries series;
         series.Color = colors.empty() ? ColorModule::Black : colors[j % colors.size()];
@@ -33,7 +34,7 @@ PlotModel Plot(const std::vector<std::string>& names, const std::vector<History:
         const auto& [times, samples] = data[j];
         series.Points.reserve(times.size());
         for (std::size_t k = 0; k < times.size() && k < samples.size(); ++k) series.Points.push_back({times[k], samples[k]});
-        model.Series.push_back(std::move(series));
+        model.Series.emplace_back(std::move(series));
     }
     return model;
 }

@@ -89,3 +89,39 @@ TEST(PlotImage, TheFontIsInterAndWorkerThreadsDrawTheSameImage) {
     ASSERT_TRUE(here && there);
     EXPECT_EQ(here->Bytes, there->Bytes);
 }
+
+TEST(PlotImage, BandsAndBarsAreFilledAndHaveLegendEntries) {
+    // A translucent band under its line, and a bar series; their legend swatches are filled too.
+    PlotModel model = PresentationModule::ChartModel("t");
+    AreaSeries band{Color{0x640000FFu}, Color{0x640000FFu}, "band", {}, {}};
+    LineSeries mean{Color{0xFF0000FFu}, "mean", {}};
+    for (int k = 0; k <= 10; ++k) {
+        band.Lower.push_back({double(k), -1});
+        band.Upper.push_back({double(k), 1});
+        mean.Points.push_back({double(k), 0});
+    }
+    RectangleBarSeries bars{Color{0xFF008000u}, "bars", {{11, 12, 0, 2}, {12.5, 13, 0, std::nan("")}}};
+    model.Series.push_back(std::move(band));
+    model.Series.push_back(std::move(mean));
+    model.Series.push_back(std::move(bars));
+    auto png = PlotImage::RenderPng(model, 640, 400);
+    ASSERT_TRUE(png);
+    QImage image = Decode(*png);
+    // The band's fill: blue at alpha 100 over white.
+    const QRgb tint = qRgb(155, 155, 255);
+    int tinted = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            QRgb c = image.pixel(x, y);
+            if (std::abs(qRed(c) - qRed(tint)) <= 2 && std::abs(qGreen(c) - qGreen(tint)) <= 2 && qBlue(c) == 255) ++tinted;
+        }
+    EXPECT_GT(tinted, 5000);
+    EXPECT_GT(CountPixels(image, qRgb(0, 0, 255)), 500);   // the line over the band
+    EXPECT_GT(CountPixels(image, qRgb(0, 128, 0)), 1000);  // the bar that can be drawn
+
+    // Without titles nothing goes into the legend: the plot area grows downwards.
+    PlotModel untitled = model;
+    for (auto& s : untitled.Series) std::visit([](auto& x) { x.Title.reset(); }, s);
+    QImage bare = Decode(*PlotImage::RenderPng(untitled, 640, 400));
+    EXPECT_GT(CountPixels(bare, qRgb(0, 128, 0)), CountPixels(image, qRgb(0, 128, 0)));
+}

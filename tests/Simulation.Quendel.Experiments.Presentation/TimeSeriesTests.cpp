@@ -75,12 +75,13 @@ TEST(TimeSeriesPlot, ColoursCycleAndTitlesStopAfterTenSeries) {
         EXPECT_EQ(model.VerticalAxis.Title, "");
         ASSERT_EQ(model.Series.size(), count);
         for (std::size_t j = 0; j < count; ++j) {
-            EXPECT_EQ(model.Series[j].Color, ColorModule::Predefined()[j % 6]);
-            EXPECT_EQ(model.Series[j].Title.has_value(), count <= 10);
-            ASSERT_EQ(model.Series[j].Points.size(), 3u);  // the NaN point stays, as a gap
-            EXPECT_TRUE(std::isnan(model.Series[j].Points[1].Y));
+            const auto& line = std::get<LineSeries>(model.Series[j]);
+            EXPECT_EQ(line.Color, ColorModule::Predefined()[j % 6]);
+            EXPECT_EQ(line.Title.has_value(), count <= 10);
+            ASSERT_EQ(line.Points.size(), 3u);  // the NaN point stays, as a gap
+            EXPECT_TRUE(std::isnan(line.Points[1].Y));
         }
-        EXPECT_EQ(model.Series[6].Color, ColorModule::Predefined()[0]);
+        EXPECT_EQ(std::get<LineSeries>(model.Series[6]).Color, ColorModule::Predefined()[0]);
     }
     EXPECT_TRUE(TimeSeriesChart::Plot({}, {}, ColorModule::Predefined()).Series.empty());
 }
