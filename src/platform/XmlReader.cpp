@@ -3,6 +3,10 @@
 #include <libxml/parser.h>
 #include <libxml/xmlreader.h>
 
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
 #include <mutex>
 
 #include "platform/InvalidOperationException.h"
@@ -51,6 +55,105 @@ const char* TypeName(XmlNodeType t) {
     return "None";
 }
 
+// No element of a project file comes near this many attributes. libxml2 checks the attributes
+// of one element for duplicates pairwise, so an element with very many of them would stall the
+// parser for minutes: such an element is refused before the parser sees it.
+constexpr std::size_t MaxAttributes = 1024;
+
+// Line and 1-based byte position of an offset, for messages.
+std::pair<int, int> LineAndPosition(std::string_view text, std::size_t offset) {
+    std::size_t lineStart = 0;
+    long line = 1;
+    for (const char* p = text.data(); (p = static_cast<const char*>(std::memchr(p, '\n', text.data() + offset - p)));
+         ++p) {
+        ++line;
+        lineStart = static_cast<std::size_t>(p - text.data()) + 1;
+    }
+    return {static_cast<int>(std::min<long>(line, INT32_MAX)), static_cast<int>(offset - lineStart + 1)};
+}
+
+[[noreturn]] void FailAt(std::string_view text, std::size_t offset, const std::string& message) {
+    auto [line, position] = LineAndPosition(text, offset);
+    throw XmlException(message + " Line " + NumberText::ToString(line) + ", position " + NumberText::ToString(position) +
+                           ".",
+                       line, position);
+}
+
+bool StartsWith(std::string_view text, std::size_t at, std::string_view prefix) {
+    return text.substr(at, prefix.size()) == prefix;
+}
+
+std::string Lower(std::string_view s) {
+    std::string r(s);
+    for (char& c : r)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return r;
+}
+
+// The scan below reads markup as ASCII bytes, which holds for UTF-8 and the single-byte
+// encodings built on ASCII. Project files are UTF-8; a document in any other encoding is refused.
+void CheckEncoding(std::string_view text) {
+    const auto* u = reinterpret_cast<const unsigned char*>(text.data());
+    std::size_t start = StartsWith(text, 0, "\xEF\xBB\xBF") ? 3 : 0;
+    const bool wide = (text.size() >= 2 && ((u[0] == 0xFE && u[1] == 0xFF) || (u[0] == 0xFF && u[1] == 0xFE))) ||
+                      (text.size() > start && u[start] == 0) || (text.size() > start + 1 && u[start + 1] == 0) ||
+                      StartsWith(text, 0, "\x4C\x6F\xA7\x94");
+    if (wide) throw XmlException("The encoding of the XML document is not supported: project files are UTF-8.");
+    if (!StartsWith(text, start, "<?xml")) return;
+    std::size_t end = text.find("?>", start);
+    std::string_view declaration = text.substr(start, end == std::string_view::npos ? text.size() - start : end - start);
+    std::size_t at = declaration.find("encoding");
+    if (at == std::string_view::npos) return;
+    std::size_t quote = declaration.find_first_of("\"'", at);
+    std::size_t close = quote == std::string_view::npos ? quote : declaration.find(declaration[quote], quote + 1);
+    std::string name =
+        close == std::string_view::npos ? std::string() : Lower(declaration.substr(quote + 1, close - quote - 1));
+    static const char* const allowed[] = {"utf-8", "utf8", "us-ascii", "ascii", "iso-8859-1", "latin1", "iso-latin-1"};
+    for (const char* a : allowed)
+        if (name == a) return;
+    if (name.rfind("iso-8859-", 0) == 0 || name.rfind("windows-125", 0) == 0) return;
+    throw XmlException("The encoding \"" + name + "\" of the XML document is not supported: project files are UTF-8.");
+}
+
+// A linear scan over the markup that counts the attributes of every start tag. Anything it does
+// not understand is left to the parser, which reports it.
+void CheckAttributeCounts(std::string_view text) {
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    for (;;) {
+        const void* lt = std::memchr(text.data() + i, '<', n - i);
+        if (!lt) return;
+        const std::size_t tag = static_cast<std::size_t>(static_cast<const char*>(lt) - text.data());
+        i = tag + 1;
+        if (StartsWith(text, tag, "<!--")) {
+            i = text.find("-->", tag + 4);
+        } else if (StartsWith(text, tag, "<![CDATA[")) {
+            i = text.find("]]>", tag + 9);
+        } else if (StartsWith(text, tag, "<!")) {
+            FailAt(text, tag, "DTD is prohibited in this XML document.");
+        } else if (StartsWith(text, tag, "<?")) {
+            i = text.find("?>", tag + 2);
+        } else if (StartsWith(text, tag, "</")) {
+            i = text.find('>', tag + 2);
+        } else {
+            // A start tag: every attribute has exactly one quoted value.
+            std::size_t attributes = 0;
+            for (;;) {
+                i = text.find_first_of("\"'<>", i);
+                if (i == std::string_view::npos || text[i] == '>' || text[i] == '<') break;
+                i = text.find(text[i], i + 1);
+                if (i == std::string_view::npos) break;
+                ++i;
+                if (++attributes > MaxAttributes)
+                    FailAt(text, tag,
+                           "An element has more than " + NumberText::ToString(static_cast<std::int32_t>(MaxAttributes)) +
+                               " attributes.");
+            }
+        }
+        if (i == std::string_view::npos) return;
+    }
+}
+
 bool IsText(XmlNodeType t) {
     return t == XmlNodeType::Text || t == XmlNodeType::CDATA || t == XmlNodeType::Whitespace ||
            t == XmlNodeType::SignificantWhitespace;
@@ -65,23 +168,73 @@ struct XmlReader::Impl {
     int errorLine = 0;
     int errorColumn = 0;
 
+    std::string generic;  // what libxml2 said outside its structured errors
+
+    static void Keep(Impl* impl, std::string m, int line, int column) {
+        std::replace(m.begin(), m.end(), '\n', ' ');
+        while (!m.empty() && m.back() == ' ') m.pop_back();
+        impl->error = m.empty() ? "XML parser error" : m;
+        impl->errorLine = line;
+        impl->errorColumn = column;
+    }
+
     static void OnError(void* self, xmlErrorPtr e) {
         auto* impl = static_cast<Impl*>(self);
         if (!e || e->level < XML_ERR_ERROR || !impl->error.empty()) return;
-        std::string m = e->message ? e->message : "XML parser error";
-        while (!m.empty() && (m.back() == '\n' || m.back() == ' ')) m.pop_back();
-        impl->error = m.empty() ? "XML parser error" : m;
-        impl->errorLine = e->line;
-        impl->errorColumn = e->int2;
+        Keep(impl, e->message ? e->message : "", e->line, e->int2);
+    }
+
+    static void OnGenericError(void* self, const char* format, ...) {
+        auto* impl = static_cast<Impl*>(self);
+        if (impl->generic.size() >= 512) return;
+        char buffer[512];
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(buffer, sizeof buffer, format, args);
+        va_end(args);
+        impl->generic += buffer;
     }
 };
 
+namespace {
+
+// While the reader calls into libxml2, every message of this thread goes to the reader: the
+// library's own handlers would print to standard error, and the exception would lose the text.
+class ErrorScope {
+public:
+    ErrorScope(void* context, xmlStructuredErrorFunc onError, xmlGenericErrorFunc onGeneric)
+        : structured_(xmlStructuredError),
+          structuredContext_(xmlStructuredErrorContext),
+          generic_(xmlGenericError),
+          genericContext_(xmlGenericErrorContext) {
+        xmlSetStructuredErrorFunc(context, onError);
+        xmlSetGenericErrorFunc(context, onGeneric);
+    }
+    ~ErrorScope() {
+        xmlSetStructuredErrorFunc(structuredContext_, structured_);
+        xmlSetGenericErrorFunc(genericContext_, generic_);
+    }
+    ErrorScope(const ErrorScope&) = delete;
+    ErrorScope& operator=(const ErrorScope&) = delete;
+
+private:
+    xmlStructuredErrorFunc structured_;
+    void* structuredContext_;
+    xmlGenericErrorFunc generic_;
+    void* genericContext_;
+};
+
+}  // namespace
+
 XmlReader::XmlReader(std::string_view text) : impl_(std::make_unique<Impl>()) {
     InstallEntityLoader();
+    if (text.size() > static_cast<std::size_t>(INT32_MAX)) throw XmlException("The XML document is too large.");
+    CheckEncoding(text);
+    CheckAttributeCounts(text);
     impl_->text.assign(text);
-    if (impl_->text.size() > static_cast<std::size_t>(INT32_MAX)) throw XmlException("The XML document is too large.");
     // Entities are never substituted and no DTD is loaded: the default options leave both off.
     const int options = XML_PARSE_NONET | XML_PARSE_NOXINCNODE;
+    ErrorScope errors(impl_.get(), &Impl::OnError, &Impl::OnGenericError);
     impl_->reader = xmlReaderForMemory(impl_->text.data(), static_cast<int>(impl_->text.size()), nullptr, nullptr,
                                        options);
     if (!impl_->reader) throw XmlException("The XML reader could not be created.");
@@ -89,7 +242,10 @@ XmlReader::XmlReader(std::string_view text) : impl_(std::make_unique<Impl>()) {
 }
 
 XmlReader::~XmlReader() {
-    if (impl_ && impl_->reader) xmlFreeTextReader(impl_->reader);
+    if (impl_ && impl_->reader) {
+        ErrorScope errors(impl_.get(), &Impl::OnError, &Impl::OnGenericError);
+        xmlFreeTextReader(impl_->reader);
+    }
 }
 
 void XmlReader::Fail(const std::string& message) const {
@@ -101,22 +257,31 @@ void XmlReader::Fail(const std::string& message) const {
 
 void XmlReader::Check(int result) {
     if (!impl_->error.empty()) {
-        int line = impl_->errorLine, position = impl_->errorColumn;
-        std::string m = impl_->error;
-        if (line > 0) m += " Line " + NumberText::ToString(line) + ", position " + NumberText::ToString(position) + ".";
         eof_ = true;
-        throw XmlException(m, line, position);
+        int line = impl_->errorLine, position = impl_->errorColumn;
+        // Messages raised below the parser (encoding errors) carry no place: the parser's is used.
+        if (line <= 0) Fail(impl_->error);
+        throw XmlException(impl_->error + " Line " + NumberText::ToString(line) + ", position " +
+                               NumberText::ToString(position) + ".",
+                           line, position);
     }
     if (result < 0) {
         eof_ = true;
-        Fail("The XML document is not well-formed.");
+        std::string said = impl_->generic;
+        std::replace(said.begin(), said.end(), '\n', ' ');
+        while (!said.empty() && said.back() == ' ') said.pop_back();
+        Fail(said.empty() ? "The XML document is not well-formed." : said);
     }
 }
 
 bool XmlReader::Read() {
     if (eof_) return false;
     started_ = true;
-    int r = xmlTextReaderRead(impl_->reader);
+    int r;
+    {
+        ErrorScope errors(impl_.get(), &Impl::OnError, &Impl::OnGenericError);
+        r = xmlTextReaderRead(impl_->reader);
+    }
     Check(r);
     if (r == 0) {
         eof_ = true;
@@ -234,7 +399,9 @@ std::string XmlReader::ReadContentAsString() {
     std::string s;
     for (;;) {
         XmlNodeType t = NodeType();
-        if (IsText(t)) s += Value();
+        if (IsText(t)) {
+            if (const xmlChar* v = xmlTextReaderConstValue(impl_->reader)) s += reinterpret_cast<const char*>(v);
+        }
         else if (t != XmlNodeType::Comment && t != XmlNodeType::ProcessingInstruction) return s;
         if (!Read()) return s;
     }
@@ -271,7 +438,11 @@ std::string XmlReader::ReadInnerXml() {
         Read();
         return std::string();
     }
-    std::string s = Owned(xmlTextReaderReadInnerXml(impl_->reader));
+    std::string s;
+    {
+        ErrorScope errors(impl_.get(), &Impl::OnError, &Impl::OnGenericError);
+        s = Owned(xmlTextReaderReadInnerXml(impl_->reader));
+    }
     Check(0);
     Skip();
     return s;
@@ -284,7 +455,11 @@ std::string XmlReader::ReadOuterXml() {
         Read();
         return v;
     }
-    std::string s = Owned(xmlTextReaderReadOuterXml(impl_->reader));
+    std::string s;
+    {
+        ErrorScope errors(impl_.get(), &Impl::OnError, &Impl::OnGenericError);
+        s = Owned(xmlTextReaderReadOuterXml(impl_->reader));
+    }
     Check(0);
     Skip();
     return s;

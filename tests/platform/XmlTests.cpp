@@ -129,6 +129,67 @@ TEST(XmlReader, DoctypeMessageAndErrorPosition) {
     }
 }
 
+std::string ErrorOf(const std::string& doc) {
+    try {
+        XmlReader r(doc);
+        while (r.Read()) {
+        }
+    } catch (const XmlException& e) {
+        return e.what();
+    }
+    return "accepted";
+}
+
+std::string WithAttributes(std::size_t count) {
+    std::string doc = "<project>\n\t<a/>\n\t<node";
+    for (std::size_t i = 0; i < count; ++i) doc += " a" + std::to_string(i) + "=\"" + (i % 2 ? ">" : "'") + "\"";
+    return doc + "/>\n</project>";
+}
+
+// libxml2 checks an element's attributes for duplicates pairwise: a small file with one huge
+// element would stall the parser, so the reader refuses it before parsing, in linear time.
+TEST(XmlReader, RefusesAnElementWithTooManyAttributes) {
+    EXPECT_EQ(ErrorOf(WithAttributes(100000)), "An element has more than 1024 attributes. Line 3, position 2.");
+    XmlReader r(WithAttributes(1024));
+    while (r.Read() && !r.IsAtElement("node")) {
+    }
+    ASSERT_TRUE(r.IsAtElement("node"));
+    EXPECT_EQ(r.AttributeCount(), 1024);
+    // Quotes in comments, character data, processing instructions and end tags count for nothing.
+    std::string quotes(5000, '"');
+    EXPECT_EQ(ErrorOf("<r><!--" + quotes + "--><![CDATA[" + quotes + "]]><?pi " + quotes + "?><x a=\"1\"/></r>"),
+              "accepted");
+}
+
+TEST(XmlReader, RefusesDeepNestingAndForeignEncodings) {
+    std::string deep;
+    for (int i = 0; i < 100000; ++i) deep += "<a>";
+    EXPECT_NE(ErrorOf(deep).find("depth"), std::string::npos);
+    for (const std::string& doc : {std::string("\xFF\xFE<\0r\0/\0>\0", 10), std::string("<\0r\0/\0>\0", 8),
+                                   std::string("<?xml version=\"1.0\" encoding=\"UTF-7\"?><r/>"),
+                                   std::string("<?xml version='1.0' encoding='Shift_JIS'?><r/>")})
+        EXPECT_NE(ErrorOf(doc).find("project files are UTF-8"), std::string::npos) << doc;
+    EXPECT_EQ(ErrorOf("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>\xE9</r>"), "accepted");
+}
+
+// Encoding errors used to reach standard error and leave only "not well-formed" in the exception.
+TEST(XmlReader, ParserMessagesGoIntoTheExceptionNotToStandardError) {
+    const std::string docs[] = {
+        "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<r>" + std::string(3000, 'a') + "\x81</r>",
+        "<r>\n<a b=\"\xC3\x28\"/></r>",
+        "<r>\n\n<a>\xFF</a></r>",
+    };
+    for (const auto& doc : docs) {
+        testing::internal::CaptureStderr();
+        std::string message = ErrorOf(doc);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(message.find("not well-formed"), std::string::npos) << message;
+        EXPECT_NE(message.find(" Line "), std::string::npos) << message;
+    }
+    EXPECT_NE(ErrorOf(docs[0]).find("input conversion failed"), std::string::npos);
+    EXPECT_NE(ErrorOf(docs[2]).find("Line 3"), std::string::npos);
+}
+
 TEST(XmlWriter, WritesTabIndentedXml) {
     XmlWriter w;
     w.WriteStartElement("partition");

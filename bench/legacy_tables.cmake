@@ -1,0 +1,1 @@
+tarnwell_bench(legacy_tables SOURCES legacy_tables.cpp LIBS model)
