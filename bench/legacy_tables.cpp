@@ -13,6 +13,7 @@
 #include "model/environments/FontTable.h"
 #include "model/environments/ImageTable.h"
 #include "model/environments/TemplateTable.h"
+#include "Base64Text.h"
 #include "platform/Base64.h"
 #include "platform/XmlReader.h"
 
@@ -20,27 +21,6 @@ using namespace Tarnwell;
 using namespace Tarnwell::Environments;
 
 namespace {
-
-std::string Encode(const std::vector<std::uint8_t>& bytes, bool lineBreaks) {
-    const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    out.reserve(bytes.size() / 3 * 4 + bytes.size() / 38 + 8);
-    std::size_t line = 0;
-    for (std::size_t i = 0; i < bytes.size(); i += 3) {
-        std::uint32_t v = static_cast<std::uint32_t>(bytes[i]) << 16;
-        if (i + 1 < bytes.size()) v |= static_cast<std::uint32_t>(bytes[i + 1]) << 8;
-        if (i + 2 < bytes.size()) v |= bytes[i + 2];
-        out += alphabet[v >> 18 & 63];
-        out += alphabet[v >> 12 & 63];
-        out += i + 1 < bytes.size() ? alphabet[v >> 6 & 63] : '=';
-        out += i + 2 < bytes.size() ? alphabet[v & 63] : '=';
-        if (lineBreaks && (line += 4) == 76) {
-            out += "\r\n";
-            line = 0;
-        }
-    }
-    return out;
-}
 
 struct Input {
     std::string document;
@@ -62,7 +42,7 @@ Input MakeInput(bool lineBreaks) {
     for (int id = 1; in.imageText < 10'000'000 - 300'000; ++id) {
         std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size(random)));
         for (auto& b : bytes) b = static_cast<std::uint8_t>(random());
-        in.images.push_back(Encode(bytes, lineBreaks));
+        in.images.push_back(Testing::Base64Text(bytes, lineBreaks ? 76 : 0));
         in.imageText += in.images.back().size();
         d += "\t\t<image id=\"" + std::to_string(id) + "\" name=\"picture " + std::to_string(id) + "\">" +
              in.images.back() + "</image>\n";
