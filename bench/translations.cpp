@@ -1,6 +1,7 @@
 // Run-time cost of translated computations: computed indexing next to a direct read of the same
-// element, and a constant combined with a dynamics next to the same node written by hand. The
-// allocs/eval counter counts heap allocations per evaluation (expected 0).
+// element, a constant combined with a dynamics next to the same node written by hand, and folds of
+// 10^6 items next to a plain loop over the same item computations. The allocs/eval counter counts
+// heap allocations per evaluation (expected 0).
 // The counting operator new below pairs malloc with free; GCC cannot see that through the
 // replaced operators and warns at every inlined deallocation.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -16,6 +17,7 @@
 #include "Simulation.Quendel/DynamicsModule.h"
 #include "Simulation.Quendel/SimulationModule.h"
 #include "Tarnwell.Lang.Translations/TranslationCompModule.h"
+#include "Tarnwell.Lang.Translations/TranslationValueModule.h"
 
 namespace {
 std::atomic<std::int64_t> allocations{0};
@@ -109,6 +111,90 @@ void DirectConstantTimesDynamics(benchmark::State& state) {
     });
 }
 BENCHMARK(DirectConstantTimesDynamics);
+
+constexpr std::int32_t FoldItems = 1000000;
+
+// 10^6 items as a 1000 x 1000 array of the given element computations.
+template <typename E, typename Make>
+T::TranslationValue<E> Items(const Make& make) {
+    std::vector<T::RankedArray<E, 1>> rows;
+    for (std::int32_t i = 0; i < FoldItems / 1000; ++i) {
+        std::vector<E> row;
+        for (std::int32_t j = 0; j < 1000; ++j) row.push_back(make(i * 1000 + j));
+        rows.emplace_back(0, std::move(row));
+    }
+    return T::TranslationArray2(T::RankedArray<E, 2>(0, std::move(rows)));
+}
+
+struct Add {
+    double operator()(double s, double a) const { return s + a; }
+};
+
+void FoldConstant(benchmark::State& state) {
+    auto x = Items<double>([](std::int32_t i) { return 0.5 * i; });
+    std::int64_t before = allocations.load();
+    const auto& record = x.Array<2>();
+    for (auto _ : state) benchmark::DoNotOptimize(T::Array2::fold(Add{}, 0.0, record));
+    Report(state, before);
+}
+BENCHMARK(FoldConstant)->Unit(benchmark::kMillisecond);
+
+// The fold of 10^6 parameters, evaluated for a run.
+void FoldParameter(benchmark::State& state) {
+    InRun([&](const Q::Run& r, const Q::Point&) {
+        auto x = Items<Q::Parameter<double>>([](std::int32_t i) { return Q::ParameterBuilder::Return(0.5 * i); });
+        auto folded = T::TranslationValueModule::foldParameter(Add{}, 0.0, x).Item();
+        std::int64_t before = allocations.load();
+        for (auto _ : state) benchmark::DoNotOptimize(folded.Invoke(r));
+        Report(state, before);
+    });
+}
+BENCHMARK(FoldParameter)->Unit(benchmark::kMillisecond);
+
+// The same parameters summed by a plain loop.
+void PlainLoopParameter(benchmark::State& state) {
+    InRun([&](const Q::Run& r, const Q::Point&) {
+        std::vector<Q::Parameter<double>> items;
+        for (std::int32_t i = 0; i < FoldItems; ++i) items.push_back(Q::ParameterBuilder::Return(0.5 * i));
+        std::int64_t before = allocations.load();
+        for (auto _ : state) {
+            double s = 0.0;
+            for (const auto& e : items) s += e.Invoke(r);
+            benchmark::DoNotOptimize(s);
+        }
+        Report(state, before);
+    });
+}
+BENCHMARK(PlainLoopParameter)->Unit(benchmark::kMillisecond);
+
+// The fold of 10^6 dynamics reading the time, evaluated at a point.
+void FoldDynamics(benchmark::State& state) {
+    InRun([&](const Q::Run&, const Q::Point& p) {
+        auto x = Items<Q::Dynamics<double>>(
+            [](std::int32_t i) { return Q::Dynamics<double>([i](const Q::Point& q) { return q.Time * i; }); });
+        auto folded = T::TranslationValueModule::foldDynamics(Add{}, 0.0, x).Item();
+        std::int64_t before = allocations.load();
+        for (auto _ : state) benchmark::DoNotOptimize(folded.Invoke(p));
+        Report(state, before);
+    });
+}
+BENCHMARK(FoldDynamics)->Unit(benchmark::kMillisecond);
+
+void PlainLoopDynamics(benchmark::State& state) {
+    InRun([&](const Q::Run&, const Q::Point& p) {
+        std::vector<Q::Dynamics<double>> items;
+        for (std::int32_t i = 0; i < FoldItems; ++i)
+            items.push_back(Q::Dynamics<double>([i](const Q::Point& q) { return q.Time * i; }));
+        std::int64_t before = allocations.load();
+        for (auto _ : state) {
+            double s = 0.0;
+            for (const auto& e : items) s += e.Invoke(p);
+            benchmark::DoNotOptimize(s);
+        }
+        Report(state, before);
+    });
+}
+BENCHMARK(PlainLoopDynamics)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,18 +1,32 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
+#include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "ElementTypes.h"
 #include "FunctionRef.h"
 #include "Messages.h"
+#include "Simulation.Quendel.Results/ResultSource.h"
 #include "TranslationException.h"
 #include "TranslationValue.h"
 #include "platform/Checked.h"
+#include "platform/NumberText.h"
 
 namespace Tarnwell::Lang::Translations {
+
+using ResultName = std::string;
+using ::Simulation::Quendel::Results::ResultId;
+using ::Simulation::Quendel::Results::ResultSource;
+
+// What makes the result source of one item: (full name, item, id). Called during the call it is
+// passed to, never kept.
+template <typename T>
+using ItemSourceMaker = Detail::FunctionRef<ResultSource(const ResultName&, const T&, const ResultId&)>;
 
 namespace Detail {
 
@@ -32,6 +46,33 @@ inline std::int32_t BoundOf(Bound bound, std::int32_t startIndex, std::size_t le
     case Bound::High: return Checked::WrapSub(Checked::WrapAdd(startIndex, n), 1);
     }
     return n;
+}
+
+// Calls visit with every item under the record, in row-major order: everything under position 0
+// before everything under position 1, each nested record walked over its own length.
+template <typename T, int N, typename Visit>
+void ForEachItem(const RankedArray<T, N>& x, Visit& visit) {
+    for (const auto& e : x.Array) {
+        if constexpr (N == 1)
+            visit(e);
+        else
+            ForEachItem<T, N - 1>(e, visit);
+    }
+}
+
+// The fold of the items' values as one computation of their level (Parameter, Simulation or
+// Dynamics). Every evaluation starts a fresh accumulator at state0 and evaluates every item with
+// the same argument, in row-major order, each folded in before the next is evaluated. The record
+// is shared, not copied; an evaluation allocates nothing of its own.
+template <template <typename> class K, typename F, typename S, typename T, int N>
+K<S> FoldComputation(F f, S state0, std::shared_ptr<const RankedArray<K<T>, N>> x) {
+    using Arg = typename K<T>::ArgumentType;
+    return K<S>([f = std::move(f), state0 = std::move(state0), x = std::move(x)](const Arg& arg) -> S {
+        S state = state0;
+        auto step = [&](const K<T>& e) { state = f(std::as_const(state), e.Invoke(arg)); };
+        ForEachItem<K<T>, N>(*x, step);
+        return state;
+    });
 }
 
 inline const char* ElementCheckMessage(int rank) {
@@ -154,6 +195,68 @@ struct ArrayModule {
         requires(N == 1)
     static std::int32_t length(const Record<T>& x) {
         return lengthByDim<T>(x, 0);
+    }
+
+    // Folds: starting from state0, the state becomes f(state, value) for every item in row-major
+    // order (start indices play no part; a ragged record folds over the items it holds). An empty
+    // record gives state0 without calling f.
+    template <typename F, typename S, typename T>
+    static S fold(const F& f, S state0, const Record<T>& x) {
+        S state = std::move(state0);
+        auto step = [&](const T& a) { state = f(std::as_const(state), a); };
+        Detail::ForEachItem<T, N>(x, step);
+        return state;
+    }
+
+    // The same over computations: one computation of the items' level whose every evaluation
+    // folds the items' values afresh (Detail::FoldComputation). Building it evaluates nothing.
+    template <typename F, typename S, typename T>
+    static Parameter<S> foldParameter(F f, S state0, Record<Parameter<T>> x) {
+        return Detail::FoldComputation(std::move(f), std::move(state0),
+                                       std::make_shared<const Record<Parameter<T>>>(std::move(x)));
+    }
+    template <typename F, typename S, typename T>
+    static SimulationOf<S> foldSimulation(F f, S state0, Record<SimulationOf<T>> x) {
+        return Detail::FoldComputation(std::move(f), std::move(state0),
+                                       std::make_shared<const Record<SimulationOf<T>>>(std::move(x)));
+    }
+    template <typename F, typename S, typename T>
+    static Dynamics<S> foldDynamics(F f, S state0, Record<Dynamics<T>> x) {
+        return Detail::FoldComputation(std::move(f), std::move(state0),
+                                       std::make_shared<const Record<Dynamics<T>>>(std::move(x)));
+    }
+
+    // One block that, for every transact entering it, runs the item blocks one after another for
+    // that transact (each to its end, in row-major order) and folds their results into a fresh
+    // accumulator; after the last item it passes the accumulator on. Defined in TransactLevel.h.
+    template <typename F, typename S, typename T>
+    static TransactElement<S> foldTransact(F f, S state0, Record<TransactElement<T>> x);
+
+    // The subscript text of a position: ".[" + (start index + position) + "]".
+    template <typename T>
+    static std::string subname(const Record<T>& x, std::size_t position) {
+        return ".[" + NumberText::ToString(static_cast<std::int64_t>(x.StartIndex) + static_cast<std::int64_t>(position)) +
+               "]";
+    }
+
+    // The array source named name: an element source per position, named name + its subscript
+    // (an item's source made by f, a nested record's by the rank below), every one with the id.
+    template <typename T>
+    static ResultSource resultSource(const ResultName& name, const Record<T>& x, const ResultId& id,
+                                     std::type_identity_t<ItemSourceMaker<T>> f) {
+        std::vector<ResultSource> items;
+        items.reserve(x.Array.size());
+        for (std::size_t p = 0; p < x.Array.size(); ++p) {
+            ResultName full = name + subname<T>(x, p);
+            if constexpr (N == 1)
+                items.push_back(f(full, x.Array[p], id));
+            else
+                items.push_back(ArrayModule<N - 1>::template resultSource<T>(full, x.Array[p], id, f));
+        }
+        std::vector<std::string> subscripts;
+        subscripts.reserve(x.Array.size());
+        for (std::size_t p = 0; p < x.Array.size(); ++p) subscripts.push_back(subname<T>(x, p));
+        return ResultSource::From(name, std::move(items), std::move(subscripts), id);
     }
 
     // The element bearing the index (an item for rank 1); std::out_of_range outside the bounds.

@@ -12,6 +12,7 @@ inline constexpr const char* DifferentTypes = "Cannot combine values of differen
 inline constexpr const char* ZeroLength = "The array has zero length.";
 inline constexpr const char* UnsupportedDimension = "Unsupported array dimension.";
 inline constexpr const char* IllegalDimension = "Illegal array dimension.";
+inline constexpr const char* MultiDimensional = "Multi-dimensional array.";
 inline constexpr const char* ArraysOfDifferentDimension = "Expected to see two arrays of the same dimension.";
 inline constexpr const char* ArgumentsOfDifferentDimension =
     "Expected to see the both arguments of the same dimension.";

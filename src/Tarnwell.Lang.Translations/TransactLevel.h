@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -87,6 +88,74 @@ TransactElement<T> Then(TransactElement<A> first, Pick pick) {
 // cancellation check; the block answers their values.
 TransactElement<Translations::Detail::IndexBuffer> Indices(std::vector<TransactElement<std::int32_t>> indices);
 
+template <typename S, typename T>
+using FoldFunction = std::shared_ptr<const std::function<S(const S&, const T&)>>;
+
+// The state of one transact's passage through a fold: its own accumulator, and the record, held
+// so that the loops over it stay valid whatever else lets go of the block.
+template <typename S, typename T, int N>
+struct FoldPassage {
+    FoldFunction<S, T> f;
+    std::shared_ptr<const RankedArray<TransactElement<T>, N>> record;
+    AttributeTransact transact;
+    S state;
+};
+
+// The step of one item: the item block runs for the transact to its end; its result is folded in,
+// an exception of f going to the exception continuation.
+template <typename S, typename T, int N>
+Q::Proc<Q::Unit> FoldItemStep(const std::shared_ptr<FoldPassage<S, T, N>>& passage, const TransactElement<T>& item) {
+    return Q::Proc<Q::Unit>([passage, item](Q::ProcId& pid, const Q::ContParams<Q::Unit>& c, const Q::Point& p) {
+        if (Q::Detail::CancelIfActivated(c, p)) return;
+        Q::ContFn<T> k([passage, c](const T& a, const Q::Point& q) {
+            if (Q::Detail::CancelIfActivated(c, q)) return;
+            auto next = Q::Detail::MakeNext([&] { return (*passage->f)(passage->state, a); }, c.Aux, q);
+            if (!next) return;
+            passage->state = std::move(*next);
+            c.Cont(Q::unit, q);
+        });
+        item.Invoke(passage->transact, pid, Q::ContParams<T>{std::move(k), c.Aux}, p);
+    });
+}
+
+// The loop over one level of the record: the loop of the level below for every element, the item
+// step at the bottom. Items that complete at once go round without deepening the stack.
+template <typename S, typename T, int N, int M>
+Q::Proc<Q::Unit> FoldLoop(const std::shared_ptr<FoldPassage<S, T, N>>& passage,
+                          const RankedArray<TransactElement<T>, M>& x) {
+    using Element = typename RankedArray<TransactElement<T>, M>::Element;
+    return Q::ProcBuilder::For(std::span<const Element>(x.Array), [passage](const Element& e) {
+        if constexpr (M == 1)
+            return FoldItemStep<S, T, N>(passage, e);
+        else
+            return FoldLoop<S, T, N, M - 1>(passage, e);
+    });
+}
+
+// The fold block over a record of rank N: per entering transact the cancellation check, a fresh
+// passage starting at state0, the nested loops, and then the accumulator passed on.
+template <typename S, typename T, int N>
+TransactElement<S> Fold(FoldFunction<S, T> f, S state0, std::shared_ptr<const RankedArray<TransactElement<T>, N>> x) {
+    return TransactElement<S>([f = std::move(f), state0 = std::move(state0), x = std::move(x)](
+                                  const AttributeTransact& t, Q::ProcId& pid, const Q::ContParams<S>& c,
+                                  const Q::Point& p) {
+        if (Q::Detail::CancelIfActivated(c, p)) return;
+        auto loop = Q::Detail::MakeNext(
+            [&] {
+                auto passage = std::make_shared<FoldPassage<S, T, N>>(FoldPassage<S, T, N>{f, x, t, state0});
+                Q::ContFn<Q::Unit> done([passage, c](const Q::Unit&, const Q::Point& q) {
+                    if (Q::Detail::CancelIfActivated(c, q)) return;
+                    S result = passage->state;
+                    c.Cont(result, q);
+                });
+                return std::make_pair(FoldLoop<S, T, N, N>(passage, *passage->record), std::move(done));
+            },
+            c.Aux, p);
+        if (!loop) return;
+        loop->first.Invoke(pid, Q::ContParams<Q::Unit>{std::move(loop->second), c.Aux}, p);
+    });
+}
+
 }  // namespace Detail
 
 // A block whose process yields x at the point where the transact entered.
@@ -133,6 +202,14 @@ TransactElement<T> Never() {
     return ::Simulation::Quendel::Blocks::BlockModule::Never<AttributeTransact, T>();
 }
 
+// The fold of a record of item blocks (ArrayModule::foldTransact): one block per pair of state
+// and item types, f held type-erased.
+template <typename S, typename T, int N, typename F>
+TransactElement<S> Fold(const F& f, S state0, std::shared_ptr<const RankedArray<TransactElement<T>, N>> x) {
+    return Detail::Fold<S, T, N>(std::make_shared<const std::function<S(const S&, const T&)>>(f), std::move(state0),
+                                 std::move(x));
+}
+
 // One process: the index blocks run one after another for the transact, each to its end; then the
 // indices select one element block (nths and toItem), which runs for the same transact as the rest
 // of the process. Only that element is run. A selection error (a wrong index, too few or too many
@@ -165,7 +242,27 @@ TransactElement<double> IfThenElse(const TransactElement<bool>& condition,
 
 }  // namespace TransactLevel
 
+template <int N>
+template <typename F, typename S, typename T>
+TransactElement<S> ArrayModule<N>::foldTransact(F f, S state0, Record<TransactElement<T>> x) {
+    return TransactLevel::Fold<S, T, N>(f, std::move(state0),
+                                        std::make_shared<const Record<TransactElement<T>>>(std::move(x)));
+}
+
 namespace TranslationValueModule {
+
+// The fold over blocks: one item holding one block. For an item, the block yields f(state0, its
+// result); for an array, ArrayModule::foldTransact. Nothing runs when it is built.
+template <typename F, typename S, typename T>
+TranslationValue<TransactElement<S>> foldTransact(F f, S state0, const TranslationValue<TransactElement<T>>& x) {
+    if (x.IsItem())
+        return TranslationItem(TransactLevel::Map<S>(
+            [f = std::move(f), state0 = std::move(state0)](const T& a) -> S { return f(state0, a); }, x.Item()));
+    return Translations::Detail::WithArrayRank(x.Rank(), [&](auto rank) {
+        constexpr int N = decltype(rank)::value;
+        return TranslationItem(TransactLevel::Fold<S, T, N>(f, state0, x.template SharedArray<N>()));
+    });
+}
 
 // Indexing by transact-level indices: an item whose block runs the index blocks and then only the
 // selected element block, per transact.

@@ -94,6 +94,12 @@ public:
         return std::visit([](const auto& value) { return value.Rank(); }, payload_);
     }
 
+    // f applied to the value held, whatever the level.
+    template <typename F>
+    decltype(auto) Visit(F&& f) const {
+        return std::visit(std::forward<F>(f), payload_);
+    }
+
     template <CompCase L>
     const TranslationValue<LevelElement<L, T>>& Value() const {
         if (Case() != L) Detail::WrongCase();

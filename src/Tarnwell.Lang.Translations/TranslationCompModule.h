@@ -84,6 +84,35 @@ TranslationComp<T> nths(const TranslationComp<T>& value, const std::vector<Trans
     return nths<T>(value, std::span<const TranslationComp<std::int32_t>>(indices));
 }
 
+// The shape queries of the value held, whatever its level, answered while the model is translated
+// and without evaluating any element: the bound as a constant integer item, with the messages of
+// TranslationValueModule.
+template <typename T>
+TranslationComp<std::int32_t> length(const TranslationComp<T>& x);
+template <typename T>
+TranslationComp<std::int32_t> low(const TranslationComp<T>& x);
+template <typename T>
+TranslationComp<std::int32_t> high(const TranslationComp<T>& x);
+template <typename T>
+TranslationComp<std::int32_t> lengthByDim(const TranslationComp<T>& x, std::int32_t dim);
+template <typename T>
+TranslationComp<std::int32_t> lowByDim(const TranslationComp<T>& x, std::int32_t dim);
+template <typename T>
+TranslationComp<std::int32_t> highByDim(const TranslationComp<T>& x, std::int32_t dim);
+// The number of items over all dimensions: 1 for an item.
+template <typename T>
+std::int32_t card(const TranslationComp<T>& x);
+
+// What makes the result source of one dynamics item: (full name, item, id).
+template <typename T>
+using DynamicsSourceMaker = ItemSourceMaker<Dynamics<T>>;
+
+// The result source of a definition: the empty object source for a transact-level value (f is
+// not called); otherwise the value brought to the dynamics level, each item's source made by f.
+template <typename T>
+ResultSource resultSource(const ResultName& name, const TranslationComp<T>& x, const ResultId& id,
+                          std::type_identity_t<DynamicsSourceMaker<T>> f);
+
 // The level of the result of lift2: the higher of the two.
 constexpr CompCase lift2Level(CompCase x, CompCase y) { return std::max(x, y); }
 
@@ -178,6 +207,25 @@ TranslationComp<U> map(F f, const TranslationComp<T>& x) {
             return TranslationComp<U>::template Make<L>(TranslationValueModule::map(
                 [&](const LevelElement<L, T>& e) { return Detail::MapAt<L, U>(f, e); }, value));
     });
+}
+
+// Every element folded into one item at the value's own level: at once for a constant, at every
+// evaluation otherwise (a fresh accumulator each time), per transact at the transact level.
+template <typename F, typename S, typename T>
+TranslationComp<S> fold(F f, S state0, const TranslationComp<T>& x) {
+    switch (x.Case()) {
+    case CompCase::ConstTranslation: return ConstTranslation(TranslationValueModule::fold(f, std::move(state0), x.ConstValue()));
+    case CompCase::ParameterTranslation:
+        return ParameterTranslation(TranslationValueModule::foldParameter(std::move(f), std::move(state0), x.ParameterValue()));
+    case CompCase::SimulationTranslation:
+        return SimulationTranslation(
+            TranslationValueModule::foldSimulation(std::move(f), std::move(state0), x.SimulationValue()));
+    case CompCase::DynamicsTranslation:
+        return DynamicsTranslation(TranslationValueModule::foldDynamics(std::move(f), std::move(state0), x.DynamicsValue()));
+    case CompCase::TransactTranslation:
+        return TransactTranslation(TranslationValueModule::foldTransact(std::move(f), std::move(state0), x.TransactValue()));
+    }
+    Detail::WrongCase();
 }
 
 // Two scalars combined at the higher of their levels, the lower operand lifted to it; x's element

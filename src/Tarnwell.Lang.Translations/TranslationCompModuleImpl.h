@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "Simulation.Quendel.Results/ResultSourceModule.h"
 #include "Simulation.Quendel/DynamicsModule.h"
 #include "Simulation.Quendel/ParameterModule.h"
 #include "Simulation.Quendel/SimulationModule.h"
@@ -154,6 +155,50 @@ TranslationComp<T> nths(const TranslationComp<T>& value, std::span<const Transla
     });
 }
 
+namespace {
+template <typename T, typename Query>
+TranslationComp<std::int32_t> ConstQuery(const TranslationComp<T>& x, const Query& query) {
+    return ConstTranslation(x.Visit([&](const auto& value) { return query(value); }));
+}
+}  // namespace
+
+template <typename T>
+TranslationComp<std::int32_t> length(const TranslationComp<T>& x) {
+    return ConstQuery(x, [](const auto& v) { return TranslationValueModule::length(v); });
+}
+template <typename T>
+TranslationComp<std::int32_t> low(const TranslationComp<T>& x) {
+    return ConstQuery(x, [](const auto& v) { return TranslationValueModule::low(v); });
+}
+template <typename T>
+TranslationComp<std::int32_t> high(const TranslationComp<T>& x) {
+    return ConstQuery(x, [](const auto& v) { return TranslationValueModule::high(v); });
+}
+template <typename T>
+TranslationComp<std::int32_t> lengthByDim(const TranslationComp<T>& x, std::int32_t dim) {
+    return ConstQuery(x, [dim](const auto& v) { return TranslationValueModule::lengthByDim(v, dim); });
+}
+template <typename T>
+TranslationComp<std::int32_t> lowByDim(const TranslationComp<T>& x, std::int32_t dim) {
+    return ConstQuery(x, [dim](const auto& v) { return TranslationValueModule::lowByDim(v, dim); });
+}
+template <typename T>
+TranslationComp<std::int32_t> highByDim(const TranslationComp<T>& x, std::int32_t dim) {
+    return ConstQuery(x, [dim](const auto& v) { return TranslationValueModule::highByDim(v, dim); });
+}
+template <typename T>
+std::int32_t card(const TranslationComp<T>& x) {
+    return x.Visit([](const auto& value) { return TranslationValueModule::card(value); });
+}
+
+template <typename T>
+ResultSource resultSource(const ResultName& name, const TranslationComp<T>& x, const ResultId& id,
+                          std::type_identity_t<DynamicsSourceMaker<T>> f) {
+    if (x.Case() == CompCase::TransactTranslation)
+        return ::Simulation::Quendel::Results::ResultSourceModule::Empty(name, id);
+    return TranslationValueModule::resultSource<Dynamics<T>>(name, toDynamics(x), id, f);
+}
+
 }  // namespace TranslationCompModule
 
 }  // namespace Tarnwell::Lang::Translations
@@ -168,4 +213,13 @@ TranslationComp<T> nths(const TranslationComp<T>& value, std::span<const Transla
     template TranslationComp<T> init<T>(const TranslationComp<T>&);                         \
     template TranslationComp<T> discrete<T>(const TranslationComp<T>&);                     \
     template TranslationComp<T> arr<T>(std::int32_t, std::span<const TranslationComp<T>>);  \
-    template TranslationComp<T> nths<T>(const TranslationComp<T>&, std::span<const TranslationComp<std::int32_t>>);
+    template TranslationComp<T> nths<T>(const TranslationComp<T>&, std::span<const TranslationComp<std::int32_t>>); \
+    template TranslationComp<std::int32_t> length<T>(const TranslationComp<T>&);                                   \
+    template TranslationComp<std::int32_t> low<T>(const TranslationComp<T>&);                                      \
+    template TranslationComp<std::int32_t> high<T>(const TranslationComp<T>&);                                     \
+    template TranslationComp<std::int32_t> lengthByDim<T>(const TranslationComp<T>&, std::int32_t);               \
+    template TranslationComp<std::int32_t> lowByDim<T>(const TranslationComp<T>&, std::int32_t);                  \
+    template TranslationComp<std::int32_t> highByDim<T>(const TranslationComp<T>&, std::int32_t);                 \
+    template std::int32_t card<T>(const TranslationComp<T>&);                                                      \
+    template ResultSource resultSource<T>(const ResultName&, const TranslationComp<T>&, const ResultId&,           \
+                                          DynamicsSourceMaker<T>);

@@ -87,6 +87,13 @@ public:
         return *static_cast<const RankedArray<T, N>*>(payload_.get());
     }
 
+    // The record of an array, kept alive by the pointer: computations built over an array hold it
+    // this way instead of copying it.
+    template <int N>
+    std::shared_ptr<const RankedArray<T, N>> SharedArray() const {
+        return std::shared_ptr<const RankedArray<T, N>>(payload_, &Array<N>());
+    }
+
     // The element at a position of an array (not an index), one rank lower, sharing this payload.
     TranslationValue Element(std::size_t position) const {
         return Detail::WithArrayRank(rank_, [&](auto rank) {

@@ -89,10 +89,124 @@ Comp LevelNths(TranslationValue<Comp> value, std::vector<IndexComp> indices) {
     });
 }
 
+// A bound of a one-dimensional array; an item or an array of higher rank is refused.
+template <typename T>
+std::int32_t FirstDimensionBound(const TranslationValue<T>& x, Bound bound) {
+    if (x.IsItem()) throw TranslationException(Messages::ArrayExpected);
+    if (x.Rank() != 1) throw TranslationException(Messages::MultiDimensional);
+    const RankedArray<T, 1>& a = x.template Array<1>();
+    return BoundOf(bound, a.StartIndex, a.Array.size());
+}
+
+// A bound of any dimension, by the array modules' rule; an item is refused whatever dim is.
+template <typename T>
+std::int32_t DimensionBound(const TranslationValue<T>& x, std::int32_t dim, Bound bound) {
+    if (x.IsItem()) throw TranslationException(Messages::ArrayExpected);
+    return WithArrayRank(x.Rank(), [&](auto rank) {
+        constexpr int N = decltype(rank)::value;
+        return ArrayModule<N>::template ByDim<T>(x.template Array<N>(), dim, bound);
+    });
+}
+
+// The fold of one item computation: f applied to state0 and the item's value, at its level.
+template <template <typename> class K, typename F, typename S, typename T>
+K<S> FoldItem(F f, S state0, const K<T>& e) {
+    using Arg = typename K<T>::ArgumentType;
+    return K<S>([f = std::move(f), state0 = std::move(state0), e](const Arg& arg) -> S { return f(state0, e.Invoke(arg)); });
+}
+
+// The fold of a value of computations: one item, of the same level, holding the folded computation.
+template <template <typename> class K, typename F, typename S, typename T>
+TranslationValue<K<S>> FoldComputations(F f, S state0, const TranslationValue<K<T>>& x) {
+    if (x.IsItem()) return TranslationItem(FoldItem(std::move(f), std::move(state0), x.Item()));
+    return WithArrayRank(x.Rank(), [&](auto rank) {
+        constexpr int N = decltype(rank)::value;
+        return TranslationItem(FoldComputation(std::move(f), std::move(state0), x.template SharedArray<N>()));
+    });
+}
+
 }  // namespace Detail
 
 // Operations on translated values of one element type.
 namespace TranslationValueModule {
+
+// Shape queries, answered from the records alone: no element is read or evaluated.
+// length, low and high of a one-dimensional array; "Expected to see an array." for an item,
+// "Multi-dimensional array." for higher ranks.
+template <typename T>
+TranslationValue<std::int32_t> length(const TranslationValue<T>& x) {
+    return TranslationItem(Detail::FirstDimensionBound(x, Detail::Bound::Length));
+}
+template <typename T>
+TranslationValue<std::int32_t> low(const TranslationValue<T>& x) {
+    return TranslationItem(Detail::FirstDimensionBound(x, Detail::Bound::Low));
+}
+template <typename T>
+TranslationValue<std::int32_t> high(const TranslationValue<T>& x) {
+    return TranslationItem(Detail::FirstDimensionBound(x, Detail::Bound::High));
+}
+// The same in dimension dim (0 the outermost), following the first elements.
+template <typename T>
+TranslationValue<std::int32_t> lengthByDim(const TranslationValue<T>& x, std::int32_t dim) {
+    return TranslationItem(Detail::DimensionBound(x, dim, Detail::Bound::Length));
+}
+template <typename T>
+TranslationValue<std::int32_t> lowByDim(const TranslationValue<T>& x, std::int32_t dim) {
+    return TranslationItem(Detail::DimensionBound(x, dim, Detail::Bound::Low));
+}
+template <typename T>
+TranslationValue<std::int32_t> highByDim(const TranslationValue<T>& x, std::int32_t dim) {
+    return TranslationItem(Detail::DimensionBound(x, dim, Detail::Bound::High));
+}
+// The number of items over all dimensions: 1 for an item. Never fails.
+template <typename T>
+std::int32_t card(const TranslationValue<T>& x) {
+    if (x.IsItem()) return 1;
+    return Detail::WithArrayRank(x.Rank(), [&](auto rank) -> std::int32_t {
+        constexpr int N = decltype(rank)::value;
+        if constexpr (N == 1)
+            return static_cast<std::int32_t>(x.template Array<1>().Array.size());
+        else
+            return ArrayModule<N>::template card<T>(x.template Array<N>());
+    });
+}
+
+// The constant fold: f(state0, item) for an item, the array module's fold for an array; done now.
+template <typename F, typename S, typename T>
+TranslationValue<S> fold(const F& f, S state0, const TranslationValue<T>& x) {
+    if (x.IsItem()) return TranslationItem(f(std::as_const(state0), x.Item()));
+    return Detail::WithArrayRank(x.Rank(), [&](auto rank) {
+        constexpr int N = decltype(rank)::value;
+        return TranslationItem(ArrayModule<N>::fold(f, std::move(state0), x.template Array<N>()));
+    });
+}
+
+// The folds over computations: one item holding one computation of the same level whose every
+// evaluation folds afresh from state0. Nothing is evaluated when they are built.
+template <typename F, typename S, typename T>
+TranslationValue<Parameter<S>> foldParameter(F f, S state0, const TranslationValue<Parameter<T>>& x) {
+    return Detail::FoldComputations(std::move(f), std::move(state0), x);
+}
+template <typename F, typename S, typename T>
+TranslationValue<SimulationOf<S>> foldSimulation(F f, S state0, const TranslationValue<SimulationOf<T>>& x) {
+    return Detail::FoldComputations(std::move(f), std::move(state0), x);
+}
+template <typename F, typename S, typename T>
+TranslationValue<Dynamics<S>> foldDynamics(F f, S state0, const TranslationValue<Dynamics<T>>& x) {
+    return Detail::FoldComputations(std::move(f), std::move(state0), x);
+}
+
+// The result source of a value named name: f(name, item, id) for an item; for an array, the
+// array source of its rank module.
+template <typename T>
+ResultSource resultSource(const ResultName& name, const TranslationValue<T>& x, const ResultId& id,
+                          std::type_identity_t<ItemSourceMaker<T>> f) {
+    if (x.IsItem()) return f(name, x.Item(), id);
+    return Detail::WithArrayRank(x.Rank(), [&](auto rank) {
+        constexpr int N = decltype(rank)::value;
+        return ArrayModule<N>::template resultSource<T>(name, x.template Array<N>(), id, f);
+    });
+}
 
 // The scalar item; an array of any rank raises "Expected to see a scalar item.".
 template <typename T>
