@@ -1,0 +1,228 @@
+#include "model/variables/facets/Dependent.h"
+
+#include <stdexcept>
+
+#include "model/variables/facets/PhantomVariable.h"
+#include "model/variables/graph/Check.h"
+
+namespace Tarnwell::Names::Variables {
+
+std::span<Variable* const> DependentVariable::SubCollection::Members() const {
+    if (!members_) return {};
+    return members_->list;
+}
+
+void DependentVariable::SubCollection::CopyTo(std::span<Variable*> array, std::size_t start) const {
+    std::size_t i = start;
+    for (Variable* v : Members()) {
+        if (i >= array.size()) throw std::out_of_range("Index was outside the bounds of the array.");
+        array[i++] = v;
+    }
+}
+
+void DependentVariable::SubCollection::PrepareAdd(Variable& v) {
+    if (!members_) members_ = std::make_unique<Set>();
+    if (!members_->index.emplace(&v, members_->list.size()).second)
+        throw std::invalid_argument("An item with the same key has already been added.");
+    members_->list.push_back(&v);
+}
+
+void DependentVariable::SubCollection::Remove(Variable& v) {
+    if (!members_) return;
+    auto it = members_->index.find(&v);
+    if (it == members_->index.end()) return;
+    const std::size_t at = it->second;
+    members_->index.erase(it);
+    auto& list = members_->list;
+    if (at + 1 != list.size()) {
+        list[at] = list.back();
+        members_->index[list[at]] = at;
+    }
+    list.pop_back();
+}
+
+DependentVariable::DependentVariable(VariableSpace* space, INamed* item) : ParametricVariable(space, item) {}
+
+DependentVariable::~DependentVariable() = default;
+
+int DependentVariable::GetPeriodIndex(VariablePeriod period) {
+    switch (static_cast<int>(period)) {
+        case 0: return 1;
+        case 1: return 2;
+        case 2: return 0;
+        case 3: return 3;
+        default: throw std::invalid_argument("The period must be from 0 to 3.");
+    }
+}
+
+int DependentVariable::GetInputPeriodIndex(VariablePeriod period) {
+    switch (static_cast<int>(period)) {
+        case 0: return 1;
+        case 1: return 2;
+        case 2: return 0;
+        default: throw std::invalid_argument("The input period must be from 0 to 2.");
+    }
+}
+
+int DependentVariable::GetOutputPeriodIndex(VariablePeriod period) {
+    switch (static_cast<int>(period)) {
+        case 0: return 1;
+        case 1: return 2;
+        case 2: return 0;
+        default: throw std::invalid_argument("The output period must be from 0 to 2.");
+    }
+}
+
+std::size_t DependentVariable::Cell(int input, int output) {
+    Check(input >= 0 && input < 3 && output >= 0 && output < 3);
+    return static_cast<std::size_t>(input * 3 + output);
+}
+
+DependentVariable::Grids& DependentVariable::GridsOf() {
+    if (!grids_) grids_ = std::make_unique<Grids>();
+    return *grids_;
+}
+
+DependentVariable::SubCollection& DependentVariable::Inputs(int input, int output) {
+    auto& slot = GridsOf().inputs[Cell(input, output)];
+    if (!slot) slot = std::make_unique<SubCollection>(*this);
+    return *slot;
+}
+
+DependentVariable::SubCollection& DependentVariable::Dependents(int input, int output) {
+    auto& slot = GridsOf().dependents[Cell(input, output)];
+    if (!slot) slot = std::make_unique<SubCollection>(*this);
+    return *slot;
+}
+
+void DependentVariable::AddInputRef(int input, int output, DependentVariable& variable) {
+    const std::size_t c = Cell(input, output);
+    ChangeScope scope(System());
+    auto& cell = GridsOf().inputRefs[c];
+    if (!cell) cell = std::make_unique<InputCell>();
+    if (auto it = cell->find(&variable); it != cell->end()) {
+        ++it->second;
+        return;
+    }
+    cell->emplace(&variable, 1);
+    SubCollection& in = Inputs(input, output);
+    SubCollection& out = variable.Dependents(input, output);
+    in.OnVariableAdding(variable);
+    out.OnVariableAdding(*this);
+    in.PrepareAdd(variable);
+    out.PrepareAdd(*this);
+    in.OnVariableAdded(variable);
+    out.OnVariableAdded(*this);
+}
+
+void DependentVariable::RemoveInputRef(int input, int output, DependentVariable& variable) {
+    const std::size_t c = Cell(input, output);
+    InputCell* cell = grids_ ? grids_->inputRefs[c].get() : nullptr;
+    auto it = cell ? cell->find(&variable) : InputCell::iterator();
+    Check(cell && it != cell->end());
+    ChangeScope scope(System());
+    if (--it->second > 0) return;
+    cell->erase(it);
+    SubCollection& in = Inputs(input, output);
+    SubCollection& out = variable.Dependents(input, output);
+    in.OnVariableRemoving(variable);
+    out.OnVariableRemoving(*this);
+    in.Remove(variable);
+    out.Remove(*this);
+    in.OnVariableRemoved(variable);
+    out.OnVariableRemoved(*this);
+}
+
+std::int32_t DependentVariable::InputRefCount(int input, int output, const Variable& variable) const {
+    const InputCell* cell = grids_ ? grids_->inputRefs[Cell(input, output)].get() : nullptr;
+    if (!cell) return 0;
+    auto it = cell->find(&variable);
+    return it == cell->end() ? 0 : it->second;
+}
+
+void DependentVariable::AddPhantomRef(int input, int output, const NamePathPtr& name) {
+    const std::size_t c = Cell(input, output);
+    if (!activeForReferences_) return;
+    ChangeScope scope(System());
+    auto& cell = GridsOf().phantomRefs[c];
+    if (!cell) cell = std::make_unique<PhantomCell>();
+    if (auto it = cell->find(name); it != cell->end()) {
+        ++it->second.count;
+        return;
+    }
+    IncDisconnection();
+    PhantomEntry& entry = (*cell)[name];
+    entry.count = 1;
+    entry.phantom = std::make_unique<PhantomVariable>(name);
+    SubCollection& in = Inputs(input, output);
+    in.OnVariableAdding(*entry.phantom);
+    in.PrepareAdd(*entry.phantom);
+    in.OnVariableAdded(*entry.phantom);
+}
+
+void DependentVariable::RemovePhantomRef(int input, int output, const NamePathPtr& name) {
+    const std::size_t c = Cell(input, output);
+    if (!activeForReferences_) return;
+    PhantomCell* cell = grids_ ? grids_->phantomRefs[c].get() : nullptr;
+    auto it = cell ? cell->find(name) : PhantomCell::iterator();
+    Check(cell && it != cell->end());
+    ChangeScope scope(System());
+    if (--it->second.count > 0) return;
+    std::unique_ptr<PhantomVariable> phantom = std::move(it->second.phantom);
+    cell->erase(it);
+    SubCollection& in = Inputs(input, output);
+    in.OnVariableRemoving(*phantom);
+    in.Remove(*phantom);
+    in.OnVariableRemoved(*phantom);
+    if (VariableSystem* system = System()) system->Retire(std::move(phantom));
+    DecDisconnection();
+}
+
+std::int32_t DependentVariable::PhantomRefCount(int input, int output, const NamePathPtr& name) const {
+    const PhantomCell* cell = grids_ ? grids_->phantomRefs[Cell(input, output)].get() : nullptr;
+    if (!cell) return 0;
+    auto it = cell->find(name);
+    return it == cell->end() ? 0 : it->second.count;
+}
+
+PhantomVariable* DependentVariable::Phantom(int input, int output, const NamePathPtr& name) const {
+    const PhantomCell* cell = grids_ ? grids_->phantomRefs[Cell(input, output)].get() : nullptr;
+    if (!cell) return nullptr;
+    auto it = cell->find(name);
+    return it == cell->end() ? nullptr : it->second.phantom.get();
+}
+
+void DependentVariable::IncDisconnection() {
+    ChangeScope scope(System());
+    if (disconnection_++ == 0) OnConnectedChanged();
+}
+
+void DependentVariable::DecDisconnection() {
+    Check(disconnection_ > 0);
+    ChangeScope scope(System());
+    if (--disconnection_ == 0) OnConnectedChanged();
+}
+
+void DependentVariable::OnDeactivated() {
+    ParametricVariable::OnDeactivated();
+    if (!activeForReferences_) return;
+    activeForReferences_ = false;
+    if (!grids_) return;
+    ChangeScope scope(System());
+    for (std::size_t c = 0; c < 9; ++c) {
+        PhantomCell* cell = grids_->phantomRefs[c].get();
+        if (!cell) continue;
+        SubCollection& in = Inputs(static_cast<int>(c / 3), static_cast<int>(c % 3));
+        for (auto& [name, entry] : *cell) {
+            std::unique_ptr<PhantomVariable> phantom = std::move(entry.phantom);
+            in.OnVariableRemoving(*phantom);
+            in.Remove(*phantom);
+            in.OnVariableRemoved(*phantom);
+            if (VariableSystem* system = System()) system->Retire(std::move(phantom));
+            DecDisconnection();
+        }
+        cell->clear();
+    }
+}
+
+}  // namespace Tarnwell::Names::Variables
