@@ -113,7 +113,8 @@ void VariableArgumentProjectorPatch::EndUpdate(VariableSystemProjector& system, 
 
 void VariableArgumentProjectionPatch::Init() {
     VariableArgumentProjection& projection = owner_->ArgumentProjection();
-    children_.reserve(static_cast<std::size_t>(projection.Count()));
+    ranges_.capacity = static_cast<std::size_t>(projection.Count());
+    children_.reserve(ranges_.capacity);
     projection.ForEach([&](VariableArgumentProjector& p) {
         children_.emplace_back(p, domain_);
         VariableArgumentProjectorPatch& child = children_.back();
@@ -181,7 +182,8 @@ void VariableProjectorPatch::EndUpdate(VariableSystemProjector& system, Variable
 
 void VariableProjectionPatch::Init() {
     Variables::VariableProjection& projection = owner_->VariableProjection();
-    children_.reserve(static_cast<std::size_t>(projection.Count()));
+    ranges_.capacity = static_cast<std::size_t>(projection.Count());
+    children_.reserve(ranges_.capacity);
     projection.ForEach([&](VariableProjector& p) {
         children_.emplace_back(p, domain_);
         VariableProjectorPatch& child = children_.back();
@@ -242,7 +244,8 @@ void VariableSpaceProjectorPatch::EndUpdate(VariableSystemProjector& system) {
 
 void VariableSpaceProjectionPatch::Init() {
     VariableSpaceProjection& projection = owner_->SpaceProjection();
-    children_.reserve(static_cast<std::size_t>(projection.Count()));
+    ranges_.capacity = static_cast<std::size_t>(projection.Count());
+    children_.reserve(ranges_.capacity);
     projection.ForEach([&](VariableSpaceProjector& p) {
         children_.emplace_back(p, domain_);
         VariableSpaceProjectorPatch& child = children_.back();

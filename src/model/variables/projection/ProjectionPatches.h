@@ -16,13 +16,16 @@ class VariableGraph;
 class VariableSystemProjector;
 
 // The elements of one collection that change state in the same way, in the collection's
-// order. A range stays unallocated until it gets its first element.
+// order. A range stays unallocated until it gets its first element, and then takes room for
+// the whole collection at once.
 template <class T>
 struct PatchRanges {
     std::vector<T*> enabled, disabled, included, excluded;
+    std::size_t capacity = 0;
     void Classify(T* from, T* to);
     // Appends element to range and returns the range.
-    static std::vector<T*>& Add(std::vector<T*>& range, T* element) {
+    std::vector<T*>& Add(std::vector<T*>& range, T* element) {
+        if (range.capacity() == 0) range.reserve(capacity);
         range.push_back(element);
         return range;
     }

@@ -25,6 +25,7 @@ bool VariableSystemProjector::IsDegenerated() const { return ShownGraph().IsDege
 void VariableSystemProjector::SetProjectedDomain(VariableDomain* domain) {
     if (domain == domain_) return;
     Check(updateDepth_ == 0);
+    Check(!domain || &domain->System() == system_);
     ChangeScope scope(*system_);
     VariableSystemProjectorPatch patch(*this, domain);
     patch.Init();
