@@ -194,13 +194,11 @@ PhantomVariable* DependentVariable::Phantom(int input, int output, const NamePat
 
 void DependentVariable::IncDisconnection() {
     ChangeScope scope(System());
-    if (disconnection_++ == 0) OnConnectedChanged();
+    if (StepCount(disconnection_, 1)) OnConnectedChanged();
 }
-
 void DependentVariable::DecDisconnection() {
-    Check(disconnection_ > 0);
     ChangeScope scope(System());
-    if (--disconnection_ == 0) OnConnectedChanged();
+    if (StepCount(disconnection_, -1)) OnConnectedChanged();
 }
 
 void DependentVariable::OnDeactivated() {

@@ -1,6 +1,7 @@
 #include "model/variables/graph/Variable.h"
 
 #include "model/variables/graph/Check.h"
+#include "model/variables/graph/VariableContainer.h"
 #include "model/variables/graph/VariableSpace.h"
 #include "model/variables/graph/VariableSystem.h"
 
@@ -14,24 +15,19 @@ VariableSystem* Variable::System() const { return space_ ? &space_->System() : n
 
 void Variable::IncReference() {
     ChangeScope scope(System());
-    if (references_++ == 0) OnReferencedChanged();
+    if (StepCount(references_, 1)) OnReferencedChanged();
 }
-
 void Variable::DecReference() {
-    Check(references_ > 0);
     ChangeScope scope(System());
-    if (--references_ == 0) OnReferencedChanged();
+    if (StepCount(references_, -1)) OnReferencedChanged();
 }
-
 void Variable::UnsetComplete() {
     ChangeScope scope(System());
-    if (incomplete_++ == 0) OnCompleteChanged();
+    if (StepCount(incomplete_, 1)) OnCompleteChanged();
 }
-
 void Variable::SetComplete() {
-    Check(incomplete_ > 0);
     ChangeScope scope(System());
-    if (--incomplete_ == 0) OnCompleteChanged();
+    if (StepCount(incomplete_, -1)) OnCompleteChanged();
 }
 
 void Variable::SetArgument(std::unique_ptr<VariableArgument> argument) {

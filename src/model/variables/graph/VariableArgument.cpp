@@ -1,6 +1,6 @@
 #include "model/variables/graph/VariableArgument.h"
 
-#include "model/variables/graph/Check.h"
+#include "model/variables/graph/VariableContainer.h"
 #include "model/variables/graph/Variable.h"
 #include "model/variables/graph/VariableSystem.h"
 
@@ -14,13 +14,11 @@ VariableSystem* VariableArgument::System() const { return variable_->System(); }
 
 void VariableArgument::UnsetComplete() {
     ChangeScope scope(System());
-    if (incomplete_++ == 0) OnCompleteChanged();
+    if (StepCount(incomplete_, 1)) OnCompleteChanged();
 }
-
 void VariableArgument::SetComplete() {
-    Check(incomplete_ > 0);
     ChangeScope scope(System());
-    if (--incomplete_ == 0) OnCompleteChanged();
+    if (StepCount(incomplete_, -1)) OnCompleteChanged();
 }
 
 void VariableArgument::OnActivating() { Raise(ElementEvent::Activating); }

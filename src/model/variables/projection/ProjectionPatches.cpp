@@ -43,11 +43,19 @@ constexpr FlagEvent Resolved{ProjectorFlag::Resolved, ProjectorEvent::ResolvedCh
 constexpr FlagEvent Degenerated{ProjectorFlag::Degenerated, ProjectorEvent::DegeneratedChanged,
                                 E::ProjectorDegeneratedChanged};
 
-// Included and enabled end every projector patch and go to the projector only.
-template <class P>
-void RaiseInclusion(const P& projector, unsigned changed) {
-    if (changed & ProjectorFlag::Included) projector.Raise(ProjectorEvent::IncludedChanged);
-    if (changed & ProjectorFlag::Enabled) projector.Raise(ProjectorEvent::EnabledChanged);
+// One child patch per projector of a projection, in its order, each initialised and sorted
+// into the ranges.
+template <class Child, class Projection, class T>
+void InitChildren(Projection& projection, VariableDomain* domain, std::vector<Child>& children,
+                  PatchRanges<T>& ranges) {
+    ranges.capacity = static_cast<std::size_t>(projection.Count());
+    children.reserve(ranges.capacity);
+    projection.ForEach([&](auto& projector) {
+        children.emplace_back(projector, domain);
+        Child& child = children.back();
+        child.Init();
+        ranges.Classify(child.Old(), child.New());
+    });
 }
 
 template <class T, class Projection>
@@ -85,20 +93,32 @@ template struct PatchRanges<VariableSpace>;
 template struct PatchRanges<Variable>;
 template struct PatchRanges<VariableArgument>;
 
-// Arguments.
-
-void VariableArgumentProjectorPatch::Init() {
-    VariableArgument& principal = projector_->Principal();
+template <class T, class P>
+void ProjectorPatch<T, P>::Init() {
+    T& principal = projector_->Principal();
     old_ = projector_->Projected();
     new_ = ElementIn(principal, domain_);
-    changed_ = VariableArgumentProjector::FlagsOf(principal, old_) ^ VariableArgumentProjector::FlagsOf(principal, new_);
+    changed_ = P::FlagsOf(principal, old_) ^ P::FlagsOf(principal, new_);
 }
 
-void VariableArgumentProjectorPatch::PerformUpdate() {
+template <class T, class P>
+void ProjectorPatch<T, P>::PerformUpdate() {
     if (new_ == old_) return;
     projector_->SetProjected(new_);
     projector_->Raise(ProjectorEvent::ProjectedChanged);
 }
+
+template <class T, class P>
+void ProjectorPatch<T, P>::RaiseInclusion() const {
+    if (changed_ & ProjectorFlag::Included) projector_->Raise(ProjectorEvent::IncludedChanged);
+    if (changed_ & ProjectorFlag::Enabled) projector_->Raise(ProjectorEvent::EnabledChanged);
+}
+
+template class ProjectorPatch<VariableSpace, VariableSpaceProjector>;
+template class ProjectorPatch<Variable, VariableProjector>;
+template class ProjectorPatch<VariableArgument, VariableArgumentProjector>;
+
+// Arguments.
 
 void VariableArgumentProjectorPatch::EndUpdate(VariableSystemProjector& system, VariableSpaceProjector& space) {
     VariableArgument& principal = projector_->Principal();
@@ -108,19 +128,11 @@ void VariableArgumentProjectorPatch::EndUpdate(VariableSystemProjector& system, 
         space.ArgumentProjection().Raise(E::ProjectorCompleteChanged, principal);
         principal.GetVariable().Projector()->OnArgumentProjector(E::ProjectorCompleteChanged, principal);
     }
-    RaiseInclusion(*projector_, changed_);
+    RaiseInclusion();
 }
 
 void VariableArgumentProjectionPatch::Init() {
-    VariableArgumentProjection& projection = owner_->ArgumentProjection();
-    ranges_.capacity = static_cast<std::size_t>(projection.Count());
-    children_.reserve(ranges_.capacity);
-    projection.ForEach([&](VariableArgumentProjector& p) {
-        children_.emplace_back(p, domain_);
-        VariableArgumentProjectorPatch& child = children_.back();
-        child.Init();
-        ranges_.Classify(child.Old(), child.New());
-    });
+    InitChildren(owner_->ArgumentProjection(), domain_, children_, ranges_);
 }
 
 void VariableArgumentProjectionPatch::BeginUpdate(VariableSystemProjector& system) {
@@ -156,19 +168,6 @@ void VariableArgumentProjectionPatch::EndUpdate(VariableSystemProjector& system)
 
 // Variables.
 
-void VariableProjectorPatch::Init() {
-    Variable& principal = projector_->Principal();
-    old_ = projector_->Projected();
-    new_ = ElementIn(principal, domain_);
-    changed_ = VariableProjector::FlagsOf(principal, old_) ^ VariableProjector::FlagsOf(principal, new_);
-}
-
-void VariableProjectorPatch::PerformUpdate() {
-    if (new_ == old_) return;
-    projector_->SetProjected(new_);
-    projector_->Raise(ProjectorEvent::ProjectedChanged);
-}
-
 void VariableProjectorPatch::EndUpdate(VariableSystemProjector& system, VariableSpaceProjector& space) {
     Variable& principal = projector_->Principal();
     for (const FlagEvent& f : {Complete, Referenced, Connected, Defined, Resolved}) {
@@ -177,19 +176,11 @@ void VariableProjectorPatch::EndUpdate(VariableSystemProjector& system, Variable
         system.VariableProjection().Raise(f.collection, principal);
         space.VariableProjection().Raise(f.collection, principal);
     }
-    RaiseInclusion(*projector_, changed_);
+    RaiseInclusion();
 }
 
 void VariableProjectionPatch::Init() {
-    Variables::VariableProjection& projection = owner_->VariableProjection();
-    ranges_.capacity = static_cast<std::size_t>(projection.Count());
-    children_.reserve(ranges_.capacity);
-    projection.ForEach([&](VariableProjector& p) {
-        children_.emplace_back(p, domain_);
-        VariableProjectorPatch& child = children_.back();
-        child.Init();
-        ranges_.Classify(child.Old(), child.New());
-    });
+    InitChildren(owner_->VariableProjection(), domain_, children_, ranges_);
 }
 
 void VariableProjectionPatch::BeginUpdate(VariableSystemProjector& system) {
@@ -208,10 +199,7 @@ void VariableProjectionPatch::EndUpdate(VariableSystemProjector& system) {
 // Spaces.
 
 void VariableSpaceProjectorPatch::Init() {
-    VariableSpace& principal = projector_->Principal();
-    old_ = projector_->Projected();
-    new_ = ElementIn(principal, domain_);
-    changed_ = VariableSpaceProjector::FlagsOf(principal, old_) ^ VariableSpaceProjector::FlagsOf(principal, new_);
+    ProjectorPatch::Init();
     variables_.Init();
     arguments_.Init();
 }
@@ -222,10 +210,7 @@ void VariableSpaceProjectorPatch::BeginUpdate(VariableSystemProjector& system) {
 }
 
 void VariableSpaceProjectorPatch::PerformUpdate() {
-    if (new_ != old_) {
-        projector_->SetProjected(new_);
-        projector_->Raise(ProjectorEvent::ProjectedChanged);
-    }
+    ProjectorPatch::PerformUpdate();
     variables_.PerformUpdate();
     arguments_.PerformUpdate();
 }
@@ -239,19 +224,11 @@ void VariableSpaceProjectorPatch::EndUpdate(VariableSystemProjector& system) {
         projector_->Raise(f.projector);
         system.SpaceProjection().Raise(f.collection, principal);
     }
-    RaiseInclusion(*projector_, changed_);
+    RaiseInclusion();
 }
 
 void VariableSpaceProjectionPatch::Init() {
-    VariableSpaceProjection& projection = owner_->SpaceProjection();
-    ranges_.capacity = static_cast<std::size_t>(projection.Count());
-    children_.reserve(ranges_.capacity);
-    projection.ForEach([&](VariableSpaceProjector& p) {
-        children_.emplace_back(p, domain_);
-        VariableSpaceProjectorPatch& child = children_.back();
-        child.Init();
-        ranges_.Classify(child.Old(), child.New());
-    });
+    InitChildren(owner_->SpaceProjection(), domain_, children_, ranges_);
 }
 
 void VariableSpaceProjectionPatch::BeginUpdate() {

@@ -31,40 +31,40 @@ struct PatchRanges {
     }
 };
 
-class VariableArgumentProjectorPatch {
+// One projector: its old and new element and the flags that differ between them.
+template <class T, class P>
+class ProjectorPatch {
 public:
-    VariableArgumentProjectorPatch(VariableArgumentProjector& projector, VariableDomain* domain)
-        : projector_(&projector), domain_(domain) {}
+    ProjectorPatch(P& projector, VariableDomain* domain) : projector_(&projector), domain_(domain) {}
+    // The old element is the projected one; the new one the principal for the whole model,
+    // else the principal's copy in the domain, or nothing.
     void Init();
+    // Switches the projector when its element changes and raises its projected-element event.
     void PerformUpdate();
-    void EndUpdate(VariableSystemProjector& system, VariableSpaceProjector& space);
-    VariableArgument* Old() const { return old_; }
-    VariableArgument* New() const { return new_; }
+    T* Old() const { return old_; }
+    T* New() const { return new_; }
 
-private:
-    VariableArgumentProjector* projector_;
+protected:
+    // Included and enabled end every projector patch and go to the projector only.
+    void RaiseInclusion() const;
+
+    P* projector_;
     VariableDomain* domain_;
-    VariableArgument* old_ = nullptr;
-    VariableArgument* new_ = nullptr;
+    T* old_ = nullptr;
+    T* new_ = nullptr;
     unsigned changed_ = 0;
 };
 
-class VariableProjectorPatch {
+class VariableArgumentProjectorPatch : public ProjectorPatch<VariableArgument, VariableArgumentProjector> {
 public:
-    VariableProjectorPatch(VariableProjector& projector, VariableDomain* domain)
-        : projector_(&projector), domain_(domain) {}
-    void Init();
-    void PerformUpdate();
+    using ProjectorPatch::ProjectorPatch;
     void EndUpdate(VariableSystemProjector& system, VariableSpaceProjector& space);
-    Variable* Old() const { return old_; }
-    Variable* New() const { return new_; }
+};
 
-private:
-    VariableProjector* projector_;
-    VariableDomain* domain_;
-    Variable* old_ = nullptr;
-    Variable* new_ = nullptr;
-    unsigned changed_ = 0;
+class VariableProjectorPatch : public ProjectorPatch<Variable, VariableProjector> {
+public:
+    using ProjectorPatch::ProjectorPatch;
+    void EndUpdate(VariableSystemProjector& system, VariableSpaceProjector& space);
 };
 
 // The variable projectors of one space projector.
@@ -100,24 +100,18 @@ private:
     PatchRanges<VariableArgument> ranges_;
 };
 
-class VariableSpaceProjectorPatch {
+class VariableSpaceProjectorPatch : public ProjectorPatch<VariableSpace, VariableSpaceProjector> {
 public:
     VariableSpaceProjectorPatch(VariableSpaceProjector& projector, VariableDomain* domain)
-        : projector_(&projector), domain_(domain), variables_(projector, domain), arguments_(projector, domain) {}
+        : ProjectorPatch(projector, domain), variables_(projector, domain), arguments_(projector, domain) {}
+    // Then initialises the patches of the space's variables and arguments.
     void Init();
     // Announces the ranges of the space's variables, then of its arguments.
     void BeginUpdate(VariableSystemProjector& system);
     void PerformUpdate();
     void EndUpdate(VariableSystemProjector& system);
-    VariableSpace* Old() const { return old_; }
-    VariableSpace* New() const { return new_; }
 
 private:
-    VariableSpaceProjector* projector_;
-    VariableDomain* domain_;
-    VariableSpace* old_ = nullptr;
-    VariableSpace* new_ = nullptr;
-    unsigned changed_ = 0;
     VariableProjectionPatch variables_;
     VariableArgumentProjectionPatch arguments_;
 };
@@ -163,5 +157,9 @@ private:
     bool degeneratedChanged_ = false;
     VariableSpaceProjectionPatch spaces_;
 };
+
+extern template class ProjectorPatch<VariableSpace, VariableSpaceProjector>;
+extern template class ProjectorPatch<Variable, VariableProjector>;
+extern template class ProjectorPatch<VariableArgument, VariableArgumentProjector>;
 
 }  // namespace Tarnwell::Names::Variables

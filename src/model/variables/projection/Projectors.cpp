@@ -8,39 +8,42 @@
 namespace Tarnwell::Names::Variables {
 
 namespace {
-// Completeness falls back to the principal while nothing is projected.
-template <class T>
-bool CompleteOf(const T& principal, const T* element) {
-    return element ? element->IsComplete() : principal.IsComplete();
-}
-unsigned Bit(bool on, unsigned bit) {
-    return on ? bit : 0u;
-}
+unsigned Bit(bool on, unsigned bit) { return on ? bit : 0u; }
 }  // namespace
 
-bool VariableArgumentProjector::IsIncluded() const { return projected_ && projected_->IsIncluded(); }
-bool VariableArgumentProjector::IsComplete() const { return CompleteOf(*principal_, projected_); }
+template <class T>
+bool ElementProjector<T>::IsIncluded() const {
+    return projected_ && projected_->IsIncluded();
+}
 
-unsigned VariableArgumentProjector::FlagsOf(const VariableArgument& principal, const VariableArgument* e) {
+template <class T>
+bool ElementProjector<T>::IsComplete() const {
+    return projected_ ? projected_->IsComplete() : principal_->IsComplete();
+}
+
+template <class T>
+unsigned ElementProjector<T>::CommonFlags(const T& principal, const T* e) {
     using namespace ProjectorFlag;
-    unsigned f = Bit(CompleteOf(principal, e), Complete);
+    const bool complete = e ? e->IsComplete() : principal.IsComplete();
+    unsigned f = Bit(complete, Complete);
     if (e) f |= Enabled | Bit(e->IsIncluded(), Included);
     return f;
 }
 
-bool VariableProjector::IsIncluded() const { return projected_ && projected_->IsIncluded(); }
-bool VariableProjector::IsResolved() const { return projected_ && projected_->IsResolved(); }
-bool VariableProjector::IsDefined() const { return projected_ && projected_->IsDefined(); }
-bool VariableProjector::IsConnected() const { return projected_ && projected_->IsConnected(); }
-bool VariableProjector::IsReferenced() const { return projected_ && projected_->IsReferenced(); }
-bool VariableProjector::IsComplete() const { return CompleteOf(*principal_, projected_); }
+template class ElementProjector<VariableSpace>;
+template class ElementProjector<Variable>;
+template class ElementProjector<VariableArgument>;
+
+bool VariableProjector::IsResolved() const { return Projected() && Projected()->IsResolved(); }
+bool VariableProjector::IsDefined() const { return Projected() && Projected()->IsDefined(); }
+bool VariableProjector::IsConnected() const { return Projected() && Projected()->IsConnected(); }
+bool VariableProjector::IsReferenced() const { return Projected() && Projected()->IsReferenced(); }
 
 unsigned VariableProjector::FlagsOf(const Variable& principal, const Variable* e) {
     using namespace ProjectorFlag;
-    unsigned f = Bit(CompleteOf(principal, e), Complete);
+    unsigned f = CommonFlags(principal, e);
     if (e) {
-        f |= Enabled | Bit(e->IsIncluded(), Included) | Bit(e->IsResolved(), Resolved) |
-             Bit(e->IsDefined(), Defined) | Bit(e->IsConnected(), Connected) |
+        f |= Bit(e->IsResolved(), Resolved) | Bit(e->IsDefined(), Defined) | Bit(e->IsConnected(), Connected) |
              Bit(e->IsReferenced(), Referenced);
     }
     return f;
@@ -50,21 +53,15 @@ void VariableProjector::CallArgumentProjectorRange(ProjectionEvent kind, std::sp
     for (VariableArgument* a : arguments) a->GetVariable().Projector()->OnArgumentProjector(kind, *a);
 }
 
-bool VariableSpaceProjector::IsIncluded() const { return projected_ && projected_->IsIncluded(); }
-bool VariableSpaceProjector::IsResolved() const { return projected_ && projected_->IsResolved(); }
-bool VariableSpaceProjector::IsDefined() const { return projected_ && projected_->IsDefined(); }
-bool VariableSpaceProjector::IsReferenced() const { return projected_ && projected_->IsReferenced(); }
-bool VariableSpaceProjector::IsComplete() const { return CompleteOf(*principal_, projected_); }
-bool VariableSpaceProjector::IsDegenerated() const { return !projected_ || projected_->IsDegenerated(); }
+bool VariableSpaceProjector::IsResolved() const { return Projected() && Projected()->IsResolved(); }
+bool VariableSpaceProjector::IsDefined() const { return Projected() && Projected()->IsDefined(); }
+bool VariableSpaceProjector::IsReferenced() const { return Projected() && Projected()->IsReferenced(); }
+bool VariableSpaceProjector::IsDegenerated() const { return !Projected() || Projected()->IsDegenerated(); }
 
 unsigned VariableSpaceProjector::FlagsOf(const VariableSpace& principal, const VariableSpace* e) {
     using namespace ProjectorFlag;
-    unsigned f = Bit(CompleteOf(principal, e), Complete);
-    f |= Bit(!e || e->IsDegenerated(), Degenerated);
-    if (e) {
-        f |= Enabled | Bit(e->IsIncluded(), Included) | Bit(e->IsResolved(), Resolved) |
-             Bit(e->IsDefined(), Defined) | Bit(e->IsReferenced(), Referenced);
-    }
+    unsigned f = CommonFlags(principal, e) | Bit(!e || e->IsDegenerated(), Degenerated);
+    if (e) f |= Bit(e->IsResolved(), Resolved) | Bit(e->IsDefined(), Defined) | Bit(e->IsReferenced(), Referenced);
     return f;
 }
 
