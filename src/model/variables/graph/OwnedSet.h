@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <span>
 #include <unordered_map>
 
 namespace Tarnwell::Names::Variables {
@@ -27,5 +28,30 @@ public:
 private:
     std::unordered_map<const T*, std::unique_ptr<T>> items_;
 };
+
+}  // namespace Tarnwell::Names::Variables
+
+namespace Tarnwell::Names::Variables {
+
+// The steps that add members to their container: the container's adding hook, then each
+// member's activation, one step over all members before the next, then the added hook.
+// Removal mirrors it with deactivation.
+template <class T, class Before, class After>
+void ActivateMembers(std::span<T* const> members, Before&& before, After&& after) {
+    before();
+    for (T* m : members) m->OnActivating();
+    for (T* m : members) m->SetActive(true);
+    for (T* m : members) m->OnActivated();
+    after();
+}
+
+template <class T, class Before, class After>
+void DeactivateMembers(std::span<T* const> members, Before&& before, After&& after) {
+    before();
+    for (T* m : members) m->OnDeactivating();
+    for (T* m : members) m->SetActive(false);
+    for (T* m : members) m->OnDeactivated();
+    after();
+}
 
 }  // namespace Tarnwell::Names::Variables

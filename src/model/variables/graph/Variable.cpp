@@ -1,6 +1,7 @@
 #include "model/variables/graph/Variable.h"
 
 #include "model/variables/graph/Check.h"
+#include "model/variables/graph/OwnedSet.h"
 #include "model/variables/graph/VariableContainer.h"
 #include "model/variables/graph/VariableSpace.h"
 #include "model/variables/graph/VariableSystem.h"
@@ -34,13 +35,10 @@ void Variable::SetArgument(std::unique_ptr<VariableArgument> argument) {
     if (!argument && !argument_) return;
     ChangeScope scope(System());
     if (argument_) {
-        VariableArgument& old = *argument_;
-        OnArgumentRemoving(old);
-        old.OnDeactivating();
-        old.SetActive(false);
-        old.OnDeactivated();
-        OnArgumentRemoved(old);
-        if (old.Principal() == &old) old.UnsetComplete();
+        VariableArgument* old = argument_.get();
+        DeactivateMembers<VariableArgument>({&old, 1}, [&] { OnArgumentRemoving(*old); },
+                                            [&] { OnArgumentRemoved(*old); });
+        if (old->Principal() == old) old->UnsetComplete();
         std::unique_ptr<VariableArgument> gone = std::move(argument_);
         if (VariableSystem* system = System()) system->Retire(std::move(gone));
     }
@@ -48,13 +46,10 @@ void Variable::SetArgument(std::unique_ptr<VariableArgument> argument) {
         argument->SetName(Name());
         argument->SetIncluded(IsIncluded());
         argument_ = std::move(argument);
-        VariableArgument& added = *argument_;
-        OnArgumentAdding(added);
-        added.OnActivating();
-        added.SetActive(true);
-        added.OnActivated();
-        OnArgumentAdded(added);
-        if (added.Principal() == &added) added.SetComplete();
+        VariableArgument* added = argument_.get();
+        ActivateMembers<VariableArgument>({&added, 1}, [&] { OnArgumentAdding(*added); },
+                                          [&] { OnArgumentAdded(*added); });
+        if (added->Principal() == added) added->SetComplete();
     }
     OnArgumentChanged();
 }

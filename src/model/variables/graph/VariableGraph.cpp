@@ -43,13 +43,9 @@ VariableSpace& VariableGraph::AddSpace(std::unique_ptr<VariableSpace> space) {
     Check(space && &space->Graph() == this);
     if (!space->IsConstructed()) space->Construct();
     ChangeScope scope(System());
-    VariableSpace& s = owned_.Adopt(std::move(space));
-    OnSpaceAdding(s);
-    s.OnActivating();
-    s.SetActive(true);
-    s.OnActivated();
-    OnSpaceAdded(s);
-    return s;
+    VariableSpace* s = &owned_.Adopt(std::move(space));
+    ActivateMembers<VariableSpace>({&s, 1}, [&] { OnSpaceAdding(*s); }, [&] { OnSpaceAdded(*s); });
+    return *s;
 }
 
 std::vector<VariableSpace*> VariableGraph::AddSpaceRange(std::vector<std::unique_ptr<VariableSpace>> spaces) {
@@ -62,22 +58,15 @@ std::vector<VariableSpace*> VariableGraph::AddSpaceRange(std::vector<std::unique
         if (!s->IsConstructed()) s->Construct();
         range.push_back(&owned_.Adopt(std::move(s)));
     }
-    OnSpaceRangeAdding(range);
-    for (VariableSpace* s : range) s->OnActivating();
-    for (VariableSpace* s : range) s->SetActive(true);
-    for (VariableSpace* s : range) s->OnActivated();
-    OnSpaceRangeAdded(range);
+    ActivateMembers<VariableSpace>(range, [&] { OnSpaceRangeAdding(range); }, [&] { OnSpaceRangeAdded(range); });
     return range;
 }
 
 void VariableGraph::RemoveSpace(VariableSpace& s) {
     Check(owned_.Contains(s));
     ChangeScope scope(System());
-    OnSpaceRemoving(s);
-    s.OnDeactivating();
-    s.SetActive(false);
-    s.OnDeactivated();
-    OnSpaceRemoved(s);
+    VariableSpace* one = &s;
+    DeactivateMembers<VariableSpace>({&one, 1}, [&] { OnSpaceRemoving(s); }, [&] { OnSpaceRemoved(s); });
     System().Retire(owned_.Release(s));
 }
 
@@ -86,11 +75,8 @@ void VariableGraph::RemoveSpaceRange(VariableSpaceRange spaces) {
     const std::vector<VariableSpace*> range(spaces.begin(), spaces.end());
     for (VariableSpace* s : range) Check(owned_.Contains(*s));
     ChangeScope scope(System());
-    OnSpaceRangeRemoving(range);
-    for (VariableSpace* s : range) s->OnDeactivating();
-    for (VariableSpace* s : range) s->SetActive(false);
-    for (VariableSpace* s : range) s->OnDeactivated();
-    OnSpaceRangeRemoved(range);
+    DeactivateMembers<VariableSpace>(range, [&] { OnSpaceRangeRemoving(range); },
+                                     [&] { OnSpaceRangeRemoved(range); });
     for (VariableSpace* s : range) System().Retire(owned_.Release(*s));
 }
 

@@ -99,13 +99,9 @@ SpaceItems VariableSpace::AllocateItemRange(std::span<INamed* const> items) {
 Variable& VariableSpace::AddVariable(std::unique_ptr<Variable> variable) {
     Check(variable && variable->Space() == this);
     ChangeScope scope(System());
-    Variable& v = owned_.Adopt(std::move(variable));
-    OnVariableAdding(v);
-    v.OnActivating();
-    v.SetActive(true);
-    v.OnActivated();
-    OnVariableAdded(v);
-    return v;
+    Variable* v = &owned_.Adopt(std::move(variable));
+    ActivateMembers<Variable>({&v, 1}, [&] { OnVariableAdding(*v); }, [&] { OnVariableAdded(*v); });
+    return *v;
 }
 
 std::vector<Variable*> VariableSpace::AddVariableRange(std::vector<std::unique_ptr<Variable>> variables) {
@@ -117,22 +113,15 @@ std::vector<Variable*> VariableSpace::AddVariableRange(std::vector<std::unique_p
         Check(v && v->Space() == this);
         range.push_back(&owned_.Adopt(std::move(v)));
     }
-    OnVariableRangeAdding(range);
-    for (Variable* v : range) v->OnActivating();
-    for (Variable* v : range) v->SetActive(true);
-    for (Variable* v : range) v->OnActivated();
-    OnVariableRangeAdded(range);
+    ActivateMembers<Variable>(range, [&] { OnVariableRangeAdding(range); }, [&] { OnVariableRangeAdded(range); });
     return range;
 }
 
 void VariableSpace::RemoveVariable(Variable& v) {
     Check(owned_.Contains(v));
     ChangeScope scope(System());
-    OnVariableRemoving(v);
-    v.OnDeactivating();
-    v.SetActive(false);
-    v.OnDeactivated();
-    OnVariableRemoved(v);
+    Variable* one = &v;
+    DeactivateMembers<Variable>({&one, 1}, [&] { OnVariableRemoving(v); }, [&] { OnVariableRemoved(v); });
     System().Retire(owned_.Release(v));
 }
 
@@ -141,11 +130,7 @@ void VariableSpace::RemoveVariableRange(VariableRange variables) {
     const std::vector<Variable*> range(variables.begin(), variables.end());
     for (Variable* v : range) Check(owned_.Contains(*v));
     ChangeScope scope(System());
-    OnVariableRangeRemoving(range);
-    for (Variable* v : range) v->OnDeactivating();
-    for (Variable* v : range) v->SetActive(false);
-    for (Variable* v : range) v->OnDeactivated();
-    OnVariableRangeRemoved(range);
+    DeactivateMembers<Variable>(range, [&] { OnVariableRangeRemoving(range); }, [&] { OnVariableRangeRemoved(range); });
     for (Variable* v : range) System().Retire(owned_.Release(*v));
 }
 

@@ -57,25 +57,18 @@ VariableDomain& VariableSystem::AddDomain(std::unique_ptr<VariableDomain> domain
     if (!domain->IsConstructed()) domain->Construct();
     ChangeScope scope(*this);
     UnsetComplete();
-    VariableDomain& d = ownedDomains_.Adopt(std::move(domain));
-    OnDomainAdding(d);
-    d.OnActivating();
-    d.SetActive(true);
-    d.OnActivated();
-    OnDomainAdded(d);
+    VariableDomain* d = &ownedDomains_.Adopt(std::move(domain));
+    ActivateMembers<VariableDomain>({&d, 1}, [&] { OnDomainAdding(*d); }, [&] { OnDomainAdded(*d); });
     SetComplete();
-    return d;
+    return *d;
 }
 
 void VariableSystem::RemoveDomain(VariableDomain& d) {
     Check(ownedDomains_.Contains(d));
     ChangeScope scope(*this);
     UnsetComplete();
-    OnDomainRemoving(d);
-    d.OnDeactivating();
-    d.SetActive(false);
-    d.OnDeactivated();
-    OnDomainRemoved(d);
+    VariableDomain* one = &d;
+    DeactivateMembers<VariableDomain>({&one, 1}, [&] { OnDomainRemoving(d); }, [&] { OnDomainRemoved(d); });
     SetComplete();
     Retire(ownedDomains_.Release(d));
 }
@@ -91,11 +84,7 @@ std::vector<VariableDomain*> VariableSystem::AddDomainRange(std::vector<std::uni
         range.push_back(&ownedDomains_.Adopt(std::move(d)));
     }
     UnsetComplete();
-    OnDomainRangeAdding(range);
-    for (VariableDomain* d : range) d->OnActivating();
-    for (VariableDomain* d : range) d->SetActive(true);
-    for (VariableDomain* d : range) d->OnActivated();
-    OnDomainRangeAdded(range);
+    ActivateMembers<VariableDomain>(range, [&] { OnDomainRangeAdding(range); }, [&] { OnDomainRangeAdded(range); });
     SetComplete();
     return range;
 }
@@ -106,11 +95,8 @@ void VariableSystem::RemoveDomainRange(VariableDomainRange domains) {
     for (VariableDomain* d : range) Check(ownedDomains_.Contains(*d));
     ChangeScope scope(*this);
     UnsetComplete();
-    OnDomainRangeRemoving(range);
-    for (VariableDomain* d : range) d->OnDeactivating();
-    for (VariableDomain* d : range) d->SetActive(false);
-    for (VariableDomain* d : range) d->OnDeactivated();
-    OnDomainRangeRemoved(range);
+    DeactivateMembers<VariableDomain>(range, [&] { OnDomainRangeRemoving(range); },
+                                      [&] { OnDomainRangeRemoved(range); });
     SetComplete();
     for (VariableDomain* d : range) Retire(ownedDomains_.Release(*d));
 }
