@@ -50,11 +50,17 @@ void InitChildren(Projection& projection, VariableDomain* domain, std::vector<Ch
                   PatchRanges<T>& ranges) {
     ranges.capacity = static_cast<std::size_t>(projection.Count());
     children.reserve(ranges.capacity);
-    projection.ForEach([&](auto& projector) {
-        children.emplace_back(projector, domain);
-        Child& child = children.back();
+    // One captured reference keeps the callable in its small buffer: no allocation per space.
+    struct Target {
+        VariableDomain* domain;
+        std::vector<Child>& children;
+        PatchRanges<T>& ranges;
+    } target{domain, children, ranges};
+    projection.ForEach([&target](auto& projector) {
+        target.children.emplace_back(projector, target.domain);
+        Child& child = target.children.back();
         child.Init();
-        ranges.Classify(child.Old(), child.New());
+        target.ranges.Classify(child.Old(), child.New());
     });
 }
 
