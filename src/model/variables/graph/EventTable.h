@@ -20,10 +20,10 @@ public:
     void Add(Kind kind, const Handler& h) {
         if (!h) return;
         if (!table_) table_ = std::make_unique<Table>();
-        table_->slots[Index(kind)] += h;
+        table_->handlers[Index(kind)] += h;
     }
     void Remove(Kind kind, const Handler& h) {
-        if (table_) table_->slots[Index(kind)] -= h;
+        if (table_) table_->handlers[Index(kind)] -= h;
     }
     // Subscribes fn and returns the token that removes it; the token does nothing once the
     // table is gone.
@@ -33,22 +33,22 @@ public:
         return Events::Subscription(table_->lifetime.Watch(), [this, kind, h] { Remove(kind, h); });
     }
 
-    bool Has(Kind kind) const { return table_ && !table_->slots[Index(kind)].IsEmpty(); }
+    bool Has(Kind kind) const { return table_ && !table_->handlers[Index(kind)].IsEmpty(); }
     void Invoke(Kind kind, Args& args) const {
-        if (table_) table_->slots[Index(kind)].Invoke(args);
+        if (table_) table_->handlers[Index(kind)].Invoke(args);
     }
     // Builds the arguments only when somebody listens.
     template <class... A>
     void Raise(Kind kind, A&&... a) const {
         if (!Has(kind)) return;
         Args args{std::forward<A>(a)...};
-        table_->slots[Index(kind)].Invoke(args);
+        table_->handlers[Index(kind)].Invoke(args);
     }
 
 private:
     static std::size_t Index(Kind kind) { return static_cast<std::size_t>(kind); }
     struct Table {
-        std::array<Events::Multicast<Args>, N> slots;
+        std::array<Events::Multicast<Args>, N> handlers;
         Events::Lifetime lifetime;
     };
     std::unique_ptr<Table> table_;
