@@ -112,6 +112,7 @@ void CheckEncoding(std::string_view text) {
     for (const char* a : allowed)
         if (name == a) return;
     if (name.rfind("iso-8859-", 0) == 0 || name.rfind("windows-125", 0) == 0) return;
+    if (name.size() > 40) name = name.substr(0, 40) + "...";
     throw XmlException("The encoding \"" + name + "\" of the XML document is not supported: project files are UTF-8.");
 }
 
