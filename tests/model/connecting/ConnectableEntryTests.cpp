@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "connecting/FakeEnds.h"
+#include "model/connecting/FakeEnds.h"
 
 namespace Tarnwell::Geometric::Connecting::Testing {
 namespace {
