@@ -16,29 +16,19 @@ public:
     PointD p_;
 };
 
-class RectangleEnd : public IConnectableRectangle {
+// One fake for each kind of shaped end: I is the set of end interfaces it answers.
+template <class... I>
+class ShapedEnd : public I... {
 public:
-    explicit RectangleEnd(RectangleD r) : r_(r) {}
+    explicit ShapedEnd(RectangleD r) : r_(r) {}
     PointD Center() const override { return {r_.X + r_.Width / 2, r_.Y + r_.Height / 2}; }
     RectangleD Rectangle() const override { return r_; }
     RectangleD r_;
 };
 
+using RectangleEnd = ShapedEnd<IConnectableRectangle>;
 // A round shape is a rectangle end too; its ellipse wins.
-class CircleEnd : public IConnectableCircle, public IConnectableRectangle {
-public:
-    explicit CircleEnd(RectangleD r) : r_(r) {}
-    PointD Center() const override { return {r_.X + r_.Width / 2, r_.Y + r_.Height / 2}; }
-    RectangleD Rectangle() const override { return r_; }
-    RectangleD r_;
-};
-
-class CrossEnd : public IConnectableCross {
-public:
-    explicit CrossEnd(RectangleD r) : r_(r) {}
-    PointD Center() const override { return {r_.X + r_.Width / 2, r_.Y + r_.Height / 2}; }
-    RectangleD Rectangle() const override { return r_; }
-    RectangleD r_;
-};
+using CircleEnd = ShapedEnd<IConnectableCircle, IConnectableRectangle>;
+using CrossEnd = ShapedEnd<IConnectableCross>;
 
 }  // namespace Tarnwell::Geometric::Connecting::Testing
