@@ -33,13 +33,16 @@ static_assert(CodesInOrder(), "the reserved-name table must list the codes 1..17
 
 using ByText = std::array<std::pair<std::string_view, SyntacticNameCode>, SyntacticNameCodeCount - 1>;
 
-// The texts in ordinal order, for a binary search.
+// Shorter texts first, then ordinal order: most comparisons of a search are of lengths alone.
+bool Before(std::string_view a, std::string_view b) { return a.size() != b.size() ? a.size() < b.size() : a < b; }
+
+// The texts in that order, for a binary search.
 const ByText& SortedTexts() {
     static const ByText sorted = [] {
         ByText t;
         for (std::size_t i = 1; i < Entries.size(); ++i)
             t[i - 1] = {Entries[i].text, static_cast<SyntacticNameCode>(Entries[i].code)};
-        std::sort(t.begin(), t.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::sort(t.begin(), t.end(), [](const auto& a, const auto& b) { return Before(a.first, b.first); });
         return t;
     }();
     return sorted;
@@ -61,7 +64,7 @@ namespace SyntacticNameRegistry {
 
 SyntacticNameCode ToCode(std::string_view text) {
     const ByText& t = SortedTexts();
-    auto it = std::lower_bound(t.begin(), t.end(), text, [](const auto& e, std::string_view s) { return e.first < s; });
+    auto it = std::lower_bound(t.begin(), t.end(), text, [](const auto& e, std::string_view s) { return Before(e.first, s); });
     return it != t.end() && it->first == text ? it->second : SyntacticNameCode::Custom;
 }
 

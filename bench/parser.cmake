@@ -1,0 +1,1 @@
+tarnwell_bench(parser SOURCES parser.cpp LIBS equation-language)
