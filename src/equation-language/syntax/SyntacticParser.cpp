@@ -146,34 +146,58 @@ private:
         return Make<SyntacticIfThenElse>(at, std::move(condition), std::move(then), Or());
     }
 
-    OUT_OF_LINE SyntacticTermPtr Or() {
-        SyntacticTermPtr left = And();
-        if (NextIs(C::Or)) OrRest(left);
-        return left;
+    // The operator a token stands for at one level of left-associative chains, if any.
+    using OperatorOf = std::optional<SyntacticBinaryOpCode> (*)(C);
+    using Level = SyntacticTermPtr (Parser::*)();
+
+    static std::optional<SyntacticBinaryOpCode> OrOf(C c) {
+        return c == C::Or ? std::optional(SyntacticBinaryOpCode::Disjunction) : std::nullopt;
+    }
+    static std::optional<SyntacticBinaryOpCode> AndOf(C c) {
+        return c == C::And ? std::optional(SyntacticBinaryOpCode::Conjunction) : std::nullopt;
+    }
+    static std::optional<SyntacticBinaryOpCode> ComposeOf(C c) {
+        return c == C::ComposeBlock ? std::optional(SyntacticBinaryOpCode::ComposeBlock) : std::nullopt;
+    }
+    static std::optional<SyntacticBinaryOpCode> AdditiveOf(C c) {
+        if (c == C::Plus) return SyntacticBinaryOpCode::Addition;
+        if (c == C::Minus) return SyntacticBinaryOpCode::Subtraction;
+        return std::nullopt;
+    }
+    static std::optional<SyntacticBinaryOpCode> MultiplicativeOf(C c) {
+        if (c == C::Star) return SyntacticBinaryOpCode::Multiplication;
+        if (c == C::Slash) return SyntacticBinaryOpCode::Division;
+        return std::nullopt;
     }
 
-    OUT_OF_LINE void OrRest(SyntacticTermPtr& left) {
+    // On the token after a first operand: joins the operators of a level and their operands to it,
+    // left-associative, and pushes back the first token that is not such an operator.
+    OUT_OF_LINE void Chain(SyntacticTermPtr& left, OperatorOf operatorOf, Level operand) {
         do {
+            auto op = operatorOf(Code());
+            if (!op) {
+                t_.PushBack();
+                return;
+            }
             Position at = Here();
             Next();
-            left = Binary(at, std::move(left), And(), SyntacticBinaryOpCode::Disjunction);
-        } while (NextIs(C::Or));
+            left = Binary(at, std::move(left), (this->*operand)(), *op);
+        } while (t_.MoveNext());
+    }
+
+    OUT_OF_LINE SyntacticTermPtr Or() {
+        SyntacticTermPtr left = And();
+        if (t_.MoveNext()) Chain(left, OrOf, &Parser::And);
+        return left;
     }
 
     OUT_OF_LINE SyntacticTermPtr And() {
-        SyntacticTermPtr left = Code() == C::Not ? Not() : Comparison();
-        if (NextIs(C::And)) AndRest(left);
+        SyntacticTermPtr left = NotOrComparison();
+        if (t_.MoveNext()) Chain(left, AndOf, &Parser::NotOrComparison);
         return left;
     }
 
-    OUT_OF_LINE void AndRest(SyntacticTermPtr& left) {
-        do {
-            Position at = Here();
-            Next();
-            left = Binary(at, std::move(left), Code() == C::Not ? Not() : Comparison(),
-                          SyntacticBinaryOpCode::Conjunction);
-        } while (NextIs(C::And));
-    }
+    SyntacticTermPtr NotOrComparison() { return Code() == C::Not ? Not() : Comparison(); }
 
     OUT_OF_LINE SyntacticTermPtr Not() {
         Position at = Here();
@@ -193,17 +217,9 @@ private:
             Position at = Here();
             Next();
             left = Binary(at, std::move(left), Range(), *op);
-            return;
+        } else {
+            Chain(left, ComposeOf, &Parser::Range);
         }
-        if (Code() != C::ComposeBlock) {
-            t_.PushBack();
-            return;
-        }
-        do {
-            Position at = Here();
-            Next();
-            left = Binary(at, std::move(left), Range(), SyntacticBinaryOpCode::ComposeBlock);
-        } while (NextIs(C::ComposeBlock));
     }
 
     OUT_OF_LINE SyntacticTermPtr Range() {
@@ -241,7 +257,7 @@ private:
         const bool negated = Code() == C::Minus;
         if (Code() == C::Plus) Next();
         SyntacticTermPtr left = negated ? Negation() : Multiplicative();
-        if (t_.MoveNext()) AdditiveRest(left);
+        if (t_.MoveNext()) Chain(left, AdditiveOf, &Parser::Multiplicative);
         return left;
     }
 
@@ -251,42 +267,10 @@ private:
         return Make<SyntacticUnaryOp>(at, Multiplicative(), SyntacticUnaryOpCode::Negation);
     }
 
-    // On the token after an operand.
-    OUT_OF_LINE void AdditiveRest(SyntacticTermPtr& left) {
-        do {
-            SyntacticBinaryOpCode op;
-            if (Code() == C::Plus) op = SyntacticBinaryOpCode::Addition;
-            else if (Code() == C::Minus) op = SyntacticBinaryOpCode::Subtraction;
-            else {
-                t_.PushBack();
-                return;
-            }
-            Position at = Here();
-            Next();
-            left = Binary(at, std::move(left), Multiplicative(), op);
-        } while (t_.MoveNext());
-    }
-
     OUT_OF_LINE SyntacticTermPtr Multiplicative() {
         SyntacticTermPtr left = Power();
-        if (t_.MoveNext()) MultiplicativeRest(left);
+        if (t_.MoveNext()) Chain(left, MultiplicativeOf, &Parser::Power);
         return left;
-    }
-
-    // On the token after an operand.
-    OUT_OF_LINE void MultiplicativeRest(SyntacticTermPtr& left) {
-        do {
-            SyntacticBinaryOpCode op;
-            if (Code() == C::Star) op = SyntacticBinaryOpCode::Multiplication;
-            else if (Code() == C::Slash) op = SyntacticBinaryOpCode::Division;
-            else {
-                t_.PushBack();
-                return;
-            }
-            Position at = Here();
-            Next();
-            left = Binary(at, std::move(left), Power(), op);
-        } while (t_.MoveNext());
     }
 
     // a ^ b is the call power(a, b), right-associative; all three nodes stand at "^".
