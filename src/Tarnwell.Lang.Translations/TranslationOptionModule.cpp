@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ModelMessages.h"
+#include "OptionRules.h"
 #include "Simulation.Quendel/SimulationModule.h"
 
 namespace Tarnwell::Lang::Translations::TranslationOptionModule {
@@ -14,37 +15,11 @@ namespace {
 
 namespace Q = ::Simulation::Quendel;
 namespace M = TranslationModule;
+using Detail::OptionRules::Eager;
+using Detail::OptionRules::NoneInEveryRun;
+using Detail::OptionRules::Some;
 
-TranslationOption Some(Translation x) { return SomeTranslation{std::move(x)}; }
-
-// Rules 1 and 2: the operands tested in order, the first absent one ending it all; then the
-// working function with the unwrapped translations, its result wrapped.
-template <typename F, typename... Options>
-TranslationOption Eager(F f, const Options&... xs) {
-    if (!(IsSome(xs) && ...)) return TranslationOption::None();
-    return Some(f(Get(xs)...));
-}
-
-// The default of the numeric lazy operands, made once.
-const Translation& DoubleZero() {
-    static const Translation zero = DoubleTranslation{ConstTranslation(TranslationItem(0.0))};
-    return zero;
-}
-
-// Rule 4: a lazy operand mapped, not run; an absent option it yields stands for the default.
-struct OrDoubleZero {
-    Translation operator()(const TranslationOption& x) const {
-        if (const auto* some = std::get_if<SomeTranslation>(&x)) return some->Value;
-        return DoubleZero();
-    }
-};
-M::LazyTranslation Lazy(LazyOption x) { return Q::SimulationModule::Map(OrDoubleZero{}, std::move(x)); }
-
-// Rule 5: the simulation of an absent result, the same in every run.
-const LazyOption& NoneInEveryRun() {
-    static const LazyOption none = Q::SimulationBuilder::Return(TranslationOption::None());
-    return none;
-}
+M::LazyTranslation Lazy(LazyOption x) { return Detail::OptionRules::Lazy(std::move(x), Detail::OptionRules::DoubleZero()); }
 
 }  // namespace
 
@@ -110,8 +85,8 @@ TranslationOption IntTimingStatsAdd(const TranslationOption& stats, const Transl
 
 LazyOption IfThenElse(const TranslationOption& condition, LazyOption thenPart, LazyOption elsePart) {
     if (!IsSome(condition)) return NoneInEveryRun();
-    return Q::SimulationModule::Map([](const Translation& t) { return Some(t); },
-                                    M::IfThenElse(Get(condition), Lazy(std::move(thenPart)), Lazy(std::move(elsePart))));
+    return Detail::OptionRules::SomeInEveryRun(
+        M::IfThenElse(Get(condition), Lazy(std::move(thenPart)), Lazy(std::move(elsePart))));
 }
 
 TranslationOption Integ(LazyOption derivative, const TranslationOption& initial) {
@@ -144,3 +119,47 @@ TranslationOption Apply(const TranslationOption& table, std::span<const Translat
 }
 
 }  // namespace Tarnwell::Lang::Translations::TranslationOptionModule
+
+namespace Tarnwell::Lang::Translations::Detail::OptionRules {
+
+namespace {
+
+// Rule 4: an absent option stands for the fallback.
+struct OrDefault {
+    const Translation* fallback;
+    Translation operator()(const TranslationOption& x) const {
+        if (const auto* some = std::get_if<SomeTranslation>(&x)) return some->Value;
+        return *fallback;
+    }
+};
+
+}  // namespace
+
+bool IsSome(const TranslationOption& x) { return TranslationOptionModule::IsSome(x); }
+const Translation& Get(const TranslationOption& x) { return TranslationOptionModule::Get(x); }
+
+SimulationOf<Translation> Lazy(SimulationOf<TranslationOption> x, const Translation& fallback) {
+    return ::Simulation::Quendel::SimulationModule::Map(OrDefault{&fallback}, std::move(x));
+}
+
+const Translation& DoubleZero() {
+    static const Translation zero = DoubleTranslation{ConstTranslation(TranslationItem(0.0))};
+    return zero;
+}
+
+const Translation& BooleanFalse() {
+    static const Translation no = BooleanTranslation{ConstTranslation(TranslationItem(false))};
+    return no;
+}
+
+const SimulationOf<TranslationOption>& NoneInEveryRun() {
+    static const SimulationOf<TranslationOption> none =
+        ::Simulation::Quendel::SimulationBuilder::Return(TranslationOption::None());
+    return none;
+}
+
+SimulationOf<TranslationOption> SomeInEveryRun(SimulationOf<Translation> x) {
+    return ::Simulation::Quendel::SimulationModule::Map([](const Translation& t) { return Some(t); }, std::move(x));
+}
+
+}  // namespace Tarnwell::Lang::Translations::Detail::OptionRules
