@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -37,7 +38,25 @@ struct ImageBlock {
     HorizontalAlignment Alignment = HorizontalAlignment::Left;
 };
 
-using PanelControl = std::variant<TextBlock, ImageBlock>;
+// A read-only box of plain text that the user can select and copy, Width x Height pixels.
+struct TextBox {
+    std::string Text;
+    std::int32_t Width = 0;
+    std::int32_t Height = 0;
+    HorizontalAlignment Alignment = HorizontalAlignment::Left;
+    Thickness Margin;
+};
+
+// A grid of two equal columns, aligned top and left: the name on the first row across both
+// columns at weight 500, then one label and value per row, all plain text.
+struct StatsGrid {
+    std::string Name;
+    std::vector<std::pair<std::string, std::string>> Rows;
+    std::int32_t Width = 0;
+    Thickness Margin;
+};
+
+using PanelControl = std::variant<TextBlock, ImageBlock, TextBox, StatsGrid>;
 
 // What a renderer puts into its result panel, in order. Plain data: made on any thread, turned into
 // controls on the user interface thread.

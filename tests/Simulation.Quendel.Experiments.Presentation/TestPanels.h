@@ -50,12 +50,25 @@ public:
 
 inline std::string N(std::int64_t x) { return Tarnwell::NumberText::ToString(x); }
 
-// A readable line per control: "text|weight|alignment" or "image|width x height|decoded w x h".
+inline std::string Margins(const Thickness& m) {
+    return N(static_cast<std::int64_t>(m.Left)) + " " + N(static_cast<std::int64_t>(m.Top)) + " " + N(static_cast<std::int64_t>(m.Right)) +
+           " " + N(static_cast<std::int64_t>(m.Bottom));
+}
+
+// A readable line per control: "text|weight|alignment", "image|width x height|decoded w x h",
+// "box|width x height|margins" (the text itself is compared apart) or
+// "grid|name|width|margins|label=value;...".
 inline std::vector<std::string> Describe(const PanelContent& content) {
     std::vector<std::string> out;
     for (const PanelControl& c : content.Controls) {
         if (const auto* t = std::get_if<TextBlock>(&c)) {
             out.push_back(t->Text + "|" + N(t->FontWeight) + (t->Alignment == HorizontalAlignment::Center ? "|center" : ""));
+        } else if (const auto* b = std::get_if<TextBox>(&c)) {
+            out.push_back("box|" + N(b->Width) + "x" + N(b->Height) + "|" + Margins(b->Margin));
+        } else if (const auto* g = std::get_if<StatsGrid>(&c)) {
+            std::string rows;
+            for (const auto& [label, value] : g->Rows) rows += label + "=" + value + ";";
+            out.push_back("grid|" + g->Name + "|" + N(g->Width) + "|" + Margins(g->Margin) + "|" + rows);
         } else {
             const auto& i = std::get<ImageBlock>(c);
             QImage decoded;
@@ -64,6 +77,18 @@ inline std::vector<std::string> Describe(const PanelContent& content) {
                           N(decoded.height()));
         }
     }
+    return out;
+}
+
+}  // namespace Simulation::Quendel::Experiments::Presentation::Testing
+
+namespace Simulation::Quendel::Experiments::Presentation::Testing {
+
+// The texts of the text boxes of a content, in order.
+inline std::vector<std::string> BoxTexts(const PanelContent& content) {
+    std::vector<std::string> out;
+    for (const PanelControl& c : content.Controls)
+        if (const auto* b = std::get_if<TextBox>(&c)) out.push_back(b->Text);
     return out;
 }
 

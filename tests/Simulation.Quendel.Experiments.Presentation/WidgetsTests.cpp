@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QGridLayout>
 #include <QLayout>
+#include <QPlainTextEdit>
 #include <QWidget>
 
 #include <memory>
@@ -77,4 +79,33 @@ TEST(QtUiDispatcher, PostsToTheEventLoopAndSurvivesAGoneContainer) {
     QApplication::processEvents();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "\ncaught at the loop's door\n");
     EXPECT_TRUE(ran);
+}
+
+TEST(QtResultPanel, TextBoxesAndStatisticsGridsArePlainText) {
+    QWidget container;
+    QtResultPanel panel(&container);
+    PanelContent content;
+    content.Controls.push_back(TextBox{"Run,<b>a</b>\n0,1\n", 800, 500, HorizontalAlignment::Left, {10, 0, 0, 0}});
+    content.Controls.push_back(StatsGrid{"s[1, 0]", {{"mean", "2.5"}, {"count", "<i>4</i>"}}, 400, {10, 10, 0, 10}});
+    panel.ReplaceChildren(content);
+
+    auto boxes = container.findChildren<QPlainTextEdit*>();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0]->isReadOnly());
+    EXPECT_EQ(boxes[0]->toPlainText(), "Run,<b>a</b>\n0,1\n");
+    EXPECT_EQ(boxes[0]->size(), QSize(800, 500));
+    EXPECT_EQ(boxes[0]->parentWidget()->layout()->contentsMargins(), QMargins(10, 0, 0, 0));
+
+    auto grids = container.findChildren<QGridLayout*>();
+    ASSERT_EQ(grids.size(), 1);
+    QGridLayout* grid = grids[0];
+    EXPECT_EQ(grid->parentWidget()->width(), 400);
+    auto cell = [&](int row, int column) { return qobject_cast<QLabel*>(grid->itemAtPosition(row, column)->widget()); };
+    EXPECT_EQ(cell(0, 0)->text(), "s[1, 0]");
+    EXPECT_EQ(cell(0, 1), cell(0, 0));  // the name spans both columns
+    EXPECT_EQ(cell(0, 0)->font().weight(), QFont::Medium);
+    EXPECT_EQ(cell(1, 0)->text(), "mean");
+    EXPECT_EQ(cell(2, 1)->text(), "<i>4</i>");
+    EXPECT_EQ(cell(2, 1)->textFormat(), Qt::PlainText);
+    EXPECT_EQ(grid->columnStretch(0), grid->columnStretch(1));
 }

@@ -1,10 +1,13 @@
 #include "QtResultPanel.h"
 
 #include <QFont>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -14,16 +17,24 @@ namespace Simulation::Quendel::Experiments::Presentation::Widgets {
 
 namespace {
 
-QLabel* TextLabel(const TextBlock& block, QWidget* parent) {
+QMargins MarginsOf(const Thickness& m) {
+    return QMargins(static_cast<int>(m.Left), static_cast<int>(m.Top), static_cast<int>(m.Right), static_cast<int>(m.Bottom));
+}
+
+QLabel* PlainLabel(const std::string& text, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
-    label->setText(QString::fromStdString(block.Text));
+    label->setText(QString::fromStdString(text));
+    return label;
+}
+
+QLabel* TextLabel(const TextBlock& block, QWidget* parent) {
+    QLabel* label = PlainLabel(block.Text, parent);
     QFont font = label->font();
     font.setWeight(static_cast<QFont::Weight>(std::clamp(block.FontWeight, 1, 1000)));
     label->setFont(font);
     if (block.Alignment == HorizontalAlignment::Center) label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    const Thickness& m = block.Margin;
-    label->setContentsMargins(static_cast<int>(m.Left), static_cast<int>(m.Top), static_cast<int>(m.Right), static_cast<int>(m.Bottom));
+    label->setContentsMargins(MarginsOf(block.Margin));
     return label;
 }
 
@@ -36,6 +47,48 @@ QLabel* ImageLabel(const ImageBlock& block, QWidget* parent) {
     label->setScaledContents(true);
     label->setFixedSize(std::max(block.Width, 0), std::max(block.Height, 0));
     return label;
+}
+
+// The widget inside a frame that keeps its margins and holds it at the left.
+QWidget* Framed(QWidget* inner, const Thickness& margin, QWidget* parent) {
+    auto* frame = new QWidget(parent);
+    auto* row = new QHBoxLayout(frame);
+    row->setContentsMargins(MarginsOf(margin));
+    row->setSpacing(0);
+    inner->setParent(frame);
+    row->addWidget(inner, 0, Qt::AlignLeft | Qt::AlignTop);
+    row->addStretch(1);
+    return frame;
+}
+
+QWidget* TextBoxWidget(const TextBox& block, QWidget* parent) {
+    auto* box = new QPlainTextEdit;
+    box->setReadOnly(true);
+    box->setPlainText(QString::fromStdString(block.Text));
+    box->setLineWrapMode(QPlainTextEdit::NoWrap);
+    box->setFixedSize(std::max(block.Width, 0), std::max(block.Height, 0));
+    return Framed(box, block.Margin, parent);
+}
+
+QWidget* StatsGridWidget(const StatsGrid& block, QWidget* parent) {
+    auto* grid = new QWidget;
+    auto* layout = new QGridLayout(grid);
+    layout->setContentsMargins(0, 0, 0, 0);
+    QLabel* name = PlainLabel(block.Name, grid);
+    QFont font = name->font();
+    font.setWeight(QFont::Medium);
+    name->setFont(font);
+    layout->addWidget(name, 0, 0, 1, 2);
+    int row = 1;
+    for (const auto& [label, value] : block.Rows) {
+        layout->addWidget(PlainLabel(label, grid), row, 0);
+        layout->addWidget(PlainLabel(value, grid), row, 1);
+        ++row;
+    }
+    layout->setColumnStretch(0, 1);
+    layout->setColumnStretch(1, 1);
+    grid->setFixedWidth(std::max(block.Width, 0));
+    return Framed(grid, block.Margin, parent);
 }
 
 }  // namespace
@@ -63,6 +116,10 @@ void QtResultPanel::ReplaceChildren(const PanelContent& content) {
             layout->addWidget(TextLabel(*text, container_));
         else if (const auto* image = std::get_if<ImageBlock>(&control))
             layout->addWidget(ImageLabel(*image, container_));
+        else if (const auto* box = std::get_if<TextBox>(&control))
+            layout->addWidget(TextBoxWidget(*box, container_));
+        else
+            layout->addWidget(StatsGridWidget(std::get<StatsGrid>(control), container_));
         if (const auto* image = std::get_if<ImageBlock>(&control); image && image->Alignment == HorizontalAlignment::Left)
             layout->setAlignment(layout->itemAt(layout->count() - 1)->widget(), Qt::AlignLeft);
     }
