@@ -1,5 +1,8 @@
 #include "PresentationModule.h"
 
+#include <stdexcept>
+
+#include "PlotImage.h"
 #include "platform/Checked.h"
 #include "platform/NumberText.h"
 
@@ -18,10 +21,62 @@ std::string ReplaceAll(std::string s, const std::string& what, const std::string
 
 std::int32_t HeightOf(std::int32_t width) { return Tarnwell::Checked::WrapMul(width, 5) / 8; }
 
-std::string RunTitle(const std::string& pattern, std::int32_t k, std::int32_t n, const std::string& title) {
+namespace {
+std::string RunText(const std::string& pattern, std::int32_t k, std::int32_t n, const char* placeholder, const std::string& text) {
     std::string s = ReplaceAll(pattern, "$RUN_INDEX", Tarnwell::NumberText::ToString(k));
     s = ReplaceAll(std::move(s), "$RUN_COUNT", Tarnwell::NumberText::ToString(n));
-    return ReplaceAll(std::move(s), "$TITLE", title);
+    return ReplaceAll(std::move(s), placeholder, text);
+}
+}  // namespace
+
+std::string RunTitle(const std::string& pattern, std::int32_t k, std::int32_t n, const std::string& title) {
+    return RunText(pattern, k, n, "$TITLE", title);
+}
+
+std::string RunLinkText(const std::string& pattern, std::int32_t k, std::int32_t n, const std::string& link) {
+    return RunText(pattern, k, n, "$LINK", link);
+}
+
+const Eventive<bool>& AlwaysTrue() {
+    static const Eventive<bool> always([](const Point&) { return true; });
+    return always;
+}
+
+Results::ResultSetPtr Select(const Results::ResultSetPtr& results, const Results::ResultTransform& transform,
+                             const Results::ResultTransform& series) {
+    Results::ResultSetPtr set = series(transform(results));
+    return set ? set : Results::ResultSetModule::Empty();
+}
+
+Eventive<Disposable> OnStopTime(const Signal<double>& stopTime, const Eventive<bool>& filter, SignalHandler<double> handler) {
+    Eventive<bool> pass = filter ? filter : AlwaysTrue();
+    return SignalModule::FilterC([pass](const double&) { return pass; }, stopTime).Subscribe(std::move(handler));
+}
+
+bool FixNames(std::vector<std::string>& stored, const std::vector<std::string>& names, const char* lengthMessage) {
+    if (stored.empty()) {
+        stored = names;
+        return !names.empty();
+    }
+    if (stored.size() != names.size()) throw std::runtime_error(lengthMessage);
+    return false;
+}
+
+std::string CsvSeparator(const std::string& given, const Results::IFormatProvider* format) {
+    if (!given.empty()) return given;
+    return Results::FormatProviderModule::NumberFormatOf(format).DecimalSeparator == ',' ? ";" : ",";
+}
+
+std::string CsvField(const std::string& text, const std::string& separator) {
+    const bool quote = (!separator.empty() && text.find(separator) != std::string::npos) || text.find_first_of("\"\r\n") != std::string::npos;
+    if (!quote) return text;
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+    return out;
 }
 
 void AddChartHeader(PanelContent& content, const std::string& title, const std::string& description) {
@@ -33,6 +88,10 @@ void AddRunTitle(PanelContent& content, const std::string& text) {
     content.Controls.push_back(TextBlock{text, 500, HorizontalAlignment::Center, {0, 10, 0, 10}});
 }
 
+void AddTextBox(PanelContent& content, std::string text, std::int32_t width, std::int32_t height) {
+    content.Controls.push_back(TextBox{std::move(text), width, height, HorizontalAlignment::Left, {10, 0, 0, 0}});
+}
+
 void AddImage(PanelContent& content, std::shared_ptr<const PngImage> image, std::int32_t width, std::int32_t height) {
     content.Controls.push_back(ImageBlock{std::move(image), width, height, HorizontalAlignment::Left});
 }
@@ -42,6 +101,37 @@ PlotModel ChartModel(std::string horizontalTitle) {
     model.HorizontalAxis = LinearAxis{AxisPosition::Bottom, std::move(horizontalTitle)};
     model.VerticalAxis = LinearAxis{AxisPosition::Left, {}};
     return model;
+}
+
+void AppendCsvLine(std::string& out, const std::string& first, const std::vector<std::string>& fields, const std::string& separator) {
+    out += CsvField(first, separator);
+    for (const std::string& field : fields) {
+        out += separator;
+        out += CsvField(field, separator);
+    }
+    out += '\n';
+}
+
+std::shared_ptr<const PngImage> RenderImage(const PlotModel& model, std::int32_t width) {
+    auto png = PlotImage::RenderPng(model, width, HeightOf(width));
+    return png ? std::make_shared<const PngImage>(std::move(*png)) : nullptr;
+}
+
+PanelContent RunImagesContent(const std::string& title, const std::string& description, const std::string& runTitle,
+                              std::int32_t width, const std::vector<std::shared_ptr<const PngImage>>& images) {
+    PanelContent content;
+    AddChartHeader(content, title, description);
+    const std::int32_t height = HeightOf(width);
+    const auto n = static_cast<std::int32_t>(images.size());
+    if (n == 1) {
+        if (images[0]) AddImage(content, images[0], width, height);
+        return content;
+    }
+    for (std::int32_t k = 1; k <= n; ++k) {
+        AddRunTitle(content, RunTitle(runTitle, k, n, title));
+        if (const auto& image = images[static_cast<std::size_t>(k - 1)]) AddImage(content, image, width, height);
+    }
+    return content;
 }
 
 void PostContent(const std::shared_ptr<IResultPanel>& panel, const std::shared_ptr<IUiDispatcher>& dispatcher, PanelContent content) {

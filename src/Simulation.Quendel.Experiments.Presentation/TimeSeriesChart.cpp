@@ -7,8 +7,6 @@
 
 namespace Simulation::Quendel::Experiments::Presentation::TimeSeriesChart {
 
-inline constexpr std::size_t MaxTitledSeries = 10;
-
 std::vector<History> Record(const Point& p, const PredefinedSignalSet& predefined, const std::vector<Results::ResultValue<double>>& values,
                             const Eventive<bool>& filter) {
     std::vector<History> histories;
@@ -25,7 +23,7 @@ std::vector<History> Record(const Point& p, const PredefinedSignalSet& predefine
 
 PlotModel Plot(const std::vector<std::string>& names, const std::vector<History::Data>& data, const std::vector<Color>& colors) {
     PlotModel model = PresentationModule::ChartModel("t");
-    const bool titled = names.size() <= MaxTitledSeries;
+    const bool titled = names.size() <= PresentationModule::MaxTitledSeries;
     model.Series.reserve(data.size());
     for (std::size_t j = 0; j < data.size(); ++j) {
         LineSeries series;

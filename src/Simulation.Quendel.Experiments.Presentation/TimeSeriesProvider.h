@@ -1,12 +1,12 @@
 #pragma once
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "Color.h"
 #include "PanelContent.h"
+#include "SettingsCell.h"
 #include "Simulation.Quendel.Experiments/ExperimentWriter.h"
 #include "Simulation.Quendel.Experiments/IExperimentProvider.h"
 #include "Simulation.Quendel.Experiments/IUiDispatcher.h"
@@ -53,21 +53,9 @@ public:
     ExperimentRendererPtr CreateRenderer(const std::shared_ptr<const ExperimentContext<ExperimentWriter>>& context) override;
 
 private:
-    template <typename T>
-    T Read(T TimeSeriesSettings::*field) const {
-        std::lock_guard lock(mutex_);
-        return settings_.*field;
-    }
-    template <typename T>
-    void Write(T TimeSeriesSettings::*field, T value) {
-        std::lock_guard lock(mutex_);
-        settings_.*field = std::move(value);
-    }
-
     const std::shared_ptr<IResultPanel> panel_;
     const std::shared_ptr<IUiDispatcher> dispatcher_;
-    mutable std::mutex mutex_;
-    TimeSeriesSettings settings_;
+    SettingsCell<TimeSeriesSettings> settings_;
 };
 
 // The renderer of one start: one image slot per run index, each filled by its own run when the
@@ -91,7 +79,6 @@ private:
     const TimeSeriesSettings settings_;
     const std::shared_ptr<IResultPanel> panel_;
     const std::shared_ptr<IUiDispatcher> dispatcher_;
-    const std::int32_t runCount_;
     std::vector<std::shared_ptr<const PngImage>> slots_;
 };
 

@@ -1,0 +1,97 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "Color.h"
+#include "PanelContent.h"
+#include "PlotModel.h"
+#include "SettingsCell.h"
+#include "Simulation.Quendel.Experiments/ExperimentWriter.h"
+#include "Simulation.Quendel.Experiments/Histogram.h"
+#include "Simulation.Quendel.Experiments/IExperimentProvider.h"
+#include "Simulation.Quendel.Experiments/IUiDispatcher.h"
+#include "Simulation.Quendel.Results/ResultTransform.h"
+
+namespace Simulation::Quendel::Experiments::Presentation {
+
+inline constexpr const char* HistogramLengthMessage =
+    "Series of different lengths are returned for different runs when plotting the histogram.";
+
+// Builds the histogram of the final values, one array per series.
+using HistogramBuilder = std::function<Histogram(const std::vector<std::vector<double>>& series)>;
+
+// The settings of a last-value histogram, as a renderer takes them when it is made.
+struct LastValueHistogramSettings {
+    std::string Title = "Histogram by Last Values";
+    std::string Description = "It shows the histogram by values collected in the final time points.";
+    std::int32_t Width = 640;
+    Eventive<bool> Filter;
+    HistogramBuilder Builder;
+    Results::ResultTransform Transform;
+    Results::ResultTransform Series;
+    std::vector<Color> SeriesColors;
+};
+
+namespace LastValueHistogram {
+
+// One bar series per name: within every bin, the bars of the series side by side across the
+// middle 80 % of the narrowest gap between neighbouring centres (1 with fewer than two bins).
+PlotModel Plot(const std::vector<std::string>& names, const Histogram& histogram, const std::vector<Color>& colors);
+
+}  // namespace LastValueHistogram
+
+// A histogram of the values the chosen series have in the final time point of every run.
+class LastValueHistogramProvider final : public IExperimentProvider<ExperimentWriter> {
+public:
+    LastValueHistogramProvider(std::shared_ptr<IResultPanel> panel, std::shared_ptr<IUiDispatcher> dispatcher);
+
+    std::string Title() const;
+    void SetTitle(std::string title);
+    std::string Description() const;
+    void SetDescription(std::string description);
+    std::int32_t Width() const;
+    void SetWidth(std::int32_t width);
+    std::int32_t Height() const;
+    Eventive<bool> Filter() const;
+    HistogramBuilder Builder() const;
+    Results::ResultTransform Transform() const;
+    Results::ResultTransform Series() const;
+    void SetSeries(Results::ResultTransform series);
+    std::vector<Color> SeriesColors() const;
+
+    ExperimentRendererPtr CreateRenderer(const std::shared_ptr<const ExperimentContext<ExperimentWriter>>& context) override;
+
+private:
+    const std::shared_ptr<IResultPanel> panel_;
+    const std::shared_ptr<IUiDispatcher> dispatcher_;
+    SettingsCell<LastValueHistogramSettings> settings_;
+};
+
+// The renderer of one start: the final values of all runs, per series, under the renderer's lock.
+class LastValueHistogramRenderer final : public IExperimentRenderer, public std::enable_shared_from_this<LastValueHistogramRenderer> {
+public:
+    LastValueHistogramRenderer(LastValueHistogramSettings settings, std::shared_ptr<IResultPanel> panel,
+                               std::shared_ptr<IUiDispatcher> dispatcher);
+
+    void BeginRendering() override {}
+    Eventive<Disposable> Simulate(const PredefinedSignalSet& predefined, const Results::ResultSetPtr& results) override;
+    void EndRendering() override;
+
+    // The series names and the histogram of the final values gathered, non-finite values dropped.
+    std::vector<std::string> Names() const;
+    ::Simulation::Quendel::Experiments::Histogram Build() const;
+
+private:
+    const LastValueHistogramSettings settings_;
+    const std::shared_ptr<IResultPanel> panel_;
+    const std::shared_ptr<IUiDispatcher> dispatcher_;
+    mutable std::mutex mutex_;
+    std::vector<std::string> names_;
+    std::vector<std::vector<double>> samples_;
+};
+
+}  // namespace Simulation::Quendel::Experiments::Presentation

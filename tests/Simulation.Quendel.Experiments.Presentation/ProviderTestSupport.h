@@ -1,0 +1,103 @@
+#pragma once
+// Experiments for the provider tests: small models whose results are given per run, run on a pool
+// with the console captured, and a provider that hands out a renderer the test made itself.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Simulation.Quendel.Experiments.Iterations/ExperimentIteration.h"
+#include "Simulation.Quendel.Results/ResultItem.h"
+#include "Simulation.Quendel.Results/ResultSet.h"
+#include "Simulation.Quendel/TestRun.h"
+
+namespace Simulation::Quendel::Experiments::Presentation::Testing {
+
+using SimRun = ::Simulation::Quendel::Run;
+using Iterations::ModelSimulation;
+
+inline Results::ResultSource Source(const std::string& name, Eventive<double> data,
+                                    Results::ResultSignal signal = Results::ResultSignal::Unknown()) {
+    auto value = Results::ResultValue<double>::FromData(name, std::move(data), std::move(signal), std::nullopt);
+    return Results::ResultSource::Of(std::shared_ptr<const Results::ResultItem>(std::make_shared<const Results::DoubleResultItem>(value)));
+}
+
+inline Results::ResultSource StatsSource(const std::string& name, Eventive<DoubleSamplingStats> data) {
+    auto value = Results::ResultValue<DoubleSamplingStats>::FromData(name, std::move(data), Results::ResultSignal::Unknown(), std::nullopt);
+    return Results::ResultSource::Of(std::shared_ptr<const Results::ResultItem>(std::make_shared<const Results::DoubleStatsResultItem>(value)));
+}
+
+// A value that is f(run index, time) wherever it is read.
+inline Results::ResultSource Value(const std::string& name, std::function<double(std::int32_t run, double t)> f) {
+    return Source(name, Eventive<double>([f](const Point& p) { return f(p.Run->Index, p.Time); }));
+}
+
+// A value that is the same in every run and at every time.
+inline Results::ResultSource Constant(const std::string& name, double x) {
+    return Value(name, [x](std::int32_t, double) { return x; });
+}
+
+// A model whose result set the function makes for each run index.
+inline ModelSimulation Model(std::function<std::vector<Results::ResultSource>(std::int32_t run)> sources) {
+    return ModelSimulation([sources](const SimRun& r) { return Results::ResultSetModule::Create(sources(r.Index)); });
+}
+
+inline Experiment Short(std::int32_t runs, double stop = 1, double dt = 0.5) {
+    Experiment e;
+    e.Specs = ::Simulation::Quendel::Testing::MakeSpecs(0, stop, dt);
+    e.RunCount = runs;
+    return e;
+}
+
+// An experiment whose numbers are written with the given decimal separator.
+inline Experiment WithDecimalSeparator(Experiment e, char separator) {
+    Tarnwell::NumberText::NumberFormat number;
+    number.DecimalSeparator = separator;
+    auto culture = std::make_shared<const Results::CultureFormat>(number);
+    e.FormatInfo = std::make_shared<const ExperimentFormatInfo>(Results::ResultFormatInfo::CreateInfo(culture));
+    return e;
+}
+
+struct Outcome {
+    JobOutcome Job;
+    std::string Out, Err;
+};
+
+inline Outcome RunExperiment(ThreadPool& pool, const Experiment& e, ModelSimulation model,
+                             Iterations::ProviderList<ExperimentWriter> providers) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    JobOutcome o = Iterations::IterateRenderingAsync(e, std::move(model), std::move(providers)).Start(pool).Wait();
+    std::string out = testing::internal::GetCapturedStdout();
+    std::string err = testing::internal::GetCapturedStderr();
+    return {o, out, err};
+}
+
+// Hands the experiment a renderer made by the test, so that the test can read what it gathered.
+template <typename R>
+class FixedProvider final : public IExperimentProvider<ExperimentWriter> {
+public:
+    using Make = std::function<std::shared_ptr<R>(const ExperimentContext<ExperimentWriter>&)>;
+    explicit FixedProvider(Make make) : make_(std::move(make)) {}
+    ExperimentRendererPtr CreateRenderer(const std::shared_ptr<const ExperimentContext<ExperimentWriter>>& context) override {
+        Made = make_(*context);
+        return Made;
+    }
+    std::shared_ptr<R> Made;
+
+private:
+    Make make_;
+};
+
+// A provider that keeps the renderer its inner provider makes, as its concrete type.
+template <typename R, typename P>
+std::shared_ptr<FixedProvider<R>> Keeping(std::shared_ptr<P> provider) {
+    return std::make_shared<FixedProvider<R>>([provider](const ExperimentContext<ExperimentWriter>& c) {
+        auto context = std::make_shared<const ExperimentContext<ExperimentWriter>>(c.Experiment, c.Directory, c.Resolve, c.Writer);
+        return std::dynamic_pointer_cast<R>(provider->CreateRenderer(context));
+    });
+}
+
+}  // namespace Simulation::Quendel::Experiments::Presentation::Testing
