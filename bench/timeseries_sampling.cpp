@@ -5,7 +5,7 @@
 
 #include <QGuiApplication>
 
-#include "Simulation.Quendel.Experiments.Presentation/TimeSeriesProvider.h"
+#include "Simulation.Quendel.Experiments.Presentation/Charts/TimeSeriesProvider.h"
 #include "StockChainModel.h"
 
 namespace {

@@ -7,9 +7,9 @@
 
 #include "ProviderTestSupport.h"
 #include "Simulation.Quendel.Blocks/MM1Model.h"
-#include "Simulation.Quendel.Experiments.Presentation/DeviationChartProvider.h"
-#include "Simulation.Quendel.Experiments.Presentation/LastValueStatsPanelProvider.h"
-#include "Simulation.Quendel.Experiments.Presentation/TimeSeriesProvider.h"
+#include "Simulation.Quendel.Experiments.Presentation/Charts/DeviationChartProvider.h"
+#include "Simulation.Quendel.Experiments.Presentation/Panels/LastValueStatsPanelProvider.h"
+#include "Simulation.Quendel.Experiments.Presentation/Charts/TimeSeriesProvider.h"
 #include "TestPanels.h"
 
 using namespace ::Simulation::Quendel;

@@ -6,9 +6,9 @@
 #include <limits>
 
 #include "ProviderTestSupport.h"
-#include "Simulation.Quendel.Experiments.Presentation/DeviationChartProvider.h"
-#include "Simulation.Quendel.Experiments.Presentation/LastValueHistogramProvider.h"
-#include "Simulation.Quendel.Experiments.Presentation/XYChartProvider.h"
+#include "Simulation.Quendel.Experiments.Presentation/Charts/DeviationChartProvider.h"
+#include "Simulation.Quendel.Experiments.Presentation/Charts/LastValueHistogramProvider.h"
+#include "Simulation.Quendel.Experiments.Presentation/Charts/XYChartProvider.h"
 #include "Simulation.Quendel/EventiveModule.h"
 #include "TestPanels.h"
 
@@ -26,18 +26,7 @@ namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
-class Charts : public testing::Test {
-protected:
-    ThreadPool pool{3};
-    ThreadPool one{1};  // runs one after another, in index order
-    std::shared_ptr<RecordingPanel> panel = std::make_shared<RecordingPanel>();
-    std::shared_ptr<RecordingDispatcher> dispatcher = std::make_shared<RecordingDispatcher>();
-
-    std::vector<std::string> Shown() {
-        dispatcher->RunAll();
-        return Describe(panel->Content);
-    }
-};
+using Charts = ProviderTest;
 
 std::vector<double> Ys(const std::vector<DataPoint>& points) {
     std::vector<double> ys;

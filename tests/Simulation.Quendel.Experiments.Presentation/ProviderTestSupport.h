@@ -12,6 +12,7 @@
 #include "Simulation.Quendel.Results/ResultItem.h"
 #include "Simulation.Quendel.Results/ResultSet.h"
 #include "Simulation.Quendel/TestRun.h"
+#include "TestPanels.h"
 
 namespace Simulation::Quendel::Experiments::Presentation::Testing {
 
@@ -99,5 +100,24 @@ std::shared_ptr<FixedProvider<R>> Keeping(std::shared_ptr<P> provider) {
         return std::dynamic_pointer_cast<R>(provider->CreateRenderer(context));
     });
 }
+
+// A pool of three, a pool of one (its runs go one after another, in index order), and a panel
+// whose content the test reads after running what was posted.
+class ProviderTest : public testing::Test {
+protected:
+    ThreadPool pool{3};
+    ThreadPool one{1};
+    std::shared_ptr<RecordingPanel> panel = std::make_shared<RecordingPanel>();
+    std::shared_ptr<RecordingDispatcher> dispatcher = std::make_shared<RecordingDispatcher>();
+
+    std::vector<std::string> Shown() {
+        dispatcher->RunAll();
+        return Describe(panel->Content);
+    }
+    std::vector<std::string> Boxes() {
+        dispatcher->RunAll();
+        return BoxTexts(panel->Content);
+    }
+};
 
 }  // namespace Simulation::Quendel::Experiments::Presentation::Testing

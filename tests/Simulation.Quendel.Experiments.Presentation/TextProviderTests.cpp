@@ -5,11 +5,11 @@
 #include <cmath>
 
 #include "ProviderTestSupport.h"
-#include "Simulation.Quendel.Experiments.Presentation/LastValuePanelProvider.h"
-#include "Simulation.Quendel.Experiments.Presentation/LastValueStatsPanelProvider.h"
-#include "Simulation.Quendel.Experiments.Presentation/LastValueTablePanelProvider.h"
+#include "Simulation.Quendel.Experiments.Presentation/Panels/LastValuePanelProvider.h"
+#include "Simulation.Quendel.Experiments.Presentation/Panels/LastValueStatsPanelProvider.h"
+#include "Simulation.Quendel.Experiments.Presentation/Panels/LastValueTablePanelProvider.h"
 #include "Simulation.Quendel.Experiments.Presentation/PresentationModule.h"
-#include "Simulation.Quendel.Experiments.Presentation/TablePanelProvider.h"
+#include "Simulation.Quendel.Experiments.Presentation/Panels/TablePanelProvider.h"
 #include "TestPanels.h"
 
 using namespace ::Simulation::Quendel;
@@ -21,22 +21,7 @@ using testing::HasSubstr;
 
 namespace {
 
-class Texts : public testing::Test {
-protected:
-    ThreadPool pool{3};
-    ThreadPool one{1};  // runs one after another, in index order
-    std::shared_ptr<RecordingPanel> panel = std::make_shared<RecordingPanel>();
-    std::shared_ptr<RecordingDispatcher> dispatcher = std::make_shared<RecordingDispatcher>();
-
-    std::vector<std::string> Shown() {
-        dispatcher->RunAll();
-        return Describe(panel->Content);
-    }
-    std::vector<std::string> Boxes() {
-        dispatcher->RunAll();
-        return BoxTexts(panel->Content);
-    }
-};
+using Texts = ProviderTest;
 
 // Final values a = 1.5, b = 2 in run 0 and 1.25, 3 in run 1; other values before the end.
 ModelSimulation TwoRuns() {

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "Simulation.Quendel.Experiments.Presentation/TimeSeriesChart.h"
-#include "Simulation.Quendel.Experiments.Presentation/TimeSeriesProvider.h"
+#include "Simulation.Quendel.Experiments.Presentation/Charts/TimeSeriesChart.h"
+#include "Simulation.Quendel.Experiments.Presentation/Charts/TimeSeriesProvider.h"
 #include "Simulation.Quendel.Experiments.Iterations/ExperimentIteration.h"
 #include "Simulation.Quendel.Results/ResultItem.h"
 #include "Simulation.Quendel.Results/ResultTransform.h"

@@ -1,8 +1,8 @@
-#include "TimeSeriesChart.h"
+#include "Simulation.Quendel.Experiments.Presentation/Charts/TimeSeriesChart.h"
 
 #include <limits>
 
-#include "PresentationModule.h"
+#include "Simulation.Quendel.Experiments.Presentation/PresentationModule.h"
 #include "Simulation.Quendel.Results/ResultSignal.h"
 
 namespace Simulation::Quendel::Experiments::Presentation::TimeSeriesChart {

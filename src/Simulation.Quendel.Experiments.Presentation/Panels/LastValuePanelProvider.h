@@ -6,13 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "PanelContent.h"
-#include "SettingsCell.h"
+#include "Simulation.Quendel.Experiments.Presentation/PresentationProvider.h"
 #include "Simulation.Quendel.Experiments/ExperimentFormatInfo.h"
-#include "Simulation.Quendel.Experiments/ExperimentWriter.h"
-#include "Simulation.Quendel.Experiments/IExperimentProvider.h"
-#include "Simulation.Quendel.Experiments/IUiDispatcher.h"
-#include "Simulation.Quendel.Results/ResultTransform.h"
 
 namespace Simulation::Quendel::Experiments::Presentation {
 
@@ -26,43 +21,26 @@ struct LastValuePanelSettings {
 };
 
 // The values the chosen series have in the final time point of each run, as lines "name = value".
-class LastValuePanelProvider final : public IExperimentProvider<ExperimentWriter> {
+class LastValuePanelProvider final : public PresentationProvider<LastValuePanelSettings> {
 public:
     LastValuePanelProvider(std::shared_ptr<IResultPanel> panel, std::shared_ptr<IUiDispatcher> dispatcher);
 
-    std::string Title() const;
-    void SetTitle(std::string title);
-    std::string RunTitle() const;
-    std::string Description() const;
-    void SetDescription(std::string description);
-    Results::ResultTransform Transform() const;
-    Results::ResultTransform Series() const;
-    void SetSeries(Results::ResultTransform series);
-
     ExperimentRendererPtr CreateRenderer(const std::shared_ptr<const ExperimentContext<ExperimentWriter>>& context) override;
-
-private:
-    const std::shared_ptr<IResultPanel> panel_;
-    const std::shared_ptr<IUiDispatcher> dispatcher_;
-    SettingsCell<LastValuePanelSettings> settings_;
 };
 
 // The renderer of one start: one cell per run index, written only by its own run.
-class LastValuePanelRenderer final : public IExperimentRenderer, public std::enable_shared_from_this<LastValuePanelRenderer> {
+class LastValuePanelRenderer final : public PresentationRenderer<LastValuePanelSettings>,
+                                     public std::enable_shared_from_this<LastValuePanelRenderer> {
 public:
     LastValuePanelRenderer(LastValuePanelSettings settings, std::shared_ptr<IResultPanel> panel, std::shared_ptr<IUiDispatcher> dispatcher,
                            std::shared_ptr<const ExperimentFormatInfo> format, std::int32_t runCount);
 
-    void BeginRendering() override {}
     Eventive<Disposable> Simulate(const PredefinedSignalSet& predefined, const Results::ResultSetPtr& results) override;
     void EndRendering() override;
 
 private:
     using Cell = std::vector<std::pair<std::string, std::string>>;
 
-    const LastValuePanelSettings settings_;
-    const std::shared_ptr<IResultPanel> panel_;
-    const std::shared_ptr<IUiDispatcher> dispatcher_;
     const std::shared_ptr<const ExperimentFormatInfo> format_;
     std::vector<Cell> cells_;
 };

@@ -1,6 +1,6 @@
-#include "TablePanelProvider.h"
+#include "Simulation.Quendel.Experiments.Presentation/Panels/TablePanelProvider.h"
 
-#include "PresentationModule.h"
+#include "Simulation.Quendel.Experiments.Presentation/PresentationModule.h"
 #include "Simulation.Quendel.Results/FormatProvider.h"
 #include "Simulation.Quendel.Results/ResultSet.h"
 #include "platform/Checked.h"
@@ -19,22 +19,13 @@ using S = TablePanelSettings;
 }  // namespace
 
 TablePanelProvider::TablePanelProvider(std::shared_ptr<IResultPanel> panel, std::shared_ptr<IUiDispatcher> dispatcher)
-    : panel_(std::move(panel)), dispatcher_(std::move(dispatcher)), settings_(Defaults()) {}
+    : PresentationProvider(std::move(panel), std::move(dispatcher), Defaults()) {}
 
-std::string TablePanelProvider::Title() const { return settings_.Get(&S::Title); }
-void TablePanelProvider::SetTitle(std::string title) { settings_.Set(&S::Title, std::move(title)); }
-std::string TablePanelProvider::Description() const { return settings_.Get(&S::Description); }
-void TablePanelProvider::SetDescription(std::string description) { settings_.Set(&S::Description, std::move(description)); }
 std::string TablePanelProvider::LinkText() const { return settings_.Get(&S::LinkText); }
 std::string TablePanelProvider::RunLinkText() const { return settings_.Get(&S::RunLinkText); }
-std::int32_t TablePanelProvider::Width() const { return settings_.Get(&S::Width); }
 void TablePanelProvider::SetWidth(std::int32_t width) { settings_.Set(&S::Width, width); }
 std::int32_t TablePanelProvider::Height() const { return settings_.Get(&S::Height); }
 std::string TablePanelProvider::Separator() const { return settings_.Get(&S::Separator); }
-Results::ResultTransform TablePanelProvider::Transform() const { return settings_.Get(&S::Transform); }
-Results::ResultTransform TablePanelProvider::Series() const { return settings_.Get(&S::Series); }
-void TablePanelProvider::SetSeries(Results::ResultTransform series) { settings_.Set(&S::Series, std::move(series)); }
-Eventive<bool> TablePanelProvider::Filter() const { return settings_.Get(&S::Filter); }
 
 ExperimentRendererPtr TablePanelProvider::CreateRenderer(const std::shared_ptr<const ExperimentContext<ExperimentWriter>>& context) {
     return std::make_shared<TablePanelRenderer>(settings_.Snapshot(), panel_, dispatcher_, context->Experiment->FormatInfo,
@@ -44,9 +35,7 @@ ExperimentRendererPtr TablePanelProvider::CreateRenderer(const std::shared_ptr<c
 TablePanelRenderer::TablePanelRenderer(TablePanelSettings settings, std::shared_ptr<IResultPanel> panel,
                                        std::shared_ptr<IUiDispatcher> dispatcher, std::shared_ptr<const ExperimentFormatInfo> format,
                                        std::int32_t runCount)
-    : settings_(std::move(settings)),
-      panel_(std::move(panel)),
-      dispatcher_(std::move(dispatcher)),
+    : PresentationRenderer(std::move(settings), std::move(panel), std::move(dispatcher)),
       format_(std::move(format)),
       buffers_(static_cast<std::size_t>(std::max<std::int32_t>(runCount, 0))) {}
 

@@ -1,6 +1,6 @@
-#include "LastValueTablePanelProvider.h"
+#include "Simulation.Quendel.Experiments.Presentation/Panels/LastValueTablePanelProvider.h"
 
-#include "PresentationModule.h"
+#include "Simulation.Quendel.Experiments.Presentation/PresentationModule.h"
 #include "Simulation.Quendel.Results/ResultSet.h"
 #include "platform/NumberText.h"
 
@@ -18,21 +18,12 @@ using S = LastValueTableSettings;
 }  // namespace
 
 LastValueTablePanelProvider::LastValueTablePanelProvider(std::shared_ptr<IResultPanel> panel, std::shared_ptr<IUiDispatcher> dispatcher)
-    : panel_(std::move(panel)), dispatcher_(std::move(dispatcher)), settings_(Defaults()) {}
+    : PresentationProvider(std::move(panel), std::move(dispatcher), Defaults()) {}
 
-std::string LastValueTablePanelProvider::Title() const { return settings_.Get(&S::Title); }
-void LastValueTablePanelProvider::SetTitle(std::string title) { settings_.Set(&S::Title, std::move(title)); }
-std::string LastValueTablePanelProvider::Description() const { return settings_.Get(&S::Description); }
-void LastValueTablePanelProvider::SetDescription(std::string description) { settings_.Set(&S::Description, std::move(description)); }
 std::string LastValueTablePanelProvider::LinkText() const { return settings_.Get(&S::LinkText); }
-std::int32_t LastValueTablePanelProvider::Width() const { return settings_.Get(&S::Width); }
 void LastValueTablePanelProvider::SetWidth(std::int32_t width) { settings_.Set(&S::Width, width); }
 std::int32_t LastValueTablePanelProvider::Height() const { return PresentationModule::HeightOf(Width()); }
 std::string LastValueTablePanelProvider::Separator() const { return settings_.Get(&S::Separator); }
-Results::ResultTransform LastValueTablePanelProvider::Transform() const { return settings_.Get(&S::Transform); }
-Results::ResultTransform LastValueTablePanelProvider::Series() const { return settings_.Get(&S::Series); }
-void LastValueTablePanelProvider::SetSeries(Results::ResultTransform series) { settings_.Set(&S::Series, std::move(series)); }
-Eventive<bool> LastValueTablePanelProvider::Filter() const { return settings_.Get(&S::Filter); }
 
 ExperimentRendererPtr LastValueTablePanelProvider::CreateRenderer(const std::shared_ptr<const ExperimentContext<ExperimentWriter>>& context) {
     return std::make_shared<LastValueTableRenderer>(settings_.Snapshot(), panel_, dispatcher_, context->Experiment->FormatInfo,
@@ -42,9 +33,7 @@ ExperimentRendererPtr LastValueTablePanelProvider::CreateRenderer(const std::sha
 LastValueTableRenderer::LastValueTableRenderer(LastValueTableSettings settings, std::shared_ptr<IResultPanel> panel,
                                                std::shared_ptr<IUiDispatcher> dispatcher, std::shared_ptr<const ExperimentFormatInfo> format,
                                                std::int32_t runCount)
-    : settings_(std::move(settings)),
-      panel_(std::move(panel)),
-      dispatcher_(std::move(dispatcher)),
+    : PresentationRenderer(std::move(settings), std::move(panel), std::move(dispatcher)),
       format_(std::move(format)),
       rows_(static_cast<std::size_t>(std::max<std::int32_t>(runCount, 0))) {}
 

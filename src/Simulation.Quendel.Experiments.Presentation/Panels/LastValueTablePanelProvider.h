@@ -6,13 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "PanelContent.h"
-#include "SettingsCell.h"
+#include "Simulation.Quendel.Experiments.Presentation/PresentationProvider.h"
 #include "Simulation.Quendel.Experiments/ExperimentFormatInfo.h"
-#include "Simulation.Quendel.Experiments/ExperimentWriter.h"
-#include "Simulation.Quendel.Experiments/IExperimentProvider.h"
-#include "Simulation.Quendel.Experiments/IUiDispatcher.h"
-#include "Simulation.Quendel.Results/ResultTransform.h"
 
 namespace Simulation::Quendel::Experiments::Presentation {
 
@@ -35,40 +30,26 @@ struct LastValueTableSettings {
 
 // The final values of all runs as one comma-separated table, one line per run, in a read-only
 // text box.
-class LastValueTablePanelProvider final : public IExperimentProvider<ExperimentWriter> {
+class LastValueTablePanelProvider final : public PresentationProvider<LastValueTableSettings> {
 public:
     LastValueTablePanelProvider(std::shared_ptr<IResultPanel> panel, std::shared_ptr<IUiDispatcher> dispatcher);
 
-    std::string Title() const;
-    void SetTitle(std::string title);
-    std::string Description() const;
-    void SetDescription(std::string description);
     std::string LinkText() const;
-    std::int32_t Width() const;
     void SetWidth(std::int32_t width);
     std::int32_t Height() const;
     std::string Separator() const;
-    Results::ResultTransform Transform() const;
-    Results::ResultTransform Series() const;
-    void SetSeries(Results::ResultTransform series);
-    Eventive<bool> Filter() const;
 
     ExperimentRendererPtr CreateRenderer(const std::shared_ptr<const ExperimentContext<ExperimentWriter>>& context) override;
-
-private:
-    const std::shared_ptr<IResultPanel> panel_;
-    const std::shared_ptr<IUiDispatcher> dispatcher_;
-    SettingsCell<LastValueTableSettings> settings_;
 };
 
 // The renderer of one start: the column names under the renderer's lock, and one row slot per run
 // index, written only by its own run.
-class LastValueTableRenderer final : public IExperimentRenderer, public std::enable_shared_from_this<LastValueTableRenderer> {
+class LastValueTableRenderer final : public PresentationRenderer<LastValueTableSettings>,
+                                     public std::enable_shared_from_this<LastValueTableRenderer> {
 public:
     LastValueTableRenderer(LastValueTableSettings settings, std::shared_ptr<IResultPanel> panel, std::shared_ptr<IUiDispatcher> dispatcher,
                            std::shared_ptr<const ExperimentFormatInfo> format, std::int32_t runCount);
 
-    void BeginRendering() override {}
     Eventive<Disposable> Simulate(const PredefinedSignalSet& predefined, const Results::ResultSetPtr& results) override;
     void EndRendering() override;
 
@@ -76,9 +57,6 @@ public:
     std::string Text() const;
 
 private:
-    const LastValueTableSettings settings_;
-    const std::shared_ptr<IResultPanel> panel_;
-    const std::shared_ptr<IUiDispatcher> dispatcher_;
     const std::shared_ptr<const ExperimentFormatInfo> format_;
     mutable std::mutex mutex_;
     std::vector<std::string> names_;

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "Color.h"
-#include "PlotModel.h"
+#include "Simulation.Quendel.Experiments.Presentation/Color.h"
+#include "Simulation.Quendel.Experiments.Presentation/PlotModel.h"
 #include "Simulation.Quendel.Results/ResultValue.h"
 #include "Simulation.Quendel/PredefinedSignalSet.h"
 #include "Simulation.Quendel/SignalHistory.h"

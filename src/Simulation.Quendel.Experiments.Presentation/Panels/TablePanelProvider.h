@@ -4,13 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "PanelContent.h"
-#include "SettingsCell.h"
+#include "Simulation.Quendel.Experiments.Presentation/PresentationProvider.h"
 #include "Simulation.Quendel.Experiments/ExperimentFormatInfo.h"
-#include "Simulation.Quendel.Experiments/ExperimentWriter.h"
-#include "Simulation.Quendel.Experiments/IExperimentProvider.h"
-#include "Simulation.Quendel.Experiments/IUiDispatcher.h"
-#include "Simulation.Quendel.Results/ResultTransform.h"
 
 namespace Simulation::Quendel::Experiments::Presentation {
 
@@ -32,40 +27,25 @@ struct TablePanelSettings {
 
 // For every run, a comma-separated table of the chosen series over time, one line per grid time,
 // each in a read-only text box under its caption.
-class TablePanelProvider final : public IExperimentProvider<ExperimentWriter> {
+class TablePanelProvider final : public PresentationProvider<TablePanelSettings> {
 public:
     TablePanelProvider(std::shared_ptr<IResultPanel> panel, std::shared_ptr<IUiDispatcher> dispatcher);
 
-    std::string Title() const;
-    void SetTitle(std::string title);
-    std::string Description() const;
-    void SetDescription(std::string description);
     std::string LinkText() const;
     std::string RunLinkText() const;
-    std::int32_t Width() const;
     void SetWidth(std::int32_t width);
     std::int32_t Height() const;
     std::string Separator() const;
-    Results::ResultTransform Transform() const;
-    Results::ResultTransform Series() const;
-    void SetSeries(Results::ResultTransform series);
-    Eventive<bool> Filter() const;
 
     ExperimentRendererPtr CreateRenderer(const std::shared_ptr<const ExperimentContext<ExperimentWriter>>& context) override;
-
-private:
-    const std::shared_ptr<IResultPanel> panel_;
-    const std::shared_ptr<IUiDispatcher> dispatcher_;
-    SettingsCell<TablePanelSettings> settings_;
 };
 
 // The renderer of one start: one text buffer per run index, appended to only by its own run.
-class TablePanelRenderer final : public IExperimentRenderer, public std::enable_shared_from_this<TablePanelRenderer> {
+class TablePanelRenderer final : public PresentationRenderer<TablePanelSettings>, public std::enable_shared_from_this<TablePanelRenderer> {
 public:
     TablePanelRenderer(TablePanelSettings settings, std::shared_ptr<IResultPanel> panel, std::shared_ptr<IUiDispatcher> dispatcher,
                        std::shared_ptr<const ExperimentFormatInfo> format, std::int32_t runCount);
 
-    void BeginRendering() override {}
     Eventive<Disposable> Simulate(const PredefinedSignalSet& predefined, const Results::ResultSetPtr& results) override;
     void EndRendering() override;
 
@@ -73,9 +53,6 @@ public:
     const std::string& Text(std::int32_t runIndex) const;
 
 private:
-    const TablePanelSettings settings_;
-    const std::shared_ptr<IResultPanel> panel_;
-    const std::shared_ptr<IUiDispatcher> dispatcher_;
     const std::shared_ptr<const ExperimentFormatInfo> format_;
     std::vector<std::string> buffers_;
 };

@@ -1,6 +1,6 @@
-#include "LastValuePanelProvider.h"
+#include "Simulation.Quendel.Experiments.Presentation/Panels/LastValuePanelProvider.h"
 
-#include "PresentationModule.h"
+#include "Simulation.Quendel.Experiments.Presentation/PresentationModule.h"
 #include "Simulation.Quendel.Results/ResultSet.h"
 
 namespace Simulation::Quendel::Experiments::Presentation {
@@ -10,16 +10,8 @@ using S = LastValuePanelSettings;
 }  // namespace
 
 LastValuePanelProvider::LastValuePanelProvider(std::shared_ptr<IResultPanel> panel, std::shared_ptr<IUiDispatcher> dispatcher)
-    : panel_(std::move(panel)), dispatcher_(std::move(dispatcher)), settings_(S{}) {}
+    : PresentationProvider(std::move(panel), std::move(dispatcher), S{}) {}
 
-std::string LastValuePanelProvider::Title() const { return settings_.Get(&S::Title); }
-void LastValuePanelProvider::SetTitle(std::string title) { settings_.Set(&S::Title, std::move(title)); }
-std::string LastValuePanelProvider::RunTitle() const { return settings_.Get(&S::RunTitle); }
-std::string LastValuePanelProvider::Description() const { return settings_.Get(&S::Description); }
-void LastValuePanelProvider::SetDescription(std::string description) { settings_.Set(&S::Description, std::move(description)); }
-Results::ResultTransform LastValuePanelProvider::Transform() const { return settings_.Get(&S::Transform); }
-Results::ResultTransform LastValuePanelProvider::Series() const { return settings_.Get(&S::Series); }
-void LastValuePanelProvider::SetSeries(Results::ResultTransform series) { settings_.Set(&S::Series, std::move(series)); }
 
 ExperimentRendererPtr LastValuePanelProvider::CreateRenderer(const std::shared_ptr<const ExperimentContext<ExperimentWriter>>& context) {
     return std::make_shared<LastValuePanelRenderer>(settings_.Snapshot(), panel_, dispatcher_, context->Experiment->FormatInfo,
@@ -29,9 +21,7 @@ ExperimentRendererPtr LastValuePanelProvider::CreateRenderer(const std::shared_p
 LastValuePanelRenderer::LastValuePanelRenderer(LastValuePanelSettings settings, std::shared_ptr<IResultPanel> panel,
                                                std::shared_ptr<IUiDispatcher> dispatcher, std::shared_ptr<const ExperimentFormatInfo> format,
                                                std::int32_t runCount)
-    : settings_(std::move(settings)),
-      panel_(std::move(panel)),
-      dispatcher_(std::move(dispatcher)),
+    : PresentationRenderer(std::move(settings), std::move(panel), std::move(dispatcher)),
       format_(std::move(format)),
       cells_(static_cast<std::size_t>(std::max<std::int32_t>(runCount, 0))) {}
 

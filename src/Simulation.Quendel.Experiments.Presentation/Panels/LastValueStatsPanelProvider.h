@@ -5,13 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "PanelContent.h"
-#include "SettingsCell.h"
+#include "Simulation.Quendel.Experiments.Presentation/PresentationProvider.h"
 #include "Simulation.Quendel.Experiments/ExperimentFormatInfo.h"
-#include "Simulation.Quendel.Experiments/ExperimentWriter.h"
-#include "Simulation.Quendel.Experiments/IExperimentProvider.h"
-#include "Simulation.Quendel.Experiments/IUiDispatcher.h"
-#include "Simulation.Quendel.Results/ResultTransform.h"
 #include "Simulation.Quendel/SamplingStats.h"
 
 namespace Simulation::Quendel::Experiments::Presentation {
@@ -33,42 +28,24 @@ struct LastValueStatsSettings {
 // Per chosen series, the statistics of its values in the final time points of all runs: mean,
 // deviation, minimum, maximum and count. A series whose value is itself a statistics summary
 // contributes the whole summary.
-class LastValueStatsPanelProvider final : public IExperimentProvider<ExperimentWriter> {
+class LastValueStatsPanelProvider final : public PresentationProvider<LastValueStatsSettings> {
 public:
     LastValueStatsPanelProvider(std::shared_ptr<IResultPanel> panel, std::shared_ptr<IUiDispatcher> dispatcher);
 
-    std::string Title() const;
-    void SetTitle(std::string title);
-    std::string Description() const;
-    void SetDescription(std::string description);
-    std::int32_t Width() const;
-    Results::ResultTransform Transform() const;
-    Results::ResultTransform Series() const;
-    void SetSeries(Results::ResultTransform series);
-    Eventive<bool> Filter() const;
-
     ExperimentRendererPtr CreateRenderer(const std::shared_ptr<const ExperimentContext<ExperimentWriter>>& context) override;
-
-private:
-    const std::shared_ptr<IResultPanel> panel_;
-    const std::shared_ptr<IUiDispatcher> dispatcher_;
-    SettingsCell<LastValueStatsSettings> settings_;
 };
 
 // The renderer of one start: one statistics value per series, replaced under the renderer's lock.
-class LastValueStatsRenderer final : public IExperimentRenderer, public std::enable_shared_from_this<LastValueStatsRenderer> {
+class LastValueStatsRenderer final : public PresentationRenderer<LastValueStatsSettings>,
+                                     public std::enable_shared_from_this<LastValueStatsRenderer> {
 public:
     LastValueStatsRenderer(LastValueStatsSettings settings, std::shared_ptr<IResultPanel> panel, std::shared_ptr<IUiDispatcher> dispatcher,
                            std::shared_ptr<const ExperimentFormatInfo> format);
 
-    void BeginRendering() override {}
     Eventive<Disposable> Simulate(const PredefinedSignalSet& predefined, const Results::ResultSetPtr& results) override;
     void EndRendering() override;
 
 private:
-    const LastValueStatsSettings settings_;
-    const std::shared_ptr<IResultPanel> panel_;
-    const std::shared_ptr<IUiDispatcher> dispatcher_;
     const std::shared_ptr<const ExperimentFormatInfo> format_;
     std::mutex mutex_;
     std::vector<std::string> names_;

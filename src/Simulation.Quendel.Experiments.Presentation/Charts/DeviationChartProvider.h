@@ -5,14 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "Color.h"
-#include "PanelContent.h"
-#include "PlotModel.h"
-#include "SettingsCell.h"
-#include "Simulation.Quendel.Experiments/ExperimentWriter.h"
-#include "Simulation.Quendel.Experiments/IExperimentProvider.h"
-#include "Simulation.Quendel.Experiments/IUiDispatcher.h"
-#include "Simulation.Quendel.Results/ResultTransform.h"
+#include "Simulation.Quendel.Experiments.Presentation/PlotModel.h"
+#include "Simulation.Quendel.Experiments.Presentation/PresentationProvider.h"
 #include "Simulation.Quendel/SamplingStats.h"
 
 namespace Simulation::Quendel::Experiments::Presentation {
@@ -44,38 +38,24 @@ PlotModel Plot(const std::vector<std::string>& names, const std::vector<std::vec
 
 // One chart for a whole experiment: per chosen series, the mean over all runs at every grid time
 // and the band of three standard deviations around it.
-class DeviationChartProvider final : public IExperimentProvider<ExperimentWriter> {
+class DeviationChartProvider final : public PresentationProvider<DeviationChartSettings> {
 public:
     DeviationChartProvider(std::shared_ptr<IResultPanel> panel, std::shared_ptr<IUiDispatcher> dispatcher);
 
-    std::string Title() const;
-    void SetTitle(std::string title);
-    std::string Description() const;
-    void SetDescription(std::string description);
-    std::int32_t Width() const;
     void SetWidth(std::int32_t width);
     std::int32_t Height() const;
-    Results::ResultTransform Transform() const;
-    Results::ResultTransform Series() const;
-    void SetSeries(Results::ResultTransform series);
-    std::vector<Color> SeriesColors() const;
 
     ExperimentRendererPtr CreateRenderer(const std::shared_ptr<const ExperimentContext<ExperimentWriter>>& context) override;
-
-private:
-    const std::shared_ptr<IResultPanel> panel_;
-    const std::shared_ptr<IUiDispatcher> dispatcher_;
-    SettingsCell<DeviationChartSettings> settings_;
 };
 
 // The renderer of one start. Every run merges its values into one statistics value per series and
 // grid point, under the renderer's lock, so its memory does not grow with the number of runs.
-class DeviationChartRenderer final : public IExperimentRenderer, public std::enable_shared_from_this<DeviationChartRenderer> {
+class DeviationChartRenderer final : public PresentationRenderer<DeviationChartSettings>,
+                                     public std::enable_shared_from_this<DeviationChartRenderer> {
 public:
     DeviationChartRenderer(DeviationChartSettings settings, std::shared_ptr<IResultPanel> panel, std::shared_ptr<IUiDispatcher> dispatcher,
                            const Specs& specs);
 
-    void BeginRendering() override {}
     Eventive<Disposable> Simulate(const PredefinedSignalSet& predefined, const Results::ResultSetPtr& results) override;
     void EndRendering() override;
 
@@ -84,9 +64,6 @@ public:
     std::vector<std::vector<DoubleSamplingStats>> Statistics() const;
 
 private:
-    const DeviationChartSettings settings_;
-    const std::shared_ptr<IResultPanel> panel_;
-    const std::shared_ptr<IUiDispatcher> dispatcher_;
     const std::vector<double> times_;
     mutable std::mutex mutex_;
     std::vector<std::string> names_;

@@ -6,15 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "Color.h"
-#include "PanelContent.h"
-#include "PlotModel.h"
-#include "SettingsCell.h"
-#include "Simulation.Quendel.Experiments/ExperimentWriter.h"
+#include "Simulation.Quendel.Experiments.Presentation/PlotModel.h"
+#include "Simulation.Quendel.Experiments.Presentation/PresentationProvider.h"
 #include "Simulation.Quendel.Experiments/Histogram.h"
-#include "Simulation.Quendel.Experiments/IExperimentProvider.h"
-#include "Simulation.Quendel.Experiments/IUiDispatcher.h"
-#include "Simulation.Quendel.Results/ResultTransform.h"
 
 namespace Simulation::Quendel::Experiments::Presentation {
 
@@ -45,39 +39,24 @@ PlotModel Plot(const std::vector<std::string>& names, const Histogram& histogram
 }  // namespace LastValueHistogram
 
 // A histogram of the values the chosen series have in the final time point of every run.
-class LastValueHistogramProvider final : public IExperimentProvider<ExperimentWriter> {
+class LastValueHistogramProvider final : public PresentationProvider<LastValueHistogramSettings> {
 public:
     LastValueHistogramProvider(std::shared_ptr<IResultPanel> panel, std::shared_ptr<IUiDispatcher> dispatcher);
 
-    std::string Title() const;
-    void SetTitle(std::string title);
-    std::string Description() const;
-    void SetDescription(std::string description);
-    std::int32_t Width() const;
     void SetWidth(std::int32_t width);
     std::int32_t Height() const;
-    Eventive<bool> Filter() const;
     HistogramBuilder Builder() const;
-    Results::ResultTransform Transform() const;
-    Results::ResultTransform Series() const;
-    void SetSeries(Results::ResultTransform series);
-    std::vector<Color> SeriesColors() const;
 
     ExperimentRendererPtr CreateRenderer(const std::shared_ptr<const ExperimentContext<ExperimentWriter>>& context) override;
-
-private:
-    const std::shared_ptr<IResultPanel> panel_;
-    const std::shared_ptr<IUiDispatcher> dispatcher_;
-    SettingsCell<LastValueHistogramSettings> settings_;
 };
 
 // The renderer of one start: the final values of all runs, per series, under the renderer's lock.
-class LastValueHistogramRenderer final : public IExperimentRenderer, public std::enable_shared_from_this<LastValueHistogramRenderer> {
+class LastValueHistogramRenderer final : public PresentationRenderer<LastValueHistogramSettings>,
+                                         public std::enable_shared_from_this<LastValueHistogramRenderer> {
 public:
     LastValueHistogramRenderer(LastValueHistogramSettings settings, std::shared_ptr<IResultPanel> panel,
                                std::shared_ptr<IUiDispatcher> dispatcher);
 
-    void BeginRendering() override {}
     Eventive<Disposable> Simulate(const PredefinedSignalSet& predefined, const Results::ResultSetPtr& results) override;
     void EndRendering() override;
 
@@ -86,9 +65,6 @@ public:
     ::Simulation::Quendel::Experiments::Histogram Build() const;
 
 private:
-    const LastValueHistogramSettings settings_;
-    const std::shared_ptr<IResultPanel> panel_;
-    const std::shared_ptr<IUiDispatcher> dispatcher_;
     mutable std::mutex mutex_;
     std::vector<std::string> names_;
     std::vector<std::vector<double>> samples_;

@@ -1,9 +1,9 @@
-#include "DeviationChartProvider.h"
+#include "Simulation.Quendel.Experiments.Presentation/Charts/DeviationChartProvider.h"
 
 #include <cmath>
 #include <stdexcept>
 
-#include "PresentationModule.h"
+#include "Simulation.Quendel.Experiments.Presentation/PresentationModule.h"
 #include "Simulation.Quendel.Results/ResultSet.h"
 #include "Simulation.Quendel/SpecsModule.h"
 
@@ -65,19 +65,10 @@ std::vector<double> GridTimes(const Specs& specs) {
 }  // namespace
 
 DeviationChartProvider::DeviationChartProvider(std::shared_ptr<IResultPanel> panel, std::shared_ptr<IUiDispatcher> dispatcher)
-    : panel_(std::move(panel)), dispatcher_(std::move(dispatcher)), settings_(Defaults()) {}
+    : PresentationProvider(std::move(panel), std::move(dispatcher), Defaults()) {}
 
-std::string DeviationChartProvider::Title() const { return settings_.Get(&S::Title); }
-void DeviationChartProvider::SetTitle(std::string title) { settings_.Set(&S::Title, std::move(title)); }
-std::string DeviationChartProvider::Description() const { return settings_.Get(&S::Description); }
-void DeviationChartProvider::SetDescription(std::string description) { settings_.Set(&S::Description, std::move(description)); }
-std::int32_t DeviationChartProvider::Width() const { return settings_.Get(&S::Width); }
 void DeviationChartProvider::SetWidth(std::int32_t width) { settings_.Set(&S::Width, width); }
 std::int32_t DeviationChartProvider::Height() const { return PresentationModule::HeightOf(Width()); }
-Results::ResultTransform DeviationChartProvider::Transform() const { return settings_.Get(&S::Transform); }
-Results::ResultTransform DeviationChartProvider::Series() const { return settings_.Get(&S::Series); }
-void DeviationChartProvider::SetSeries(Results::ResultTransform series) { settings_.Set(&S::Series, std::move(series)); }
-std::vector<Color> DeviationChartProvider::SeriesColors() const { return settings_.Get(&S::SeriesColors); }
 
 ExperimentRendererPtr DeviationChartProvider::CreateRenderer(const std::shared_ptr<const ExperimentContext<ExperimentWriter>>& context) {
     return std::make_shared<DeviationChartRenderer>(settings_.Snapshot(), panel_, dispatcher_, context->Experiment->Specs);
@@ -85,7 +76,7 @@ ExperimentRendererPtr DeviationChartProvider::CreateRenderer(const std::shared_p
 
 DeviationChartRenderer::DeviationChartRenderer(DeviationChartSettings settings, std::shared_ptr<IResultPanel> panel,
                                                std::shared_ptr<IUiDispatcher> dispatcher, const Specs& specs)
-    : settings_(std::move(settings)), panel_(std::move(panel)), dispatcher_(std::move(dispatcher)), times_(GridTimes(specs)) {}
+    : PresentationRenderer(std::move(settings), std::move(panel), std::move(dispatcher)), times_(GridTimes(specs)) {}
 
 Eventive<Disposable> DeviationChartRenderer::Simulate(const PredefinedSignalSet& predefined, const Results::ResultSetPtr& results) {
     auto selected = PresentationModule::Split(

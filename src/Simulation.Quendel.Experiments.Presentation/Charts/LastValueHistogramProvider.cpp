@@ -1,9 +1,9 @@
-#include "LastValueHistogramProvider.h"
+#include "Simulation.Quendel.Experiments.Presentation/Charts/LastValueHistogramProvider.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "PresentationModule.h"
+#include "Simulation.Quendel.Experiments.Presentation/PresentationModule.h"
 #include "Simulation.Quendel.Results/ResultSet.h"
 
 namespace Simulation::Quendel::Experiments::Presentation {
@@ -54,21 +54,11 @@ using S = LastValueHistogramSettings;
 }  // namespace
 
 LastValueHistogramProvider::LastValueHistogramProvider(std::shared_ptr<IResultPanel> panel, std::shared_ptr<IUiDispatcher> dispatcher)
-    : panel_(std::move(panel)), dispatcher_(std::move(dispatcher)), settings_(Defaults()) {}
+    : PresentationProvider(std::move(panel), std::move(dispatcher), Defaults()) {}
 
-std::string LastValueHistogramProvider::Title() const { return settings_.Get(&S::Title); }
-void LastValueHistogramProvider::SetTitle(std::string title) { settings_.Set(&S::Title, std::move(title)); }
-std::string LastValueHistogramProvider::Description() const { return settings_.Get(&S::Description); }
-void LastValueHistogramProvider::SetDescription(std::string description) { settings_.Set(&S::Description, std::move(description)); }
-std::int32_t LastValueHistogramProvider::Width() const { return settings_.Get(&S::Width); }
 void LastValueHistogramProvider::SetWidth(std::int32_t width) { settings_.Set(&S::Width, width); }
 std::int32_t LastValueHistogramProvider::Height() const { return PresentationModule::HeightOf(Width()); }
-Eventive<bool> LastValueHistogramProvider::Filter() const { return settings_.Get(&S::Filter); }
 HistogramBuilder LastValueHistogramProvider::Builder() const { return settings_.Get(&S::Builder); }
-Results::ResultTransform LastValueHistogramProvider::Transform() const { return settings_.Get(&S::Transform); }
-Results::ResultTransform LastValueHistogramProvider::Series() const { return settings_.Get(&S::Series); }
-void LastValueHistogramProvider::SetSeries(Results::ResultTransform series) { settings_.Set(&S::Series, std::move(series)); }
-std::vector<Color> LastValueHistogramProvider::SeriesColors() const { return settings_.Get(&S::SeriesColors); }
 
 ExperimentRendererPtr LastValueHistogramProvider::CreateRenderer(const std::shared_ptr<const ExperimentContext<ExperimentWriter>>&) {
     return std::make_shared<LastValueHistogramRenderer>(settings_.Snapshot(), panel_, dispatcher_);
@@ -76,7 +66,7 @@ ExperimentRendererPtr LastValueHistogramProvider::CreateRenderer(const std::shar
 
 LastValueHistogramRenderer::LastValueHistogramRenderer(LastValueHistogramSettings settings, std::shared_ptr<IResultPanel> panel,
                                                        std::shared_ptr<IUiDispatcher> dispatcher)
-    : settings_(std::move(settings)), panel_(std::move(panel)), dispatcher_(std::move(dispatcher)) {}
+    : PresentationRenderer(std::move(settings), std::move(panel), std::move(dispatcher)) {}
 
 Eventive<Disposable> LastValueHistogramRenderer::Simulate(const PredefinedSignalSet& predefined, const Results::ResultSetPtr& results) {
     auto selected = PresentationModule::Split(

@@ -1,10 +1,10 @@
-#include "XYChartProvider.h"
+#include "Simulation.Quendel.Experiments.Presentation/Charts/XYChartProvider.h"
 
 #include <limits>
 #include <stdexcept>
 
-#include "PlotImage.h"
-#include "PresentationModule.h"
+#include "Simulation.Quendel.Experiments.Presentation/PlotImage.h"
+#include "Simulation.Quendel.Experiments.Presentation/PresentationModule.h"
 #include "Simulation.Quendel.Results/ResultSet.h"
 #include "Simulation.Quendel.Results/ResultSignal.h"
 #include "Simulation.Quendel/EventiveModule.h"
@@ -58,23 +58,14 @@ using S = XYChartSettings;
 }  // namespace
 
 XYChartProvider::XYChartProvider(std::shared_ptr<IResultPanel> panel, std::shared_ptr<IUiDispatcher> dispatcher)
-    : panel_(std::move(panel)), dispatcher_(std::move(dispatcher)), settings_(Defaults()) {}
+    : PresentationProvider(std::move(panel), std::move(dispatcher), Defaults()) {}
 
-std::string XYChartProvider::Title() const { return settings_.Get(&S::Title); }
-void XYChartProvider::SetTitle(std::string title) { settings_.Set(&S::Title, std::move(title)); }
-std::string XYChartProvider::RunTitle() const { return settings_.Get(&S::RunTitle); }
-std::string XYChartProvider::Description() const { return settings_.Get(&S::Description); }
-void XYChartProvider::SetDescription(std::string description) { settings_.Set(&S::Description, std::move(description)); }
-std::int32_t XYChartProvider::Width() const { return settings_.Get(&S::Width); }
 void XYChartProvider::SetWidth(std::int32_t width) { settings_.Set(&S::Width, width); }
 std::int32_t XYChartProvider::Height() const { return PresentationModule::HeightOf(Width()); }
-Eventive<bool> XYChartProvider::Filter() const { return settings_.Get(&S::Filter); }
-Results::ResultTransform XYChartProvider::Transform() const { return settings_.Get(&S::Transform); }
 Results::ResultTransform XYChartProvider::SeriesX() const { return settings_.Get(&S::SeriesX); }
 void XYChartProvider::SetSeriesX(Results::ResultTransform series) { settings_.Set(&S::SeriesX, std::move(series)); }
 Results::ResultTransform XYChartProvider::SeriesY() const { return settings_.Get(&S::SeriesY); }
 void XYChartProvider::SetSeriesY(Results::ResultTransform series) { settings_.Set(&S::SeriesY, std::move(series)); }
-std::vector<Color> XYChartProvider::SeriesColors() const { return settings_.Get(&S::SeriesColors); }
 
 ExperimentRendererPtr XYChartProvider::CreateRenderer(const std::shared_ptr<const ExperimentContext<ExperimentWriter>>& context) {
     return std::make_shared<XYChartRenderer>(settings_.Snapshot(), panel_, dispatcher_, context->Experiment->RunCount);
@@ -82,10 +73,7 @@ ExperimentRendererPtr XYChartProvider::CreateRenderer(const std::shared_ptr<cons
 
 XYChartRenderer::XYChartRenderer(XYChartSettings settings, std::shared_ptr<IResultPanel> panel, std::shared_ptr<IUiDispatcher> dispatcher,
                                  std::int32_t runCount)
-    : settings_(std::move(settings)),
-      panel_(std::move(panel)),
-      dispatcher_(std::move(dispatcher)),
-      slots_(static_cast<std::size_t>(std::max<std::int32_t>(runCount, 0))) {}
+    : RunChartRenderer(std::move(settings), std::move(panel), std::move(dispatcher), runCount) {}
 
 Eventive<Disposable> XYChartRenderer::Simulate(const PredefinedSignalSet& predefined, const Results::ResultSetPtr& results) {
     Results::ResultSetPtr t = PresentationModule::Select(results, settings_.Transform, Results::ResultTransform());
@@ -99,29 +87,17 @@ Eventive<Disposable> XYChartRenderer::Simulate(const PredefinedSignalSet& predef
     return Eventive<Disposable>([self, predefined, x = std::move(xs[0]), ys = std::move(ys), yNames = std::move(yNames)](const Point& p) {
         const Eventive<bool>& filter = self->settings_.Filter ? self->settings_.Filter : PresentationModule::AlwaysTrue();
         auto histories = XYChart::Record(p, predefined, x, ys, filter);
-        const auto index = static_cast<std::size_t>(p.Run->Index);
+        const std::int32_t index = p.Run->Index;
         Eventive<Unit> draw([self, index, xName = x.Name(), yNames, histories = std::move(histories)](const Point& q) {
-            const XYChartSettings& s = self->settings_;
-            if (index >= self->slots_.size() || !PlotImage::CanDraw(s.Width, PresentationModule::HeightOf(s.Width))) return Unit{};
+            if (!self->CanDraw(index)) return Unit{};
             std::vector<XYChart::History::Data> data;
             data.reserve(histories.size());
             for (const auto& h : histories) data.push_back(SignalHistoryModule::Read(h).Invoke(q));
-            self->slots_[index] = PresentationModule::RenderImage(XYChart::Plot(xName, yNames, data, s.SeriesColors), s.Width);
+            self->Store(index, XYChart::Plot(xName, yNames, data, self->settings_.SeriesColors));
             return Unit{};
         });
         return EventiveModule::ToDisposable(std::move(draw)).Invoke(p);
     });
-}
-
-std::shared_ptr<const PngImage> XYChartRenderer::Image(std::int32_t runIndex) const {
-    if (runIndex < 0 || static_cast<std::size_t>(runIndex) >= slots_.size()) return nullptr;
-    return slots_[static_cast<std::size_t>(runIndex)];
-}
-
-void XYChartRenderer::EndRendering() {
-    PresentationModule::PostContent(panel_, dispatcher_,
-                                    PresentationModule::RunImagesContent(settings_.Title, settings_.Description, settings_.RunTitle,
-                                                                         settings_.Width, slots_));
 }
 
 }  // namespace Simulation::Quendel::Experiments::Presentation

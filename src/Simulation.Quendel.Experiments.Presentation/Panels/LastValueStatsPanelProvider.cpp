@@ -1,6 +1,6 @@
-#include "LastValueStatsPanelProvider.h"
+#include "Simulation.Quendel.Experiments.Presentation/Panels/LastValueStatsPanelProvider.h"
 
-#include "PresentationModule.h"
+#include "Simulation.Quendel.Experiments.Presentation/PresentationModule.h"
 #include "Simulation.Quendel.Results/ResultFormatInfo.h"
 #include "Simulation.Quendel.Results/ResultSet.h"
 #include "platform/NumberText.h"
@@ -26,17 +26,8 @@ std::string Label(const Results::IFormatProvider* format, Results::ResultIdCase 
 }  // namespace
 
 LastValueStatsPanelProvider::LastValueStatsPanelProvider(std::shared_ptr<IResultPanel> panel, std::shared_ptr<IUiDispatcher> dispatcher)
-    : panel_(std::move(panel)), dispatcher_(std::move(dispatcher)), settings_(Defaults()) {}
+    : PresentationProvider(std::move(panel), std::move(dispatcher), Defaults()) {}
 
-std::string LastValueStatsPanelProvider::Title() const { return settings_.Get(&S::Title); }
-void LastValueStatsPanelProvider::SetTitle(std::string title) { settings_.Set(&S::Title, std::move(title)); }
-std::string LastValueStatsPanelProvider::Description() const { return settings_.Get(&S::Description); }
-void LastValueStatsPanelProvider::SetDescription(std::string description) { settings_.Set(&S::Description, std::move(description)); }
-std::int32_t LastValueStatsPanelProvider::Width() const { return settings_.Get(&S::Width); }
-Results::ResultTransform LastValueStatsPanelProvider::Transform() const { return settings_.Get(&S::Transform); }
-Results::ResultTransform LastValueStatsPanelProvider::Series() const { return settings_.Get(&S::Series); }
-void LastValueStatsPanelProvider::SetSeries(Results::ResultTransform series) { settings_.Set(&S::Series, std::move(series)); }
-Eventive<bool> LastValueStatsPanelProvider::Filter() const { return settings_.Get(&S::Filter); }
 
 ExperimentRendererPtr LastValueStatsPanelProvider::CreateRenderer(const std::shared_ptr<const ExperimentContext<ExperimentWriter>>& context) {
     return std::make_shared<LastValueStatsRenderer>(settings_.Snapshot(), panel_, dispatcher_, context->Experiment->FormatInfo);
@@ -44,7 +35,7 @@ ExperimentRendererPtr LastValueStatsPanelProvider::CreateRenderer(const std::sha
 
 LastValueStatsRenderer::LastValueStatsRenderer(LastValueStatsSettings settings, std::shared_ptr<IResultPanel> panel,
                                                std::shared_ptr<IUiDispatcher> dispatcher, std::shared_ptr<const ExperimentFormatInfo> format)
-    : settings_(std::move(settings)), panel_(std::move(panel)), dispatcher_(std::move(dispatcher)), format_(std::move(format)) {}
+    : PresentationRenderer(std::move(settings), std::move(panel), std::move(dispatcher)), format_(std::move(format)) {}
 
 Eventive<Disposable> LastValueStatsRenderer::Simulate(const PredefinedSignalSet& predefined, const Results::ResultSetPtr& results) {
     auto selected = PresentationModule::Split(
