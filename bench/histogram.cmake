@@ -1,0 +1,1 @@
+tarnwell_bench(histogram SOURCES histogram.cpp LIBS Simulation.Quendel.Experiments)
