@@ -1,0 +1,69 @@
+#pragma once
+#include <cstdint>
+
+#include "Tarnwell.Diagrams/components/Component.h"
+#include "model/events/Event.h"
+#include "model/geometry/IBounded.h"
+#include "model/geometry/IGeometric.h"
+
+namespace Tarnwell::Diagrams::Components {
+
+// The rectangle that a reallocation computes.
+struct AllocateEventArgs : Events::EventArgs {
+    Geometric::Rect Bounds;
+};
+using AllocateEventHandler = Events::Handler<AllocateEventArgs>;
+
+// Gives its node bounds and a Z order for the spatial index and hit tests. The bounds are
+// recomputed when the node joins a graph and whenever its kind calls Reallocate; they are not
+// stored in the file. Z is stored as the child element "z".
+class GeometricComponent : public Component, public Geometric::IBounded, public Geometric::IGeometric {
+public:
+    explicit GeometricComponent(ComponentNode& node) : Component(node) {}
+
+    virtual std::int32_t DefaultZ() const { return 0; }
+    // The closed rectangles overlap; touching edges count.
+    bool Intersects(const Geometric::Rect& rect) const override;
+    // The point lies inside or on the border.
+    bool Intersects(const Geometric::Point& point) const override;
+
+    Geometric::Rect Bounds() const override { return bounds_; }
+    std::int32_t Z() const override { return z_; }
+    Geometric::TagDictionary& Tags() override;
+
+    // Computes the bounds: allocate, allocated, the bounds changed only when they differ, then
+    // reallocated.
+    void Reallocate();
+
+    void AddBoundsChanged(const Events::Handler<Events::EventArgs>& h) override { boundsChanged_ += h; }
+    void RemoveBoundsChanged(const Events::Handler<Events::EventArgs>& h) override { boundsChanged_ -= h; }
+    void AddZChanged(const Events::Handler<Events::EventArgs>& h) override { zChanged_ += h; }
+    void RemoveZChanged(const Events::Handler<Events::EventArgs>& h) override { zChanged_ -= h; }
+    const Events::Lifetime& Lifetime() const override { return lifetime_; }
+    // The bounds-changed handlers receive the AllocateEventArgs of the reallocation.
+    Events::Multicast<Events::EventArgs>& BoundsChanged() { return boundsChanged_; }
+    Events::Multicast<AllocateEventArgs>& Allocate() { return allocate_; }
+    Events::Multicast<AllocateEventArgs>& Allocated() { return allocated_; }
+    Events::Multicast<AllocateEventArgs>& Reallocated() { return reallocated_; }
+
+    void WriteContents(::Tarnwell::Xml::XmlWriter& writer) override;
+    Xml::XmlReaderOf<Xml::Nothing> InnerContentsReader() override;
+    void UnsafeInitContents() override { z_ = DefaultZ(); }
+    void UnsafeCopyContents(const Component& source) override;
+    void Activate() override { Reallocate(); }
+
+protected:
+    // Node kinds compute the bounds into args.Bounds here.
+    virtual void OnAllocate(AllocateEventArgs& args) { allocate_.Invoke(args); }
+    virtual void OnAllocated(AllocateEventArgs& args) { allocated_.Invoke(args); }
+    virtual void OnReallocated(AllocateEventArgs& args) { reallocated_.Invoke(args); }
+
+private:
+    Events::Multicast<AllocateEventArgs> allocate_, allocated_, reallocated_;
+    Events::Multicast<Events::EventArgs> boundsChanged_, zChanged_;
+    std::int32_t z_ = 0;
+    Geometric::Rect bounds_;
+    Events::Lifetime lifetime_;
+};
+
+}  // namespace Tarnwell::Diagrams::Components

@@ -1,0 +1,371 @@
+#include "Tarnwell.Diagrams/graphs/Graph.h"
+
+#include <stdexcept>
+
+namespace Tarnwell::Diagrams::Graphs {
+
+std::string ToString(GraphMessage message) {
+    switch (message) {
+        case GraphMessage::NormalizingNodeRange: return "NormalizingNodeRange";
+        case GraphMessage::AddingNodeRange: return "AddingNodeRange";
+        case GraphMessage::AddingNodeGraph: return "AddingNodeGraph";
+        case GraphMessage::RemovingNodeRange: return "RemovingNodeRange";
+        case GraphMessage::RemovingNodeGraph: return "RemovingNodeGraph";
+        case GraphMessage::RelatingNodeRange: return "RelatingNodeRange";
+        case GraphMessage::UnrelatingNodeRange: return "UnrelatingNodeRange";
+    }
+    return "";
+}
+
+namespace {
+
+[[noreturn]] void InvalidGraph() { throw std::runtime_error("Invalid graph"); }
+
+// Not in any graph yet (addition, prototype flag).
+void CheckDetached(const NodeRange& nodes) {
+    for (const NodePtr& n : nodes)
+        if (n->GetGraph()) InvalidGraph();
+}
+
+}  // namespace
+
+Graph::Graph(std::string id) : id_(std::move(id)) {}
+
+Graph::~Graph() {
+    // Nodes that others still hold must not point at a graph that is gone.
+    auto detach = [](Node& n) {
+        n.graph_ = nullptr;
+        n.attached_ = false;
+        n.selected_ = false;
+        n.activeContext_ = nullptr;
+        n.parentElement_ = nullptr;
+    };
+    for (Node* n = nodeList_.Start(); n; n = n->NodeLink().succ) detach(*n);
+    for (Node* n = prototypeList_.Start(); n; n = n->PrototypeLink().succ) detach(*n);
+    selectedPrototypeList_.Clear();
+    selectedNodeList_.Clear();
+    prototypeList_.Clear();
+    nodeList_.Clear();
+}
+
+template <class F>
+void Graph::ForEachNodeThenPrototype(F f) {
+    for (const NodePtr& n : nodeList_) f(*n);
+    for (const NodePtr& n : prototypeList_) f(*n);
+}
+
+Names::INameCollection& Graph::Subnames() { throw std::runtime_error("The modeling diagram is expected"); }
+
+// Without a register nothing is logged and brackets are empty.
+void Graph::BeginOperation(const std::string&, bool) {}
+void Graph::EndOperation(bool) {}
+void Graph::CancelOperation() {}
+bool Graph::IsLogging(Operations::OperationLevel) const { return false; }
+bool Graph::IsInteractive() const { return true; }
+void Graph::SuspendLogging(Operations::OperationLevel) {}
+void Graph::ResumeLogging(Operations::OperationLevel) {}
+void Graph::Log(Operations::SourceOperationPtr) {}
+Actions::IActionLogger* Graph::RootLogger() { return nullptr; }
+bool Graph::IsRecording() const { return false; }
+void Graph::Log(Actions::ActionPtr) {}
+
+void Graph::SetName(const Names::Name& name) {
+    if (name == name_) return;
+    Names::NameProbeArgs args(this, name_, name);
+    OnNameProbing(args);
+    if (!args.Accepted) return;
+    OnNameChanging(args);
+    name_ = name;
+    OnNameChanged(args);
+}
+
+void Graph::SetDescription(const std::string& text) {
+    if (text == description_) return;
+    OnDescriptionChanging(EventArgs::Empty());
+    description_ = text;
+    OnDescriptionChanged(EventArgs::Empty());
+}
+
+void Graph::SetPresentable(bool value) {
+    if (value == presentable_) return;
+    OnPresentableChanging(EventArgs::Empty());
+    presentable_ = value;
+    OnPresentableChanged(EventArgs::Empty());
+}
+
+void Graph::OnSolutionChanging(EventArgs& args) {
+    ForEachNodeThenPrototype([&](Node& n) { n.TriggerSolutionChanging(args); });
+}
+void Graph::OnSolutionChanged(EventArgs& args) {
+    ForEachNodeThenPrototype([&](Node& n) { n.TriggerSolutionChanged(args); });
+}
+void Graph::OnSolutionEnter(EventArgs& args) {
+    ForEachNodeThenPrototype([&](Node& n) { n.TriggerSolutionEnter(args); });
+}
+void Graph::OnSolutionLeave(EventArgs& args) {
+    ForEachNodeThenPrototype([&](Node& n) { n.TriggerSolutionLeave(args); });
+}
+
+void Graph::TriggerRelationAdded(RelationEventArgs& args) {
+    relationAdded_.Invoke(args);
+    OnRelationAdded(args);
+}
+
+void Graph::TriggerRelationRemoved(RelationEventArgs& args) {
+    relationRemoved_.Invoke(args);
+    OnRelationRemoved(args);
+}
+
+void Graph::LoadRange(NodeRangeEventArgs& args, Kind kind) {
+    if (!activeContext_) return;
+    for (const NodePtr& n : args.Nodes) n->activeContext_ = activeContext_;
+    for (const NodePtr& n : args.Nodes) n->parentElement_ = this;
+    for (const NodePtr& n : args.Nodes) n->TriggerLoaded(args);
+    if (kind == Kind::Regular) {
+        nodeRangeLoaded_.Invoke(args);
+        OnNodeRangeLoaded(args);
+    } else {
+        prototypeRangeLoaded_.Invoke(args);
+        OnPrototypeRangeLoaded(args);
+    }
+}
+
+void Graph::UnloadRange(NodeRangeEventArgs& args, Kind kind) {
+    if (!activeContext_) return;
+    (kind == Kind::Regular ? nodeRangeUnloaded_ : prototypeRangeUnloaded_).Invoke(args);
+    for (const NodePtr& n : args.Nodes) n->TriggerUnloaded(args);
+    for (const NodePtr& n : args.Nodes) n->parentElement_ = nullptr;
+    for (const NodePtr& n : args.Nodes) n->activeContext_ = nullptr;
+    if (kind == Kind::Regular) OnNodeRangeUnloaded(args);
+    else OnPrototypeRangeUnloaded(args);
+}
+
+void Graph::AddRangeSteps(NodeRangeEventArgs& args, Kind kind) {
+    const bool regular = kind == Kind::Regular;
+    CheckDetached(args.Nodes);
+    if (regular) BeginOperation(GraphMessage::AddingNodeRange);
+    else BeginQuasiOperation();
+    const bool withSolution = solution_ != nullptr;
+    if (withSolution)
+        for (const NodePtr& n : args.Nodes) n->TriggerSolutionChanging(args);
+    for (const NodePtr& n : args.Nodes) n->TriggerGraphChanging(args);
+    for (const NodePtr& n : args.Nodes) n->graph_ = this;
+    for (const NodePtr& n : args.Nodes) n->Activate();
+    for (const NodePtr& n : args.Nodes) n->TriggerAttachedChanging(args);
+    for (const NodePtr& n : args.Nodes) n->attached_ = true;
+    if (regular) OnNodeRangeAdding(args);
+    else OnPrototypeRangeAdding(args);
+    NodeRange selected;
+    for (const NodePtr& n : args.Nodes) {
+        if (regular) nodeList_.Add(n);
+        else prototypeList_.Add(n);
+        if (n->selected_) selected.push_back(n);
+    }
+    (regular ? nodeRangeAdded_ : prototypeRangeAdded_).Invoke(args);
+    if (!selected.empty()) {
+        NodeRangeEventArgs selection(std::move(selected));
+        for (const NodePtr& n : selection.Nodes) {
+            if (regular) selectedNodeList_.Add(n);
+            else selectedPrototypeList_.Add(n);
+        }
+        (regular ? selectedNodeRangeAdded_ : selectedPrototypeRangeAdded_).Invoke(selection);
+    }
+    for (const NodePtr& n : args.Nodes) n->TriggerAttachedChanged(args);
+    for (const NodePtr& n : args.Nodes) n->TriggerGraphChanged(args);
+    if (withSolution) {
+        for (const NodePtr& n : args.Nodes) n->TriggerSolutionChanged(args);
+        for (const NodePtr& n : args.Nodes) n->TriggerSolutionEnter(args);
+    }
+    if (regular) {
+        EndOperation();
+        SetModified();
+        OnNodeRangeAdded(args);
+    } else {
+        EndQuasiOperation();
+        OnPrototypeRangeAdded(args);
+    }
+}
+
+void Graph::RemoveRangeSteps(NodeRangeEventArgs& args, Kind kind) {
+    const bool regular = kind == Kind::Regular;
+    for (const NodePtr& n : args.Nodes)
+        if (n->graph_ != this) InvalidGraph();
+    if (regular) BeginOperation(GraphMessage::RemovingNodeRange);
+    else BeginQuasiOperation();
+    const bool withSolution = solution_ != nullptr;
+    if (withSolution) {
+        for (const NodePtr& n : args.Nodes) n->TriggerSolutionLeave(args);
+        for (const NodePtr& n : args.Nodes) n->TriggerSolutionChanging(args);
+    }
+    for (const NodePtr& n : args.Nodes) n->TriggerGraphChanging(args);
+    for (const NodePtr& n : args.Nodes) n->graph_ = nullptr;
+    for (const NodePtr& n : args.Nodes) n->Deactivate();
+    for (const NodePtr& n : args.Nodes) n->TriggerAttachedChanging(args);
+    for (const NodePtr& n : args.Nodes) n->attached_ = false;
+    if (regular) OnNodeRangeRemoving(args);
+    else OnPrototypeRangeRemoving(args);
+    NodeRange selected;
+    for (const NodePtr& n : args.Nodes)
+        if (n->selected_) selected.push_back(n);
+    if (!selected.empty()) {
+        NodeRangeEventArgs selection(std::move(selected));
+        for (const NodePtr& n : selection.Nodes) {
+            if (regular) selectedNodeList_.Remove(*n);
+            else selectedPrototypeList_.Remove(*n);
+        }
+        (regular ? selectedNodeRangeRemoved_ : selectedPrototypeRangeRemoved_).Invoke(selection);
+    }
+    for (const NodePtr& n : args.Nodes) {
+        if (regular) nodeList_.Remove(*n);
+        else prototypeList_.Remove(*n);
+    }
+    (regular ? nodeRangeRemoved_ : prototypeRangeRemoved_).Invoke(args);
+    for (const NodePtr& n : args.Nodes) n->TriggerAttachedChanged(args);
+    for (const NodePtr& n : args.Nodes) n->TriggerGraphChanged(args);
+    if (withSolution)
+        for (const NodePtr& n : args.Nodes) n->TriggerSolutionChanged(args);
+    if (regular) {
+        EndOperation();
+        SetModified();
+        OnNodeRangeRemoved(args);
+    } else {
+        EndQuasiOperation();
+        OnPrototypeRangeRemoved(args);
+    }
+}
+
+void Graph::RelateRangeSteps(NodeRangeEventArgs& args, Kind kind, bool related) {
+    const bool regular = kind == Kind::Regular;
+    if (regular) BeginOperation(related ? GraphMessage::RelatingNodeRange : GraphMessage::UnrelatingNodeRange);
+    else BeginQuasiOperation();
+    for (const NodePtr& n : args.Nodes) n->TriggerRelatedChanging(args);
+    for (const NodePtr& n : args.Nodes) n->related_ = related;
+    if (regular) (related ? nodeRangeRelated_ : nodeRangeUnrelated_).Invoke(args);
+    else (related ? prototypeRangeRelated_ : prototypeRangeUnrelated_).Invoke(args);
+    for (const NodePtr& n : args.Nodes) n->TriggerRelatedChanged(args);
+    if (regular) {
+        EndOperation();
+        if (related) OnNodeRangeRelated(args);
+        else OnNodeRangeUnrelated(args);
+    } else {
+        EndQuasiOperation();
+        if (related) OnPrototypeRangeRelated(args);
+        else OnPrototypeRangeUnrelated(args);
+    }
+}
+
+void Graph::SelectRangeSteps(NodeRangeEventArgs& args, Kind kind, bool selected) {
+    const bool regular = kind == Kind::Regular;
+    for (const NodePtr& n : args.Nodes)
+        if (n->graph_ != this) InvalidGraph();
+    BeginQuasiOperation();
+    for (const NodePtr& n : args.Nodes) n->TriggerSelectedChanging(args);
+    for (const NodePtr& n : args.Nodes) n->selected_ = selected;
+    for (const NodePtr& n : args.Nodes) {
+        if (regular) {
+            if (selected) selectedNodeList_.Add(n);
+            else selectedNodeList_.Remove(*n);
+        } else {
+            if (selected) selectedPrototypeList_.Add(n);
+            else selectedPrototypeList_.Remove(*n);
+        }
+    }
+    if (regular) (selected ? selectedNodeRangeAdded_ : selectedNodeRangeRemoved_).Invoke(args);
+    else (selected ? selectedPrototypeRangeAdded_ : selectedPrototypeRangeRemoved_).Invoke(args);
+    for (const NodePtr& n : args.Nodes) n->TriggerSelectedChanged(args);
+    EndQuasiOperation();
+    if (regular) {
+        if (selected) OnSelectedNodeRangeAdded(args);
+        else OnSelectedNodeRangeRemoved(args);
+    } else {
+        if (selected) OnSelectedPrototypeRangeAdded(args);
+        else OnSelectedPrototypeRangeRemoved(args);
+    }
+}
+
+void Graph::PrototypeRangeSteps(NodeRangeEventArgs& args, bool prototype) {
+    CheckDetached(args.Nodes);
+    for (const NodePtr& n : args.Nodes) n->TriggerPrototypeChanging(args);
+    for (const NodePtr& n : args.Nodes) n->prototype_ = prototype;
+    for (const NodePtr& n : args.Nodes) n->TriggerPrototypeChanged(args);
+    if (prototype) OnNodeRangePrototyped(args);
+    else OnNodeRangeUnprototyped(args);
+}
+
+void Graph::TriggerNodeRangeLoaded(NodeRangeEventArgs& args) { LoadRange(args, Kind::Regular); }
+void Graph::TriggerNodeRangeUnloaded(NodeRangeEventArgs& args) { UnloadRange(args, Kind::Regular); }
+void Graph::TriggerNodeRangeAdded(NodeRangeEventArgs& args) { AddRangeSteps(args, Kind::Regular); }
+void Graph::TriggerNodeRangeRemoved(NodeRangeEventArgs& args) { RemoveRangeSteps(args, Kind::Regular); }
+void Graph::TriggerNodeRangeRelated(NodeRangeEventArgs& args) { RelateRangeSteps(args, Kind::Regular, true); }
+void Graph::TriggerNodeRangeUnrelated(NodeRangeEventArgs& args) { RelateRangeSteps(args, Kind::Regular, false); }
+void Graph::TriggerNodeRangePrototyped(NodeRangeEventArgs& args) { PrototypeRangeSteps(args, true); }
+void Graph::TriggerNodeRangeUnprototyped(NodeRangeEventArgs& args) { PrototypeRangeSteps(args, false); }
+void Graph::TriggerSelectedNodeRangeAdded(NodeRangeEventArgs& args) { SelectRangeSteps(args, Kind::Regular, true); }
+void Graph::TriggerSelectedNodeRangeRemoved(NodeRangeEventArgs& args) {
+    SelectRangeSteps(args, Kind::Regular, false);
+}
+void Graph::TriggerPrototypeRangeLoaded(NodeRangeEventArgs& args) { LoadRange(args, Kind::Prototype); }
+void Graph::TriggerPrototypeRangeUnloaded(NodeRangeEventArgs& args) { UnloadRange(args, Kind::Prototype); }
+void Graph::TriggerPrototypeRangeAdded(NodeRangeEventArgs& args) { AddRangeSteps(args, Kind::Prototype); }
+void Graph::TriggerPrototypeRangeRemoved(NodeRangeEventArgs& args) { RemoveRangeSteps(args, Kind::Prototype); }
+void Graph::TriggerPrototypeRangeRelated(NodeRangeEventArgs& args) { RelateRangeSteps(args, Kind::Prototype, true); }
+void Graph::TriggerPrototypeRangeUnrelated(NodeRangeEventArgs& args) {
+    RelateRangeSteps(args, Kind::Prototype, false);
+}
+void Graph::TriggerSelectedPrototypeRangeAdded(NodeRangeEventArgs& args) {
+    SelectRangeSteps(args, Kind::Prototype, true);
+}
+void Graph::TriggerSelectedPrototypeRangeRemoved(NodeRangeEventArgs& args) {
+    SelectRangeSteps(args, Kind::Prototype, false);
+}
+
+void Graph::RegisterInContext() {
+    if (!activeContext_) throw std::runtime_error("Unset context");
+    auto self = shared_from_this();
+    activeContext_->AddReference(id_, self);
+    activeContext_->AddActivity(id_, self);
+}
+
+void Graph::UnregisterFromContext() {
+    if (!activeContext_) throw std::runtime_error("Unset context");
+    activeContext_->RemoveActivity(id_);
+    activeContext_->RemoveReference(id_);
+}
+
+void Graph::UnloadAll() {
+    // The context may hold the last reference to the graph.
+    auto self = shared_from_this();
+    UnregisterFromContext();
+    unloaded_.Invoke(EventArgs::Empty());
+    NodeRangeEventArgs nodes(nodeList_.ToVector());
+    TriggerNodeRangeUnloaded(nodes);
+    NodeRangeEventArgs prototypes(prototypeList_.ToVector());
+    TriggerPrototypeRangeUnloaded(prototypes);
+}
+
+void Graph::LoadAll() {
+    NodeRangeEventArgs nodes(nodeList_.ToVector());
+    TriggerNodeRangeLoaded(nodes);
+    NodeRangeEventArgs prototypes(prototypeList_.ToVector());
+    TriggerPrototypeRangeLoaded(prototypes);
+    RegisterInContext();
+    loaded_.Invoke(EventArgs::Empty());
+}
+
+void Graph::SetActiveContext(Operations::IOperationContext* context) {
+    if (context == activeContext_) return;
+    auto self = shared_from_this();
+    if (activeContext_) UnloadAll();
+    activeContext_ = context;
+    if (activeContext_) LoadAll();
+}
+
+void Graph::SetId(std::string id) {
+    if (id == id_) return;
+    std::shared_ptr<Graph> self = activeContext_ ? shared_from_this() : nullptr;
+    if (activeContext_) UnloadAll();
+    id_ = std::move(id);
+    if (activeContext_) LoadAll();
+}
+
+}  // namespace Tarnwell::Diagrams::Graphs

@@ -1,0 +1,138 @@
+#pragma once
+#include <span>
+#include <vector>
+
+#include "Tarnwell.Diagrams/cascade/CopyResult.h"
+#include "Tarnwell.Diagrams/graphs/DanglingRelation.h"
+#include "Tarnwell.Diagrams/graphs/NodeLists.h"
+
+namespace Tarnwell::Diagrams::Graphs {
+
+class Graph;
+
+// The regular nodes of a graph: the only public way to add and remove them. A batch of nodes
+// with its relations joins or leaves as one operation; relations inside the batch are wired
+// while the nodes are outside the graph, crossing ones while they are inside, so that the graph
+// hears of each crossing relation once.
+class NodeCollection {
+public:
+    explicit NodeCollection(Graph& graph) : graph_(graph) {}
+    NodeCollection(const NodeCollection&) = delete;
+    NodeCollection& operator=(const NodeCollection&) = delete;
+
+    // Not a prototype, and in this graph.
+    bool Contains(const Node& node) const;
+    std::size_t Count() const;
+    void CopyTo(std::span<NodePtr> array, std::size_t index) const;
+    NodeIterator begin() const;
+    std::default_sentinel_t end() const { return {}; }
+    bool IsReadOnly() const { return false; }
+
+    // Nodes without relations, as one operation.
+    void AddRange(const NodeRange& nodes);
+    // Nodes with their relations, as one operation; every relation must touch a node of the
+    // batch. Without relations it is AddRange.
+    void AddGraph(const NodeRange& nodes, const std::vector<Relation>& relations);
+    // The same when some relations lost a partner: the nodes join as prototypes, those that the
+    // relation rules drop with the missing partner leave again, and the rest are normalized.
+    void AddGraph(const NodeRange& nodes, const std::vector<Relation>& relations,
+                  const std::vector<DanglingRelation>& exclusion);
+    // Turns prototypes of this graph, with every prototype related to them, into regular nodes.
+    void AddPrototypeRange(const NodeRange& prototypes);
+    void Add(const NodePtr& node) { AddRange({node}); }
+    // False, with nothing changed, for a node this collection does not hold.
+    bool Remove(Node& node);
+    // Deletes the contained ones among the nodes, with everything that depends on them.
+    void RemoveRange(const NodeRange& nodes);
+    // Removes exactly the nodes with their relations, as one operation.
+    void RemoveGraph(const NodeRange& nodes);
+    void Clear();
+    // Selects every node that is not selected, in list order.
+    void Select();
+    // Copies of all nodes and of the relations among them, in no graph.
+    CopyResult Copy();
+
+private:
+    Graph& graph_;
+};
+
+// The selected regular nodes. Selection changes are never logged.
+class SelectedNodeCollection {
+public:
+    explicit SelectedNodeCollection(Graph& graph) : graph_(graph) {}
+    SelectedNodeCollection(const SelectedNodeCollection&) = delete;
+    SelectedNodeCollection& operator=(const SelectedNodeCollection&) = delete;
+
+    bool Contains(const Node& node) const;
+    std::size_t Count() const;
+    void CopyTo(std::span<NodePtr> array, std::size_t index) const;
+    NodeIterator begin() const;
+    std::default_sentinel_t end() const { return {}; }
+    bool IsReadOnly() const { return false; }
+
+    // The nodes must be unselected regular nodes of the graph.
+    void AddRange(const NodeRange& nodes);
+    void RemoveSeq(const NodeRange& nodes);
+    void Add(const NodePtr& node) { AddRange({node}); }
+    bool Remove(Node& node);
+    void Clear();
+    // Deletes the selection with cascade.
+    void Delete();
+    CopyResult Copy();
+
+private:
+    Graph& graph_;
+};
+
+// The prototypes: nodes under construction, which live in the graph but are not part of the
+// diagram. Nothing about them is logged.
+class PrototypeCollection {
+public:
+    explicit PrototypeCollection(Graph& graph) : graph_(graph) {}
+    PrototypeCollection(const PrototypeCollection&) = delete;
+    PrototypeCollection& operator=(const PrototypeCollection&) = delete;
+
+    bool Contains(const Node& node) const;
+    std::size_t Count() const;
+    void CopyTo(std::span<NodePtr> array, std::size_t index) const;
+    NodeIterator begin() const;
+    std::default_sentinel_t end() const { return {}; }
+    bool IsReadOnly() const { return false; }
+
+    void Add(const NodePtr& node) { AddRange({node}); }
+    void AddRange(const NodeRange& prototypes);
+    void AddGraph(const NodeRange& prototypes, const std::vector<Relation>& relations);
+    bool Remove(Node& node);
+    void RemoveRange(const NodeRange& prototypes);
+    void RemoveGraph(const NodeRange& prototypes);
+    void Clear();
+
+private:
+    Graph& graph_;
+};
+
+// The selected prototypes.
+class SelectedPrototypeCollection {
+public:
+    explicit SelectedPrototypeCollection(Graph& graph) : graph_(graph) {}
+    SelectedPrototypeCollection(const SelectedPrototypeCollection&) = delete;
+    SelectedPrototypeCollection& operator=(const SelectedPrototypeCollection&) = delete;
+
+    bool Contains(const Node& node) const;
+    std::size_t Count() const;
+    void CopyTo(std::span<NodePtr> array, std::size_t index) const;
+    NodeIterator begin() const;
+    std::default_sentinel_t end() const { return {}; }
+    bool IsReadOnly() const { return false; }
+
+    void AddRange(const NodeRange& nodes);
+    void RemoveSeq(const NodeRange& nodes);
+    void Add(const NodePtr& node) { AddRange({node}); }
+    bool Remove(Node& node);
+    void Clear();
+
+private:
+    Graph& graph_;
+};
+
+}  // namespace Tarnwell::Diagrams::Graphs

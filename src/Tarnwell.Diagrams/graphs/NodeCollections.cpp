@@ -1,0 +1,356 @@
+#include <algorithm>
+#include <stdexcept>
+
+#include "Tarnwell.Diagrams/cascade/CopyingManager.h"
+#include "Tarnwell.Diagrams/cascade/DeletingManager.h"
+#include "Tarnwell.Diagrams/graphs/Graph.h"
+#include "platform/InvalidOperationException.h"
+
+namespace Tarnwell::Diagrams::Graphs {
+
+using Operations::OperationLevel;
+
+namespace {
+
+[[noreturn]] void InvalidOperation() {
+    throw InvalidOperationException("Operation is not valid due to the current state of the object.");
+}
+
+// Marks the nodes of one batch in their tags for the duration of a call, so that membership in
+// the batch is a look-up in the node, never a search. The marks go when the marker does, also
+// when the batch fails.
+class BatchMarker {
+public:
+    explicit BatchMarker(const NodeRange& nodes) : nodes_(nodes) {
+        for (const NodePtr& n : nodes_) n->Tags().insert_or_assign(this, std::any(static_cast<const void*>(this)));
+    }
+    ~BatchMarker() {
+        for (const NodePtr& n : nodes_) n->Tags().erase(this);
+    }
+    BatchMarker(const BatchMarker&) = delete;
+    BatchMarker& operator=(const BatchMarker&) = delete;
+
+    bool Marked(const Node& n) const { return n.Tags().count(this) != 0; }
+    bool Internal(const Relation& r) const { return Marked(r.Source()) && Marked(r.Target()); }
+    NodeIndicator Indicator() const {
+        return [this](Node& n) { return Marked(n); };
+    }
+
+private:
+    const NodeRange& nodes_;
+};
+
+// Every relation of the nodes whose source is the node itself or a node outside the batch,
+// each once (a relation of a node to itself sits twice in its list).
+std::vector<Relation> CollectRelations(const NodeRange& nodes, const std::function<bool(const Node&)>& inBatch) {
+    std::vector<Relation> out;
+    for (const NodePtr& n : nodes) {
+        const std::size_t start = out.size();
+        for (const Relation& r : n->Relations()) {
+            if (&r.Source() != n.get() && inBatch(r.Source())) continue;
+            if (&r.Source() == &r.Target() &&
+                std::find(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), r) != out.end())
+                continue;
+            out.push_back(r);
+        }
+    }
+    return out;
+}
+
+// Every relation must touch a node of the batch.
+void CheckRelations(const BatchMarker& mark, const std::vector<Relation>& relations) {
+    for (const Relation& r : relations)
+        if (!mark.Marked(r.Source()) && !mark.Marked(r.Target())) InvalidOperation();
+}
+
+NodeRange Keep(const NodeRange& nodes, const std::function<bool(const Node&)>& contains) {
+    NodeRange kept;
+    kept.reserve(nodes.size());
+    for (const NodePtr& n : nodes)
+        if (contains(*n)) kept.push_back(n);
+    return kept;
+}
+
+void CopyTo(const Collections::IntrusiveCollection<Node>& list, std::span<NodePtr> array, std::size_t index) {
+    list.CopyTo(array, index);
+}
+
+}  // namespace
+
+// NodeCollection
+
+bool NodeCollection::Contains(const Node& node) const { return !node.IsPrototype() && node.GetGraph() == &graph_; }
+std::size_t NodeCollection::Count() const { return graph_.nodeList_.Count(); }
+void NodeCollection::CopyTo(std::span<NodePtr> array, std::size_t index) const {
+    Graphs::CopyTo(graph_.nodeList_, array, index);
+}
+NodeIterator NodeCollection::begin() const { return graph_.nodeList_.begin(); }
+
+void NodeCollection::AddRange(const NodeRange& nodes) {
+    if (nodes.empty()) return;
+    graph_.BeginOperation(GraphMessage::AddingNodeRange);
+    graph_.SuspendLogging(OperationLevel::InnerLevel);
+    NodeRangeEventArgs args(nodes);
+    graph_.TriggerNodeRangeLoaded(args);
+    graph_.TriggerNodeRangeAdded(args);
+    graph_.ResumeLogging(OperationLevel::InnerLevel);
+    graph_.EndOperation();
+}
+
+void NodeCollection::AddGraph(const NodeRange& nodes, const std::vector<Relation>& relations) {
+    if (relations.empty()) return AddRange(nodes);
+    if (nodes.empty()) InvalidOperation();
+    BatchMarker mark(nodes);
+    CheckRelations(mark, relations);
+    graph_.BeginOperation(GraphMessage::AddingNodeGraph);
+    graph_.SuspendLogging(OperationLevel::InnerLevel);
+    NodeRangeEventArgs args(nodes);
+    graph_.TriggerNodeRangeLoaded(args);
+    graph_.TriggerNodeRangeUnrelated(args);
+    // Relations inside the batch are wired while the nodes are outside the graph.
+    for (const Relation& r : relations) {
+        if (!mark.Internal(r)) continue;
+        if (r.Source().IsLogging(OperationLevel::OuterLevel) || r.Target().IsLogging(OperationLevel::OuterLevel))
+            InvalidOperation();
+        r.Source().Relations().Add(r);
+    }
+    graph_.TriggerNodeRangeAdded(args);
+    // Crossing relations reach the graph through its relation events.
+    for (const Relation& r : relations)
+        if (!mark.Internal(r)) r.Source().Relations().Add(r);
+    graph_.TriggerNodeRangeRelated(args);
+    graph_.ResumeLogging(OperationLevel::InnerLevel);
+    graph_.EndOperation();
+}
+
+void NodeCollection::AddGraph(const NodeRange& nodes, const std::vector<Relation>& relations,
+                              const std::vector<DanglingRelation>& exclusion) {
+    if (exclusion.empty()) return AddGraph(nodes, relations);
+    graph_.BeginOperation(GraphMessage::AddingNodeGraph);
+    graph_.Prototypes().AddGraph(nodes, relations);
+    for (const DanglingRelation& d : exclusion) {
+        // A dangling relation has exactly one end.
+        if ((d.Source != nullptr) == (d.Target != nullptr)) throw std::runtime_error("Invalid relation.");
+        if (DeletingTracer::Delete(d.Descriptor, d.Source.get(), d.Target.get()))
+            graph_.Prototypes().Remove(d.Source ? *d.Source : *d.Target);
+    }
+    graph_.Nodes().AddPrototypeRange(Keep(nodes, [](const Node& n) { return n.GetGraph() != nullptr; }));
+    graph_.EndOperation();
+}
+
+namespace {
+
+// Visits every node the walk reaches and follows every relation.
+class NormalizingTracer final : public ITracer {
+public:
+    bool Trace(Node& node) override {
+        traced.push_back(node.shared_from_this());
+        node.TriggerNormalizing(EventArgs::Empty());
+        return true;
+    }
+    bool Trace(Node&, const Relation&) override { return true; }
+    NodeRange traced;
+};
+
+}  // namespace
+
+void NodeCollection::AddPrototypeRange(const NodeRange& prototypes) {
+    for (const NodePtr& p : prototypes)
+        if (!graph_.Prototypes().Contains(*p)) throw std::runtime_error("Prototype required");
+    graph_.BeginOperation(GraphMessage::NormalizingNodeRange);
+    NormalizingTracer tracer;
+    Node::Trace(prototypes, tracer);
+    const NodeRange& traced = tracer.traced;
+    std::vector<Relation> relations = CollectRelations(traced, [](const Node& n) { return n.IsPrototype(); });
+    for (const NodePtr& n : traced) n->TriggerNormalized(EventArgs::Empty());
+    graph_.Prototypes().RemoveRange(traced);
+    graph_.Nodes().AddGraph(traced, relations);
+    graph_.EndOperation();
+}
+
+bool NodeCollection::Remove(Node& node) {
+    if (!Contains(node)) return false;
+    RemoveRange({node.shared_from_this()});
+    return true;
+}
+
+void NodeCollection::RemoveRange(const NodeRange& nodes) {
+    NodeRange kept = Keep(nodes, [this](const Node& n) { return Contains(n); });
+    if (kept.empty()) return;
+    BatchMarker mark(kept);
+    DeletingManager::Delete(graph_, kept, mark.Indicator(), false);
+}
+
+void NodeCollection::RemoveGraph(const NodeRange& nodes) {
+    if (nodes.empty()) return;
+    BatchMarker mark(nodes);
+    std::vector<Relation> relations = CollectRelations(nodes, [&](const Node& n) { return mark.Marked(n); });
+    graph_.BeginOperation(GraphMessage::RemovingNodeGraph);
+    graph_.SuspendLogging(OperationLevel::InnerLevel);
+    NodeRangeEventArgs args(nodes);
+    graph_.TriggerNodeRangeUnrelated(args);
+    // Crossing relations go while the nodes are in the graph, which hears of them.
+    for (const Relation& r : relations)
+        if (!mark.Internal(r)) r.Source().Relations().Remove(r);
+    graph_.TriggerNodeRangeRemoved(args);
+    for (const Relation& r : relations) {
+        if (!mark.Internal(r)) continue;
+        if (r.Source().IsLogging(OperationLevel::OuterLevel) || r.Target().IsLogging(OperationLevel::OuterLevel))
+            InvalidOperation();
+        r.Source().Relations().Remove(r);
+    }
+    graph_.TriggerNodeRangeRelated(args);
+    graph_.TriggerNodeRangeUnloaded(args);
+    graph_.ResumeLogging(OperationLevel::InnerLevel);
+    graph_.EndOperation();
+}
+
+void NodeCollection::Clear() { RemoveGraph(graph_.nodeList_.ToVector()); }
+
+void NodeCollection::Select() {
+    NodeRange unselected;
+    for (const NodePtr& n : graph_.nodeList_)
+        if (!n->IsSelected()) unselected.push_back(n);
+    graph_.SelectedNodes().AddRange(unselected);
+}
+
+CopyResult NodeCollection::Copy() {
+    return CopyingManager::Copy(graph_.nodeList_.ToVector(), [](Node&) { return true; });
+}
+
+// SelectedNodeCollection
+
+bool SelectedNodeCollection::Contains(const Node& node) const {
+    return !node.IsPrototype() && node.IsSelected() && node.GetGraph() == &graph_;
+}
+std::size_t SelectedNodeCollection::Count() const { return graph_.selectedNodeList_.Count(); }
+void SelectedNodeCollection::CopyTo(std::span<NodePtr> array, std::size_t index) const {
+    Graphs::CopyTo(graph_.selectedNodeList_, array, index);
+}
+NodeIterator SelectedNodeCollection::begin() const { return graph_.selectedNodeList_.begin(); }
+
+void SelectedNodeCollection::AddRange(const NodeRange& nodes) {
+    if (nodes.empty()) return;
+    NodeRangeEventArgs args(nodes);
+    graph_.TriggerSelectedNodeRangeAdded(args);
+}
+
+void SelectedNodeCollection::RemoveSeq(const NodeRange& nodes) {
+    if (nodes.empty()) return;
+    NodeRangeEventArgs args(nodes);
+    graph_.TriggerSelectedNodeRangeRemoved(args);
+}
+
+bool SelectedNodeCollection::Remove(Node& node) {
+    if (!Contains(node)) return false;
+    RemoveSeq({node.shared_from_this()});
+    return true;
+}
+
+void SelectedNodeCollection::Clear() { RemoveSeq(graph_.selectedNodeList_.ToVector()); }
+
+void SelectedNodeCollection::Delete() { graph_.Nodes().RemoveRange(graph_.selectedNodeList_.ToVector()); }
+
+CopyResult SelectedNodeCollection::Copy() {
+    return CopyingManager::Copy(graph_.selectedNodeList_.ToVector(), [](Node& n) { return n.IsSelected(); });
+}
+
+// PrototypeCollection
+
+bool PrototypeCollection::Contains(const Node& node) const {
+    return node.IsPrototype() && node.GetGraph() == &graph_;
+}
+std::size_t PrototypeCollection::Count() const { return graph_.prototypeList_.Count(); }
+void PrototypeCollection::CopyTo(std::span<NodePtr> array, std::size_t index) const {
+    Graphs::CopyTo(graph_.prototypeList_, array, index);
+}
+NodeIterator PrototypeCollection::begin() const { return graph_.prototypeList_.begin(); }
+
+void PrototypeCollection::AddRange(const NodeRange& prototypes) {
+    if (prototypes.empty()) return;
+    NodeRangeEventArgs args(prototypes);
+    graph_.TriggerNodeRangePrototyped(args);
+    graph_.TriggerPrototypeRangeLoaded(args);
+    graph_.TriggerPrototypeRangeAdded(args);
+}
+
+void PrototypeCollection::AddGraph(const NodeRange& prototypes, const std::vector<Relation>& relations) {
+    if (relations.empty()) return AddRange(prototypes);
+    if (prototypes.empty()) InvalidOperation();
+    BatchMarker mark(prototypes);
+    CheckRelations(mark, relations);
+    NodeRangeEventArgs args(prototypes);
+    graph_.TriggerNodeRangePrototyped(args);
+    graph_.TriggerPrototypeRangeLoaded(args);
+    graph_.TriggerPrototypeRangeUnrelated(args);
+    for (const Relation& r : relations)
+        if (mark.Internal(r)) r.Source().Relations().Add(r);
+    graph_.TriggerPrototypeRangeAdded(args);
+    for (const Relation& r : relations)
+        if (!mark.Internal(r)) r.Source().Relations().Add(r);
+    graph_.TriggerPrototypeRangeRelated(args);
+}
+
+bool PrototypeCollection::Remove(Node& node) {
+    if (!Contains(node)) return false;
+    RemoveRange({node.shared_from_this()});
+    return true;
+}
+
+void PrototypeCollection::RemoveRange(const NodeRange& prototypes) {
+    NodeRange kept = Keep(prototypes, [this](const Node& n) { return Contains(n); });
+    if (kept.empty()) return;
+    BatchMarker mark(kept);
+    DeletingManager::Delete(graph_, kept, mark.Indicator(), true);
+}
+
+void PrototypeCollection::RemoveGraph(const NodeRange& prototypes) {
+    if (prototypes.empty()) return;
+    BatchMarker mark(prototypes);
+    std::vector<Relation> relations = CollectRelations(prototypes, [&](const Node& n) { return mark.Marked(n); });
+    NodeRangeEventArgs args(prototypes);
+    graph_.TriggerPrototypeRangeUnrelated(args);
+    for (const Relation& r : relations)
+        if (!mark.Internal(r)) r.Source().Relations().Remove(r);
+    graph_.TriggerPrototypeRangeRemoved(args);
+    for (const Relation& r : relations)
+        if (mark.Internal(r)) r.Source().Relations().Remove(r);
+    graph_.TriggerPrototypeRangeRelated(args);
+    graph_.TriggerPrototypeRangeUnloaded(args);
+    graph_.TriggerNodeRangeUnprototyped(args);
+}
+
+void PrototypeCollection::Clear() { RemoveGraph(graph_.prototypeList_.ToVector()); }
+
+// SelectedPrototypeCollection
+
+bool SelectedPrototypeCollection::Contains(const Node& node) const {
+    return node.IsPrototype() && node.IsSelected() && node.GetGraph() == &graph_;
+}
+std::size_t SelectedPrototypeCollection::Count() const { return graph_.selectedPrototypeList_.Count(); }
+void SelectedPrototypeCollection::CopyTo(std::span<NodePtr> array, std::size_t index) const {
+    Graphs::CopyTo(graph_.selectedPrototypeList_, array, index);
+}
+NodeIterator SelectedPrototypeCollection::begin() const { return graph_.selectedPrototypeList_.begin(); }
+
+void SelectedPrototypeCollection::AddRange(const NodeRange& nodes) {
+    if (nodes.empty()) return;
+    NodeRangeEventArgs args(nodes);
+    graph_.TriggerSelectedPrototypeRangeAdded(args);
+}
+
+void SelectedPrototypeCollection::RemoveSeq(const NodeRange& nodes) {
+    if (nodes.empty()) return;
+    NodeRangeEventArgs args(nodes);
+    graph_.TriggerSelectedPrototypeRangeRemoved(args);
+}
+
+bool SelectedPrototypeCollection::Remove(Node& node) {
+    if (!Contains(node)) return false;
+    RemoveSeq({node.shared_from_this()});
+    return true;
+}
+
+void SelectedPrototypeCollection::Clear() { RemoveSeq(graph_.selectedPrototypeList_.ToVector()); }
+
+}  // namespace Tarnwell::Diagrams::Graphs

@@ -1,0 +1,230 @@
+#include "Tarnwell.Diagrams/relations/RelationCollection.h"
+
+#include <stdexcept>
+
+#include "Tarnwell.Diagrams/graphs/Graph.h"
+#include "Tarnwell.Diagrams/graphs/Node.h"
+
+namespace Tarnwell::Diagrams::Graphs {
+
+namespace {
+
+bool IsDependency(RelationType type) {
+    return type == RelationType::Composition || type == RelationType::Aggregation;
+}
+
+}  // namespace
+
+void RelationCollection::CheckEnd(const Relation& relation) const {
+    if (&relation.Source() != &owner_ && &relation.Target() != &owner_) throw std::runtime_error("Invalid relation");
+}
+
+std::ptrdiff_t RelationCollection::IndexOf(const Relation& relation, std::size_t from) const {
+    for (std::size_t i = from; i < list_.size(); ++i)
+        if (list_[i] == relation) return static_cast<std::ptrdiff_t>(i);
+    return -1;
+}
+
+void RelationCollection::RaiseAdded(RelationEventArgs& args, bool sourceSide) {
+    owner_.HandleRelationAdded(args, sourceSide);
+    relationAdded_.Invoke(args);
+}
+
+void RelationCollection::RaiseRemoved(RelationEventArgs& args, bool sourceSide) {
+    owner_.HandleRelationRemoved(args, sourceSide);
+    relationRemoved_.Invoke(args);
+}
+
+void RelationCollection::Forget(const Relation& relation) {
+    std::ptrdiff_t i = IndexOf(relation);
+    if (i >= 0) list_.erase(list_.begin() + i);
+}
+
+void RelationCollection::AddUnchecked(const Relation& relation) {
+    const Relation r = relation;
+    CheckEnd(r);
+    Node::CheckRelationEnds(r);
+    RelationCollection& t = r.Target().relations_;
+    RelationCollection& s = r.Source().relations_;
+    t.list_.push_back(r);
+    s.list_.push_back(r);
+    RelationEventArgs args(r);
+    t.RaiseAdded(args, false);
+    s.RaiseAdded(args, true);
+}
+
+bool RelationCollection::RemoveUnchecked(const Relation& relation) {
+    const Relation r = relation;
+    CheckEnd(r);
+    RelationCollection& t = r.Target().relations_;
+    RelationCollection& s = r.Source().relations_;
+    // Both lists are searched before either changes. A relation of a node to itself sits twice
+    // in its one list.
+    std::ptrdiff_t ti = t.IndexOf(r);
+    std::ptrdiff_t si = &s == &t ? (ti >= 0 ? s.IndexOf(r, static_cast<std::size_t>(ti) + 1) : -1) : s.IndexOf(r);
+    if ((ti >= 0) != (si >= 0)) throw std::runtime_error("Inconsistent relation");
+    if (ti < 0) return false;
+    Node::CheckRelationEnds(r);
+    if (&s == &t) {
+        s.list_.erase(s.list_.begin() + si);
+        t.list_.erase(t.list_.begin() + ti);
+    } else {
+        t.list_.erase(t.list_.begin() + ti);
+        s.list_.erase(s.list_.begin() + si);
+    }
+    RelationEventArgs args(r);
+    t.RaiseRemoved(args, false);
+    s.RaiseRemoved(args, true);
+    return true;
+}
+
+void RelationCollection::AddActivated(const Relation& relation) {
+    const Relation r = relation;
+    Node& s = r.Source();
+    Node& t = r.Target();
+    if (!s.IsRelated() || !t.IsRelated()) return AddUnchecked(r);
+    Graph* gs = s.GetGraph();
+    Graph* gt = t.GetGraph();
+    if (!gs && !gt) return AddUnchecked(r);
+    if (!gs || !gt) {
+        // The detached end joins the other end's graph, as a prototype when that end is one.
+        Node& joining = gs ? t : s;
+        Node& present = gs ? s : t;
+        Graph& graph = gs ? *gs : *gt;
+        NodeRange range{joining.shared_from_this()};
+        std::vector<Relation> relations{r};
+        if (present.IsPrototype()) graph.Prototypes().AddGraph(range, relations);
+        else graph.Nodes().AddGraph(range, relations);
+        return;
+    }
+    if (gs != gt) throw std::runtime_error("Graph mismatch");
+    AddUnchecked(r);
+}
+
+bool RelationCollection::RemoveRelation(const Relation& relation) {
+    const Relation r = relation;
+    Node& s = r.Source();
+    Node& t = r.Target();
+    if (!s.IsRelated() || !t.IsRelated()) return RemoveUnchecked(r);
+    if (!RemoveUnchecked(r)) return false;
+    if (IsDependency(r.Descriptor().Type()) && t.Relations().Count() == 0 && t.GetGraph()) {
+        // An orphaned dependent leaves the graph, joined to the step that orphaned it.
+        Graph& g = *t.GetGraph();
+        NodePtr hold = t.shared_from_this();
+        g.BeginOperation("Removing the orphan node", true);
+        if (t.IsPrototype()) g.Prototypes().Remove(t);
+        else g.Nodes().Remove(t);
+        g.EndOperation();
+    }
+    return true;
+}
+
+bool RelationCollection::Remove(const Relation& relation) { return RemoveRelation(relation); }
+
+void RelationCollection::Add(const Relation& relation) {
+    const Relation r = relation;
+    CheckEnd(r);
+    const bool sourceSide = &r.Source() == &owner_;
+    const RelationDescriptor& d = r.Descriptor();
+    auto sameAsSource = [&](const Relation& x) { return x.Descriptor() == d && &x.Source() == &owner_; };
+    auto sameAsTarget = [&](const Relation& x) { return x.Descriptor() == d && &x.Target() == &owner_; };
+    auto equal = [&](const Relation& x) { return x == r; };
+    const Relation* conflict = nullptr;
+    for (const Relation& x : list_) {
+        bool hit = false;
+        switch (d.Cardinality()) {
+            case RelationDescriptor::Case::OneToOne: hit = sourceSide ? sameAsSource(x) : sameAsTarget(x); break;
+            case RelationDescriptor::Case::OneToMany: hit = sourceSide ? equal(x) : sameAsTarget(x); break;
+            case RelationDescriptor::Case::ManyToOne: hit = sourceSide ? sameAsSource(x) : equal(x); break;
+            case RelationDescriptor::Case::ManyToMany: hit = equal(x); break;
+        }
+        if (hit) {
+            conflict = &x;
+            break;
+        }
+    }
+    if (!conflict) return AddActivated(r);
+    if (*conflict == r) return;
+    const Relation replaced = *conflict;
+    BeginOperation(RelationMessage::ReplaceRelation);
+    RemoveRelation(replaced);
+    AddActivated(r);
+    EndOperation();
+}
+
+void RelationCollection::Clear() {
+    BeginOperation(RelationMessage::ClearRelations);
+    while (!list_.empty()) Remove(list_.front());
+    EndOperation();
+}
+
+bool RelationCollection::Contains(const Relation& relation) const { return IndexOf(relation) >= 0; }
+
+void RelationCollection::CopyTo(std::span<Relation> array, std::size_t index) const {
+    if (index > array.size() || array.size() - index < list_.size())
+        throw std::out_of_range("The destination array is too small.");
+    for (const Relation& r : list_) array[index++] = r;
+}
+
+bool RelationCollection::ContainsSource(const RelationDescriptor& descriptor, const Node& source) const {
+    for (const Relation& r : list_)
+        if (&r.Target() == &owner_ && &r.Source() == &source && r.Descriptor() == descriptor) return true;
+    return false;
+}
+
+bool RelationCollection::ContainsTarget(const RelationDescriptor& descriptor) const {
+    for (const Relation& r : list_)
+        if (&r.Source() == &owner_ && r.Descriptor() == descriptor) return true;
+    return false;
+}
+
+bool RelationCollection::ContainsTarget(const RelationDescriptor& descriptor, const Node& target) const {
+    for (const Relation& r : list_)
+        if (&r.Source() == &owner_ && &r.Target() == &target && r.Descriptor() == descriptor) return true;
+    return false;
+}
+
+Node* RelationCollection::FindSource(const RelationDescriptor& descriptor) const {
+    for (const Relation& r : list_)
+        if (&r.Target() == &owner_ && r.Descriptor() == descriptor) return &r.Source();
+    return nullptr;
+}
+
+Node* RelationCollection::FindTarget(const RelationDescriptor& descriptor) const {
+    for (const Relation& r : list_)
+        if (&r.Source() == &owner_ && r.Descriptor() == descriptor) return &r.Target();
+    return nullptr;
+}
+
+namespace {
+
+// Evaluated one match at a time from the list as it is when enumerated.
+Utils::LazySequence<Node*> Ends(const RelationCollection& c, const RelationDescriptor& d, bool sources) {
+    return Utils::LazySequence<Node*>([&c, d, sources]() {
+        return [&c, d, sources, i = std::size_t{0}]() mutable -> std::optional<Node*> {
+            while (i < c.Count()) {
+                const Relation& r = c[i++];
+                if (r.Descriptor() != d) continue;
+                if (sources && &r.Target() == &c.Owner()) return &r.Source();
+                if (!sources && &r.Source() == &c.Owner()) return &r.Target();
+            }
+            return std::nullopt;
+        };
+    });
+}
+
+}  // namespace
+
+Utils::LazySequence<Node*> RelationCollection::GetSources(const RelationDescriptor& descriptor) const {
+    return Ends(*this, descriptor, true);
+}
+
+Utils::LazySequence<Node*> RelationCollection::GetTargets(const RelationDescriptor& descriptor) const {
+    return Ends(*this, descriptor, false);
+}
+
+void RelationCollection::BeginOperation(RelationMessage message) { owner_.BeginOperation(ToString(message)); }
+
+void RelationCollection::EndOperation() { owner_.EndOperation(); }
+
+}  // namespace Tarnwell::Diagrams::Graphs
