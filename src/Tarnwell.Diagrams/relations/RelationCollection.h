@@ -71,6 +71,8 @@ public:
 
 private:
     friend class Node;
+    // Lets tests put a relation into one end list only, a state the operations never make.
+    friend struct RelationCollectionTestAccess;
     // Drops the relation from this list without events (a partner is being destroyed).
     void Forget(const Relation& relation);
     void CheckEnd(const Relation& relation) const;
