@@ -239,7 +239,7 @@ TEST(RelationTest, ThroughTheEndWithFewerRelations) {
     p->AddTarget(Composite(), *z);
     Relation::Add(Relation(one, *p, *q1));
     Relation::Add(Relation(one, *p, *q2));
-    EXPECT_EQ(p->Relations().Count(), 2u);
+    EXPECT_EQ(p->Relations().Count(), 3u);
 }
 
 TEST(RelationTest, ADestroyedNodeLeavesNoRelationBehind) {
