@@ -98,6 +98,7 @@ CopyResult CopyingManager::Copy(const NodeRange& nodes, const NodeIndicator& pre
         Node::Trace(nodes, walker);
     }
     CopyDictionary copies;
+    copies.Reserve(context.PrependedOperations().size() + context.AppendedOperations().size());
     CopyResult result;
     for (const CopyingOperationPtr& op : context.PrependedOperations()) op->Apply(copies, result.Relations);
     for (const CopyingOperationPtr& op : context.AppendedOperations()) op->Apply(copies, result.Relations);

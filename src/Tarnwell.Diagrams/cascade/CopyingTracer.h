@@ -22,6 +22,10 @@ public:
         index_.emplace(&original, copy.get());
         copies_.push_back(std::move(copy));
     }
+    void Reserve(std::size_t count) {
+        index_.reserve(count);
+        copies_.reserve(count);
+    }
     std::size_t Count() const { return copies_.size(); }
     const NodeRange& Copies() const { return copies_; }
     NodeRange TakeCopies() { return std::move(copies_); }

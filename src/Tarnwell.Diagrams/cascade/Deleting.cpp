@@ -53,13 +53,8 @@ void NodeRangeDeletingOperation::Apply() {
 }
 
 void DeletingContext::Append(Node& node) {
-    auto* last = operations_.empty() ? nullptr : dynamic_cast<NodeRangeDeletingOperation*>(operations_.back().get());
-    if (!last) {
-        auto op = std::make_shared<NodeRangeDeletingOperation>(graph_, prototypes_);
-        last = op.get();
-        operations_.push_back(std::move(op));
-    }
-    last->Add(node.shared_from_this());
+    if (!lastRange_) Append(std::make_shared<NodeRangeDeletingOperation>(graph_, prototypes_));
+    lastRange_->Add(node.shared_from_this());
 }
 
 bool DeletingTracer::Delete(IDeletingContext&, const NodeIndicator& predicate, Node& node, const Relation& relation) {

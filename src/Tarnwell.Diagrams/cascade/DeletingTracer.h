@@ -51,13 +51,17 @@ public:
     DeletingContext(Graph& graph, bool prototypes) : graph_(graph), prototypes_(prototypes) {}
     // Joins the node to the last operation when that removes a range, else starts a new one.
     void Append(Node& node) override;
-    void Append(DeletingOperationPtr operation) override { operations_.push_back(std::move(operation)); }
+    void Append(DeletingOperationPtr operation) override {
+        lastRange_ = dynamic_cast<NodeRangeDeletingOperation*>(operation.get());
+        operations_.push_back(std::move(operation));
+    }
     const std::vector<DeletingOperationPtr>& AppendedOperations() const { return operations_; }
 
 private:
     Graph& graph_;
     bool prototypes_;
     std::vector<DeletingOperationPtr> operations_;
+    NodeRangeDeletingOperation* lastRange_ = nullptr;
 };
 
 // The two questions of a delete walk.

@@ -33,12 +33,13 @@ public:
         using iterator_category = std::input_iterator_tag;
         using value_type = Ptr;
         using difference_type = std::ptrdiff_t;
-        using pointer = const Ptr*;
-        using reference = const Ptr&;
+        using pointer = T*;
+        using reference = Ptr;
 
         Iterator() = default;
-        const Ptr& operator*() const { return list_->Tag(*current_); }
-        const Ptr* operator->() const { return &list_->Tag(*current_); }
+        // A reference of its own: the item's tag is cleared when the item leaves the list.
+        Ptr operator*() const { return list_->Tag(*current_); }
+        T* operator->() const { return current_; }
         Iterator& operator++() {
             MoveNext();
             return *this;

@@ -22,7 +22,7 @@ namespace {
 [[noreturn]] void InvalidGraph() { throw std::runtime_error("Invalid graph"); }
 
 // Not in any graph yet (addition, prototype flag).
-void CheckDetached(const NodeRange& nodes) {
+void CheckDetached(std::span<const NodePtr> nodes) {
     for (const NodePtr& n : nodes)
         if (n->GetGraph()) InvalidGraph();
 }

@@ -7,7 +7,7 @@
 
 namespace Tarnwell::Diagrams::Graphs {
 
-Node::Node(std::string id) : id_(std::move(id)), relations_(*this) {}
+Node::Node(std::string id) : relations_(*this), id_(std::move(id)) {}
 
 Node::~Node() {
     // No relation may outlive one of its ends: drop ours from the partners' lists.
@@ -129,47 +129,47 @@ void Node::TriggerLoaded(NodeRangeEventArgs& args) {
     NodePtr self = shared_from_this();
     activeContext_->AddReference(id_, self);
     activeContext_->AddActivity(id_, self);
-    loaded_.Invoke(args);
+    Raise(events_, &NodeEvents::loaded, args);
 }
 
 void Node::TriggerUnloaded(NodeRangeEventArgs& args) {
     if (!activeContext_) throw std::runtime_error("Unset context");
     activeContext_->RemoveActivity(id_);
     activeContext_->RemoveReference(id_);
-    unloaded_.Invoke(args);
+    Raise(events_, &NodeEvents::unloaded, args);
 }
 
 void Node::TriggerRelatedChanging(NodeRangeEventArgs& args) {
-    relatedChanging_.Invoke(args);
+    Raise(events_, &NodeEvents::relatedChanging, args);
     OnRelatedChanging(args);
 }
 void Node::TriggerSelectedChanging(NodeRangeEventArgs& args) {
-    selectedChanging_.Invoke(args);
+    Raise(events_, &NodeEvents::selectedChanging, args);
     OnSelectedChanging(args);
 }
 void Node::TriggerPrototypeChanging(NodeRangeEventArgs& args) {
-    prototypeChanging_.Invoke(args);
+    Raise(events_, &NodeEvents::prototypeChanging, args);
     OnPrototypeChanging(args);
 }
 void Node::TriggerAttachedChanging(NodeRangeEventArgs& args) {
-    attachedChanging_.Invoke(args);
+    Raise(events_, &NodeEvents::attachedChanging, args);
     OnAttachedChanging(args);
 }
 void Node::TriggerRelatedChanged(NodeRangeEventArgs& args) {
     OnRelatedChanged(args);
-    relatedChanged_.Invoke(args);
+    Raise(events_, &NodeEvents::relatedChanged, args);
 }
 void Node::TriggerSelectedChanged(NodeRangeEventArgs& args) {
     OnSelectedChanged(args);
-    selectedChanged_.Invoke(args);
+    Raise(events_, &NodeEvents::selectedChanged, args);
 }
 void Node::TriggerPrototypeChanged(NodeRangeEventArgs& args) {
     OnPrototypeChanged(args);
-    prototypeChanged_.Invoke(args);
+    Raise(events_, &NodeEvents::prototypeChanged, args);
 }
 void Node::TriggerAttachedChanged(NodeRangeEventArgs& args) {
     OnAttachedChanged(args);
-    attachedChanged_.Invoke(args);
+    Raise(events_, &NodeEvents::attachedChanged, args);
 }
 
 namespace {

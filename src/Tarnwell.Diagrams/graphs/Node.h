@@ -116,26 +116,31 @@ public:
     void CompleteAction() { EndOperation(); }
     void BreakAction() { CancelOperation(); }
 
-    Events::Multicast<NodeRangeEventArgs>& Loaded() { return loaded_; }
-    Events::Multicast<NodeRangeEventArgs>& Unloaded() { return unloaded_; }
-    Events::Multicast<NodeRangeEventArgs>& GraphChanging() { return graphChanging_; }
-    Events::Multicast<NodeRangeEventArgs>& GraphChanged() { return graphChanged_; }
-    Events::Multicast<NodeRangeEventArgs>& RelatedChanging() { return relatedChanging_; }
-    Events::Multicast<NodeRangeEventArgs>& RelatedChanged() { return relatedChanged_; }
-    Events::Multicast<NodeRangeEventArgs>& SelectedChanging() { return selectedChanging_; }
-    Events::Multicast<NodeRangeEventArgs>& SelectedChanged() { return selectedChanged_; }
-    Events::Multicast<NodeRangeEventArgs>& PrototypeChanging() { return prototypeChanging_; }
-    Events::Multicast<NodeRangeEventArgs>& PrototypeChanged() { return prototypeChanged_; }
-    Events::Multicast<NodeRangeEventArgs>& AttachedChanging() { return attachedChanging_; }
-    Events::Multicast<NodeRangeEventArgs>& AttachedChanged() { return attachedChanged_; }
-    Events::Multicast<EventArgs>& Normalizing() { return normalizing_; }
-    Events::Multicast<EventArgs>& Normalized() { return normalized_; }
+    // The events are made on first use: most nodes have no subscriber but their own kind.
+    Events::Multicast<NodeRangeEventArgs>& Loaded() { return Ev().loaded; }
+    Events::Multicast<NodeRangeEventArgs>& Unloaded() { return Ev().unloaded; }
+    Events::Multicast<NodeRangeEventArgs>& GraphChanging() { return Ev().graphChanging; }
+    Events::Multicast<NodeRangeEventArgs>& GraphChanged() { return Ev().graphChanged; }
+    Events::Multicast<NodeRangeEventArgs>& RelatedChanging() { return Ev().relatedChanging; }
+    Events::Multicast<NodeRangeEventArgs>& RelatedChanged() { return Ev().relatedChanged; }
+    Events::Multicast<NodeRangeEventArgs>& SelectedChanging() { return Ev().selectedChanging; }
+    Events::Multicast<NodeRangeEventArgs>& SelectedChanged() { return Ev().selectedChanged; }
+    Events::Multicast<NodeRangeEventArgs>& PrototypeChanging() { return Ev().prototypeChanging; }
+    Events::Multicast<NodeRangeEventArgs>& PrototypeChanged() { return Ev().prototypeChanged; }
+    Events::Multicast<NodeRangeEventArgs>& AttachedChanging() { return Ev().attachedChanging; }
+    Events::Multicast<NodeRangeEventArgs>& AttachedChanged() { return Ev().attachedChanged; }
+    Events::Multicast<EventArgs>& Normalizing() { return Ev().normalizing; }
+    Events::Multicast<EventArgs>& Normalized() { return Ev().normalized; }
 
     // Called by the graph and its collections only.
     void TriggerLoaded(NodeRangeEventArgs& args);
     void TriggerUnloaded(NodeRangeEventArgs& args);
-    void TriggerGraphChanging(NodeRangeEventArgs& args) { graphChanging_.Invoke(args); }
-    void TriggerGraphChanged(NodeRangeEventArgs& args) { graphChanged_.Invoke(args); }
+    void TriggerGraphChanging(NodeRangeEventArgs& args) {
+        if (events_) events_->graphChanging.Invoke(args);
+    }
+    void TriggerGraphChanged(NodeRangeEventArgs& args) {
+        if (events_) events_->graphChanged.Invoke(args);
+    }
     void TriggerRelatedChanging(NodeRangeEventArgs& args);
     void TriggerSelectedChanging(NodeRangeEventArgs& args);
     void TriggerPrototypeChanging(NodeRangeEventArgs& args);
@@ -175,8 +180,12 @@ protected:
     virtual void OnSelectedChanged(NodeRangeEventArgs&) {}
     virtual void OnContouredChanging(EventArgs&) {}
     virtual void OnContouredChanged(EventArgs&) {}
-    virtual void OnNormalizing(EventArgs& args) { normalizing_.Invoke(args); }
-    virtual void OnNormalized(EventArgs& args) { normalized_.Invoke(args); }
+    virtual void OnNormalizing(EventArgs& args) {
+        if (events_) events_->normalizing.Invoke(args);
+    }
+    virtual void OnNormalized(EventArgs& args) {
+        if (events_) events_->normalized.Invoke(args);
+    }
     virtual void OnAttachedChanging(NodeRangeEventArgs&) {}
     virtual void OnAttachedChanged(NodeRangeEventArgs&) {}
     virtual void OnRelationAdded(RelationEventArgs&) {}
@@ -198,28 +207,40 @@ private:
     // "Graph mismatch" unless both ends are in no graph or in the same one.
     static void CheckRelationEnds(const Relation& relation);
 
-    std::string id_;
-    Geometric::TagDictionary tags_;
-    NodeLinks nodeLinks_;
-    NodeLinks selectedNodeLinks_;
-    NodeLinks prototypeLinks_;
-    NodeLinks selectedPrototypeLinks_;
-    Graph* graph_ = nullptr;
-    Operations::IOperationContext* activeContext_ = nullptr;
-    Operations::IOperationElement* parentElement_ = nullptr;
-    RelationCollection relations_;
-    std::optional<std::string> legacyId_;
+    struct NodeEvents {
+        Events::Multicast<NodeRangeEventArgs> loaded, unloaded, graphChanging, graphChanged, relatedChanging,
+            relatedChanged, selectedChanging, selectedChanged, prototypeChanging, prototypeChanged, attachedChanging,
+            attachedChanged;
+        Events::Multicast<EventArgs> normalizing, normalized;
+    };
+    NodeEvents& Ev() {
+        if (!events_) events_ = std::make_unique<NodeEvents>();
+        return *events_;
+    }
+    static void Raise(const std::unique_ptr<NodeEvents>& events,
+                      Events::Multicast<NodeRangeEventArgs> NodeEvents::*event, NodeRangeEventArgs& args) {
+        if (events) ((*events).*event).Invoke(args);
+    }
+
+    // What every range step reads comes first.
     bool attached_ = false;
     bool selected_ = false;
     bool prototype_ = false;
     bool related_ = true;
     bool traced_ = false;
     bool contoured_ = false;
-
-    Events::Multicast<NodeRangeEventArgs> loaded_, unloaded_, graphChanging_, graphChanged_, relatedChanging_,
-        relatedChanged_, selectedChanging_, selectedChanged_, prototypeChanging_, prototypeChanged_,
-        attachedChanging_, attachedChanged_;
-    Events::Multicast<EventArgs> normalizing_, normalized_;
+    Graph* graph_ = nullptr;
+    std::unique_ptr<NodeEvents> events_;
+    RelationCollection relations_;
+    NodeLinks nodeLinks_;
+    NodeLinks selectedNodeLinks_;
+    NodeLinks prototypeLinks_;
+    NodeLinks selectedPrototypeLinks_;
+    Geometric::TagDictionary tags_;
+    std::string id_;
+    Operations::IOperationContext* activeContext_ = nullptr;
+    Operations::IOperationElement* parentElement_ = nullptr;
+    std::optional<std::string> legacyId_;
 };
 
 }  // namespace Tarnwell::Diagrams::Graphs

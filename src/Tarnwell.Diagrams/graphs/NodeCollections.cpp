@@ -31,7 +31,6 @@ public:
     BatchMarker& operator=(const BatchMarker&) = delete;
 
     bool Marked(const Node& n) const { return n.Tags().count(this) != 0; }
-    bool Internal(const Relation& r) const { return Marked(r.Source()) && Marked(r.Target()); }
     NodeIndicator Indicator() const {
         return [this](Node& n) { return Marked(n); };
     }
@@ -57,10 +56,43 @@ std::vector<Relation> CollectRelations(const NodeRange& nodes, const std::functi
     return out;
 }
 
-// Every relation must touch a node of the batch.
-void CheckRelations(const BatchMarker& mark, const std::vector<Relation>& relations) {
-    for (const Relation& r : relations)
-        if (!mark.Marked(r.Source()) && !mark.Marked(r.Target())) InvalidOperation();
+// Whether each relation is inside the batch (else it crosses it); every relation must touch a
+// node of the batch.
+std::vector<char> Classify(const BatchMarker& mark, const std::vector<Relation>& relations) {
+    std::vector<char> internal;
+    internal.reserve(relations.size());
+    for (const Relation& r : relations) {
+        const bool s = mark.Marked(r.Source()), t = mark.Marked(r.Target());
+        if (!s && !t) InvalidOperation();
+        internal.push_back(s && t);
+    }
+    return internal;
+}
+
+struct BatchRelations {
+    std::vector<Relation> relations;
+    std::vector<char> internal;
+};
+
+// CollectRelations over a marked batch, telling the relations inside it from the crossing ones.
+BatchRelations CollectBatchRelations(const NodeRange& nodes, const BatchMarker& mark) {
+    BatchRelations out;
+    for (const NodePtr& n : nodes) {
+        const std::size_t start = out.relations.size();
+        for (const Relation& r : n->Relations()) {
+            const bool fromHere = &r.Source() == n.get();
+            const Node& other = fromHere ? r.Target() : r.Source();
+            const bool otherMarked = &other == n.get() || mark.Marked(other);
+            if (!fromHere && otherMarked) continue;
+            if (&r.Source() == &r.Target() &&
+                std::find(out.relations.begin() + static_cast<std::ptrdiff_t>(start), out.relations.end(), r) !=
+                    out.relations.end())
+                continue;
+            out.relations.push_back(r);
+            out.internal.push_back(otherMarked);
+        }
+    }
+    return out;
 }
 
 NodeRange Keep(const NodeRange& nodes, const std::function<bool(const Node&)>& contains) {
@@ -101,23 +133,24 @@ void NodeCollection::AddGraph(const NodeRange& nodes, const std::vector<Relation
     if (relations.empty()) return AddRange(nodes);
     if (nodes.empty()) InvalidOperation();
     BatchMarker mark(nodes);
-    CheckRelations(mark, relations);
+    const std::vector<char> internal = Classify(mark, relations);
     graph_.BeginOperation(GraphMessage::AddingNodeGraph);
     graph_.SuspendLogging(OperationLevel::InnerLevel);
     NodeRangeEventArgs args(nodes);
     graph_.TriggerNodeRangeLoaded(args);
     graph_.TriggerNodeRangeUnrelated(args);
     // Relations inside the batch are wired while the nodes are outside the graph.
-    for (const Relation& r : relations) {
-        if (!mark.Internal(r)) continue;
+    for (std::size_t i = 0; i < relations.size(); ++i) {
+        if (!internal[i]) continue;
+        const Relation& r = relations[i];
         if (r.Source().IsLogging(OperationLevel::OuterLevel) || r.Target().IsLogging(OperationLevel::OuterLevel))
             InvalidOperation();
         r.Source().Relations().Add(r);
     }
     graph_.TriggerNodeRangeAdded(args);
     // Crossing relations reach the graph through its relation events.
-    for (const Relation& r : relations)
-        if (!mark.Internal(r)) r.Source().Relations().Add(r);
+    for (std::size_t i = 0; i < relations.size(); ++i)
+        if (!internal[i]) relations[i].Source().Relations().Add(relations[i]);
     graph_.TriggerNodeRangeRelated(args);
     graph_.ResumeLogging(OperationLevel::InnerLevel);
     graph_.EndOperation();
@@ -184,17 +217,19 @@ void NodeCollection::RemoveRange(const NodeRange& nodes) {
 void NodeCollection::RemoveGraph(const NodeRange& nodes) {
     if (nodes.empty()) return;
     BatchMarker mark(nodes);
-    std::vector<Relation> relations = CollectRelations(nodes, [&](const Node& n) { return mark.Marked(n); });
+    const BatchRelations batch = CollectBatchRelations(nodes, mark);
+    const std::vector<Relation>& relations = batch.relations;
     graph_.BeginOperation(GraphMessage::RemovingNodeGraph);
     graph_.SuspendLogging(OperationLevel::InnerLevel);
     NodeRangeEventArgs args(nodes);
     graph_.TriggerNodeRangeUnrelated(args);
     // Crossing relations go while the nodes are in the graph, which hears of them.
-    for (const Relation& r : relations)
-        if (!mark.Internal(r)) r.Source().Relations().Remove(r);
+    for (std::size_t i = 0; i < relations.size(); ++i)
+        if (!batch.internal[i]) relations[i].Source().Relations().Remove(relations[i]);
     graph_.TriggerNodeRangeRemoved(args);
-    for (const Relation& r : relations) {
-        if (!mark.Internal(r)) continue;
+    for (std::size_t i = 0; i < relations.size(); ++i) {
+        if (!batch.internal[i]) continue;
+        const Relation& r = relations[i];
         if (r.Source().IsLogging(OperationLevel::OuterLevel) || r.Target().IsLogging(OperationLevel::OuterLevel))
             InvalidOperation();
         r.Source().Relations().Remove(r);
@@ -278,16 +313,16 @@ void PrototypeCollection::AddGraph(const NodeRange& prototypes, const std::vecto
     if (relations.empty()) return AddRange(prototypes);
     if (prototypes.empty()) InvalidOperation();
     BatchMarker mark(prototypes);
-    CheckRelations(mark, relations);
+    const std::vector<char> internal = Classify(mark, relations);
     NodeRangeEventArgs args(prototypes);
     graph_.TriggerNodeRangePrototyped(args);
     graph_.TriggerPrototypeRangeLoaded(args);
     graph_.TriggerPrototypeRangeUnrelated(args);
-    for (const Relation& r : relations)
-        if (mark.Internal(r)) r.Source().Relations().Add(r);
+    for (std::size_t i = 0; i < relations.size(); ++i)
+        if (internal[i]) relations[i].Source().Relations().Add(relations[i]);
     graph_.TriggerPrototypeRangeAdded(args);
-    for (const Relation& r : relations)
-        if (!mark.Internal(r)) r.Source().Relations().Add(r);
+    for (std::size_t i = 0; i < relations.size(); ++i)
+        if (!internal[i]) relations[i].Source().Relations().Add(relations[i]);
     graph_.TriggerPrototypeRangeRelated(args);
 }
 
@@ -307,14 +342,15 @@ void PrototypeCollection::RemoveRange(const NodeRange& prototypes) {
 void PrototypeCollection::RemoveGraph(const NodeRange& prototypes) {
     if (prototypes.empty()) return;
     BatchMarker mark(prototypes);
-    std::vector<Relation> relations = CollectRelations(prototypes, [&](const Node& n) { return mark.Marked(n); });
+    const BatchRelations batch = CollectBatchRelations(prototypes, mark);
+    const std::vector<Relation>& relations = batch.relations;
     NodeRangeEventArgs args(prototypes);
     graph_.TriggerPrototypeRangeUnrelated(args);
-    for (const Relation& r : relations)
-        if (!mark.Internal(r)) r.Source().Relations().Remove(r);
+    for (std::size_t i = 0; i < relations.size(); ++i)
+        if (!batch.internal[i]) relations[i].Source().Relations().Remove(relations[i]);
     graph_.TriggerPrototypeRangeRemoved(args);
-    for (const Relation& r : relations)
-        if (mark.Internal(r)) r.Source().Relations().Remove(r);
+    for (std::size_t i = 0; i < relations.size(); ++i)
+        if (batch.internal[i]) relations[i].Source().Relations().Remove(relations[i]);
     graph_.TriggerPrototypeRangeRelated(args);
     graph_.TriggerPrototypeRangeUnloaded(args);
     graph_.TriggerNodeRangeUnprototyped(args);

@@ -46,6 +46,9 @@ void RelationCollection::AddUnchecked(const Relation& relation) {
     Node::CheckRelationEnds(r);
     RelationCollection& t = r.Target().relations_;
     RelationCollection& s = r.Source().relations_;
+    // Most nodes hold one or two relations: the first growth makes room for two.
+    if (t.list_.capacity() == 0) t.list_.reserve(2);
+    if (s.list_.capacity() == 0) s.list_.reserve(2);
     t.list_.push_back(r);
     s.list_.push_back(r);
     RelationEventArgs args(r);

@@ -14,7 +14,7 @@ namespace Tarnwell::Diagrams::Testing {
 using namespace Graphs;
 using TraceLog = std::vector<std::string>;
 
-inline std::string Ids(const NodeRange& nodes) {
+inline std::string Ids(std::span<const NodePtr> nodes) {
     std::string s;
     for (const NodePtr& n : nodes) s += (s.empty() ? "" : ",") + n->Id();
     return "[" + s + "]";
@@ -36,6 +36,8 @@ public:
         return Text == static_cast<const TestNode&>(other).Text;
     }
     void Activate() override { Put(".Activate"); }
+    // Hooks and events go to the log from now on.
+    void TraceInto(TraceLog* log);
     void Deactivate() override { Put(".Deactivate"); }
 
     std::string Text;
@@ -79,7 +81,11 @@ public:
     NodePtr UnsafeCreate(const std::string& id) override { return std::make_shared<TestNode>(id); }
 };
 
-inline TestNode::TestNode(std::string id) : Node(std::move(id)) {
+inline TestNode::TestNode(std::string id) : Node(std::move(id)) {}
+
+inline void TestNode::TraceInto(TraceLog* log) {
+    Sink = log;
+    if (!log) return;
     Listen(Loaded(), "Loaded");
     Listen(Unloaded(), "Unloaded");
     Listen(GraphChanging(), "GraphChanging");
@@ -100,7 +106,7 @@ inline NodeFactory& TestNode::Factory() const { return TestFactory::Instance(); 
 
 inline std::shared_ptr<TestNode> MakeNode(const std::string& id, TraceLog* log = nullptr) {
     auto n = std::static_pointer_cast<TestNode>(TestFactory::Instance().Create(id));
-    n->Sink = log;
+    n->TraceInto(log);
     return n;
 }
 

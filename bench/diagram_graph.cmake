@@ -1,0 +1,1 @@
+tarnwell_bench(diagram_graph SOURCES diagram_graph.cpp LIBS Tarnwell.Diagrams)
