@@ -8,6 +8,7 @@ namespace Tarnwell::Diagrams::Graphs {
 
 struct RelationCollectionTestAccess {
     static void PutIntoOneList(Node& owner, const Relation& r) { owner.Relations().list_.push_back(r); }
+    static void TakeOutOfOneList(Node& owner, const Relation& r) { owner.Relations().Forget(r); }
 };
 
 }  // namespace Tarnwell::Diagrams::Graphs
@@ -220,6 +221,7 @@ TEST(RelationTest, FailedChecksLeaveTheListsUnchanged) {
     EXPECT_EQ(Texts(*a), (std::vector<std::string>{"a>c", "c>a"}));
     EXPECT_EQ(Texts(*c), (std::vector<std::string>{"a>c"}));
     EXPECT_TRUE(g->Nodes().Contains(*a));
+    RelationCollectionTestAccess::TakeOutOfOneList(*a, ca);
 }
 
 TEST(RelationTest, ThroughTheEndWithFewerRelations) {
