@@ -1,7 +1,7 @@
-#include <mutex>
 #include <stdexcept>
 
 #include "Tarnwell.Diagrams/cascade/CopyingManager.h"
+#include "Tarnwell.Diagrams/cascade/TracerChain.h"
 #include "Tarnwell.Diagrams/graphs/Node.h"
 #include "Tarnwell.Diagrams/graphs/NodeFactory.h"
 
@@ -34,10 +34,8 @@ private:
     const NodeIndicator& predicate_;
 };
 
-std::mutex chainLock;
-
-std::vector<CopyingTracerPtr>& Chain() {
-    static std::vector<CopyingTracerPtr> chain{std::make_shared<DefaultCopyingTracer>()};
+TracerChain<ICopyingTracer>& Chain() {
+    static TracerChain<ICopyingTracer> chain(std::make_shared<DefaultCopyingTracer>());
     return chain;
 }
 
@@ -82,16 +80,11 @@ bool CopyingTracer::IsAggregationCopyable(const NodeIndicator& predicate, Node& 
 }
 
 void CopyingManager::PrependTracer(CopyingTracerPtr tracer) {
-    std::lock_guard lock(chainLock);
-    Chain().insert(Chain().begin(), std::move(tracer));
+    Chain().Prepend(std::move(tracer));
 }
 
 CopyResult CopyingManager::Copy(const NodeRange& nodes, const NodeIndicator& predicate) {
-    std::vector<CopyingTracerPtr> chain;
-    {
-        std::lock_guard lock(chainLock);
-        chain = Chain();
-    }
+    const std::vector<CopyingTracerPtr> chain = Chain().Snapshot();
     CopyingContext context;
     for (const CopyingTracerPtr& tracer : chain) {
         CopyingWalker walker(*tracer, context, predicate);

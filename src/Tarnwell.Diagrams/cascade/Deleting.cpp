@@ -1,7 +1,7 @@
-#include <mutex>
 #include <stdexcept>
 
 #include "Tarnwell.Diagrams/cascade/DeletingManager.h"
+#include "Tarnwell.Diagrams/cascade/TracerChain.h"
 #include "Tarnwell.Diagrams/graphs/Graph.h"
 
 namespace Tarnwell::Diagrams::Graphs {
@@ -37,10 +37,8 @@ private:
     const NodeIndicator& predicate_;
 };
 
-std::mutex chainLock;
-
-std::vector<DeletingTracerPtr>& Chain() {
-    static std::vector<DeletingTracerPtr> chain{std::make_shared<DefaultDeletingTracer>()};
+TracerChain<IDeletingTracer>& Chain() {
+    static TracerChain<IDeletingTracer> chain(std::make_shared<DefaultDeletingTracer>());
     return chain;
 }
 
@@ -96,16 +94,11 @@ bool DeletingTracer::Delete(const RelationDescriptor& descriptor, Node* source, 
 }
 
 void DeletingManager::PrependTracer(DeletingTracerPtr tracer) {
-    std::lock_guard lock(chainLock);
-    Chain().insert(Chain().begin(), std::move(tracer));
+    Chain().Prepend(std::move(tracer));
 }
 
 void DeletingManager::Delete(Graph& graph, const NodeRange& nodes, const NodeIndicator& predicate, bool prototypes) {
-    std::vector<DeletingTracerPtr> chain;
-    {
-        std::lock_guard lock(chainLock);
-        chain = Chain();
-    }
+    const std::vector<DeletingTracerPtr> chain = Chain().Snapshot();
     if (!prototypes) graph.BeginOperation(GraphMessage::RemovingNodeGraph);
     for (const DeletingTracerPtr& tracer : chain) {
         DeletingContext context(graph, prototypes);

@@ -229,6 +229,7 @@ private:
     friend class SelectedNodeCollection;
     friend class PrototypeCollection;
     friend class SelectedPrototypeCollection;
+    friend class SelectionCollection;
 
     enum class Kind { Regular, Prototype };
     void LoadRange(NodeRangeEventArgs& args, Kind kind);

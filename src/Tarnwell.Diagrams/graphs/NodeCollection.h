@@ -4,7 +4,7 @@
 
 #include "Tarnwell.Diagrams/cascade/CopyResult.h"
 #include "Tarnwell.Diagrams/graphs/DanglingRelation.h"
-#include "Tarnwell.Diagrams/graphs/NodeLists.h"
+#include "Tarnwell.Diagrams/graphs/GraphNodeCollection.h"
 
 namespace Tarnwell::Diagrams::Graphs {
 
@@ -14,19 +14,12 @@ class Graph;
 // with its relations joins or leaves as one operation; relations inside the batch are wired
 // while the nodes are outside the graph, crossing ones while they are inside, so that the graph
 // hears of each crossing relation once.
-class NodeCollection {
+class NodeCollection final : public GraphNodeCollection {
 public:
-    explicit NodeCollection(Graph& graph) : graph_(graph) {}
-    NodeCollection(const NodeCollection&) = delete;
-    NodeCollection& operator=(const NodeCollection&) = delete;
+    explicit NodeCollection(Graph& graph);
 
     // Not a prototype, and in this graph.
     bool Contains(const Node& node) const;
-    std::size_t Count() const;
-    void CopyTo(std::span<NodePtr> array, std::size_t index) const;
-    NodeIterator begin() const;
-    std::default_sentinel_t end() const { return {}; }
-    bool IsReadOnly() const { return false; }
 
     // Nodes without relations, as one operation.
     void AddRange(const NodeRange& nodes);
@@ -51,9 +44,6 @@ public:
     void Select();
     // Copies of all nodes and of the relations among them, in no graph.
     CopyResult Copy();
-
-private:
-    Graph& graph_;
 };
 
 }  // namespace Tarnwell::Diagrams::Graphs

@@ -103,20 +103,13 @@ NodeRange Keep(const NodeRange& nodes, const std::function<bool(const Node&)>& c
     return kept;
 }
 
-void CopyTo(const Collections::IntrusiveCollection<Node>& list, std::span<NodePtr> array, std::size_t index) {
-    list.CopyTo(array, index);
-}
-
 }  // namespace
 
 // NodeCollection
 
+NodeCollection::NodeCollection(Graph& graph) : GraphNodeCollection(graph, graph.nodeList_) {}
+
 bool NodeCollection::Contains(const Node& node) const { return !node.IsPrototype() && node.GetGraph() == &graph_; }
-std::size_t NodeCollection::Count() const { return graph_.nodeList_.Count(); }
-void NodeCollection::CopyTo(std::span<NodePtr> array, std::size_t index) const {
-    Graphs::CopyTo(graph_.nodeList_, array, index);
-}
-NodeIterator NodeCollection::begin() const { return graph_.nodeList_.begin(); }
 
 void NodeCollection::AddRange(const NodeRange& nodes) {
     if (nodes.empty()) return;
@@ -240,66 +233,66 @@ void NodeCollection::RemoveGraph(const NodeRange& nodes) {
     graph_.EndOperation();
 }
 
-void NodeCollection::Clear() { RemoveGraph(graph_.nodeList_.ToVector()); }
+void NodeCollection::Clear() { RemoveGraph(Snapshot()); }
 
 void NodeCollection::Select() {
     NodeRange unselected;
-    for (const NodePtr& n : graph_.nodeList_)
+    for (const NodePtr& n : *this)
         if (!n->IsSelected()) unselected.push_back(n);
     graph_.SelectedNodes().AddRange(unselected);
 }
 
 CopyResult NodeCollection::Copy() {
-    return CopyingManager::Copy(graph_.nodeList_.ToVector(), [](Node&) { return true; });
+    return CopyingManager::Copy(Snapshot(), [](Node&) { return true; });
 }
 
-// SelectedNodeCollection
+// SelectionCollection
 
-bool SelectedNodeCollection::Contains(const Node& node) const {
-    return !node.IsPrototype() && node.IsSelected() && node.GetGraph() == &graph_;
+bool SelectionCollection::Contains(const Node& node) const {
+    return node.IsPrototype() == prototypes_ && node.IsSelected() && node.GetGraph() == &graph_;
 }
-std::size_t SelectedNodeCollection::Count() const { return graph_.selectedNodeList_.Count(); }
-void SelectedNodeCollection::CopyTo(std::span<NodePtr> array, std::size_t index) const {
-    Graphs::CopyTo(graph_.selectedNodeList_, array, index);
-}
-NodeIterator SelectedNodeCollection::begin() const { return graph_.selectedNodeList_.begin(); }
 
-void SelectedNodeCollection::AddRange(const NodeRange& nodes) {
+void SelectionCollection::AddRange(const NodeRange& nodes) {
     if (nodes.empty()) return;
     NodeRangeEventArgs args(nodes);
-    graph_.TriggerSelectedNodeRangeAdded(args);
+    (graph_.*added_)(args);
 }
 
-void SelectedNodeCollection::RemoveSeq(const NodeRange& nodes) {
+void SelectionCollection::RemoveSeq(const NodeRange& nodes) {
     if (nodes.empty()) return;
     NodeRangeEventArgs args(nodes);
-    graph_.TriggerSelectedNodeRangeRemoved(args);
+    (graph_.*removed_)(args);
 }
 
-bool SelectedNodeCollection::Remove(Node& node) {
+bool SelectionCollection::Remove(Node& node) {
     if (!Contains(node)) return false;
     RemoveSeq({node.shared_from_this()});
     return true;
 }
 
-void SelectedNodeCollection::Clear() { RemoveSeq(graph_.selectedNodeList_.ToVector()); }
+void SelectionCollection::Clear() { RemoveSeq(Snapshot()); }
 
-void SelectedNodeCollection::Delete() { graph_.Nodes().RemoveRange(graph_.selectedNodeList_.ToVector()); }
+SelectedNodeCollection::SelectedNodeCollection(Graph& graph)
+    : SelectionCollection(graph, graph.selectedNodeList_, false, &Graph::TriggerSelectedNodeRangeAdded,
+                          &Graph::TriggerSelectedNodeRangeRemoved) {}
+
+void SelectedNodeCollection::Delete() { graph_.Nodes().RemoveRange(Snapshot()); }
 
 CopyResult SelectedNodeCollection::Copy() {
-    return CopyingManager::Copy(graph_.selectedNodeList_.ToVector(), [](Node& n) { return n.IsSelected(); });
+    return CopyingManager::Copy(Snapshot(), [](Node& n) { return n.IsSelected(); });
 }
 
+SelectedPrototypeCollection::SelectedPrototypeCollection(Graph& graph)
+    : SelectionCollection(graph, graph.selectedPrototypeList_, true, &Graph::TriggerSelectedPrototypeRangeAdded,
+                          &Graph::TriggerSelectedPrototypeRangeRemoved) {}
+
 // PrototypeCollection
+
+PrototypeCollection::PrototypeCollection(Graph& graph) : GraphNodeCollection(graph, graph.prototypeList_) {}
 
 bool PrototypeCollection::Contains(const Node& node) const {
     return node.IsPrototype() && node.GetGraph() == &graph_;
 }
-std::size_t PrototypeCollection::Count() const { return graph_.prototypeList_.Count(); }
-void PrototypeCollection::CopyTo(std::span<NodePtr> array, std::size_t index) const {
-    Graphs::CopyTo(graph_.prototypeList_, array, index);
-}
-NodeIterator PrototypeCollection::begin() const { return graph_.prototypeList_.begin(); }
 
 void PrototypeCollection::AddRange(const NodeRange& prototypes) {
     if (prototypes.empty()) return;
@@ -356,37 +349,6 @@ void PrototypeCollection::RemoveGraph(const NodeRange& prototypes) {
     graph_.TriggerNodeRangeUnprototyped(args);
 }
 
-void PrototypeCollection::Clear() { RemoveGraph(graph_.prototypeList_.ToVector()); }
-
-// SelectedPrototypeCollection
-
-bool SelectedPrototypeCollection::Contains(const Node& node) const {
-    return node.IsPrototype() && node.IsSelected() && node.GetGraph() == &graph_;
-}
-std::size_t SelectedPrototypeCollection::Count() const { return graph_.selectedPrototypeList_.Count(); }
-void SelectedPrototypeCollection::CopyTo(std::span<NodePtr> array, std::size_t index) const {
-    Graphs::CopyTo(graph_.selectedPrototypeList_, array, index);
-}
-NodeIterator SelectedPrototypeCollection::begin() const { return graph_.selectedPrototypeList_.begin(); }
-
-void SelectedPrototypeCollection::AddRange(const NodeRange& nodes) {
-    if (nodes.empty()) return;
-    NodeRangeEventArgs args(nodes);
-    graph_.TriggerSelectedPrototypeRangeAdded(args);
-}
-
-void SelectedPrototypeCollection::RemoveSeq(const NodeRange& nodes) {
-    if (nodes.empty()) return;
-    NodeRangeEventArgs args(nodes);
-    graph_.TriggerSelectedPrototypeRangeRemoved(args);
-}
-
-bool SelectedPrototypeCollection::Remove(Node& node) {
-    if (!Contains(node)) return false;
-    RemoveSeq({node.shared_from_this()});
-    return true;
-}
-
-void SelectedPrototypeCollection::Clear() { RemoveSeq(graph_.selectedPrototypeList_.ToVector()); }
+void PrototypeCollection::Clear() { RemoveGraph(Snapshot()); }
 
 }  // namespace Tarnwell::Diagrams::Graphs

@@ -2,7 +2,7 @@
 #include <span>
 #include <vector>
 
-#include "Tarnwell.Diagrams/graphs/NodeLists.h"
+#include "Tarnwell.Diagrams/graphs/GraphNodeCollection.h"
 
 namespace Tarnwell::Diagrams::Graphs {
 
@@ -10,18 +10,11 @@ class Graph;
 
 // The prototypes: nodes under construction, which live in the graph but are not part of the
 // diagram. Nothing about them is logged.
-class PrototypeCollection {
+class PrototypeCollection final : public GraphNodeCollection {
 public:
-    explicit PrototypeCollection(Graph& graph) : graph_(graph) {}
-    PrototypeCollection(const PrototypeCollection&) = delete;
-    PrototypeCollection& operator=(const PrototypeCollection&) = delete;
+    explicit PrototypeCollection(Graph& graph);
 
     bool Contains(const Node& node) const;
-    std::size_t Count() const;
-    void CopyTo(std::span<NodePtr> array, std::size_t index) const;
-    NodeIterator begin() const;
-    std::default_sentinel_t end() const { return {}; }
-    bool IsReadOnly() const { return false; }
 
     void Add(const NodePtr& node) { AddRange({node}); }
     void AddRange(const NodeRange& prototypes);
@@ -30,9 +23,6 @@ public:
     void RemoveRange(const NodeRange& prototypes);
     void RemoveGraph(const NodeRange& prototypes);
     void Clear();
-
-private:
-    Graph& graph_;
 };
 
 }  // namespace Tarnwell::Diagrams::Graphs

@@ -19,16 +19,6 @@ std::vector<std::string> IdsOf(const auto& nodes) {
     return ids;
 }
 
-template <class F>
-std::string ErrorOf(F f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "";
-}
-
 struct RuleRow {
     RelationType type;
     bool followsToTarget;

@@ -10,16 +10,6 @@ namespace {
 
 using Operations::OperationLevel;
 
-template <class F>
-std::string ErrorOf(F f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "";
-}
-
 TEST(GraphNodeTest, WithoutRegisterNothingLogs) {
     auto g = std::make_shared<TraceGraph>();
     auto detached = MakeNode("d");

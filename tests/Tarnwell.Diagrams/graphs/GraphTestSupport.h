@@ -14,6 +14,17 @@ namespace Tarnwell::Diagrams::Testing {
 using namespace Graphs;
 using TraceLog = std::vector<std::string>;
 
+// The message of the error that f raises, or "" when it raises none.
+template <class F>
+std::string ErrorOf(F f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "";
+}
+
 inline std::string Ids(std::span<const NodePtr> nodes) {
     std::string s;
     for (const NodePtr& n : nodes) s += (s.empty() ? "" : ",") + n->Id();

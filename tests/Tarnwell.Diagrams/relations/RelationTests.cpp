@@ -24,16 +24,6 @@ std::vector<std::string> Texts(const Node& n) {
     return out;
 }
 
-template <class F>
-std::string ErrorOf(F f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "";
-}
-
 TEST(RelationTest, DescriptorsCompareByCaseTypeAndName) {
     auto d = [](Case c, RelationType t, const char* n) { return RelationDescriptor(c, t, n); };
     EXPECT_EQ(d(Case::OneToMany, RelationType::Composition, "x"), d(Case::OneToMany, RelationType::Composition, "x"));
