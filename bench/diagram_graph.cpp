@@ -112,7 +112,7 @@ void Copy(benchmark::State& state) {
     PerItem(state, n);
 }
 
-BENCHMARK(AddGraph)->Arg(1000)->Arg(10000)->Arg(30000)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond);
+BENCHMARK(AddGraph)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(RemoveRange)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Copy)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
