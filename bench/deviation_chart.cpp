@@ -7,7 +7,7 @@
 // The argument picks the stocks: 0, the first ten; 1, every 100th.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
+#include "ChartBenchMain.h"
 
 #include <sys/resource.h>
 
@@ -105,13 +105,4 @@ BENCHMARK(BM_DeviationChart)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMi
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    // The chart text needs the font database of a Qt Gui application.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+TARNWELL_CHART_BENCHMARK_MAIN();

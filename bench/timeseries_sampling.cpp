@@ -3,7 +3,7 @@
 // chart drawn and encoded as a 640 x 400 PNG as well.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
+#include "ChartBenchMain.h"
 
 #include "Simulation.Quendel.Experiments.Presentation/Charts/TimeSeriesProvider.h"
 #include "StockChainModel.h"
@@ -46,13 +46,4 @@ BENCHMARK(BM_TimeSeriesChart)->Arg(10)->Arg(100)->UseRealTime()->Unit(benchmark:
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    // The chart text needs the font database of a Qt Gui application.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+TARNWELL_CHART_BENCHMARK_MAIN();

@@ -49,14 +49,16 @@ QLabel* ImageLabel(const ImageBlock& block, QWidget* parent) {
     return label;
 }
 
-// The widget inside a frame that keeps its margins and holds it at the left.
-QWidget* Framed(QWidget* inner, const Thickness& margin, QWidget* parent) {
+// The widget inside a frame that keeps its margins and holds it at the left, or centred.
+QWidget* Framed(QWidget* inner, const Thickness& margin, HorizontalAlignment alignment, QWidget* parent) {
     auto* frame = new QWidget(parent);
     auto* row = new QHBoxLayout(frame);
     row->setContentsMargins(MarginsOf(margin));
     row->setSpacing(0);
     inner->setParent(frame);
-    row->addWidget(inner, 0, Qt::AlignLeft | Qt::AlignTop);
+    const bool centred = alignment == HorizontalAlignment::Center;
+    if (centred) row->addStretch(1);
+    row->addWidget(inner, 0, Qt::AlignTop);
     row->addStretch(1);
     return frame;
 }
@@ -67,7 +69,7 @@ QWidget* TextBoxWidget(const TextBox& block, QWidget* parent) {
     box->setPlainText(QString::fromStdString(block.Text));
     box->setLineWrapMode(QPlainTextEdit::NoWrap);
     box->setFixedSize(std::max(block.Width, 0), std::max(block.Height, 0));
-    return Framed(box, block.Margin, parent);
+    return Framed(box, block.Margin, block.Alignment, parent);
 }
 
 QWidget* StatsGridWidget(const StatsGrid& block, QWidget* parent) {
@@ -88,7 +90,7 @@ QWidget* StatsGridWidget(const StatsGrid& block, QWidget* parent) {
     layout->setColumnStretch(0, 1);
     layout->setColumnStretch(1, 1);
     grid->setFixedWidth(std::max(block.Width, 0));
-    return Framed(grid, block.Margin, parent);
+    return Framed(grid, block.Margin, HorizontalAlignment::Left, parent);
 }
 
 }  // namespace
