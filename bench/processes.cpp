@@ -91,7 +91,7 @@ void Start(const Q::Run& r, const std::shared_ptr<Queue>& q, std::int64_t n, Pro
 // the server passivates when the FIFO is empty.
 struct TwoProcessQueue {
     std::deque<double> waiting;
-    std::shared_ptr<ProcId> server;
+    Ref<ProcId> server;
     std::int64_t arrived = 0, served = 0;
     double totalWait = 0;
 };
@@ -125,8 +125,8 @@ BENCHMARK(BM_MM1_ArrivalAndServerProcesses)->Arg(1000000)->Unit(benchmark::kMill
 // Every customer is a process of its own, as transacts are: it joins the FIFO and passivates; the
 // server takes it, serves it and reactivates it, and the customer ends.
 struct CustomerQueue {
-    std::deque<std::shared_ptr<ProcId>> waiting;
-    std::shared_ptr<ProcId> server;
+    std::deque<Ref<ProcId>> waiting;
+    Ref<ProcId> server;
     std::int64_t arrived = 0, served = 0;
 };
 
@@ -136,7 +136,7 @@ void BM_MM1_CustomerProcesses(benchmark::State& state) {
         auto q = std::make_shared<CustomerQueue>();
         auto gen = r.Generator;
         q->server = ProcId::New(&r);
-        auto customer = ProcBuilder::Bind(ProcModule::Id(), [q](const std::shared_ptr<ProcId>& me) {
+        auto customer = ProcBuilder::Bind(ProcModule::Id(), [q](const Ref<ProcId>& me) {
             return ProcModule::PassivateBefore(Eventive<Unit>([q, me](const Point& p) {
                 q->waiting.push_back(me);
                 ProcModule::ReactivateAt(*q->server, p);

@@ -13,11 +13,11 @@ namespace Simulation::Quendel::Blocks {
 struct AssemblySet {
     std::uint64_t UniqueId = 0;
     // The process of the member waiting at an assemble operation.
-    std::shared_ptr<::Simulation::Quendel::ProcId> AssemblingTransact;
+    Ref<::Simulation::Quendel::ProcId> AssemblingTransact;
     // Members still to arrive at the assemble operation; 0 when none is under way.
     std::int32_t AssemblingCounter = 0;
     // The processes of the members that arrived at the gather operation.
-    std::shared_ptr<IQueueStorage<std::shared_ptr<::Simulation::Quendel::ProcId>>> GatheringTransacts;
+    std::shared_ptr<IQueueStorage<Ref<::Simulation::Quendel::ProcId>>> GatheringTransacts;
     // Members still to arrive at the gather operation; 0 when none is under way.
     std::int32_t GatheringCounter = 0;
 };

@@ -14,9 +14,8 @@ namespace Detail {
 
 // The immutable body of a block: one virtual call per invocation.
 template <typename A, typename B>
-class BlockNode {
+class BlockNode : public ::Simulation::Quendel::Detail::RefCounted {
 public:
-    virtual ~BlockNode() = default;
     virtual void Invoke(const A& a, ProcId& pid, const ContParams<B>& c, const Point& p) const = 0;
 };
 
@@ -35,7 +34,7 @@ private:
 
 // A process step with an input: run for a value in some process, it passes an output on to its
 // continuation (now or from a later event), calls its exception or cancellation continuation, or
-// never goes on. A cheap value over a shared, immutable callable; blocks hold no state and may be
+// never goes on. A cheap value over a counted, immutable callable; blocks hold no state and may be
 // shared by any number of chains. A block chain is a Block<Transact<A>, Unit>.
 template <typename A, typename B>
 class Block {
@@ -45,29 +44,28 @@ public:
     using Node = Detail::BlockNode<A, B>;
 
     Block() = default;
-    explicit Block(std::shared_ptr<const Node> node) : node_(std::move(node)) {}
+    explicit Block(Ref<const Node> node) noexcept : node_(std::move(node)) {}
 
     template <typename F>
-        requires(!std::is_same_v<std::decay_t<F>, Block> &&
+        requires(!std::is_same_v<std::decay_t<F>, Block> && !std::is_convertible_v<F, Ref<const Node>> &&
                  std::is_invocable_v<const std::decay_t<F>&, const A&, ProcId&, const ContParams<B>&, const Point&>)
-    explicit Block(F&& f) : node_(::Simulation::Quendel::Detail::NodePool::MakeShared<const Detail::FnBlockNode<A, B, std::decay_t<F>>>(std::forward<F>(f))) {}
+    explicit Block(F&& f) : node_(MakeRef<const Detail::FnBlockNode<A, B, std::decay_t<F>>>(std::forward<F>(f))) {}
 
     // Runs the block for a in process pid. A tail call: made deep in the stack, it is handed to
     // the nearest trampoline driver.
     void Invoke(const A& a, ProcId& pid, const ContParams<B>& c, const Point& p) const {
-        const std::shared_ptr<const Node>& node = node_.Get();
         if (Trampoline::Deep()) {
-            Trampoline::Bounce([node, a, pid = pid.shared_from_this(), c, p] { node->Invoke(a, *pid, c, p); });
+            Trampoline::Bounce([node = node_, a, pid = Ref<ProcId>(&pid), c, p] { node->Invoke(a, *pid, c, p); });
             return;
         }
-        node->Invoke(a, pid, c, p);
+        node_->Invoke(a, pid, c, p);
     }
 
-    const std::shared_ptr<const Node>& GetNode() const { return node_.Get(); }
-    explicit operator bool() const { return node_.Get() != nullptr; }
+    const Ref<const Node>& GetNode() const noexcept { return node_; }
+    explicit operator bool() const noexcept { return static_cast<bool>(node_); }
 
 private:
-    ::Simulation::Quendel::Detail::NodePtr<const Node> node_;
+    Ref<const Node> node_;
 };
 
 }  // namespace Simulation::Quendel::Blocks

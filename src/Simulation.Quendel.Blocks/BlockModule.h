@@ -28,9 +28,11 @@ Proc<B> Run(A a, Block<A, B> block) {
 // Passes its input on unchanged.
 template <typename A>
 const Block<A, A>& Identity() {
-    static const Block<A, A>& identity = *new Block<A, A>([](const A& a, ProcId&, const ContParams<A>& c, const Point& p) {
-        if (::Simulation::Quendel::Detail::CancelIfActivated(c, p)) return;
-        c.Cont(a, p);
+    static const Block<A, A>& identity = ::Simulation::Quendel::Detail::Lasting([] {
+        return Block<A, A>([](const A& a, ProcId&, const ContParams<A>& c, const Point& p) {
+            if (::Simulation::Quendel::Detail::CancelIfActivated(c, p)) return;
+            c.Cont(a, p);
+        });
     });
     return identity;
 }
@@ -38,20 +40,23 @@ const Block<A, A>& Identity() {
 // Drops its input and completes.
 template <typename A>
 const Block<A, Unit>& Terminate() {
-    static const Block<A, Unit>& terminate =
-        *new Block<A, Unit>([](const A&, ProcId&, const ContParams<Unit>& c, const Point& p) {
+    static const Block<A, Unit>& terminate = ::Simulation::Quendel::Detail::Lasting([] {
+        return Block<A, Unit>([](const A&, ProcId&, const ContParams<Unit>& c, const Point& p) {
             if (::Simulation::Quendel::Detail::CancelIfActivated(c, p)) return;
             c.Cont(unit, p);
         });
+    });
     return terminate;
 }
 
 // Never passes anything on: the process is passivated for good.
 template <typename A, typename B>
 const Block<A, B>& Never() {
-    static const Block<A, B>& never = *new Block<A, B>([](const A&, ProcId& pid, const ContParams<B>& c, const Point& p) {
-        static const Proc<B>& step = *new Proc<B>(ProcModule::Never<B>());
-        step.Invoke(pid, c, p);
+    static const Block<A, B>& never = ::Simulation::Quendel::Detail::Lasting([] {
+        return Block<A, B>([](const A&, ProcId& pid, const ContParams<B>& c, const Point& p) {
+            static const Proc<B>& step = ::Simulation::Quendel::Detail::Lasting([] { return ProcModule::Never<B>(); });
+            step.Invoke(pid, c, p);
+        });
     });
     return never;
 }
@@ -77,7 +82,7 @@ Block<D, C> Lift2(F f, Block<D, A> comp1, Block<D, B> comp2) {
     return Block<D, C>([f = std::move(f), comp1 = std::move(comp1), comp2 = std::move(comp2)](
                            const D& x, ProcId& pid, const ContParams<C>& c, const Point& p) {
         if (::Simulation::Quendel::Detail::CancelIfActivated(c, p)) return;
-        ContFn<A> k1([f, comp2, x, pid = pid.shared_from_this(), c](const A& y1, const Point& q1) {
+        ContFn<A> k1([f, comp2, x, pid = Ref<ProcId>(&pid), c](const A& y1, const Point& q1) {
             ContFn<B> k2([f, y1, c](const B& y2, const Point& q2) {
                 auto r = ::Simulation::Quendel::Detail::MakeNext([&] { return f(y1, y2); }, c.Aux, q2);
                 if (r) c.Cont(*r, q2);

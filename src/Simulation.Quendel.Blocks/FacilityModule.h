@@ -83,7 +83,7 @@ struct FacilityOps {
             CaptureAtOnce(s, x, false, c, p);
             return;
         }
-        auto retry = [x, facility, pid = pid.shared_from_this(), c](const Point& q) {
+        auto retry = [x, facility, pid = Ref<ProcId>(&pid), c](const Point& q) {
             Trampoline::Drive([&] { SeizeAt(x, facility, *pid, c, q); });
         };
         Wait(s, *s.DelayChain, x, false, false, c, p, std::move(retry));
@@ -139,7 +139,7 @@ struct FacilityOps {
 
     static auto Retry(const X& x, const FacilityPreemptMode<T>& mode, const F& facility, ProcId& pid,
                       const ContParams<Unit>& c) {
-        return [x, mode, facility, pid = pid.shared_from_this(), c](const Point& q) {
+        return [x, mode, facility, pid = Ref<ProcId>(&pid), c](const Point& q) {
             Trampoline::Drive([&] { PreemptAt(x, mode, facility, *pid, c, q); });
         };
     }

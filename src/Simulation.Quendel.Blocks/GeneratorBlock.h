@@ -51,11 +51,11 @@ class GenerateLoop final : public ::Simulation::Quendel::Detail::ContNode<Stream
     using Node = ::Simulation::Quendel::Detail::ContNode<Item>;
 
 public:
-    GenerateLoop(Eventive<std::int32_t> priority, Block<Transact<A>, Unit> chain, std::shared_ptr<ProcId> pid,
+    GenerateLoop(Eventive<std::int32_t> priority, Block<Transact<A>, Unit> chain, Ref<ProcId> pid,
                  ContParams<Unit> c)
         : priority_(std::move(priority)), chain_(std::move(chain)), pid_(std::move(pid)), c_(std::move(c)) {}
 
-    void Call(const std::shared_ptr<const Node>& self, const Item& item, const Point& q) const override {
+    void Call(const Ref<const Node>& self, const Item& item, const Point& q) const override {
         if (item.IsStreamNil()) {
             c_.Cont(unit, q);
             return;
@@ -73,7 +73,7 @@ public:
         if (started) Pull(cons.Item2, self, q);
     }
 
-    void Pull(const Stream<Arrival<A>>& stream, const std::shared_ptr<const Node>& self, const Point& p) const {
+    void Pull(const Stream<Arrival<A>>& stream, const Ref<const Node>& self, const Point& p) const {
         if (::Simulation::Quendel::Detail::CancelIfActivated(c_, p)) return;
         stream.Invoke.Invoke(*pid_, ContParams<Item>{ContFn<Item>(self), c_.Aux}, p);
     }
@@ -81,7 +81,7 @@ public:
 private:
     Eventive<std::int32_t> priority_;
     Block<Transact<A>, Unit> chain_;
-    std::shared_ptr<ProcId> pid_;
+    Ref<ProcId> pid_;
     ContParams<Unit> c_;
 };
 
@@ -96,8 +96,9 @@ GeneratorBlock<Transact<A>> ByStreamC(Eventive<std::int32_t> priority, Stream<Ar
     return GeneratorBlock<Transact<A>>{Block<Chain, Unit>(
         [priority = std::move(priority), stream = std::move(stream)](const Chain& chain, ProcId& pid,
                                                                     const ContParams<Unit>& c, const Point& p) {
-            auto loop = std::make_shared<const Detail::GenerateLoop<A>>(priority, chain, pid.shared_from_this(), c);
-            loop->Pull(stream, loop, p);
+            Ref<const ::Simulation::Quendel::Detail::ContNode<StreamItem<Arrival<A>>>> loop =
+                MakeRef<const Detail::GenerateLoop<A>>(priority, chain, Ref<ProcId>(&pid), c);
+            static_cast<const Detail::GenerateLoop<A>&>(*loop).Pull(stream, loop, p);
         })};
 }
 

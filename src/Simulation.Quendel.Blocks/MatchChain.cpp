@@ -25,7 +25,7 @@ void DeferArrival(const MatchChain& chain, std::shared_ptr<AssemblySet> set, con
 }
 }  // namespace
 
-Proc<Unit> MatchTransact(std::shared_ptr<TransactId> tid, MatchChain chain) {
+Proc<Unit> MatchTransact(Ref<TransactId> tid, MatchChain chain) {
     return Proc<Unit>([tid = std::move(tid), chain = std::move(chain)](ProcId& pid, const ContParams<Unit>& c, const Point& p) {
         if (::Simulation::Quendel::Detail::CancelIfActivated(c, p)) return;
         std::shared_ptr<AssemblySet> s = TransactModule::AssemblySetAt(*tid, p);
@@ -33,14 +33,14 @@ Proc<Unit> MatchTransact(std::shared_ptr<TransactId> tid, MatchChain chain) {
         // The family is found by the identity of its set: its counters may change meanwhile.
         auto it = map.find(s->UniqueId);
         if (it != map.end()) {
-            std::shared_ptr<ProcId> q0 = std::move(it->second.Process);
+            Ref<ProcId> q0 = std::move(it->second.Process);
             map.erase(it);
             DeferArrival(chain, s, p);
             ProcModule::ReactivateAt(*q0, p);
             c.Cont(unit, p);
             return;
         }
-        std::shared_ptr<ProcId> q = TransactModule::RequireProcIdAt(*tid);
+        Ref<ProcId> q = TransactModule::RequireProcIdAt(*tid);
         ProcModule::PassivateAt(pid, c, p);
         map.emplace(s->UniqueId, Detail::MatchChainState::Waiting{s, std::move(q)});
         DeferArrival(chain, std::move(s), p);

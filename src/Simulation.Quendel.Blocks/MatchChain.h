@@ -16,7 +16,7 @@ namespace Detail {
 struct MatchChainState {
     struct Waiting {
         std::shared_ptr<AssemblySet> Set;
-        std::shared_ptr<ProcId> Process;
+        Ref<ProcId> Process;
     };
     std::unordered_map<std::uint64_t, Waiting> ChainMap;
     std::shared_ptr<SignalSource<std::shared_ptr<AssemblySet>>> ChainSource;
@@ -49,7 +49,7 @@ const ::Simulation::Quendel::Simulation<MatchChain>& Create();
 MatchChain New(const Run& run);
 
 // A member waits at the chain until another member of its family arrives; then both go on.
-Proc<Unit> MatchTransact(std::shared_ptr<TransactId> tid, MatchChain chain);
+Proc<Unit> MatchTransact(Ref<TransactId> tid, MatchChain chain);
 
 }  // namespace MatchChainModule
 

@@ -38,7 +38,7 @@ void EnqueueAt(TransactId& tid, std::int32_t increment, const QueueT& queue, con
     s.EnqueuedSource->TriggerAt(unit, p);
 }
 
-Eventive<Unit> Enqueue(std::shared_ptr<TransactId> tid, std::int32_t increment, QueueT queue) {
+Eventive<Unit> Enqueue(Ref<TransactId> tid, std::int32_t increment, QueueT queue) {
     return Eventive<Unit>([tid = std::move(tid), increment, queue = std::move(queue)](const Point& p) {
         EnqueueAt(*tid, increment, queue, p);
         return Unit{};
@@ -62,7 +62,7 @@ void DequeueAt(TransactId& tid, std::int32_t decrement, const QueueT& queue, con
     s.DequeuedSource->TriggerAt(unit, p);
 }
 
-Eventive<Unit> Dequeue(std::shared_ptr<TransactId> tid, std::int32_t decrement, QueueT queue) {
+Eventive<Unit> Dequeue(Ref<TransactId> tid, std::int32_t decrement, QueueT queue) {
     return Eventive<Unit>([tid = std::move(tid), decrement, queue = std::move(queue)](const Point& p) {
         DequeueAt(*tid, decrement, queue, p);
         return Unit{};

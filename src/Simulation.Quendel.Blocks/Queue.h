@@ -69,10 +69,10 @@ const Eventive<::Simulation::Quendel::Blocks::Queue>& Create();
 
 // The transact enters with a weight. A transact already in the queue is refused before anything
 // changes.
-Eventive<Unit> Enqueue(std::shared_ptr<TransactId> tid, std::int32_t increment, ::Simulation::Quendel::Blocks::Queue queue);
+Eventive<Unit> Enqueue(Ref<TransactId> tid, std::int32_t increment, ::Simulation::Quendel::Blocks::Queue queue);
 void EnqueueAt(TransactId& tid, std::int32_t increment, const ::Simulation::Quendel::Blocks::Queue& queue, const Point& p);
 // The transact departs with a weight; its waiting time is measured from its own entry.
-Eventive<Unit> Dequeue(std::shared_ptr<TransactId> tid, std::int32_t decrement, ::Simulation::Quendel::Blocks::Queue queue);
+Eventive<Unit> Dequeue(Ref<TransactId> tid, std::int32_t decrement, ::Simulation::Quendel::Blocks::Queue queue);
 void DequeueAt(TransactId& tid, std::int32_t decrement, const ::Simulation::Quendel::Blocks::Queue& queue, const Point& p);
 
 using QueueT = ::Simulation::Quendel::Blocks::Queue;

@@ -40,7 +40,7 @@ void EnterAt(TransactId& x, std::int32_t decrement, const StorageT& storage, Pro
         ContInvoke::resumeCont(c, unit, p);
         return;
     }
-    auto retry = [tid = x.shared_from_this(), decrement, storage, pid = pid.shared_from_this(), c](const Point& q) {
+    auto retry = [tid = Ref<TransactId>(&x), decrement, storage, pid = Ref<ProcId>(&pid), c](const Point& q) {
         Trampoline::Drive([&] { EnterAt(*tid, decrement, storage, *pid, c, q); });
     };
     FrozenCont<Unit> f = ContInvoke::Detail::freezeWith(c, unit, p, std::move(retry));

@@ -10,7 +10,7 @@ namespace Simulation::Quendel::Blocks {
 // may pair one identity with different values.
 template <typename T>
 struct Transact {
-    std::shared_ptr<::Simulation::Quendel::Blocks::TransactId> TransactId;
+    Ref<::Simulation::Quendel::Blocks::TransactId> TransactId;
     T Value;
 };
 

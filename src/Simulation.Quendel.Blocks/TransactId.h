@@ -68,17 +68,16 @@ private:
     std::vector<QueueEntry> more_;
 };
 
-// The identity and state of one transact, compared by identity and always held by a shared pointer.
+// The identity and state of one transact, compared by identity and always held by a counted
+// reference.
 // It holds the process that carries it; a carrying process refers back to the transact only
 // through its continuations while it is suspended, and those are cleared when it resumes or when
 // the run ends. A transact that keeps the frozen continuation of a preempted carrier registers with
 // the run, which drops it when the run ends.
-class TransactId final : public ITeardown, public std::enable_shared_from_this<TransactId> {
+class TransactId final : public LocalTeardown {
 public:
     TransactId(std::uint64_t uniqueId, std::optional<double> arrivalDelay, double arrivalTime, std::int32_t priority)
         : UniqueId(uniqueId), ArrivalDelay(arrivalDelay), ArrivalTime(arrivalTime), Priority(priority) {}
-    TransactId(const TransactId&) = delete;
-    TransactId& operator=(const TransactId&) = delete;
 
     const std::uint64_t UniqueId;
     const std::optional<double> ArrivalDelay;
@@ -88,7 +87,7 @@ public:
     std::shared_ptr<::Simulation::Quendel::Blocks::AssemblySet> AssemblySet;
     std::int32_t PreemptionCount = 0;
     // The process that currently carries the transact.
-    std::shared_ptr<::Simulation::Quendel::ProcId> ProcId;
+    Ref<::Simulation::Quendel::ProcId> ProcId;
     // The frozen continuation of a carrier that took the transact while it was preempted.
     std::optional<FrozenCont<Unit>> ProcCont;
     // The block queues the transact is in.
@@ -96,9 +95,6 @@ public:
 
     void Teardown() noexcept override;
 
-private:
-    friend void KeepUntilRunEnds(TransactId& tid, const Run& run);
-    bool registered_ = false;
 };
 
 // Registers the transact with the run's teardown, once.

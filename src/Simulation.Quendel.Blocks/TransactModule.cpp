@@ -17,18 +17,14 @@ void TransactId::Teardown() noexcept {
     ProcId.reset();
 }
 
-void KeepUntilRunEnds(TransactId& tid, const Run& run) {
-    if (tid.registered_) return;
-    tid.registered_ = true;
-    run.AddTeardown(tid.shared_from_this());
-}
+void KeepUntilRunEnds(TransactId& tid, const Run& run) { run.AddTeardown(tid); }
 
 namespace AssemblySetOperations {
 
 std::shared_ptr<AssemblySet> New(const Run& run) {
     auto s = std::make_shared<AssemblySet>();
     s->UniqueId = static_cast<std::uint64_t>(UniqueIdGenerator::Next());
-    s->GatheringTransacts = TransactQueueStrategyModule::FCFS().NewStorage<std::shared_ptr<ProcId>>(&run);
+    s->GatheringTransacts = TransactQueueStrategyModule::FCFS().NewStorage<Ref<ProcId>>(&run);
     return s;
 }
 
@@ -47,8 +43,7 @@ using Tarnwell::InvalidOperationException;
 using Tarnwell::Checked::WrapAdd;
 
 TransactIdPtr NewId(std::optional<double> arrivalDelay, double arrivalTime, std::int32_t priority) {
-    return ::Simulation::Quendel::Detail::NodePool::MakeShared<TransactId>(static_cast<std::uint64_t>(UniqueIdGenerator::Next()), arrivalDelay,
-                                        arrivalTime, priority);
+    return MakeRef<TransactId>(static_cast<std::uint64_t>(UniqueIdGenerator::Next()), arrivalDelay, arrivalTime, priority);
 }
 
 namespace {
@@ -87,7 +82,7 @@ void GoOnTaken(const TransactIdPtr& tid, ProcId& pid, const ContParams<Unit>& c,
         return;
     }
     ContParams<Unit> c2 = ContInvoke::substituteContPriority(c, tid->Priority);
-    Eventive<Unit> retry([tid, pid = pid.shared_from_this(), c2](const Point& q) {
+    Eventive<Unit> retry([tid, pid = Ref<ProcId>(&pid), c2](const Point& q) {
         RetakeAt(tid, *pid, c2, q);
         return Unit{};
     });
@@ -111,7 +106,7 @@ void RetakeAt(const TransactIdPtr& tid, ProcId& pid, const ContParams<Unit>& c, 
 
 void TakeAt(const TransactIdPtr& tid, ProcId& pid, const ContParams<Unit>& c, const Point& p) {
     if (tid->ProcId) throw InvalidOperationException(AcquiredMessage);
-    tid->ProcId = pid.shared_from_this();
+    tid->ProcId = Ref<ProcId>(&pid);
     GoOnTaken(tid, pid, c, p);
 }
 
@@ -217,7 +212,7 @@ Proc<Unit> WithPriority(TransactIdPtr tid, std::int32_t priority) {
 namespace {
 
 const Proc<Unit>& CancelStep() {
-    static const Proc<Unit>& cancel = *new Proc<Unit>(ProcModule::Cancel<Unit>());
+    static const Proc<Unit>& cancel = ::Simulation::Quendel::Detail::Lasting([] { return ProcModule::Cancel<Unit>(); });
     return cancel;
 }
 

@@ -23,9 +23,9 @@ inline constexpr const char* NoEntryMessage = "There is no queue entry for the s
 inline constexpr const char* CountNotPositiveMessage = "The number of transacts must be positive";
 inline constexpr const char* NoAssemblingMessage = "There is no transact waiting for the assembly to complete.";
 
-using TransactIdPtr = std::shared_ptr<TransactId>;
+using TransactIdPtr = Ref<TransactId>;
 using AssemblySetPtr = std::shared_ptr<::Simulation::Quendel::Blocks::AssemblySet>;
-using ProcIdPtr = std::shared_ptr<::Simulation::Quendel::ProcId>;
+using ProcIdPtr = Ref<::Simulation::Quendel::ProcId>;
 
 // A new identity with a new unique id.
 TransactIdPtr NewId(std::optional<double> arrivalDelay, double arrivalTime, std::int32_t priority);

@@ -23,15 +23,15 @@ namespace {
 // The published signal of an identity: it subscribes to the identity while the identity lives.
 class IdSignal final : public Detail::ISignal<ContEvent> {
 public:
-    explicit IdSignal(std::weak_ptr<ContId> id) : id_(std::move(id)) {}
+    explicit IdSignal(WeakRef<ContId> id) : id_(std::move(id)) {}
     Disposable SubscribeAt(const Point& p, SignalHandler<ContEvent> handler) const override {
-        auto id = id_.lock();
+        auto id = id_.Lock();
         if (!id) return Disposable::Empty();
         return id->SubscribeAt(p, std::move(handler));
     }
 
 private:
-    std::weak_ptr<ContId> id_;
+    WeakRef<ContId> id_;
 };
 }  // namespace
 
@@ -79,10 +79,10 @@ private:
 
 }  // namespace
 
-std::shared_ptr<ContId> ContId::New(const Run* run) { return Detail::NodePool::MakeShared<ContId>(Token{}, run); }
+Ref<ContId> ContId::New(const Run* run) { return MakeRef<ContId>(Token{}, run); }
 
-Simulation<std::shared_ptr<ContId>> ContId::Create() {
-    return Simulation<std::shared_ptr<ContId>>([](const Run& r) { return New(&r); });
+Simulation<Ref<ContId>> ContId::Create() {
+    return Simulation<Ref<ContId>>([](const Run& r) { return New(&r); });
 }
 
 ContId::~ContId() { Teardown(); }
@@ -94,10 +94,7 @@ void ContId::Teardown() noexcept {
 void ContId::Attach(std::shared_ptr<Detail::ContSubscription> s) {
     // The subscribers may hold this identity through their continuations: the run drops them when
     // it ends.
-    if (!registered_ && run_) {
-        registered_ = true;
-        run_->AddTeardown(shared_from_this());
-    }
+    if (run_) run_->AddTeardown(*this);
     Detail::ContSubscription* raw = s.get();
     raw->id_ = this;
     raw->older_ = newest_;
@@ -115,7 +112,7 @@ Disposable ContId::Subscribe(std::shared_ptr<Detail::ContSubscription> s) {
 }
 
 Signal<ContEvent> ContId::Signal() {
-    return ::Simulation::Quendel::Signal<ContEvent>(std::make_shared<const IdSignal>(weak_from_this()));
+    return ::Simulation::Quendel::Signal<ContEvent>(std::make_shared<const IdSignal>(WeakRef<ContId>(*this)));
 }
 
 Disposable ContId::SubscribeAt(const Point&, SignalHandler<ContEvent> handler) {
@@ -132,7 +129,7 @@ Signal<Unit> ContId::CancellationInitiating() {
 }
 
 void ContId::Trigger(ContEvent ev, const Point& p) {
-    auto self = shared_from_this();
+    Ref<ContId> self(this);
     ProcId* owner = owner_;
     if (newest_) {
         // The subscribers of the moment, most recent first: whatever they subscribe or dispose
@@ -155,7 +152,10 @@ void ContId::Trigger(ContEvent ev, const Point& p) {
     }
     // A process that died or attached during the trigger is not called for this event.
     if (owner && owner_ == owner) {
-        if (auto keep = owner->weak_from_this().lock()) Trampoline::Drive([&] { keep->OnContEvent(ev, p); });
+        if (owner->UseCount() > 0) {
+            Ref<ProcId> keep(owner);
+            Trampoline::Drive([&] { keep->OnContEvent(ev, p); });
+        }
     }
 }
 
@@ -167,14 +167,14 @@ void ContId::InitiateCancellationAt(const Point& p) {
 }
 
 Eventive<Unit> ContId::InitiateCancellation() {
-    return Eventive<Unit>([self = shared_from_this()](const Point& p) {
+    return Eventive<Unit>([self = Ref<ContId>(this)](const Point& p) {
         self->InitiateCancellationAt(p);
         return Unit{};
     });
 }
 
 Eventive<bool> ContId::CancellationInitiated() {
-    return Eventive<bool>([self = shared_from_this()](const Point&) { return self->initiated_; });
+    return Eventive<bool>([self = Ref<ContId>(this)](const Point&) { return self->initiated_; });
 }
 
 void ContId::BeginPreemptionAt(const Point& p) {
@@ -192,42 +192,42 @@ void ContId::EndPreemptionAt(const Point& p) {
 }
 
 Eventive<Unit> ContId::BeginPreemption() {
-    return Eventive<Unit>([self = shared_from_this()](const Point& p) {
+    return Eventive<Unit>([self = Ref<ContId>(this)](const Point& p) {
         self->BeginPreemptionAt(p);
         return Unit{};
     });
 }
 
 Eventive<Unit> ContId::EndPreemption() {
-    return Eventive<Unit>([self = shared_from_this()](const Point& p) {
+    return Eventive<Unit>([self = Ref<ContId>(this)](const Point& p) {
         self->EndPreemptionAt(p);
         return Unit{};
     });
 }
 
 Eventive<bool> ContId::PreemptionBegun() {
-    return Eventive<bool>([self = shared_from_this()](const Point&) { return self->preemptionCount_ > 0; });
+    return Eventive<bool>([self = Ref<ContId>(this)](const Point&) { return self->preemptionCount_ > 0; });
 }
 
-Disposable ContId::BindAt(const Point& p, const std::vector<std::shared_ptr<ContId>>& others) {
+Disposable ContId::BindAt(const Point& p, const std::vector<Ref<ContId>>& others) {
     std::vector<Disposable> links;
     links.reserve(others.size() * 2);
     for (const auto& y : others)
-        links.push_back(SubscribeCancellationAt(p, [weak = std::weak_ptr<ContId>(y)](const Point& q) {
-            if (auto other = weak.lock()) other->InitiateCancellationAt(q);
+        links.push_back(SubscribeCancellationAt(p, [weak = WeakRef<ContId>(y)](const Point& q) {
+            if (auto other = weak.Lock()) other->InitiateCancellationAt(q);
         }));
     for (const auto& y : others)
-        links.push_back(y->SubscribeCancellationAt(p, [weak = weak_from_this()](const Point& q) {
-            if (auto self = weak.lock()) self->InitiateCancellationAt(q);
+        links.push_back(y->SubscribeCancellationAt(p, [weak = WeakRef<ContId>(*this)](const Point& q) {
+            if (auto self = weak.Lock()) self->InitiateCancellationAt(q);
         }));
     return Disposable([links = std::move(links)] {
         for (const auto& d : links) d.Dispose();
     });
 }
 
-Eventive<Disposable> ContId::Bind(std::vector<std::shared_ptr<ContId>> others) {
+Eventive<Disposable> ContId::Bind(std::vector<Ref<ContId>> others) {
     return Eventive<Disposable>(
-        [self = shared_from_this(), others = std::move(others)](const Point& p) { return self->BindAt(p, others); });
+        [self = Ref<ContId>(this), others = std::move(others)](const Point& p) { return self->BindAt(p, others); });
 }
 
 }  // namespace Simulation::Quendel

@@ -6,6 +6,7 @@
 
 #include "Computation.h"
 #include "Disposable.h"
+#include "Ref.h"
 #include "Signal.h"
 
 namespace Simulation::Quendel {
@@ -59,7 +60,7 @@ private:
 // with the run's teardown, which drops them. The handler of the process that owns the identity
 // sits in a slot of its own, called after the subscribed handlers as the oldest subscription is;
 // the owner clears the slot when it dies, so the identity never holds its process.
-class ContId final : public ITeardown, public std::enable_shared_from_this<ContId> {
+class ContId final : public LocalTeardown {
     struct Token {
         explicit Token() = default;
     };
@@ -67,13 +68,11 @@ class ContId final : public ITeardown, public std::enable_shared_from_this<ContI
 public:
     ContId(Token, const Run* run) : run_(run) {}
     ~ContId() override;
-    ContId(const ContId&) = delete;
-    ContId& operator=(const ContId&) = delete;
 
     // A new identity; its signal source, once made, belongs to the run.
-    static std::shared_ptr<ContId> New(const Run* run);
+    static Ref<ContId> New(const Run* run);
     // Each invocation makes a new identity.
-    static Simulation<std::shared_ptr<ContId>> Create();
+    static Simulation<Ref<ContId>> Create();
 
     ::Simulation::Quendel::Signal<ContEvent> Signal();
     Disposable SubscribeAt(const Point& p, SignalHandler<ContEvent> handler);
@@ -101,8 +100,8 @@ public:
     // Links the cancellation of this chain with each of others, both ways; disposing the result
     // undoes the links. A link does not keep the other identity alive: a chain nobody holds has
     // nothing left to cancel.
-    Eventive<Disposable> Bind(std::vector<std::shared_ptr<ContId>> others);
-    Disposable BindAt(const Point& p, const std::vector<std::shared_ptr<ContId>>& others);
+    Eventive<Disposable> Bind(std::vector<Ref<ContId>> others);
+    Disposable BindAt(const Point& p, const std::vector<Ref<ContId>>& others);
 
     // Subscribes s as the most recent subscriber, without a disposable: s leaves by Unlink.
     void Attach(std::shared_ptr<Detail::ContSubscription> s);
@@ -119,7 +118,6 @@ private:
 
     const Run* run_;
     Detail::ContSubscription* newest_ = nullptr;
-    bool registered_ = false;  // with the run's teardown
     ProcId* owner_ = nullptr;  // the process whose handler is in the slot; cleared by the process
     std::int32_t preemptionCount_ = 0;
     bool initiated_ = false;

@@ -47,35 +47,33 @@ void resumeECont(const ContParams<T>& c, const std::exception_ptr& e, const Poin
 
 namespace Detail {
 
-// The continuations made by substituteContPriority: one block holds the continuation they guard
-// and all three of them, each handed out as a pointer into the block that shares its ownership.
+// The continuations made by substituteContPriority: each refers to one block that holds the
+// continuation they guard and the priority.
 template <typename T>
-class PrioritySubstitute {
+class PrioritySubstitute final : public ::Simulation::Quendel::Detail::RefCounted {
     template <typename A>
     using Node = ::Simulation::Quendel::Detail::ContNode<A>;
 
 public:
-    PrioritySubstitute(ContParams<T> c, std::int32_t priority)
-        : c_(std::move(c)), priority_(priority), value_(this), error_(this), cancel_(this) {}
-    PrioritySubstitute(const PrioritySubstitute&) = delete;
-    PrioritySubstitute& operator=(const PrioritySubstitute&) = delete;
+    PrioritySubstitute(ContParams<T>&& c, std::int32_t priority) noexcept : c_(std::move(c)), priority_(priority) {}
 
     static ContParams<T> Make(ContParams<T> c, std::int32_t priority) {
-        auto block = ::Simulation::Quendel::Detail::NodePool::MakeShared<const PrioritySubstitute>(std::move(c), priority);
-        const PrioritySubstitute* b = block.get();
-        ContFn<std::exception_ptr> k2(std::shared_ptr<const Node<std::exception_ptr>>(block, &b->error_));
-        ContFn<Unit> k3(std::shared_ptr<const Node<Unit>>(block, &b->cancel_));
-        ContFn<T> k1(std::shared_ptr<const Node<T>>(std::move(block), &b->value_));
-        return ContParams<T>{std::move(k1), ::Simulation::Quendel::Detail::NodePool::MakeShared<const ContParamsAux>(
-                                                 ContParamsAux{std::move(k2), std::move(k3), b->c_.Aux->Id})};
+        Ref<ContId> id = c.Aux->Id;
+        auto block = MakeRef<const PrioritySubstitute>(std::move(c), priority);
+        ContFn<std::exception_ptr> k2(Ref<const Node<std::exception_ptr>>(MakeRef<const ErrorNode>(block)));
+        ContFn<Unit> k3(Ref<const Node<Unit>>(MakeRef<const CancelNode>(block)));
+        ContFn<T> k1(Ref<const Node<T>>(MakeRef<const ValueNode>(std::move(block))));
+        return ContParams<T>{std::move(k1), MakeAux(std::move(k2), std::move(k3), std::move(id))};
     }
 
 private:
+    using BlockRef = Ref<const PrioritySubstitute>;
+
     // Goes on directly when called under the priority, otherwise through an event at the same time.
     class ValueNode final : public Node<T> {
     public:
-        explicit ValueNode(const PrioritySubstitute* s) : s_(s) {}
-        void Call(const std::shared_ptr<const Node<T>>&, const T& a, const Point& q) const override {
+        explicit ValueNode(BlockRef s) noexcept : s_(std::move(s)) {}
+        void Call(const Ref<const Node<T>>&, const T& a, const Point& q) const override {
             const ContParams<T>& c = s_->c_;
             if (q.Priority == s_->priority_)
                 c.Cont(a, q);
@@ -84,14 +82,13 @@ private:
         }
 
     private:
-        const PrioritySubstitute* s_;
+        BlockRef s_;
     };
 
     class ErrorNode final : public Node<std::exception_ptr> {
     public:
-        explicit ErrorNode(const PrioritySubstitute* s) : s_(s) {}
-        void Call(const std::shared_ptr<const Node<std::exception_ptr>>&, const std::exception_ptr& x,
-                  const Point& q) const override {
+        explicit ErrorNode(BlockRef s) noexcept : s_(std::move(s)) {}
+        void Call(const Ref<const Node<std::exception_ptr>>&, const std::exception_ptr& x, const Point& q) const override {
             const ContParams<T>& c = s_->c_;
             if (q.Priority == s_->priority_)
                 c.Aux->ECont(x, q);
@@ -100,13 +97,13 @@ private:
         }
 
     private:
-        const PrioritySubstitute* s_;
+        BlockRef s_;
     };
 
     class CancelNode final : public Node<Unit> {
     public:
-        explicit CancelNode(const PrioritySubstitute* s) : s_(s) {}
-        void Call(const std::shared_ptr<const Node<Unit>>&, const Unit&, const Point& q) const override {
+        explicit CancelNode(BlockRef s) noexcept : s_(std::move(s)) {}
+        void Call(const Ref<const Node<Unit>>&, const Unit&, const Point& q) const override {
             const ContParams<T>& c = s_->c_;
             if (q.Priority == s_->priority_)
                 c.Aux->CCont(unit, q);
@@ -115,14 +112,11 @@ private:
         }
 
     private:
-        const PrioritySubstitute* s_;
+        BlockRef s_;
     };
 
     ContParams<T> c_;
     std::int32_t priority_;
-    ValueNode value_;
-    ErrorNode error_;
-    CancelNode cancel_;
 };
 
 }  // namespace Detail

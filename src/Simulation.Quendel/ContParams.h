@@ -1,19 +1,22 @@
 #pragma once
 #include <exception>
-#include <memory>
 
 #include "ContFn.h"
 #include "ContId.h"
+#include "Ref.h"
 #include "Unit.h"
 
 namespace Simulation::Quendel {
 
 // The exception and cancellation continuations and the chain's identity: shared by every
 // continuation derived from one another, so that a sequencing step makes one new continuation.
-struct ContParamsAux {
+struct ContParamsAux final : Detail::RefCounted {
+    ContParamsAux(ContFn<std::exception_ptr> econt, ContFn<Unit> ccont, Ref<::Simulation::Quendel::ContId> id) noexcept
+        : ECont(std::move(econt)), CCont(std::move(ccont)), Id(std::move(id)) {}
+
     ContFn<std::exception_ptr> ECont;
     ContFn<Unit> CCont;
-    std::shared_ptr<::Simulation::Quendel::ContId> Id;
+    Ref<::Simulation::Quendel::ContId> Id;
 };
 
 // The continuation handed to a process step: it resumes Cont with the step's value, or the
@@ -21,7 +24,12 @@ struct ContParamsAux {
 template <typename T>
 struct ContParams {
     ContFn<T> Cont;
-    std::shared_ptr<const ContParamsAux> Aux;
+    Ref<const ContParamsAux> Aux;
 };
+
+// New shared parameters of a chain.
+inline Ref<const ContParamsAux> MakeAux(ContFn<std::exception_ptr> econt, ContFn<Unit> ccont, Ref<ContId> id) {
+    return MakeRef<const ContParamsAux>(std::move(econt), std::move(ccont), std::move(id));
+}
 
 }  // namespace Simulation::Quendel

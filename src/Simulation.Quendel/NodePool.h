@@ -31,10 +31,18 @@ struct FreeBlock {
 struct ThreadLists {
     FreeBlock* head[Classes];
     std::uint32_t count[Classes];
-    std::int32_t runs;  // runs active on this thread
+    std::int32_t runs;     // runs active on this thread
+    std::int32_t lasting;  // scopes making values that outlive their run
 };
 
 extern thread_local constinit ThreadLists Lists;
+
+// True while a run is active on this thread and no lasting scope is open: what is made now
+// belongs to that run.
+inline bool InRun() noexcept {
+    const ThreadLists& lists = Lists;
+    return lists.runs > 0 && lists.lasting == 0;
+}
 
 // A block of at least bytes, aligned for any fundamental type.
 inline void* Allocate(std::size_t bytes) {

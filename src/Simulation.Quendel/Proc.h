@@ -22,11 +22,9 @@ namespace Detail {
 // The immutable body of a process step. It receives its own owning pointer, so that the
 // continuations it makes can keep it without copying what it holds.
 template <typename T>
-class ProcNode {
+class ProcNode : public RefCounted {
 public:
-    virtual ~ProcNode() = default;
-    virtual void Invoke(const std::shared_ptr<const ProcNode>& self, ProcId& pid, const ContParams<T>& c,
-                        const Point& p) const = 0;
+    virtual void Invoke(const Ref<const ProcNode>& self, ProcId& pid, const ContParams<T>& c, const Point& p) const = 0;
 };
 
 template <typename T, typename F>
@@ -34,8 +32,7 @@ class FnProcNode final : public ProcNode<T> {
 public:
     template <typename G>
     explicit FnProcNode(G&& f) : f_(std::forward<G>(f)) {}
-    void Invoke(const std::shared_ptr<const ProcNode<T>>&, ProcId& pid, const ContParams<T>& c,
-                const Point& p) const override {
+    void Invoke(const Ref<const ProcNode<T>>&, ProcId& pid, const ContParams<T>& c, const Point& p) const override {
         f_(pid, c, p);
     }
 
@@ -75,7 +72,7 @@ void LiftStep(const Compute& compute, const ContParams<T>& c, const Point& p) {
 
 // A discrete process step in continuation-passing form: invoked with the process identity, a
 // continuation and a point, it resumes the continuation with its value, now or from a later event.
-// A value over a shared immutable callable; copies share it.
+// A value over a counted immutable callable; copies share it.
 template <typename T>
 class Proc {
 public:
@@ -83,26 +80,25 @@ public:
     using Node = Detail::ProcNode<T>;
 
     Proc() = default;
-    explicit Proc(std::shared_ptr<const Node> node) : node_(std::move(node)) {}
+    explicit Proc(Ref<const Node> node) noexcept : node_(std::move(node)) {}
 
     template <typename F>
-        requires(!std::is_same_v<std::decay_t<F>, Proc> &&
+        requires(!std::is_same_v<std::decay_t<F>, Proc> && !std::is_convertible_v<F, Ref<const Node>> &&
                  std::is_invocable_v<const std::decay_t<F>&, ProcId&, const ContParams<T>&, const Point&>)
-    explicit Proc(F&& f) : node_(Detail::NodePool::MakeShared<const Detail::FnProcNode<T, std::decay_t<F>>>(std::forward<F>(f))) {}
+    explicit Proc(F&& f) : node_(MakeRef<const Detail::FnProcNode<T, std::decay_t<F>>>(std::forward<F>(f))) {}
 
     // Runs the step for process pid. A tail call: made deep in the stack, it is handed to the
     // nearest trampoline driver.
     void Invoke(ProcId& pid, const ContParams<T>& c, const Point& p) const {
-        const std::shared_ptr<const Node>& node = node_.Get();
         if (Trampoline::Deep()) {
-            Trampoline::Bounce([node, pid = pid.shared_from_this(), c, p] { node->Invoke(node, *pid, c, p); });
+            Trampoline::Bounce([node = node_, pid = Ref<ProcId>(&pid), c, p] { node->Invoke(node, *pid, c, p); });
             return;
         }
-        node->Invoke(node, pid, c, p);
+        node_->Invoke(node_, pid, c, p);
     }
 
-    const std::shared_ptr<const Node>& GetNode() const { return node_.Get(); }
-    explicit operator bool() const { return node_.Get() != nullptr; }
+    const Ref<const Node>& GetNode() const noexcept { return node_; }
+    explicit operator bool() const noexcept { return static_cast<bool>(node_); }
 
     static Proc From(const Proc& m) { return m; }
     static Proc From(Parameter<T> m) {
@@ -127,7 +123,7 @@ public:
     }
 
 private:
-    Detail::NodePtr<const Node> node_;
+    Ref<const Node> node_;
 };
 
 }  // namespace Simulation::Quendel

@@ -16,7 +16,7 @@ namespace Detail {
 // Computes the next step from user code; an exception goes to the exception continuation and
 // gives nothing. The caller invokes the step outside the catch.
 template <typename Make>
-auto MakeNext(const Make& make, const std::shared_ptr<const ContParamsAux>& aux, const Point& p)
+auto MakeNext(const Make& make, const Ref<const ContParamsAux>& aux, const Point& p)
     -> std::optional<std::decay_t<decltype(make())>> {
     std::exception_ptr error;
     try {
@@ -33,22 +33,22 @@ auto MakeNext(const Make& make, const std::shared_ptr<const ContParamsAux>& aux,
 template <typename A, typename T>
 class ChainCont : public ContNode<A> {
 public:
-    ChainCont(std::shared_ptr<const ProcNode<T>> node, std::shared_ptr<ProcId> pid, ContParams<T> c)
+    ChainCont(Ref<const ProcNode<T>> node, Ref<ProcId> pid, ContParams<T> c)
         : node_(std::move(node)), pid_(std::move(pid)), c_(std::move(c)) {}
 
 protected:
-    std::shared_ptr<const ProcNode<T>> node_;
-    std::shared_ptr<ProcId> pid_;
+    Ref<const ProcNode<T>> node_;
+    Ref<ProcId> pid_;
     ContParams<T> c_;
 };
 
 // The start of a composed step: the cancellation check, then its first step with a continuation
 // of kind Next that carries on with the rest.
 template <typename Next, typename A, typename T>
-void StartChain(const Proc<A>& first, const std::shared_ptr<const ProcNode<T>>& self, ProcId& pid,
-                const ContParams<T>& c, const Point& p) {
+void StartChain(const Proc<A>& first, const Ref<const ProcNode<T>>& self, ProcId& pid, const ContParams<T>& c,
+                const Point& p) {
     if (CancelIfActivated(c, p)) return;
-    ContFn<A> k(NodePool::MakeShared<const Next>(self, pid.shared_from_this(), c));
+    ContFn<A> k(Ref<const ContNode<A>>(MakeRef<const Next>(self, Ref<ProcId>(&pid), c)));
     first.Invoke(pid, ContParams<A>{std::move(k), c.Aux}, p);
 }
 
@@ -63,7 +63,7 @@ class BindNode final : public ProcNode<typename BindResult<K, T>::ValueType> {
     class Next final : public ChainCont<T, U> {
     public:
         using ChainCont<T, U>::ChainCont;
-        void Call(const std::shared_ptr<const ContNode<T>>&, const T& a, const Point& q) const override {
+        void Call(const Ref<const ContNode<T>>&, const T& a, const Point& q) const override {
             const auto& k = static_cast<const BindNode&>(*this->node_).k_;
             auto m2 = MakeNext([&] { return k(a); }, this->c_.Aux, q);
             if (m2) m2->Invoke(*this->pid_, this->c_, q);
@@ -73,8 +73,7 @@ class BindNode final : public ProcNode<typename BindResult<K, T>::ValueType> {
 public:
     BindNode(Proc<T> m, K k) : m_(std::move(m)), k_(std::move(k)) {}
 
-    void Invoke(const std::shared_ptr<const ProcNode<U>>& self, ProcId& pid, const ContParams<U>& c,
-                const Point& p) const override {
+    void Invoke(const Ref<const ProcNode<U>>& self, ProcId& pid, const ContParams<U>& c, const Point& p) const override {
         StartChain<Next>(m_, self, pid, c, p);
     }
 
@@ -88,7 +87,7 @@ class CombineNode final : public ProcNode<T> {
     class Next final : public ChainCont<Unit, T> {
     public:
         using ChainCont<Unit, T>::ChainCont;
-        void Call(const std::shared_ptr<const ContNode<Unit>>&, const Unit&, const Point& q) const override {
+        void Call(const Ref<const ContNode<Unit>>&, const Unit&, const Point& q) const override {
             static_cast<const CombineNode&>(*this->node_).m2_.Invoke(*this->pid_, this->c_, q);
         }
     };
@@ -96,8 +95,7 @@ class CombineNode final : public ProcNode<T> {
 public:
     CombineNode(Proc<Unit> m1, Proc<T> m2) : m1_(std::move(m1)), m2_(std::move(m2)) {}
 
-    void Invoke(const std::shared_ptr<const ProcNode<T>>& self, ProcId& pid, const ContParams<T>& c,
-                const Point& p) const override {
+    void Invoke(const Ref<const ProcNode<T>>& self, ProcId& pid, const ContParams<T>& c, const Point& p) const override {
         StartChain<Next>(m1_, self, pid, c, p);
     }
 
@@ -113,7 +111,7 @@ class WhileNode final : public ProcNode<Unit> {
     class Loop final : public ChainCont<Unit, Unit> {
     public:
         using ChainCont<Unit, Unit>::ChainCont;
-        void Call(const std::shared_ptr<const ContNode<Unit>>& self, const Unit&, const Point& q) const override {
+        void Call(const Ref<const ContNode<Unit>>& self, const Unit&, const Point& q) const override {
             const auto& loop = static_cast<const WhileNode&>(*node_);
             auto go = MakeNext([&] { return static_cast<bool>(loop.cond_()); }, c_.Aux, q);
             if (!go) return;
@@ -129,8 +127,7 @@ class WhileNode final : public ProcNode<Unit> {
 public:
     WhileNode(Cond cond, Proc<Unit> body) : cond_(std::move(cond)), body_(std::move(body)) {}
 
-    void Invoke(const std::shared_ptr<const ProcNode<Unit>>& self, ProcId& pid, const ContParams<Unit>& c,
-                const Point& p) const override {
+    void Invoke(const Ref<const ProcNode<Unit>>& self, ProcId& pid, const ContParams<Unit>& c, const Point& p) const override {
         StartChain<Loop>(body_, self, pid, c, p);
     }
 
@@ -211,9 +208,11 @@ namespace ProcBuilderImpl {
 
 // Resumes with nothing, after the cancellation check.
 inline const Proc<Unit>& zeroP() {
-    static const Proc<Unit>& zero = *new Proc<Unit>([](ProcId&, const ContParams<Unit>& c, const Point& p) {
-        if (Detail::CancelIfActivated(c, p)) return;
-        c.Cont(unit, p);
+    static const Proc<Unit>& zero = Detail::Lasting([] {
+        return Proc<Unit>([](ProcId&, const ContParams<Unit>& c, const Point& p) {
+            if (Detail::CancelIfActivated(c, p)) return;
+            c.Cont(unit, p);
+        });
     });
     return zero;
 }
@@ -223,7 +222,7 @@ inline const Proc<Unit>& zeroP() {
 template <typename Cond>
 Proc<Unit> whileP(Cond cond, Proc<Unit> body) {
     if (!cond()) return zeroP();
-    return Proc<Unit>(std::make_shared<const Detail::WhileNode<Cond>>(std::move(cond), std::move(body)));
+    return Proc<Unit>(MakeRef<const Detail::WhileNode<Cond>>(std::move(cond), std::move(body)));
 }
 
 // Runs the step f(x) for each element x of s, in order. The enumerator is taken now, so the step
@@ -265,8 +264,7 @@ Proc<Unit> forP(S s, F f) {
             }
             c.Aux->CCont(a, q);
         });
-        ContParams<Unit> inner{std::move(d1), std::make_shared<const ContParamsAux>(
-                                                  ContParamsAux{std::move(d2), std::move(d3), c.Aux->Id})};
+        ContParams<Unit> inner{std::move(d1), MakeAux(std::move(d2), std::move(d3), c.Aux->Id)};
         // The loop proper: the first MoveNext happens when it starts running.
         if (Detail::CancelIfActivated(inner, p)) return;
         Proc<Unit> body([state](ProcId& pid2, const ContParams<Unit>& c2, const Point& r) {
@@ -307,7 +305,7 @@ struct ProcBuilder {
     template <typename T, typename K>
     static Detail::BindResult<K, T> Bind(Proc<T> m, K k) {
         using U = typename Detail::BindResult<K, T>::ValueType;
-        return Proc<U>(std::make_shared<const Detail::BindNode<T, K>>(std::move(m), std::move(k)));
+        return Proc<U>(MakeRef<const Detail::BindNode<T, K>>(std::move(m), std::move(k)));
     }
 
     // The step f makes, made anew each time the result is invoked.
@@ -325,7 +323,7 @@ struct ProcBuilder {
     // m1, then m2.
     template <typename T>
     static Proc<T> Combine(Proc<Unit> m1, Proc<T> m2) {
-        return Proc<T>(std::make_shared<const Detail::CombineNode<T>>(std::move(m1), std::move(m2)));
+        return Proc<T>(MakeRef<const Detail::CombineNode<T>>(std::move(m1), std::move(m2)));
     }
 
     template <typename Cond>

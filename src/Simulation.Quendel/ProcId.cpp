@@ -6,14 +6,14 @@
 
 namespace Simulation::Quendel {
 
-std::shared_ptr<ProcId> ProcId::New(const Run* run) {
-    auto pid = Detail::NodePool::MakeShared<ProcId>(Token{}, ::Simulation::Quendel::ContId::New(run));
-    if (run) run->AddTeardown(pid);
+Ref<ProcId> ProcId::New(const Run* run) {
+    auto pid = MakeRef<ProcId>(Token{}, ::Simulation::Quendel::ContId::New(run));
+    if (run) run->AddTeardown(*pid);
     return pid;
 }
 
-Simulation<std::shared_ptr<ProcId>> ProcId::Create() {
-    return Simulation<std::shared_ptr<ProcId>>([](const Run& r) { return New(&r); });
+Simulation<Ref<ProcId>> ProcId::Create() {
+    return Simulation<Ref<ProcId>>([](const Run& r) { return New(&r); });
 }
 
 ProcId::~ProcId() {
@@ -29,8 +29,8 @@ void ProcId::Prepare(const Point& p) {
         ContId->owner_ = this;
         return;
     }
-    ContId->SubscribeAt(p, [weak = weak_from_this()](const ContEvent& ev, const Point& q) {
-        if (auto self = weak.lock()) self->OnContEvent(ev, q);
+    ContId->SubscribeAt(p, [weak = WeakRef<ProcId>(*this)](const ContEvent& ev, const Point& q) {
+        if (auto self = weak.Lock()) self->OnContEvent(ev, q);
     });
 }
 

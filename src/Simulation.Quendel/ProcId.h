@@ -16,21 +16,19 @@ namespace Simulation::Quendel {
 // which refers back to it; resuming clears the field. Its continuation identity only points back
 // through a slot that this object clears when it dies. A process still suspended when the run
 // ends has its fields cleared by the run's teardown.
-class ProcId final : public ITeardown, public std::enable_shared_from_this<ProcId> {
+class ProcId final : public LocalTeardown {
     struct Token {
         explicit Token() = default;
     };
 
 public:
-    ProcId(Token, std::shared_ptr<::Simulation::Quendel::ContId> id) : ContId(std::move(id)) {}
+    ProcId(Token, Ref<::Simulation::Quendel::ContId> id) : ContId(std::move(id)) {}
     ~ProcId() override;
-    ProcId(const ProcId&) = delete;
-    ProcId& operator=(const ProcId&) = delete;
 
     // A new identity with a new continuation identity, registered with the run for teardown.
-    static std::shared_ptr<ProcId> New(const Run* run);
+    static Ref<ProcId> New(const Run* run);
     // Each invocation makes a new identity.
-    static Simulation<std::shared_ptr<ProcId>> Create();
+    static Simulation<Ref<ProcId>> Create();
 
     bool Started = false;
     std::optional<ContParams<Unit>> ReactCont;  // set while passive
@@ -40,7 +38,7 @@ public:
     double InterruptTime = 0.0;
     std::int32_t InterruptVersion = 0;
     std::int32_t InterruptPriority = 0;
-    const std::shared_ptr<::Simulation::Quendel::ContId> ContId;
+    const Ref<::Simulation::Quendel::ContId> ContId;
 
     // Marks the identity started and attaches the process's handler of its chain's events.
     void Prepare(const Point& p);

@@ -23,7 +23,7 @@ void HoldWith(double dt, ProcId& pid, C&& c, const Point& p) {
     std::int32_t version = pid.InterruptVersion;
     // Whatever ends the hold early (an interruption, a preemption) takes the continuation and
     // changes the version, so the event finds its continuation in the identity when it is due.
-    p.Run->EventQueue->Enqueue(t, p.Priority, [pid = pid.shared_from_this(), version](const Point& e) {
+    p.Run->EventQueue->Enqueue(t, p.Priority, [pid = Ref<ProcId>(&pid), version](const Point& e) {
         if (pid->InterruptVersion != version || !pid->InterruptCont) return;
         ContParams<Unit> c = std::move(*pid->InterruptCont);
         pid->InterruptCont.reset();
@@ -50,14 +50,14 @@ void InterruptAt(ProcId& pid, const Point& p) {
                                [c = std::move(c)](const Point& e) { resumeCont(c, unit, e); });
 }
 
-Eventive<Unit> Interrupt(std::shared_ptr<ProcId> pid) {
+Eventive<Unit> Interrupt(Ref<ProcId> pid) {
     return Eventive<Unit>([pid = std::move(pid)](const Point& p) {
         InterruptAt(*pid, p);
         return Unit{};
     });
 }
 
-Eventive<std::optional<double>> InterruptionTime(std::shared_ptr<ProcId> pid) {
+Eventive<std::optional<double>> InterruptionTime(Ref<ProcId> pid) {
     return Eventive<std::optional<double>>([pid = std::move(pid)](const Point&) -> std::optional<double> {
         if (pid->InterruptCont) return pid->InterruptTime;
         return std::nullopt;
@@ -71,7 +71,7 @@ void PassivateAt(ProcId& pid, const ContParams<Unit>& c, const Point& p) {
 }
 
 const Proc<Unit>& Passivate() {
-    static const Proc<Unit>& passivate = *new Proc<Unit>(PassivateAt);
+    static const Proc<Unit>& passivate = ::Simulation::Quendel::Detail::Lasting([] { return Proc<Unit>(PassivateAt); });
     return passivate;
 }
 
@@ -97,7 +97,7 @@ void ReactivateAt(ProcId& pid, const Point& p) {
     ScheduleReactivation(pid, std::move(c), p);
 }
 
-Eventive<Unit> Reactivate(std::shared_ptr<ProcId> pid) {
+Eventive<Unit> Reactivate(Ref<ProcId> pid) {
     return Eventive<Unit>([pid = std::move(pid)](const Point& p) {
         ReactivateAt(*pid, p);
         return Unit{};
@@ -116,7 +116,7 @@ void ReactivateImmediatelyAt(ProcId& pid, const Point& p) {
     Trampoline::Drive([&] { resumeCont(c, unit, p); });
 }
 
-Eventive<Unit> ReactivateImmediately(std::shared_ptr<ProcId> pid) {
+Eventive<Unit> ReactivateImmediately(Ref<ProcId> pid) {
     return Eventive<Unit>([pid = std::move(pid)](const Point& p) {
         ReactivateImmediatelyAt(*pid, p);
         return Unit{};
@@ -136,19 +136,22 @@ Proc<Unit> WithPriority(std::int32_t priority) {
         [priority](ProcId&, const ContParams<Unit>& c, const Point& p) { WithPriorityAt(priority, c, p); });
 }
 
-const Proc<std::shared_ptr<ProcId>>& Id() {
-    static const Proc<std::shared_ptr<ProcId>>& id = *new Proc<std::shared_ptr<ProcId>>(
-        [](ProcId& pid, const ContParams<std::shared_ptr<ProcId>>& c, const Point& p) {
-            c.Cont(pid.shared_from_this(), p);
+const Proc<Ref<ProcId>>& Id() {
+    static const Proc<Ref<ProcId>>& id = ::Simulation::Quendel::Detail::Lasting([] {
+        return Proc<Ref<ProcId>>([](ProcId& pid, const ContParams<Ref<ProcId>>& c, const Point& p) {
+            c.Cont(Ref<ProcId>(&pid), p);
         });
+    });
     return id;
 }
 
-ContParams<Unit> TopLevelCont(std::shared_ptr<ContId> id) {
-    static const ContFn<Unit>& nothing = *new ContFn<Unit>([](const Unit&, const Point&) {});
-    static const ContFn<std::exception_ptr>& raise =
-        *new ContFn<std::exception_ptr>([](const std::exception_ptr& e, const Point&) { std::rethrow_exception(e); });
-    return ContParams<Unit>{nothing, ::Simulation::Quendel::Detail::NodePool::MakeShared<const ContParamsAux>(ContParamsAux{raise, nothing, std::move(id)})};
+ContParams<Unit> TopLevelCont(Ref<ContId> id) {
+    static const ContFn<Unit>& nothing =
+        ::Simulation::Quendel::Detail::Lasting([] { return ContFn<Unit>([](const Unit&, const Point&) {}); });
+    static const ContFn<std::exception_ptr>& raise = ::Simulation::Quendel::Detail::Lasting([] {
+        return ContFn<std::exception_ptr>([](const std::exception_ptr& e, const Point&) { std::rethrow_exception(e); });
+    });
+    return ContParams<Unit>{nothing, MakeAux(raise, nothing, std::move(id))};
 }
 
 void RunUsingIdAt(ProcId& pid, const Proc<Unit>& proc, const Point& p) {
@@ -157,7 +160,7 @@ void RunUsingIdAt(ProcId& pid, const Proc<Unit>& proc, const Point& p) {
     Trampoline::Drive([&] { proc.Invoke(pid, top, p); });
 }
 
-Eventive<Unit> RunUsingId(std::shared_ptr<ProcId> pid, Proc<Unit> proc) {
+Eventive<Unit> RunUsingId(Ref<ProcId> pid, Proc<Unit> proc) {
     return Eventive<Unit>([pid = std::move(pid), proc = std::move(proc)](const Point& p) {
         RunUsingIdAt(*pid, proc, p);
         return Unit{};
@@ -187,7 +190,7 @@ void Preempt(ProcId& pid, const Point& q) {
         pid.InterruptVersion = WrapAdd(pid.InterruptVersion, 1);
         double rest = pid.InterruptTime - q.Time;
         // Once the preemption is over: back to the hold's priority, then the rest of the hold.
-        auto self = pid.shared_from_this();
+        Ref<ProcId> self(&pid);
         auto aux = c.Aux;
         ContFn<Unit> resume([self, priority, rest, c = std::move(c)](const Unit&, const Point& q2) {
             ContFn<Unit> hold([self, rest, c](const Unit&, const Point& q3) {

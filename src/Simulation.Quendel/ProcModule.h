@@ -32,10 +32,10 @@ void HoldAt(double dt, ProcId& pid, const ContParams<Unit>& c, const Point& p);
 void HoldAt(double dt, ProcId& pid, ContParams<Unit>&& c, const Point& p);
 
 // Ends pid's hold at the current time; it goes on under the priority its hold began with.
-Eventive<Unit> Interrupt(std::shared_ptr<ProcId> pid);
+Eventive<Unit> Interrupt(Ref<ProcId> pid);
 void InterruptAt(ProcId& pid, const Point& p);
 // The end time of pid's hold while it holds.
-Eventive<std::optional<double>> InterruptionTime(std::shared_ptr<ProcId> pid);
+Eventive<std::optional<double>> InterruptionTime(Ref<ProcId> pid);
 
 // Suspends the process until it is reactivated.
 const Proc<Unit>& Passivate();
@@ -44,10 +44,10 @@ void PassivateAt(ProcId& pid, const ContParams<Unit>& c, const Point& p);
 Proc<Unit> PassivateBefore(Eventive<Unit> m);
 
 // Resumes a passive pid through an event at the current time with its passivation priority.
-Eventive<Unit> Reactivate(std::shared_ptr<ProcId> pid);
+Eventive<Unit> Reactivate(Ref<ProcId> pid);
 void ReactivateAt(ProcId& pid, const Point& p);
 // As Reactivate, but within the current event when the priorities are equal.
-Eventive<Unit> ReactivateImmediately(std::shared_ptr<ProcId> pid);
+Eventive<Unit> ReactivateImmediately(Ref<ProcId> pid);
 void ReactivateImmediatelyAt(ProcId& pid, const Point& p);
 
 // Goes on at the current time under the given event priority.
@@ -55,14 +55,14 @@ Proc<Unit> WithPriority(std::int32_t priority);
 void WithPriorityAt(std::int32_t priority, const ContParams<Unit>& c, const Point& p);
 
 // The current process's identity.
-const Proc<std::shared_ptr<ProcId>>& Id();
+const Proc<Ref<ProcId>>& Id();
 
 // The continuation of a process started on its own: success and cancellation end it silently, an
 // exception is raised again from the event in which it arrives.
-ContParams<Unit> TopLevelCont(std::shared_ptr<ContId> id);
+ContParams<Unit> TopLevelCont(Ref<ContId> id);
 
 // Starts proc as process pid, within the current event as far as it goes without suspending.
-Eventive<Unit> RunUsingId(std::shared_ptr<ProcId> pid, Proc<Unit> proc);
+Eventive<Unit> RunUsingId(Ref<ProcId> pid, Proc<Unit> proc);
 void RunUsingIdAt(ProcId& pid, const Proc<Unit>& proc, const Point& p);
 // Starts proc under a new identity.
 Eventive<Unit> Run(Proc<Unit> proc);
@@ -77,14 +77,14 @@ void Preempt(ProcId& pid, const Point& q);
 // Runs proc as process pid and gives its result. The chains of the two processes are linked, so
 // that cancelling either cancels the other, until proc ends.
 template <typename T>
-Proc<T> UsingId(std::shared_ptr<ProcId> pid, Proc<T> proc) {
+Proc<T> UsingId(Ref<ProcId> pid, Proc<T> proc) {
     return Proc<T>([pid = std::move(pid), proc = std::move(proc)](ProcId&, const ContParams<T>& c, const Point& p) {
         pid->Prepare(p);
         if (::Simulation::Quendel::Detail::CancelIfActivated(c, p)) return;
         struct Link {
             Disposable binding;
             ContParams<T> outer;
-            std::shared_ptr<ProcId> pid;  // keeps the inner process while its continuation waits
+            Ref<ProcId> pid;  // keeps the inner process while its continuation waits
         };
         auto link = std::make_shared<const Link>(Link{c.Aux->Id->BindAt(p, {pid->ContId}), c, pid});
         ContFn<T> k1([link](const T& a, const Point& q) {
@@ -99,9 +99,7 @@ Proc<T> UsingId(std::shared_ptr<ProcId> pid, Proc<T> proc) {
             link->binding.Dispose();
             ContInvoke::cancelCont(q, link->outer);
         });
-        proc.Invoke(*pid, ContParams<T>{std::move(k1), std::make_shared<const ContParamsAux>(ContParamsAux{
-                                                               std::move(k2), std::move(k3), pid->ContId})},
-                    p);
+        proc.Invoke(*pid, ContParams<T>{std::move(k1), MakeAux(std::move(k2), std::move(k3), pid->ContId)}, p);
     });
 }
 

@@ -37,10 +37,27 @@ void Run::AddTeardown(const std::shared_ptr<ITeardown>& item) const {
     teardown_.push_back(item);
 }
 
+void Run::AddTeardown(LocalTeardown& item) const noexcept {
+    if (item.prev_) return;
+    item.next_ = local_;
+    if (local_) local_->prev_ = &item.next_;
+    item.prev_ = &local_;
+    local_ = &item;
+}
+
 void Run::Teardown() const noexcept {
     EventQueue->Clear();
     // Tearing one object down may release others and register nothing new; walk from the newest.
-    while (!teardown_.empty()) {
+    for (;;) {
+        if (LocalTeardown* item = local_) {
+            item->Unlink();
+            // An object already being destroyed has nothing left to drop.
+            if (item->UseCount() == 0) continue;
+            Ref<LocalTeardown> keep(item);
+            keep->Teardown();
+            continue;
+        }
+        if (teardown_.empty()) break;
         auto items = std::move(teardown_);
         teardown_.clear();
         for (auto it = items.rbegin(); it != items.rend(); ++it)

@@ -7,6 +7,7 @@
 
 #include "EventQueue.h"
 #include "Point.h"
+#include "Ref.h"
 #include "Specs.h"
 
 namespace Simulation::Quendel {
@@ -25,6 +26,30 @@ public:
 class RunCancelledException final : public std::runtime_error {
 public:
     RunCancelledException() : std::runtime_error("The simulation run was cancelled.") {}
+};
+
+// A counted object of a run that holds references in a cycle: the run links it into its own list,
+// which costs no allocation, and it leaves the list when it dies.
+class LocalTeardown : public Detail::WeakRefCounted, public ITeardown {
+public:
+    LocalTeardown() = default;
+    LocalTeardown(const LocalTeardown&) = delete;
+    LocalTeardown& operator=(const LocalTeardown&) = delete;
+    ~LocalTeardown() override { Unlink(); }
+
+    bool IsLinked() const noexcept { return prev_ != nullptr; }
+
+private:
+    friend class Run;
+    void Unlink() noexcept {
+        if (!prev_) return;
+        *prev_ = next_;
+        if (next_) next_->prev_ = prev_;
+        next_ = nullptr;
+        prev_ = nullptr;
+    }
+    LocalTeardown* next_ = nullptr;
+    LocalTeardown** prev_ = nullptr;
 };
 
 // One simulation run: its specs, its place in the series, its own event queue, a process-wide
@@ -48,6 +73,8 @@ public:
     // Registers an object whose Teardown breaks its cycles when the run ends. Entries of objects
     // that die earlier are pruned as the list grows, so long runs keep flat memory.
     void AddTeardown(const std::shared_ptr<ITeardown>& item) const;
+    // Registers a counted object of this run, once; it leaves the list when it dies.
+    void AddTeardown(LocalTeardown& item) const noexcept;
 
     // Drops pending events and tears down every registered object that is still alive.
     void Teardown() const noexcept;
@@ -74,6 +101,7 @@ private:
     std::stop_token stop_;
     mutable std::int32_t untilStopCheck_ = StopCheckInterval;
     mutable std::vector<std::weak_ptr<ITeardown>> teardown_;
+    mutable LocalTeardown* local_ = nullptr;  // newest first
     mutable std::size_t pruneAt_ = 64;
 };
 

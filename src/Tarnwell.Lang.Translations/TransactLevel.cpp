@@ -28,16 +28,16 @@ class IndexLoop final : public Q::Detail::ContNode<std::int32_t> {
     using Indices = std::vector<TransactElement<std::int32_t>>;
 
 public:
-    IndexLoop(std::shared_ptr<const Indices> indices, AttributeTransact t, std::shared_ptr<Q::ProcId> pid,
+    IndexLoop(std::shared_ptr<const Indices> indices, AttributeTransact t, Q::Ref<Q::ProcId> pid,
               Q::ContParams<IndexBuffer> c)
         : indices_(std::move(indices)), t_(std::move(t)), pid_(std::move(pid)), c_(std::move(c)) {}
 
-    void Call(const std::shared_ptr<const Node>& self, const std::int32_t& index, const Q::Point& q) const override {
+    void Call(const Q::Ref<const Node>& self, const std::int32_t& index, const Q::Point& q) const override {
         buffer_.Push(index);
         Next(self, q);
     }
 
-    void Next(const std::shared_ptr<const Node>& self, const Q::Point& q) const {
+    void Next(const Q::Ref<const Node>& self, const Q::Point& q) const {
         if (Q::Detail::CancelIfActivated(c_, q)) return;
         if (buffer_.count < indices_->size()) {
             (*indices_)[buffer_.count].Invoke(
@@ -50,7 +50,7 @@ public:
 private:
     std::shared_ptr<const Indices> indices_;
     AttributeTransact t_;
-    std::shared_ptr<Q::ProcId> pid_;
+    Q::Ref<Q::ProcId> pid_;
     Q::ContParams<IndexBuffer> c_;
     mutable IndexBuffer buffer_;  // one loop per entering transact
 };
@@ -64,8 +64,8 @@ TransactElement<IndexBuffer> Indices(std::vector<TransactElement<std::int32_t>> 
     return TransactElement<IndexBuffer>([shared = std::move(shared)](const AttributeTransact& t, Q::ProcId& pid,
                                                                      const Q::ContParams<IndexBuffer>& c,
                                                                      const Q::Point& p) {
-        auto loop = std::make_shared<const IndexLoop>(shared, t, pid.shared_from_this(), c);
-        loop->Next(loop, p);
+        Q::Ref<const Q::Detail::ContNode<std::int32_t>> loop = Q::MakeRef<const IndexLoop>(shared, t, Q::Ref<Q::ProcId>(&pid), c);
+        static_cast<const IndexLoop&>(*loop).Next(loop, p);
     });
 }
 
@@ -73,7 +73,7 @@ TransactElement<IndexBuffer> Indices(std::vector<TransactElement<std::int32_t>> 
 
 template <bool Decisive>
 TransactElement<bool> ShortCircuit(const TransactElement<bool>& b, const LazyPart<bool>& y) {
-    static const TransactElement<bool>& decided = *new TransactElement<bool>(FromConst(Decisive));
+    static const TransactElement<bool>& decided = Q::Detail::Lasting([] { return FromConst(Decisive); });
     return Detail::Then<bool, bool>(b, [y](bool value, const Q::Run& run) {
         if (value == Decisive) return decided;
         return BlockOf(y, run);

@@ -75,7 +75,7 @@ TransactElement<T> Then(TransactElement<A> first, Pick pick) {
                                   const AttributeTransact& t, Q::ProcId& pid, const Q::ContParams<T>& c,
                                   const Q::Point& p) {
         if (Q::Detail::CancelIfActivated(c, p)) return;
-        Q::ContFn<A> k([pick, t, pid = pid.shared_from_this(), c](const A& a, const Q::Point& q) {
+        Q::ContFn<A> k([pick, t, pid = Q::Ref<Q::ProcId>(&pid), c](const A& a, const Q::Point& q) {
             if (Q::Detail::CancelIfActivated(c, q)) return;
             auto next = Q::Detail::MakeNext([&] { return (*pick)(a, *q.Run); }, c.Aux, q);
             if (next) next->Invoke(t, *pid, c, q);

@@ -16,7 +16,7 @@ using TransactBlock = Block<Transact<T>, Transact<T>>;
 template <typename A, typename B, typename C>
 Block<A, C> Then(Block<A, B> b1, Block<B, C> b2) {
     return Block<A, C>([b1 = std::move(b1), b2 = std::move(b2)](const A& a, ProcId& pid, const ContParams<C>& c, const Point& p) {
-        ContFn<B> k([b2, pid = pid.shared_from_this(), c](const B& b, const Point& q) { b2.Invoke(b, *pid, c, q); });
+        ContFn<B> k([b2, pid = Ref<ProcId>(&pid), c](const B& b, const Point& q) { b2.Invoke(b, *pid, c, q); });
         b1.Invoke(a, pid, ContParams<B>{std::move(k), c.Aux}, p);
     });
 }
@@ -63,7 +63,7 @@ Block<Transact<T>, B> StepThen(F step, Block<Transact<T>, B> next) {
     return Block<Transact<T>, B>([step = std::move(step), next = std::move(next)](const Transact<T>& t, ProcId& pid,
                                                                                 const ContParams<B>& c, const Point& p) {
         if (::Simulation::Quendel::Detail::CancelIfActivated(c, p)) return;
-        ContFn<Unit> k([t, next, pid = pid.shared_from_this(), c](const Unit&, const Point& q) { next.Invoke(t, *pid, c, q); });
+        ContFn<Unit> k([t, next, pid = Ref<ProcId>(&pid), c](const Unit&, const Point& q) { next.Invoke(t, *pid, c, q); });
         step(t, pid, ContParams<Unit>{std::move(k), c.Aux}, p);
     });
 }

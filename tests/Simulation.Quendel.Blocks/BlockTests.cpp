@@ -96,7 +96,7 @@ TEST(Blocks, SplitSendsCopiesIntoTheirChainsFirst) {
     for (std::int32_t count : {3, 0, -1}) {
         Log log;
         std::vector<std::uint64_t> ids;
-        std::shared_ptr<TransactId> original;
+        Ref<TransactId> original;
         InProcessRun([&](const SimRun& r) {
             auto copyChain = Then(ActionBlock<int>([&](const X& t, const Point& p) {
                                       ids.push_back(t.TransactId->UniqueId);

@@ -144,7 +144,7 @@ TEST(Transacts, RefusalsChangeNothing) {
 
 TEST(Transacts, TransferCancelsTheCarrierAndMovesTheTransact) {
     Log log;
-    std::shared_ptr<ProcId> carrier, after;
+    Ref<ProcId> carrier, after;
     InProcessRun([&](const SimRun& r) {
         auto t = MakeTransact();
         carrier = ProcId::New(&r);

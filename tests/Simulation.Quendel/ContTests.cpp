@@ -10,7 +10,7 @@ namespace {
 
 const Specs specs = ProcSpecs();
 
-void Announcements(const std::shared_ptr<ContId>& id, const Point& p, std::vector<ContEvent>& seen) {
+void Announcements(const Ref<ContId>& id, const Point& p, std::vector<ContEvent>& seen) {
     id->SubscribeAt(p, [&seen](const ContEvent& ev, const Point&) { seen.push_back(ev); });
 }
 

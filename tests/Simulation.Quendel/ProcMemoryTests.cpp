@@ -26,13 +26,13 @@ Proc<Unit> Forever(Proc<Unit> body) {
 // A queue of customer processes: each arrives, waits passive in a FIFO until the server takes it,
 // and is reactivated when its service ends.
 struct Shop {
-    std::deque<std::shared_ptr<ProcId>> waiting;
-    std::shared_ptr<ProcId> server;
+    std::deque<Ref<ProcId>> waiting;
+    Ref<ProcId> server;
     std::int64_t served = 0;
 };
 
 Proc<Unit> Customer(const std::shared_ptr<Shop>& shop) {
-    return ProcBuilder::Bind(ProcModule::Id(), [shop](const std::shared_ptr<ProcId>& me) {
+    return ProcBuilder::Bind(ProcModule::Id(), [shop](const Ref<ProcId>& me) {
         return ProcBuilder::Combine(ProcModule::PassivateBefore(Eventive<Unit>([shop, me](const Point& p) {
                                         shop->waiting.push_back(me);
                                         ProcModule::ReactivateAt(*shop->server, p);

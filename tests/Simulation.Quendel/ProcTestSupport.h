@@ -75,14 +75,12 @@ inline std::string MessageOf(const std::exception_ptr& e) {
 // A continuation whose three parts record how the chain ended: "done", "error: <message>" or
 // "cancelled".
 template <typename T = Unit>
-ContParams<T> Recording(Log& log, std::shared_ptr<ContId> id) {
+ContParams<T> Recording(Log& log, Ref<ContId> id) {
     return ContParams<T>{ContFn<T>([&log](const T&, const Point& p) { Note(log, "done", p); }),
-                         std::make_shared<const ContParamsAux>(ContParamsAux{
-                             ContFn<std::exception_ptr>([&log](const std::exception_ptr& e, const Point& p) {
-                                 Note(log, "error: " + MessageOf(e), p);
-                             }),
-                             ContFn<Unit>([&log](const Unit&, const Point& p) { Note(log, "cancelled", p); }),
-                             std::move(id)})};
+                         MakeAux(ContFn<std::exception_ptr>([&log](const std::exception_ptr& e, const Point& p) {
+                                     Note(log, "error: " + MessageOf(e), p);
+                                 }),
+                                 ContFn<Unit>([&log](const Unit&, const Point& p) { Note(log, "cancelled", p); }), std::move(id))};
 }
 
 // Starts proc as process pid at p with a recording continuation.

@@ -149,13 +149,13 @@ TEST(ProcPriority, WithPriorityGoesOnAtOnceOrInANewEvent) {
 }
 
 TEST(ProcStart, AnIdentityServesOneProcessAndIdGivesIt) {
-    std::shared_ptr<ProcId> seen;
+    Ref<ProcId> seen;
     std::string message;
     InProcessRun([&](const SimRun& r) {
         auto pid = ProcId::New(&r);
         At(r, 0, 0, [&, pid](const Point& p) {
             ProcModule::RunUsingIdAt(
-                *pid, ProcBuilder::Bind(ProcModule::Id(), [&](const std::shared_ptr<ProcId>& id) {
+                *pid, ProcBuilder::Bind(ProcModule::Id(), [&](const Ref<ProcId>& id) {
                     seen = id;
                     return ProcBuilder::Zero();
                 }),
@@ -201,7 +201,7 @@ TEST(ProcCancel, CancellingAHoldingProcessResumesItAtOnceIntoItsCancellation) {
 
 TEST(ProcCancel, CancelRunsTheCancellationContinuationInTheSameEventAndReachesLinkedProcesses) {
     Log log;
-    std::shared_ptr<ProcId> outer, inner;
+    Ref<ProcId> outer, inner;
     InProcessRun([&](const SimRun& r) {
         outer = ProcId::New(&r);
         inner = ProcId::New(&r);

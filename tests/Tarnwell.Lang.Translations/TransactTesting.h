@@ -40,7 +40,7 @@ void InBlockRun(F setup) {
 // block answers, or how the process ended otherwise ("error: <message>", "cancelled"). With
 // cancelFirst the process's cancellation is initiated just before the block is entered.
 template <typename T>
-std::shared_ptr<::Simulation::Quendel::ProcId> Enter(Log& log, const ::Simulation::Quendel::Run& r, double time,
+::Simulation::Quendel::Ref<::Simulation::Quendel::ProcId> Enter(Log& log, const ::Simulation::Quendel::Run& r, double time,
                                                      TransactElement<T> block, bool cancelFirst = false) {
     namespace Q = ::Simulation::Quendel;
     AttributeTransact t = Q::Blocks::TransactModule::New(AttributeArrival{AttributeMap::Empty(), time, std::nullopt}, 0);
