@@ -69,7 +69,7 @@ struct FacilityInterruptedItem {
 namespace Detail {
 // The state of a facility; changed only through FacilityModule.
 template <typename T>
-struct FacilityState {
+struct FacilityState final : ::Simulation::Quendel::Detail::RefCounted {
     TimedCount Count;  // free capacity, from 1
     Detail::Count CaptureCount;
     TimedCount UtilisationCount;
@@ -88,7 +88,7 @@ struct FacilityState {
 template <typename T>
 class Facility {
 public:
-    explicit Facility(std::shared_ptr<Detail::FacilityState<T>> state) : state_(std::move(state)) {}
+    explicit Facility(Ref<Detail::FacilityState<T>> state) : state_(std::move(state)) {}
 
     // Free capacity: 1 while free, 0 while owned.
     std::int32_t Count() const { return state_->Count.Value; }
@@ -111,7 +111,7 @@ public:
     friend bool operator==(const Facility& a, const Facility& b) { return a.state_ == b.state_; }
 
 private:
-    std::shared_ptr<Detail::FacilityState<T>> state_;
+    Ref<Detail::FacilityState<T>> state_;
 };
 
 }  // namespace Simulation::Quendel::Blocks

@@ -36,7 +36,7 @@ struct FacilityOps {
 
     static F CreateAt(const Point& p) {
         const Run* run = p.Run;
-        auto s = std::make_shared<State>();
+        auto s = MakeRef<State>();
         s->Count.Start(1, p);
         s->CaptureCount.Start(0, p);
         s->UtilisationCount.Start(0, p);

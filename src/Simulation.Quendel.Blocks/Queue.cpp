@@ -11,7 +11,7 @@ using Tarnwell::Checked::WrapAdd;
 using Tarnwell::Checked::WrapSub;
 
 QueueT CreateAt(const Point& p) {
-    auto s = std::make_shared<Detail::QueueState>();
+    auto s = MakeRef<Detail::QueueState>();
     s->UniqueId = static_cast<std::uint64_t>(UniqueIdGenerator::Next());
     s->ContentStats = TimingStatsModule::EmptyInt32s.Add(p.Time, 0);
     s->EnqueuedSource = SignalSource<Unit>::New(p.Run);
@@ -30,11 +30,11 @@ void EnqueueAt(TransactId& tid, std::int32_t increment, const QueueT& queue, con
         throw Tarnwell::InvalidOperationException(TransactModule::DuplicateEntryMessage);
     Detail::QueueState& s = queue.State();
     std::int32_t content = WrapAdd(s.Content, increment);
-    IntTimingStats stats = s.ContentStats.Add(p.Time, content);
+    // Fails, changing nothing, when the time runs backwards.
+    s.ContentStats.AddInPlace(p.Time, content);
     TransactModule::RegisterQueueEntryAt(tid, QueueEntry{queue, p.Time});
     s.EnqueueCount = WrapAdd(s.EnqueueCount, 1);
     s.Content = content;
-    s.ContentStats = stats;
     s.EnqueuedSource->TriggerAt(unit, p);
 }
 
@@ -49,16 +49,17 @@ void DequeueAt(TransactId& tid, std::int32_t decrement, const QueueT& queue, con
     Detail::QueueState& s = queue.State();
     double t = p.Time;
     std::int32_t content = WrapSub(s.Content, decrement);
-    IntTimingStats stats = s.ContentStats.Add(t, content);
+    // Everything that can refuse comes before the counters change.
+    if (!TransactModule::HasQueueEntry(tid, queue)) throw Tarnwell::InvalidOperationException(TransactModule::NoEntryMessage);
+    s.ContentStats.AddInPlace(t, content);
     QueueEntry entry = TransactModule::UnregisterQueueEntryAt(tid, queue);
     double w = t - entry.EnqueueTime;
     s.Content = content;
-    s.ContentStats = stats;
-    s.WaitTime = s.WaitTime.Add(w);
+    s.WaitTime.AddInPlace(w);
     if (t == entry.EnqueueTime)
         s.EnqueueZeroEntryCount = WrapAdd(s.EnqueueZeroEntryCount, 1);
     else
-        s.NonZeroEntryWaitTime = s.NonZeroEntryWaitTime.Add(w);
+        s.NonZeroEntryWaitTime.AddInPlace(w);
     s.DequeuedSource->TriggerAt(unit, p);
 }
 

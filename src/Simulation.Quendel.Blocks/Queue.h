@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "Simulation.Quendel/Computation.h"
+#include "Simulation.Quendel/Ref.h"
 #include "Simulation.Quendel/SamplingStats.h"
 #include "Simulation.Quendel/Signal.h"
 #include "Simulation.Quendel/TimingStats.h"
@@ -15,7 +16,7 @@ class TransactId;
 
 namespace Detail {
 // The counters and statistics of a block queue; changed only through QueueModule.
-struct QueueState {
+struct QueueState final : ::Simulation::Quendel::Detail::RefCounted {
     std::uint64_t UniqueId = 0;
     std::int32_t Content = 0;
     IntTimingStats ContentStats;
@@ -33,7 +34,7 @@ struct QueueState {
 // the same queue, and two handles are equal when they refer to the same queue.
 class Queue {
 public:
-    explicit Queue(std::shared_ptr<Detail::QueueState> state) : state_(std::move(state)) {}
+    explicit Queue(Ref<Detail::QueueState> state) : state_(std::move(state)) {}
 
     std::uint64_t UniqueId() const { return state_->UniqueId; }
     std::int32_t Content() const { return state_->Content; }
@@ -50,7 +51,7 @@ public:
     friend bool operator==(const Queue& a, const Queue& b) { return a.state_ == b.state_; }
 
 private:
-    std::shared_ptr<Detail::QueueState> state_;
+    Ref<Detail::QueueState> state_;
 };
 
 // A transact's entry in a block queue.

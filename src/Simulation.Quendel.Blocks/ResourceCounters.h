@@ -27,7 +27,7 @@ struct ResourceCount {
     void Update(std::int32_t d, const Point& p) {
         std::int32_t v = Tarnwell::Checked::WrapAdd(Value, d);
         Value = v;
-        if constexpr (Timed) Stats = Stats.Add(p.Time, v);
+        if constexpr (Timed) Stats.AddInPlace(p.Time, v);
         Source->TriggerAt(v, p);
     }
 };
@@ -45,7 +45,7 @@ struct RecordedTimes {
 
     void Add(double t, const Point& p) {
         Total += t;
-        Samples = Samples.Add(t);
+        Samples.AddInPlace(t);
         Source->TriggerAt(unit, p);
     }
 };

@@ -12,7 +12,7 @@ using Tarnwell::Checked::WrapNeg;
 using State = Detail::StorageState;
 
 StorageT CreateAt(std::int32_t capacity, const Point& p) {
-    auto s = std::make_shared<State>();
+    auto s = MakeRef<State>();
     s->Capacity = capacity;
     s->Content.Start(capacity, p);
     s->UseCount.Start(0, p);

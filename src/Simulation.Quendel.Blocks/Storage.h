@@ -21,7 +21,7 @@ struct StorageDelayedItem {
 
 namespace Detail {
 // The state of a storage; changed only through StorageModule.
-struct StorageState {
+struct StorageState final : ::Simulation::Quendel::Detail::RefCounted {
     std::int32_t Capacity = 0;
     TimedCount Content;  // free units
     Count UseCount;
@@ -37,7 +37,7 @@ struct StorageState {
 // same storage, and two handles are equal when they refer to the same storage.
 class Storage {
 public:
-    explicit Storage(std::shared_ptr<Detail::StorageState> state) : state_(std::move(state)) {}
+    explicit Storage(Ref<Detail::StorageState> state) : state_(std::move(state)) {}
 
     std::int32_t Capacity() const { return state_->Capacity; }
     // Free units.
@@ -61,7 +61,7 @@ public:
     friend struct std::hash<Storage>;
 
 private:
-    std::shared_ptr<Detail::StorageState> state_;
+    Ref<Detail::StorageState> state_;
 };
 
 namespace StorageModule {

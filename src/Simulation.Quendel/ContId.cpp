@@ -48,7 +48,7 @@ void ContSubscription::Unlink() noexcept {
     newer_ = older_ = nullptr;
     id_ = nullptr;
     // Letting go may destroy this subscription: nothing below touches it.
-    std::shared_ptr<ContSubscription> keep = std::move(keep_);
+    Ref<ContSubscription> keep = std::move(keep_);
 }
 
 }  // namespace Detail
@@ -91,7 +91,7 @@ void ContId::Teardown() noexcept {
     while (newest_) newest_->Unlink();
 }
 
-void ContId::Attach(std::shared_ptr<Detail::ContSubscription> s) {
+void ContId::Attach(Ref<Detail::ContSubscription> s) {
     // The subscribers may hold this identity through their continuations: the run drops them when
     // it ends.
     if (run_) run_->AddTeardown(*this);
@@ -103,11 +103,11 @@ void ContId::Attach(std::shared_ptr<Detail::ContSubscription> s) {
     raw->keep_ = std::move(s);
 }
 
-Disposable ContId::Subscribe(std::shared_ptr<Detail::ContSubscription> s) {
-    std::weak_ptr<Detail::ContSubscription> weak = s;
+Disposable ContId::Subscribe(Ref<Detail::ContSubscription> s) {
+    WeakRef<Detail::ContSubscription> weak(s);
     Attach(std::move(s));
     return Disposable([weak = std::move(weak)] {
-        if (auto s = weak.lock()) s->Unlink();
+        if (auto s = weak.Lock()) s->Unlink();
     });
 }
 
@@ -116,11 +116,11 @@ Signal<ContEvent> ContId::Signal() {
 }
 
 Disposable ContId::SubscribeAt(const Point&, SignalHandler<ContEvent> handler) {
-    return Subscribe(std::make_shared<HandlerSubscription>(std::move(handler)));
+    return Subscribe(MakeRef<HandlerSubscription>(std::move(handler)));
 }
 
 Disposable ContId::SubscribeCancellationAt(const Point&, std::function<void(const Point&)> handler) {
-    return Subscribe(std::make_shared<CancellationSubscription>(std::move(handler)));
+    return Subscribe(MakeRef<CancellationSubscription>(std::move(handler)));
 }
 
 Signal<Unit> ContId::CancellationInitiating() {
@@ -136,8 +136,8 @@ void ContId::Trigger(ContEvent ev, const Point& p) {
         // changes nothing for this trigger. An exception leaves at once.
         // Most lists are short and need no allocation for that.
         constexpr std::size_t Inline = 4;
-        std::shared_ptr<Detail::ContSubscription> first[Inline];
-        std::vector<std::shared_ptr<Detail::ContSubscription>> more;
+        Ref<Detail::ContSubscription> first[Inline];
+        std::vector<Ref<Detail::ContSubscription>> more;
         std::size_t count = 0;
         for (Detail::ContSubscription* s = newest_; s; s = s->older_, ++count) {
             if (count < Inline)

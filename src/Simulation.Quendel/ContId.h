@@ -29,12 +29,11 @@ namespace Detail {
 // leaving allocate nothing and leaving is O(1), which matters for the frozen continuations of
 // waiting processes, each of which listens for the cancellation of its chain. While linked, the
 // subscription is kept alive by the list; leaving lets go of it.
-class ContSubscription {
+class ContSubscription : public WeakRefCounted {
 public:
     ContSubscription() = default;
     ContSubscription(const ContSubscription&) = delete;
     ContSubscription& operator=(const ContSubscription&) = delete;
-    virtual ~ContSubscription() = default;
 
     // Hears an event of the identity, inside the triggering event.
     virtual void Hear(ContEvent ev, const Point& p) = 0;
@@ -48,7 +47,7 @@ private:
     ::Simulation::Quendel::ContId* id_ = nullptr;
     ContSubscription* newer_ = nullptr;
     ContSubscription* older_ = nullptr;
-    std::shared_ptr<ContSubscription> keep_;  // the list's hold, while linked
+    Ref<ContSubscription> keep_;  // the list's hold, while linked
 };
 
 }  // namespace Detail
@@ -104,7 +103,7 @@ public:
     Disposable BindAt(const Point& p, const std::vector<Ref<ContId>>& others);
 
     // Subscribes s as the most recent subscriber, without a disposable: s leaves by Unlink.
-    void Attach(std::shared_ptr<Detail::ContSubscription> s);
+    void Attach(Ref<Detail::ContSubscription> s);
 
     // Drops every subscriber; the run calls it when it ends.
     void Teardown() noexcept override;
@@ -114,7 +113,7 @@ private:
     friend class Detail::ContSubscription;
 
     void Trigger(ContEvent ev, const Point& p);
-    Disposable Subscribe(std::shared_ptr<Detail::ContSubscription> s);
+    Disposable Subscribe(Ref<Detail::ContSubscription> s);
 
     const Run* run_;
     Detail::ContSubscription* newest_ = nullptr;

@@ -177,8 +177,7 @@ namespace Detail {
 // that unfreezes, in one object. The continuation under the frozen priority is made when it is
 // taken, by unfreezing or by the cancellation, whichever comes first.
 template <typename T, typename Retry>
-class FrozenState final : public ::Simulation::Quendel::Detail::ContSubscription,
-                          public ::Simulation::Quendel::Detail::Node<Point, std::optional<ContParams<T>>> {
+class FrozenState final : public ::Simulation::Quendel::Detail::FrozenNode<T> {
 public:
     FrozenState(const ContParams<T>& c, const T& a, std::int32_t priority, Retry m)
         : c_(c), a_(a), m_(std::move(m)), priority_(priority) {}
@@ -186,7 +185,7 @@ public:
     // The cancellation takes the continuation and runs its cancellation continuation through an event.
     void Hear(ContEvent ev, const Point& q) override {
         if (ev != ContEvent::ContCancellationInitiating) return;
-        Unlink();
+        this->Unlink();
         if (!c_) return;
         ContParams<T> k = Take();
         q.Run->EventQueue->Enqueue(q.Time, q.Priority, [k = std::move(k)](const Point& e) {
@@ -195,11 +194,11 @@ public:
     }
 
     // Unfreezing: the continuation, once; while the chain is preempted it sleeps and retries.
-    std::optional<ContParams<T>> Eval(const Point& q) const override {
-        FrozenState& self = const_cast<FrozenState&>(*this);
-        self.Unlink();
+    std::optional<ContParams<T>> Unfreeze(const Point& q) override {
+        // Leaving the list may let go of the last reference but the caller's.
+        this->Unlink();
         if (!c_) return std::nullopt;
-        ContParams<T> k = self.Take();
+        ContParams<T> k = Take();
         if (k.Aux->Id->IsPreemptionBegun()) {
             ContParams<T> retry{ContFn<T>([m = m_](const T&, const Point& e) { m(e); }), k.Aux};
             sleepCont(retry, a_, q);
@@ -226,10 +225,9 @@ private:
 template <typename T, typename Retry>
 FrozenCont<T> freezeWith(const ContParams<T>& c, const T& a, const Point& p, Retry m) {
     using State = FrozenState<T, Retry>;
-    auto state = ::Simulation::Quendel::Detail::NodePool::MakeShared<State>(c, a, p.Priority, std::move(m));
+    Ref<::Simulation::Quendel::Detail::FrozenNode<T>> state = MakeRef<State>(c, a, p.Priority, std::move(m));
     c.Aux->Id->Attach(state);
-    return FrozenCont<T>(Eventive<std::optional<ContParams<T>>>(
-        std::shared_ptr<const ::Simulation::Quendel::Detail::Node<Point, std::optional<ContParams<T>>>>(std::move(state))));
+    return FrozenCont<T>(std::move(state));
 }
 
 }  // namespace Detail
@@ -243,10 +241,10 @@ FrozenCont<T> freezeContReentering(const ContParams<T>& c, const T& a, const Poi
     return Detail::freezeWith(c, a, p, std::move(m));
 }
 
-// Invokes the frozen continuation's Comp at p.
+// Unfreezes the frozen continuation at p.
 template <typename T>
 std::optional<ContParams<T>> unfreezeCont(const FrozenCont<T>& frozen, const Point& p) {
-    return frozen.Comp.Invoke(p);
+    return frozen.Unfreeze(p);
 }
 
 }  // namespace Simulation::Quendel::ContInvoke

@@ -19,30 +19,39 @@ namespace Detail {
 
 class RefCounted {
 public:
-    RefCounted() noexcept : shared_(!NodePool::InRun()) {}
+    RefCounted() noexcept : mode_(NodePool::InRun() ? Local : Shared) {}
     RefCounted(const RefCounted&) noexcept : RefCounted() {}
     RefCounted& operator=(const RefCounted&) noexcept { return *this; }
     virtual ~RefCounted() = default;
 
     void AddRef() const noexcept {
-        if (shared_)
-            __atomic_add_fetch(&refs_, 1, __ATOMIC_RELAXED);
-        else
+        if (mode_ == Local) [[likely]]
             ++refs_;
+        else if (mode_ == Shared)
+            __atomic_add_fetch(&refs_, 1, __ATOMIC_RELAXED);
     }
     // Drops a reference; true when it was the last.
     bool DropRef() const noexcept {
-        if (!shared_) return --refs_ == 0;
-        return __atomic_sub_fetch(&refs_, 1, __ATOMIC_ACQ_REL) == 0;
+        if (mode_ == Local) [[likely]]
+            return --refs_ == 0;
+        if (mode_ == Shared) return __atomic_sub_fetch(&refs_, 1, __ATOMIC_ACQ_REL) == 0;
+        return false;
     }
-    std::uint32_t UseCount() const noexcept { return shared_ ? __atomic_load_n(&refs_, __ATOMIC_RELAXED) : refs_; }
+    std::uint32_t UseCount() const noexcept {
+        return mode_ == Local ? refs_ : __atomic_load_n(&refs_, __ATOMIC_RELAXED);
+    }
+
+    // From now on the object is never freed and its count is left alone: for values kept for the
+    // life of the program (see Lasting), whose copies are then free on every thread.
+    void MakeImmortal() const noexcept { mode_ = Immortal; }
 
     static void* operator new(std::size_t bytes) { return NodePool::Allocate(bytes); }
     static void operator delete(void* p, std::size_t bytes) noexcept { NodePool::Free(p, bytes); }
 
 private:
+    enum Mode : std::uint8_t { Local, Shared, Immortal };
     mutable std::uint32_t refs_ = 0;
-    const bool shared_;
+    mutable Mode mode_;
 };
 
 // Destroys an object whose last reference was dropped. An object whose destruction frees a chain
@@ -196,11 +205,15 @@ public:
     LastingScope& operator=(const LastingScope&) = delete;
 };
 
-// A value made once and kept for the life of the program, usable from every thread.
+// A value made once and kept for the life of the program, usable from every thread. Its own node
+// is immortal, so that copying it costs nothing.
 template <typename F>
 const auto& Lasting(F&& make) {
     LastingScope scope;
-    return *new auto(make());
+    const auto& value = *new auto(make());
+    if constexpr (requires { value.GetNode()->MakeImmortal(); })
+        if (value.GetNode()) value.GetNode()->MakeImmortal();
+    return value;
 }
 
 }  // namespace Detail

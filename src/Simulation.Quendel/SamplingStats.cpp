@@ -36,14 +36,6 @@ SamplingStats<T> SamplingStats<T>::From(std::span<const double> samples)
 }
 
 template <typename T>
-SamplingStats<T> SamplingStats<T>::Add(T sample) const {
-    if (count_ == 0) return First(sample);
-    if constexpr (std::is_same_v<T, double>)
-        if (std::isnan(sample)) return *this;
-    return Accumulate(*this, sample);
-}
-
-template <typename T>
 SamplingStats<T> SamplingStats<T>::Append(const SamplingStats& other) const {
     if (count_ == 0) return other;
     if (other.count_ == 0) return *this;

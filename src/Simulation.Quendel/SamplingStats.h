@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <variant>
 
+#include "platform/Checked.h"
 #include "platform/NumberText.h"
 
 namespace Simulation::Quendel {
@@ -83,7 +84,32 @@ public:
     static SamplingStats From(std::span<const double> samples)
         requires std::is_same_v<T, double>;
 
-    SamplingStats Add(T sample) const;
+    SamplingStats Add(T sample) const {
+        SamplingStats result = *this;
+        result.AddInPlace(sample);
+        return result;
+    }
+    // Adds the sample to these statistics themselves: the owner of a statistic that nobody else
+    // holds updates it without a copy. The arithmetic is that of Add.
+    void AddInPlace(T sample) {
+        double xd = static_cast<double>(sample);
+        if (count_ == 0) {
+            count_ = 1;
+            minimum_ = maximum_ = sample;
+            mean_ = xd;
+            mean2_ = xd * xd;
+            return;
+        }
+        if constexpr (std::is_same_v<T, double>)
+            if (std::isnan(sample)) return;
+        double n = static_cast<double>(count_) + 1.0;
+        double k = (n - 1.0) / n;
+        count_ = Tarnwell::Checked::WrapAdd(count_, 1);
+        minimum_ = StatsDetail::Min(sample, minimum_);
+        maximum_ = StatsDetail::Max(sample, maximum_);
+        mean_ = k * mean_ + (1.0 / n) * xd;
+        mean2_ = xd * ((1.0 / n) * xd) + k * mean2_;
+    }
     SamplingStats Append(const SamplingStats& other) const;
     SamplingStats AppendChoice(const std::variant<T, SamplingStats>& choice) const {
         if (const T* sample = std::get_if<T>(&choice)) return Add(*sample);
@@ -93,7 +119,7 @@ public:
         requires std::is_same_v<std::remove_cv_t<std::ranges::range_value_t<R>>, T>
     SamplingStats AppendSeq(R&& samples) const {
         SamplingStats result = *this;
-        for (const T& x : samples) result = result.Add(x);
+        for (const T& x : samples) result.AddInPlace(x);
         return result;
     }
 

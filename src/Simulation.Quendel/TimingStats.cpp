@@ -7,31 +7,9 @@
 
 namespace Simulation::Quendel {
 
-template <typename T>
-TimingStats<T> TimingStats<T>::Add(double t, T v) const {
-    if (t < lastTime_) throw std::runtime_error("The current time cannot be less than the previous one.");
-    TimingStats result = *this;
-    if (count_ == 0) {
-        result.count_ = 1;
-        result.minimum_ = result.maximum_ = result.last_ = v;
-        result.minimumTime_ = result.maximumTime_ = result.startTime_ = result.lastTime_ = t;
-        result.sum_ = result.sum2_ = 0.0;
-        return result;
-    }
-    double d = t - lastTime_;
-    double last = static_cast<double>(last_);
-    result.sum_ = sum_ + last * d;
-    result.sum2_ = sum2_ + last * last * d;
-    // Ties keep the earlier time.
-    if (v < minimum_) result.minimumTime_ = t;
-    if (v > maximum_) result.maximumTime_ = t;
-    result.minimum_ = StatsDetail::Min(v, minimum_);
-    result.maximum_ = StatsDetail::Max(v, maximum_);
-    result.last_ = v;
-    result.lastTime_ = t;
-    result.count_ = Tarnwell::Checked::WrapAdd(count_, 1);
-    return result;
-}
+namespace StatsDetail {
+void ThrowTimeBeforeLast() { throw std::runtime_error("The current time cannot be less than the previous one."); }
+}  // namespace StatsDetail
 
 template <typename T>
 double TimingStats<T>::Mean() const {

@@ -8,6 +8,10 @@
 
 namespace Simulation::Quendel {
 
+namespace StatsDetail {
+[[noreturn]] void ThrowTimeBeforeLast();
+}
+
 // Time-weighted statistics of an int32 or double value that holds from one observation to the
 // next (a queue length, a storage content). An immutable value; adding an observation gives new
 // statistics.
@@ -23,7 +27,35 @@ public:
 
     // The value v holds from time t on. Fails with a general error when t is earlier than the last
     // observation's time.
-    TimingStats Add(double t, T v) const;
+    TimingStats Add(double t, T v) const {
+        TimingStats result = *this;
+        result.AddInPlace(t, v);
+        return result;
+    }
+    // Adds the observation to these statistics themselves: the owner of a statistic that nobody
+    // else holds updates it without a copy. Fails, changing nothing, as Add does.
+    void AddInPlace(double t, T v) {
+        if (t < lastTime_) StatsDetail::ThrowTimeBeforeLast();
+        if (count_ == 0) {
+            count_ = 1;
+            minimum_ = maximum_ = last_ = v;
+            minimumTime_ = maximumTime_ = startTime_ = lastTime_ = t;
+            sum_ = sum2_ = 0.0;
+            return;
+        }
+        double d = t - lastTime_;
+        double last = static_cast<double>(last_);
+        sum_ = sum_ + last * d;
+        sum2_ = sum2_ + last * last * d;
+        // Ties keep the earlier time.
+        if (v < minimum_) minimumTime_ = t;
+        if (v > maximum_) maximumTime_ = t;
+        minimum_ = StatsDetail::Min(v, minimum_);
+        maximum_ = StatsDetail::Max(v, maximum_);
+        last_ = v;
+        lastTime_ = t;
+        count_ = Tarnwell::Checked::WrapAdd(count_, 1);
+    }
 
     std::int32_t Count() const { return count_; }
     T Minimum() const { return minimum_; }
