@@ -2,12 +2,24 @@
 // chain of queue, seize, depart, advance (exponential, mean 1), release and terminate. Customers
 // per second, and the peak heap of a counted run: it stays flat from 10^6 to 10^7 customers.
 // Allocations are those of the heap: the small nodes a run makes and drops come from its pool.
+// The same model runs with a second thread alive in the process, as under the experiment runner
+// or in the desktop program, and as a plain event loop written directly, for the ratios.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+
+#include <cmath>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <queue>
+#include <thread>
+#include <vector>
 
 #include "HeapCounter.h"
 #include "Simulation.Quendel.Blocks/MM1Model.h"
 #include "Simulation.Quendel/EventiveModule.h"
+#include "Simulation.Quendel/Generator.h"
 #include "Simulation.Quendel/SimulationModule.h"
 
 namespace Q = ::Simulation::Quendel;
@@ -45,6 +57,91 @@ void BM_BlockMM1(benchmark::State& state) {
     state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 BENCHMARK(BM_BlockMM1)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
+
+// A thread that waits until it is stopped: once a process has started one, shared counts of the
+// standard library become atomic for good.
+class IdleThread {
+public:
+    IdleThread()
+        : thread_([this] {
+              std::unique_lock lock(mutex_);
+              stopped_.wait(lock, [this] { return stop_; });
+          }) {}
+    ~IdleThread() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        stopped_.notify_one();
+        thread_.join();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable stopped_;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
+void BM_BlockMM1WithThread(benchmark::State& state) {
+    IdleThread other;
+    const std::int64_t customers = state.range(0);
+    for (auto _ : state) RunModel(customers);
+    state.counters["customers_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * customers), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_BlockMM1WithThread)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The same single-server queue as a plain event loop: a binary heap of (time, sequence) events,
+// a FIFO line of arrival times, the same counts and waiting times, no library.
+double PlainMM1(std::int64_t customers) {
+    struct Event {
+        double time;
+        std::uint64_t seq;
+        bool arrival;
+        bool operator>(const Event& o) const { return time > o.time || (time == o.time && seq > o.seq); }
+    };
+    Q::SeededUniform uniform(7);
+    auto exponential = [&](double mean) { return -mean * std::log(1.0 - uniform.Next()); };
+    std::priority_queue<Event, std::vector<Event>, std::greater<>> events;
+    std::deque<double> line;
+    std::uint64_t seq = 0;
+    std::int64_t arrived = 0;
+    std::int64_t zeroWaits = 0;
+    double totalWait = 0.0;
+    bool busy = false;
+    events.push(Event{exponential(2.0), seq++, true});
+    while (!events.empty()) {
+        Event e = events.top();
+        events.pop();
+        if (e.arrival) {
+            if (++arrived < customers) events.push(Event{e.time + exponential(2.0), seq++, true});
+            if (!busy) {
+                busy = true;
+                ++zeroWaits;
+                events.push(Event{e.time + exponential(1.0), seq++, false});
+            } else {
+                line.push_back(e.time);
+            }
+        } else if (!line.empty()) {
+            totalWait += e.time - line.front();
+            line.pop_front();
+            events.push(Event{e.time + exponential(1.0), seq++, false});
+        } else {
+            busy = false;
+        }
+    }
+    if (arrived != customers) std::abort();
+    return totalWait + static_cast<double>(zeroWaits);
+}
+
+void BM_PlainMM1(benchmark::State& state) {
+    const std::int64_t customers = state.range(0);
+    for (auto _ : state) benchmark::DoNotOptimize(PlainMM1(customers));
+    state.counters["customers_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * customers), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PlainMM1)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
