@@ -1,5 +1,7 @@
 #pragma once
+#include <atomic>
 #include <concepts>
+#include <cstdint>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -20,6 +22,45 @@ class Node {
 public:
     virtual ~Node() = default;
     virtual T Eval(const Arg& arg) const = 0;
+};
+
+// The grid values a memoised node has computed in its run, read inline by every evaluation
+// before the virtual call. The node's table belongs to one run; a point of another run, or one
+// not computed yet, goes to the node's own evaluation. The fields are written only by the run's
+// thread; they are atomic so that a point of another run on another thread reads them safely.
+template <typename T>
+struct GridView {
+
+    std::atomic<std::int64_t> RunId{0};  // the unique id of the table's run; 0 before it has one
+    std::atomic<const T*> Values{nullptr};
+    std::atomic<std::uint64_t> Filled{0};
+    std::atomic<std::uint32_t> Stride{1};  // slots per iteration
+    std::uint32_t PhaseStep = 0;           // slots per phase: 1 with every phase kept, 0 with phase 0 only
+
+    // The value at p when it is computed already, else null.
+    const T* Find(const Point& p) const noexcept {
+        // Event points (phase -1) read phase 0 of their iteration; negative iterations fall outside.
+        std::uint32_t k = static_cast<std::uint32_t>(p.Phase < 0 ? 0 : p.Phase);
+        std::uint64_t slot = static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.Iteration)) *
+                                 Stride.load(std::memory_order_relaxed) +
+                             k * PhaseStep;
+        if ((RunId.load(std::memory_order_relaxed) != p.Run->UniqueId) | (slot >= Filled.load(std::memory_order_relaxed)))
+            return nullptr;
+        return Values.load(std::memory_order_relaxed) + slot;
+    }
+};
+
+template <typename T>
+class Node<Point, T> {
+public:
+    virtual ~Node() = default;
+    virtual T Eval(const Point& arg) const = 0;
+
+    // Null for nodes that keep no grid values.
+    const GridView<T>* Memo() const noexcept { return memo_; }
+
+protected:
+    const GridView<T>* memo_ = nullptr;
 };
 
 template <typename Arg, typename T, typename F>
@@ -45,8 +86,17 @@ public:
     Computation() = default;
     explicit Computation(std::shared_ptr<const NodeType> node) : node_(std::move(node)) {}
 
-    T Invoke(const Arg& arg) const { return node_->Eval(arg); }
-    T operator()(const Arg& arg) const { return node_->Eval(arg); }
+    T Invoke(const Arg& arg) const {
+        if constexpr (std::is_same_v<Arg, Point>) {
+            const NodeType* node = node_.get();
+            if (const GridView<T>* memo = node->Memo())
+                if (const T* v = memo->Find(arg)) return *v;
+            return node->Eval(arg);
+        } else {
+            return node_->Eval(arg);
+        }
+    }
+    T operator()(const Arg& arg) const { return Invoke(arg); }
 
     const std::shared_ptr<const NodeType>& GetNode() const { return node_; }
     explicit operator bool() const { return node_ != nullptr; }

@@ -28,13 +28,13 @@ public:
           phases_(AllPhases ? SpecsModule::phaseCount(specs) : 1),
           table_(new T[static_cast<std::size_t>(iterations_) * static_cast<std::size_t>(phases_)]) {}
 
-    // The value at grid point (n, k) when it is already computed, else null; never computes.
-    const T* Find(std::int32_t n, std::int32_t k) const noexcept {
-        if (static_cast<std::uint32_t>(n) >= static_cast<std::uint32_t>(iterations_) ||
-            static_cast<std::uint32_t>(k) >= static_cast<std::uint32_t>(phases_))
-            return nullptr;
-        std::size_t s = Slot(n, k);
-        return s < filled_ ? &table_[s] : nullptr;
+    // Makes the values of run readable through view as they are computed.
+    void Publish(GridView<T>& view, const Run& run) {
+        view_ = &view;
+        view.Values.store(table_.get(), std::memory_order_relaxed);
+        view.Stride.store(static_cast<std::uint32_t>(phases_), std::memory_order_relaxed);
+        view.Filled.store(filled_, std::memory_order_relaxed);
+        view.RunId.store(run.UniqueId, std::memory_order_relaxed);
     }
 
     // Value at grid point p (phase within the table), computing every earlier point first.
@@ -74,6 +74,7 @@ private:
             if (nextIteration_ != i) throw std::runtime_error(AllPhases ? "memo: recurrent loop" : "memo0: recurrent loop");
             if (nextPhase_ != j) throw std::runtime_error("memo recurrent loop");
             ++filled_;
+            if (view_) view_->Filled.store(filled_, std::memory_order_relaxed);
             if (++nextPhase_ >= phases_) {
                 nextPhase_ = 0;
                 nextIteration_ = i + 1;
@@ -85,6 +86,7 @@ private:
     std::int32_t phases_;
     std::size_t filled_ = 0;
     std::unique_ptr<T[]> table_;
+    GridView<T>* view_ = nullptr;
     std::int32_t nextIteration_ = 0;
     std::int32_t nextPhase_ = 0;
     bool filling_ = false;
@@ -94,20 +96,20 @@ private:
 template <typename T, bool AllPhases>
 class MemoNode final : public Node<Point, T> {
 public:
-    explicit MemoNode(Dynamics<T> m) : m_(std::move(m)) {}
-
-    T Eval(const Point& p) const override {
-        // Values already computed in this run: no frame, no lock, no computation. Points off the
-        // table's phases read the phase-0 value of their iteration, as the slow path does.
-        if (const GridMemo<T, AllPhases>* table = slot_.Peek(*p.Run))
-            if (const T* v = table->Find(p.Iteration, AllPhases && p.Phase >= 0 ? p.Phase : 0)) return *v;
-        return EvalSlow(p);
+    explicit MemoNode(Dynamics<T> m) : m_(std::move(m)) {
+        view_.PhaseStep = AllPhases ? 1 : 0;
+        this->memo_ = &view_;
     }
+
+    // Values already computed in this run are read inline by Dynamics::Invoke, through the view.
+    T Eval(const Point& p) const override { return EvalSlow(p); }
 
     // The table of run r, made at the first request of the run.
     GridMemo<T, AllPhases>& State(const Run& r) const {
-        return slot_.Get(r, [](const Run& run) { return GridMemo<T, AllPhases>(run.Specs); },
-                         SimulationModule::MemoMisuseMessage);
+        GridMemo<T, AllPhases>& table = slot_.Get(r, [](const Run& run) { return GridMemo<T, AllPhases>(run.Specs); },
+                                                  SimulationModule::MemoMisuseMessage);
+        if (view_.RunId.load(std::memory_order_relaxed) != r.UniqueId) table.Publish(view_, r);
+        return table;
     }
 
 private:
@@ -119,6 +121,7 @@ private:
     }
 
     mutable RunSlot<GridMemo<T, AllPhases>> slot_;
+    mutable GridView<T> view_;
     Dynamics<T> m_;
 };
 

@@ -17,15 +17,14 @@ namespace {
 class IntegNode final : public Detail::Node<Point, double> {
 public:
     IntegNode(Lazy<Dynamics<double>> derivative, Dynamics<double> initial)
-        : derivative_(std::move(derivative)), initial_(std::move(initial)) {}
-
-    double Eval(const Point& p) const override {
-        // Values already computed in this run: no frame, no lock, no computation. Event points
-        // read the phase-0 value of their iteration, as the slow path does.
-        if (const Table* table = slot_.Peek(*p.Run))
-            if (const double* v = table->Find(p.Iteration, p.Phase >= 0 ? p.Phase : 0)) return *v;
-        return EvalSlow(p);
+        : derivative_(std::move(derivative)), initial_(std::move(initial)) {
+        view_.PhaseStep = 1;
+        memo_ = &view_;
     }
+
+    // Values already computed in this run are read inline by Dynamics::Invoke, through the view;
+    // event points read the phase-0 value of their iteration, as here.
+    double Eval(const Point& p) const override { return EvalSlow(p); }
 
 private:
     using Table = Detail::GridMemo<double, true>;
@@ -39,6 +38,7 @@ private:
 
     [[gnu::noinline]] double EvalSlow(const Point& p) const {
         Table& table = slot_.Get(*p.Run, [](const Run& run) { return Table(run.Specs); }, SimulationModule::MemoMisuseMessage);
+        if (view_.RunId.load(std::memory_order_relaxed) != p.Run->UniqueId) table.Publish(view_, *p.Run);
         Step step{this, &table};
         if (p.Phase >= 0) return table.Get(p, step);
         return table.Get(PointModule::gridPoint(p), step);
@@ -127,8 +127,8 @@ private:
         throw std::runtime_error("Incorrect method and/or phase");
     }
 
-    // The slot first: its hot fields share a cache line with the vtable pointer.
     mutable Detail::RunSlot<Table> slot_;
+    mutable Detail::GridView<double> view_;
     Lazy<Dynamics<double>> derivative_;
     Dynamics<double> initial_;
 };
