@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The block-level M/M/1 model of bench/blocks.cpp in SimPy 3: customers arrive at exponential
 intervals of mean 2, queue for one server, are served for an exponential time of mean 1 and leave.
-Like the block queue it counts entries, zero waits and waiting times. Prints customers per second.
+Like the block queue it counts entries, zero waits and waiting times. Prints customers per second of
+processor time, as the benchmarks count it, so that a busy machine distorts the ratio less.
 
 Usage: mm1_simpy.py [customers]   (default 1000000)
 """
@@ -47,9 +48,9 @@ def main():
     server = simpy.Resource(env, capacity=1)
     stats = Stats()
     env.process(source(env, server, stats, customers))
-    began = time.perf_counter()
+    began = time.process_time()
     env.run()
-    elapsed = time.perf_counter() - began
+    elapsed = time.process_time() - began
     if stats.entered != customers:
         raise SystemExit("not every customer was served")
     print(f"{customers / elapsed:.0f}")
