@@ -5,10 +5,14 @@
 namespace Simulation::Quendel::Detail {
 
 namespace {
-// The fast path touches only plain thread-locals; the queue itself is used when a destruction
-// frees further objects. Once the queue is gone (static destructors at exit), objects are
-// destroyed directly.
-thread_local constinit bool destroying = false;
+// Destruction recurses directly up to this depth; deeper objects wait in a queue that the
+// outermost destruction drains, so that a long chain never runs the stack out.
+constexpr int DirectDepth = 32;
+
+// The fast path touches only plain thread-locals; the queue itself is used past the direct depth.
+// Once the queue is gone (static destructors at exit), objects are destroyed directly.
+thread_local constinit int depth = 0;
+thread_local constinit bool queued = false;
 thread_local constinit bool queueGone = false;
 
 struct DestroyQueue {
@@ -16,19 +20,8 @@ struct DestroyQueue {
     ~DestroyQueue() { queueGone = true; }
 };
 thread_local DestroyQueue queue;
-}  // namespace
 
-void Destroy(const RefCounted* p) noexcept {
-    if (destroying) {
-        if (queueGone) {
-            delete p;
-            return;
-        }
-        queue.pending.push_back(p);
-        return;
-    }
-    destroying = true;
-    delete p;
+[[gnu::noinline]] void Drain() noexcept {
     auto& pending = queue.pending;
     while (!pending.empty()) {
         const RefCounted* next = pending.back();
@@ -37,7 +30,20 @@ void Destroy(const RefCounted* p) noexcept {
     }
     // A very long chain leaves a large buffer: give it back.
     if (pending.capacity() > 4096) std::vector<const RefCounted*>().swap(pending);
-    destroying = false;
+    queued = false;
+}
+}  // namespace
+
+void Destroy(const RefCounted* p) noexcept {
+    if (depth >= DirectDepth && !queueGone) {
+        queue.pending.push_back(p);
+        queued = true;
+        return;
+    }
+    ++depth;
+    delete p;
+    if (depth == 1 && queued) Drain();
+    --depth;
 }
 
 }  // namespace Simulation::Quendel::Detail
