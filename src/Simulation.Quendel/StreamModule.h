@@ -57,17 +57,28 @@ Stream<A> Take(std::int32_t n, Stream<A> s) {
 }
 
 namespace Detail {
+// The sampler of a random arrival stream, held by every pull of the stream, so that a pull copies
+// one run-local reference instead of the sampler's shared node.
 template <typename T>
-Stream<Arrival<T>> RandomArrivalFrom(Parameter<std::pair<double, T>> sampler, std::optional<double> previous) {
+struct ArrivalSampler final : ::Simulation::Quendel::Detail::RefCounted {
+    explicit ArrivalSampler(Parameter<std::pair<double, T>> s) : Sampler(std::move(s)) {}
+    Parameter<std::pair<double, T>> Sampler;
+};
+
+template <typename T>
+Stream<Arrival<T>> RandomArrivalFrom(Ref<const ArrivalSampler<T>> sampler, std::optional<double> previous) {
     using Item = StreamItem<Arrival<T>>;
     return Stream<Arrival<T>>{Proc<Item>([sampler = std::move(sampler), previous](
                                              ProcId& pid, const ContParams<Item>& c, const Point& p) {
         if (::Simulation::Quendel::Detail::CancelIfActivated(c, p)) return;
         if (previous && p.Time != *previous) throw std::runtime_error(ArrivalTimeMessage);
-        auto draw = ::Simulation::Quendel::Detail::MakeNext([&] { return sampler.Invoke(*p.Run); }, c.Aux, p);
+        auto draw = ::Simulation::Quendel::Detail::MakeNext([&] { return sampler->Sampler.Invoke(*p.Run); }, c.Aux, p);
         if (!draw) return;
         double delay = draw->first;
-        ContFn<Unit> arrived([sampler, c, delay, value = std::move(draw->second)](const Unit&, const Point& q) {
+        // The first pull may hold a sampler made before the run: the rest of the stream holds a copy
+        // made in the run.
+        Ref<const ArrivalSampler<T>> local = previous ? sampler : MakeRef<const ArrivalSampler<T>>(sampler->Sampler);
+        ContFn<Unit> arrived([sampler = std::move(local), c, delay, value = std::move(draw->second)](const Unit&, const Point& q) {
             double t = q.Time;
             c.Cont(Item::Cons(Arrival<T>{value, t, delay}, RandomArrivalFrom(sampler, std::optional<double>(t))), q);
         });
@@ -81,7 +92,7 @@ Stream<Arrival<T>> RandomArrivalFrom(Parameter<std::pair<double, T>> sampler, st
 // the time of the previous arrival.
 template <typename T>
 Stream<Arrival<T>> RandomArrival(Parameter<std::pair<double, T>> sampler) {
-    return Detail::RandomArrivalFrom(std::move(sampler), std::nullopt);
+    return Detail::RandomArrivalFrom(MakeRef<const Detail::ArrivalSampler<T>>(std::move(sampler)), std::nullopt);
 }
 
 extern template Stream<Arrival<double>> RandomArrival(Parameter<std::pair<double, double>>);
