@@ -1,0 +1,169 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "CompGraph.h"
+#include "CompOperation.h"
+#include "equation-language/computations/units/SystemUnit.h"
+
+namespace Tarnwell::Lang::Computations {
+
+class CompDomain;
+class CompSpace;
+class DomainBranch;
+struct UnitSlot;
+
+// The system of equations of a model: its root domain, its unit lists, the collector of
+// unreferenced units, the deferred operations and the computing states that guard resolution and
+// collection against re-entry.
+//
+// A system is held by shared_ptr and made with Make, which calls the virtual CreateDomain once the
+// object is complete. It owns every unit, space, domain and branch made in it until it goes.
+class CompSystem : public CompGraph, public std::enable_shared_from_this<CompSystem> {
+public:
+    template <typename T = CompSystem, typename... A>
+    static std::shared_ptr<T> Make(A&&... args) {
+        auto system = std::make_shared<T>(std::forward<A>(args)...);
+        system->Start();
+        return system;
+    }
+
+    CompSystem();
+    ~CompSystem() override;
+    CompSystem(const CompSystem&) = delete;
+    CompSystem& operator=(const CompSystem&) = delete;
+
+    CompDomain& RootDomain() const { return *rootDomain_; }
+    const SystemUnitList& Units() const override { return units_; }
+    SystemUnitList& UnitList() { return units_; }
+    SystemUnitList& CollectedUnits() { return collectedUnits_; }
+    SystemUnitList& Candidates() { return candidates_; }
+    CompOperationStack& Operations() { return operations_; }
+
+    std::int32_t GCSuspension() const { return gcSuspension_; }
+    std::int32_t DeferralDepth() const { return deferralDepth_; }
+    std::int32_t ForegroundDepth() const { return foregroundDepth_; }
+    std::int32_t BackgroundDepth() const { return backgroundDepth_; }
+
+    // ---- collection of unreferenced units
+    void SuspendGC();
+    // The last resume collects.
+    void ResumeGC();
+    void ForceGC();
+
+    // ---- computing states and deferred operations
+    void SetForegroundComputing();
+    void SetForegroundComputed();
+    void SetBackgroundComputing();
+    void SetBackgroundComputed();
+    // Runs op at once outside every bracket, else queues it for the outermost close.
+    void CreateOperation(const CompOperationPtr& op);
+    // Closes one bracket; the outermost runs the queued operations, the last queued first.
+    void ResumeOperation();
+
+    // The exception paths of the brackets: only the counters go back.
+    void AbandonGCSuspension() { --gcSuspension_; }
+    void AbandonForegroundComputing();
+    void AbandonBackgroundComputing();
+    void AbandonOperation() { --deferralDepth_; }
+
+    // The unit hooks that also make collection candidates.
+    void CallUnitCounterChanged(CompUnit& u);
+    void CallUnitLinkRemoved(CompUnit& input, CompUnit& u);
+    void CallUnitChildRemoved(CompUnit& u, CompUnit& child);
+
+    // ---- hooks
+    virtual std::unique_ptr<CompDomain> CreateDomain();
+    virtual void OnGCStarted();
+    virtual void OnGCCompleted();
+    virtual void OnGCSuspended();
+    virtual void OnGCResumed();
+    virtual void OnOperationPerformed(const CompOperationPtr& op);
+    virtual void OnForegroundComputing();
+    virtual void OnForegroundComputed();
+    virtual void OnBackgroundComputing();
+    virtual void OnBackgroundComputed();
+
+    void OnUnitOperationStarted(CompUnit& u) override;
+    void OnUnitOperationCreated(CompUnit& u, const CompOperationPtr& op) override;
+    void OnUnitOperationCompleted(CompUnit& u) override;
+    void OnSpaceOperationStarted(CompSpace& s) override;
+    void OnSpaceOperationCreated(CompSpace& s, const CompOperationPtr& op) override;
+    void OnSpaceOperationCompleted(CompSpace& s) override;
+
+    // ---- what the system owns
+    template <typename T, typename... A>
+    T* MakeUnit(A&&... args) {
+        auto unit = std::make_unique<T>(std::forward<A>(args)...);
+        T* raw = unit.get();
+        OwnUnit(std::move(unit));
+        return raw;
+    }
+    template <typename T, typename... A>
+    T* MakeSpace(A&&... args) {
+        auto space = std::make_unique<T>(std::forward<A>(args)...);
+        T* raw = space.get();
+        OwnSpace(std::move(space));
+        return raw;
+    }
+    // Takes a new domain of this system and gives it its root space.
+    CompDomain* AddDomain(std::unique_ptr<CompDomain> domain);
+    void OwnUnit(std::unique_ptr<CompUnit> unit);
+    void OwnSpace(std::unique_ptr<CompSpace> space);
+    DomainBranch* MakeBranch(CompUnit& root);
+    UnitSlot* AllocateSlot();
+    void FreeSlot(UnitSlot* slot);
+
+    // Scratch of the trace enumeration: a fresh stamp per enumeration.
+    std::uint64_t NextTraceStamp() { return ++traceStamp_; }
+
+private:
+    friend struct Collection;
+
+    void Start();
+    void NoteVisited(CompUnit& u) { visited_.push_back(&u); }
+
+    CompDomain* rootDomain_ = nullptr;
+    SystemUnitList units_;
+    SystemUnitList collectedUnits_;
+    SystemUnitList candidates_;
+    CompOperationStack operations_;
+    std::int32_t gcSuspension_ = 0;
+    std::int32_t deferralDepth_ = 0;
+    std::int32_t foregroundDepth_ = 0;
+    std::int32_t backgroundDepth_ = 0;
+    std::uint64_t traceStamp_ = 0;
+
+    // Units marked by the running collection, so that a failure can clear every mark.
+    std::vector<CompUnit*> visited_;
+
+    std::vector<std::unique_ptr<CompUnit>> unitArena_;
+    std::vector<std::unique_ptr<CompSpace>> spaceArena_;
+    std::vector<std::unique_ptr<CompDomain>> domainArena_;
+    std::vector<std::unique_ptr<DomainBranch>> branchArena_;
+    std::vector<std::unique_ptr<UnitSlot[]>> slotChunks_;
+    UnitSlot* freeSlots_ = nullptr;
+};
+
+// A suspension of collection: Resume on the normal path (which may collect and throw); leaving
+// the scope otherwise only lowers the depth.
+class GCSuspension {
+public:
+    explicit GCSuspension(CompSystem& system) : system_(&system) { system.SuspendGC(); }
+    GCSuspension(const GCSuspension&) = delete;
+    GCSuspension& operator=(const GCSuspension&) = delete;
+    ~GCSuspension() {
+        if (system_) system_->AbandonGCSuspension();
+    }
+    void Resume() {
+        CompSystem* s = std::exchange(system_, nullptr);
+        s->ResumeGC();
+    }
+
+private:
+    CompSystem* system_;
+};
+
+}  // namespace Tarnwell::Lang::Computations

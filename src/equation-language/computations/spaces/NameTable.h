@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "CompSpace.h"
+
+namespace Tarnwell::Lang::Computations {
+
+// The name table of a space: units by exact, case-sensitive name, enumerated in the order they
+// entered.
+class NameTable {
+public:
+    NameTable() = default;
+    NameTable(const NameTable&) = delete;
+    NameTable& operator=(const NameTable&) = delete;
+
+    std::int32_t Count() const { return static_cast<std::int32_t>(map_.size()); }
+    CompSpace::Unit* Find(const std::string& name) const {
+        auto it = map_.find(name);
+        return it == map_.end() ? nullptr : it->second;
+    }
+    bool Contains(const std::string& name) const { return map_.count(name) != 0; }
+    void Add(const std::string& name, CompSpace::Unit& unit);
+    void Remove(const std::string& name, CompSpace::Unit& unit);
+    CompUnitEnumeratorPtr GetEnumerator() const;
+
+private:
+    std::unordered_map<std::string, CompSpace::Unit*> map_;
+    CompSpace::Unit* first_ = nullptr;
+    CompSpace::Unit* last_ = nullptr;
+};
+
+}  // namespace Tarnwell::Lang::Computations

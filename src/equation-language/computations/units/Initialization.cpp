@@ -1,0 +1,181 @@
+// Initial companions: the unit "(init)" of a unit's initial space computes the unit's value at
+// the start of a run. Making one for a unit makes them for everything the unit reaches, in three
+// passes (create, resolve, define branches), each an iterative walk over inputs, parents and
+// children in the unit's domain.
+#include <vector>
+
+#include "UnitInternals.h"
+#include "equation-language/computations/spaces/CompSubSpace.h"
+
+namespace Tarnwell::Lang::Computations {
+
+namespace {
+
+enum State { Inputs = 1, Parent = 2, Children = 3 };
+
+}  // namespace
+
+struct InitializationWalk {
+    // Runs step on every unit reachable from u (u excluded) through inputs, and through parents and
+    // children in u's domain, that needs it. A unit is entered at most once per walk.
+    template <typename Needs, typename Step>
+    static void Run(CompUnit& u, Needs&& needs, Step&& step) {
+        std::vector<CompUnit*> entered;
+        struct Clear {
+            std::vector<CompUnit*>& units;
+            CompUnit& start;
+            ~Clear() {
+                for (CompUnit* x : units) x->initMark_ = false;
+                start.initMark_ = false;
+            }
+        } clear{entered, u};
+        u.initMark_ = true;
+        u.demarkReturnSlot_ = nullptr;
+        u.demarkReturnRelation_ = nullptr;
+        CompDomain* domain = u.domain_;
+        auto enterable = [&](CompUnit& y) { return !y.initMark_ && needs(y); };
+        CompUnit* x = &u;
+        State state = Inputs;
+        UnitSlot* slot = u.FirstInputSlot();
+        UnitRelation* relation = nullptr;
+        auto enter = [&](CompUnit& y, UnitSlot* viaSlot, UnitRelation* viaRelation) {
+            y.initMark_ = true;
+            entered.push_back(&y);
+            y.demarkReturnSlot_ = viaSlot;
+            y.demarkReturnRelation_ = viaRelation;
+            step(y);
+            x = &y;
+            state = Inputs;
+            slot = y.FirstInputSlot();
+        };
+        for (;;) {
+            switch (state) {
+            case Inputs:
+                if (slot == x->InputEnd()) {
+                    state = Parent;
+                } else {
+                    UnitSlot* s = slot;
+                    slot = s->NextIn;
+                    if (enterable(*s->Input)) enter(*s->Input, s, nullptr);
+                }
+                break;
+            case Parent:
+                state = Children;
+                relation = x->FirstChildRelation();
+                if (CompUnit* p = x->Parent(); p && p->domain_ == domain && enterable(*p))
+                    enter(*p, nullptr, &x->parentRelation_);
+                break;
+            case Children:
+                if (relation != x->ChildEnd()) {
+                    UnitRelation* r = relation;
+                    relation = r->Next;
+                    if (r->Child->domain_ == domain && enterable(*r->Child)) enter(*r->Child, nullptr, r);
+                    break;
+                }
+                if (UnitSlot* r = x->demarkReturnSlot_) {
+                    if (r->Input != x) ThrowInvalidState();
+                    x = r->Owner;
+                    state = Inputs;
+                    slot = r->NextIn;
+                } else if (UnitRelation* r = x->demarkReturnRelation_) {
+                    if (r->Child == x) {
+                        x = r->Parent;
+                        relation = r->Next;
+                    } else if (r->Parent == x) {
+                        x = r->Child;
+                        relation = x->FirstChildRelation();
+                    } else {
+                        ThrowInvalidState();
+                    }
+                } else {
+                    return;
+                }
+                break;
+            default: ThrowInvalidState();
+            }
+        }
+    }
+};
+
+CompUnit& Initialization::TakeUnit(CompSpace& space, const std::string& name) {
+    CompUnit* unit = nullptr;
+    if (auto* sub = dynamic_cast<CompSubSpace*>(&space)) unit = sub->HiddenUnits().Resolve(name);
+    else unit = space.Units().Resolve(name);
+    if (!unit) ThrowInvalidState();
+    return *unit;
+}
+
+void Initialization::AddIndexUnits(CompUnit& u) {
+    if (const CompIndex* index = u.space_->Index()) u.Inputs().AddRange(index->SubUnits());
+}
+
+bool Initialization::IsInitializable(const CompUnit& u) {
+    return u.initial_ && u.initial_ != &u && !u.initial_->resolvent_ && u.IsDefined() && !u.initializing_;
+}
+
+bool Initialization::IsPostInitializable(const CompUnit& u) {
+    return u.initial_ && u.initial_ != &u && !u.initial_->postInitializable_ && u.postInitializable_;
+}
+
+void Initialization::PreInitialize(CompUnit& u) {
+    CompSpace* space = u.space_->GetInitial(u);
+    CompUnit& i = TakeUnit(*space, "(init)");
+    i.initial_ = &i;
+    i.initialOwner_ = &u;
+    i.postInitializable_ = false;
+    i.SetLevel(CompLevel::Constant);
+    u.initial_ = &i;
+    UnlockScope open(u);
+    u.Children().Add(i);
+}
+
+void Initialization::Initialize(CompUnit& u) {
+    if (!u.IsDefined()) return;
+    CompUnit& i = *u.initial_;
+    {
+        UnlockScope open(u);
+        u.Inputs().Add(i);
+    }
+    i.OnExprChanging();
+    UnlockScope open(i);
+    i.Inputs().Clear();
+    i.rawExpr_ = nullptr;
+    i.resolvent_ = nullptr;
+    u.initializing_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{u.initializing_};
+    i.resolvent_ = u.resolvent_->GetInitial(i);
+    if (i.resolvent_ && u.space_->Index()) AddIndexUnits(i);
+    i.OnExprChanged();
+}
+
+void Initialization::PostInitialize(CompUnit& u) {
+    CompUnit& i = *u.initial_;
+    i.postInitializable_ = u.postInitializable_;
+    if (u.postInitializable_ && u.IsDefined()) {
+        Resolution::DefineBranch(u);
+        Resolution::DefineBranch(i);
+    }
+    if (u.IsDefined() && !u.space_->Index()) {
+        u.SetParameter(u.resolvent_->GetParameter());
+        i.SetParameter(i.resolvent_ ? i.resolvent_->GetParameter() : std::nullopt);
+    } else {
+        u.SetParameter(std::nullopt);
+        i.SetParameter(std::nullopt);
+    }
+}
+
+void Initialization::CreateInitial(CompUnit& u) {
+    BackgroundScope computing(u);
+    PreInitialize(u);
+    InitializationWalk::Run(u, [](CompUnit& y) { return y.initial_ == nullptr; }, &PreInitialize);
+    Initialize(u);
+    InitializationWalk::Run(u, &IsInitializable, &Initialize);
+    PostInitialize(u);
+    InitializationWalk::Run(u, &IsPostInitializable, &PostInitialize);
+    computing.Leave();
+}
+
+}  // namespace Tarnwell::Lang::Computations
