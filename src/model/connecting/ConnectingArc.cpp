@@ -6,7 +6,6 @@
 #include <numbers>
 #include <optional>
 
-#include "model/connecting/EntryOutline.h"
 #include "model/connecting/Plane.h"
 #include "model/utils/PolynomialSolver.h"
 
@@ -99,9 +98,9 @@ void ConnectingArc::Replace(const PointD& p, bool atStart) {
 }
 
 void ConnectingArc::Clip(const IConnectableEntry& entry, bool atStart) {
-    EntryOutline outline = EntryOutline::Of(entry);
-    if (outline.Kind == EntryOutline::Ellipse) ClipEllipsis(outline.Rectangle, atStart);
-    else if (outline.Kind == EntryOutline::Box) ClipRectangle(outline.Rectangle, atStart);
+    const EndViews& views = ends_[atStart ? 0 : 1].Of(entry);
+    if (views.Circle) ClipEllipsis(views.Circle->Rectangle(), atStart);
+    else if (views.Box) ClipRectangle(views.Box->Rectangle(), atStart);
 }
 
 // Every crossing of the circle with a side that lies on the arc replaces the clipped end at

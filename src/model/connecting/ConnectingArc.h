@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "model/connecting/ConnectingCurve.h"
+#include "model/connecting/EndViews.h"
 #include "model/connecting/IConnectableEntry.h"
 
 namespace Tarnwell::Geometric::Connecting {
@@ -69,6 +70,7 @@ private:
     Utils::PointD end_;
     Utils::PointD center_;
     Utils::RectangleD bounds_;
+    EndViewCache ends_[2];
 };
 
 }  // namespace Tarnwell::Geometric::Connecting

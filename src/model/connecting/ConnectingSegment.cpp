@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model/connecting/EntryOutline.h"
 #include "model/connecting/Plane.h"
 
 namespace Tarnwell::Geometric::Connecting {
@@ -22,9 +21,9 @@ bool ConnectingSegment::Connect(const IConnectableEntry& startEntry, const IConn
 }
 
 void ConnectingSegment::Clip(const IConnectableEntry& entry, bool atStart) {
-    EntryOutline outline = EntryOutline::Of(entry);
-    if (outline.Kind == EntryOutline::Ellipse) ClipEllipsis(outline.Rectangle, atStart);
-    else if (outline.Kind == EntryOutline::Box) ClipRectangle(outline.Rectangle, atStart);
+    const EndViews& views = ends_[atStart ? 0 : 1].Of(entry);
+    if (views.Circle) ClipEllipsis(views.Circle->Rectangle(), atStart);
+    else if (views.Box) ClipRectangle(views.Box->Rectangle(), atStart);
 }
 
 // The crossing must lie on the segment as it stands. The box is widened by the tolerance:

@@ -1,5 +1,6 @@
 #pragma once
 #include "model/connecting/ConnectingCurve.h"
+#include "model/connecting/EndViews.h"
 #include "model/connecting/IConnectableEntry.h"
 
 namespace Tarnwell::Geometric::Connecting {
@@ -33,6 +34,7 @@ private:
     Utils::PointD start_;
     Utils::PointD end_;
     Utils::RectangleD bounds_;
+    EndViewCache ends_[2];
 };
 
 }  // namespace Tarnwell::Geometric::Connecting

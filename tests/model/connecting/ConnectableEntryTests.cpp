@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include <new>
+
+#include "model/connecting/ConnectingSegment.h"
 #include "model/connecting/FakeEnds.h"
 
 namespace Tarnwell::Geometric::Connecting::Testing {
@@ -17,6 +22,25 @@ TEST(ConnectableEntry, EndKindsAreToldApartThroughTheirInterfaces) {
     EXPECT_NE(dynamic_cast<const IConnectableCross*>(ends[1]), nullptr);
     EXPECT_EQ(dynamic_cast<const IConnectableRectangle*>(ends[2]), nullptr);
     EXPECT_EQ(ends[0]->Center(), (PointD{20, 10}));
+}
+
+// Connectors remember which interfaces the shape at each end has; a different kind of shape
+// built where an old one was must be asked afresh.
+TEST(ConnectableEntry, AShapeBuiltWhereAnotherWasIsAskedAfresh) {
+    alignas(CircleEnd) alignas(RectangleEnd) unsigned char place[sizeof(CircleEnd) + sizeof(RectangleEnd)];
+    PointEnd far({300, 150});
+    ConnectingSegment s;
+    auto* box = new (place) RectangleEnd({0, -10, 40, 40});
+    s.Connect(*box, far);
+    EXPECT_EQ(s.Start(), (PointD{40, 20}));
+    box->~RectangleEnd();
+    auto* round = new (place) CircleEnd({0, -10, 40, 40});
+    ASSERT_EQ(static_cast<const void*>(static_cast<const IConnectableEntry*>(round)),
+              static_cast<const void*>(static_cast<const IConnectableEntry*>(box)))
+        << "the test needs the new shape's entry at the old address";
+    s.Connect(*round, far);
+    EXPECT_NEAR(std::hypot(s.Start().X - 20, s.Start().Y - 10), 20, 1e-9);
+    round->~CircleEnd();
 }
 
 }  // namespace

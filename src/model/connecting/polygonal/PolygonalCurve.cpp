@@ -66,7 +66,8 @@ PolygonalCurve::PolygonalCurve(const PolygonalCurve& source, CloneTag)
       endConstraint_(source.endConstraint_),
       count_(source.count_),
       manipulated_(source.manipulated_),
-      bounds_(source.bounds_) {
+      bounds_(source.bounds_),
+      ends_{source.ends_[0], source.ends_[1]} {
     manipulator_->SetState(source.manipulator_->State());
 }
 
@@ -81,7 +82,8 @@ PolygonalCurve::PolygonalCurve(PolygonalCurve&& other) noexcept
       endConstraint_(other.endConstraint_),
       count_(other.count_),
       manipulated_(other.manipulated_),
-      bounds_(other.bounds_) {
+      bounds_(other.bounds_),
+      ends_{other.ends_[0], other.ends_[1]} {
     manipulator_->curve_ = this;
     // The source stays a valid empty curve with a manipulator of its own.
     other.x_.clear();
@@ -105,6 +107,8 @@ PolygonalCurve& PolygonalCurve::operator=(PolygonalCurve&& other) noexcept {
     count_ = other.count_;
     manipulated_ = other.manipulated_;
     bounds_ = other.bounds_;
+    ends_[0] = other.ends_[0];
+    ends_[1] = other.ends_[1];
     other.x_.clear();
     other.y_.clear();
     other.count_ = 0;
@@ -134,29 +138,12 @@ PolygonalDescriptor PolygonalCurve::GetDescriptor() const {
 
 std::int32_t PolygonalCurve::Capacity() const { return static_cast<std::int32_t>(std::min(x_.size(), y_.size())); }
 
-void PolygonalCurve::CheckIndex(std::int32_t index) const {
-    if (index < 0 || index >= count_)
-        throw std::out_of_range("Point " + std::to_string(index) + " of a route of " + std::to_string(count_));
+void PolygonalCurve::ThrowPointIndex(std::int32_t index) const {
+    throw std::out_of_range("Point " + std::to_string(index) + " of a route of " + std::to_string(count_));
 }
 
-void PolygonalCurve::CheckEdge(std::int32_t index) const {
-    if (index < 0 || index + 1 >= count_)
-        throw std::out_of_range("Edge " + std::to_string(index) + " of a route of " + std::to_string(count_));
-}
-
-double PolygonalCurve::X(std::int32_t index) const {
-    CheckIndex(index);
-    return x_[At(index)];
-}
-
-double PolygonalCurve::Y(std::int32_t index) const {
-    CheckIndex(index);
-    return y_[At(index)];
-}
-
-PointD PolygonalCurve::Point(std::int32_t index) const {
-    CheckIndex(index);
-    return {x_[At(index)], y_[At(index)]};
+void PolygonalCurve::ThrowEdgeIndex(std::int32_t index) const {
+    throw std::out_of_range("Edge " + std::to_string(index) + " of a route of " + std::to_string(count_));
 }
 
 void PolygonalCurve::Set(std::int32_t index, const PointD& p) {

@@ -11,6 +11,7 @@
 #include "model/connecting/polygonal/ManipulatorState.h"
 #include "model/connecting/polygonal/PolygonalArea.h"
 #include "model/connecting/polygonal/PolygonalDescriptor.h"
+#include "model/connecting/polygonal/PolygonalEnd.h"
 #include "model/connecting/polygonal/PolygonalParameter.h"
 #include "model/connecting/polygonal/PolygonalPart.h"
 
@@ -55,9 +56,18 @@ public:
     std::int32_t Count() const { return count_; }
     // The room of the coordinate arrays.
     std::int32_t Capacity() const;
-    double X(std::int32_t index) const;
-    double Y(std::int32_t index) const;
-    Utils::PointD Point(std::int32_t index) const;
+    double X(std::int32_t index) const {
+        CheckIndex(index);
+        return x_[static_cast<std::size_t>(index)];
+    }
+    double Y(std::int32_t index) const {
+        CheckIndex(index);
+        return y_[static_cast<std::size_t>(index)];
+    }
+    Utils::PointD Point(std::int32_t index) const {
+        CheckIndex(index);
+        return {x_[static_cast<std::size_t>(index)], y_[static_cast<std::size_t>(index)]};
+    }
 
     ManipulatorWrapper& Manipulator() { return *manipulator_; }
     const ManipulatorWrapper& Manipulator() const { return *manipulator_; }
@@ -110,9 +120,9 @@ public:
     void UpdateBounds();
     void UpdateLength();
 
-    // Routing between two shapes; see PolygonalRouting.cpp.
+    // Routing between two shapes; see PolygonalRouting.cpp. Entries convert to ends.
     void Connect(const IConnectableEntry& startEntry, const IConnectableEntry& endEntry, PolygonalParameter& parameter);
-    bool CanBeTranslatedTo(const IConnectableEntry& startEntry, const IConnectableEntry& endEntry,
+    bool CanBeTranslatedTo(const PolygonalEnd& startEntry, const PolygonalEnd& endEntry,
                            const PolygonalParameter& parameter) const;
     bool IsStartFixingEnabled(PolygonalParameter& parameter);
     bool IsEndFixingEnabled(PolygonalParameter& parameter);
@@ -121,21 +131,21 @@ public:
     // Removes bends on a straight line; gives the number of points removed.
     std::int32_t SimplifyInterior(std::int32_t from, std::int32_t to);
     void Extend(std::int32_t step);
-    void ConstraintStart(const IConnectableEntry& entry);
-    void ConstraintEnd(const IConnectableEntry& entry);
-    void CreateStart(const IConnectableEntry& entry, const Utils::PointD& direction, const Utils::PointD& reference);
-    void CreateEnd(const IConnectableEntry& entry, const Utils::PointD& direction, const Utils::PointD& reference);
+    void ConstraintStart(const PolygonalEnd& entry);
+    void ConstraintEnd(const PolygonalEnd& entry);
+    void CreateStart(const PolygonalEnd& entry, const Utils::PointD& direction, const Utils::PointD& reference);
+    void CreateEnd(const PolygonalEnd& entry, const Utils::PointD& direction, const Utils::PointD& reference);
     void RectifyStart();
     void RectifyEnd();
-    void UpdateStart(const IConnectableEntry& entry, PolygonalParameter& parameter);
-    void UpdateEnd(const IConnectableEntry& entry, PolygonalParameter& parameter);
-    Utils::PointD AttachStart(const IConnectableEntry& entry, const Utils::PointD& center) const;
-    Utils::PointD AttachEnd(const IConnectableEntry& entry, const Utils::PointD& center) const;
-    void RotateStart(const IConnectableEntry& entry);
-    void RotateEnd(const IConnectableEntry& entry);
+    void UpdateStart(const PolygonalEnd& entry, PolygonalParameter& parameter);
+    void UpdateEnd(const PolygonalEnd& entry, PolygonalParameter& parameter);
+    Utils::PointD AttachStart(const PolygonalEnd& entry, const Utils::PointD& center) const;
+    Utils::PointD AttachEnd(const PolygonalEnd& entry, const Utils::PointD& center) const;
+    void RotateStart(const PolygonalEnd& entry);
+    void RotateEnd(const PolygonalEnd& entry);
 
     // Where a connector leaving the entry along the direction crosses its outline.
-    static Utils::PointD Attach(const IConnectableEntry& entry, const Utils::PointD& direction,
+    static Utils::PointD Attach(const PolygonalEnd& entry, const Utils::PointD& direction,
                                 const Utils::PointD& reference);
     // The last crossing of the ray from p along d with the sides of the rectangle.
     static std::optional<Utils::PointD> Intersect(const Utils::RectangleD& rectangle, const Utils::PointD& p,
@@ -147,13 +157,21 @@ private:
     struct CloneTag {};
     PolygonalCurve(const PolygonalCurve& source, CloneTag);
 
-    void CheckIndex(std::int32_t index) const;
-    void CheckEdge(std::int32_t index) const;
+    void CheckIndex(std::int32_t index) const {
+        if (index < 0 || index >= count_) [[unlikely]]
+            ThrowPointIndex(index);
+    }
+    void CheckEdge(std::int32_t index) const {
+        if (index < 0 || index + 1 >= count_) [[unlikely]]
+            ThrowEdgeIndex(index);
+    }
+    [[noreturn]] void ThrowPointIndex(std::int32_t index) const;
+    [[noreturn]] void ThrowEdgeIndex(std::int32_t index) const;
     void Set(std::int32_t index, const Utils::PointD& p);
     // The visible edge a walk along the route stops at for a length, and the length before it.
     std::int32_t EdgeAtLength(double length, double& before) const;
-    Utils::PointD AttachAt(bool atStart, const IConnectableEntry& entry, const Utils::PointD& center) const;
-    void Constrain(PolygonalConstraint& constraint, const IConnectableEntry& entry);
+    Utils::PointD AttachAt(bool atStart, const PolygonalEnd& entry, const Utils::PointD& center) const;
+    static void Constrain(PolygonalConstraint& constraint, const PolygonalEnd& entry);
     bool IsFixingEnabled(PolygonalParameter& parameter, std::int32_t from, std::int32_t to);
 
     std::vector<double> x_;
@@ -166,6 +184,7 @@ private:
     std::int32_t count_ = 0;
     bool manipulated_ = false;
     Utils::RectangleD bounds_;
+    EndViewCache ends_[2];
 
     friend class ManipulatorWrapper;
     friend class SegmentHandler;

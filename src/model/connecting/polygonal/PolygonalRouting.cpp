@@ -2,8 +2,6 @@
 #include <cmath>
 
 #include "model/connecting/CurveTolerances.h"
-#include "model/connecting/IConnectableCross.h"
-#include "model/connecting/IConnectableRectangle.h"
 #include "model/connecting/Plane.h"
 #include "model/connecting/polygonal/PolygonalCurve.h"
 
@@ -20,18 +18,15 @@ namespace {
 constexpr double StubThresholdFactor = static_cast<double>(2.1f);
 constexpr double StubSteps = 7;
 
-const IConnectableRectangle* AsRectangle(const IConnectableEntry& entry) {
-    return dynamic_cast<const IConnectableRectangle*>(&entry);
-}
-
 PointD Minus(const PointD& a, const PointD& b) { return {a.X - b.X, a.Y - b.Y}; }
 
 std::size_t At(std::int32_t i) { return static_cast<std::size_t>(i); }
 
 }  // namespace
 
-void PolygonalCurve::Connect(const IConnectableEntry& startEntry, const IConnectableEntry& endEntry,
+void PolygonalCurve::Connect(const IConnectableEntry& startShape, const IConnectableEntry& endShape,
                              PolygonalParameter& parameter) {
+    PolygonalEnd startEntry(startShape, ends_[0].Of(startShape)), endEntry(endShape, ends_[1].Of(endShape));
     bool translatable = CanBeTranslatedTo(startEntry, endEntry, parameter);
     PointD s = startEntry.Center(), e = endEntry.Center();
     if (translatable) {
@@ -62,18 +57,18 @@ void PolygonalCurve::Connect(const IConnectableEntry& startEntry, const IConnect
     manipulator_->SetState(state);
 }
 
-bool PolygonalCurve::CanBeTranslatedTo(const IConnectableEntry& startEntry, const IConnectableEntry& endEntry,
+bool PolygonalCurve::CanBeTranslatedTo(const PolygonalEnd& startEntry, const PolygonalEnd& endEntry,
                                        const PolygonalParameter&) const {
     if (count_ < 4) return false;
     PointD s = startEntry.Center(), e = endEntry.Center();
     std::int32_t last = count_ - 1;
-    if (auto* r = AsRectangle(startEntry)) {
+    if (startEntry.IsRectangle()) {
         PointD moved{x_[1] + (s.X - x_[0]), y_[1] + (s.Y - y_[0])};
-        if (!IsPointLimiting(r->Rectangle(), moved)) return false;
+        if (!IsPointLimiting(startEntry.Rectangle(), moved)) return false;
     }
-    if (auto* r = AsRectangle(endEntry)) {
+    if (endEntry.IsRectangle()) {
         PointD moved{x_[At(last - 1)] + (e.X - x_[At(last)]), y_[At(last - 1)] + (e.Y - y_[At(last)])};
-        if (!IsPointLimiting(r->Rectangle(), moved)) return false;
+        if (!IsPointLimiting(endEntry.Rectangle(), moved)) return false;
     }
     return e.X - s.X == x_[At(last)] - x_[0] && e.Y - s.Y == y_[At(last)] - y_[0] && (s.X != x_[0] || s.Y != y_[0]);
 }
@@ -105,19 +100,19 @@ std::optional<PointD> PolygonalCurve::Intersect(const RectangleD& r, const Point
     return found;
 }
 
-PointD PolygonalCurve::Attach(const IConnectableEntry& entry, const PointD& direction, const PointD& reference) {
+PointD PolygonalCurve::Attach(const PolygonalEnd& entry, const PointD& direction, const PointD& reference) {
     PointD c = entry.Center();
-    if (auto* cross = dynamic_cast<const IConnectableCross*>(&entry)) {
+    if (entry.IsCross()) {
         // The middle of the side that faces the reference, between the rectangle's diagonals.
-        RectangleD r = cross->Rectangle();
+        const RectangleD& r = entry.Rectangle();
         double u = (reference.X - r.X) / r.Width, v = (reference.Y - r.Y) / r.Height;
         if (u + v <= 1 && v <= u) return {c.X, r.Y};
         if (u + v <= 1 && v > u) return {r.X, c.Y};
         if (u + v > 1 && v <= u) return {r.X + r.Width, c.Y};
         return {c.X, r.Y + r.Height};
     }
-    if (auto* box = AsRectangle(entry)) {
-        RectangleD r = box->Rectangle();
+    if (entry.IsRectangle()) {
+        const RectangleD& r = entry.Rectangle();
         if (auto p = Intersect(r, c, direction)) return *p;
         double x = std::abs(direction.X) <= Tolerance ? c.X : (direction.X > 0 ? r.X + r.Width : r.X);
         double y = std::abs(direction.Y) <= Tolerance ? c.Y : (direction.Y > 0 ? r.Y + r.Height : r.Y);
@@ -126,9 +121,9 @@ PointD PolygonalCurve::Attach(const IConnectableEntry& entry, const PointD& dire
     return c;
 }
 
-void PolygonalCurve::Constrain(PolygonalConstraint& constraint, const IConnectableEntry& entry) {
-    if (auto* box = AsRectangle(entry)) {
-        RectangleD r = box->Rectangle();
+void PolygonalCurve::Constrain(PolygonalConstraint& constraint, const PolygonalEnd& entry) {
+    if (entry.IsRectangle()) {
+        const RectangleD& r = entry.Rectangle();
         constraint = {r.X, r.X + r.Width, r.Y, r.Y + r.Height};
     } else {
         PointD c = entry.Center();
@@ -136,17 +131,17 @@ void PolygonalCurve::Constrain(PolygonalConstraint& constraint, const IConnectab
     }
 }
 
-void PolygonalCurve::ConstraintStart(const IConnectableEntry& entry) { Constrain(startConstraint_, entry); }
-void PolygonalCurve::ConstraintEnd(const IConnectableEntry& entry) { Constrain(endConstraint_, entry); }
+void PolygonalCurve::ConstraintStart(const PolygonalEnd& entry) { Constrain(startConstraint_, entry); }
+void PolygonalCurve::ConstraintEnd(const PolygonalEnd& entry) { Constrain(endConstraint_, entry); }
 
-void PolygonalCurve::CreateStart(const IConnectableEntry& entry, const PointD& direction, const PointD& reference) {
+void PolygonalCurve::CreateStart(const PolygonalEnd& entry, const PointD& direction, const PointD& reference) {
     PointD a = Attach(entry, direction, reference), c = entry.Center();
     InsertAt(0, a.X, a.Y);
     InsertAt(0, c.X, c.Y);
     AddBoundsToArea(0, 2);
 }
 
-void PolygonalCurve::CreateEnd(const IConnectableEntry& entry, const PointD& direction, const PointD& reference) {
+void PolygonalCurve::CreateEnd(const PolygonalEnd& entry, const PointD& direction, const PointD& reference) {
     PointD a = Attach(entry, direction, reference), c = entry.Center();
     InsertAt(count_, a.X, a.Y);
     InsertAt(count_, c.X, c.Y);
@@ -175,7 +170,7 @@ void PolygonalCurve::RectifyEnd() {
 
 // The attach point for a shape now centred at `center`: the old exit direction, flipped on an
 // axis where the centre crossed the line of the point after the next one.
-PointD PolygonalCurve::AttachAt(bool atStart, const IConnectableEntry& entry, const PointD& center) const {
+PointD PolygonalCurve::AttachAt(bool atStart, const PolygonalEnd& entry, const PointD& center) const {
     std::int32_t n = count_;
     PointD o = Point(atStart ? 0 : n - 1), q = Point(atStart ? 1 : n - 2);
     PointD r = Point(atStart ? 2 : n - 3), t = Point(atStart ? 3 : n - 4);
@@ -191,15 +186,15 @@ PointD PolygonalCurve::AttachAt(bool atStart, const IConnectableEntry& entry, co
     return Attach(entry, direction, r);
 }
 
-PointD PolygonalCurve::AttachStart(const IConnectableEntry& entry, const PointD& center) const {
+PointD PolygonalCurve::AttachStart(const PolygonalEnd& entry, const PointD& center) const {
     return AttachAt(true, entry, center);
 }
 
-PointD PolygonalCurve::AttachEnd(const IConnectableEntry& entry, const PointD& center) const {
+PointD PolygonalCurve::AttachEnd(const PolygonalEnd& entry, const PointD& center) const {
     return AttachAt(false, entry, center);
 }
 
-void PolygonalCurve::UpdateStart(const IConnectableEntry& entry, PolygonalParameter& parameter) {
+void PolygonalCurve::UpdateStart(const PolygonalEnd& entry, PolygonalParameter& parameter) {
     PointD c = entry.Center(), a = AttachStart(entry, c);
     if (Point(0) == c && Point(1) == a) return;
     if (count_ == 4 || IsStartFixingEnabled(parameter)) {
@@ -215,7 +210,7 @@ void PolygonalCurve::UpdateStart(const IConnectableEntry& entry, PolygonalParame
     AddBoundsToArea(0, 3);
 }
 
-void PolygonalCurve::UpdateEnd(const IConnectableEntry& entry, PolygonalParameter& parameter) {
+void PolygonalCurve::UpdateEnd(const PolygonalEnd& entry, PolygonalParameter& parameter) {
     PointD c = entry.Center(), a = AttachEnd(entry, c);
     std::int32_t n = count_;
     if (Point(n - 1) == c && Point(n - 2) == a) return;
@@ -232,7 +227,7 @@ void PolygonalCurve::UpdateEnd(const IConnectableEntry& entry, PolygonalParamete
     AddBoundsToArea(n - 4, n - 1);
 }
 
-void PolygonalCurve::RotateStart(const IConnectableEntry& entry) {
+void PolygonalCurve::RotateStart(const PolygonalEnd& entry) {
     PointD c = entry.Center(), p2 = Point(2);
     bool vertical = std::abs(Point(1).X - p2.X) <= Tolerance;
     PointD direction = vertical ? PointD{p2.X - c.X, 0} : PointD{0, p2.Y - c.Y};
@@ -245,7 +240,7 @@ void PolygonalCurve::RotateStart(const IConnectableEntry& entry) {
     AddBoundsToArea(0, 3);
 }
 
-void PolygonalCurve::RotateEnd(const IConnectableEntry& entry) {
+void PolygonalCurve::RotateEnd(const PolygonalEnd& entry) {
     std::int32_t n = count_;
     PointD c = entry.Center(), p = Point(n - 3);
     bool vertical = std::abs(Point(n - 2).X - p.X) <= Tolerance;
