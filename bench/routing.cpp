@@ -3,14 +3,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <random>
-#include <thread>
 #include <vector>
 
 #include "HeapCounter.h"
+#include "SecondThread.h"
 #include "model/connecting/ConnectingArc.h"
 #include "model/connecting/ConnectingSegment.h"
 #include "model/connecting/FakeEnds.h"
@@ -209,23 +207,4 @@ BENCHMARK(BM_TranslateFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    // A second thread, as in the program.
-    std::mutex mutex;
-    std::condition_variable done;
-    bool finished = false;
-    std::thread idle([&] {
-        std::unique_lock lock(mutex);
-        done.wait(lock, [&] { return finished; });
-    });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    {
-        std::lock_guard lock(mutex);
-        finished = true;
-    }
-    done.notify_one();
-    idle.join();
-    return 0;
-}
+int main(int argc, char** argv) { return RunWithSecondThread(argc, argv); }

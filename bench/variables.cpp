@@ -1,14 +1,12 @@
 // Re-projecting the variable system onto a sub-model and back, and flag changes nobody hears.
 #include <benchmark/benchmark.h>
 
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "HeapCounter.h"
+#include "SecondThread.h"
 #include "model/variables/TestModel.h"
 
 using namespace Tarnwell::Names;
@@ -140,23 +138,4 @@ BENCHMARK(UnheardFlagChange);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    // A second thread makes shared counts atomic, as in the program.
-    std::mutex mutex;
-    std::condition_variable done;
-    bool finished = false;
-    std::thread idle([&] {
-        std::unique_lock lock(mutex);
-        done.wait(lock, [&] { return finished; });
-    });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    {
-        std::lock_guard lock(mutex);
-        finished = true;
-    }
-    done.notify_one();
-    idle.join();
-    return 0;
-}
+int main(int argc, char** argv) { return RunWithSecondThread(argc, argv); }

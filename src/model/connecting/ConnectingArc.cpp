@@ -74,27 +74,20 @@ void ConnectingArc::NormalizeSweep() {
         sweepAngle_ = sweepAngle_ > 0 ? sweepAngle_ - 2 * Pi : sweepAngle_ + 2 * Pi;
 }
 
-void ConnectingArc::ReplaceStartWith(const PointD& p) {
-    PointD old = start_;
-    start_ = p;
-    if (IsPointInSector(old)) minor_ = !minor_;
-    startAngle_ = std::atan2(p.Y - center_.Y, p.X - center_.X);
-    sweepAngle_ = endAngle_ - startAngle_;
-    NormalizeSweep();
-}
+void ConnectingArc::ReplaceStartWith(const PointD& p) { Replace(p, true); }
 
-void ConnectingArc::ReplaceEndWith(const PointD& p) {
-    PointD old = end_;
-    end_ = p;
-    if (IsPointInSector(old)) minor_ = !minor_;
-    endAngle_ = std::atan2(p.Y - center_.Y, p.X - center_.X);
-    sweepAngle_ = endAngle_ - startAngle_;
-    NormalizeSweep();
-}
+void ConnectingArc::ReplaceEndWith(const PointD& p) { Replace(p, false); }
 
+// The old end is in the sector of what remains exactly when the remaining arc crossed
+// between major and minor.
 void ConnectingArc::Replace(const PointD& p, bool atStart) {
-    if (atStart) ReplaceStartWith(p);
-    else ReplaceEndWith(p);
+    PointD& end = atStart ? start_ : end_;
+    PointD old = end;
+    end = p;
+    if (IsPointInSector(old)) minor_ = !minor_;
+    (atStart ? startAngle_ : endAngle_) = std::atan2(p.Y - center_.Y, p.X - center_.X);
+    sweepAngle_ = endAngle_ - startAngle_;
+    NormalizeSweep();
 }
 
 void ConnectingArc::Clip(const IConnectableEntry& entry, bool atStart) {

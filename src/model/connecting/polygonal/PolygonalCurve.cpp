@@ -203,15 +203,22 @@ bool PolygonalCurve::IsPointInNeighbourhood(const PointD& point, double radius) 
     return false;
 }
 
-bool PolygonalCurve::IsPointInNeighbourhood(std::int32_t index, const PointD& point, double radius) const {
+PolygonalCurve::EdgeFrame PolygonalCurve::FrameOf(std::int32_t index, const PointD& point) const {
     CheckEdge(index);
-    PointD a = Point(index), b = Point(index + 1);
-    double length = Plane::Distance(a, b);
-    if (!(length > 0)) return false;
-    double ux = (b.X - a.X) / length, uy = (b.Y - a.Y) / length;
-    double t = (point.X - a.X) * ux + (point.Y - a.Y) * uy;
-    if (!(-Tolerance <= t && t <= length + Tolerance)) return false;
-    return Plane::SquaredDistance(point, {a.X + t * ux, a.Y + t * uy}) <= radius * radius + Tolerance;
+    EdgeFrame f{Point(index), Point(index + 1), 0, 0, 0, 0};
+    f.length = Plane::Distance(f.a, f.b);
+    if (f.length > 0) {
+        f.ux = (f.b.X - f.a.X) / f.length;
+        f.uy = (f.b.Y - f.a.Y) / f.length;
+        f.t = (point.X - f.a.X) * f.ux + (point.Y - f.a.Y) * f.uy;
+    }
+    return f;
+}
+
+bool PolygonalCurve::IsPointInNeighbourhood(std::int32_t index, const PointD& point, double radius) const {
+    EdgeFrame f = FrameOf(index, point);
+    if (!(f.length > 0) || !(-Tolerance <= f.t && f.t <= f.length + Tolerance)) return false;
+    return Plane::SquaredDistance(point, f.At(f.t)) <= radius * radius + Tolerance;
 }
 
 double PolygonalCurve::SignAt(std::int32_t index, const PointD& point) const {
@@ -221,23 +228,13 @@ double PolygonalCurve::SignAt(std::int32_t index, const PointD& point) const {
 }
 
 PointD PolygonalCurve::ProjectionAt(std::int32_t index, const PointD& point) const {
-    CheckEdge(index);
-    PointD a = Point(index), b = Point(index + 1);
-    double length = Plane::Distance(a, b);
-    if (!(length > 0)) return a;
-    double ux = (b.X - a.X) / length, uy = (b.Y - a.Y) / length;
-    double t = (point.X - a.X) * ux + (point.Y - a.Y) * uy;
-    return {a.X + t * ux, a.Y + t * uy};
+    EdgeFrame f = FrameOf(index, point);
+    return f.length > 0 ? f.At(f.t) : f.a;
 }
 
 PointD PolygonalCurve::InnerProjectionAt(std::int32_t index, const PointD& point) const {
-    CheckEdge(index);
-    PointD a = Point(index), b = Point(index + 1);
-    double length = Plane::Distance(a, b);
-    if (!(length > 0)) return a;
-    double ux = (b.X - a.X) / length, uy = (b.Y - a.Y) / length;
-    double t = std::clamp((point.X - a.X) * ux + (point.Y - a.Y) * uy, 0.0, length);
-    return {a.X + t * ux, a.Y + t * uy};
+    EdgeFrame f = FrameOf(index, point);
+    return f.length > 0 ? f.At(std::clamp(f.t, 0.0, f.length)) : f.a;
 }
 
 double PolygonalCurve::GetLength(std::int32_t from, std::int32_t to) const {

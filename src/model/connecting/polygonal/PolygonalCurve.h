@@ -168,6 +168,14 @@ private:
     [[noreturn]] void ThrowPointIndex(std::int32_t index) const;
     [[noreturn]] void ThrowEdgeIndex(std::int32_t index) const;
     void Set(std::int32_t index, const Utils::PointD& p);
+    // An edge, its unit direction and the position of a point's foot along it (for a
+    // zero-length edge only the ends are set).
+    struct EdgeFrame {
+        Utils::PointD a, b;
+        double length, ux, uy, t;
+        Utils::PointD At(double s) const { return {a.X + s * ux, a.Y + s * uy}; }
+    };
+    EdgeFrame FrameOf(std::int32_t index, const Utils::PointD& point) const;
     // The visible edge a walk along the route stops at for a length, and the length before it.
     std::int32_t EdgeAtLength(double length, double& before) const;
     Utils::PointD AttachAt(bool atStart, const PolygonalEnd& entry, const Utils::PointD& center) const;

@@ -31,18 +31,23 @@ inline std::vector<PointD> PointsOf(const PolygonalCurve& curve) {
     return points;
 }
 
-// Two 40-unit squares, the second 200 units to the right of the first, routed with the node's
-// step of 5: centre, right side, start stub, the 90-unit middle, end stub, left side, centre.
-struct SideBySide {
+// A 40-unit square at the origin joined to another one, routed with the node's step of 5.
+struct Routed {
     RectangleEnd start{RectangleD{0, 0, 40, 40}};
-    RectangleEnd end{RectangleD{200, 0, 40, 40}};
+    RectangleEnd end;
     PolygonalParameter parameter;
     PolygonalCurve curve;
 
-    SideBySide() {
+    explicit Routed(RectangleD other) : end(other) {
         parameter.SetStep(5);
         curve.Connect(start, end, parameter);
     }
+};
+
+// The second square 200 units to the right: centre, right side, start stub, the 90-unit
+// middle, end stub, left side, centre.
+struct SideBySide : Routed {
+    SideBySide() : Routed({200, 0, 40, 40}) {}
 };
 
 inline const std::vector<PointD> SideBySideRoute = {{20, 20},  {40, 20},  {75, 20},  {75, 20},
@@ -50,16 +55,8 @@ inline const std::vector<PointD> SideBySideRoute = {{20, 20},  {40, 20},  {75, 2
 
 // The second square 200 right and 100 down: one corner, and the end edge cut at the end
 // square's corner where it runs along its side.
-struct Diagonal {
-    RectangleEnd start{RectangleD{0, 0, 40, 40}};
-    RectangleEnd end{RectangleD{200, 100, 40, 40}};
-    PolygonalParameter parameter;
-    PolygonalCurve curve;
-
-    Diagonal() {
-        parameter.SetStep(5);
-        curve.Connect(start, end, parameter);
-    }
+struct Diagonal : Routed {
+    Diagonal() : Routed({200, 100, 40, 40}) {}
 };
 
 inline const std::vector<PointD> DiagonalRoute = {{20, 20},  {40, 20},  {75, 20},  {75, 20},  {200, 20},

@@ -106,30 +106,33 @@ TEST(PolygonalHandlers, StateAfterReroutingKeepsTheHandlesFraction) {
     EXPECT_EQ(m.Location().Y, 20);
 }
 
-TEST(PolygonalHandlers, DraggingTheEndPartFromTheFirstEdgeAddsJointsFirst) {
-    SideBySide f;
-    auto& m = f.curve.Manipulator();
-    m.SetLocation({50, 20});
-    m.SetMode(ManipulatorMode::Right);
-    m.Update({50, 30});
-    EXPECT_EQ(PointsOf(f.curve), (std::vector<PointD>{{20, 20}, {40, 20}, {40, 30}, {75, 30}, {75, 30}, {165, 30},
-                                                      {165, 30}, {200, 30}, {220, 30}}));
-    EXPECT_EQ(m.EdgeIndex(), 2);
-    EXPECT_EQ(m.Location(), (PointD{50, 30}));
-}
-
-TEST(PolygonalHandlers, DraggingTheStartPartOrTheWholeRoute) {
-    SideBySide f;
-    auto& m = f.curve.Manipulator();
-    m.SetLocation({150, 20});
-    m.SetMode(ManipulatorMode::Left);
-    m.Update({150, 10});
-    EXPECT_EQ(PointsOf(f.curve), (std::vector<PointD>{{20, 10}, {40, 10}, {75, 10}, {75, 10}, {165, 10},
-                                                      {165, 20}, {200, 20}, {220, 20}}));
-    m.SetMode(ManipulatorMode::Parallel);
-    m.Update({m.Location().X + 1, m.Location().Y + 2});
-    EXPECT_EQ(f.curve.Point(0), (PointD{21, 12}));
-    EXPECT_EQ(f.curve.Point(7), (PointD{221, 22}));
+// Dragging the end part from the first edge first adds three joints so that the handle's edge
+// becomes the fourth; the simplification then removes two of them again.
+TEST(PolygonalHandlers, DraggingAPartOfTheRoute) {
+    struct Case {
+        std::int32_t mode;
+        PointD location, pointer;
+        std::vector<PointD> route;
+        std::int32_t edge;
+    };
+    const Case cases[] = {
+        {ManipulatorMode::Right, {50, 20}, {50, 30},
+         {{20, 20}, {40, 20}, {40, 30}, {75, 30}, {75, 30}, {165, 30}, {165, 30}, {200, 30}, {220, 30}}, 2},
+        {ManipulatorMode::Left, {150, 20}, {150, 10},
+         {{20, 10}, {40, 10}, {75, 10}, {75, 10}, {165, 10}, {165, 20}, {200, 20}, {220, 20}}, 3},
+        {ManipulatorMode::Parallel, {150, 20}, {151, 22},
+         {{21, 22}, {41, 22}, {76, 22}, {76, 22}, {166, 22}, {166, 22}, {201, 22}, {221, 22}}, 3},
+    };
+    for (const Case& c : cases) {
+        SideBySide f;
+        auto& m = f.curve.Manipulator();
+        m.SetLocation(c.location);
+        m.SetMode(c.mode);
+        m.Update(c.pointer);
+        EXPECT_EQ(PointsOf(f.curve), c.route) << c.mode;
+        EXPECT_EQ(m.EdgeIndex(), c.edge) << c.mode;
+        EXPECT_EQ(m.Location(), c.pointer) << c.mode;
+    }
 }
 
 TEST(PolygonalHandlers, CenterIsTheMiddleOfTheEdgeHoldingTheHalfwayPoint) {
