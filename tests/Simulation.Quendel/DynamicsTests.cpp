@@ -98,6 +98,18 @@ TEST(DynamicsMemo, RequestsOutsideTheGridAreCheckedErrorsAndMemosBelongToOneRun)
                  Tarnwell::InvalidOperationException);
 }
 
+TEST(DynamicsMemo, ComputedValuesAreReadOnlyForTheirOwnPoints) {
+    // Once values are computed, reads skip the node: a phase the table lacks must still be refused
+    // rather than read from the next iteration's slot.
+    Recorder rec;
+    auto m = rec.Memo();
+    InRun(MakeSpecs(0, 2, 1), [&](const SimRun& r) {
+        EXPECT_EQ(m.Invoke(At(r, 2, 0)), 2.0);
+        EXPECT_THROW(m.Invoke(Point{&r, &r.Specs, 0.0, 0, 0, 1}), std::out_of_range);
+        EXPECT_EQ(m.Invoke(Point{&r, &r.Specs, 1.5, 0, 1, -1}), 1.0);
+    });
+}
+
 TEST(Dynamics, DiscreteAndInterpolate) {
     InRun(MakeSpecs(0, 10, 1, Method::RungeKutta4), [](const SimRun& r) {
         auto d = DynamicsModule::Discrete(DynamicsModule::Time());
