@@ -8,15 +8,13 @@
 #include <sys/resource.h>
 
 #include <cmath>
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
-#include <mutex>
 #include <queue>
-#include <thread>
 #include <vector>
 
 #include "HeapCounter.h"
+#include "SecondThread.h"
 #include "Simulation.Quendel.Blocks/MM1Model.h"
 #include "Simulation.Quendel/EventiveModule.h"
 #include "Simulation.Quendel/Generator.h"
@@ -58,31 +56,7 @@ void BM_BlockMM1(benchmark::State& state) {
 }
 BENCHMARK(BM_BlockMM1)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
 
-// A thread that waits until it is stopped: once a process has started one, shared counts of the
-// standard library become atomic for good.
-class IdleThread {
-public:
-    IdleThread()
-        : thread_([this] {
-              std::unique_lock lock(mutex_);
-              stopped_.wait(lock, [this] { return stop_; });
-          }) {}
-    ~IdleThread() {
-        {
-            std::lock_guard lock(mutex_);
-            stop_ = true;
-        }
-        stopped_.notify_one();
-        thread_.join();
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable stopped_;
-    bool stop_ = false;
-    std::thread thread_;
-};
-
+// Once a process has started a second thread, shared counts of the standard library stay atomic.
 void BM_BlockMM1WithThread(benchmark::State& state) {
     IdleThread other;
     const std::int64_t customers = state.range(0);
