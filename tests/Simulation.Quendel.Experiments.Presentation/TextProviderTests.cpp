@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "ProviderTestSupport.h"
 #include "Simulation.Quendel.Experiments.Presentation/Panels/LastValuePanelProvider.h"
@@ -138,11 +139,21 @@ TEST_F(Texts, LastValueStatisticsGrids) {
                            StatsSource("q", Eventive<DoubleSamplingStats>([ten](const Point&) { return ten; }))};
     });
     ASSERT_EQ(RunExperiment(pool, Short(4), model, {provider}).Job.Status, JobStatus::Completed);
-    const std::string deviation = Tarnwell::NumberText::ToShortest(std::sqrt(5.0 / 3.0));
-    EXPECT_THAT(Shown(), ElementsAre("Last Value Statistics|500|center",
-                                     "This section displays the statistics summary collected in final time points.|400",
-                                     "grid|v|400|10 10 0 10|mean=2.5;deviation=" + deviation + ";minimum=1;maximum=4;count=4;",
-                                     "grid|q|400|10 10 0 10|mean=0.5;deviation=0;minimum=0.5;maximum=0.5;count=40;"));
+    // Runs add their final values in the order they finish, so the deviation may differ from
+    // sqrt(5/3) in its last bit: compare it as a number, the rest as text.
+    std::vector<std::string> shown = Shown();
+    ASSERT_EQ(shown.size(), 4u);
+    const std::string v = shown[2];
+    const std::size_t from = v.find("deviation=") + 10, to = v.find(';', from);
+    ASSERT_NE(to, std::string::npos);
+    std::optional<double> deviation = Tarnwell::NumberText::ParseDouble(v.substr(from, to - from));
+    ASSERT_TRUE(deviation.has_value());
+    EXPECT_NEAR(*deviation, std::sqrt(5.0 / 3.0), 1e-14);
+    shown[2] = v.substr(0, from) + "D" + v.substr(to);
+    EXPECT_THAT(shown, ElementsAre("Last Value Statistics|500|center",
+                                   "This section displays the statistics summary collected in final time points.|400",
+                                   "grid|v|400|10 10 0 10|mean=2.5;deviation=D;minimum=1;maximum=4;count=4;",
+                                   "grid|q|400|10 10 0 10|mean=0.5;deviation=0;minimum=0.5;maximum=0.5;count=40;"));
 
     provider->SetDescription("");
     Outcome o = RunExperiment(pool, WithDecimalSeparator(Short(4), ','), model, {provider});
