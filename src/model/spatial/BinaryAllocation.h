@@ -1,0 +1,151 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <memory>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "model/events/Event.h"
+#include "model/spatial/ILocatable.h"
+#include "model/spatial/Tree.h"
+
+namespace Tarnwell::Geometric::Locators {
+
+class BinaryAllocation;
+
+// A walk over the leaves of every tree of an allocation, tree by tree in ascending or
+// descending depth, each tree in pruned in-order. It ends at once when its allocation is gone.
+template <class Q>
+class AllocationCursor {
+public:
+    AllocationCursor() = default;
+    AllocationCursor(const BinaryAllocation& allocation, bool descending, const Q& query);
+
+    bool MoveNext();
+    ILocatable* Current() const { return tree_.Current() != nullptr ? tree_.Current()->Item() : nullptr; }
+
+private:
+    const BinaryAllocation* allocation_ = nullptr;
+    std::weak_ptr<const char> alive_;
+    Q query_{};
+    bool descending_ = false;
+    std::ptrdiff_t index_ = 0;
+    Trees::Intersector<Q> tree_;
+};
+
+// A query value: nothing runs until it is enumerated, and every enumeration starts afresh.
+template <class Q>
+class AllocationQuery {
+public:
+    AllocationQuery(const BinaryAllocation& allocation, bool descending, const Q& query)
+        : allocation_(&allocation), descending_(descending), query_(query) {}
+
+    AllocationCursor<Q> GetEnumerator() const { return AllocationCursor<Q>(*allocation_, descending_, query_); }
+
+    class iterator {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = ILocatable*;
+        using difference_type = std::ptrdiff_t;
+        iterator() = default;
+        explicit iterator(AllocationCursor<Q> c) : cursor_(std::move(c)) { valid_ = cursor_.MoveNext(); }
+        ILocatable* operator*() const { return cursor_.Current(); }
+        iterator& operator++() {
+            valid_ = cursor_.MoveNext();
+            return *this;
+        }
+        void operator++(int) { ++*this; }
+        friend bool operator==(const iterator& it, std::default_sentinel_t) { return !it.valid_; }
+
+    private:
+        AllocationCursor<Q> cursor_;
+        bool valid_ = false;
+    };
+    iterator begin() const { return iterator(GetEnumerator()); }
+    std::default_sentinel_t end() const { return {}; }
+
+private:
+    const BinaryAllocation* allocation_;
+    bool descending_;
+    Q query_;
+};
+
+// The spatial index: items grouped by depth, one threaded binary tree per depth whose inner
+// nodes separate items by an edge coordinate. Items report their own depth and bounds
+// changes, and the allocation moves them at once. User interface thread only.
+class BinaryAllocation {
+public:
+    // What the allocation keeps in each item's Context under its own address.
+    struct LocationEntry {
+        Trees::Tree* Tree;
+        Trees::Node* Leaf;
+        Events::Handler<Events::EventArgs> DepthHandler;
+        Events::Handler<Events::EventArgs> BoundsHandler;
+    };
+
+    using RectIntersection = AllocationQuery<Trees::RectQuery>;
+    using PointIntersection = AllocationQuery<Trees::PointQuery>;
+    using RectIntersector = AllocationCursor<Trees::RectQuery>;
+    using PointIntersector = AllocationCursor<Trees::PointQuery>;
+    using InformativeProjector = AllocationCursor<Trees::EveryQuery>;
+
+    BinaryAllocation() = default;
+    // Takes every item out (each must still exist).
+    ~BinaryAllocation();
+    BinaryAllocation(const BinaryAllocation&) = delete;
+    BinaryAllocation& operator=(const BinaryAllocation&) = delete;
+
+    // Raises std::invalid_argument, changing nothing, when the item is here already.
+    void Add(ILocatable& item);
+    // Raises std::invalid_argument, changing nothing, when the item was never added.
+    void Remove(ILocatable& item);
+    std::int32_t Count() const { return count_; }
+    bool Contains(ILocatable& item) const;
+
+    // The tree of a depth, created empty when there is none. Trees are never removed.
+    Trees::Tree& GetTree(std::int32_t depth);
+    std::size_t TreeCount() const { return trees_.size(); }
+    std::int32_t DepthAt(std::size_t index) const { return trees_[index].first; }
+    Trees::Tree& TreeAt(std::size_t index) const { return *trees_[index].second; }
+
+    // Every item: ascending depth, then in-order.
+    AllocationQuery<Trees::EveryQuery> Items() const { return {*this, false, {}}; }
+    std::vector<ILocatable*> ToVector() const;
+    // Writes the items into array from index on; past the end raises std::out_of_range, the
+    // items written before it stay written.
+    void CopyTo(std::span<ILocatable*> array, std::int32_t index) const;
+
+    RectIntersection Intersect(const Utils::RectangleD& rect, bool descending) const { return {*this, descending, {rect}}; }
+    PointIntersection Intersect(const Utils::PointD& point, bool descending) const {
+        return {*this, descending, {point}};
+    }
+
+    std::weak_ptr<const char> Watch() const { return lifetime_.Watch(); }
+    const Trees::NodePool& Pool() const { return pool_; }
+
+private:
+    LocationEntry* EntryOf(ILocatable& item) const;
+    void OnDepthChanged(ILocatable& item);
+    void OnBoundsChanged(ILocatable& item);
+
+    Trees::NodePool pool_;
+    std::vector<std::pair<std::int32_t, std::unique_ptr<Trees::Tree>>> trees_;
+    std::int32_t count_ = 0;
+    Events::Lifetime lifetime_;
+};
+
+template <class Q>
+AllocationCursor<Q>::AllocationCursor(const BinaryAllocation& allocation, bool descending, const Q& query)
+    : allocation_(&allocation),
+      alive_(allocation.Watch()),
+      query_(query),
+      descending_(descending),
+      index_(descending ? static_cast<std::ptrdiff_t>(allocation.TreeCount()) : -1) {}
+
+extern template class AllocationCursor<Trees::RectQuery>;
+extern template class AllocationCursor<Trees::PointQuery>;
+extern template class AllocationCursor<Trees::EveryQuery>;
+
+}  // namespace Tarnwell::Geometric::Locators

@@ -1,0 +1,103 @@
+#pragma once
+#include <any>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "model/geometry/IGeometricCollection.h"
+#include "model/spatial/BinaryAllocation.h"
+#include "model/spatial/GeometricElement.h"
+#include "platform/Checked.h"
+
+namespace Tarnwell::Diagrams::Geometric {
+
+namespace Locators = Tarnwell::Geometric::Locators;
+
+// The part of the indexed collection that does not depend on the element handle. Each member
+// keeps two entries in its own tags under the core's private keys: itself (the membership
+// mark) and its index adapter. An element leaves the collection before it is destroyed.
+class BinaryGeometricCore {
+public:
+    BinaryGeometricCore() = default;
+    // Removes the remaining members.
+    ~BinaryGeometricCore();
+    BinaryGeometricCore(const BinaryGeometricCore&) = delete;
+    BinaryGeometricCore& operator=(const BinaryGeometricCore&) = delete;
+
+    // Raises std::invalid_argument before anything changes when the element is a member.
+    void Add(IGeometric& geometric, IBounded& bounded, std::any element);
+    bool Remove(IGeometric& geometric);
+    bool Contains(IGeometric& geometric) const { return geometric.Tags().contains(ElementKey()); }
+    std::int32_t Count() const { return allocation_.Count(); }
+    // The member stored under the element key of a locatable's context, or none.
+    const std::any* ElementOf(Locators::ILocatable& locatable) const;
+    std::vector<IGeometric*> Members() const;
+    const Locators::BinaryAllocation& Allocation() const { return allocation_; }
+
+private:
+    const void* ElementKey() const { return &elementKey_; }
+    const void* LocatableKey() const { return &locatableKey_; }
+
+    char elementKey_ = 0;
+    char locatableKey_ = 0;
+    Locators::BinaryAllocation allocation_;
+};
+
+// The indexed collection: hit tests go through the spatial index in ascending or descending
+// Z order. Members' Z and bounds changes reach the index through their adapters' events.
+template <class E>
+class BinaryGeometricCollection final : public IGeometricCollection<E> {
+public:
+    BinaryGeometricCollection() = default;
+
+    std::int32_t Count() const override { return core_.Count(); }
+    bool IsReadOnly() const override { return false; }
+    void Add(const E& element) override { core_.Add(GeometricOf(element), BoundedOf(element), std::any(element)); }
+    bool Remove(const E& element) override { return core_.Remove(GeometricOf(element)); }
+    void Clear() override {
+        for (IGeometric* g : core_.Members()) core_.Remove(*g);
+    }
+    bool Contains(const E& element) const override { return core_.Contains(GeometricOf(element)); }
+    void CopyTo(std::span<E> array, std::int32_t arrayIndex) const override {
+        std::int64_t i = arrayIndex;
+        for (const E& e : Elements().ToVector()) array[Checked::Index(i++, array.size())] = e;
+    }
+    Utils::LazySequence<E> Elements() const override { return Sequence(false, Locators::Trees::EveryQuery{}); }
+
+    void AddRange(std::span<const E> elements) override {
+        for (const E& e : elements) Add(e);
+    }
+    void RemoveRange(std::span<const E> elements) override {
+        for (const E& e : elements) Remove(e);
+    }
+    Utils::LazySequence<E> Intersect(SelectOrder order, const Rect& rect) const override {
+        return Sequence(order == SelectOrder::DescendingByZ, Locators::Trees::RectQuery{rect.ToRectangle()});
+    }
+    Utils::LazySequence<E> Intersect(SelectOrder order, const Point& point) const override {
+        return Sequence(order == SelectOrder::DescendingByZ, Locators::Trees::PointQuery{point.ToPoint()});
+    }
+
+private:
+    template <class Q>
+    Utils::LazySequence<E> Sequence(bool descending, const Q& query) const {
+        const BinaryGeometricCore* core = &core_;
+        std::weak_ptr<const char> alive = core_.Allocation().Watch();
+        return Utils::LazySequence<E>([core, alive, descending, query]() -> typename Utils::LazySequence<E>::Cursor {
+            if (alive.expired()) return [] { return std::optional<E>(); };
+            return [core, cursor = Locators::AllocationCursor<Q>(core->Allocation(), descending, query)]() mutable {
+                // The cursor ends when the collection is gone, before the core is touched.
+                while (cursor.MoveNext()) {
+                    if (const std::any* a = core->ElementOf(*cursor.Current()))
+                        if (const E* e = std::any_cast<E>(a)) return std::optional<E>(*e);
+                }
+                return std::optional<E>();
+            };
+        });
+    }
+
+    BinaryGeometricCore core_;
+};
+
+}  // namespace Tarnwell::Diagrams::Geometric

@@ -1,0 +1,46 @@
+#pragma once
+#include "model/events/Event.h"
+#include "model/geometry/IBounded.h"
+#include "model/geometry/IGeometric.h"
+#include "model/spatial/ILocatable.h"
+
+namespace Tarnwell::Diagrams::Geometric {
+
+namespace Locators = Tarnwell::Geometric::Locators;
+
+// A diagram element as the spatial index sees it: its tags are the context, its Z order the
+// depth, and while active it relays the element's Z and bounds changes as its own.
+class BinaryGeometricLocatable final : public Locators::ILocatable,
+                                       public Locators::ILocatableIrregularly {
+public:
+    BinaryGeometricLocatable(IGeometric& element, IBounded& bounded) : element_(&element), bounded_(&bounded) {}
+    BinaryGeometricLocatable(const BinaryGeometricLocatable&) = delete;
+    BinaryGeometricLocatable& operator=(const BinaryGeometricLocatable&) = delete;
+
+    IGeometric& Element() const { return *element_; }
+
+    TagDictionary& Context() override { return element_->Tags(); }
+    void AddDepthChanged(const EventHandler& h) override { depthChanged_ += h; }
+    void RemoveDepthChanged(const EventHandler& h) override { depthChanged_ -= h; }
+    void AddBoundsChanged(const EventHandler& h) override { boundsChanged_ += h; }
+    void RemoveBoundsChanged(const EventHandler& h) override { boundsChanged_ -= h; }
+    std::int32_t Depth() const override { return element_->Z(); }
+    Utils::RectangleD Bounds() const override { return bounded_->Bounds().ToRectangle(); }
+    bool Intersects(const Utils::RectangleD& rect) const override {
+        return element_->Intersects(Rect::FromRectangle(rect));
+    }
+    bool Intersects(const Utils::PointD& point) const override { return element_->Intersects(Point::FromPoint(point)); }
+
+    void Activate();
+    void Deactivate();
+
+private:
+    IGeometric* element_;
+    IBounded* bounded_;
+    Events::Multicast<Events::EventArgs> depthChanged_;
+    Events::Multicast<Events::EventArgs> boundsChanged_;
+    Events::Subscription zRelay_;
+    Events::Subscription boundsRelay_;
+};
+
+}  // namespace Tarnwell::Diagrams::Geometric

@@ -1,0 +1,243 @@
+#pragma once
+#include <cstdint>
+#include <span>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "model/events/Event.h"
+#include "model/geometry/IBounded.h"
+#include "model/geometry/IGeometricCollection.h"
+#include "model/geometry/IMovable.h"
+#include "model/spatial/GeometricElement.h"
+
+namespace Tarnwell::Diagrams::Geometric {
+
+// Wraps a collection (which must outlive it) and keeps the union of its elements' bounds
+// incrementally. Only terminal elements, those touching the edge of the bounds, can shrink
+// them, so only their moves and removals recompute; while a drag commits (movers between
+// Update and Commit) those recomputations wait for the last Commit and run once.
+template <class E>
+class BoundedGeometricCollection final : public IGeometricCollection<E>, public IBounded {
+public:
+    explicit BoundedGeometricCollection(IGeometricCollection<E>& inner) : inner_(&inner) {
+        auto elements = inner.Elements().ToVector();
+        AttachRange(elements);
+    }
+    BoundedGeometricCollection(const BoundedGeometricCollection&) = delete;
+    BoundedGeometricCollection& operator=(const BoundedGeometricCollection&) = delete;
+
+    // IBounded: (0, 0, 0, 0) while no element with a non-empty size was seen.
+    Rect Bounds() const override { return bounds_; }
+    void AddBoundsChanged(const EventHandler& h) override { boundsChanged_ += h; }
+    void RemoveBoundsChanged(const EventHandler& h) override { boundsChanged_ -= h; }
+    const Events::Lifetime& Lifetime() const override { return lifetime_; }
+    bool IsDefined() const { return defined_; }
+
+    std::int32_t Count() const override { return inner_->Count(); }
+    bool IsReadOnly() const override { return false; }
+    bool Contains(const E& e) const override { return inner_->Contains(e); }
+    void CopyTo(std::span<E> array, std::int32_t arrayIndex) const override { inner_->CopyTo(array, arrayIndex); }
+    Utils::LazySequence<E> Elements() const override { return inner_->Elements(); }
+    Utils::LazySequence<E> Intersect(SelectOrder order, const Rect& rect) const override {
+        return inner_->Intersect(order, rect);
+    }
+    Utils::LazySequence<E> Intersect(SelectOrder order, const Point& point) const override {
+        return inner_->Intersect(order, point);
+    }
+
+    void Add(const E& e) override {
+        inner_->Add(e);
+        Attach(e);
+    }
+    void AddRange(std::span<const E> es) override {
+        inner_->AddRange(es);
+        AttachRange(es);
+    }
+    bool Remove(const E& e) override {
+        if (!inner_->Remove(e)) return false;
+        Detach(e);
+        return true;
+    }
+    void RemoveRange(std::span<const E> es) override {
+        inner_->RemoveRange(es);
+        DetachRange(es, true);
+    }
+    void Clear() override {
+        auto elements = inner_->Elements().ToVector();
+        inner_->Clear();
+        DetachRange(elements, false);
+    }
+
+private:
+    struct Attachment {
+        Events::Subscription Bounds;
+        Events::Subscription Phase;
+        // The mover entered Update and has not reached Commit yet.
+        bool Updating = false;
+    };
+
+    static bool IsEmpty(const Rect& r) { return r.Width == 0 && r.Height == 0; }
+    bool IsTerminal(const Rect& r) const {
+        return !IsEmpty(r) && (r.X <= bounds_.X || r.Y <= bounds_.Y || r.X + r.Width >= bounds_.X + bounds_.Width ||
+                               r.Y + r.Height >= bounds_.Y + bounds_.Height);
+    }
+    void Grow(const Rect& b) {
+        if (defined_) {
+            bounds_ = bounds_.Union(b);
+        } else {
+            bounds_ = b;
+            defined_ = true;
+        }
+    }
+    void Raise() {
+        Events::EventArgs e;
+        boundsChanged_.Invoke(e);
+    }
+
+    // Bounds and boundary from scratch, then the event.
+    void Recompute() {
+        std::vector<std::pair<const void*, Rect>> all;
+        all.reserve(static_cast<std::size_t>(inner_->Count()));
+        for (const E& e : inner_->Elements()) all.emplace_back(IdentityOf(e), BoundedOf(e).Bounds());
+        bounds_ = Rect();
+        defined_ = false;
+        for (const auto& [id, b] : all)
+            if (!IsEmpty(b)) Grow(b);
+        RebuildBoundary(all);
+        Raise();
+    }
+    void RebuildBoundary(const std::vector<std::pair<const void*, Rect>>& all) {
+        boundary_.clear();
+        for (const auto& [id, b] : all)
+            if (IsTerminal(b)) boundary_.insert(id);
+    }
+    void RebuildBoundary() {
+        std::vector<std::pair<const void*, Rect>> all;
+        for (const E& e : inner_->Elements()) all.emplace_back(IdentityOf(e), BoundedOf(e).Bounds());
+        RebuildBoundary(all);
+    }
+
+    void AttachHandlers(const E& e) {
+        const void* id = IdentityOf(e);
+        auto [it, fresh] = attachments_.try_emplace(id);
+        if (!fresh) return;
+        it->second.Bounds = Events::Subscribe<Events::EventArgs, IBounded>(
+            BoundedOf(e), &IBounded::AddBoundsChanged, &IBounded::RemoveBoundsChanged,
+            [this, e](Events::EventArgs&) { OnItemBoundsChanged(e); });
+        if (IMovable* movable = As<IMovable>(e)) {
+            IMovingTarget* mover = &movable->Mover();
+            it->second.Phase = Events::Subscribe<Events::EventArgs, IMovingTarget>(
+                *mover, &IMovingTarget::AddPhaseChanged, &IMovingTarget::RemovePhaseChanged,
+                [this, id, mover](Events::EventArgs&) { OnMoverPhaseChanged(id, *mover); });
+        }
+    }
+    // Drops the handlers; a mover still counted as updating stops counting.
+    void DetachHandlers(const E& e) {
+        auto it = attachments_.find(IdentityOf(e));
+        if (it == attachments_.end()) return;
+        bool updating = it->second.Updating;
+        attachments_.erase(it);
+        if (updating) --updating_;
+    }
+    // After detaching: a deferred recomputation whose last drag left with a member runs now.
+    bool RunDeferredIfIdle() {
+        if (updating_ > 0 || !deferred_) return false;
+        deferred_ = false;
+        Recompute();
+        return true;
+    }
+
+    void Attach(const E& e) {
+        AttachHandlers(e);
+        if (deferred_) return;
+        Rect b = BoundedOf(e).Bounds();
+        if (IsEmpty(b)) return;
+        if (defined_ && !IsTerminal(b)) return;
+        boundary_.insert(IdentityOf(e));
+        Grow(b);
+        Raise();
+    }
+    void AttachRange(std::span<const E> es) {
+        bool rebuild = false, changed = false;
+        for (const E& e : es) {
+            AttachHandlers(e);
+            if (deferred_) continue;
+            Rect b = BoundedOf(e).Bounds();
+            if (IsEmpty(b)) continue;
+            if (defined_) {
+                if (!IsTerminal(b)) continue;
+                bounds_ = bounds_.Union(b);
+                rebuild = true;
+            } else {
+                Grow(b);
+                boundary_.insert(IdentityOf(e));
+            }
+            changed = true;
+        }
+        if (rebuild) RebuildBoundary();
+        if (changed) Raise();
+    }
+    void Detach(const E& e) {
+        DetachHandlers(e);
+        if (RunDeferredIfIdle() || deferred_) return;
+        if (boundary_.contains(IdentityOf(e))) Recompute();
+    }
+    void DetachRange(std::span<const E> es, bool indexable) {
+        for (const E& e : es) DetachHandlers(e);
+        if (RunDeferredIfIdle() || deferred_) return;
+        if (indexable && es.size() * 4 >= static_cast<std::size_t>(inner_->Count())) {
+            Recompute();
+            return;
+        }
+        for (const E& e : es) {
+            if (boundary_.contains(IdentityOf(e))) {
+                Recompute();
+                return;
+            }
+        }
+    }
+
+    void OnItemBoundsChanged(const E& e) {
+        if (deferred_) return;
+        if (boundary_.contains(IdentityOf(e))) {
+            if (updating_ > 0) {
+                deferred_ = true;
+            } else {
+                Recompute();
+            }
+            return;
+        }
+        Rect b = BoundedOf(e).Bounds();
+        if (!IsTerminal(b)) return;
+        boundary_.insert(IdentityOf(e));
+        Grow(b);
+        Raise();
+    }
+    void OnMoverPhaseChanged(const void* id, IMovingTarget& mover) {
+        auto it = attachments_.find(id);
+        if (it == attachments_.end()) return;
+        MovingPhase phase = mover.Phase();
+        if (phase == MovingPhase::Update && !it->second.Updating) {
+            it->second.Updating = true;
+            ++updating_;
+        } else if (phase == MovingPhase::Commit && it->second.Updating) {
+            it->second.Updating = false;
+            --updating_;
+            RunDeferredIfIdle();
+        }
+    }
+
+    IGeometricCollection<E>* inner_;
+    Rect bounds_;
+    bool defined_ = false;
+    std::unordered_set<const void*> boundary_;
+    std::int32_t updating_ = 0;
+    bool deferred_ = false;
+    Events::Multicast<Events::EventArgs> boundsChanged_;
+    Events::Lifetime lifetime_;
+    std::unordered_map<const void*, Attachment> attachments_;
+};
+
+}  // namespace Tarnwell::Diagrams::Geometric

@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+
+#include "model/events/Event.h"
+#include "model/geometry/IGeometric.h"
+#include "model/utils/PointD.h"
+#include "model/utils/RectangleD.h"
+
+namespace Tarnwell::Geometric::Locators {
+
+using Context = Diagrams::Geometric::TagDictionary;
+
+// Something the spatial index can hold: a depth, bounds, and events after either changed. Every
+// allocation that holds the item keeps its entry in the item's Context under the allocation.
+// An item must leave its allocations before it is destroyed.
+class ILocatable {
+public:
+    virtual ~ILocatable() = default;
+    virtual Locators::Context& Context() = 0;
+    virtual void AddDepthChanged(const Events::Handler<Events::EventArgs>& h) = 0;
+    virtual void RemoveDepthChanged(const Events::Handler<Events::EventArgs>& h) = 0;
+    virtual void AddBoundsChanged(const Events::Handler<Events::EventArgs>& h) = 0;
+    virtual void RemoveBoundsChanged(const Events::Handler<Events::EventArgs>& h) = 0;
+    virtual std::int32_t Depth() const = 0;
+    virtual Utils::RectangleD Bounds() const = 0;
+};
+
+// An item whose shape is not its bounds: a query reports it only when its own test agrees too.
+class ILocatableIrregularly {
+public:
+    virtual ~ILocatableIrregularly() = default;
+    virtual bool Intersects(const Utils::RectangleD& rect) const = 0;
+    virtual bool Intersects(const Utils::PointD& point) const = 0;
+};
+
+}  // namespace Tarnwell::Geometric::Locators

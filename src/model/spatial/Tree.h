@@ -1,0 +1,102 @@
+#pragma once
+#include <cstddef>
+#include <deque>
+#include <vector>
+
+#include "model/spatial/TreeNode.h"
+
+namespace Tarnwell::Geometric::Locators::Trees {
+
+// Owns every node of an allocation's trees. Nodes never move and are recycled, not freed, so
+// a cursor paused on a node that has since left its tree still reads valid memory.
+class NodePool {
+public:
+    NodePool() = default;
+    NodePool(const NodePool&) = delete;
+    NodePool& operator=(const NodePool&) = delete;
+
+    Node& Make(NodeKind kind);
+    Node& MakeLeaf(ILocatable& item);
+    // Returns a leaf taken out of its tree to the pool, with the detached separator or
+    // connector it kept for a re-insertion.
+    void FreeLeaf(Node& leaf);
+    // Nodes in use (trees, leaves, kept separators).
+    std::size_t LiveCount() const { return nodes_.size() - free_.size(); }
+
+private:
+    friend class Tree;
+    void Free(Node& n);
+    std::deque<Node> nodes_;
+    std::vector<Node*> free_;
+};
+
+// One depth's tree: a head whose left child is the root. Every inner node has two children;
+// leaves are informative nodes.
+class Tree {
+public:
+    explicit Tree(NodePool& pool);
+    Tree(const Tree&) = delete;
+    Tree& operator=(const Tree&) = delete;
+
+    Node& Head() const { return *head_; }
+    Node* Root() const { return head_->IsLeftAbsent() ? nullptr : head_->Left(); }
+    bool IsEmpty() const { return Root() == nullptr; }
+
+    // Inserts a leaf (new or taken out earlier) where its item's bounds lead; returns it.
+    Node& Add(Node& leaf);
+    Node& Add(ILocatable& item);
+    // Takes a leaf out; a separator or connector above it goes too and stays detached.
+    Node& Remove(Node& leaf);
+    // Replaces leaf l by a new inner node over l and the new leaf n; returns n.
+    static Node& Divide(Tree& tree, Node& l, Node& n);
+
+private:
+    NodePool* pool_;
+    Node* head_;
+};
+
+// The three ways to walk a tree: the leaves meeting a rectangle, those meeting a point, all.
+struct RectQuery {
+    Utils::RectangleD Rect;
+};
+struct PointQuery {
+    Utils::PointD Point;
+};
+struct EveryQuery {};
+
+// A pruned in-order walk over one tree's leaves, without a stack. Safe, though not
+// meaningful, when the tree changes between steps: it ends where its node left the tree.
+template <class Q>
+class Intersector {
+public:
+    Intersector() = default;
+    Intersector(const Tree& tree, const Q& query) : head_(&tree.Head()), query_(query) {}
+
+    bool MoveNext();
+    Node* Current() const { return current_; }
+
+private:
+    bool Descend(Node* n);
+    bool AfterLeft(Node* n);
+    bool Finish() {
+        current_ = nullptr;
+        ended_ = true;
+        return false;
+    }
+
+    Node* head_ = nullptr;
+    Node* current_ = nullptr;
+    Q query_{};
+    bool started_ = false;
+    bool ended_ = false;
+};
+
+using RectIntersector = Intersector<RectQuery>;
+using PointIntersector = Intersector<PointQuery>;
+using InformativeProjector = Intersector<EveryQuery>;
+
+extern template class Intersector<RectQuery>;
+extern template class Intersector<PointQuery>;
+extern template class Intersector<EveryQuery>;
+
+}  // namespace Tarnwell::Geometric::Locators::Trees

@@ -1,0 +1,391 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <random>
+#include <stdexcept>
+#include <vector>
+
+#include "model/spatial/BinaryAllocation.h"
+#include "model/spatial/FakeItem.h"
+#include "model/utils/Doubles.h"
+#include "platform/InvalidOperationException.h"
+
+using namespace Tarnwell;
+using namespace Tarnwell::Geometric::Locators;
+using namespace Tarnwell::Geometric::Locators::Trees;
+using Testing::FakeItem;
+using Testing::RoundItem;
+using Utils::PointD;
+using Utils::RectangleD;
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+template <class Seq>
+std::vector<ILocatable*> All(const Seq& seq) {
+    std::vector<ILocatable*> out;
+    for (ILocatable* i : seq) out.push_back(i);
+    return out;
+}
+
+// The structure every tree keeps: two children under every inner node, parent links that
+// match, threads to the in-order successor, boxes that hold their children's.
+void CheckTree(const Tree& tree) {
+    const Node& head = tree.Head();
+    ASSERT_EQ(head.Right(), &head);
+    ASSERT_FALSE(head.IsRightThread());
+    std::vector<const Node*> inorder;
+    std::vector<const Node*> stack;
+    const Node* n = tree.Root();
+    while (n != nullptr || !stack.empty()) {
+        while (n != nullptr) {
+            stack.push_back(n);
+            n = n->IsLeftAbsent() ? nullptr : n->Left();
+        }
+        n = stack.back();
+        stack.pop_back();
+        inorder.push_back(n);
+        if (n->IsInner()) {
+            ASSERT_FALSE(n->IsLeftAbsent());
+            ASSERT_FALSE(n->IsRightThread());
+            ASSERT_EQ(n->Left()->Parent(), n);
+            ASSERT_EQ(n->Right()->Parent(), n);
+            ASSERT_TRUE(n->Bounds().Contains(n->Left()->Bounds()));
+            ASSERT_TRUE(n->Bounds().Contains(n->Right()->Bounds()));
+        } else {
+            ASSERT_EQ(n->Kind(), NodeKind::Informative);
+            ASSERT_TRUE(n->IsLeftAbsent());
+            ASSERT_TRUE(n->IsRightThread());
+        }
+        n = n->IsRightThread() ? nullptr : n->Right();
+    }
+    for (std::size_t i = 0; i < inorder.size(); ++i) {
+        if (inorder[i]->IsRightThread()) {
+            ASSERT_EQ(inorder[i]->Right(), i + 1 < inorder.size() ? inorder[i + 1] : &head);
+        }
+    }
+}
+
+TEST(BinaryAllocation, FirstItemsMakeTheTreeShapes) {
+    BinaryAllocation a;
+    FakeItem first({0, 0, 10, 10}), second({20, 0, 10, 10});
+    a.Add(first);
+    Tree& tree = a.GetTree(0);
+    ASSERT_EQ(a.TreeCount(), 1u);
+    Node* root = tree.Root();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->Item(), &first);
+    EXPECT_EQ(root->Parent(), &tree.Head());
+    EXPECT_EQ(root->ToString(), "(Depth:0, Bounds:{(0; 10) x (0; 10)})");
+    EXPECT_EQ(tree.Head().ToString(), "Head");
+
+    // Left and right spreads tie at 20: left edges, at 10; the old item left, the new right.
+    a.Add(second);
+    root = tree.Root();
+    EXPECT_EQ(root->ToString(), "(Left:10)");
+    EXPECT_EQ(root->Left()->Item(), &first);
+    EXPECT_EQ(root->Right()->Item(), &second);
+    EXPECT_EQ(root->Left()->Right(), root);  // thread to the successor
+    EXPECT_EQ(root->Right()->Right(), &tree.Head());
+    CheckTree(tree);
+
+    // An item whose indicator is true goes left of the old one.
+    BinaryAllocation b;
+    b.Add(second);
+    b.Add(first);
+    EXPECT_EQ(b.GetTree(0).Root()->Left()->Item(), &first);
+    EXPECT_EQ(b.GetTree(0).Root()->Right()->Item(), &second);
+
+    // Edges that all differ by at most 2: a connector, the newer item right.
+    BinaryAllocation c;
+    FakeItem near1({0, 0, 10, 10}), near2({1, 2, 11, 9});
+    c.Add(near1);
+    c.Add(near2);
+    Node* connector = c.GetTree(0).Root();
+    EXPECT_EQ(connector->ToString(), "Connector");
+    EXPECT_EQ(connector->Left()->Item(), &near1);
+    EXPECT_EQ(connector->Right()->Item(), &near2);
+    b.Remove(first);
+    b.Remove(second);
+    c.Remove(near1);
+    c.Remove(near2);
+    a.Remove(first);
+    a.Remove(second);
+}
+
+TEST(BinaryAllocation, SeparationChoosesEdgesWithTieRules) {
+    struct Case {
+        RectangleD r1, r2;
+        SeparatorType type;
+        std::int32_t position;
+    };
+    const Case cases[] = {
+        {{0, 0, 10, 10}, {20, 0, 10, 10}, SeparatorType::Left, 10},     // left ties right
+        {{0, 0, 10, 10}, {5, 0, 30, 10}, SeparatorType::Right, 22},     // right larger; 22.5 truncated
+        {{0, 0, 10, 10}, {20, 20, 10, 10}, SeparatorType::Left, 10},    // top only ties: not taken
+        {{0, 0, 10, 10}, {3, 50, 10, 10}, SeparatorType::Top, 25},      // top larger, bottom ties it
+        {{0, 0, 10, 10}, {0, 0, 10, 30}, SeparatorType::Bottom, 20},    // only bottoms differ
+        {{0, 0, 10, 10}, {-15, 0, 10, 10}, SeparatorType::Left, -7},    // -7.5 truncated toward zero
+        {{0, 0, 10, 10}, {2, 0, 10, 10}, SeparatorType::None, 1},       // a spread of exactly 2
+        {{NaN, 0, 10, 10}, {0, 40, 10, 10}, SeparatorType::None, INT32_MIN},  // NaN spread stays
+        {{0, 0, 10, 10}, {1e300, 0, 10, 10}, SeparatorType::Left, INT32_MIN},  // mean beyond int32
+    };
+    for (const Case& c : cases) {
+        Separation s = SeparatorPlane::Separate(c.r1, c.r2);
+        EXPECT_EQ(s.Type, c.type) << c.r2.ToString();
+        EXPECT_EQ(s.Position, c.position) << c.r2.ToString();
+    }
+
+    // A huge item still lands on a side of its checked separator.
+    BinaryAllocation a;
+    FakeItem small({0, 0, 10, 10}), huge({1e300, 0, 10, 10});
+    a.Add(small);
+    a.Add(huge);
+    EXPECT_EQ(a.GetTree(0).Root()->ToString(), "(Left:-2147483648)");
+    EXPECT_EQ(All(a.Intersect(PointD{1e300 + 1, 5}, false)), std::vector<ILocatable*>{&huge});
+    EXPECT_EQ(All(a.Intersect(PointD{5, 5}, false)), std::vector<ILocatable*>{&small});
+    a.Remove(small);
+    a.Remove(huge);
+}
+
+TEST(BinaryAllocation, QueriesGoByDepthInEitherOrder) {
+    BinaryAllocation a;
+    FakeItem deep({0, 0, 10, 10}, 3), shallow({5, 5, 10, 10}, 1), beside({10, 0, 10, 10}, 1);
+    a.Add(deep);
+    a.Add(shallow);
+    a.Add(beside);
+    EXPECT_EQ(All(a.Items()), (std::vector<ILocatable*>{&shallow, &beside, &deep}));
+    // Touching edges meet: beside's left edge is deep's right edge.
+    RectangleD q{0, 0, 10, 10};
+    EXPECT_EQ(All(a.Intersect(q, false)), (std::vector<ILocatable*>{&shallow, &beside, &deep}));
+    EXPECT_EQ(All(a.Intersect(q, true)), (std::vector<ILocatable*>{&deep, &shallow, &beside}));
+    EXPECT_EQ(All(a.Intersect(PointD{10, 10}, true)), (std::vector<ILocatable*>{&deep, &shallow, &beside}));
+    EXPECT_TRUE(All(a.Intersect(PointD{20.5, 5}, false)).empty());
+
+    // A depth change moves the item to its new tree; the old tree stays, empty.
+    deep.SetDepth(0);
+    EXPECT_EQ(a.TreeCount(), 3u);
+    EXPECT_TRUE(a.GetTree(3).IsEmpty());
+    EXPECT_EQ(All(a.Intersect(q, false)), (std::vector<ILocatable*>{&deep, &shallow, &beside}));
+    // Every enumeration walks afresh.
+    auto query = a.Intersect(q, false);
+    EXPECT_EQ(All(query).front(), &deep);
+    deep.SetDepth(7);
+    deep.SetBounds({100, 100, 1, 1});
+    EXPECT_EQ(All(query), (std::vector<ILocatable*>{&shallow, &beside}));
+    for (FakeItem* i : {&deep, &shallow, &beside}) a.Remove(*i);
+}
+
+TEST(BinaryAllocation, AnIrregularItemHasTheLastWord) {
+    BinaryAllocation a;
+    RoundItem disc({0, 0, 10, 10});
+    a.Add(disc);
+    EXPECT_TRUE(All(a.Intersect(PointD{1, 1}, false)).empty());
+    EXPECT_EQ(All(a.Intersect(PointD{5, 5}, false)).size(), 1u);
+    EXPECT_EQ(All(a.Intersect(RectangleD{0, 0, 1, 1}, false)).size(), 1u);
+    a.Remove(disc);
+}
+
+TEST(BinaryAllocation, AddAndRemoveKeepTheirOrderAndLeaveNothingBehind) {
+    BinaryAllocation a;
+    FakeItem item({0, 0, 10, 10}), stranger({0, 0, 1, 1});
+    a.Add(item);
+    EXPECT_EQ(item.log, (std::vector<std::string>{"+depth", "+bounds"}));
+    EXPECT_EQ(item.Context().size(), 1u);
+    EXPECT_EQ(a.Count(), 1);
+
+    // A second Add and a Remove of a stranger fail before changing anything.
+    EXPECT_THROW(a.Add(item), std::invalid_argument);
+    EXPECT_THROW(a.Remove(stranger), std::invalid_argument);
+    EXPECT_EQ(a.Count(), 1);
+    EXPECT_EQ(item.log.size(), 2u);
+    EXPECT_TRUE(stranger.log.empty());
+
+    a.Remove(item);
+    EXPECT_EQ(item.log, (std::vector<std::string>{"+depth", "+bounds", "-bounds", "-depth"}));
+    EXPECT_TRUE(item.Context().empty());
+    EXPECT_FALSE(item.HasHandlers());
+    EXPECT_EQ(a.Count(), 0);
+    EXPECT_TRUE(a.GetTree(0).IsEmpty());
+    EXPECT_THROW(a.Remove(item), std::invalid_argument);
+}
+
+TEST(BinaryAllocation, MovesReuseTheirNodes) {
+    BinaryAllocation a;
+    std::vector<std::unique_ptr<FakeItem>> items;
+    for (int i = 0; i < 50; ++i) {
+        items.push_back(std::make_unique<FakeItem>(RectangleD{i * 30.0, (i % 7) * 30.0, 20, 20}));
+        a.Add(*items.back());
+    }
+    std::size_t live = a.Pool().LiveCount();
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> at(0, 2000);
+    for (int step = 0; step < 2000; ++step) {
+        FakeItem& it = *items[rng() % items.size()];
+        it.SetBounds({at(rng), at(rng), 20, 20});
+        if (step % 100 == 0) it.SetDepth(static_cast<std::int32_t>(rng() % 3));
+    }
+    EXPECT_LE(a.Pool().LiveCount(), live + 3);  // the heads of the new depths
+    for (std::size_t t = 0; t < a.TreeCount(); ++t) CheckTree(a.TreeAt(t));
+    for (auto& it : items) a.Remove(*it);
+    EXPECT_EQ(a.Pool().LiveCount(), a.TreeCount());
+}
+
+TEST(BinaryAllocation, CopyToStopsAtTheEndOfTheArray) {
+    BinaryAllocation a;
+    FakeItem i1({0, 0, 1, 1}), i2({5, 0, 1, 1}), i3({10, 0, 1, 1});
+    for (FakeItem* i : {&i1, &i2, &i3}) a.Add(*i);
+    std::vector<ILocatable*> array(3, nullptr);
+    EXPECT_THROW(a.CopyTo(array, 1), std::out_of_range);
+    EXPECT_EQ(array, (std::vector<ILocatable*>{nullptr, &i1, &i2}));
+    EXPECT_THROW(a.CopyTo(array, -1), std::out_of_range);
+    a.CopyTo(array, 0);
+    EXPECT_EQ(array, (std::vector<ILocatable*>{&i1, &i2, &i3}));
+    for (FakeItem* i : {&i1, &i2, &i3}) a.Remove(*i);
+}
+
+TEST(BinaryAllocation, NodeLinkingRefusesBrokenShapes) {
+    NodePool pool;
+    Tree tree(pool);
+    FakeItem x({0, 0, 1, 1}), y({5, 0, 1, 1});
+    Node& head = tree.Head();
+    Node& leaf = pool.MakeLeaf(x);
+    EXPECT_THROW(Node::Add(head, leaf, true), InvalidOperationException);  // the head's right is no thread
+    Node::Add(head, leaf, false);
+    EXPECT_THROW(Node::Add(head, pool.MakeLeaf(y), false), InvalidOperationException);  // occupied
+    EXPECT_THROW(Node::Add(leaf, leaf, true), InvalidOperationException);                // still linked
+    EXPECT_THROW(Node::Release(leaf, false), InvalidOperationException);                 // no child
+    tree.Add(y);
+    EXPECT_THROW(Node::Release(head, false), InvalidOperationException);  // two subtrees
+}
+
+// The meeting test of a leaf, written out again.
+bool Meets(ILocatable& item, const RectangleD& q) {
+    namespace D = Utils::Doubles;
+    RectangleD b = item.Bounds();
+    bool hit = D::Max(q.X, b.X) <= D::Min(q.X + q.Width, b.X + b.Width) &&
+               D::Max(q.Y, b.Y) <= D::Min(q.Y + q.Height, b.Y + b.Height);
+    auto* irregular = dynamic_cast<ILocatableIrregularly*>(&item);
+    return hit && (irregular == nullptr || irregular->Intersects(q));
+}
+bool Meets(ILocatable& item, const PointD& p) {
+    RectangleD b = item.Bounds();
+    bool hit = b.X <= p.X && p.X <= b.X + b.Width && b.Y <= p.Y && p.Y <= b.Y + b.Height;
+    auto* irregular = dynamic_cast<ILocatableIrregularly*>(&item);
+    return hit && (irregular == nullptr || irregular->Intersects(p));
+}
+
+// What a query must yield: the unpruned in-order walk filtered by the meeting test.
+template <class Q>
+std::vector<ILocatable*> Expected(const BinaryAllocation& a, const Q& q, bool descending) {
+    std::vector<ILocatable*> out;
+    for (ILocatable* i : a.Items())
+        if (Meets(*i, q)) out.push_back(i);
+    if (descending)
+        std::stable_sort(out.begin(), out.end(), [](ILocatable* x, ILocatable* y) { return x->Depth() > y->Depth(); });
+    return out;
+}
+
+TEST(BinaryAllocation, PruningNeverChangesWhatAQueryYieldsOrItsOrder) {
+    std::mt19937 rng(2024);
+    std::uniform_real_distribution<double> at(-50, 1050), size(0, 120), unit(0, 1);
+    auto randomBounds = [&]() -> RectangleD {
+        double r = unit(rng);
+        if (r < 0.02) return {NaN, at(rng), 10, 10};
+        if (r < 0.04) return {at(rng), at(rng), -10, 10};
+        if (r < 0.06) return {at(rng), at(rng), 0, 0};
+        if (r < 0.07) return {-1e300, 0, 2e300, 1e300};
+        // Many equal sizes, as diagrams have.
+        return r < 0.5 ? RectangleD{at(rng), at(rng), 40, 40} : RectangleD{at(rng), at(rng), size(rng), size(rng)};
+    };
+    BinaryAllocation a;
+    std::vector<std::unique_ptr<FakeItem>> items;
+    std::vector<bool> in;
+    for (int i = 0; i < 1500; ++i) {
+        if (i % 5 == 0)
+            items.push_back(std::make_unique<RoundItem>(randomBounds(), static_cast<std::int32_t>(rng() % 4)));
+        else
+            items.push_back(std::make_unique<FakeItem>(randomBounds(), static_cast<std::int32_t>(rng() % 4)));
+        a.Add(*items.back());
+        in.push_back(true);
+    }
+    for (int round = 0; round < 6; ++round) {
+        for (int k = 0; k < 300; ++k) {
+            std::size_t i = rng() % items.size();
+            FakeItem& it = *items[i];
+            double r = unit(rng);
+            if (!in[i]) {
+                a.Add(it);
+                in[i] = true;
+            } else if (r < 0.6) {
+                it.SetBounds(randomBounds());
+            } else if (r < 0.8) {
+                it.SetDepth(static_cast<std::int32_t>(rng() % 5) - 1);
+            } else {
+                a.Remove(it);
+                in[i] = false;
+            }
+        }
+        for (std::size_t t = 0; t < a.TreeCount(); ++t) CheckTree(a.TreeAt(t));
+        EXPECT_EQ(static_cast<std::size_t>(a.Count()), a.ToVector().size());
+        for (int q = 0; q < 100; ++q) {
+            bool descending = q % 2 == 1;
+            RectangleD rect{at(rng), at(rng), size(rng) * 2, size(rng) * 2};
+            PointD point{at(rng), at(rng)};
+            ASSERT_EQ(All(a.Intersect(rect, descending)), Expected(a, rect, descending));
+            ASSERT_EQ(All(a.Intersect(point, descending)), Expected(a, point, descending));
+        }
+    }
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (in[i]) a.Remove(*items[i]);
+}
+
+TEST(BinaryAllocation, ARowMakesADeepChainThatStillWorks) {
+    constexpr int N = 3000;
+    auto a = std::make_unique<BinaryAllocation>();
+    std::vector<std::unique_ptr<FakeItem>> items;
+    for (int i = 0; i < N; ++i) {
+        items.push_back(std::make_unique<FakeItem>(RectangleD{i * 15.0, 0, 10, 10}));
+        a->Add(*items.back());
+    }
+    EXPECT_EQ(All(a->Intersect(PointD{(N - 1) * 15.0 + 5, 5}, false)),
+              std::vector<ILocatable*>{items.back().get()});
+    EXPECT_EQ(All(a->Intersect(RectangleD{0, 0, N * 15.0, 10}, true)).size(), static_cast<std::size_t>(N));
+    a.reset();  // takes every item out
+    EXPECT_TRUE(items.front()->Context().empty());
+    EXPECT_FALSE(items.back()->HasHandlers());
+}
+
+TEST(BinaryAllocation, EnumeratingWhileItemsMoveStaysSafe) {
+    auto a = std::make_unique<BinaryAllocation>();
+    std::vector<std::unique_ptr<FakeItem>> items;
+    for (int i = 0; i < 300; ++i) {
+        items.push_back(std::make_unique<FakeItem>(RectangleD{(i % 20) * 25.0, (i / 20) * 25.0, 20, 20}, i % 3));
+        a->Add(*items.back());
+    }
+    std::mt19937 rng(5);
+    int steps = 0;
+    for (ILocatable* l : a->Intersect(RectangleD{0, 0, 1000, 1000}, true)) {
+        auto* item = static_cast<FakeItem*>(l);
+        switch (rng() % 4) {
+            case 0: item->SetBounds({double(rng() % 500), double(rng() % 500), 20, 20}); break;
+            case 1: item->SetDepth(static_cast<std::int32_t>(rng() % 4)); break;
+            case 2: a->Remove(*item); a->Add(*item); break;
+            default: a->Remove(*item); break;
+        }
+        ASSERT_LT(++steps, 100000);
+    }
+    // A cursor that outlives its allocation ends.
+    auto query = a->Items();
+    auto it = query.begin();
+    ASSERT_FALSE(it == std::default_sentinel);
+    a.reset();
+    ++it;
+    EXPECT_TRUE(it == std::default_sentinel);
+}
+
+}  // namespace
