@@ -1,0 +1,306 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "model/spatial/BinaryGeometricCollection.h"
+#include "model/spatial/BoundedGeometricCollection.h"
+#include "model/spatial/ConnectingGeometricCollection.h"
+#include "model/spatial/FakeShapes.h"
+
+using namespace Tarnwell;
+using namespace Tarnwell::Diagrams::Geometric;
+using namespace Tarnwell::Diagrams::Geometric::Testing;
+
+namespace {
+
+using Shapes = std::vector<FakeShape*>;
+using Binary = BinaryGeometricCollection<FakeShape*>;
+
+TEST(BinaryGeometricCollection, MembershipLivesInTheElementsTags) {
+    Binary c1, c2;
+    FakeShape s({0, 0, 10, 10}), stranger({0, 0, 10, 10});
+    c1.Add(&s);
+    c2.Add(&s);
+    EXPECT_TRUE(c1.Contains(&s));
+    EXPECT_TRUE(c2.Contains(&s));
+    EXPECT_EQ(c1.Intersect(SelectOrder::AscendingByZ, Point{5, 5}).ToVector(), Shapes{&s});
+    EXPECT_EQ(c2.Intersect(SelectOrder::AscendingByZ, Point{5, 5}).ToVector(), Shapes{&s});
+
+    EXPECT_FALSE(c1.Remove(&stranger));
+    EXPECT_TRUE(stranger.Tags().empty());
+
+    // A duplicate fails with the tag dictionary's error before anything changes.
+    std::size_t tags = s.Tags().size();
+    EXPECT_THROW(c1.Add(&s), std::invalid_argument);
+    EXPECT_EQ(s.Tags().size(), tags);
+    EXPECT_EQ(c1.Count(), 1);
+
+    EXPECT_TRUE(c1.Remove(&s));
+    EXPECT_FALSE(c1.Remove(&s));
+    EXPECT_FALSE(c1.Contains(&s));
+    EXPECT_EQ(c1.Count(), 0);
+    EXPECT_EQ(c2.Intersect(SelectOrder::DescendingByZ, Point{5, 5}).ToVector(), Shapes{&s});
+    EXPECT_TRUE(c2.Remove(&s));
+    EXPECT_TRUE(s.Tags().empty());
+    EXPECT_EQ(s.HandlerCount(), 0u);
+    s.SetBounds({1, 1, 1, 1});  // reaches no collection
+    EXPECT_EQ(c2.Intersect(SelectOrder::AscendingByZ, Point{1.5, 1.5}).ToVector(), Shapes{});
+}
+
+TEST(BinaryGeometricCollection, IntersectFollowsZAndBoundsWhenEnumerated) {
+    Binary c;
+    FakeShape a({0, 0, 10, 10}, 1), b({5, 5, 10, 10}, 2), far({100, 100, 10, 10}, 0);
+    Shapes all{&a, &b, &far};
+    c.AddRange(all);
+    EXPECT_EQ(c.Count(), 3);
+    EXPECT_EQ(c.Elements().ToVector(), (Shapes{&far, &a, &b}));
+    EXPECT_EQ(c.Intersect(SelectOrder::DescendingByZ, Point{7, 7}).ToVector(), (Shapes{&b, &a}));
+    EXPECT_EQ(c.Intersect(SelectOrder::AscendingByZ, Rect{0, 0, 5, 5}).ToVector(), (Shapes{&a, &b}));
+
+    auto hits = c.Intersect(SelectOrder::DescendingByZ, Point{7, 7});
+    a.SetZ(5);
+    EXPECT_EQ(hits.ToVector(), (Shapes{&a, &b}));
+    b.SetBounds({50, 50, 10, 10});
+    EXPECT_EQ(hits.ToVector(), (Shapes{&a}));
+    a.refusePoints = true;  // the element's own test has the last word
+    EXPECT_EQ(hits.ToVector(), (Shapes{}));
+    EXPECT_EQ(c.Intersect(SelectOrder::DescendingByZ, Rect{7, 7, 0, 0}).ToVector(), (Shapes{&a}));
+
+    std::vector<FakeShape*> array(4, nullptr);
+    c.CopyTo(array, 1);
+    EXPECT_EQ(array, (Shapes{nullptr, &far, &b, &a}));
+    EXPECT_THROW(c.CopyTo(array, 2), std::out_of_range);
+
+    c.RemoveRange(Shapes{&a, &far});
+    EXPECT_EQ(c.Elements().ToVector(), (Shapes{&b}));
+    c.Clear();
+    EXPECT_EQ(c.Count(), 0);
+    for (FakeShape* s : all) EXPECT_TRUE(s->Tags().empty());
+}
+
+TEST(BinaryGeometricCollection, DestroyingItRemovesTheMembersAndEndsItsSequences) {
+    auto c = std::make_unique<Binary>();
+    FakeShape s({0, 0, 10, 10});
+    c->Add(&s);
+    auto hits = c->Intersect(SelectOrder::AscendingByZ, Rect{0, 0, 100, 100});
+    auto it = hits.begin();
+    c.reset();
+    EXPECT_TRUE(s.Tags().empty());
+    EXPECT_EQ(s.HandlerCount(), 0u);
+    EXPECT_TRUE(hits.ToVector().empty());
+    ++it;
+    EXPECT_TRUE(it == hits.end());
+}
+
+// Counts the bounded collection's events.
+struct Watch {
+    int events = 0;
+    Events::Subscription token;
+    template <class C>
+    explicit Watch(C& c) {
+        token = Events::Subscribe<Events::EventArgs, IBounded>(c, &IBounded::AddBoundsChanged,
+                                                               &IBounded::RemoveBoundsChanged,
+                                                               [this](Events::EventArgs&) { ++events; });
+    }
+};
+
+TEST(BoundedGeometricCollection, OnlyTerminalElementsMoveTheBounds) {
+    Binary inner;
+    FakeShape a({0, 0, 100, 100}), dot({5, 5, 0, 0}), inside({10, 10, 20, 20}), edge({50, 50, 50, 30}),
+        mover({20, 20, 10, 10});
+    inner.Add(&inside);
+    BoundedGeometricCollection<FakeShape*> c(inner);  // takes what inner holds
+    EXPECT_EQ(c.Bounds(), (Rect{10, 10, 20, 20}));
+    EXPECT_TRUE(c.Remove(&inside));
+    EXPECT_FALSE(c.IsDefined());
+    Watch w(c);
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int events;
+        Rect bounds;
+    };
+    const Step steps[] = {
+        {"an empty element", [&] { c.Add(&dot); }, 0, {0, 0, 0, 0}},
+        {"the first element", [&] { c.Add(&a); }, 1, {0, 0, 100, 100}},
+        {"one strictly inside", [&] { c.Add(&inside); }, 1, {0, 0, 100, 100}},
+        {"one on the right edge", [&] { c.Add(&edge); }, 2, {0, 0, 100, 100}},
+        {"removing an inner one", [&] { c.Remove(&inside); }, 2, {0, 0, 100, 100}},
+        {"adding a mover inside", [&] { c.Add(&mover); }, 2, {0, 0, 100, 100}},
+        {"moving it inside", [&] { mover.SetBounds({30, 30, 10, 10}); }, 2, {0, 0, 100, 100}},
+        {"moving it out", [&] { mover.SetBounds({150, 0, 10, 10}); }, 3, {0, 0, 160, 100}},
+        {"moving it back", [&] { mover.SetBounds({30, 30, 10, 10}); }, 4, {0, 0, 100, 100}},
+        {"removing a terminal one", [&] { c.Remove(&a); }, 5, {30, 30, 70, 50}},
+        {"clearing", [&] { c.Clear(); }, 6, {0, 0, 0, 0}},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        EXPECT_EQ(w.events, s.events) << s.what;
+        EXPECT_EQ(c.Bounds(), s.bounds) << s.what;
+    }
+    EXPECT_FALSE(c.IsDefined());
+    EXPECT_EQ(c.Count(), 0);
+}
+
+void Drag(std::initializer_list<FakeShape*> shapes, MovingPhase phase) {
+    for (FakeShape* s : shapes) s->Mover().SetPhase(phase);
+}
+
+TEST(BoundedGeometricCollection, ADragCommitRecomputesOnce) {
+    FakeShape left({0, 0, 10, 10}), right({90, 90, 10, 10}), middle({40, 40, 10, 10});
+    Binary inner;
+    BoundedGeometricCollection<FakeShape*> c(inner);
+    c.AddRange(Shapes{&left, &right, &middle});
+    EXPECT_EQ(c.Bounds(), (Rect{0, 0, 100, 100}));
+    Watch w(c);
+
+    Drag({&left, &right, &middle}, MovingPhase::Init);
+    Drag({&left, &right, &middle}, MovingPhase::Prepare);
+    Drag({&left, &right, &middle}, MovingPhase::Update);
+    left.SetBounds({20, 20, 10, 10});
+    right.SetBounds({60, 60, 10, 10});
+    middle.SetBounds({45, 45, 10, 10});
+    EXPECT_EQ(w.events, 0);
+    left.Mover().SetPhase(MovingPhase::Commit);
+    right.Mover().SetPhase(MovingPhase::Commit);
+    EXPECT_EQ(w.events, 0);
+    middle.Mover().SetPhase(MovingPhase::Commit);
+    EXPECT_EQ(w.events, 1);
+    EXPECT_EQ(c.Bounds(), (Rect{20, 20, 50, 50}));
+    Drag({&left, &right, &middle}, MovingPhase::Zero);
+
+    // A cancelled drag never counts.
+    Drag({&left}, MovingPhase::Init);
+    Drag({&left}, MovingPhase::Rollback);
+    left.SetBounds({0, 0, 10, 10});
+    EXPECT_EQ(w.events, 2);
+}
+
+TEST(BoundedGeometricCollection, AMemberLeavingMidCommitDoesNotHoldTheBounds) {
+    FakeShape left({0, 0, 10, 10}), right({90, 90, 10, 10});
+    Binary inner;
+    BoundedGeometricCollection<FakeShape*> c(inner);
+    c.AddRange(Shapes{&left, &right});
+    Watch w(c);
+    Drag({&left, &right}, MovingPhase::Update);
+    left.SetBounds({50, 50, 10, 10});
+    EXPECT_TRUE(c.Remove(&right));  // it never commits here
+    EXPECT_EQ(w.events, 0);
+    left.Mover().SetPhase(MovingPhase::Commit);
+    EXPECT_EQ(w.events, 1);
+    EXPECT_EQ(c.Bounds(), (Rect{50, 50, 10, 10}));
+    // Later moves are not deferred any more.
+    left.Mover().SetPhase(MovingPhase::Zero);
+    left.SetBounds({0, 0, 10, 10});
+    EXPECT_EQ(w.events, 2);
+    EXPECT_EQ(c.Bounds(), (Rect{0, 0, 10, 10}));
+}
+
+TEST(BoundedGeometricCollection, RangeRemovalRecomputesWhenALargeShareGoes) {
+    FakeShape big({0, 0, 100, 100});
+    std::vector<std::unique_ptr<FakeShape>> small;
+    Binary inner;
+    BoundedGeometricCollection<FakeShape*> c(inner);
+    Shapes all{&big};
+    for (int i = 0; i < 12; ++i) {
+        small.push_back(std::make_unique<FakeShape>(Rect{10.0 + i, 10, 5, 5}));
+        all.push_back(small.back().get());
+    }
+    c.AddRange(all);
+    Watch w(c);
+    // One inner element of twelve left: no recomputation, nothing in the boundary.
+    c.RemoveRange(Shapes{small[0].get()});
+    EXPECT_EQ(w.events, 0);
+    // Three times four covers the eleven left: recomputed without looking for terminal ones.
+    c.RemoveRange(Shapes{small[1].get(), small[2].get(), small[3].get()});
+    EXPECT_EQ(w.events, 1);
+    EXPECT_EQ(c.Bounds(), (Rect{0, 0, 100, 100}));
+    EXPECT_EQ(c.Count(), 9);
+}
+
+// Elements are declared before the collections: they must outlive their membership.
+struct Broker : ::testing::Test {
+    std::vector<std::string> log;
+    FakeConnectable low{"low", log, {0, 0, 50, 50}, 1};
+    FakeConnectable high{"high", log, {20, 20, 50, 50}, 2};
+    FakeShape plain{{0, 0, 100, 100}, 5};
+    FakeConnector link{"link", log};
+    Binary inner;
+    ConnectingGeometricCollection<FakeShape*> c{inner};
+
+    Broker() { c.AddRange(Shapes{&low, &high, &plain, &link}); }
+    std::vector<std::string> Take() { return std::exchange(log, {}); }
+};
+
+TEST_F(Broker, AsksTheTopMostShapeFirstAndUndoesHalfConnections) {
+    link.Request({30, 30, 4, 4});
+    EXPECT_EQ(Take(), (std::vector<std::string>{"link.Connect", "high.Connect"}));
+    EXPECT_EQ(c.PendingConnectable(), &high);
+
+    // A new request drops the old pair first, the connectable side first. The shape that
+    // refuses after the connector accepted has the connector let go before the next one.
+    high.accepts = false;
+    link.Request({30, 30, 4, 4});
+    EXPECT_EQ(Take(), (std::vector<std::string>{"high.Disconnect", "link.Disconnect", "link.Connect", "high.Connect",
+                                                "link.Disconnect", "link.Connect", "low.Connect"}));
+    EXPECT_EQ(c.PendingConnectable(), &low);
+    EXPECT_EQ(c.PendingConnecting(), &link);
+
+    // A connector that refuses everything leaves nothing pending.
+    link.accepts = false;
+    link.Request({30, 30, 4, 4});
+    EXPECT_EQ(Take(), (std::vector<std::string>{"low.Disconnect", "link.Disconnect", "link.Connect", "link.Connect"}));
+    EXPECT_EQ(c.PendingConnecting(), nullptr);
+}
+
+TEST_F(Broker, NeverAsksAShapeThatIsBeingDragged) {
+    high.Mover().SetPhase(MovingPhase::Init);
+    link.Request({30, 30, 4, 4});
+    EXPECT_EQ(Take(), (std::vector<std::string>{"link.Connect", "low.Connect"}));
+}
+
+TEST_F(Broker, VerificationAndCloseDropThePair) {
+    link.Request({30, 30, 4, 4});
+    Take();
+    link.Verify({60, 60, 2, 2});  // still over the shape
+    EXPECT_TRUE(Take().empty());
+    link.Verify({200, 200, 2, 2});
+    EXPECT_EQ(Take(), (std::vector<std::string>{"high.Disconnect", "link.Disconnect"}));
+    EXPECT_EQ(c.PendingConnecting(), nullptr);
+
+    link.Request({30, 30, 4, 4});
+    Take();
+    link.Close();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"high.Disconnect", "link.Disconnect"}));
+    link.Close();
+    EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(Broker, ARemovedConnectorIsNotHeardButItsPairStays) {
+    link.Request({30, 30, 4, 4});
+    Take();
+    EXPECT_TRUE(c.Remove(&link));
+    EXPECT_EQ(link.ConnectionHandlerCount(), 0u);
+    EXPECT_EQ(c.PendingConnecting(), &link);
+    link.Request({0, 0, 4, 4});
+    EXPECT_TRUE(Take().empty());
+    EXPECT_EQ(c.PendingConnectable(), &high);
+}
+
+TEST_F(Broker, APairWhoseShapeIsGoneIsDroppedWithoutCallingIt) {
+    auto top = std::make_unique<FakeConnectable>("top", log, Rect{25, 25, 10, 10}, 9);
+    c.Add(top.get());
+    link.Request({30, 30, 4, 4});
+    EXPECT_EQ(Take(), (std::vector<std::string>{"link.Connect", "top.Connect"}));
+    EXPECT_TRUE(c.Remove(top.get()));
+    top.reset();
+    link.Request({30, 30, 4, 4});
+    EXPECT_EQ(Take(), (std::vector<std::string>{"link.Connect", "high.Connect"}));
+}
+
+}  // namespace
