@@ -36,15 +36,32 @@ std::string ToString(SeparatorType type) {
 }
 
 Box Box::Empty() {
-    constexpr double inf = std::numeric_limits<double>::infinity();
+    constexpr float inf = std::numeric_limits<float>::infinity();
     return {inf, inf, -inf, -inf};
 }
+
+namespace {
+
+// The nearest floats at or below, at or above a double.
+float Down(double x) {
+    float f = Checked::NarrowToFloat(x);
+    return static_cast<double>(f) > x ? std::nextafter(f, -std::numeric_limits<float>::infinity()) : f;
+}
+float Up(double x) {
+    float f = Checked::NarrowToFloat(x);
+    return static_cast<double>(f) < x ? std::nextafter(f, std::numeric_limits<float>::infinity()) : f;
+}
+
+}  // namespace
+
+Reach Reach::Of(const RectangleD& q) { return {Down(q.X + q.Width), Down(q.Y + q.Height), Up(q.X), Up(q.Y)}; }
+Reach Reach::Of(const PointD& p) { return {Down(p.X), Down(p.Y), Up(p.X), Up(p.Y)}; }
 
 Box Box::Of(const RectangleD& b) {
     double right = b.X + b.Width;
     double bottom = b.Y + b.Height;
     // Also false for NaN: such bounds meet no query.
-    if (b.X <= right && b.Y <= bottom) return {b.X, b.Y, right, bottom};
+    if (b.X <= right && b.Y <= bottom) return {Down(b.X), Down(b.Y), Up(right), Up(bottom)};
     return Empty();
 }
 
@@ -55,16 +72,16 @@ Box Box::Union(const Box& b) const {
 std::string Node::ToString() const {
     // Appended piece by piece: chains of operator+ on literals upset g++ 12's -Wrestrict.
     std::string s;
-    switch (kind_) {
+    switch (Kind()) {
         case NodeKind::Head: return "Head";
         case NodeKind::Connector: return "Connector";
         case NodeKind::Separator:
             s.append("(").append(Trees::ToString(type_)).append(":").append(NumberText::ToString(position_)).append(")");
             return s;
         case NodeKind::Informative: {
-            RectangleD b = item_->Bounds();
+            RectangleD b = data_.leaf.item->Bounds();
             auto n = [](double x) { return NumberText::ToShortest(x); };
-            s.append("(Depth:").append(NumberText::ToString(item_->Depth())).append(", Bounds:{(").append(n(b.X));
+            s.append("(Depth:").append(NumberText::ToString(data_.leaf.item->Depth())).append(", Bounds:{(").append(n(b.X));
             s.append("; ").append(n(b.X + b.Width)).append(") x (").append(n(b.Y)).append("; ");
             s.append(n(b.Y + b.Height)).append(")})");
             return s;
@@ -107,16 +124,16 @@ bool Node::IsDescendant(const PointD& q) const {
 }
 
 bool Node::IsVisible(const RectangleD& q) const {
-    RectangleD b = item_->Bounds();
+    RectangleD b = data_.leaf.item->Bounds();
     if (!(D::Max(q.X, b.X) <= D::Min(q.X + q.Width, b.X + b.Width))) return false;
     if (!(D::Max(q.Y, b.Y) <= D::Min(q.Y + q.Height, b.Y + b.Height))) return false;
-    return irregular_ == nullptr || irregular_->Intersects(q);
+    return data_.leaf.irregular == nullptr || data_.leaf.irregular->Intersects(q);
 }
 
 bool Node::IsVisible(const PointD& p) const {
-    RectangleD b = item_->Bounds();
+    RectangleD b = data_.leaf.item->Bounds();
     if (!(b.X <= p.X && p.X <= b.X + b.Width && b.Y <= p.Y && p.Y <= b.Y + b.Height)) return false;
-    return irregular_ == nullptr || irregular_->Intersects(p);
+    return data_.leaf.irregular == nullptr || data_.leaf.irregular->Intersects(p);
 }
 
 Node& Node::Add(Node& parent, Node& child, bool right) {
@@ -205,17 +222,18 @@ Node& NodePool::Make(NodeKind kind) {
         n = free_.back();
         free_.pop_back();
     } else {
-        n = &nodes_.emplace_back();
+        if (made_ % ChunkSize == 0) chunks_.push_back(std::make_unique<Node[]>(ChunkSize));
+        n = &chunks_.back()[made_++ % ChunkSize];
     }
     *n = Node();
-    n->kind_ = kind;
+    n->kind_ = static_cast<std::int8_t>(kind);
+    if (kind != NodeKind::Informative) n->data_ = Node::Data{.child = {Box::Empty(), Box::Empty()}};
     return *n;
 }
 
 Node& NodePool::MakeLeaf(ILocatable& item) {
     Node& n = Make(NodeKind::Informative);
-    n.item_ = &item;
-    n.irregular_ = dynamic_cast<ILocatableIrregularly*>(&item);
+    n.data_.leaf = {&item, dynamic_cast<ILocatableIrregularly*>(&item)};
     return n;
 }
 
@@ -236,54 +254,72 @@ Tree::Tree(NodePool& pool) : pool_(&pool), head_(&pool.Make(NodeKind::Head)) {
     head_->rightThread_ = false;
 }
 
+void Tree::Propagate(Node* n) {
+    while (n->IsInner()) {
+        Box b = n->Slot(false).Union(n->Slot(true));
+        Node* p = n->parent_;
+        Box& slot = p->Slot(!IsLeftChild(*p, *n));
+        if (slot == b) return;
+        slot = b;
+        n = p;
+    }
+}
+
 Node& Tree::Add(ILocatable& item) { return Add(pool_->MakeLeaf(item)); }
 
 Node& Tree::Add(Node& leaf) {
-    if (leaf.kind_ != NodeKind::Informative || leaf.left_ != nullptr || leaf.right_ != nullptr) InvalidState();
+    if (leaf.kind_ != Node::Informative || leaf.left_ != nullptr || leaf.right_ != nullptr) InvalidState();
     // A separator or connector kept from the leaf's removal, unless this insertion reuses it.
     Node* kept = leaf.parent_ != nullptr && leaf.parent_->IsInner() && leaf.parent_->right_ == nullptr ? leaf.parent_
                                                                                                       : nullptr;
-    RectangleD bounds = leaf.item_->Bounds();
-    leaf.box_ = Box::Of(bounds);
+    RectangleD bounds = leaf.data_.leaf.item->Bounds();
+    Box box = Box::Of(bounds);
 
     if (head_->leftAbsent_) {
         Node::Add(*head_, leaf, false);
+        head_->Slot(false) = box;
     } else {
         Node* n = head_->left_;
         for (;;) {
-            if (n->kind_ == NodeKind::Separator && !n->GetIndicator(bounds)) {
+            if (n->kind_ == Node::Separator && !n->GetIndicator(bounds)) {
                 if (n->rightThread_) {
                     Node::Add(*n, leaf, true);
+                    n->Slot(true) = box;
+                    Propagate(n);
                     break;
                 }
                 n = n->right_;
             } else if (n->IsInner()) {
                 if (n->leftAbsent_) {
                     Node::Add(*n, leaf, false);
+                    n->Slot(false) = box;
+                    Propagate(n);
                     break;
                 }
                 n = n->left_;
-            } else if (n->kind_ == NodeKind::Informative) {
-                Divide(*this, *n, leaf);
+            } else if (n->kind_ == Node::Informative) {
+                Divide(*this, *n, leaf, bounds, box);
                 break;
             } else {
                 InvalidState();
             }
         }
     }
-    // Grow the boxes above the leaf; they already hold it wherever one does.
-    for (Node* a = leaf.parent_; a != nullptr && a->IsInner() && !a->box_.Contains(leaf.box_); a = a->parent_)
-        a->box_ = a->box_.Union(leaf.box_);
     if (kept != nullptr && kept->right_ == nullptr) pool_->Free(*kept);
     return leaf;
 }
 
 Node& Tree::Divide(Tree& tree, Node& l, Node& n) {
-    RectangleD nb = n.item_->Bounds();
-    Separation s = SeparatorPlane::Separate(l.item_->Bounds(), nb);
+    RectangleD nb = n.data_.leaf.item->Bounds();
+    Divide(tree, l, n, nb, Box::Of(nb));
+    return n;
+}
+
+void Tree::Divide(Tree& tree, Node& l, Node& n, const RectangleD& nb, const Box& nBox) {
+    Separation s = SeparatorPlane::Separate(l.data_.leaf.item->Bounds(), nb);
     NodeKind kind = s.Type == SeparatorType::None ? NodeKind::Connector : NodeKind::Separator;
     Node* inner = n.parent_;
-    if (inner == nullptr || inner->kind_ != kind || inner->right_ != nullptr || inner->left_ != nullptr)
+    if (inner == nullptr || inner->Kind() != kind || inner->right_ != nullptr || inner->left_ != nullptr)
         inner = &tree.pool_->Make(kind);
     bool newRight = true;
     if (kind == NodeKind::Separator) {
@@ -291,15 +327,18 @@ Node& Tree::Divide(Tree& tree, Node& l, Node& n) {
         inner->position_ = s.Position;
         newRight = !inner->GetIndicator(nb);
     }
-    inner->box_ = l.box_;
 
     Node& q = *l.parent_;
     bool lRight = !IsLeftChild(q, l);
+    Box lBox = q.Slot(lRight);
     Node::Release(q, lRight);
     Node::Add(q, *inner, lRight);
     Node::Add(*inner, l, !newRight);
     Node::Add(*inner, n, newRight);
-    return n;
+    inner->Slot(!newRight) = lBox;
+    inner->Slot(newRight) = nBox;
+    q.Slot(lRight) = lBox.Union(nBox);
+    Propagate(&q);
 }
 
 Node& Tree::Remove(Node& leaf) {
@@ -309,15 +348,15 @@ Node& Tree::Remove(Node& leaf) {
     if (right && (p->rightThread_ || p->right_ != &leaf)) InvalidState();
     Node::Release(*p, right);
     if (p->IsInner()) {
+        // The sibling's subtree takes the parent's place, with its box.
+        Box rest = p->Slot(!right);
         Node* g = p->parent_;
-        Node::Release(*g, !IsLeftChild(*g, *p));
-        // Shrink the boxes above; stop where one no longer changes.
-        for (Node* a = g; a != nullptr && a->IsInner(); a = a->parent_) {
-            Box b = (a->leftAbsent_ ? Box::Empty() : a->left_->box_).Union(a->rightThread_ ? Box::Empty()
-                                                                                           : a->right_->box_);
-            if (b == a->box_) break;
-            a->box_ = b;
-        }
+        bool pRight = !IsLeftChild(*g, *p);
+        Node::Release(*g, pRight);
+        g->Slot(pRight) = rest;
+        Propagate(g);
+    } else {
+        p->Slot(right) = Box::Empty();
     }
     return leaf;
 }
@@ -334,78 +373,61 @@ bool SkipRight(const Node& n, const PointQuery& q) {
     return n.Kind() == NodeKind::Separator && n.IsDescendant(q.Point);
 }
 bool SkipRight(const Node&, const EveryQuery&) { return false; }
-bool Meets(const Node& n, const RectQuery& q) { return n.Bounds().Meets(q.Rect); }
-bool Meets(const Node& n, const PointQuery& q) { return n.Bounds().Meets(q.Point); }
-bool Meets(const Node&, const EveryQuery&) { return true; }
+bool Meets(const Box& b, const RectQuery& q) { return b.Meets(q.Reach); }
+bool Meets(const Box& b, const PointQuery& q) { return b.Meets(q.Reach); }
+bool Meets(const Box&, const EveryQuery&) { return true; }
 bool Visible(const Node& n, const RectQuery& q) { return n.IsVisible(q.Rect); }
 bool Visible(const Node& n, const PointQuery& q) { return n.IsVisible(q.Point); }
 bool Visible(const Node&, const EveryQuery&) { return true; }
 
 }  // namespace
 
+// The walk jumps between three places instead of looping over a state: it runs at every
+// hit test, and the branches of a state switch cost as much as the tree itself.
 template <class Q>
 bool Intersector<Q>::MoveNext() {
     if (ended_ || head_ == nullptr) return false;
-    enum class Step { Down, Up, FromLeaf };
     Node* n;
-    Step step;
     if (!started_) {
         started_ = true;
         n = head_->IsLeftAbsent() ? nullptr : head_->Left();
-        if (n == nullptr || !Meets(*n, query_)) return Finish();
-        step = Step::Down;
-    } else {
-        // The leaf reached last; it may have left the tree since.
-        n = current_;
-        if (n == nullptr || n->Kind() != NodeKind::Informative || n->Right() == nullptr) return Finish();
-        step = Step::FromLeaf;
+        if (n == nullptr || !Meets(head_->ChildBounds(false), query_)) return Finish();
+        goto down;
     }
+    // The leaf reached last; it may have left the tree since.
+    n = current_;
+    if (n == nullptr || n->Kind() != NodeKind::Informative || n->Right() == nullptr) return Finish();
+    goto next;
+
+down:  // n's subtree may hold a candidate
+    while (n->IsInner()) {
+        if (n->IsLeftAbsent() || SkipLeft(*n, query_) || !Meets(n->ChildBounds(false), query_)) goto up;
+        n = n->Left();
+    }
+    if (n->Kind() != NodeKind::Informative) return Finish();
+    if (Visible(*n, query_)) {
+        current_ = n;
+        return true;
+    }
+    // The item's own test may have moved it.
+    if (n->Kind() != NodeKind::Informative || n->Right() == nullptr) return Finish();
+
+next:  // a leaf's right link is a thread up to the inner node whose left subtree is done
+    n = n->IsRightThread() ? n->Right() : nullptr;
+    if (n == nullptr || !n->IsInner()) return Finish();
+
+up:  // n is inner and its left subtree is done
+    if (!n->IsRightThread() && !SkipRight(*n, query_) && Meets(n->ChildBounds(true), query_)) {
+        n = n->Right();
+        goto down;
+    }
+    // Past n's whole subtree: climb to the first ancestor that holds it on its left.
     for (;;) {
-        switch (step) {
-            case Step::Down:  // n's subtree may hold a candidate
-                if (n->IsInner()) {
-                    Node* l = n->IsLeftAbsent() ? nullptr : n->Left();
-                    if (l != nullptr && !SkipLeft(*n, query_) && Meets(*l, query_)) {
-                        n = l;
-                    } else {
-                        step = Step::Up;
-                    }
-                    break;
-                }
-                if (n->Kind() != NodeKind::Informative) return Finish();
-                if (Visible(*n, query_)) {
-                    current_ = n;
-                    return true;
-                }
-                // The item's own test may have moved it.
-                if (n->Kind() != NodeKind::Informative || n->Right() == nullptr) return Finish();
-                step = Step::FromLeaf;
-                break;
-            case Step::FromLeaf: {  // a leaf's right link is a thread up to the next inner node
-                Node* s = n->IsRightThread() ? n->Right() : nullptr;
-                if (s == nullptr || !s->IsInner()) return Finish();
-                n = s;
-                step = Step::Up;
-                break;
-            }
-            case Step::Up: {  // n is inner and its left subtree is done
-                Node* r = n->IsRightThread() ? nullptr : n->Right();
-                if (r != nullptr && !SkipRight(*n, query_) && Meets(*r, query_)) {
-                    n = r;
-                    step = Step::Down;
-                    break;
-                }
-                // Past n's whole subtree: climb to the first ancestor that holds it on its left.
-                for (;;) {
-                    Node* p = n->Parent();
-                    if (p == nullptr || !p->IsInner()) return Finish();
-                    bool fromLeft = IsLeftChild(*p, *n);
-                    n = p;
-                    if (fromLeft) break;
-                }
-                break;
-            }
-        }
+        Node* p = n->Parent();
+        if (p == nullptr || !p->IsInner()) return Finish();
+        bool fromLeft = IsLeftChild(*p, *n);
+        n = p;
+        if (fromLeft) goto up;
     }
 }
 

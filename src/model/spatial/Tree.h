@@ -1,6 +1,6 @@
 #pragma once
 #include <cstddef>
-#include <deque>
+#include <memory>
 #include <vector>
 
 #include "model/spatial/TreeNode.h"
@@ -21,12 +21,14 @@ public:
     // connector it kept for a re-insertion.
     void FreeLeaf(Node& leaf);
     // Nodes in use (trees, leaves, kept separators).
-    std::size_t LiveCount() const { return nodes_.size() - free_.size(); }
+    std::size_t LiveCount() const { return made_ - free_.size(); }
 
 private:
     friend class Tree;
+    static constexpr std::size_t ChunkSize = 1024;
     void Free(Node& n);
-    std::deque<Node> nodes_;
+    std::vector<std::unique_ptr<Node[]>> chunks_;
+    std::size_t made_ = 0;
     std::vector<Node*> free_;
 };
 
@@ -51,16 +53,26 @@ public:
     static Node& Divide(Tree& tree, Node& l, Node& n);
 
 private:
+    static void Divide(Tree& tree, Node& l, Node& n, const Utils::RectangleD& nBounds, const Box& nBox);
+    // After n's child boxes changed: the boxes above it, up to where one stays the same.
+    static void Propagate(Node* n);
+
     NodePool* pool_;
     Node* head_;
 };
 
 // The three ways to walk a tree: the leaves meeting a rectangle, those meeting a point, all.
 struct RectQuery {
+    RectQuery() = default;
+    RectQuery(const Utils::RectangleD& rect) : Rect(rect), Reach(Reach::Of(rect)) {}
     Utils::RectangleD Rect;
+    Trees::Reach Reach{};
 };
 struct PointQuery {
+    PointQuery() = default;
+    PointQuery(const Utils::PointD& point) : Point(point), Reach(Reach::Of(point)) {}
     Utils::PointD Point;
+    Trees::Reach Reach{};
 };
 struct EveryQuery {};
 
@@ -76,8 +88,6 @@ public:
     Node* Current() const { return current_; }
 
 private:
-    bool Descend(Node* n);
-    bool AfterLeft(Node* n);
     bool Finish() {
         current_ = nullptr;
         ended_ = true;

@@ -17,13 +17,28 @@ enum class SeparatorType : std::uint8_t { Left, Right, Top, Bottom, None };
 
 std::string ToString(SeparatorType type);
 
-// The union of the bounds below a node. A query passes over a subtree whose box it cannot
-// meet; bounds that no query can ever meet (NaN edges, negative extent) add nothing.
+// How far a query reaches, in floats: a box meets it when its left and top edges lie at or
+// before MaxLeft and MaxTop and its right and bottom edges at or after MinRight and MinBottom.
+// Rounded inward, so that the float comparisons agree exactly with the double ones; NaN
+// reaches nothing.
+struct Reach {
+    float MaxLeft;
+    float MaxTop;
+    float MinRight;
+    float MinBottom;
+
+    static Reach Of(const Utils::RectangleD& q);
+    static Reach Of(const Utils::PointD& p);
+};
+
+// The union of the bounds below a node, in floats rounded outward so that it always holds
+// the exact bounds. A query passes over a subtree whose box it cannot meet; bounds that no
+// query can ever meet (NaN edges, negative extent) add nothing.
 struct Box {
-    double Left;
-    double Top;
-    double Right;
-    double Bottom;
+    float Left;
+    float Top;
+    float Right;
+    float Bottom;
 
     static Box Empty();
     static Box Of(const Utils::RectangleD& bounds);
@@ -32,31 +47,33 @@ struct Box {
     }
     Box Union(const Box& b) const;
     friend bool operator==(const Box&, const Box&) = default;
-    // Written so that a NaN query meets nothing.
-    bool Meets(const Utils::RectangleD& q) const {
-        return Left <= q.X + q.Width && Right >= q.X && Top <= q.Y + q.Height && Bottom >= q.Y;
+    // Without branches: a walk asks this at every node.
+    bool Meets(const Reach& r) const {
+        return (Left <= r.MaxLeft) & (Top <= r.MaxTop) & (Right >= r.MinRight) & (Bottom >= r.MinBottom);
     }
-    bool Meets(const Utils::PointD& p) const { return Left <= p.X && Right >= p.X && Top <= p.Y && Bottom >= p.Y; }
 };
 
 // A node of a right-threaded allocation tree: the head, a leaf holding an item (informative),
 // a separator of two subtrees by one edge coordinate, or a connector of two subtrees that
 // could not be separated. When the right-thread flag is set the right link is the in-order
-// successor instead of a child.
-class Node {
+// successor instead of a child. A node keeps the boxes of its children (the head, the root's),
+// so a walk decides where to go without touching a child it will not enter; it fills one
+// cache line.
+class alignas(64) Node {
 public:
-    NodeKind Kind() const { return kind_; }
+    NodeKind Kind() const { return static_cast<NodeKind>(kind_); }
     Node* Parent() const { return parent_; }
     Node* Left() const { return left_; }
     Node* Right() const { return right_; }
     bool IsLeftAbsent() const { return leftAbsent_; }
     bool IsRightThread() const { return rightThread_; }
-    bool IsInner() const { return kind_ == NodeKind::Separator || kind_ == NodeKind::Connector; }
+    bool IsInner() const { return kind_ == Separator || kind_ == Connector; }
     // The item of an informative node, else none.
-    ILocatable* Item() const { return item_; }
+    ILocatable* Item() const { return kind_ == Informative ? data_.leaf.item : nullptr; }
     SeparatorType Type() const { return type_; }
     std::int32_t Position() const { return position_; }
-    const Box& Bounds() const { return box_; }
+    // The box of the subtree on one side of an inner node or of the head (left: the root).
+    const Box& ChildBounds(bool right) const { return data_.child[right ? 1 : 0]; }
 
     // "Head", "Connector", "(Left:10)", "(Depth:1, Bounds:{(0; 10) x (0; 10)})".
     std::string ToString() const;
@@ -83,19 +100,28 @@ public:
 private:
     friend class NodePool;
     friend class Tree;
+    static constexpr std::int8_t Free = -1, Head = 0, Informative = 1, Separator = 2, Connector = 3;
+
+    Box& Slot(bool right) { return data_.child[right ? 1 : 0]; }
 
     Node* parent_ = nullptr;
     Node* left_ = nullptr;
     Node* right_ = nullptr;
-    NodeKind kind_ = NodeKind::Free;
+    union Data {
+        struct {
+            ILocatable* item;
+            ILocatableIrregularly* irregular;
+        } leaf;
+        Box child[2];
+    } data_{.leaf = {nullptr, nullptr}};
+    std::int8_t kind_ = Free;
     bool leftAbsent_ = false;
     bool rightThread_ = false;
     SeparatorType type_ = SeparatorType::None;
     std::int32_t position_ = 0;
-    ILocatable* item_ = nullptr;
-    ILocatableIrregularly* irregular_ = nullptr;
-    Box box_ = Box::Empty();
 };
+
+static_assert(sizeof(Node) == 64);
 
 struct Separation {
     SeparatorType Type;

@@ -33,11 +33,18 @@ std::vector<ILocatable*> All(const Seq& seq) {
 }
 
 // The structure every tree keeps: two children under every inner node, parent links that
-// match, threads to the in-order successor, boxes that hold their children's.
+// match, threads to the in-order successor, and each child's box kept exactly by its parent.
+Box BoxBelow(const Node& n) {
+    return n.IsInner() ? n.ChildBounds(false).Union(n.ChildBounds(true)) : Box::Of(n.Item()->Bounds());
+}
+
 void CheckTree(const Tree& tree) {
     const Node& head = tree.Head();
     ASSERT_EQ(head.Right(), &head);
     ASSERT_FALSE(head.IsRightThread());
+    if (tree.Root() != nullptr) {
+        ASSERT_EQ(head.ChildBounds(false), BoxBelow(*tree.Root()));
+    }
     std::vector<const Node*> inorder;
     std::vector<const Node*> stack;
     const Node* n = tree.Root();
@@ -54,8 +61,8 @@ void CheckTree(const Tree& tree) {
             ASSERT_FALSE(n->IsRightThread());
             ASSERT_EQ(n->Left()->Parent(), n);
             ASSERT_EQ(n->Right()->Parent(), n);
-            ASSERT_TRUE(n->Bounds().Contains(n->Left()->Bounds()));
-            ASSERT_TRUE(n->Bounds().Contains(n->Right()->Bounds()));
+            ASSERT_EQ(n->ChildBounds(false), BoxBelow(*n->Left()));
+            ASSERT_EQ(n->ChildBounds(true), BoxBelow(*n->Right()));
         } else {
             ASSERT_EQ(n->Kind(), NodeKind::Informative);
             ASSERT_TRUE(n->IsLeftAbsent());
