@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -78,8 +79,9 @@ void CheckTree(const Tree& tree) {
 }
 
 TEST(BinaryAllocation, FirstItemsMakeTheTreeShapes) {
+    // Items are declared first: they must outlive their allocations.
+    FakeItem first({0, 0, 10, 10}), second({20, 0, 10, 10}), near1({0, 0, 10, 10}), near2({1, 2, 11, 9});
     BinaryAllocation a;
-    FakeItem first({0, 0, 10, 10}), second({20, 0, 10, 10});
     a.Add(first);
     Tree& tree = a.GetTree(0);
     ASSERT_EQ(a.TreeCount(), 1u);
@@ -109,7 +111,6 @@ TEST(BinaryAllocation, FirstItemsMakeTheTreeShapes) {
 
     // Edges that all differ by at most 2: a connector, the newer item right.
     BinaryAllocation c;
-    FakeItem near1({0, 0, 10, 10}), near2({1, 2, 11, 9});
     c.Add(near1);
     c.Add(near2);
     Node* connector = c.GetTree(0).Root();
@@ -148,8 +149,8 @@ TEST(BinaryAllocation, SeparationChoosesEdgesWithTieRules) {
     }
 
     // A huge item still lands on a side of its checked separator.
-    BinaryAllocation a;
     FakeItem small({0, 0, 10, 10}), huge({1e300, 0, 10, 10});
+    BinaryAllocation a;
     a.Add(small);
     a.Add(huge);
     EXPECT_EQ(a.GetTree(0).Root()->ToString(), "(Left:-2147483648)");
@@ -160,8 +161,8 @@ TEST(BinaryAllocation, SeparationChoosesEdgesWithTieRules) {
 }
 
 TEST(BinaryAllocation, QueriesGoByDepthInEitherOrder) {
-    BinaryAllocation a;
     FakeItem deep({0, 0, 10, 10}, 3), shallow({5, 5, 10, 10}, 1), beside({10, 0, 10, 10}, 1);
+    BinaryAllocation a;
     a.Add(deep);
     a.Add(shallow);
     a.Add(beside);
@@ -188,8 +189,8 @@ TEST(BinaryAllocation, QueriesGoByDepthInEitherOrder) {
 }
 
 TEST(BinaryAllocation, AnIrregularItemHasTheLastWord) {
-    BinaryAllocation a;
     RoundItem disc({0, 0, 10, 10});
+    BinaryAllocation a;
     a.Add(disc);
     EXPECT_TRUE(All(a.Intersect(PointD{1, 1}, false)).empty());
     EXPECT_EQ(All(a.Intersect(PointD{5, 5}, false)).size(), 1u);
@@ -198,8 +199,8 @@ TEST(BinaryAllocation, AnIrregularItemHasTheLastWord) {
 }
 
 TEST(BinaryAllocation, AddAndRemoveKeepTheirOrderAndLeaveNothingBehind) {
-    BinaryAllocation a;
     FakeItem item({0, 0, 10, 10}), stranger({0, 0, 1, 1});
+    BinaryAllocation a;
     a.Add(item);
     EXPECT_EQ(item.log, (std::vector<std::string>{"+depth", "+bounds"}));
     EXPECT_EQ(item.Context().size(), 1u);
@@ -222,8 +223,8 @@ TEST(BinaryAllocation, AddAndRemoveKeepTheirOrderAndLeaveNothingBehind) {
 }
 
 TEST(BinaryAllocation, MovesReuseTheirNodes) {
-    BinaryAllocation a;
     std::vector<std::unique_ptr<FakeItem>> items;
+    BinaryAllocation a;
     for (int i = 0; i < 50; ++i) {
         items.push_back(std::make_unique<FakeItem>(RectangleD{i * 30.0, (i % 7) * 30.0, 20, 20}));
         a.Add(*items.back());
@@ -243,8 +244,8 @@ TEST(BinaryAllocation, MovesReuseTheirNodes) {
 }
 
 TEST(BinaryAllocation, CopyToStopsAtTheEndOfTheArray) {
-    BinaryAllocation a;
     FakeItem i1({0, 0, 1, 1}), i2({5, 0, 1, 1}), i3({10, 0, 1, 1});
+    BinaryAllocation a;
     for (FakeItem* i : {&i1, &i2, &i3}) a.Add(*i);
     std::vector<ILocatable*> array(3, nullptr);
     EXPECT_THROW(a.CopyTo(array, 1), std::out_of_range);
@@ -306,11 +307,12 @@ TEST(BinaryAllocation, PruningNeverChangesWhatAQueryYieldsOrItsOrder) {
         if (r < 0.04) return {at(rng), at(rng), -10, 10};
         if (r < 0.06) return {at(rng), at(rng), 0, 0};
         if (r < 0.07) return {-1e300, 0, 2e300, 1e300};
-        // Many equal sizes, as diagrams have.
-        return r < 0.5 ? RectangleD{at(rng), at(rng), 40, 40} : RectangleD{at(rng), at(rng), size(rng), size(rng)};
+        // Many equal sizes on whole coordinates, as diagrams have.
+        if (r < 0.5) return {std::round(at(rng)), std::round(at(rng)), 40, 40};
+        return {at(rng), at(rng), size(rng), size(rng)};
     };
-    BinaryAllocation a;
     std::vector<std::unique_ptr<FakeItem>> items;
+    BinaryAllocation a;
     std::vector<bool> in;
     for (int i = 0; i < 1500; ++i) {
         if (i % 5 == 0)
@@ -339,10 +341,21 @@ TEST(BinaryAllocation, PruningNeverChangesWhatAQueryYieldsOrItsOrder) {
         }
         for (std::size_t t = 0; t < a.TreeCount(); ++t) CheckTree(a.TreeAt(t));
         EXPECT_EQ(static_cast<std::size_t>(a.Count()), a.ToVector().size());
-        for (int q = 0; q < 100; ++q) {
+        // Half of the queries sit on or next to an item's edges, where separators divide.
+        std::vector<ILocatable*> present = a.ToVector();
+        auto nearEdge = [&](bool vertical) {
+            RectangleD b = present[rng() % present.size()]->Bounds();
+            double edge = vertical ? (rng() % 2 ? b.X : b.X + b.Width) : (rng() % 2 ? b.Y : b.Y + b.Height);
+            const double offsets[] = {-1, -0.5, 0, 0.5, 1};
+            return std::trunc(edge) + offsets[rng() % 5];
+        };
+        for (int q = 0; q < 200; ++q) {
             bool descending = q % 2 == 1;
-            RectangleD rect{at(rng), at(rng), size(rng) * 2, size(rng) * 2};
-            PointD point{at(rng), at(rng)};
+            bool edges = q % 4 >= 2 && !present.empty();
+            RectangleD rect{edges ? nearEdge(true) : at(rng), edges ? nearEdge(false) : at(rng), size(rng) * 2,
+                            size(rng) * 2};
+            if (edges && q % 8 >= 6) rect = {nearEdge(true) - rect.Width, nearEdge(false) - rect.Height, rect.Width, rect.Height};
+            PointD point{edges ? nearEdge(true) : at(rng), edges ? nearEdge(false) : at(rng)};
             ASSERT_EQ(All(a.Intersect(rect, descending)), Expected(a, rect, descending));
             ASSERT_EQ(All(a.Intersect(point, descending)), Expected(a, point, descending));
         }
@@ -351,10 +364,44 @@ TEST(BinaryAllocation, PruningNeverChangesWhatAQueryYieldsOrItsOrder) {
         if (in[i]) a.Remove(*items[i]);
 }
 
+TEST(BinaryAllocation, SeparatorsNeverHideAnItemJustBesideThem) {
+    // Each case makes a root separator of one type (shown), then puts items within a unit of
+    // it on both sides; queries sweep across it in tenths.
+    struct Case {
+        const char* root;
+        std::vector<RectangleD> items;
+    };
+    const std::vector<Case> cases = {
+        {"(Left:10)", {{0, 0, 10, 10}, {20.4, 0, 10, 10}, {10.5, 30, 5, 5}, {9.8, 40, 5, 5}}},
+        {"(Right:20)", {{0, 0, 10, 10}, {0, 0, 30, 10}, {5, 50, 15.5, 5}, {0, 60, 19.8, 5}}},
+        {"(Top:10)", {{0, 0, 10, 10}, {0, 20.4, 10, 10}, {30, 10.5, 5, 5}, {40, 9.8, 5, 5}}},
+        {"(Bottom:20)", {{0, 0, 10, 10}, {0, 0, 10, 30}, {50, 5, 5, 15.5}, {60, 0, 5, 19.8}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::unique_ptr<FakeItem>> items;
+        BinaryAllocation a;
+        for (const RectangleD& r : c.items) {
+            items.push_back(std::make_unique<FakeItem>(r));
+            a.Add(*items.back());
+        }
+        ASSERT_EQ(a.GetTree(0).Root()->ToString(), c.root);
+        for (double u = 5; u <= 25; u += 0.1) {
+            for (double v : {2.0, 7.0, 32.0, 42.0, 52.0, 62.0}) {
+                for (PointD p : {PointD{u, v}, PointD{v, u}}) {
+                    ASSERT_EQ(All(a.Intersect(p, false)), Expected(a, p, false)) << c.root << " " << p.ToString();
+                    RectangleD r{p.X - 0.05, p.Y - 0.05, 0.1, 0.1};
+                    ASSERT_EQ(All(a.Intersect(r, true)), Expected(a, r, true)) << c.root << " " << r.ToString();
+                }
+            }
+        }
+        for (auto& i : items) a.Remove(*i);
+    }
+}
+
 TEST(BinaryAllocation, ARowMakesADeepChainThatStillWorks) {
     constexpr int N = 3000;
-    auto a = std::make_unique<BinaryAllocation>();
     std::vector<std::unique_ptr<FakeItem>> items;
+    auto a = std::make_unique<BinaryAllocation>();
     for (int i = 0; i < N; ++i) {
         items.push_back(std::make_unique<FakeItem>(RectangleD{i * 15.0, 0, 10, 10}));
         a->Add(*items.back());
@@ -368,8 +415,8 @@ TEST(BinaryAllocation, ARowMakesADeepChainThatStillWorks) {
 }
 
 TEST(BinaryAllocation, EnumeratingWhileItemsMoveStaysSafe) {
-    auto a = std::make_unique<BinaryAllocation>();
     std::vector<std::unique_ptr<FakeItem>> items;
+    auto a = std::make_unique<BinaryAllocation>();
     for (int i = 0; i < 300; ++i) {
         items.push_back(std::make_unique<FakeItem>(RectangleD{(i % 20) * 25.0, (i / 20) * 25.0, 20, 20}, i % 3));
         a->Add(*items.back());

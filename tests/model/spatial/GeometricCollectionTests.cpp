@@ -21,8 +21,9 @@ using Shapes = std::vector<FakeShape*>;
 using Binary = BinaryGeometricCollection<FakeShape*>;
 
 TEST(BinaryGeometricCollection, MembershipLivesInTheElementsTags) {
-    Binary c1, c2;
+    // Elements are declared first: they must outlive their membership.
     FakeShape s({0, 0, 10, 10}), stranger({0, 0, 10, 10});
+    Binary c1, c2;
     c1.Add(&s);
     c2.Add(&s);
     EXPECT_TRUE(c1.Contains(&s));
@@ -52,8 +53,8 @@ TEST(BinaryGeometricCollection, MembershipLivesInTheElementsTags) {
 }
 
 TEST(BinaryGeometricCollection, IntersectFollowsZAndBoundsWhenEnumerated) {
-    Binary c;
     FakeShape a({0, 0, 10, 10}, 1), b({5, 5, 10, 10}, 2), far({100, 100, 10, 10}, 0);
+    Binary c;
     Shapes all{&a, &b, &far};
     c.AddRange(all);
     EXPECT_EQ(c.Count(), 3);
@@ -83,8 +84,8 @@ TEST(BinaryGeometricCollection, IntersectFollowsZAndBoundsWhenEnumerated) {
 }
 
 TEST(BinaryGeometricCollection, DestroyingItRemovesTheMembersAndEndsItsSequences) {
-    auto c = std::make_unique<Binary>();
     FakeShape s({0, 0, 10, 10});
+    auto c = std::make_unique<Binary>();
     c->Add(&s);
     auto hits = c->Intersect(SelectOrder::AscendingByZ, Rect{0, 0, 100, 100});
     auto it = hits.begin();
@@ -109,9 +110,9 @@ struct Watch {
 };
 
 TEST(BoundedGeometricCollection, OnlyTerminalElementsMoveTheBounds) {
-    Binary inner;
     FakeShape a({0, 0, 100, 100}), dot({5, 5, 0, 0}), inside({10, 10, 20, 20}), edge({50, 50, 50, 30}),
         mover({20, 20, 10, 10});
+    Binary inner;
     inner.Add(&inside);
     BoundedGeometricCollection<FakeShape*> c(inner);  // takes what inner holds
     EXPECT_EQ(c.Bounds(), (Rect{10, 10, 20, 20}));
