@@ -73,13 +73,18 @@ std::vector<Point> Points(std::size_t n) {
 
 const char* OrderName(int order) { return order == 0 ? "random order" : "row by row"; }
 
-void PointQuery(benchmark::State& state) {
+Point At(const Point& p) { return p; }
+Rect Around(const Point& p) { return {p.X - 200, p.Y - 200, 400, 400}; }
+
+// A hit test through the collection at each of 4,096 places in turn, top-most first.
+template <class Q>
+void Query(benchmark::State& state, Q (*query)(const Point&)) {
     StartSecondThread();
     Scene& scene = SceneOf(static_cast<int>(state.range(0)));
     auto points = Points(4096);
     std::size_t i = 0, hits = 0;
     for (auto _ : state) {
-        for (FakeShape* s : scene.collection.Intersect(SelectOrder::DescendingByZ, points[i++ & 4095])) {
+        for (FakeShape* s : scene.collection.Intersect(SelectOrder::DescendingByZ, query(points[i++ & 4095]))) {
             benchmark::DoNotOptimize(s);
             ++hits;
         }
@@ -87,7 +92,33 @@ void PointQuery(benchmark::State& state) {
     state.counters["hits"] = benchmark::Counter(static_cast<double>(hits), benchmark::Counter::kAvgIterations);
     state.SetLabel(OrderName(static_cast<int>(state.range(0))));
 }
+
+// The same hit test asking every shape in turn, as a diagram without an index would.
+template <class Q>
+void Scan(benchmark::State& state, Q (*query)(const Point&)) {
+    StartSecondThread();
+    Scene& scene = SceneOf(0);
+    auto points = Points(4096);
+    std::vector<FakeShape*> hits;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        hits.clear();
+        Q q = query(points[i++ & 4095]);
+        for (auto& s : scene.shapes)
+            if (s->Intersects(q)) hits.push_back(s.get());
+        std::stable_sort(hits.begin(), hits.end(), [](FakeShape* a, FakeShape* b) { return a->Z() > b->Z(); });
+        benchmark::DoNotOptimize(hits.data());
+    }
+}
+
+void PointQuery(benchmark::State& state) { Query(state, At); }
 BENCHMARK(PointQuery)->Arg(0)->Arg(1);
+void PointScan(benchmark::State& state) { Scan(state, At); }
+BENCHMARK(PointScan);
+void RectQuery(benchmark::State& state) { Query(state, Around); }
+BENCHMARK(RectQuery)->Arg(0)->Arg(1);
+void RectScan(benchmark::State& state) { Scan(state, Around); }
+BENCHMARK(RectScan);
 
 // The same query on the index itself, without the collection's lazy sequence.
 void PointQueryIndexOnly(benchmark::State& state) {
@@ -124,24 +155,6 @@ void PointQueryIndexOnly(benchmark::State& state) {
 }
 BENCHMARK(PointQueryIndexOnly)->Arg(0)->Arg(1);
 
-// Every shape asked in turn, as a hit test without an index would.
-void PointScan(benchmark::State& state) {
-    StartSecondThread();
-    Scene& scene = SceneOf(0);
-    auto points = Points(4096);
-    std::vector<FakeShape*> hits;
-    std::size_t i = 0;
-    for (auto _ : state) {
-        hits.clear();
-        Point p = points[i++ & 4095];
-        for (auto& s : scene.shapes)
-            if (s->Intersects(p)) hits.push_back(s.get());
-        std::stable_sort(hits.begin(), hits.end(), [](FakeShape* a, FakeShape* b) { return a->Z() > b->Z(); });
-        benchmark::DoNotOptimize(hits.data());
-    }
-}
-BENCHMARK(PointScan);
-
 // Per-query times of 20,000 point queries: the median and the tail.
 void PointQueryPercentiles(benchmark::State& state) {
     StartSecondThread();
@@ -163,41 +176,6 @@ void PointQueryPercentiles(benchmark::State& state) {
     state.SetLabel(OrderName(static_cast<int>(state.range(0))));
 }
 BENCHMARK(PointQueryPercentiles)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
-
-void RectQuery(benchmark::State& state) {
-    StartSecondThread();
-    Scene& scene = SceneOf(static_cast<int>(state.range(0)));
-    auto points = Points(4096);
-    std::size_t i = 0, hits = 0;
-    for (auto _ : state) {
-        Point p = points[i++ & 4095];
-        for (FakeShape* s : scene.collection.Intersect(SelectOrder::DescendingByZ, Rect{p.X - 200, p.Y - 200, 400, 400})) {
-            benchmark::DoNotOptimize(s);
-            ++hits;
-        }
-    }
-    state.counters["hits"] = benchmark::Counter(static_cast<double>(hits), benchmark::Counter::kAvgIterations);
-    state.SetLabel(OrderName(static_cast<int>(state.range(0))));
-}
-BENCHMARK(RectQuery)->Arg(0)->Arg(1);
-
-void RectScan(benchmark::State& state) {
-    StartSecondThread();
-    Scene& scene = SceneOf(0);
-    auto points = Points(4096);
-    std::vector<FakeShape*> hits;
-    std::size_t i = 0;
-    for (auto _ : state) {
-        hits.clear();
-        Point p = points[i++ & 4095];
-        Rect q{p.X - 200, p.Y - 200, 400, 400};
-        for (auto& s : scene.shapes)
-            if (s->Intersects(q)) hits.push_back(s.get());
-        std::stable_sort(hits.begin(), hits.end(), [](FakeShape* a, FakeShape* b) { return a->Z() > b->Z(); });
-        benchmark::DoNotOptimize(hits.data());
-    }
-}
-BENCHMARK(RectScan);
 
 // One shape moved elsewhere: the index takes it out and puts it back.
 void Move(benchmark::State& state) {

@@ -8,9 +8,9 @@
 
 #include "model/events/Event.h"
 #include "model/geometry/IBounded.h"
-#include "model/geometry/IGeometricCollection.h"
 #include "model/geometry/IMovable.h"
 #include "model/spatial/GeometricElement.h"
+#include "model/spatial/WrappingGeometricCollection.h"
 
 namespace Tarnwell::Diagrams::Geometric {
 
@@ -19,14 +19,12 @@ namespace Tarnwell::Diagrams::Geometric {
 // them, so only their moves and removals recompute; while a drag commits (movers between
 // Update and Commit) those recomputations wait for the last Commit and run once.
 template <class E>
-class BoundedGeometricCollection final : public IGeometricCollection<E>, public IBounded {
+class BoundedGeometricCollection final : public WrappingGeometricCollection<E>, public IBounded {
 public:
-    explicit BoundedGeometricCollection(IGeometricCollection<E>& inner) : inner_(&inner) {
+    explicit BoundedGeometricCollection(IGeometricCollection<E>& inner) : WrappingGeometricCollection<E>(inner) {
         auto elements = inner.Elements().ToVector();
         AttachRange(elements);
     }
-    BoundedGeometricCollection(const BoundedGeometricCollection&) = delete;
-    BoundedGeometricCollection& operator=(const BoundedGeometricCollection&) = delete;
 
     // IBounded: (0, 0, 0, 0) while no element with a non-empty size was seen.
     Rect Bounds() const override { return bounds_; }
@@ -35,42 +33,10 @@ public:
     const Events::Lifetime& Lifetime() const override { return lifetime_; }
     bool IsDefined() const { return defined_; }
 
-    std::int32_t Count() const override { return inner_->Count(); }
-    bool IsReadOnly() const override { return false; }
-    bool Contains(const E& e) const override { return inner_->Contains(e); }
-    void CopyTo(std::span<E> array, std::int32_t arrayIndex) const override { inner_->CopyTo(array, arrayIndex); }
-    Utils::LazySequence<E> Elements() const override { return inner_->Elements(); }
-    Utils::LazySequence<E> Intersect(SelectOrder order, const Rect& rect) const override {
-        return inner_->Intersect(order, rect);
-    }
-    Utils::LazySequence<E> Intersect(SelectOrder order, const Point& point) const override {
-        return inner_->Intersect(order, point);
-    }
-
-    void Add(const E& e) override {
-        inner_->Add(e);
-        Attach(e);
-    }
-    void AddRange(std::span<const E> es) override {
-        inner_->AddRange(es);
-        AttachRange(es);
-    }
-    bool Remove(const E& e) override {
-        if (!inner_->Remove(e)) return false;
-        Detach(e);
-        return true;
-    }
-    void RemoveRange(std::span<const E> es) override {
-        inner_->RemoveRange(es);
-        DetachRange(es, true);
-    }
-    void Clear() override {
-        auto elements = inner_->Elements().ToVector();
-        inner_->Clear();
-        DetachRange(elements, false);
-    }
 
 private:
+    using WrappingGeometricCollection<E>::inner_;
+
     struct Attachment {
         Events::Subscription Bounds;
         Events::Subscription Phase;
@@ -149,7 +115,7 @@ private:
         return true;
     }
 
-    void Attach(const E& e) {
+    void Attach(const E& e) override {
         AttachHandlers(e);
         if (deferred_) return;
         Rect b = BoundedOf(e).Bounds();
@@ -159,7 +125,7 @@ private:
         Grow(b);
         Raise();
     }
-    void AttachRange(std::span<const E> es) {
+    void AttachRange(std::span<const E> es) override {
         bool rebuild = false, changed = false;
         for (const E& e : es) {
             AttachHandlers(e);
@@ -179,12 +145,12 @@ private:
         if (rebuild) RebuildBoundary();
         if (changed) Raise();
     }
-    void Detach(const E& e) {
+    void Detach(const E& e) override {
         DetachHandlers(e);
         if (RunDeferredIfIdle() || deferred_) return;
         if (boundary_.contains(IdentityOf(e))) Recompute();
     }
-    void DetachRange(std::span<const E> es, bool indexable) {
+    void DetachRange(std::span<const E> es, bool indexable) override {
         for (const E& e : es) DetachHandlers(e);
         if (RunDeferredIfIdle() || deferred_) return;
         if (indexable && es.size() * 4 >= static_cast<std::size_t>(inner_->Count())) {
@@ -229,7 +195,6 @@ private:
         }
     }
 
-    IGeometricCollection<E>* inner_;
     Rect bounds_;
     bool defined_ = false;
     std::unordered_set<const void*> boundary_;

@@ -11,9 +11,9 @@
 #include "model/connecting/IConnecting.h"
 #include "model/connecting/IConnectingComponent.h"
 #include "model/events/Event.h"
-#include "model/geometry/IGeometricCollection.h"
 #include "model/geometry/IMovable.h"
 #include "model/spatial/GeometricElement.h"
+#include "model/spatial/WrappingGeometricCollection.h"
 
 namespace Tarnwell::Diagrams::Geometric {
 
@@ -23,52 +23,15 @@ namespace Tarnwell::Diagrams::Geometric {
 // replaced. The pair refers to its two sides without owning them and forgets a side that is
 // destroyed.
 template <class E>
-class ConnectingGeometricCollection final : public IGeometricCollection<E> {
+class ConnectingGeometricCollection final : public WrappingGeometricCollection<E> {
 public:
     using IConnecting = Tarnwell::Geometric::Connecting::IConnecting;
     using IConnectable = Tarnwell::Geometric::Connecting::IConnectable;
     using IConnectingComponent = Tarnwell::Geometric::Connecting::IConnectingComponent;
     using IConnectableComponent = Tarnwell::Geometric::Connecting::IConnectableComponent;
 
-    explicit ConnectingGeometricCollection(IGeometricCollection<E>& inner) : inner_(&inner) {
+    explicit ConnectingGeometricCollection(IGeometricCollection<E>& inner) : WrappingGeometricCollection<E>(inner) {
         for (const E& e : inner.Elements().ToVector()) Attach(e);
-    }
-    ConnectingGeometricCollection(const ConnectingGeometricCollection&) = delete;
-    ConnectingGeometricCollection& operator=(const ConnectingGeometricCollection&) = delete;
-
-    std::int32_t Count() const override { return inner_->Count(); }
-    bool IsReadOnly() const override { return false; }
-    bool Contains(const E& e) const override { return inner_->Contains(e); }
-    void CopyTo(std::span<E> array, std::int32_t arrayIndex) const override { inner_->CopyTo(array, arrayIndex); }
-    Utils::LazySequence<E> Elements() const override { return inner_->Elements(); }
-    Utils::LazySequence<E> Intersect(SelectOrder order, const Rect& rect) const override {
-        return inner_->Intersect(order, rect);
-    }
-    Utils::LazySequence<E> Intersect(SelectOrder order, const Point& point) const override {
-        return inner_->Intersect(order, point);
-    }
-
-    void Add(const E& e) override {
-        inner_->Add(e);
-        Attach(e);
-    }
-    void AddRange(std::span<const E> es) override {
-        inner_->AddRange(es);
-        for (const E& e : es) Attach(e);
-    }
-    bool Remove(const E& e) override {
-        if (!inner_->Remove(e)) return false;
-        Detach(e);
-        return true;
-    }
-    void RemoveRange(std::span<const E> es) override {
-        inner_->RemoveRange(es);
-        for (const E& e : es) Detach(e);
-    }
-    void Clear() override {
-        auto elements = inner_->Elements().ToVector();
-        inner_->Clear();
-        for (const E& e : elements) Detach(e);
     }
 
     // The pending pair, if any.
@@ -78,6 +41,8 @@ public:
     }
 
 private:
+    using WrappingGeometricCollection<E>::inner_;
+
     struct Pending {
         IConnecting* Connecting;
         std::weak_ptr<const char> ConnectingAlive;
@@ -85,7 +50,7 @@ private:
         std::weak_ptr<const char> ConnectableAlive;
     };
 
-    void Attach(const E& e) {
+    void Attach(const E& e) override {
         auto* component = As<IConnectingComponent>(e);
         if (component == nullptr) return;
         auto [it, fresh] = attachments_.try_emplace(IdentityOf(e));
@@ -102,13 +67,19 @@ private:
         it->second[2] = on(&IConnecting::AddConnectionClosed, &IConnecting::RemoveConnectionClosed,
                            [this](IConnecting&) { Disconnect(); });
     }
+    void AttachRange(std::span<const E> es) override {
+        for (const E& e : es) Attach(e);
+    }
     // The pending pair stays as it is.
-    void Detach(const E& e) {
+    void Detach(const E& e) override {
         auto it = attachments_.find(IdentityOf(e));
         if (it == attachments_.end()) return;
         auto subscriptions = std::move(it->second);
         attachments_.erase(it);
         for (auto& s : subscriptions) s.Reset();
+    }
+    void DetachRange(std::span<const E> es, bool) override {
+        for (const E& e : es) Detach(e);
     }
 
     void OnConnectionRequested(IConnecting& c) {
@@ -151,7 +122,6 @@ private:
         p.Connecting->Disconnect(k);
     }
 
-    IGeometricCollection<E>* inner_;
     std::optional<Pending> pending_;
     std::unordered_map<const void*, std::array<Events::Subscription, 3>> attachments_;
 };
