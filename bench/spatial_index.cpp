@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <memory>
 #include <random>
-#include <thread>
 #include <vector>
 
+#include "SecondThread.h"
 #include "model/spatial/BinaryAllocation.h"
 #include "model/spatial/BinaryGeometricCollection.h"
 #include "model/spatial/BoundedGeometricCollection.h"
@@ -25,12 +25,6 @@ namespace {
 constexpr int Count = 100000;
 constexpr double Side = 20000;
 using Binary = BinaryGeometricCollection<FakeShape*>;
-
-void StartSecondThread() {
-    static std::jthread idle([](std::stop_token stop) {
-        while (!stop.stop_requested()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    });
-}
 
 // Sizes 20 to 120 on a 20,000-unit square, four Z values; order 0 is random, 1 row by row.
 std::vector<std::unique_ptr<FakeShape>> MakeShapes(int order, std::uint32_t seed = 11) {
@@ -79,7 +73,6 @@ Rect Around(const Point& p) { return {p.X - 200, p.Y - 200, 400, 400}; }
 // A hit test through the collection at each of 4,096 places in turn, top-most first.
 template <class Q>
 void Query(benchmark::State& state, Q (*query)(const Point&)) {
-    StartSecondThread();
     Scene& scene = SceneOf(static_cast<int>(state.range(0)));
     auto points = Points(4096);
     std::size_t i = 0, hits = 0;
@@ -96,7 +89,6 @@ void Query(benchmark::State& state, Q (*query)(const Point&)) {
 // The same hit test asking every shape in turn, as a diagram without an index would.
 template <class Q>
 void Scan(benchmark::State& state, Q (*query)(const Point&)) {
-    StartSecondThread();
     Scene& scene = SceneOf(0);
     auto points = Points(4096);
     std::vector<FakeShape*> hits;
@@ -122,7 +114,6 @@ BENCHMARK(RectScan);
 
 // The same query on the index itself, without the collection's lazy sequence.
 void PointQueryIndexOnly(benchmark::State& state) {
-    StartSecondThread();
     Scene& scene = SceneOf(static_cast<int>(state.range(0)));
     Geometric::Locators::BinaryAllocation allocation;
     auto points = Points(4096);
@@ -157,7 +148,6 @@ BENCHMARK(PointQueryIndexOnly)->Arg(0)->Arg(1);
 
 // Per-query times of 20,000 point queries: the median and the tail.
 void PointQueryPercentiles(benchmark::State& state) {
-    StartSecondThread();
     Scene& scene = SceneOf(static_cast<int>(state.range(0)));
     auto points = Points(20000);
     std::vector<double> ns;
@@ -179,7 +169,6 @@ BENCHMARK(PointQueryPercentiles)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark:
 
 // One shape moved elsewhere: the index takes it out and puts it back.
 void Move(benchmark::State& state) {
-    StartSecondThread();
     Scene& scene = SceneOf(static_cast<int>(state.range(0)));
     auto points = Points(4096);
     std::mt19937 rng(9);
@@ -195,7 +184,6 @@ void Move(benchmark::State& state) {
 BENCHMARK(Move)->Arg(0)->Arg(1);
 
 void Build(benchmark::State& state) {
-    StartSecondThread();
     auto shapes = MakeShapes(static_cast<int>(state.range(0)), 17);
     for (auto _ : state) {
         auto collection = std::make_unique<Binary>();
@@ -212,7 +200,6 @@ BENCHMARK(Build)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 // A drag of 1,000 of 100,000 elements (one of them on the edge of the drawing) ends: every
 // mover goes Prepare, Update, Commit, and the bounds are recomputed once.
 void DragCommit(benchmark::State& state) {
-    StartSecondThread();
     auto shapes = MakeShapes(0, 23);
     Binary inner;
     BoundedGeometricCollection<FakeShape*> bounded(inner);
@@ -250,4 +237,4 @@ BENCHMARK(DragCommit)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return RunWithSecondThread(argc, argv); }
