@@ -1,7 +1,8 @@
 // Run-time cost of translated computations: computed indexing next to a direct read of the same
 // element, a constant combined with a dynamics next to the same node written by hand, and folds of
-// 10^6 items next to a plain loop over the same item computations. The allocs/eval counter counts
-// heap allocations per evaluation (expected 0).
+// 10^6 items next to a plain loop over the same item computations, and a per-transact exponential
+// draw next to a hand-written block. The allocs/eval counter counts heap allocations per
+// evaluation (expected 0).
 // The counting operator new below pairs malloc with free; GCC cannot see that through the
 // replaced operators and warns at every inlined deallocation.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -16,7 +17,10 @@
 
 #include "Simulation.Quendel/DynamicsModule.h"
 #include "Simulation.Quendel/SimulationModule.h"
+#include "Simulation.Quendel.Blocks/TransactModule.h"
+#include "Simulation.Quendel/ProcId.h"
 #include "Tarnwell.Lang.Translations/TranslationCompModule.h"
+#include "Tarnwell.Lang.Translations/TranslationModule.h"
 #include "Tarnwell.Lang.Translations/TranslationValueModule.h"
 
 namespace {
@@ -195,6 +199,42 @@ void PlainLoopDynamics(benchmark::State& state) {
     });
 }
 BENCHMARK(PlainLoopDynamics)->Unit(benchmark::kMillisecond);
+
+// Enters the block once per iteration for one transact, its value added up by the continuation.
+void EnterRepeatedly(benchmark::State& state, const T::TransactElement<double>& block) {
+    InRun([&](const Q::Run& r, const Q::Point& p) {
+        T::AttributeTransact t =
+            Q::Blocks::TransactModule::New(T::AttributeArrival{T::AttributeMap::Empty(), 0.0, std::nullopt}, 0);
+        auto pid = Q::ProcId::New(&r);
+        double sum = 0;
+        Q::ContParams<double> c{
+            Q::ContFn<double>([&sum](const double& x, const Q::Point&) { sum += x; }),
+            std::make_shared<const Q::ContParamsAux>(Q::ContParamsAux{
+                Q::ContFn<std::exception_ptr>([](const std::exception_ptr&, const Q::Point&) {}),
+                Q::ContFn<Q::Unit>([](const Q::Unit&, const Q::Point&) {}), pid->ContId})};
+        std::int64_t before = allocations.load();
+        for (auto _ : state) block.Invoke(t, *pid, c, p);
+        Report(state, before);
+        benchmark::DoNotOptimize(sum);
+    });
+}
+
+void ExponentialBlockExpression(benchmark::State& state) {
+    auto x = T::TranslationModule::ExponentialBlockExpression(
+        T::DoubleTranslation{T::ConstTranslation(T::TranslationItem(2.0))});
+    EnterRepeatedly(state, std::get<T::DoubleTranslation>(x).Value.TransactValue().Item());
+}
+BENCHMARK(ExponentialBlockExpression);
+
+void HandWrittenExponentialBlock(benchmark::State& state) {
+    T::TransactElement<double> block([](const T::AttributeTransact&, Q::ProcId&, const Q::ContParams<double>& c,
+                                        const Q::Point& p) {
+        if (Q::Detail::CancelIfActivated(c, p)) return;
+        c.Cont(p.Run->Generator->NextExponential(2.0), p);
+    });
+    EnterRepeatedly(state, block);
+}
+BENCHMARK(HandWrittenExponentialBlock);
 
 }  // namespace
 

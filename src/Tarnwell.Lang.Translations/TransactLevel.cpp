@@ -1,6 +1,9 @@
 #include "TransactLevel.h"
 
+#include <algorithm>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <utility>
 
 #include "TranslationCompModule.h"
@@ -55,6 +58,59 @@ private:
     mutable IndexBuffer buffer_;  // one loop per entering transact
 };
 
+double ValueOf(const DrawArgument& argument, const Q::Point& p) {
+    return argument.kind == DrawArgument::Kind::Constant ? argument.constant : argument.immediate.Invoke(p);
+}
+
+// One draw for one transact whose arguments include blocks. The node is the continuation of every
+// block argument in turn; it collects the values and draws once the last one has answered.
+template <typename R>
+class DrawLoop final : public Q::Detail::ContNode<double> {
+    using Node = Q::Detail::ContNode<double>;
+    using Arguments = std::vector<DrawArgument>;
+
+public:
+    DrawLoop(DrawFunction<R> draw, std::shared_ptr<const Arguments> arguments, AttributeTransact t,
+             std::shared_ptr<Q::ProcId> pid, Q::ContParams<R> c)
+        : draw_(draw), arguments_(std::move(arguments)), t_(std::move(t)), pid_(std::move(pid)), c_(std::move(c)) {}
+
+    void Call(const std::shared_ptr<const Node>& self, const double& value, const Q::Point& q) const override {
+        values_[next_++] = value;
+        Next(self, q);
+    }
+
+    // The arguments up to the next block evaluated here; that block run; or, after the last
+    // argument, the draw.
+    void Next(const std::shared_ptr<const Node>& self, const Q::Point& q) const {
+        if (Q::Detail::CancelIfActivated(c_, q)) return;
+        const Arguments& arguments = *arguments_;
+        auto ready = Q::Detail::MakeNext(
+            [&] {
+                while (next_ < arguments.size() && arguments[next_].kind != DrawArgument::Kind::Block) {
+                    values_[next_] = ValueOf(arguments[next_], q);
+                    ++next_;
+                }
+                return next_ < arguments.size() ? std::optional<R>() : std::optional<R>(draw_(*q.Run->Generator, values_));
+            },
+            c_.Aux, q);
+        if (!ready) return;
+        if (*ready) {
+            c_.Cont(**ready, q);
+            return;
+        }
+        arguments[next_].block.Invoke(t_, *pid_, Q::ContParams<double>{Q::ContFn<double>(self), c_.Aux}, q);
+    }
+
+private:
+    DrawFunction<R> draw_;
+    std::shared_ptr<const Arguments> arguments_;
+    AttributeTransact t_;
+    std::shared_ptr<Q::ProcId> pid_;
+    Q::ContParams<R> c_;
+    mutable double values_[MaxDrawArguments] = {};
+    mutable std::size_t next_ = 0;  // one loop per entering transact
+};
+
 }  // namespace
 
 namespace Detail {
@@ -89,5 +145,33 @@ TransactElement<double> IfThenElse(const TransactElement<bool>& condition, const
         return BlockOf(value ? thenPart : elsePart, run);
     });
 }
+
+template <typename R>
+TransactElement<R> Draw(DrawFunction<R> draw, std::vector<DrawArgument> arguments) {
+    if (arguments.size() > MaxDrawArguments) throw std::logic_error("A draw takes at most three arguments.");
+    const bool immediate = std::none_of(arguments.begin(), arguments.end(), [](const DrawArgument& a) {
+        return a.kind == DrawArgument::Kind::Block;
+    });
+    auto shared = std::make_shared<const std::vector<DrawArgument>>(std::move(arguments));
+    if (immediate)
+        return TransactElement<R>([draw, shared](const AttributeTransact&, Q::ProcId&, const Q::ContParams<R>& c,
+                                                 const Q::Point& p) {
+            Q::Detail::LiftStep<R>(
+                [&] {
+                    double values[MaxDrawArguments] = {};
+                    for (std::size_t i = 0; i < shared->size(); ++i) values[i] = ValueOf((*shared)[i], p);
+                    return draw(*p.Run->Generator, values);
+                },
+                c, p);
+        });
+    return TransactElement<R>([draw, shared](const AttributeTransact& t, Q::ProcId& pid, const Q::ContParams<R>& c,
+                                             const Q::Point& p) {
+        auto loop = std::make_shared<const DrawLoop<R>>(draw, shared, t, pid.shared_from_this(), c);
+        loop->Next(loop, p);
+    });
+}
+
+template TransactElement<double> Draw<double>(DrawFunction<double>, std::vector<DrawArgument>);
+template TransactElement<std::int32_t> Draw<std::int32_t>(DrawFunction<std::int32_t>, std::vector<DrawArgument>);
 
 }  // namespace Tarnwell::Lang::Translations::TransactLevel

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "RunHeld.h"
 #include "Simulation.Quendel.Blocks/BlockModule.h"
 #include "Simulation.Quendel/DynamicsModule.h"
+#include "Simulation.Quendel/Generator.h"
 #include "Simulation.Quendel/Proc.h"
 #include "Simulation.Quendel/ProcBuilder.h"
 #include "TranslationComp.h"
@@ -157,6 +159,33 @@ TransactElement<S> Fold(FoldFunction<S, T> f, S state0, std::shared_ptr<const Ra
 }
 
 }  // namespace Detail
+
+// One argument of a per-transact draw. Integers travel as doubles, which hold them exactly.
+struct DrawArgument {
+    enum class Kind : std::uint8_t {
+        Constant,   // known when the model is translated
+        Immediate,  // a computation below the transact level, evaluated where the transact is
+        Block,      // a block run for the transact, to its end
+    };
+    Kind kind = Kind::Constant;
+    double constant = 0.0;
+    Dynamics<double> immediate;
+    TransactElement<double> block;
+};
+
+inline constexpr std::size_t MaxDrawArguments = 3;
+
+// What draws one number: the generator of the run and the argument values in order.
+template <typename R>
+using DrawFunction = R (*)(::Simulation::Quendel::Generator& generator, const double* arguments);
+
+// The block of a per-transact draw: for each transact, after the cancellation check, the
+// arguments in order (a block argument run for the transact to its end), then one number drawn
+// from the generator of the run, passed on where the last argument answered. Nothing is kept:
+// every evaluation draws anew. An error on the way goes to the exception continuation. Arguments
+// that need no process step are evaluated in the one step of the draw.
+template <typename R>
+TransactElement<R> Draw(DrawFunction<R> draw, std::vector<DrawArgument> arguments);
 
 // A block whose process yields x at the point where the transact entered.
 template <typename T>

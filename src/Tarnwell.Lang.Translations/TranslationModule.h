@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ElementTypes.h"
+#include "RandomTable.h"
 #include "Translation.h"
 #include "TranslationComp.h"
 
@@ -112,5 +113,20 @@ Translation DelayN(LazyTranslation input, const Translation& delayTime, std::int
 Translation StepwiseTable(const Translation& table);
 // A lookup table applied to its one argument, at the argument's level.
 Translation Apply(const Translation& function, std::span<const Translation> arguments);
+
+// The random values: eight distributions (RandomTable.h) in four forms, their arguments read as
+// the distribution takes them (ToDouble or ToInt), one after the other, each as a scalar of the
+// form's level; the values go to the run's generator unchecked.
+// - <Base>: a dynamics value with one number per integration iteration, read alike at every point
+//   of the iteration; iterations are drawn in order up to the latest asked for.
+// - <Base>Param: a parameter with one number per run, drawn when the value is first read.
+// - <Base>BlockExpression: per transact, the arguments in order, then a new number at every
+//   evaluation.
+// - <Base>Stream: an arrival stream of constant arguments whose delays follow the distribution;
+//   every arrival carries the empty attribute map.
+#define TARNWELL_RANDOM_TRANSLATION_MEMBERS(Base, Draw, N, Names) \
+    TARNWELL_RANDOM_DECLARE_MEMBERS(Translation, const Translation&, Base, Draw, N, Names)
+TARNWELL_RANDOM_DISTRIBUTIONS(TARNWELL_RANDOM_TRANSLATION_MEMBERS)
+#undef TARNWELL_RANDOM_TRANSLATION_MEMBERS
 
 }  // namespace Tarnwell::Lang::Translations::TranslationModule

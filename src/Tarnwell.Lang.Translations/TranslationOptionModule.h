@@ -81,4 +81,10 @@ TranslationOption StepwiseTable(const TranslationOption& table);
 // The table first, then the arguments as a whole: one absent argument makes the result absent.
 TranslationOption Apply(const TranslationOption& table, std::span<const TranslationOption> arguments);
 
+// The random values in four forms (TranslationModule), every operand eager.
+#define TARNWELL_RANDOM_OPTION_MEMBERS(Base, Draw, N, Names) \
+    TARNWELL_RANDOM_DECLARE_MEMBERS(TranslationOption, const TranslationOption&, Base, Draw, N, Names)
+TARNWELL_RANDOM_DISTRIBUTIONS(TARNWELL_RANDOM_OPTION_MEMBERS)
+#undef TARNWELL_RANDOM_OPTION_MEMBERS
+
 }  // namespace Tarnwell::Lang::Translations::TranslationOptionModule
