@@ -209,9 +209,8 @@ void EnterRepeatedly(benchmark::State& state, const T::TransactElement<double>& 
         double sum = 0;
         Q::ContParams<double> c{
             Q::ContFn<double>([&sum](const double& x, const Q::Point&) { sum += x; }),
-            std::make_shared<const Q::ContParamsAux>(Q::ContParamsAux{
-                Q::ContFn<std::exception_ptr>([](const std::exception_ptr&, const Q::Point&) {}),
-                Q::ContFn<Q::Unit>([](const Q::Unit&, const Q::Point&) {}), pid->ContId})};
+            Q::MakeAux(Q::ContFn<std::exception_ptr>([](const std::exception_ptr&, const Q::Point&) {}),
+                       Q::ContFn<Q::Unit>([](const Q::Unit&, const Q::Point&) {}), pid->ContId)};
         std::int64_t before = allocations.load();
         for (auto _ : state) block.Invoke(t, *pid, c, p);
         Report(state, before);

@@ -71,17 +71,17 @@ class DrawLoop final : public Q::Detail::ContNode<double> {
 
 public:
     DrawLoop(DrawFunction<R> draw, std::shared_ptr<const Arguments> arguments, AttributeTransact t,
-             std::shared_ptr<Q::ProcId> pid, Q::ContParams<R> c)
+             Q::Ref<Q::ProcId> pid, Q::ContParams<R> c)
         : draw_(draw), arguments_(std::move(arguments)), t_(std::move(t)), pid_(std::move(pid)), c_(std::move(c)) {}
 
-    void Call(const std::shared_ptr<const Node>& self, const double& value, const Q::Point& q) const override {
+    void Call(const Q::Ref<const Node>& self, const double& value, const Q::Point& q) const override {
         values_[next_++] = value;
         Next(self, q);
     }
 
     // The arguments up to the next block evaluated here; that block run; or, after the last
     // argument, the draw.
-    void Next(const std::shared_ptr<const Node>& self, const Q::Point& q) const {
+    void Next(const Q::Ref<const Node>& self, const Q::Point& q) const {
         if (Q::Detail::CancelIfActivated(c_, q)) return;
         const Arguments& arguments = *arguments_;
         auto ready = Q::Detail::MakeNext(
@@ -105,7 +105,7 @@ private:
     DrawFunction<R> draw_;
     std::shared_ptr<const Arguments> arguments_;
     AttributeTransact t_;
-    std::shared_ptr<Q::ProcId> pid_;
+    Q::Ref<Q::ProcId> pid_;
     Q::ContParams<R> c_;
     mutable double values_[MaxDrawArguments] = {};
     mutable std::size_t next_ = 0;  // one loop per entering transact
@@ -166,8 +166,9 @@ TransactElement<R> Draw(DrawFunction<R> draw, std::vector<DrawArgument> argument
         });
     return TransactElement<R>([draw, shared](const AttributeTransact& t, Q::ProcId& pid, const Q::ContParams<R>& c,
                                              const Q::Point& p) {
-        auto loop = std::make_shared<const DrawLoop<R>>(draw, shared, t, pid.shared_from_this(), c);
-        loop->Next(loop, p);
+        Q::Ref<const Q::Detail::ContNode<double>> loop =
+            Q::MakeRef<const DrawLoop<R>>(draw, shared, t, Q::Ref<Q::ProcId>(&pid), c);
+        static_cast<const DrawLoop<R>&>(*loop).Next(loop, p);
     });
 }
 

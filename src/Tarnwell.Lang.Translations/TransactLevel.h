@@ -90,45 +90,53 @@ TransactElement<T> Then(TransactElement<A> first, Pick pick) {
 // cancellation check; the block answers their values.
 TransactElement<Translations::Detail::IndexBuffer> Indices(std::vector<TransactElement<std::int32_t>> indices);
 
-template <typename S, typename T>
-using FoldFunction = std::shared_ptr<const std::function<S(const S&, const T&)>>;
-
-// The state of one transact's passage through a fold: its own accumulator, and the record, held
-// so that the loops over it stay valid whatever else lets go of the block.
+// What a fold block holds: the function, the initial state and the record of item blocks.
 template <typename S, typename T, int N>
-struct FoldPassage {
-    FoldFunction<S, T> f;
+struct FoldData {
+    std::function<S(const S&, const T&)> f;
+    S state0;
     std::shared_ptr<const RankedArray<TransactElement<T>, N>> record;
+};
+
+// One transact's passage through a fold: its own accumulator. It holds the fold's data, so that
+// the loops over the record stay valid whatever else lets go of the block.
+template <typename S, typename T, int N>
+struct FoldPassage final : Q::Detail::RefCounted {
+    FoldPassage(std::shared_ptr<const FoldData<S, T, N>> d, const AttributeTransact& t)
+        : data(std::move(d)), transact(t), state(data->state0) {}
+    std::shared_ptr<const FoldData<S, T, N>> data;
     AttributeTransact transact;
     S state;
 };
 
+template <typename S, typename T, int N>
+using PassageRef = Q::Ref<FoldPassage<S, T, N>>;
+
 // The step of one item: the item block runs for the transact to its end; its result is folded in,
 // an exception of f going to the exception continuation.
 template <typename S, typename T, int N>
-Q::Proc<Q::Unit> FoldItemStep(const std::shared_ptr<FoldPassage<S, T, N>>& passage, const TransactElement<T>& item) {
+Q::Proc<Q::Unit> FoldItemStep(const PassageRef<S, T, N>& passage, const TransactElement<T>* item) {
     return Q::Proc<Q::Unit>([passage, item](Q::ProcId& pid, const Q::ContParams<Q::Unit>& c, const Q::Point& p) {
         if (Q::Detail::CancelIfActivated(c, p)) return;
         Q::ContFn<T> k([passage, c](const T& a, const Q::Point& q) {
             if (Q::Detail::CancelIfActivated(c, q)) return;
-            auto next = Q::Detail::MakeNext([&] { return (*passage->f)(passage->state, a); }, c.Aux, q);
+            auto next = Q::Detail::MakeNext([&] { return passage->data->f(passage->state, a); }, c.Aux, q);
             if (!next) return;
             passage->state = std::move(*next);
             c.Cont(Q::unit, q);
         });
-        item.Invoke(passage->transact, pid, Q::ContParams<T>{std::move(k), c.Aux}, p);
+        item->Invoke(passage->transact, pid, Q::ContParams<T>{std::move(k), c.Aux}, p);
     });
 }
 
 // The loop over one level of the record: the loop of the level below for every element, the item
 // step at the bottom. Items that complete at once go round without deepening the stack.
 template <typename S, typename T, int N, int M>
-Q::Proc<Q::Unit> FoldLoop(const std::shared_ptr<FoldPassage<S, T, N>>& passage,
-                          const RankedArray<TransactElement<T>, M>& x) {
+Q::Proc<Q::Unit> FoldLoop(const PassageRef<S, T, N>& passage, const RankedArray<TransactElement<T>, M>& x) {
     using Element = typename RankedArray<TransactElement<T>, M>::Element;
     return Q::ProcBuilder::For(std::span<const Element>(x.Array), [passage](const Element& e) {
         if constexpr (M == 1)
-            return FoldItemStep<S, T, N>(passage, e);
+            return FoldItemStep<S, T, N>(passage, &e);
         else
             return FoldLoop<S, T, N, M - 1>(passage, e);
     });
@@ -137,20 +145,19 @@ Q::Proc<Q::Unit> FoldLoop(const std::shared_ptr<FoldPassage<S, T, N>>& passage,
 // The fold block over a record of rank N: per entering transact the cancellation check, a fresh
 // passage starting at state0, the nested loops, and then the accumulator passed on.
 template <typename S, typename T, int N>
-TransactElement<S> Fold(FoldFunction<S, T> f, S state0, std::shared_ptr<const RankedArray<TransactElement<T>, N>> x) {
-    return TransactElement<S>([f = std::move(f), state0 = std::move(state0), x = std::move(x)](
-                                  const AttributeTransact& t, Q::ProcId& pid, const Q::ContParams<S>& c,
-                                  const Q::Point& p) {
+TransactElement<S> Fold(std::shared_ptr<const FoldData<S, T, N>> data) {
+    return TransactElement<S>([data = std::move(data)](const AttributeTransact& t, Q::ProcId& pid,
+                                                       const Q::ContParams<S>& c, const Q::Point& p) {
         if (Q::Detail::CancelIfActivated(c, p)) return;
         auto loop = Q::Detail::MakeNext(
             [&] {
-                auto passage = std::make_shared<FoldPassage<S, T, N>>(FoldPassage<S, T, N>{f, x, t, state0});
+                auto passage = Q::MakeRef<FoldPassage<S, T, N>>(data, t);
                 Q::ContFn<Q::Unit> done([passage, c](const Q::Unit&, const Q::Point& q) {
                     if (Q::Detail::CancelIfActivated(c, q)) return;
                     S result = passage->state;
                     c.Cont(result, q);
                 });
-                return std::make_pair(FoldLoop<S, T, N, N>(passage, *passage->record), std::move(done));
+                return std::make_pair(FoldLoop<S, T, N, N>(passage, *data->record), std::move(done));
             },
             c.Aux, p);
         if (!loop) return;
@@ -235,8 +242,8 @@ TransactElement<T> Never() {
 // and item types, f held type-erased.
 template <typename S, typename T, int N, typename F>
 TransactElement<S> Fold(const F& f, S state0, std::shared_ptr<const RankedArray<TransactElement<T>, N>> x) {
-    return Detail::Fold<S, T, N>(std::make_shared<const std::function<S(const S&, const T&)>>(f), std::move(state0),
-                                 std::move(x));
+    return Detail::Fold<S, T, N>(std::make_shared<const Detail::FoldData<S, T, N>>(
+        Detail::FoldData<S, T, N>{std::function<S(const S&, const T&)>(f), std::move(state0), std::move(x)}));
 }
 
 // One process: the index blocks run one after another for the transact, each to its end; then the
