@@ -3,6 +3,7 @@
 #include "Tarnwell.Diagrams/cascade/DeletingManager.h"
 #include "Tarnwell.Diagrams/cascade/TracerChain.h"
 #include "Tarnwell.Diagrams/graphs/Graph.h"
+#include "Tarnwell.Diagrams/graphs/GraphScopes.h"
 
 namespace Tarnwell::Diagrams::Graphs {
 
@@ -99,14 +100,14 @@ void DeletingManager::PrependTracer(DeletingTracerPtr tracer) {
 
 void DeletingManager::Delete(Graph& graph, const NodeRange& nodes, const NodeIndicator& predicate, bool prototypes) {
     const std::vector<DeletingTracerPtr> chain = Chain().Snapshot();
-    if (!prototypes) graph.BeginOperation(GraphMessage::RemovingNodeGraph);
+    OperationScope operation(prototypes ? nullptr : &graph, ToString(GraphMessage::RemovingNodeGraph));
     for (const DeletingTracerPtr& tracer : chain) {
         DeletingContext context(graph, prototypes);
         DeletingWalker walker(*tracer, context, predicate);
         Node::Trace(nodes, walker);
         for (const DeletingOperationPtr& op : context.AppendedOperations()) op->Apply();
     }
-    if (!prototypes) graph.EndOperation();
+    operation.Complete();
 }
 
 }  // namespace Tarnwell::Diagrams::Graphs

@@ -2,6 +2,12 @@
 
 #include <stdexcept>
 
+#include "Tarnwell.Diagrams/changes/GraphPropertyOperations.h"
+#include "Tarnwell.Diagrams/changes/NodeRangeOperations.h"
+#include "Tarnwell.Diagrams/changes/RelationOperations.h"
+#include "Tarnwell.Diagrams/graphs/GraphScopes.h"
+#include "Tarnwell.Diagrams/operations/OperationActionRegister.h"
+
 namespace Tarnwell::Diagrams::Graphs {
 
 std::string ToString(GraphMessage message) {
@@ -57,17 +63,52 @@ void Graph::ForEachNodeThenPrototype(F f) {
 Names::INameCollection& Graph::Subnames() { throw std::runtime_error("The modeling diagram is expected"); }
 
 // Without a register nothing is logged and brackets are empty.
-void Graph::BeginOperation(const std::string&, bool) {}
-void Graph::EndOperation(bool) {}
-void Graph::CancelOperation() {}
-bool Graph::IsLogging(Operations::OperationLevel) const { return false; }
-bool Graph::IsInteractive() const { return true; }
-void Graph::SuspendLogging(Operations::OperationLevel) {}
-void Graph::ResumeLogging(Operations::OperationLevel) {}
-void Graph::Log(Operations::SourceOperationPtr) {}
-Actions::IActionLogger* Graph::RootLogger() { return nullptr; }
-bool Graph::IsRecording() const { return false; }
-void Graph::Log(Actions::ActionPtr) {}
+void Graph::BeginOperation(const std::string& message, bool append) {
+    if (register_) register_->BeginOperation(message, append);
+}
+void Graph::EndOperation(bool prepend) {
+    if (register_) register_->EndOperation(prepend);
+}
+void Graph::CancelOperation() {
+    if (register_) register_->CancelOperation();
+}
+bool Graph::IsLogging(Operations::OperationLevel level) const { return register_ && register_->IsLogging(level); }
+bool Graph::IsInteractive() const { return !register_ || register_->IsInteractive(); }
+void Graph::SuspendLogging(Operations::OperationLevel level) {
+    if (register_) register_->SuspendLogging(level);
+}
+void Graph::ResumeLogging(Operations::OperationLevel level) {
+    if (register_) register_->ResumeLogging(level);
+}
+void Graph::Log(Operations::SourceOperationPtr operation) {
+    if (register_) register_->Log(std::move(operation));
+}
+Actions::IActionLogger* Graph::RootLogger() {
+    Actions::IActionLogger* log = register_ ? register_->ActionLogger() : nullptr;
+    return log ? log->RootLogger() : nullptr;
+}
+bool Graph::IsRecording() const {
+    Actions::IActionLogger* log = register_ ? register_->ActionLogger() : nullptr;
+    return log && log->IsRecording();
+}
+void Graph::Log(Actions::ActionPtr action) {
+    if (register_) register_->Log(std::move(action));
+}
+
+void Graph::LogRange(NodeInnerRangeOp kind, NodeRangeEventArgs& args) {
+    // An empty range changes nothing: there is nothing to undo.
+    if (!register_ || args.Nodes.empty() || !IsLogging(Operations::OperationLevel::InnerLevel)) return;
+    Log(std::make_shared<NodeInnerRangeOpSourceOperation>(kind, args.Nodes, *this));
+}
+
+void Graph::LogRelation(const Relation& relation, bool added) {
+    if (!register_ || relation.Source().IsPrototype() || relation.Target().IsPrototype()) return;
+    const bool inner = IsLogging(Operations::OperationLevel::InnerLevel);
+    const bool outer = !inner && IsLogging(Operations::OperationLevel::OuterLevel);
+    if (!inner && !outer) return;
+    Log(std::make_shared<RelationOpSourceOperation>(relation, added ? RelationOp::AddRelation : RelationOp::RemoveRelation,
+                                                    inner, outer));
+}
 
 void Graph::SetName(const Names::Name& name) {
     if (name == name_) return;
@@ -75,6 +116,7 @@ void Graph::SetName(const Names::Name& name) {
     OnNameProbing(args);
     if (!args.Accepted) return;
     OnNameChanging(args);
+    Log(std::make_shared<GraphNameChangedSourceOperation>(*this, name_, name));
     name_ = name;
     OnNameChanged(args);
 }
@@ -82,6 +124,7 @@ void Graph::SetName(const Names::Name& name) {
 void Graph::SetDescription(const std::string& text) {
     if (text == description_) return;
     OnDescriptionChanging(EventArgs::Empty());
+    Log(std::make_shared<GraphDescriptionChangedSourceOperation>(*this, description_, text));
     description_ = text;
     OnDescriptionChanged(EventArgs::Empty());
 }
@@ -89,6 +132,7 @@ void Graph::SetDescription(const std::string& text) {
 void Graph::SetPresentable(bool value) {
     if (value == presentable_) return;
     OnPresentableChanging(EventArgs::Empty());
+    Log(std::make_shared<GraphPresentableChangedSourceOperation>(*this, presentable_, value));
     presentable_ = value;
     OnPresentableChanged(EventArgs::Empty());
 }
@@ -107,11 +151,13 @@ void Graph::OnSolutionLeave(EventArgs& args) {
 }
 
 void Graph::TriggerRelationAdded(RelationEventArgs& args) {
+    LogRelation(args.Relation, true);
     relationAdded_.Invoke(args);
     OnRelationAdded(args);
 }
 
 void Graph::TriggerRelationRemoved(RelationEventArgs& args) {
+    LogRelation(args.Relation, false);
     relationRemoved_.Invoke(args);
     OnRelationRemoved(args);
 }
@@ -122,6 +168,7 @@ void Graph::LoadRange(NodeRangeEventArgs& args, Kind kind) {
     for (const NodePtr& n : args.Nodes) n->parentElement_ = this;
     for (const NodePtr& n : args.Nodes) n->TriggerLoaded(args);
     if (kind == Kind::Regular) {
+        LogRange(NodeInnerRangeOp::LoadRange, args);
         nodeRangeLoaded_.Invoke(args);
         OnNodeRangeLoaded(args);
     } else {
@@ -132,6 +179,7 @@ void Graph::LoadRange(NodeRangeEventArgs& args, Kind kind) {
 
 void Graph::UnloadRange(NodeRangeEventArgs& args, Kind kind) {
     if (!activeContext_) return;
+    if (kind == Kind::Regular) LogRange(NodeInnerRangeOp::UnloadRange, args);
     (kind == Kind::Regular ? nodeRangeUnloaded_ : prototypeRangeUnloaded_).Invoke(args);
     for (const NodePtr& n : args.Nodes) n->TriggerUnloaded(args);
     for (const NodePtr& n : args.Nodes) n->parentElement_ = nullptr;
@@ -143,8 +191,8 @@ void Graph::UnloadRange(NodeRangeEventArgs& args, Kind kind) {
 void Graph::AddRangeSteps(NodeRangeEventArgs& args, Kind kind) {
     const bool regular = kind == Kind::Regular;
     CheckDetached(args.Nodes);
-    if (regular) BeginOperation(GraphMessage::AddingNodeRange);
-    else BeginQuasiOperation();
+    OperationScope operation(regular ? this : nullptr, Graphs::ToString(GraphMessage::AddingNodeRange));
+    if (!regular) BeginQuasiOperation();
     const bool withSolution = solution_ != nullptr;
     if (withSolution)
         for (const NodePtr& n : args.Nodes) n->TriggerSolutionChanging(args);
@@ -161,6 +209,7 @@ void Graph::AddRangeSteps(NodeRangeEventArgs& args, Kind kind) {
         else prototypeList_.Add(n);
         if (n->selected_) selected.push_back(n);
     }
+    if (regular) LogRange(NodeInnerRangeOp::AddRange, args);
     (regular ? nodeRangeAdded_ : prototypeRangeAdded_).Invoke(args);
     if (!selected.empty()) {
         NodeRangeEventArgs selection(std::move(selected));
@@ -177,7 +226,7 @@ void Graph::AddRangeSteps(NodeRangeEventArgs& args, Kind kind) {
         for (const NodePtr& n : args.Nodes) n->TriggerSolutionEnter(args);
     }
     if (regular) {
-        EndOperation();
+        operation.Complete();
         SetModified();
         OnNodeRangeAdded(args);
     } else {
@@ -190,8 +239,8 @@ void Graph::RemoveRangeSteps(NodeRangeEventArgs& args, Kind kind) {
     const bool regular = kind == Kind::Regular;
     for (const NodePtr& n : args.Nodes)
         if (n->graph_ != this) InvalidGraph();
-    if (regular) BeginOperation(GraphMessage::RemovingNodeRange);
-    else BeginQuasiOperation();
+    OperationScope operation(regular ? this : nullptr, Graphs::ToString(GraphMessage::RemovingNodeRange));
+    if (!regular) BeginQuasiOperation();
     const bool withSolution = solution_ != nullptr;
     if (withSolution) {
         for (const NodePtr& n : args.Nodes) n->TriggerSolutionLeave(args);
@@ -219,13 +268,14 @@ void Graph::RemoveRangeSteps(NodeRangeEventArgs& args, Kind kind) {
         if (regular) nodeList_.Remove(*n);
         else prototypeList_.Remove(*n);
     }
+    if (regular) LogRange(NodeInnerRangeOp::RemoveRange, args);
     (regular ? nodeRangeRemoved_ : prototypeRangeRemoved_).Invoke(args);
     for (const NodePtr& n : args.Nodes) n->TriggerAttachedChanged(args);
     for (const NodePtr& n : args.Nodes) n->TriggerGraphChanged(args);
     if (withSolution)
         for (const NodePtr& n : args.Nodes) n->TriggerSolutionChanged(args);
     if (regular) {
-        EndOperation();
+        operation.Complete();
         SetModified();
         OnNodeRangeRemoved(args);
     } else {
@@ -236,15 +286,19 @@ void Graph::RemoveRangeSteps(NodeRangeEventArgs& args, Kind kind) {
 
 void Graph::RelateRangeSteps(NodeRangeEventArgs& args, Kind kind, bool related) {
     const bool regular = kind == Kind::Regular;
-    if (regular) BeginOperation(related ? GraphMessage::RelatingNodeRange : GraphMessage::UnrelatingNodeRange);
-    else BeginQuasiOperation();
+    OperationScope operation(regular ? this : nullptr,
+                             Graphs::ToString(related ? GraphMessage::RelatingNodeRange : GraphMessage::UnrelatingNodeRange));
+    if (!regular) BeginQuasiOperation();
     for (const NodePtr& n : args.Nodes) n->TriggerRelatedChanging(args);
     for (const NodePtr& n : args.Nodes) n->related_ = related;
-    if (regular) (related ? nodeRangeRelated_ : nodeRangeUnrelated_).Invoke(args);
+    if (regular) {
+        LogRange(related ? NodeInnerRangeOp::RelateRange : NodeInnerRangeOp::UnrelateRange, args);
+        (related ? nodeRangeRelated_ : nodeRangeUnrelated_).Invoke(args);
+    }
     else (related ? prototypeRangeRelated_ : prototypeRangeUnrelated_).Invoke(args);
     for (const NodePtr& n : args.Nodes) n->TriggerRelatedChanged(args);
     if (regular) {
-        EndOperation();
+        operation.Complete();
         if (related) OnNodeRangeRelated(args);
         else OnNodeRangeUnrelated(args);
     } else {
@@ -367,5 +421,41 @@ void Graph::SetId(std::string id) {
     id_ = std::move(id);
     if (activeContext_) LoadAll();
 }
+
+}  // namespace Tarnwell::Diagrams::Graphs
+
+namespace Tarnwell::Diagrams::Graphs {
+
+// Scope guards
+
+OperationScope::OperationScope(Graph* graph, const std::string& message, bool append) : graph_(graph) {
+    if (graph_) graph_->BeginOperation(message, append);
+}
+
+OperationScope::OperationScope(Graph& graph, GraphMessage message) : OperationScope(&graph, ToString(message)) {}
+
+OperationScope::OperationScope(Node& node, const std::string& message, bool append)
+    : OperationScope(node.IsPrototype() ? nullptr : node.GetGraph(), message, append) {}
+
+OperationScope::~OperationScope() {
+    if (!graph_) return;
+    // Unwinding: the original error goes on; a failing rollback must not replace it.
+    try {
+        graph_->CancelOperation();
+    } catch (...) {
+    }
+}
+
+void OperationScope::Complete(bool prepend) {
+    Graph* graph = graph_;
+    graph_ = nullptr;
+    if (graph) graph->EndOperation(prepend);
+}
+
+SuspensionScope::SuspensionScope(Graph& graph, Operations::OperationLevel level) : graph_(graph), level_(level) {
+    graph_.SuspendLogging(level_);
+}
+
+SuspensionScope::~SuspensionScope() { graph_.ResumeLogging(level_); }
 
 }  // namespace Tarnwell::Diagrams::Graphs

@@ -12,17 +12,26 @@
 #include "Tarnwell.Diagrams/graphs/NodeLists.h"
 #include "Tarnwell.Diagrams/operations/IOperationContext.h"
 #include "Tarnwell.Diagrams/operations/ISourceOperationLogger.h"
+#include "Tarnwell.Diagrams/operations/OperationLevel.h"
 #include "model/actions/IActionLogger.h"
 #include "model/names/INamed.h"
 #include "model/names/NameChannels.h"
 
+namespace Tarnwell::Diagrams::Operations {
+class OperationActionRegister;
+}  // namespace Tarnwell::Diagrams::Operations
+
 namespace Tarnwell::Diagrams::Graphs {
+
+enum class NodeInnerRangeOp;
 
 // The document model of one diagram: its regular nodes, selected nodes, prototypes and selected
 // prototypes on four intrusive lists, changed only in ranges through the four collections. Each
 // range step runs over the whole range before the next begins. The graph is also the logging
-// facade of everything in it; it logs nothing until it has a register. Graphs are owned through
-// std::shared_ptr; the graph keeps its nodes alive while they are on its lists.
+// facade of everything in it; it logs nothing until it has a register, and then it logs every
+// range step, relation and property change of its own before any subscriber of the event hears
+// of it. Graphs are owned through std::shared_ptr; the graph keeps its nodes alive while they are
+// on its lists.
 class Graph : public std::enable_shared_from_this<Graph>,
               public virtual Names::INameSpace,
               public Operations::IOperationElement,
@@ -38,6 +47,7 @@ public:
     // A graph in a context is registered again under its new id.
     void SetId(std::string id);
     Operations::IOperationElement* ParentElement() const override { return nullptr; }
+    std::shared_ptr<Operations::IOperationElement> SharedElement() override { return shared_from_this(); }
     // Scratch marks of callers, also the graph's name context.
     Names::NameContext& Tags() { return tags_; }
 
@@ -55,6 +65,9 @@ public:
     Operations::IOperationContext* ActiveContext() const { return activeContext_; }
     Operations::IOperationContext* ActiveContextCSharp() const { return activeContext_; }
     void SetActiveContext(Operations::IOperationContext* context);
+    // The register to which all logging goes; not owned. Null logs nothing.
+    Operations::OperationActionRegister* OperationActionRegisterCSharp() const { return register_; }
+    void SetOperationActionRegisterCSharp(Operations::OperationActionRegister* value) { register_ = value; }
 
     const std::string& Description() const { return description_; }
     void SetDescription(const std::string& text);
@@ -247,6 +260,9 @@ private:
     void UnregisterFromContext();
     template <class F>
     void ForEachNodeThenPrototype(F f);
+    // The graph's own logging handlers of its range and relation events.
+    void LogRange(NodeInnerRangeOp kind, NodeRangeEventArgs& args);
+    void LogRelation(const Relation& relation, bool added);
 
     std::string id_;
     Names::NameContext tags_;
@@ -259,6 +275,7 @@ private:
     PrototypeCollection prototypes_{*this};
     SelectedPrototypeCollection selectedPrototypes_{*this};
     Operations::IOperationContext* activeContext_ = nullptr;
+    Operations::OperationActionRegister* register_ = nullptr;
     Names::Name name_;
     std::string description_;
     bool presentable_ = true;

@@ -70,6 +70,7 @@ public:
     Graph* GraphCSharp() const { return graph_; }
     Operations::IOperationContext* ActiveContext() const { return activeContext_; }
     Operations::IOperationElement* ParentElement() const override { return parentElement_; }
+    std::shared_ptr<Operations::IOperationElement> SharedElement() override { return shared_from_this(); }
     const std::optional<std::string>& LegacyId() const { return legacyId_; }
     void SetLegacyId(std::string id) { legacyId_ = std::move(id); }
     // The graph's solution; null outside a graph and for a prototype.

@@ -3,7 +3,10 @@
 
 #include "Tarnwell.Diagrams/cascade/CopyingManager.h"
 #include "Tarnwell.Diagrams/cascade/DeletingManager.h"
+#include "Tarnwell.Diagrams/changes/NodeRangeOperations.h"
+#include "Tarnwell.Diagrams/changes/RelationOperations.h"
 #include "Tarnwell.Diagrams/graphs/Graph.h"
+#include "Tarnwell.Diagrams/graphs/GraphScopes.h"
 #include "platform/InvalidOperationException.h"
 
 namespace Tarnwell::Diagrams::Graphs {
@@ -95,6 +98,20 @@ BatchRelations CollectBatchRelations(const NodeRange& nodes, const BatchMarker& 
     return out;
 }
 
+// The batch as one outer operation, while the graph logs at the outer level.
+void LogGraph(Graph& graph, NodeOuterGraphOp kind, const NodeRange& nodes, const std::vector<Relation>& relations) {
+    if (graph.IsLogging(OperationLevel::OuterLevel))
+        graph.Log(std::make_shared<NodeOuterGraphOpSourceOperation>(kind, nodes, relations, graph));
+}
+
+// A relation inside a batch, which the graph does not hear of, logged explicitly.
+void LogInternalRelation(Graph& graph, const Relation& r, RelationOp kind) {
+    if (r.Source().IsLogging(OperationLevel::OuterLevel) || r.Target().IsLogging(OperationLevel::OuterLevel))
+        InvalidOperation();
+    if (graph.IsLogging(OperationLevel::OuterLevel))
+        graph.Log(std::make_shared<RelationOpSourceOperation>(r, kind, false, true));
+}
+
 NodeRange Keep(const NodeRange& nodes, const std::function<bool(const Node&)>& contains) {
     NodeRange kept;
     kept.reserve(nodes.size());
@@ -113,13 +130,15 @@ bool NodeCollection::Contains(const Node& node) const { return !node.IsPrototype
 
 void NodeCollection::AddRange(const NodeRange& nodes) {
     if (nodes.empty()) return;
-    graph_.BeginOperation(GraphMessage::AddingNodeRange);
-    graph_.SuspendLogging(OperationLevel::InnerLevel);
-    NodeRangeEventArgs args(nodes);
-    graph_.TriggerNodeRangeLoaded(args);
-    graph_.TriggerNodeRangeAdded(args);
-    graph_.ResumeLogging(OperationLevel::InnerLevel);
-    graph_.EndOperation();
+    OperationScope operation(graph_, GraphMessage::AddingNodeRange);
+    LogGraph(graph_, NodeOuterGraphOp::AddGraph, nodes, {});
+    {
+        SuspensionScope inner(graph_, OperationLevel::InnerLevel);
+        NodeRangeEventArgs args(nodes);
+        graph_.TriggerNodeRangeLoaded(args);
+        graph_.TriggerNodeRangeAdded(args);
+    }
+    operation.Complete();
 }
 
 void NodeCollection::AddGraph(const NodeRange& nodes, const std::vector<Relation>& relations) {
@@ -127,32 +146,33 @@ void NodeCollection::AddGraph(const NodeRange& nodes, const std::vector<Relation
     if (nodes.empty()) InvalidOperation();
     BatchMarker mark(nodes);
     const std::vector<char> internal = Classify(mark, relations);
-    graph_.BeginOperation(GraphMessage::AddingNodeGraph);
-    graph_.SuspendLogging(OperationLevel::InnerLevel);
-    NodeRangeEventArgs args(nodes);
-    graph_.TriggerNodeRangeLoaded(args);
-    graph_.TriggerNodeRangeUnrelated(args);
-    // Relations inside the batch are wired while the nodes are outside the graph.
-    for (std::size_t i = 0; i < relations.size(); ++i) {
-        if (!internal[i]) continue;
-        const Relation& r = relations[i];
-        if (r.Source().IsLogging(OperationLevel::OuterLevel) || r.Target().IsLogging(OperationLevel::OuterLevel))
-            InvalidOperation();
-        r.Source().Relations().Add(r);
+    OperationScope operation(graph_, GraphMessage::AddingNodeGraph);
+    LogGraph(graph_, NodeOuterGraphOp::AddGraph, nodes, relations);
+    {
+        SuspensionScope inner(graph_, OperationLevel::InnerLevel);
+        NodeRangeEventArgs args(nodes);
+        graph_.TriggerNodeRangeLoaded(args);
+        graph_.TriggerNodeRangeUnrelated(args);
+        // Relations inside the batch are wired while the nodes are outside the graph.
+        for (std::size_t i = 0; i < relations.size(); ++i) {
+            if (!internal[i]) continue;
+            const Relation& r = relations[i];
+            LogInternalRelation(graph_, r, RelationOp::AddRelation);
+            r.Source().Relations().Add(r);
+        }
+        graph_.TriggerNodeRangeAdded(args);
+        // Crossing relations reach the graph through its relation events.
+        for (std::size_t i = 0; i < relations.size(); ++i)
+            if (!internal[i]) relations[i].Source().Relations().Add(relations[i]);
+        graph_.TriggerNodeRangeRelated(args);
     }
-    graph_.TriggerNodeRangeAdded(args);
-    // Crossing relations reach the graph through its relation events.
-    for (std::size_t i = 0; i < relations.size(); ++i)
-        if (!internal[i]) relations[i].Source().Relations().Add(relations[i]);
-    graph_.TriggerNodeRangeRelated(args);
-    graph_.ResumeLogging(OperationLevel::InnerLevel);
-    graph_.EndOperation();
+    operation.Complete();
 }
 
 void NodeCollection::AddGraph(const NodeRange& nodes, const std::vector<Relation>& relations,
                               const std::vector<DanglingRelation>& exclusion) {
     if (exclusion.empty()) return AddGraph(nodes, relations);
-    graph_.BeginOperation(GraphMessage::AddingNodeGraph);
+    OperationScope operation(graph_, GraphMessage::AddingNodeGraph);
     graph_.Prototypes().AddGraph(nodes, relations);
     for (const DanglingRelation& d : exclusion) {
         // A dangling relation has exactly one end.
@@ -161,7 +181,7 @@ void NodeCollection::AddGraph(const NodeRange& nodes, const std::vector<Relation
             graph_.Prototypes().Remove(d.Source ? *d.Source : *d.Target);
     }
     graph_.Nodes().AddPrototypeRange(Keep(nodes, [](const Node& n) { return n.GetGraph() != nullptr; }));
-    graph_.EndOperation();
+    operation.Complete();
 }
 
 namespace {
@@ -183,7 +203,7 @@ public:
 void NodeCollection::AddPrototypeRange(const NodeRange& prototypes) {
     for (const NodePtr& p : prototypes)
         if (!graph_.Prototypes().Contains(*p)) throw std::runtime_error("Prototype required");
-    graph_.BeginOperation(GraphMessage::NormalizingNodeRange);
+    OperationScope operation(graph_, GraphMessage::NormalizingNodeRange);
     NormalizingTracer tracer;
     Node::Trace(prototypes, tracer);
     const NodeRange& traced = tracer.traced;
@@ -191,7 +211,7 @@ void NodeCollection::AddPrototypeRange(const NodeRange& prototypes) {
     for (const NodePtr& n : traced) n->TriggerNormalized(EventArgs::Empty());
     graph_.Prototypes().RemoveRange(traced);
     graph_.Nodes().AddGraph(traced, relations);
-    graph_.EndOperation();
+    operation.Complete();
 }
 
 bool NodeCollection::Remove(Node& node) {
@@ -212,25 +232,26 @@ void NodeCollection::RemoveGraph(const NodeRange& nodes) {
     BatchMarker mark(nodes);
     const BatchRelations batch = CollectBatchRelations(nodes, mark);
     const std::vector<Relation>& relations = batch.relations;
-    graph_.BeginOperation(GraphMessage::RemovingNodeGraph);
-    graph_.SuspendLogging(OperationLevel::InnerLevel);
-    NodeRangeEventArgs args(nodes);
-    graph_.TriggerNodeRangeUnrelated(args);
-    // Crossing relations go while the nodes are in the graph, which hears of them.
-    for (std::size_t i = 0; i < relations.size(); ++i)
-        if (!batch.internal[i]) relations[i].Source().Relations().Remove(relations[i]);
-    graph_.TriggerNodeRangeRemoved(args);
-    for (std::size_t i = 0; i < relations.size(); ++i) {
-        if (!batch.internal[i]) continue;
-        const Relation& r = relations[i];
-        if (r.Source().IsLogging(OperationLevel::OuterLevel) || r.Target().IsLogging(OperationLevel::OuterLevel))
-            InvalidOperation();
-        r.Source().Relations().Remove(r);
+    OperationScope operation(graph_, GraphMessage::RemovingNodeGraph);
+    LogGraph(graph_, NodeOuterGraphOp::RemoveGraph, nodes, relations);
+    {
+        SuspensionScope inner(graph_, OperationLevel::InnerLevel);
+        NodeRangeEventArgs args(nodes);
+        graph_.TriggerNodeRangeUnrelated(args);
+        // Crossing relations go while the nodes are in the graph, which hears of them.
+        for (std::size_t i = 0; i < relations.size(); ++i)
+            if (!batch.internal[i]) relations[i].Source().Relations().Remove(relations[i]);
+        graph_.TriggerNodeRangeRemoved(args);
+        for (std::size_t i = 0; i < relations.size(); ++i) {
+            if (!batch.internal[i]) continue;
+            const Relation& r = relations[i];
+            LogInternalRelation(graph_, r, RelationOp::RemoveRelation);
+            r.Source().Relations().Remove(r);
+        }
+        graph_.TriggerNodeRangeRelated(args);
+        graph_.TriggerNodeRangeUnloaded(args);
     }
-    graph_.TriggerNodeRangeRelated(args);
-    graph_.TriggerNodeRangeUnloaded(args);
-    graph_.ResumeLogging(OperationLevel::InnerLevel);
-    graph_.EndOperation();
+    operation.Complete();
 }
 
 void NodeCollection::Clear() { RemoveGraph(Snapshot()); }

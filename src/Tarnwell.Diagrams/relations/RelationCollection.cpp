@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "Tarnwell.Diagrams/graphs/Graph.h"
+#include "Tarnwell.Diagrams/graphs/GraphScopes.h"
 #include "Tarnwell.Diagrams/graphs/Node.h"
 
 namespace Tarnwell::Diagrams::Graphs {
@@ -114,10 +115,10 @@ bool RelationCollection::RemoveRelation(const Relation& relation) {
         // An orphaned dependent leaves the graph, joined to the step that orphaned it.
         Graph& g = *t.GetGraph();
         NodePtr hold = t.shared_from_this();
-        g.BeginOperation("Removing the orphan node", true);
+        OperationScope operation(&g, "Removing the orphan node", true);
         if (t.IsPrototype()) g.Prototypes().Remove(t);
         else g.Nodes().Remove(t);
-        g.EndOperation();
+        operation.Complete();
     }
     return true;
 }
@@ -149,16 +150,17 @@ void RelationCollection::Add(const Relation& relation) {
     if (!conflict) return AddActivated(r);
     if (*conflict == r) return;
     const Relation replaced = *conflict;
-    BeginOperation(RelationMessage::ReplaceRelation);
+    // The bracket stays on the graph it was opened on, also when the owner leaves it.
+    OperationScope operation(owner_, ToString(RelationMessage::ReplaceRelation));
     RemoveRelation(replaced);
     AddActivated(r);
-    EndOperation();
+    operation.Complete();
 }
 
 void RelationCollection::Clear() {
-    BeginOperation(RelationMessage::ClearRelations);
+    OperationScope operation(owner_, ToString(RelationMessage::ClearRelations));
     while (!list_.empty()) Remove(list_.front());
-    EndOperation();
+    operation.Complete();
 }
 
 bool RelationCollection::Contains(const Relation& relation) const { return IndexOf(relation) >= 0; }

@@ -1,0 +1,88 @@
+#include "Tarnwell.Diagrams/operations/OperationAction.h"
+#include "Tarnwell.Diagrams/operations/OperationActionLogger.h"
+#include "Tarnwell.Diagrams/operations/OperationActionRegister.h"
+#include "model/events/NotSupportedException.h"
+
+namespace Tarnwell::Diagrams::Operations {
+
+namespace {
+
+void Replay(IUndoableOperation& operation, bool isInner, bool isOuter, bool redo) {
+    OperationLevel level;
+    if (isInner) level = OperationLevel::InnerLevel;
+    else if (isOuter) level = OperationLevel::OuterLevel;
+    else return;
+    if (redo) operation.Redo(level, OperationMode::ForegroundMode);
+    else operation.Undo(level, OperationMode::ForegroundMode);
+}
+
+}  // namespace
+
+// OperationAction
+
+void OperationAction::Undo() {
+    Action::Undo();
+    Replay(*operation_, isInner_, isOuter_, false);
+}
+
+void OperationAction::Redo() {
+    Action::Redo();
+    Replay(*operation_, isInner_, isOuter_, true);
+}
+
+void OperationAction::Include(Actions::IAction&) { throw NotSupportedException("Not Supported Operation"); }
+void OperationAction::Modify(Actions::IAction&) { throw NotSupportedException("Not Supported Operation"); }
+
+void OperationAction::Dispose(bool disposing) {
+    if (disposing) operation_->Dispose();
+    Action::Dispose(disposing);
+}
+
+// OperationActionLogger
+
+bool OperationActionLogger::IsLogging(OperationLevel level) const {
+    if (!actionLogger_->IsLogging()) return false;
+    return level == OperationLevel::OuterLevel ? outerSuspended_ == 0 : suspended_ == 0;
+}
+
+void OperationActionLogger::SuspendLogging(OperationLevel level) {
+    if (level == OperationLevel::OuterLevel) ++outerSuspended_;
+    ++suspended_;
+}
+
+void OperationActionLogger::ResumeLogging(OperationLevel level) {
+    if (level == OperationLevel::OuterLevel) --outerSuspended_;
+    --suspended_;
+}
+
+void OperationActionLogger::Log(Actions::ActionPtr action) {
+    if (suspended_ == 0) actionLogger_->Log(std::move(action));
+    else action->Dispose();
+}
+
+void OperationActionLogger::Log(SourceOperationPtr operation) {
+    if (!actionLogger_->IsLogging()) return;
+    const ISourceOperation& op = *operation;
+    const bool inner = op.IsInner(), outer = op.IsOuter();
+    if (!((inner && suspended_ == 0) || (outer && outerSuspended_ == 0))) return;
+    if (auto* begin = dynamic_cast<const BeginSourceOperation*>(&op))
+        return Log(std::make_shared<Actions::OpenAction>(begin->Message(), begin->IsAppend()));
+    if (auto* end = dynamic_cast<const EndSourceOperation*>(&op))
+        return Log(std::make_shared<Actions::CloseAction>(end->IsPrepend()));
+    if (dynamic_cast<const CancelSourceOperation*>(&op)) return Log(std::make_shared<Actions::BreakAction>());
+    UndoableOperationPtr undoable = operation->CreateUndoable(*context_);
+    const std::int32_t weight = undoable->Weight();
+    actionLogger_->Log(std::make_shared<OperationAction>(std::move(undoable), inner, outer));
+    // Heavy operations occupy as many entries as they weigh, so that the history's limit sees
+    // them; the fillers are undone and redone with the action.
+    for (std::int32_t i = 1; i < weight; ++i) actionLogger_->Log(std::make_shared<Actions::EmptyPostAction>());
+}
+
+// OperationActionRegister
+
+void OperationActionRegister::Log(Actions::ActionPtr action) {
+    if (actionLogger_ && IsLogging(OperationLevel::InnerLevel)) actionLogger_->Log(std::move(action));
+    else if (action) action->Dispose();
+}
+
+}  // namespace Tarnwell::Diagrams::Operations

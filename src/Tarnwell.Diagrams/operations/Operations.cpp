@@ -1,0 +1,147 @@
+#include <stdexcept>
+
+#include "Tarnwell.Diagrams/operations/OperationContext.h"
+#include "Tarnwell.Diagrams/operations/OperationMarkers.h"
+#include "Tarnwell.Diagrams/operations/SourceOperationRegister.h"
+#include "platform/Format.h"
+#include "platform/NumberText.h"
+
+namespace Tarnwell::Diagrams::Operations {
+
+namespace {
+
+[[noreturn]] void MissingKey(const std::string& id) {
+    throw std::out_of_range("The given key '" + id + "' was not present in the dictionary.");
+}
+
+}  // namespace
+
+std::string OperationElementInfo::ToString() const {
+    return "{ ElementId = \"" + ElementId + "\"; ParentId = " + (ParentId ? "Some \"" + *ParentId + "\"" : "None") +
+           "; Counter = " + NumberText::ToString(Counter) + " }";
+}
+
+UndoableOperationPtr CancelSourceOperation::CreateUndoable(IOperationContext&) {
+    throw std::runtime_error("Operation Cancel is not supported");
+}
+
+// OperationContext
+
+void OperationContext::AddActivity(const std::string& id, OperationElementPtr element) {
+    if (!activeDict_.emplace(id, std::move(element)).second)
+        throw std::invalid_argument("An item with the same key has already been added. Key: " + id);
+}
+
+void OperationContext::RemoveActivity(const std::string& id) { activeDict_.erase(id); }
+
+void OperationContext::AddReference(const std::string& id, OperationElementPtr element) {
+    // Each step checks before it changes anything, so a failing step leaves its entry as it was.
+    std::string currentId = id;
+    OperationElementPtr current = std::move(element);
+    for (;;) {
+        IOperationElement* parent = current->ParentElement();
+        auto it = infoDict_.find(currentId);
+        if (it == infoDict_.end()) {
+            std::optional<std::string> parentId;
+            if (parent) parentId = parent->Id();
+            infoDict_.emplace(currentId, OperationElementInfo{currentId, parentId, 1});
+            referencedDict_[currentId] = std::move(current);
+            if (!parent) return;
+        } else {
+            OperationElementInfo& info = it->second;
+            if (info.ElementId != currentId) throw std::runtime_error("Invalid element id.");
+            if (parent && info.ParentId && *info.ParentId != parent->Id())
+                throw std::runtime_error("Invalid parent element id.");
+            ++info.Counter;
+            referencedDict_[currentId] = std::move(current);
+            // The parent already counts this child.
+            if (!parent || info.ParentId) return;
+            info.ParentId = parent->Id();
+        }
+        currentId = parent->Id();
+        current = parent->SharedElement();
+    }
+}
+
+void OperationContext::RemoveReference(const std::string& id) {
+    std::string currentId = id;
+    for (;;) {
+        auto it = infoDict_.find(currentId);
+        if (it == infoDict_.end()) MissingKey(currentId);
+        if (it->second.Counter > 1) {
+            --it->second.Counter;
+            return;
+        }
+        std::optional<std::string> parentId = std::move(it->second.ParentId);
+        infoDict_.erase(it);
+        // The element may go with its last reference; only after the entries are consistent.
+        OperationElementPtr released;
+        if (auto r = referencedDict_.find(currentId); r != referencedDict_.end()) {
+            released = std::move(r->second);
+            referencedDict_.erase(r);
+        }
+        if (!parentId) return;
+        currentId = std::move(*parentId);
+    }
+}
+
+void OperationContext::Clear() {
+    // Moved out first: destroying an element must not meet half-cleared dictionaries.
+    OperationElementDictionary active = std::move(activeDict_);
+    OperationElementDictionary referenced = std::move(referencedDict_);
+    activeDict_.clear();
+    referencedDict_.clear();
+    infoDict_.clear();
+}
+
+bool OperationContextModule::checkActivity(OperationLevel level, const std::string& id,
+                                           const IOperationContext& context) {
+    if (context.ActiveElements().count(id) != 0) return true;
+    if (level == OperationLevel::OuterLevel) return false;
+    throw std::runtime_error(Format("There is no active element %s", id));
+}
+
+const OperationElementPtr& OperationContextModule::Find(const OperationElementDictionary& dictionary,
+                                                        const std::string& id) {
+    auto it = dictionary.find(id);
+    if (it == dictionary.end()) MissingKey(id);
+    return it->second;
+}
+
+// SourceOperationRegister
+
+void SourceOperationRegister::Log(SourceOperationPtr operation) {
+    const ISourceOperation* op = operation.get();
+    const bool begin = dynamic_cast<const BeginSourceOperation*>(op) != nullptr;
+    bool opening, closing;
+    if (begin) {
+        ++begins_;
+        opening = begins_ == 1;
+        closing = false;
+    } else if (dynamic_cast<const EndSourceOperation*>(op) || dynamic_cast<const CancelSourceOperation*>(op)) {
+        --begins_;
+        opening = false;
+        closing = begins_ == 0;
+    } else {
+        opening = closing = begins_ == 0;
+    }
+    SourceOperationEventArgs args(std::move(operation), opening, closing);
+    // Whatever a handler logs meanwhile counts as nested; the count is restored on every exit,
+    // and a bracket whose opening failed does not stay counted.
+    struct Nested {
+        std::int32_t& begins;
+        bool begin;
+        bool done = false;
+        ~Nested() {
+            --begins;
+            if (!done && begin) --begins;
+        }
+    } nested{begins_, begin};
+    ++begins_;
+    operationLogging_.Invoke(args);
+    logger_->Log(args.Operation);
+    operationLogged_.Invoke(args);
+    nested.done = true;
+}
+
+}  // namespace Tarnwell::Diagrams::Operations
