@@ -8,6 +8,7 @@
 #include "Tarnwell.Diagrams/operations/SourceOperation.h"
 #include "Tarnwell.Diagrams/operations/UndoableOperation.h"
 #include "Tarnwell.Diagrams/relations/Relation.h"
+#include "Tarnwell.Diagrams/relations/RelationRecord.h"
 
 // The logged node ranges of a graph: single range steps (inner) and whole node graphs added or
 // removed with their relations (outer).
@@ -20,13 +21,6 @@ enum class NodeInnerRangeOp { LoadRange, UnloadRange, AddRange, RemoveRange, Rel
 enum class NodeOuterGraphOp { AddGraph, RemoveGraph };
 std::string ToString(NodeInnerRangeOp op);
 std::string ToString(NodeOuterGraphOp op);
-
-// A relation as an undoable operation keeps it: the ids of its ends and its descriptor.
-struct RelationRecord {
-    std::string SourceId;
-    std::string TargetId;
-    RelationDescriptor Descriptor;
-};
 
 // A range step that the graph logged while inner logging was on.
 class NodeInnerRangeOpSourceOperation final : public Operations::SourceOperation {

@@ -36,7 +36,7 @@ class Graph : public std::enable_shared_from_this<Graph>,
               public virtual Names::INameSpace,
               public Operations::IOperationElement,
               public Operations::ISourceOperationLogger,
-              public Actions::IActionLogger {
+              public virtual Actions::IActionLogger {
 public:
     explicit Graph(std::string id);
     ~Graph() override;

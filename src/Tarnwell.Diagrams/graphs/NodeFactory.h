@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Tarnwell.Diagrams/graphs/NodeRangeEventArgs.h"
+#include "Tarnwell.Diagrams/xml/XmlReaderModule.h"
 
 namespace Tarnwell::Diagrams::Graphs {
 
@@ -21,6 +22,11 @@ public:
     virtual NodePtr Create(const std::string& id);
     // A node with a fresh id and the contents of a node of this kind; no relations, no graph.
     NodePtr Copy(const Node& source);
+    // Readers of a node element of this kind: the node with the stored id, or, from an older
+    // diagram, with a fresh id and the stored one as its legacy id; its contents read over its
+    // initial ones. The node is in no graph.
+    Xml::XmlReaderOf<NodePtr> Read();
+    Xml::XmlReaderOf<NodePtr> ReadLegacy();
 };
 
 }  // namespace Tarnwell::Diagrams::Graphs

@@ -35,7 +35,8 @@ public:
     virtual void RemoveActionHappened(const ActionEventHandler& h) = 0;
 };
 
-class IActionRecorder : public IActionLogger {
+// Virtually derived, so that a logger can also be a recorder (a logging diagram is its own).
+class IActionRecorder : public virtual IActionLogger {
 public:
     virtual void AddRecordStarted(const ActionEventHandler& h) = 0;
     virtual void RemoveRecordStarted(const ActionEventHandler& h) = 0;

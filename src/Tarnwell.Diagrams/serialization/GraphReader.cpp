@@ -1,0 +1,230 @@
+#include "Tarnwell.Diagrams/serialization/GraphReader.h"
+
+#include <unordered_map>
+
+#include "Tarnwell.Diagrams/graphs/Graph.h"
+#include "Tarnwell.Diagrams/graphs/GraphScopes.h"
+#include "Tarnwell.Diagrams/graphs/NodeFactory.h"
+#include "Tarnwell.Diagrams/graphs/NodeRegistry.h"
+#include "Tarnwell.Diagrams/ids/Id.h"
+#include "Tarnwell.Diagrams/serialization/GraphWriter.h"
+#include "platform/Format.h"
+#include "platform/XmlException.h"
+
+namespace Tarnwell::Diagrams::Graphs {
+
+using ::Tarnwell::Xml::XmlException;
+using Xml::Nothing;
+using Xml::PullReader;
+using Xml::XmlReaderOf;
+using Xml::XmlResult;
+namespace M = Xml::XmlReaderModule;
+
+namespace {
+
+[[noreturn]] void Fail(const PullReader& reader, const std::string& message) {
+    throw XmlException(message, reader.LineNumber(), reader.LinePosition());
+}
+
+std::string Required(PullReader& reader, const char* name) {
+    std::optional<std::string> value = M::Run(reader, M::Attr(name));
+    if (!value) Fail(reader, std::string("Missing attribute ") + name);
+    return std::move(*value);
+}
+
+// m on a child element of that name. Unlike Elem it never moves over white space, so a child walk
+// stays on its own children whatever the layout of the file.
+template <class Mr>
+XmlReaderOf<Xml::ReaderValue<Mr>> Child(std::string name, Mr m) {
+    return [name = std::move(name), m = std::move(m)](PullReader& reader) mutable {
+        return reader.IsAtElement(name) ? m(reader) : XmlResult<Xml::ReaderValue<Mr>>::Skip();
+    };
+}
+
+// Everything a graph element holds, read before the graph changes.
+struct GraphContents {
+    std::string id;
+    std::string text;
+    bool presentable = true;
+    std::string description;
+    NodeRange nodes;
+    std::unordered_map<std::string, NodePtr> table;
+    std::vector<Relation> relations;
+};
+
+// The element's text for the graph name; "Module" when it is absent or empty.
+std::string TextOf(PullReader& reader) {
+    std::optional<std::string> text = M::Run(reader, M::Attr("text"));
+    return text && !text->empty() ? std::move(*text) : std::string("Module");
+}
+
+XmlReaderOf<Nothing> Store(XmlReaderOf<NodePtr> node, GraphContents& g) {
+    return [node = std::move(node), &g](PullReader& reader) mutable {
+        auto r = node(reader);
+        if (r.IsSkip()) return XmlResult<Nothing>::Skip();
+        NodePtr n = std::move(r).Value();
+        const std::string& key = n->LegacyId() ? *n->LegacyId() : n->Id();
+        if (!g.table.emplace(key, n).second)
+            Fail(reader, "An item with the same key has already been added. Key: " + key);
+        g.nodes.push_back(std::move(n));
+        return XmlResult<Nothing>::NewSuccessWithEffect({});
+    };
+}
+
+XmlReaderOf<Nothing> Store(XmlReaderOf<RelationRecord> relation, GraphContents& g) {
+    return [relation = std::move(relation), &g](PullReader& reader) mutable {
+        auto r = relation(reader);
+        if (r.IsSkip()) return XmlResult<Nothing>::Skip();
+        const RelationRecord record = std::move(r).Value();
+        // The ends must have been read before: relations follow nodes.
+        auto end = [&](const std::string& id) -> Node& {
+            auto it = g.table.find(id);
+            if (it == g.table.end()) Fail(reader, "The given key '" + id + "' was not present in the dictionary.");
+            return *it->second;
+        };
+        Node& source = end(record.SourceId);
+        g.relations.emplace_back(record.Descriptor, source, end(record.TargetId));
+        return XmlResult<Nothing>::NewSuccessWithEffect({});
+    };
+}
+
+// Replaces the graph's regular nodes by the read ones, as one operation.
+void Fill(Graph& graph, GraphContents& g) {
+    OperationScope operation(&graph, "Reading Xml");
+    graph.SetId(g.id);
+    graph.Nodes().Clear();
+    graph.Nodes().AddGraph(g.nodes, g.relations);
+    graph.SetName(Names::Name::FromText(g.text));
+    graph.SetPresentable(g.presentable);
+    graph.SetDescription(g.description);
+    operation.Complete();
+}
+
+XmlReaderOf<Nothing> Load(Graph& graph, bool legacy) {
+    return M::Elem(legacy ? "diagram" : "graph", [&graph, legacy](PullReader& reader) {
+        GraphContents g;
+        if (legacy) {
+            // The older form stores only the name; the rest keeps what a new graph has.
+            g.id = Ids::Id::Gen();
+        } else {
+            g.id = Required(reader, "guid");
+            g.presentable = M::Run(reader, M::Attr("presentable")) == std::optional<std::string>("true");
+        }
+        g.text = TextOf(reader);
+        XmlReaderOf<Nothing> nodes =
+            Child("nodes", M::Contents(Child("node", Store(legacy ? NodeReader::ReadLegacy() : NodeReader::Read(), g))));
+        XmlReaderOf<Nothing> relations = Child(
+            "relations", M::Contents(Store(legacy ? RelationReader::ReadLegacy() : RelationReader::Read(), g)));
+        XmlReaderOf<Nothing> children = M::OrElse(std::move(nodes), std::move(relations));
+        if (!legacy) {
+            auto description = Child("description", M::Map(
+                                                        [&g](std::string text) {
+                                                            g.description = std::move(text);
+                                                            return Nothing{};
+                                                        },
+                                                        M::Text()));
+            children = M::OrElse(std::move(description), std::move(children));
+        }
+        M::Contents(std::move(children))(reader);
+        Fill(graph, g);
+        return XmlResult<Nothing>::NewSuccessWithEffect({});
+    });
+}
+
+XmlReaderOf<NodePtr> ReadNode(bool legacy) {
+    return [legacy](PullReader& reader) {
+        if (!reader.IsAtElement("node")) return XmlResult<NodePtr>::Skip();
+        const std::string key = M::Run(reader, M::Attr("name")).value_or("");
+        std::shared_ptr<NodeFactory> factory = NodeRegistry::Find(key);
+        if (!factory) Fail(reader, "Not found node " + key);
+        return (legacy ? factory->ReadLegacy() : factory->Read())(reader);
+    };
+}
+
+RelationDescriptor::Case CardOf(const PullReader& reader, const std::string& card) {
+    if (card == "1:1") return RelationDescriptor::Case::OneToOne;
+    if (card == "1:*") return RelationDescriptor::Case::OneToMany;
+    if (card == "*:1") return RelationDescriptor::Case::ManyToOne;
+    if (card == "*:*") return RelationDescriptor::Case::ManyToMany;
+    Fail(reader, Format("Illegal relation card %s", card));
+}
+
+// The one entry of the table of renamed relation names.
+std::string LegacyRelationName(std::string name) {
+    return name == "Tarnwell.SFM.AuxWithName" ? std::string("Tarnwell.SFM.AuxiliaryWithName") : name;
+}
+
+XmlReaderOf<RelationRecord> ReadRelation(RelationType type, bool legacy) {
+    return Child(RelationWriter::ElementName(type), [type, legacy](PullReader& reader) {
+        std::string source = Required(reader, legacy ? "source-id" : "source-guid");
+        std::string target = Required(reader, legacy ? "target-id" : "target-guid");
+        const std::string card = M::Run(reader, M::Attr("card")).value_or("");
+        std::string name;
+        M::Contents(Child("name", M::Map(
+                                      [&name](std::string text) {
+                                          name = std::move(text);
+                                          return Nothing{};
+                                      },
+                                      M::Text())))(reader);
+        if (legacy) name = LegacyRelationName(std::move(name));
+        RelationDescriptor descriptor(CardOf(reader, card), type, std::move(name));
+        return XmlResult<RelationRecord>::NewSuccessWithEffect({std::move(source), std::move(target), std::move(descriptor)});
+    });
+}
+
+XmlReaderOf<RelationRecord> ReadRelation(bool legacy) {
+    static constexpr RelationType types[] = {RelationType::Composition, RelationType::Aggregation,
+                                             RelationType::Additive, RelationType::Association,
+                                             RelationType::Reference};
+    XmlReaderOf<RelationRecord> reader = M::Skip<RelationRecord>();
+    for (std::size_t i = std::size(types); i-- > 0;) reader = M::OrElse(ReadRelation(types[i], legacy), reader);
+    return reader;
+}
+
+}  // namespace
+
+XmlReaderOf<NodePtr> NodeReader::Read() { return ReadNode(false); }
+XmlReaderOf<NodePtr> NodeReader::ReadLegacy() { return ReadNode(true); }
+
+XmlReaderOf<RelationRecord> RelationReader::Read() {
+    static const XmlReaderOf<RelationRecord> reader = ReadRelation(false);
+    return reader;
+}
+
+XmlReaderOf<RelationRecord> RelationReader::ReadLegacy() {
+    static const XmlReaderOf<RelationRecord> reader = ReadRelation(true);
+    return reader;
+}
+
+XmlReaderOf<Nothing> GraphReader::load(Graph& graph) { return Load(graph, false); }
+XmlReaderOf<Nothing> GraphReader::loadLegacy(Graph& graph) { return Load(graph, true); }
+
+// The factory's readers of its own node elements.
+
+namespace {
+
+NodePtr ReadContents(NodePtr node, PullReader& reader) {
+    node->ReadContents()(reader);
+    return node;
+}
+
+}  // namespace
+
+XmlReaderOf<NodePtr> NodeFactory::Read() {
+    return [this](PullReader& reader) {
+        const std::string id = Required(reader, "guid");
+        (void)M::Run(reader, M::Attr("name"));
+        return XmlResult<NodePtr>::NewSuccessWithEffect(ReadContents(Create(id), reader));
+    };
+}
+
+XmlReaderOf<NodePtr> NodeFactory::ReadLegacy() {
+    return [this](PullReader& reader) {
+        NodePtr node = Create(Ids::Id::Gen());
+        node->SetLegacyId(Required(reader, "id"));
+        (void)M::Run(reader, M::Attr("name"));
+        return XmlResult<NodePtr>::NewSuccessWithEffect(ReadContents(std::move(node), reader));
+    };
+}
+
+}  // namespace Tarnwell::Diagrams::Graphs
