@@ -22,6 +22,7 @@ public:
     bool IsPrepend() const override { return operation_->IsPrepended(); }
     std::string ToString() const override { return "OperationAction { " + operation_->ToString() + " }"; }
 
+    using Actions::Action::Dispose;
     IUndoableOperation& Operation() const { return *operation_; }
     bool IsInner() const { return isInner_; }
     bool IsOuter() const { return isOuter_; }
