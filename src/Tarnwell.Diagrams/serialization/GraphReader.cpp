@@ -91,7 +91,12 @@ XmlReaderOf<Nothing> Store(XmlReaderOf<RelationRecord> relation, GraphContents& 
 // Replaces the graph's regular nodes by the read ones, as one operation.
 void Fill(Graph& graph, GraphContents& g) {
     OperationScope operation(&graph, "Reading Xml");
-    graph.SetId(g.id);
+    {
+        // A new id is no undoable step: records of the nodes re-registered under it would name
+        // the old id as their parent, and the graph's nodes could not be loaded again.
+        SuspensionScope suspended(graph, Operations::OperationLevel::OuterLevel);
+        graph.SetId(g.id);
+    }
     graph.Nodes().Clear();
     graph.Nodes().AddGraph(g.nodes, g.relations);
     graph.SetName(Names::Name::FromText(g.text));

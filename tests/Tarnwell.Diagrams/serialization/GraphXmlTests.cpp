@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include "Tarnwell.Diagrams/operations/LoggingSupport.h"
+#include "Tarnwell.Diagrams/project/ModelGraph.h"
+#include "Tarnwell.Diagrams/serialization/GraphReader.h"
+#include "Tarnwell.Diagrams/serialization/GraphWriter.h"
+#include "platform/XmlReader.h"
+
+namespace Tarnwell::Diagrams::Testing {
+namespace {
+
+namespace M = Xml::XmlReaderModule;
+
+void Read(Graph& g, const std::string& text, bool legacy = false) {
+    ::Tarnwell::Xml::XmlReader reader(text);
+    M::Run(reader, legacy ? GraphReader::loadLegacy(g) : GraphReader::load(g));
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t i = text.find(part); i != std::string::npos; i = text.find(part, i + 1)) ++n;
+    return n;
+}
+
+TEST(GraphXmlTest, AnEmptyGraphWritesItsAttributesAndAnEmptyDescription) {
+    auto g = std::make_shared<Graph>("g1");
+    g->SetName(Names::Name::FromText("Stocks 2"));
+    EXPECT_EQ(Write(*g),
+              "<graph guid=\"g1\" text-id=\"Stocks_2\" text=\"Stocks 2\" presentable=\"true\">\n"
+              "\t<description/>\n"
+              "</graph>\n");
+}
+
+// A diagram with every relation element and card form, a relation of a node to itself and an
+// empty relation name.
+std::shared_ptr<Graph> Sample(std::shared_ptr<Graph> g) {
+    g->SetName(Names::Name::FromText("Stocks"));
+    g->SetDescription("All the stocks");
+    g->SetPresentable(false);
+    auto a = MakeXml("a", "A"), b = MakeXml("b", ""), c = MakeXml("c", "C & <c>");
+    using D = RelationDescriptor;
+    g->Nodes().AddGraph({a, b, c}, {Relation(D::OneToOne(RelationType::Composition, ""), *a, *b),
+                                    Relation(D::OneToMany(RelationType::Aggregation, "n1"), *b, *c),
+                                    Relation(D::ManyToOne(RelationType::Additive, "n2"), *a, *c),
+                                    Relation(D::ManyToMany(RelationType::Association, "n3"), *c, *a),
+                                    Relation(D::ManyToMany(RelationType::Reference, "self"), *b, *b)});
+    return g;
+}
+
+TEST(GraphXmlTest, WrittenReadAndWrittenAgainGivesTheSameBytes) {
+    RegisterKinds();
+    const std::string text = Write(*Sample(std::make_shared<Graph>("g1")));
+    for (const char* element : {"<composite ", "<aggregate ", "<additive ", "<associate ", "<reference "})
+        EXPECT_EQ(Occurrences(text, element), 1u) << element;
+    for (const char* card : {"card=\"1:1\"", "card=\"1:*\"", "card=\"*:1\"", "card=\"*:*\""})
+        EXPECT_NE(text.find(card), std::string::npos) << card;
+    EXPECT_NE(text.find("<name/>"), std::string::npos);
+    // Read into a plain graph and into a logging one.
+    auto plain = std::make_shared<Graph>("other");
+    Read(*plain, text);
+    EXPECT_EQ(Write(*plain), text);
+    LogChain chain;
+    auto logging = chain.Graph("other");
+    Read(*logging, text);
+    EXPECT_EQ(Write(*logging), text);
+    EXPECT_EQ(logging->Id(), "g1");
+    EXPECT_EQ(State(*logging), "Stocks|All the stocks|hidden|a b c |a>b: a>c:n2 b>b:self b>c:n1 c>a:n3 ");
+}
+
+TEST(GraphXmlTest, ReadingIsOneOperationThatKeepsPrototypes) {
+    RegisterKinds();
+    const std::string text = Write(*Sample(std::make_shared<Graph>("g1")));
+    LogChain chain;
+    auto g = chain.Graph();
+    auto x = MakeXml("x"), p = MakeXml("p");
+    g->Nodes().Add(x);
+    g->Prototypes().Add(p);
+    chain.log.Clear();
+    const std::string before = State(*g);
+    Read(*g, text);
+    EXPECT_EQ(chain.Steps(), 1);
+    EXPECT_EQ(chain.log.At(0)->ToString(), "Reading Xml");
+    EXPECT_EQ(g->Prototypes().Count(), 1u);
+    EXPECT_FALSE(g->Nodes().Contains(*x));
+    const std::string after = State(*g);
+    chain.log.Undo();
+    EXPECT_EQ(State(*g), before);
+    chain.log.Redo();
+    EXPECT_EQ(State(*g), after);
+}
+
+TEST(GraphXmlTest, ABadElementLeavesTheGraphUnchanged) {
+    RegisterKinds();
+    const std::string node = "<node guid=\"a\" name=\"Tarnwell.Tests.XmlNode\"/>";
+    const std::string relation = "<relations><associate source-guid=\"a\" target-guid=\"a\" card=\"*:*\"/></relations>";
+    struct Case {
+        std::string xml;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"<graph guid=\"g\"><nodes><node guid=\"a\" name=\"Unknown.Kind\"/></nodes></graph>", "Not found node Unknown.Kind"},
+        {"<graph guid=\"g\"><nodes>" + node +
+             "</nodes><relations><associate source-guid=\"a\" target-guid=\"a\" card=\"2:2\"/></relations></graph>",
+         "Illegal relation card 2:2"},
+        {"<graph guid=\"g\"><nodes>" + node + node + "</nodes></graph>",
+         "An item with the same key has already been added. Key: a"},
+        {"<graph guid=\"g\">" + relation + "<nodes>" + node + "</nodes></graph>",
+         "The given key 'a' was not present in the dictionary."},
+        {"<graph><nodes>" + node + "</nodes></graph>", "Missing attribute guid"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        LogChain chain;
+        auto g = chain.Graph();
+        g->Nodes().Add(MakeXml("x"));
+        chain.log.Clear();
+        const std::string before = Write(*g);
+        EXPECT_EQ(ErrorOf([&] { Read(*g, c.xml); }), c.error);
+        EXPECT_EQ(Write(*g), before);
+        EXPECT_EQ(chain.log.Count(), 0);
+    }
+}
+
+TEST(GraphXmlTest, DefaultsAndUnknownElements) {
+    RegisterKinds();
+    const std::string text =
+        "<graph guid=\"g\" text=\"\">\n"
+        "  <extra><nodes><node guid=\"hidden\" name=\"Tarnwell.Tests.XmlNode\"/></nodes></extra>\n"
+        "  <nodes>\n"
+        "    <other/>\n"
+        "    <node guid=\"a\" name=\"Tarnwell.Tests.XmlNode\"> <unknown>1</unknown> <label>A</label> <z>4</z> </node>\n"
+        "    <node guid=\"b\" name=\"Tarnwell.Tests.XmlNode\"/>\n"
+        "  </nodes>\n"
+        "  <relations><weird/><associate source-guid=\"a\" target-guid=\"b\" card=\"*:*\"/></relations>\n"
+        "</graph>";
+    auto g = std::make_shared<Graph>("x");
+    Read(*g, text);
+    // No text: "Module"; no flag: not presentable; no name element: the empty name.
+    EXPECT_EQ(State(*g), "Module||hidden|a b |a>b: ");
+    auto a = std::static_pointer_cast<XmlNode>(g->InternalNodes().ToVector()[0]);
+    EXPECT_EQ(a->Label, "A");
+    EXPECT_EQ(a->Geometric().Z(), 4);
+    // What the file does not state keeps its initial value.
+    EXPECT_EQ(std::static_pointer_cast<XmlNode>(g->InternalNodes().ToVector()[1])->Label, "initial");
+    auto noText = std::make_shared<Graph>("y");
+    Read(*noText, "<graph guid=\"g\"/>");
+    EXPECT_EQ(noText->GetName().Text(), "Module");
+}
+
+TEST(GraphXmlTest, TheOlderDiagramFormGetsNewIds) {
+    RegisterKinds();
+    const std::string text =
+        "<diagram text=\"Old\" guid=\"ignored\">"
+        "<nodes><node id=\"1\" name=\"Tarnwell.Tests.XmlNode\"><label>L</label></node>"
+        "<node id=\"2\" name=\"Tarnwell.Tests.XmlNode\"/></nodes>"
+        "<relations><associate source-id=\"1\" target-id=\"2\" card=\"*:*\"><name>Tarnwell.SFM.AuxWithName</name>"
+        "</associate><associate source-id=\"2\" target-id=\"1\" card=\"*:*\"><name>Tarnwell.SFM.Other</name>"
+        "</associate></relations></diagram>";
+    auto g = std::make_shared<Graph>("old");
+    Read(*g, text, true);
+    EXPECT_EQ(g->GetName().Text(), "Old");
+    EXPECT_EQ(g->Id().size(), 36u);
+    EXPECT_NE(g->Id(), "old");
+    EXPECT_TRUE(g->IsPresentable());
+    const NodeRange nodes = g->InternalNodes().ToVector();
+    ASSERT_EQ(nodes.size(), 2u);
+    EXPECT_EQ(nodes[0]->LegacyId(), std::optional<std::string>("1"));
+    EXPECT_EQ(nodes[1]->LegacyId(), std::optional<std::string>("2"));
+    EXPECT_EQ(nodes[0]->Id().size(), 36u);
+    EXPECT_NE(nodes[0]->Id(), nodes[1]->Id());
+    EXPECT_EQ(std::static_pointer_cast<XmlNode>(nodes[0])->Label, "L");
+    const std::vector<Relation> relations = GraphWriter::RelationsOf(nodes);
+    ASSERT_EQ(relations.size(), 2u);
+    EXPECT_EQ(relations[0].Descriptor().Name(), "Tarnwell.SFM.AuxiliaryWithName");
+    EXPECT_EQ(relations[1].Descriptor().Name(), "Tarnwell.SFM.Other");
+}
+
+TEST(GraphXmlTest, OnlyAModelingGraphWritesItsModule) {
+    RegisterKinds();
+    ::Tarnwell::Xml::XmlWriter plain;
+    GraphWriter::WriteModel(plain, *std::make_shared<Graph>("g"));
+    EXPECT_EQ(plain.ToString(), "");
+
+    auto g = std::make_shared<ModelGraph>("m");
+    g->SetName(Names::Name::FromText("Stocks"));
+    ::Tarnwell::Xml::XmlWriter bare;
+    GraphWriter::WriteModel(bare, *g);
+    EXPECT_EQ(bare.ToString(), "<module text-id=\"Stocks\"/>\n");
+
+    g->SetDescription("d");
+    g->Nodes().AddRange({MakeXml("a"), MakeNamed("x", "Level"), MakeNamed("y", "Flow")});
+    ::Tarnwell::Xml::XmlWriter full;
+    GraphWriter::WriteModel(full, *g);
+    EXPECT_EQ(full.ToString(),
+              "<module text-id=\"Stocks\">\n"
+              "\t<description>d</description>\n"
+              "\t<elements>\n"
+              "\t\t<variable name=\"Flow\"/>\n"
+              "\t\t<variable name=\"Level\"/>\n"
+              "\t</elements>\n"
+              "</module>\n");
+}
+
+}  // namespace
+}  // namespace Tarnwell::Diagrams::Testing
