@@ -13,10 +13,18 @@
 
 namespace Tarnwell::Diagrams::Graphs {
 
+namespace Detail {
+// The graphs a list holds. A base before the name list, so that the list lets go of its members'
+// events before the members go.
+struct GraphOwnership {
+    std::unordered_map<const Graph*, GraphPtr> owned;
+};
+}  // namespace Detail
+
 // The project's graphs: an ordered list whose names are unique. The list holds the graphs it
 // lists; a graph renamed to the name of another is refused by the name probe. It writes the graph
 // list and the generated model section of the project file and reads the graph list back.
-class GraphCollection : public Names::NameList {
+class GraphCollection : private Detail::GraphOwnership, public Names::NameList {
 public:
     explicit GraphCollection(std::shared_ptr<GraphBuilder> builder);
     ~GraphCollection() override;
@@ -75,7 +83,6 @@ private:
     bool Read(Xml::PullReader& reader, bool legacy);
 
     std::shared_ptr<GraphBuilder> builder_;
-    std::unordered_map<const Graph*, GraphPtr> owned_;
     Events::Multicast<GraphEventArgs> graphAdded_, graphRemoved_;
     Events::Multicast<GraphMoveArgs> graphMoved_;
     Events::Multicast<GraphRenameArgs> graphRenamed_;

@@ -87,7 +87,7 @@ void GraphCollection::OnNameMoved(Names::IndexedNameMoveArgs& e) {
 }
 
 void GraphCollection::OnNameAdded(Names::IndexedNameEventArgs& e) {
-    if (auto* g = dynamic_cast<Graph*>(e.Item)) owned_.emplace(g, g->shared_from_this());
+    if (auto* g = dynamic_cast<Graph*>(e.Item)) owned.emplace(g, g->shared_from_this());
     Names::NameList::OnNameAdded(e);
     if (auto* g = dynamic_cast<GraphEventArgs*>(&e)) graphAdded_.Invoke(*g);
 }
@@ -95,9 +95,9 @@ void GraphCollection::OnNameAdded(Names::IndexedNameEventArgs& e) {
 void GraphCollection::OnNameRemoved(Names::IndexedNameEventArgs& e) {
     // Held until the handlers are done with it.
     GraphPtr released;
-    if (auto it = owned_.find(dynamic_cast<Graph*>(e.Item)); it != owned_.end()) {
+    if (auto it = owned.find(dynamic_cast<Graph*>(e.Item)); it != owned.end()) {
         released = std::move(it->second);
-        owned_.erase(it);
+        owned.erase(it);
     }
     Names::NameList::OnNameRemoved(e);
     if (auto* g = dynamic_cast<GraphEventArgs*>(&e)) graphRemoved_.Invoke(*g);
