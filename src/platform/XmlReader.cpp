@@ -162,9 +162,18 @@ bool IsText(XmlNodeType t) {
 
 }  // namespace
 
+namespace {
+
+// The reader whose call into libxml2 is under way on this thread, or null.
+thread_local void* currentReader = nullptr;
+
+}  // namespace
+
 struct XmlReader::Impl {
     std::string text;
     xmlTextReaderPtr reader = nullptr;
+    // The type of the node the reader is on, kept after every move.
+    XmlNodeType type = XmlNodeType::None;
     std::string error;
     int errorLine = 0;
     int errorColumn = 0;
@@ -185,9 +194,15 @@ struct XmlReader::Impl {
         Keep(impl, e->message ? e->message : "", e->line, e->int2);
     }
 
-    static void OnGenericError(void* self, const char* format, ...) {
-        auto* impl = static_cast<Impl*>(self);
-        if (impl->generic.size() >= 512) return;
+    // The thread's handlers: a message goes to the reader whose call is under way, and nowhere
+    // else (libxml2's own handlers would print to standard error).
+    static void OnThreadError(void*, xmlErrorPtr e) {
+        if (currentReader) OnError(currentReader, e);
+    }
+
+    static void OnThreadGenericError(void*, const char* format, ...) {
+        auto* impl = static_cast<Impl*>(currentReader);
+        if (!impl || impl->generic.size() >= 512) return;
         char buffer[512];
         va_list args;
         va_start(args, format);
@@ -199,31 +214,46 @@ struct XmlReader::Impl {
 
 namespace {
 
-// While the reader calls into libxml2, every message of this thread goes to the reader: the
-// library's own handlers would print to standard error, and the exception would lose the text.
+// While the reader calls into libxml2, every message of this thread goes to the reader, and the
+// exception carries its text. The thread's handlers are installed once; a scope only says which
+// reader is calling, so that it costs next to nothing per node.
 class ErrorScope {
 public:
-    ErrorScope(void* context, xmlStructuredErrorFunc onError, xmlGenericErrorFunc onGeneric)
-        : structured_(xmlStructuredError),
-          structuredContext_(xmlStructuredErrorContext),
-          generic_(xmlGenericError),
-          genericContext_(xmlGenericErrorContext) {
-        xmlSetStructuredErrorFunc(context, onError);
-        xmlSetGenericErrorFunc(context, onGeneric);
+    explicit ErrorScope(void* impl, xmlStructuredErrorFunc onError, xmlGenericErrorFunc onGeneric)
+        : previous_(currentReader) {
+        thread_local bool installed = false;
+        if (!installed) {
+            xmlSetStructuredErrorFunc(nullptr, onError);
+            xmlSetGenericErrorFunc(nullptr, onGeneric);
+            installed = true;
+        }
+        currentReader = impl;
     }
-    ~ErrorScope() {
-        xmlSetStructuredErrorFunc(structuredContext_, structured_);
-        xmlSetGenericErrorFunc(genericContext_, generic_);
-    }
+    ~ErrorScope() { currentReader = previous_; }
     ErrorScope(const ErrorScope&) = delete;
     ErrorScope& operator=(const ErrorScope&) = delete;
 
 private:
-    xmlStructuredErrorFunc structured_;
-    void* structuredContext_;
-    xmlGenericErrorFunc generic_;
-    void* genericContext_;
+    void* previous_;
 };
+
+XmlNodeType TypeOf(int type) {
+    switch (type) {
+        case XML_READER_TYPE_ELEMENT: return XmlNodeType::Element;
+        case XML_READER_TYPE_ATTRIBUTE: return XmlNodeType::Attribute;
+        case XML_READER_TYPE_TEXT: return XmlNodeType::Text;
+        case XML_READER_TYPE_CDATA: return XmlNodeType::CDATA;
+        case XML_READER_TYPE_ENTITY_REFERENCE: return XmlNodeType::EntityReference;
+        case XML_READER_TYPE_PROCESSING_INSTRUCTION: return XmlNodeType::ProcessingInstruction;
+        case XML_READER_TYPE_COMMENT: return XmlNodeType::Comment;
+        case XML_READER_TYPE_DOCUMENT_TYPE: return XmlNodeType::DocumentType;
+        case XML_READER_TYPE_WHITESPACE: return XmlNodeType::Whitespace;
+        case XML_READER_TYPE_SIGNIFICANT_WHITESPACE: return XmlNodeType::SignificantWhitespace;
+        case XML_READER_TYPE_END_ELEMENT: return XmlNodeType::EndElement;
+        case XML_READER_TYPE_XML_DECLARATION: return XmlNodeType::XmlDeclaration;
+        default: return XmlNodeType::None;
+    }
+}
 
 }  // namespace
 
@@ -235,7 +265,7 @@ XmlReader::XmlReader(std::string_view text) : impl_(std::make_unique<Impl>()) {
     impl_->text.assign(text);
     // Entities are never substituted and no DTD is loaded: the default options leave both off.
     const int options = XML_PARSE_NONET | XML_PARSE_NOXINCNODE;
-    ErrorScope errors(impl_.get(), &Impl::OnError, &Impl::OnGenericError);
+    ErrorScope errors(impl_.get(), &Impl::OnThreadError, &Impl::OnThreadGenericError);
     impl_->reader = xmlReaderForMemory(impl_->text.data(), static_cast<int>(impl_->text.size()), nullptr, nullptr,
                                        options);
     if (!impl_->reader) throw XmlException("The XML reader could not be created.");
@@ -244,7 +274,7 @@ XmlReader::XmlReader(std::string_view text) : impl_(std::make_unique<Impl>()) {
 
 XmlReader::~XmlReader() {
     if (impl_ && impl_->reader) {
-        ErrorScope errors(impl_.get(), &Impl::OnError, &Impl::OnGenericError);
+        ErrorScope errors(impl_.get(), &Impl::OnThreadError, &Impl::OnThreadGenericError);
         xmlFreeTextReader(impl_->reader);
     }
 }
@@ -280,7 +310,7 @@ bool XmlReader::Read() {
     started_ = true;
     int r;
     {
-        ErrorScope errors(impl_.get(), &Impl::OnError, &Impl::OnGenericError);
+        ErrorScope errors(impl_.get(), &Impl::OnThreadError, &Impl::OnThreadGenericError);
         r = xmlTextReaderRead(impl_->reader);
     }
     Check(r);
@@ -288,6 +318,7 @@ bool XmlReader::Read() {
         eof_ = true;
         return false;
     }
+    impl_->type = TypeOf(xmlTextReaderNodeType(impl_->reader));
     switch (NodeType()) {
         case XmlNodeType::DocumentType:
             eof_ = true;
@@ -302,21 +333,7 @@ bool XmlReader::Read() {
 
 XmlNodeType XmlReader::NodeType() const {
     if (!started_ || eof_) return XmlNodeType::None;
-    switch (xmlTextReaderNodeType(impl_->reader)) {
-        case XML_READER_TYPE_ELEMENT: return XmlNodeType::Element;
-        case XML_READER_TYPE_ATTRIBUTE: return XmlNodeType::Attribute;
-        case XML_READER_TYPE_TEXT: return XmlNodeType::Text;
-        case XML_READER_TYPE_CDATA: return XmlNodeType::CDATA;
-        case XML_READER_TYPE_ENTITY_REFERENCE: return XmlNodeType::EntityReference;
-        case XML_READER_TYPE_PROCESSING_INSTRUCTION: return XmlNodeType::ProcessingInstruction;
-        case XML_READER_TYPE_COMMENT: return XmlNodeType::Comment;
-        case XML_READER_TYPE_DOCUMENT_TYPE: return XmlNodeType::DocumentType;
-        case XML_READER_TYPE_WHITESPACE: return XmlNodeType::Whitespace;
-        case XML_READER_TYPE_SIGNIFICANT_WHITESPACE: return XmlNodeType::SignificantWhitespace;
-        case XML_READER_TYPE_END_ELEMENT: return XmlNodeType::EndElement;
-        case XML_READER_TYPE_XML_DECLARATION: return XmlNodeType::XmlDeclaration;
-        default: return XmlNodeType::None;
-    }
+    return impl_->type;
 }
 
 std::string XmlReader::LocalName() const { return started_ ? Text(xmlTextReaderConstLocalName(impl_->reader)) : ""; }
@@ -334,8 +351,18 @@ int XmlReader::LinePosition() const { return started_ ? xmlTextReaderGetParserCo
 
 std::optional<std::string> XmlReader::GetAttribute(std::string_view name) const {
     if (NodeType() != XmlNodeType::Element) return std::nullopt;
-    std::string n(name);
-    xmlChar* v = xmlTextReaderGetAttribute(impl_->reader, reinterpret_cast<const xmlChar*>(n.c_str()));
+    // The name as a C string; attribute names are short, so mostly without allocating.
+    char small[64];
+    std::string large;
+    const char* n = small;
+    if (name.size() < sizeof small) {
+        std::memcpy(small, name.data(), name.size());
+        small[name.size()] = '\0';
+    } else {
+        large.assign(name);
+        n = large.c_str();
+    }
+    xmlChar* v = xmlTextReaderGetAttribute(impl_->reader, reinterpret_cast<const xmlChar*>(n));
     if (!v) return std::nullopt;
     return Owned(v);
 }
@@ -369,7 +396,10 @@ bool XmlReader::IsStartElement() { return MoveToContent() == XmlNodeType::Elemen
 bool XmlReader::IsStartElement(std::string_view localName) { return IsStartElement() && IsAtElement(localName); }
 
 bool XmlReader::IsAtElement(std::string_view localName) const {
-    return NodeType() == XmlNodeType::Element && LocalName() == localName && NamespaceUri().empty();
+    if (NodeType() != XmlNodeType::Element) return false;
+    const xmlChar* name = xmlTextReaderConstLocalName(impl_->reader);
+    const xmlChar* uri = xmlTextReaderConstNamespaceUri(impl_->reader);
+    return name && localName == reinterpret_cast<const char*>(name) && (!uri || *uri == 0);
 }
 
 void XmlReader::ReadStartElement() {
@@ -441,7 +471,7 @@ std::string XmlReader::ReadInnerXml() {
     }
     std::string s;
     {
-        ErrorScope errors(impl_.get(), &Impl::OnError, &Impl::OnGenericError);
+        ErrorScope errors(impl_.get(), &Impl::OnThreadError, &Impl::OnThreadGenericError);
         s = Owned(xmlTextReaderReadInnerXml(impl_->reader));
     }
     Check(0);
@@ -458,7 +488,7 @@ std::string XmlReader::ReadOuterXml() {
     }
     std::string s;
     {
-        ErrorScope errors(impl_.get(), &Impl::OnError, &Impl::OnGenericError);
+        ErrorScope errors(impl_.get(), &Impl::OnThreadError, &Impl::OnThreadGenericError);
         s = Owned(xmlTextReaderReadOuterXml(impl_->reader));
     }
     Check(0);

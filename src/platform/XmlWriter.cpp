@@ -1,5 +1,8 @@
 #include "platform/XmlWriter.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include <libxml/chvalid.h>
 #include <libxml/tree.h>
 #include <libxml/xmlstring.h>
@@ -10,12 +13,33 @@ namespace Tarnwell::Xml {
 namespace {
 
 const xmlChar* X(const std::string& s) { return reinterpret_cast<const xmlChar*>(s.c_str()); }
+const xmlChar* X(const char* s) { return reinterpret_cast<const xmlChar*>(s); }
 
-// Only valid UTF-8 of characters that XML can hold.
-void CheckText(std::string_view text) {
+// A set of ASCII characters.
+struct AsciiSet {
+    bool in[128] = {};
+    constexpr explicit AsciiSet(std::string_view chars) {
+        for (char c : chars) in[static_cast<unsigned char>(c)] = true;
+    }
+};
+constexpr AsciiSet NoSpecials("");
+
+// Checks that the text is valid UTF-8 of characters that XML can hold, and tells whether it holds
+// one of the ASCII characters in escaped (which then need escaping). Runs of plain ASCII, by far
+// the most text, are checked byte by byte without decoding.
+bool CheckText(std::string_view text, const AsciiSet& escaped = NoSpecials) {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     std::size_t left = text.size();
+    bool escape = false;
     while (left > 0) {
+        if (*p < 0x80) {
+            if (*p < 0x20 && *p != '\t' && *p != '\n' && *p != '\r')
+                throw XmlException("The text holds a character that XML cannot hold.");
+            escape |= escaped.in[*p];
+            ++p;
+            --left;
+            continue;
+        }
         int len = left > 4 ? 4 : static_cast<int>(left);
         int c = xmlGetUTF8Char(p, &len);
         if (c < 0 || len <= 0) throw XmlException("The text is not valid UTF-8.");
@@ -23,26 +47,47 @@ void CheckText(std::string_view text) {
         p += len;
         left -= static_cast<std::size_t>(len);
     }
+    return escape;
 }
 
-std::string CheckedName(std::string_view name) {
-    std::string n(name);
-    CheckText(n);
-    if (n.empty() || n.find('\0') != std::string::npos || xmlValidateName(X(n), 0) != 0)
-        throw XmlException("Invalid name character in '" + n + "'.");
-    return n;
-}
+bool IsAsciiNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+bool IsAsciiNameChar(char c) { return IsAsciiNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
 
-std::string CheckedText(std::string_view text) {
-    std::string t(text);
-    if (t.find('\0') != std::string::npos) throw XmlException("The text holds a character that XML cannot hold.");
-    CheckText(t);
-    return t;
-}
+// A checked name as a C string; short names, which are all this program writes, without
+// allocating.
+class CheckedName {
+public:
+    explicit CheckedName(std::string_view name) {
+        if (name.size() < sizeof small_) {
+            std::memcpy(small_, name.data(), name.size());
+            small_[name.size()] = '\0';
+            c_ = small_;
+        } else {
+            large_.assign(name);
+            c_ = large_.c_str();
+        }
+        // Plain ASCII names pass at once; anything else goes to the full check.
+        if (!name.empty() && IsAsciiNameStart(name[0]) &&
+            std::all_of(name.begin() + 1, name.end(), [](char c) { return IsAsciiNameChar(c); }))
+            return;
+        CheckText(name);
+        if (name.empty() || xmlValidateName(X(c_), 0) != 0)
+            throw XmlException("Invalid name character in '" + std::string(name) + "'.");
+    }
+    CheckedName(const CheckedName&) = delete;
+    CheckedName& operator=(const CheckedName&) = delete;
+    const xmlChar* Get() const { return X(c_); }
+
+private:
+    char small_[64];
+    std::string large_;
+    const char* c_;
+};
 
 // Attribute values keep their UTF-8 text; only markup and the white space that attribute
 // normalisation would change are escaped.
-std::string EscapeAttribute(const std::string& v) {
+constexpr AsciiSet AttributeSpecials("&<>\"\t\n\r");
+std::string EscapeAttribute(std::string_view v) {
     std::string out;
     out.reserve(v.size() + 8);
     for (char c : v) {
@@ -54,6 +99,24 @@ std::string EscapeAttribute(const std::string& v) {
             case '\t': out += "&#x9;"; break;
             case '\n': out += "&#xA;"; break;
             case '\r': out += "&#xD;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+// Element text escaped as the writer's own text call escapes it.
+constexpr AsciiSet TextSpecials("&<>\"\r");
+std::string EscapeText(std::string_view v) {
+    std::string out;
+    out.reserve(v.size() + 8);
+    for (char c : v) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\r': out += "&#13;"; break;
             default: out += c;
         }
     }
@@ -73,6 +136,8 @@ struct XmlWriter::Impl {
 XmlWriter::XmlWriter() : impl_(std::make_unique<Impl>()) {
     impl_->buffer = xmlBufferCreate();
     if (!impl_->buffer) throw XmlException("The XML writer could not be created.");
+    // Grown by doubling: an exact fit would copy a large document over and over.
+    xmlBufferSetAllocationScheme(impl_->buffer, XML_BUFFER_ALLOC_DOUBLEIT);
     impl_->writer = xmlNewTextWriterMemory(impl_->buffer, 0);
     if (!impl_->writer) {
         xmlBufferFree(impl_->buffer);
@@ -103,8 +168,8 @@ void XmlWriter::WriteEndDocument() {
 }
 
 void XmlWriter::WriteStartElement(std::string_view localName) {
-    std::string n = CheckedName(localName);
-    Check(xmlTextWriterStartElement(impl_->writer, X(n)), "an element");
+    CheckedName n(localName);
+    Check(xmlTextWriterStartElement(impl_->writer, n.Get()), "an element");
     ++impl_->depth;
 }
 
@@ -121,16 +186,25 @@ void XmlWriter::WriteFullEndElement() {
 }
 
 void XmlWriter::WriteAttributeString(std::string_view localName, std::string_view value) {
-    std::string n = CheckedName(localName);
-    std::string v = EscapeAttribute(CheckedText(value));
-    Check(xmlTextWriterStartAttribute(impl_->writer, X(n)), "an attribute");
-    Check(xmlTextWriterWriteRaw(impl_->writer, X(v)), "an attribute");
+    CheckedName n(localName);
+    // Written as it is unless something in it needs escaping.
+    std::string escaped;
+    if (CheckText(value, AttributeSpecials)) {
+        escaped = EscapeAttribute(value);
+        value = escaped;
+    }
+    Check(xmlTextWriterStartAttribute(impl_->writer, n.Get()), "an attribute");
+    Check(xmlTextWriterWriteRawLen(impl_->writer, X(value.data()), static_cast<int>(value.size())), "an attribute");
     Check(xmlTextWriterEndAttribute(impl_->writer), "an attribute");
 }
 
 void XmlWriter::WriteString(std::string_view text) {
-    std::string t = CheckedText(text);
-    Check(xmlTextWriterWriteString(impl_->writer, X(t)), "text");
+    std::string escaped;
+    if (CheckText(text, TextSpecials)) {
+        escaped = EscapeText(text);
+        text = escaped;
+    }
+    Check(xmlTextWriterWriteRawLen(impl_->writer, X(text.data()), static_cast<int>(text.size())), "text");
 }
 
 void XmlWriter::WriteElementString(std::string_view localName, std::string_view value) {
@@ -140,7 +214,8 @@ void XmlWriter::WriteElementString(std::string_view localName, std::string_view 
 }
 
 void XmlWriter::WriteComment(std::string_view text) {
-    std::string t = CheckedText(text);
+    CheckText(text);
+    std::string t(text);
     if (t.find("--") != std::string::npos || (!t.empty() && t.back() == '-'))
         throw XmlException("An XML comment cannot contain '--', and '-' cannot be the last character.");
     Check(xmlTextWriterWriteComment(impl_->writer, X(t)), "a comment");

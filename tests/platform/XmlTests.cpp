@@ -235,4 +235,17 @@ TEST(XmlWriter, RoundTripThroughTheReader) {
     EXPECT_EQ(r.ReadElementContentAsString(), "line 1\nline 2 & more");
 }
 
+TEST(XmlWriter, TextIsEscapedWhereMarkupNeedsIt) {
+    XmlWriter w;
+    w.WriteStartElement("a");
+    w.WriteString("x<y>z&w\"v'u\rt\ns\tq\xC3\xA9");
+    w.WriteEndElement();
+    w.WriteStartElement("b");
+    w.WriteStartElement("c");
+    w.WriteEndElement();
+    w.WriteString("tail");
+    w.WriteEndElement();
+    EXPECT_EQ(w.ToString(), "<a>x&lt;y&gt;z&amp;w&quot;v'u&#13;t\ns\tq\xC3\xA9</a>\n<b>\n\t<c/>\ntail</b>\n");
+}
+
 }  // namespace

@@ -7,6 +7,29 @@ namespace Tarnwell::Diagrams::Operations {
 
 namespace {
 
+// A filler entry of a heavy operation: it does nothing, is undone and redone with the entry
+// before it and merges with nothing. It keeps no state, so one object stands for every filler:
+// a deletion of thousands of nodes logs a hundred thousand of them.
+class FillerAction final : public Actions::IAction {
+public:
+    void Undo() override {}
+    void Redo() override {}
+    bool CanInclude(const Actions::IAction&) const override { return false; }
+    bool CanModify(const Actions::IAction&) const override { return false; }
+    void Include(Actions::IAction&) override { throw NotSupportedException(); }
+    void Modify(Actions::IAction&) override { throw NotSupportedException(); }
+    bool IsEmpty() const override { return false; }
+    bool IsAppend() const override { return true; }
+    bool IsPrepend() const override { return false; }
+    void Dispose() override {}
+    std::string ToString() const override { return "Empty Post-Action"; }
+};
+
+const Actions::ActionPtr& Filler() {
+    static const Actions::ActionPtr filler = std::make_shared<FillerAction>();
+    return filler;
+}
+
 void Replay(IUndoableOperation& operation, bool isInner, bool isOuter, bool redo) {
     OperationLevel level;
     if (isInner) level = OperationLevel::InnerLevel;
@@ -70,12 +93,15 @@ void OperationActionLogger::Log(SourceOperationPtr operation) {
     if (auto* end = dynamic_cast<const EndSourceOperation*>(&op))
         return Log(std::make_shared<Actions::CloseAction>(end->IsPrepend()));
     if (dynamic_cast<const CancelSourceOperation*>(&op)) return Log(std::make_shared<Actions::BreakAction>());
+    // The log would dispose the action at once (it is replaying, or suspended as while a file is
+    // read): the undoable form and its fillers are not made at all.
+    if (!actionLogger_->IsRecording()) return;
     UndoableOperationPtr undoable = operation->CreateUndoable(*context_);
     const std::int32_t weight = undoable->Weight();
     actionLogger_->Log(std::make_shared<OperationAction>(std::move(undoable), inner, outer));
     // Heavy operations occupy as many entries as they weigh, so that the history's limit sees
     // them; the fillers are undone and redone with the action.
-    for (std::int32_t i = 1; i < weight; ++i) actionLogger_->Log(std::make_shared<Actions::EmptyPostAction>());
+    for (std::int32_t i = 1; i < weight; ++i) actionLogger_->Log(Filler());
 }
 
 // OperationActionRegister

@@ -15,28 +15,22 @@ using Geometric::Size;
 
 namespace {
 
-// One field read from a child element: its index among the field names and its value.
-using Field = std::pair<std::size_t, double>;
-
-template <std::size_t N>
-XmlReaderOf<Field> FieldReader(const std::array<const char*, N>& names) {
-    XmlReaderOf<Field> reader = Skip<Field>();
-    for (std::size_t i = N; i-- > 0;)
-        reader = OrElse(Map([i](double v) { return Field{i, v}; }, Elem(names[i], ReadDouble())), reader);
-    return reader;
-}
-
-// Reads the named children of the current element into fields that start at 0 on every run.
+// Reads the named children of the current element into fields that start at 0 on every run: a
+// child is taken where a field's element reader would take it, in one walk over the children.
 template <class T, std::size_t N, class Build>
 XmlReaderOf<T> FieldsReader(const std::array<const char*, N>& names, Build build) {
-    auto children = SelectContents(FieldReader(names));
-    return Map(
-        [build](const std::vector<Field>& read) {
-            std::array<double, N> fields{};
-            for (const Field& f : read) fields[f.first] = f.second;
-            return build(fields);
-        },
-        std::move(children));
+    return [names, build](Xml::PullReader& reader) {
+        std::array<double, N> fields{};
+        ::Tarnwell::Xml::VisitChildren(reader, [&](Xml::PullReader& r) {
+            if (!r.IsStartElement()) return;
+            for (std::size_t i = 0; i < N; ++i) {
+                if (!r.IsAtElement(names[i])) continue;
+                fields[i] = ReadDouble()(r).Value();
+                return;
+            }
+        });
+        return Xml::XmlResult<T>::NewSuccessWithEffect(build(fields));
+    };
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "Tarnwell.Diagrams/serialization/GraphReader.h"
 
 #include <unordered_map>
+#include <unordered_set>
 
 #include "Tarnwell.Diagrams/graphs/Graph.h"
 #include "Tarnwell.Diagrams/graphs/GraphScopes.h"
@@ -27,7 +28,7 @@ namespace {
 }
 
 std::string Required(PullReader& reader, const char* name) {
-    std::optional<std::string> value = M::Run(reader, M::Attr(name));
+    std::optional<std::string> value = reader.GetAttribute(name);
     if (!value) Fail(reader, std::string("Missing attribute ") + name);
     return std::move(*value);
 }
@@ -41,8 +42,20 @@ XmlReaderOf<Xml::ReaderValue<Mr>> Child(std::string name, Mr m) {
     };
 }
 
+// The factories met so far in one diagram, by kind name.
+using FactoryCache = std::unordered_map<std::string, std::shared_ptr<NodeFactory>>;
+XmlReaderOf<NodePtr> ReadNode(bool legacy, FactoryCache* cache);
+
+struct DescriptorHash {
+    std::size_t operator()(const RelationDescriptor& d) const { return d.Hash(); }
+};
+
 // Everything a graph element holds, read before the graph changes.
 struct GraphContents {
+    // The factories met so far, and the descriptors read so far: equal descriptors share one
+    // record.
+    FactoryCache factories;
+    std::unordered_set<RelationDescriptor, DescriptorHash> descriptors;
     std::string id;
     std::string text;
     bool presentable = true;
@@ -54,7 +67,7 @@ struct GraphContents {
 
 // The element's text for the graph name; "Module" when it is absent or empty.
 std::string TextOf(PullReader& reader) {
-    std::optional<std::string> text = M::Run(reader, M::Attr("text"));
+    std::optional<std::string> text = reader.GetAttribute("text");
     return text && !text->empty() ? std::move(*text) : std::string("Module");
 }
 
@@ -83,7 +96,8 @@ XmlReaderOf<Nothing> Store(XmlReaderOf<RelationRecord> relation, GraphContents& 
             return *it->second;
         };
         Node& source = end(record.SourceId);
-        g.relations.emplace_back(record.Descriptor, source, end(record.TargetId));
+        const RelationDescriptor& descriptor = *g.descriptors.insert(record.Descriptor).first;
+        g.relations.emplace_back(descriptor, source, end(record.TargetId));
         return XmlResult<Nothing>::NewSuccessWithEffect({});
     };
 }
@@ -117,7 +131,7 @@ XmlReaderOf<Nothing> Load(Graph& graph, bool legacy) {
         }
         g.text = TextOf(reader);
         XmlReaderOf<Nothing> nodes =
-            Child("nodes", M::Contents(Child("node", Store(legacy ? NodeReader::ReadLegacy() : NodeReader::Read(), g))));
+            Child("nodes", M::Contents(Store(ReadNode(legacy, &g.factories), g)));
         XmlReaderOf<Nothing> relations = Child(
             "relations", M::Contents(Store(legacy ? RelationReader::ReadLegacy() : RelationReader::Read(), g)));
         XmlReaderOf<Nothing> children = M::OrElse(std::move(nodes), std::move(relations));
@@ -136,12 +150,18 @@ XmlReaderOf<Nothing> Load(Graph& graph, bool legacy) {
     });
 }
 
-XmlReaderOf<NodePtr> ReadNode(bool legacy) {
-    return [legacy](PullReader& reader) {
+XmlReaderOf<NodePtr> ReadNode(bool legacy, FactoryCache* cache) {
+    return [legacy, cache](PullReader& reader) {
         if (!reader.IsAtElement("node")) return XmlResult<NodePtr>::Skip();
-        const std::string key = M::Run(reader, M::Attr("name")).value_or("");
-        std::shared_ptr<NodeFactory> factory = NodeRegistry::Find(key);
-        if (!factory) Fail(reader, "Not found node " + key);
+        const std::string key = reader.GetAttribute("name").value_or("");
+        std::shared_ptr<NodeFactory> factory;
+        if (auto it = cache ? cache->find(key) : FactoryCache::iterator(); cache && it != cache->end()) {
+            factory = it->second;
+        } else {
+            factory = NodeRegistry::Find(key);
+            if (!factory) Fail(reader, "Not found node " + key);
+            if (cache) cache->emplace(key, factory);
+        }
         return (legacy ? factory->ReadLegacy() : factory->Read())(reader);
     };
 }
@@ -163,14 +183,9 @@ XmlReaderOf<RelationRecord> ReadRelation(RelationType type, bool legacy) {
     return Child(RelationWriter::ElementName(type), [type, legacy](PullReader& reader) {
         std::string source = Required(reader, legacy ? "source-id" : "source-guid");
         std::string target = Required(reader, legacy ? "target-id" : "target-guid");
-        const std::string card = M::Run(reader, M::Attr("card")).value_or("");
-        std::string name;
-        M::Contents(Child("name", M::Map(
-                                      [&name](std::string text) {
-                                          name = std::move(text);
-                                          return Nothing{};
-                                      },
-                                      M::Text())))(reader);
+        const std::string card = reader.GetAttribute("card").value_or("");
+        static const auto nameReader = M::TryFindContents(Child("name", M::Text()));
+        std::string name = nameReader(reader).Value().value_or("");
         if (legacy) name = LegacyRelationName(std::move(name));
         RelationDescriptor descriptor(CardOf(reader, card), type, std::move(name));
         return XmlResult<RelationRecord>::NewSuccessWithEffect({std::move(source), std::move(target), std::move(descriptor)});
@@ -188,8 +203,8 @@ XmlReaderOf<RelationRecord> ReadRelation(bool legacy) {
 
 }  // namespace
 
-XmlReaderOf<NodePtr> NodeReader::Read() { return ReadNode(false); }
-XmlReaderOf<NodePtr> NodeReader::ReadLegacy() { return ReadNode(true); }
+XmlReaderOf<NodePtr> NodeReader::Read() { return ReadNode(false, nullptr); }
+XmlReaderOf<NodePtr> NodeReader::ReadLegacy() { return ReadNode(true, nullptr); }
 
 XmlReaderOf<RelationRecord> RelationReader::Read() {
     static const XmlReaderOf<RelationRecord> reader = ReadRelation(false);
