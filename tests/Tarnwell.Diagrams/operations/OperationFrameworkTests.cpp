@@ -26,10 +26,12 @@ public:
     const std::string& Id() const override { return id_; }
     IOperationElement* ParentElement() const override { return parent_; }
     std::shared_ptr<IOperationElement> SharedElement() override { return shared_from_this(); }
-    IOperationElement* parent_;
 
 private:
     std::string id_;
+
+public:
+    IOperationElement* parent_;
 };
 
 std::shared_ptr<Element> Make(const std::string& id, const std::shared_ptr<Element>& parent = nullptr) {
