@@ -3,13 +3,11 @@
 // per node and per relation.
 #include <benchmark/benchmark.h>
 
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "SecondThread.h"
 #include "Tarnwell.Diagrams/graphs/Graph.h"
 #include "Tarnwell.Diagrams/graphs/NodeFactory.h"
 
@@ -121,21 +119,5 @@ BENCHMARK(Copy)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 // The program always has a second thread, so shared counts are atomic as they are in the
 // application.
 int main(int argc, char** argv) {
-    std::mutex m;
-    std::condition_variable cv;
-    bool done = false;
-    std::thread idle([&] {
-        std::unique_lock lock(m);
-        cv.wait(lock, [&] { return done; });
-    });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    {
-        std::lock_guard lock(m);
-        done = true;
-    }
-    cv.notify_one();
-    idle.join();
-    return 0;
+    return RunWithSecondThread(argc, argv);
 }

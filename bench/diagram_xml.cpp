@@ -5,13 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "SecondThread.h"
 #include "HeapCounter.h"
 #include "Tarnwell.Diagrams/components/ComponentNode.h"
 #include "Tarnwell.Diagrams/components/GeometricComponent.h"
@@ -246,21 +244,5 @@ BENCHMARK(DeleteUndoRedo)->Arg(5000)->Unit(benchmark::kMillisecond);
 // application.
 int main(int argc, char** argv) {
     NodeRegistry::Add(std::shared_ptr<NodeFactory>(std::shared_ptr<void>(), &BoxNode("").Factory()));
-    std::mutex m;
-    std::condition_variable cv;
-    bool done = false;
-    std::thread idle([&] {
-        std::unique_lock lock(m);
-        cv.wait(lock, [&] { return done; });
-    });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    {
-        std::lock_guard lock(m);
-        done = true;
-    }
-    cv.notify_one();
-    idle.join();
-    return 0;
+    return RunWithSecondThread(argc, argv);
 }

@@ -84,30 +84,13 @@ private:
     const char* c_;
 };
 
-// Attribute values keep their UTF-8 text; only markup and the white space that attribute
-// normalisation would change are escaped.
+// The characters that need escaping in attribute values (markup, and the white space that
+// attribute normalisation would change) and in element text (as the writer's own text call
+// escapes it).
 constexpr AsciiSet AttributeSpecials("&<>\"\t\n\r");
-std::string EscapeAttribute(std::string_view v) {
-    std::string out;
-    out.reserve(v.size() + 8);
-    for (char c : v) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\t': out += "&#x9;"; break;
-            case '\n': out += "&#xA;"; break;
-            case '\r': out += "&#xD;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
-
-// Element text escaped as the writer's own text call escapes it.
 constexpr AsciiSet TextSpecials("&<>\"\r");
-std::string EscapeText(std::string_view v) {
+
+std::string Escape(std::string_view v, bool attribute) {
     std::string out;
     out.reserve(v.size() + 8);
     for (char c : v) {
@@ -116,7 +99,9 @@ std::string EscapeText(std::string_view v) {
             case '<': out += "&lt;"; break;
             case '>': out += "&gt;"; break;
             case '"': out += "&quot;"; break;
-            case '\r': out += "&#13;"; break;
+            case '\t': out += attribute ? "&#x9;" : "\t"; break;
+            case '\n': out += attribute ? "&#xA;" : "\n"; break;
+            case '\r': out += attribute ? "&#xD;" : "&#13;"; break;
             default: out += c;
         }
     }
@@ -190,7 +175,7 @@ void XmlWriter::WriteAttributeString(std::string_view localName, std::string_vie
     // Written as it is unless something in it needs escaping.
     std::string escaped;
     if (CheckText(value, AttributeSpecials)) {
-        escaped = EscapeAttribute(value);
+        escaped = Escape(value, true);
         value = escaped;
     }
     Check(xmlTextWriterStartAttribute(impl_->writer, n.Get()), "an attribute");
@@ -201,7 +186,7 @@ void XmlWriter::WriteAttributeString(std::string_view localName, std::string_vie
 void XmlWriter::WriteString(std::string_view text) {
     std::string escaped;
     if (CheckText(text, TextSpecials)) {
-        escaped = EscapeText(text);
+        escaped = Escape(text, false);
         text = escaped;
     }
     Check(xmlTextWriterWriteRawLen(impl_->writer, X(text.data()), static_cast<int>(text.size())), "text");

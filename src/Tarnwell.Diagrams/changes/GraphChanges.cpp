@@ -123,26 +123,17 @@ void NodeInnerRangeOpUndoableOperation::Replay(bool redo) {
     nodes.reserve(nodeIds_.size());
     for (const std::string& id : nodeIds_) nodes.push_back(FindNode(from, id));
     NodeRangeEventArgs args(std::move(nodes));
-    switch (kind_) {
-        case NodeInnerRangeOp::LoadRange:
-            redo ? graph.TriggerNodeRangeLoaded(args) : graph.TriggerNodeRangeUnloaded(args);
-            break;
-        case NodeInnerRangeOp::UnloadRange:
-            redo ? graph.TriggerNodeRangeUnloaded(args) : graph.TriggerNodeRangeLoaded(args);
-            break;
-        case NodeInnerRangeOp::AddRange:
-            redo ? graph.TriggerNodeRangeAdded(args) : graph.TriggerNodeRangeRemoved(args);
-            break;
-        case NodeInnerRangeOp::RemoveRange:
-            redo ? graph.TriggerNodeRangeRemoved(args) : graph.TriggerNodeRangeAdded(args);
-            break;
-        case NodeInnerRangeOp::RelateRange:
-            redo ? graph.TriggerNodeRangeRelated(args) : graph.TriggerNodeRangeUnrelated(args);
-            break;
-        case NodeInnerRangeOp::UnrelateRange:
-            redo ? graph.TriggerNodeRangeUnrelated(args) : graph.TriggerNodeRangeRelated(args);
-            break;
-    }
+    // Each kind's trigger and the one that undoes it, in the order of the kinds.
+    using Trigger = void (Graph::*)(NodeRangeEventArgs&);
+    static constexpr Trigger triggers[][2] = {
+        {&Graph::TriggerNodeRangeLoaded, &Graph::TriggerNodeRangeUnloaded},
+        {&Graph::TriggerNodeRangeUnloaded, &Graph::TriggerNodeRangeLoaded},
+        {&Graph::TriggerNodeRangeAdded, &Graph::TriggerNodeRangeRemoved},
+        {&Graph::TriggerNodeRangeRemoved, &Graph::TriggerNodeRangeAdded},
+        {&Graph::TriggerNodeRangeRelated, &Graph::TriggerNodeRangeUnrelated},
+        {&Graph::TriggerNodeRangeUnrelated, &Graph::TriggerNodeRangeRelated},
+    };
+    (graph.*triggers[static_cast<int>(kind_)][redo ? 0 : 1])(args);
 }
 
 std::string NodeInnerRangeOpUndoableOperation::ToString() const {

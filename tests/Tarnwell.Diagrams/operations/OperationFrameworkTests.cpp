@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Tarnwell.Diagrams/graphs/GraphTestSupport.h"
 #include "Tarnwell.Diagrams/operations/OperationAction.h"
 #include "Tarnwell.Diagrams/operations/OperationActionRegister.h"
 #include "Tarnwell.Diagrams/operations/OperationContext.h"
@@ -9,15 +10,7 @@
 namespace Tarnwell::Diagrams::Operations {
 namespace {
 
-template <class F>
-std::string ErrorOf(F f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "";
-}
+using Testing::ErrorOf;
 
 // A graph or node as the context sees it: an id and an optional parent.
 class Element final : public IOperationElement, public std::enable_shared_from_this<Element> {
