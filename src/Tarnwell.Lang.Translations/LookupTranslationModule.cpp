@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "KindArrays.h"
 #include "ModelMessages.h"
 #include "TranslationCompModule.h"
 #include "TranslationException.h"
@@ -25,19 +26,6 @@ TranslationComp<double> ApplyReading(const TranslationValue<TableElement>& table
     // The table is checked before the argument is looked at.
     if (!table.IsItem() || x.Rank() != 0) throw TranslationException(Messages::ScalarItemExpected);
     return TranslationCompModule::map(TableReading<Read>{table, &table.Item()}, x);
-}
-
-// The number of items over every dimension.
-template <typename T>
-std::int32_t Card(const TranslationValue<T>& x) {
-    if (x.IsItem()) return 1;
-    return Detail::WithArrayRank(x.Rank(), [&](auto rank) {
-        constexpr int N = decltype(rank)::value;
-        if constexpr (N == 1)
-            return static_cast<std::int32_t>(x.template Array<1>().Array.size());
-        else
-            return ArrayModule<N>::card(x.template Array<N>());
-    });
 }
 
 TranslationComp<std::int32_t> Constant(std::int32_t value) { return ConstTranslation(TranslationItem(value)); }
@@ -66,45 +54,25 @@ TranslationComp<double> applyStepwiseTable(const TranslationValue<TableElement>&
 namespace LookupTranslationModule {
 
 const TranslationValue<TableElement>& toTable(const LookupTranslation& x) {
-    if (const auto* table = std::get_if<TableTranslation>(&x)) return table->Value;
-    throw TranslationException(Messages::LookupTableExpected);
+    return Detail::KindArrays::PayloadOf<TableTranslation>(x, Messages::LookupTableExpected);
 }
 
 const TranslationValue<TableElement>& toStepwiseTable(const LookupTranslation& x) {
-    if (const auto* table = std::get_if<StepwiseTableTranslation>(&x)) return table->Value;
-    throw TranslationException(Messages::StepwiseLookupTableExpected);
+    return Detail::KindArrays::PayloadOf<StepwiseTableTranslation>(x, Messages::StepwiseLookupTableExpected);
 }
 
 const LookupTranslation& sift(const LookupTranslation& x, const LookupTranslation& y) {
-    if (x.index() != y.index()) throw TranslationException(Messages::DifferentTypes);
-    return x;
+    return Detail::KindArrays::sift(x, y);
 }
 
 LookupTranslation arr(std::int32_t startIndex, std::span<const LookupTranslation> xs) {
-    if (xs.empty()) throw TranslationException(Messages::ZeroLength);
-    const LookupTranslation* first = &xs.front();
-    for (const LookupTranslation& x : xs.subspan(1)) first = &sift(*first, x);
-    const bool stepwise = std::holds_alternative<StepwiseTableTranslation>(*first);
-    std::vector<TranslationValue<TableElement>> values;
-    values.reserve(xs.size());
-    for (const LookupTranslation& x : xs) values.push_back(stepwise ? toStepwiseTable(x) : toTable(x));
-    auto value = TranslationValueModule::arr<TableElement>(startIndex, values);
-    if (stepwise) return StepwiseTableTranslation{std::move(value)};
-    return TableTranslation{std::move(value)};
+    return Detail::KindArrays::arr(startIndex, xs);
 }
 
-LookupTranslation nth(const LookupTranslation& x, std::int32_t index) {
-    return std::visit(
-        [&](const auto& c) -> LookupTranslation {
-            return std::decay_t<decltype(c)>{TranslationValueModule::nth(c.Value, index)};
-        },
-        static_cast<const LookupTranslation::variant&>(x));
-}
+LookupTranslation nth(const LookupTranslation& x, std::int32_t index) { return Detail::KindArrays::nth(x, index); }
 
 LookupTranslation nths(const LookupTranslation& x, std::span<const std::int32_t> indices) {
-    LookupTranslation result = x;
-    for (std::int32_t index : indices) result = nth(result, index);
-    return result;
+    return Detail::KindArrays::nths(x, indices);
 }
 
 TranslationComp<double> apply(const LookupTranslation& x, const TranslationComp<double>& arg) {
@@ -112,9 +80,7 @@ TranslationComp<double> apply(const LookupTranslation& x, const TranslationComp<
     return TranslationCompModule::applyStepwiseTable(std::get<StepwiseTableTranslation>(x).Value, arg);
 }
 
-std::int32_t card(const LookupTranslation& x) {
-    return std::visit([](const auto& c) { return Card(c.Value); }, static_cast<const LookupTranslation::variant&>(x));
-}
+std::int32_t card(const LookupTranslation& x) { return Detail::KindArrays::card(x); }
 
 }  // namespace LookupTranslationModule
 

@@ -30,6 +30,11 @@ inline constexpr const char* LookupTableExpected = "Expected to see a lookup tab
 inline constexpr const char* StepwiseLookupTableExpected = "Expected to see a stepwise lookup table.";
 inline constexpr const char* IllegalRangeDimension = "Illegal range dimension.";
 
+inline constexpr const char* ActionDefinitionExpected = "Expected the action definition.";
+inline constexpr const char* DoActionExpected = "Expected the do-action application.";
+inline constexpr const char* AlreadyDoAction =
+    "This is already a do-action expression, while expected the action definition.";
+
 // General errors of the option interface, not translation errors.
 inline constexpr const char* SomeTranslationExpected = "Expected some translation.";
 inline constexpr const char* IndexExpected = "Expected to see index.";
