@@ -1,0 +1,169 @@
+#include "Tarnwell.Diagrams.Controls/Diagram.h"
+
+#include <stdexcept>
+
+#include "Tarnwell.Diagrams.Controls/DiagramComponent.h"
+
+namespace Tarnwell::Diagrams::Controls {
+
+namespace {
+
+// The range's nodes that have the diagram role, in order.
+std::vector<IDiagramNode*> Extract(std::span<const Graphs::NodePtr> nodes) {
+    std::vector<IDiagramNode*> out;
+    out.reserve(nodes.size());
+    for (const Graphs::NodePtr& n : nodes)
+        if (auto* d = dynamic_cast<IDiagramNode*>(n.get())) out.push_back(d);
+    return out;
+}
+
+template <class F>
+Graphs::NodeRangeEventHandler Relay(F f) {
+    return Graphs::NodeRangeEventHandler([f](Graphs::NodeRangeEventArgs& e) { f(e.Nodes); });
+}
+
+}  // namespace
+
+Diagram::Diagram() {
+    graphHandlers_[0] = Relay([this](auto nodes) { Add(Range::Nodes, nodes); });
+    graphHandlers_[1] = Relay([this](auto nodes) { Remove(Range::Nodes, nodes); });
+    graphHandlers_[2] = Relay([this](auto nodes) { Add(Range::Prototypes, nodes); });
+    graphHandlers_[3] = Relay([this](auto nodes) { Remove(Range::Prototypes, nodes); });
+    graphHandlers_[4] = Relay([this](auto nodes) { Add(Range::SelectedNodes, nodes); });
+    graphHandlers_[5] = Relay([this](auto nodes) { Remove(Range::SelectedNodes, nodes); });
+    graphHandlers_[6] = Relay([this](auto nodes) { Add(Range::SelectedPrototypes, nodes); });
+    graphHandlers_[7] = Relay([this](auto nodes) { Remove(Range::SelectedPrototypes, nodes); });
+}
+
+Diagram::~Diagram() {
+    // Quietly: nobody may hear of a diagram being destroyed. The nodes are still alive here
+    // (the graph is held until the members go), so the collections can let go of them.
+    if (!graph_) return;
+    Detach(*graph_);
+    for (DiagramNodeCollection* c : {&nodes_, &prototypes_})
+        for (IDiagramNode* n : c->Elements().ToVector()) n->DiagramComponent().diagram_ = nullptr;
+    for (Mirror* m : {&selectedPrototypesMirror_, &selectedNodesMirror_, &prototypesMirror_, &nodesMirror_})
+        m->bounded.Clear();
+}
+
+DiagramNodeCollection& Diagram::CollectionOf(Range range) {
+    switch (range) {
+        case Range::Nodes: return nodes_;
+        case Range::Prototypes: return prototypes_;
+        case Range::SelectedNodes: return selectedNodes_;
+        case Range::SelectedPrototypes: return selectedPrototypes_;
+    }
+    return nodes_;
+}
+
+void Diagram::SetGraph(Graphs::GraphPtr graph) {
+    if (graph == graph_) return;
+    Events::EventArgs e;
+    graphChanging_.Invoke(e);
+    if (graph_) {
+        Graphs::Graph& old = *graph_;
+        Remove(Range::Nodes, old.InternalNodes().ToVector());
+        Remove(Range::Prototypes, old.InternalPrototypes().ToVector());
+        Remove(Range::SelectedNodes, old.InternalSelectedNodes().ToVector());
+        Remove(Range::SelectedPrototypes, old.InternalSelectedPrototypes().ToVector());
+        Detach(old);
+    }
+    graph_ = std::move(graph);
+    if (graph_) {
+        Graphs::Graph& g = *graph_;
+        Attach(g);
+        Add(Range::Nodes, g.InternalNodes().ToVector());
+        Add(Range::Prototypes, g.InternalPrototypes().ToVector());
+        Add(Range::SelectedNodes, g.InternalSelectedNodes().ToVector());
+        Add(Range::SelectedPrototypes, g.InternalSelectedPrototypes().ToVector());
+    }
+    graphChanged_.Invoke(e);
+}
+
+void Diagram::SetGraphCSharp(const std::shared_ptr<Operations::IOperationElement>& element) {
+    if (!element) {
+        SetGraph(nullptr);
+        return;
+    }
+    auto graph = std::dynamic_pointer_cast<Graphs::Graph>(element);
+    if (!graph) throw std::invalid_argument("Expected the graph instance");
+    SetGraph(std::move(graph));
+}
+
+void Diagram::Attach(Graphs::Graph& g) {
+    g.NodeRangeAdded() += graphHandlers_[0];
+    g.NodeRangeRemoved() += graphHandlers_[1];
+    g.PrototypeRangeAdded() += graphHandlers_[2];
+    g.PrototypeRangeRemoved() += graphHandlers_[3];
+    g.SelectedNodeRangeAdded() += graphHandlers_[4];
+    g.SelectedNodeRangeRemoved() += graphHandlers_[5];
+    g.SelectedPrototypeRangeAdded() += graphHandlers_[6];
+    g.SelectedPrototypeRangeRemoved() += graphHandlers_[7];
+}
+
+void Diagram::Detach(Graphs::Graph& g) {
+    g.NodeRangeAdded() -= graphHandlers_[0];
+    g.NodeRangeRemoved() -= graphHandlers_[1];
+    g.PrototypeRangeAdded() -= graphHandlers_[2];
+    g.PrototypeRangeRemoved() -= graphHandlers_[3];
+    g.SelectedNodeRangeAdded() -= graphHandlers_[4];
+    g.SelectedNodeRangeRemoved() -= graphHandlers_[5];
+    g.SelectedPrototypeRangeAdded() -= graphHandlers_[6];
+    g.SelectedPrototypeRangeRemoved() -= graphHandlers_[7];
+}
+
+void Diagram::Add(Range range, std::span<const Graphs::NodePtr> graphNodes) {
+    std::vector<IDiagramNode*> list = Extract(graphNodes);
+    if (list.empty()) return;
+    DiagramNodeRangeEventArgs args(std::move(list));
+    const auto& nodes = args.Nodes();
+    switch (range) {
+        case Range::Nodes:
+        case Range::Prototypes: {
+            bool regular = range == Range::Nodes;
+            for (IDiagramNode* n : nodes) n->DiagramComponent().TriggerDiagramChanging(args);
+            CollectionOf(range).InternalAddRange(nodes);
+            (regular ? nodeRangeAdded_ : prototypeRangeAdded_).Invoke(args);
+            for (IDiagramNode* n : nodes) n->DiagramComponent().diagram_ = this;
+            for (IDiagramNode* n : nodes) n->DiagramComponent().TriggerDiagramChanged(args);
+            break;
+        }
+        case Range::SelectedNodes:
+            selectedNodes_.InternalAddRange(nodes);
+            selectedNodeRangeAdded_.Invoke(args);
+            break;
+        case Range::SelectedPrototypes:
+            selectedPrototypes_.InternalAddRange(nodes);
+            selectedPrototypeRangeAdded_.Invoke(args);
+            break;
+    }
+}
+
+void Diagram::Remove(Range range, std::span<const Graphs::NodePtr> graphNodes) {
+    std::vector<IDiagramNode*> list = Extract(graphNodes);
+    if (list.empty()) return;
+    DiagramNodeRangeEventArgs args(std::move(list));
+    const auto& nodes = args.Nodes();
+    switch (range) {
+        case Range::Nodes:
+        case Range::Prototypes: {
+            bool regular = range == Range::Nodes;
+            for (IDiagramNode* n : nodes) n->DiagramComponent().TriggerDiagramChanging(args);
+            for (IDiagramNode* n : nodes) n->DiagramComponent().diagram_ = nullptr;
+            CollectionOf(range).InternalRemoveRange(nodes);
+            (regular ? nodeRangeRemoved_ : prototypeRangeRemoved_).Invoke(args);
+            for (IDiagramNode* n : nodes) n->DiagramComponent().TriggerDiagramChanged(args);
+            break;
+        }
+        case Range::SelectedNodes:
+            selectedNodes_.InternalRemoveRange(nodes);
+            selectedNodeRangeRemoved_.Invoke(args);
+            break;
+        case Range::SelectedPrototypes:
+            selectedPrototypes_.InternalRemoveRange(nodes);
+            selectedPrototypeRangeRemoved_.Invoke(args);
+            break;
+    }
+}
+
+}  // namespace Tarnwell::Diagrams::Controls

@@ -1,0 +1,107 @@
+#pragma once
+#include <memory>
+#include <span>
+
+#include "Tarnwell.Diagrams.Controls/DiagramBounding.h"
+#include "Tarnwell.Diagrams.Controls/DiagramNodeCollection.h"
+#include "Tarnwell.Diagrams.Controls/DiagramNodeEventArgs.h"
+#include "Tarnwell.Diagrams/graphs/Graph.h"
+#include "model/spatial/BinaryGeometricCollection.h"
+
+namespace Tarnwell::Diagrams::Controls {
+
+class IDiagramPanel;
+
+// The control's mirror of at most one graph: the graph's drawable nodes, prototypes and their
+// selections in four spatial collections, following every range change of the graph and
+// re-raising it as a range event of its own. A panel links itself to the diagram it shows;
+// the clipboard's diagram has none. User interface thread only.
+class Diagram {
+public:
+    using NodeRangeEvent = Events::Multicast<DiagramNodeRangeEventArgs>;
+
+    Diagram();
+    virtual ~Diagram();
+    Diagram(const Diagram&) = delete;
+    Diagram& operator=(const Diagram&) = delete;
+
+    const Graphs::GraphPtr& Graph() const { return graph_; }
+    // Switches graphs: GraphChanging, the old graph's ranges removed, the new one's added,
+    // GraphChanged. The same graph again does nothing.
+    void SetGraph(Graphs::GraphPtr graph);
+    Graphs::Graph* GraphCSharp() const { return graph_.get(); }
+    // For callers holding any element: null for none; anything but a graph is refused with
+    // "Expected the graph instance".
+    void SetGraphCSharp(const std::shared_ptr<Operations::IOperationElement>& element);
+
+    DiagramNodeCollection& Nodes() { return nodes_; }
+    DiagramNodeCollection& Prototypes() { return prototypes_; }
+    DiagramNodeCollection& SelectedNodes() { return selectedNodes_; }
+    DiagramNodeCollection& SelectedPrototypes() { return selectedPrototypes_; }
+    const DiagramNodeCollection& Nodes() const { return nodes_; }
+    const DiagramNodeCollection& Prototypes() const { return prototypes_; }
+    const DiagramNodeCollection& SelectedNodes() const { return selectedNodes_; }
+    const DiagramNodeCollection& SelectedPrototypes() const { return selectedPrototypes_; }
+
+    // The bounds of the regular nodes (prototypes and selections never widen them).
+    Controls::DiagramBounding& DiagramBounding() { return bounding_; }
+    // The panel showing this diagram, or null.
+    IDiagramPanel* DiagramPanel() const { return panel_; }
+    IDiagramPanel* DiagramPanelCSharp() const { return panel_; }
+    // Called by a panel when it starts and stops showing the diagram.
+    void AttachPanel(IDiagramPanel* panel) { panel_ = panel; }
+
+    Events::Multicast<Events::EventArgs>& GraphChanging() { return graphChanging_; }
+    Events::Multicast<Events::EventArgs>& GraphChanged() { return graphChanged_; }
+    NodeRangeEvent& NodeRangeAdded() { return nodeRangeAdded_; }
+    NodeRangeEvent& NodeRangeRemoved() { return nodeRangeRemoved_; }
+    NodeRangeEvent& PrototypeRangeAdded() { return prototypeRangeAdded_; }
+    NodeRangeEvent& PrototypeRangeRemoved() { return prototypeRangeRemoved_; }
+    NodeRangeEvent& SelectedNodeRangeAdded() { return selectedNodeRangeAdded_; }
+    NodeRangeEvent& SelectedNodeRangeRemoved() { return selectedNodeRangeRemoved_; }
+    NodeRangeEvent& SelectedPrototypeRangeAdded() { return selectedPrototypeRangeAdded_; }
+    NodeRangeEvent& SelectedPrototypeRangeRemoved() { return selectedPrototypeRangeRemoved_; }
+    Events::Multicast<DiagramNodeEventArgs>& NodeClick() { return nodeClick_; }
+    Events::Multicast<DiagramNodeEventArgs>& NodeDoubleClick() { return nodeDoubleClick_; }
+    const Events::Lifetime& Lifetime() const { return lifetime_; }
+
+    void TriggerNodeClick(DiagramNodeEventArgs& args) { OnNodeClick(args); }
+    void TriggerNodeDoubleClick(DiagramNodeEventArgs& args) { OnNodeDoubleClick(args); }
+
+protected:
+    virtual void OnNodeClick(DiagramNodeEventArgs& args) { nodeClick_.Invoke(args); }
+    virtual void OnNodeDoubleClick(DiagramNodeEventArgs& args) { nodeDoubleClick_.Invoke(args); }
+
+private:
+    enum class Range { Nodes, Prototypes, SelectedNodes, SelectedPrototypes };
+    struct Mirror {
+        Geometric::BinaryGeometricCollection<DiagramNodeCollection::Element> index;
+        Geometric::BoundedGeometricCollection<DiagramNodeCollection::Element> bounded{index};
+    };
+
+    void Add(Range range, std::span<const Graphs::NodePtr> nodes);
+    void Remove(Range range, std::span<const Graphs::NodePtr> nodes);
+    void Attach(Graphs::Graph& graph);
+    void Detach(Graphs::Graph& graph);
+    DiagramNodeCollection& CollectionOf(Range range);
+
+    Mirror nodesMirror_, prototypesMirror_, selectedNodesMirror_, selectedPrototypesMirror_;
+    DiagramNodeCollection nodes_{*this, nodesMirror_.bounded};
+    DiagramNodeCollection prototypes_{*this, prototypesMirror_.bounded};
+    DiagramNodeCollection selectedNodes_{*this, selectedNodesMirror_.bounded};
+    DiagramNodeCollection selectedPrototypes_{*this, selectedPrototypesMirror_.bounded};
+    Controls::DiagramBounding bounding_{nodesMirror_.bounded};
+    IDiagramPanel* panel_ = nullptr;
+    Graphs::GraphPtr graph_;
+
+    Events::Multicast<Events::EventArgs> graphChanging_, graphChanged_;
+    NodeRangeEvent nodeRangeAdded_, nodeRangeRemoved_, prototypeRangeAdded_, prototypeRangeRemoved_,
+        selectedNodeRangeAdded_, selectedNodeRangeRemoved_, selectedPrototypeRangeAdded_,
+        selectedPrototypeRangeRemoved_;
+    Events::Multicast<DiagramNodeEventArgs> nodeClick_, nodeDoubleClick_;
+    // The eight handlers of the graph's range events, made once.
+    Graphs::NodeRangeEventHandler graphHandlers_[8];
+    Events::Lifetime lifetime_;
+};
+
+}  // namespace Tarnwell::Diagrams::Controls

@@ -1,0 +1,49 @@
+#include "Tarnwell.Diagrams.Controls/DiagramComponent.h"
+
+namespace Tarnwell::Diagrams::Controls {
+
+void DiagramComponent::Invalidate() {
+    Events::EventArgs e;
+    invalidated_.Invoke(e);
+}
+
+void DiagramComponent::SetMouseCaptured(bool value) {
+    if (value == mouseCaptured_) return;
+    mouseCaptured_ = value;
+    Events::EventArgs e;
+    OnMouseCapturedChanged(e);
+}
+
+void DiagramComponent::SetFocused(bool value) {
+    if (value == focused_) return;
+    focused_ = value;
+    Events::EventArgs e;
+    OnFocusedChanged(e);
+}
+
+void DiagramComponent::SetCursor(const std::optional<DiagramCursor>& cursor) {
+    if (cursor == cursor_) return;
+    cursor_ = cursor;
+    Events::EventArgs e;
+    OnCursorChanged(e);
+}
+
+}  // namespace Tarnwell::Diagrams::Controls
+
+namespace Tarnwell::Diagrams::Controls {
+
+std::string ToString(DiagramCursor cursor) {
+    switch (cursor) {
+        case DiagramCursor::SizeNS: return "SizeNS";
+        case DiagramCursor::SizeWE: return "SizeWE";
+        case DiagramCursor::SizeAll: return "SizeAll";
+        case DiagramCursor::BottomLeftCorner: return "BottomLeftCorner";
+        case DiagramCursor::BottomRightCorner: return "BottomRightCorner";
+        case DiagramCursor::TopLeftCorner: return "TopLeftCorner";
+        case DiagramCursor::TopRightCorner: return "TopRightCorner";
+        case DiagramCursor::Cross: return "Cross";
+    }
+    return "SizeNS";
+}
+
+}  // namespace Tarnwell::Diagrams::Controls

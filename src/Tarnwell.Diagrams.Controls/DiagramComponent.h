@@ -1,0 +1,80 @@
+#pragma once
+#include <optional>
+
+#include "Tarnwell.Diagrams.Controls/DiagramCursors.h"
+#include "Tarnwell.Diagrams.Controls/DiagramNodeEventArgs.h"
+#include "Tarnwell.Diagrams.Controls/IDiagramInputElement.h"
+#include "Tarnwell.Diagrams.Controls/rendering/Renderable.h"
+#include "Tarnwell.Diagrams/components/Component.h"
+#include "model/events/Event.h"
+
+namespace Tarnwell::Diagrams::Controls {
+
+class Diagram;
+
+// The part of a node through which it draws itself and its selection marks, takes pointer
+// and key input, and tells the control about capture, focus, cursor and ongoing resizing or
+// connecting. The input callbacks do nothing here; node kinds override them.
+class DiagramComponent : public Components::Component, public IDiagramInputElement {
+public:
+    explicit DiagramComponent(Components::ComponentNode& node) : Component(node) {}
+
+    // The diagram that shows the node: set from the node's DiagramChanged on, none again once
+    // it left. Not owned.
+    Controls::Diagram* Diagram() const { return diagram_; }
+    Controls::Diagram* DiagramCSharp() const { return diagram_; }
+
+    virtual Rendering::Renderable Render() const = 0;
+    virtual Rendering::Renderable RenderSelection() const = 0;
+
+    void OnMouseEnter(DiagramEventArgs&) override {}
+    void OnMouseLeave(DiagramEventArgs&) override {}
+    void OnMouseMove(DiagramMouseEventArgs&) override {}
+    void OnMouseUp(DiagramMouseEventArgs&) override {}
+    void OnMouseDown(DiagramMouseEventArgs&) override {}
+    void OnClick(DiagramMouseEventArgs&) override {}
+    void OnDoubleClick(DiagramMouseEventArgs&) override {}
+    void OnKeyDown(DiagramKeyEventArgs&) override {}
+    void OnKeyUp(DiagramKeyEventArgs&) override {}
+
+    // Raises Invalidated: the drawing is out of date.
+    virtual void Invalidate();
+    virtual bool IsResizing() const { return false; }
+    virtual bool IsConnected() const { return false; }
+    virtual bool IsConnecting() const { return false; }
+
+    bool MouseCaptured() const { return mouseCaptured_; }
+    void SetMouseCaptured(bool value);
+    bool Focused() const { return focused_; }
+    void SetFocused(bool value);
+    const std::optional<DiagramCursor>& Cursor() const { return cursor_; }
+    void SetCursor(const std::optional<DiagramCursor>& cursor);
+
+    Events::Multicast<DiagramNodeRangeEventArgs>& DiagramChanging() { return diagramChanging_; }
+    Events::Multicast<DiagramNodeRangeEventArgs>& DiagramChanged() { return diagramChanged_; }
+    Events::Multicast<Events::EventArgs>& Invalidated() { return invalidated_; }
+    Events::Multicast<Events::EventArgs>& MouseCapturedChanged() { return mouseCapturedChanged_; }
+    Events::Multicast<Events::EventArgs>& FocusedChanged() { return focusedChanged_; }
+    Events::Multicast<Events::EventArgs>& CursorChanged() { return cursorChanged_; }
+
+    // Called by the Diagram only.
+    void TriggerDiagramChanging(DiagramNodeRangeEventArgs& args) { diagramChanging_.Invoke(args); }
+    void TriggerDiagramChanged(DiagramNodeRangeEventArgs& args) { diagramChanged_.Invoke(args); }
+
+protected:
+    virtual void OnMouseCapturedChanged(Events::EventArgs& args) { mouseCapturedChanged_.Invoke(args); }
+    virtual void OnFocusedChanged(Events::EventArgs& args) { focusedChanged_.Invoke(args); }
+    virtual void OnCursorChanged(Events::EventArgs& args) { cursorChanged_.Invoke(args); }
+
+private:
+    friend class Diagram;
+
+    Controls::Diagram* diagram_ = nullptr;
+    bool mouseCaptured_ = false;
+    bool focused_ = false;
+    std::optional<DiagramCursor> cursor_;
+    Events::Multicast<DiagramNodeRangeEventArgs> diagramChanging_, diagramChanged_;
+    Events::Multicast<Events::EventArgs> invalidated_, mouseCapturedChanged_, focusedChanged_, cursorChanged_;
+};
+
+}  // namespace Tarnwell::Diagrams::Controls

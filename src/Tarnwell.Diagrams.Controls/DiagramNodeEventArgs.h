@@ -1,0 +1,34 @@
+#pragma once
+#include <utility>
+#include <vector>
+
+#include "model/events/Event.h"
+
+namespace Tarnwell::Diagrams::Controls {
+
+class IDiagramNode;
+
+// The diagram nodes of one range, in the graph's order. The graph keeps them alive while the
+// handlers run.
+class DiagramNodeRangeEventArgs : public Events::EventArgs {
+public:
+    explicit DiagramNodeRangeEventArgs(std::vector<IDiagramNode*> nodes) : nodes_(std::move(nodes)) {}
+    const std::vector<IDiagramNode*>& Nodes() const { return nodes_; }
+
+private:
+    std::vector<IDiagramNode*> nodes_;
+};
+using DiagramNodeRangeEventHandler = Events::Handler<DiagramNodeRangeEventArgs>;
+
+// The node of a click or double click.
+class DiagramNodeEventArgs : public Events::EventArgs {
+public:
+    explicit DiagramNodeEventArgs(IDiagramNode& node) : node_(node) {}
+    IDiagramNode& Node() const { return node_; }
+
+private:
+    IDiagramNode& node_;
+};
+using DiagramNodeEventHandler = Events::Handler<DiagramNodeEventArgs>;
+
+}  // namespace Tarnwell::Diagrams::Controls

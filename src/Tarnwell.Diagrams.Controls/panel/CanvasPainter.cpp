@@ -1,0 +1,202 @@
+#include "Tarnwell.Diagrams.Controls/panel/CanvasPainter.h"
+
+#include <QList>
+#include <QPen>
+#include <QPolygonF>
+#include <QStaticText>
+#include <cmath>
+#include <memory>
+#include <variant>
+#include <vector>
+
+#include "Tarnwell.Diagrams.Controls/panel/PlatformText.h"
+
+namespace Tarnwell::Diagrams::Controls::Platform {
+
+namespace {
+
+using namespace Rendering;
+
+// What the painter made of one primitive, kept with it until it changes.
+struct Prepared {
+    bool hasPen = false;
+    bool hasBrush = false;
+    QPen pen;
+    QBrush brush;
+    QRectF rect;
+    bool drawable = true;
+    QPolygonF polygon;
+    QPainterPath path;
+    // Text: one static text per line with its top-left corner; clipped when it overflows.
+    QFont font;
+    std::vector<std::pair<QStaticText, QPointF>> lines;
+    bool clip = false;
+};
+
+bool Finite(double x) { return std::isfinite(x); }
+
+// A dash pattern the platform can draw: positive entries in pairs; anything else is solid.
+QList<qreal> DashPattern(const std::vector<double>& dash) {
+    QList<qreal> out;
+    double sum = 0;
+    for (double d : dash) {
+        double v = Finite(d) && d > 0 ? d : 0;
+        out.push_back(v);
+        sum += v;
+    }
+    if (!(sum > 0) || !Finite(sum)) return {};
+    if (out.size() % 2 != 0) out.append(QList<qreal>(out));
+    return out;
+}
+
+QPolygonF ToPolygon(const std::vector<Point>& points) {
+    QPolygonF poly;
+    poly.reserve(static_cast<qsizetype>(points.size()));
+    for (const Point& p : points) poly.append(QPointF(p.X, p.Y));
+    return poly;
+}
+
+void PrepareText(Prepared& out, const TextShape& t) {
+    out.font = ToPlatformFont(t.FontFamily, t.FontSize);
+    TextLayout layout = LayOut(QString::fromStdString(t.Text), out.font);
+    const Rect& box = t.Box;
+    double top = box.Y;
+    if (t.VerticalAlignment == VerticalAlignment::Center) top += (box.Height - layout.Height) / 2;
+    else if (t.VerticalAlignment == VerticalAlignment::Bottom) top += box.Height - layout.Height;
+    for (std::size_t i = 0; i < layout.Lines.size(); ++i) {
+        if (layout.Lines[i].isEmpty()) continue;
+        double x = box.X;
+        if (t.Alignment == TextAlignment::Center) x += (box.Width - layout.Widths[i]) / 2;
+        else if (t.Alignment == TextAlignment::Right) x += box.Width - layout.Widths[i];
+        QStaticText line(layout.Lines[i]);
+        line.setTextFormat(Qt::PlainText);
+        line.setPerformanceHint(QStaticText::AggressiveCaching);
+        out.lines.emplace_back(std::move(line), QPointF(x, top + static_cast<double>(i) * layout.LineSpacing));
+    }
+    constexpr double slack = 0.01;
+    out.clip = layout.Width > box.Width + slack || layout.Height > box.Height + slack;
+    out.pen = QPen(ToQColor(t.Foreground));
+    out.hasPen = true;
+}
+
+std::shared_ptr<Prepared> Prepare(const Primitive& p) {
+    auto out = std::make_shared<Prepared>();
+    double thickness = p.Pen ? p.Pen->Thickness : 0;
+    // A zero width would be the platform's hairline; an outline that thin draws nothing here.
+    if (p.Pen && Finite(thickness) && thickness > 0) {
+        out->hasPen = true;
+        out->pen = QPen(QBrush(ToQColor(p.Pen->Brush)), thickness, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+        QList<qreal> dash = DashPattern(p.Pen->Dash);
+        if (!dash.isEmpty()) out->pen.setDashPattern(dash);
+    } else {
+        thickness = 0;
+    }
+    if (p.Fill) {
+        out->hasBrush = true;
+        out->brush = QBrush(ToQColor(*p.Fill));
+    }
+    std::visit(
+        [&](const auto& g) {
+            using G = std::decay_t<decltype(g)>;
+            if constexpr (std::is_same_v<G, RectangleShape> || std::is_same_v<G, EllipseShape>) {
+                double h = thickness / 2;
+                const Rect& r = g.Bounds;
+                out->rect = QRectF(r.X + h, r.Y + h, r.Width - thickness, r.Height - thickness);
+                out->drawable = out->rect.width() >= 0 && out->rect.height() >= 0;
+            } else if constexpr (std::is_same_v<G, PolylineShape> || std::is_same_v<G, PolygonShape>) {
+                out->polygon = ToPolygon(g.Points);
+            } else if constexpr (std::is_same_v<G, TextShape>) {
+                PrepareText(*out, g);
+            }
+        },
+        p.Geometry);
+    return out;
+}
+
+void PaintPrimitive(QPainter& painter, const CanvasElement& e) {
+    auto& cache = e.PlatformCache();
+    if (!cache) {
+        auto prepared = Prepare(*e.Primitive());
+        if (const ResolvedPath* path = e.Path()) {
+            prepared->path = ToPainterPath(*path);
+        }
+        cache = prepared;
+    }
+    const Prepared& p = *static_cast<const Prepared*>(cache.get());
+    if (!p.drawable) return;
+    const Primitive& prim = *e.Primitive();
+    if (const auto* text = std::get_if<TextShape>(&prim.Geometry)) {
+        if (p.lines.empty()) return;
+        painter.setFont(p.font);
+        painter.setPen(p.pen);
+        if (p.clip) {
+            painter.save();
+            painter.setClipRect(QRectF(text->Box.X, text->Box.Y, text->Box.Width, text->Box.Height), Qt::IntersectClip);
+        }
+        for (const auto& [line, at] : p.lines) painter.drawStaticText(at, line);
+        if (p.clip) painter.restore();
+        return;
+    }
+    if (!p.hasPen && !p.hasBrush) return;
+    painter.setPen(p.hasPen ? p.pen : QPen(Qt::NoPen));
+    painter.setBrush(p.hasBrush ? p.brush : QBrush(Qt::NoBrush));
+    std::visit(
+        [&](const auto& g) {
+            using G = std::decay_t<decltype(g)>;
+            if constexpr (std::is_same_v<G, RectangleShape>) {
+                painter.drawRect(p.rect);
+            } else if constexpr (std::is_same_v<G, EllipseShape>) {
+                painter.drawEllipse(p.rect);
+            } else if constexpr (std::is_same_v<G, PolylineShape>) {
+                if (p.hasPen) painter.drawPolyline(p.polygon);
+            } else if constexpr (std::is_same_v<G, PolygonShape>) {
+                painter.drawPolygon(p.polygon, Qt::OddEvenFill);
+            } else if constexpr (std::is_same_v<G, PathShape>) {
+                painter.drawPath(p.path);
+            }
+        },
+        prim.Geometry);
+}
+
+}  // namespace
+
+QColor ToQColor(const Diagrams::Primitives::Color& c) { return ToQColor(Primitives::ColorModule::ToPlatformColor(c)); }
+
+QPainterPath ToPainterPath(const ResolvedPath& path) {
+    QPainterPath out;
+    out.setFillRule(Qt::OddEvenFill);
+    for (const ResolvedFigure& f : path.Figures) {
+        out.moveTo(f.Start.X, f.Start.Y);
+        for (const ResolvedPiece& piece : f.Pieces) {
+            if (const auto* line = std::get_if<ResolvedLine>(&piece)) {
+                out.lineTo(line->To.X, line->To.Y);
+                continue;
+            }
+            const auto& a = std::get<ResolvedArc>(piece);
+            CounterClockwiseAngles angles = ToCounterClockwiseDegrees(a);
+            out.arcTo(QRectF(a.Center.X - a.Radius, a.Center.Y - a.Radius, 2 * a.Radius, 2 * a.Radius),
+                      angles.StartDegrees, angles.SweepDegrees);
+        }
+        if (f.IsClosed) out.closeSubpath();
+    }
+    return out;
+}
+
+void PaintCanvas(QPainter& painter, const Canvas& canvas, const Rect& area) {
+    std::vector<const CanvasElement*> elements;
+    canvas.ElementsIn(area, elements);
+    for (const CanvasElement* e : elements) {
+        if (const Canvas* child = e->Child()) {
+            const CanvasTransform& t = child->Transform();
+            painter.save();
+            painter.translate(t.Dx, t.Dy);
+            painter.scale(t.Scale, t.Scale);
+            PaintCanvas(painter, *child, t.InverseMap(area));
+            painter.restore();
+        } else {
+            PaintPrimitive(painter, *e);
+        }
+    }
+}
+
+}  // namespace Tarnwell::Diagrams::Controls::Platform

@@ -1,0 +1,21 @@
+#pragma once
+#include <QColor>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "Tarnwell.Diagrams.Controls/primitives/ColorModule.h"
+#include "Tarnwell.Diagrams.Controls/rendering/Canvas.h"
+
+namespace Tarnwell::Diagrams::Controls::Platform {
+
+inline QColor ToQColor(const Primitives::PlatformColor& c) { return QColor(c.R, c.G, c.B, c.A); }
+QColor ToQColor(const Diagrams::Primitives::Color& c);
+
+// The path of a path primitive for the platform, arcs included.
+QPainterPath ToPainterPath(const Rendering::ResolvedPath& path);
+
+// Paints a canvas and everything under it that meets the area (in the canvas's own
+// coordinates), in drawing order. The painter maps the canvas's coordinates to the device.
+void PaintCanvas(QPainter& painter, const Rendering::Canvas& canvas, const Rendering::Rect& area);
+
+}  // namespace Tarnwell::Diagrams::Controls::Platform

@@ -1,0 +1,101 @@
+#pragma once
+#include <QAbstractScrollArea>
+#include <memory>
+#include <vector>
+
+#include "Tarnwell.Diagrams.Controls/Diagram.h"
+#include "Tarnwell.Diagrams.Controls/DiagramView.h"
+#include "Tarnwell.Diagrams.Controls/IDiagramPanel.h"
+
+class QKeyEvent;
+class QMouseEvent;
+
+namespace Tarnwell::Diagrams::Controls {
+
+namespace Platform {
+class TextBoxHost;
+}
+
+// The scrollable, zoomable control that shows one diagram: it paints its DiagramView itself,
+// keeps the view sized to the bounds at the current zoom, keeps the visible centre in place
+// when the zoom or the bounds change, and turns the platform's input into the view's routed
+// events. Scroll offsets are doubles that the scroll bars mirror; on an axis where the view is
+// smaller than the viewport the view is centred. No exception leaves an event handler: it is
+// written to standard error.
+class DiagramPanel : public QAbstractScrollArea, public IDiagramPanel, private Rendering::ICanvasHost {
+public:
+    // Shows the diagram over the bounded rectangle (the diagram's own bounds when null), which
+    // must outlive the panel.
+    explicit DiagramPanel(std::shared_ptr<Controls::Diagram> diagram, Geometric::IBounded* bounded = nullptr,
+                          QWidget* parent = nullptr);
+    ~DiagramPanel() override;
+
+    Controls::Diagram& Diagram() const override { return *diagram_; }
+    Controls::DiagramView& DiagramView() const override { return *view_; }
+    Controls::DiagramContent& DiagramContent() const override { return view_->DiagramContent(); }
+    const std::shared_ptr<Controls::Diagram>& DiagramPtr() const { return diagram_; }
+
+    const DiagramTransform& Transform() const override { return transform_; }
+    void SetTransform(const DiagramTransform& transform) override;
+    Events::Multicast<Events::EventArgs>& TransformChanged() override { return transformChanged_; }
+
+    Geometric::Point VisibleDiagramCenter() const override;
+    void SetVisibleDiagramCenter(const Geometric::Point& center) override;
+    void AlignVisibleDiagram() override;
+    double ViewportWidth() const override;
+    double ViewportHeight() const override;
+    double HorizontalOffset() const override { return offsetX_; }
+    double VerticalOffset() const override { return offsetY_; }
+
+    std::shared_ptr<ITextBox> OpenTextBox(const TextBoxOptions& options) override;
+    const Measuring::ITextMeasure& TextMeasure() const override { return *measure_; }
+    // Tests put a measure of their own here.
+    void SetTextMeasure(std::shared_ptr<const Measuring::ITextMeasure> measure);
+    void Post(std::function<void()> action) override;
+
+    // The largest view, in pixels, that the scroll bars can carry.
+    static constexpr double MaxViewExtent = 1 << 30;
+
+    // Writes what escaped a handler to standard error.
+    static void Report(const char* where, std::exception_ptr error) noexcept;
+
+protected:
+    bool viewportEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void InvalidateView(const Geometric::Rect& area) override;
+
+    // The bounds as far as sizes and scroll values can follow them: no NaN, nothing beyond
+    // what a double survives scaling by.
+    Geometric::Rect SafeBounds() const;
+    void OnBoundsChanged();
+    // Sizes the view to scale × the bounds and recomputes the scroll ranges at once.
+    void SizeView(double scale, const Geometric::Rect& bounds);
+    void SetOffsets(double x, double y);
+    void SyncScrollBars();
+    void PlaceTextBoxes();
+    void RaisePointer(QMouseEvent* event);
+    bool RaiseKey(QKeyEvent* event);
+    void WatchKeys(QObject* object);
+
+    std::shared_ptr<Controls::Diagram> diagram_;
+    Geometric::IBounded& bounded_;
+    std::shared_ptr<Controls::DiagramView> view_;
+    DiagramTransform transform_;
+    double offsetX_ = 0;
+    double offsetY_ = 0;
+    bool syncing_ = false;
+    // The last time a double click arrived, for telling a third press.
+    qint64 doubleClickTime_ = -1;
+    std::shared_ptr<const Measuring::ITextMeasure> measure_;
+    std::vector<std::weak_ptr<Platform::TextBoxHost>> textBoxes_;
+    Events::Multicast<Events::EventArgs> transformChanged_;
+    Events::Subscription boundsChanged_;
+};
+
+}  // namespace Tarnwell::Diagrams::Controls

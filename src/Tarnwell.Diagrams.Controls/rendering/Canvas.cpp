@@ -1,0 +1,325 @@
+#include "Tarnwell.Diagrams.Controls/rendering/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Tarnwell::Diagrams::Controls::Rendering {
+
+namespace {
+
+Rect Deflate(const Rect& r, double d) { return {r.X + d, r.Y + d, r.Width - 2 * d, r.Height - 2 * d}; }
+
+double Thickness(const Primitive& p) { return p.Pen ? std::abs(p.Pen->Thickness) : 0.0; }
+
+bool InsideRect(const Rect& r, const Point& p) {
+    return r.X <= p.X && p.X <= r.X + r.Width && r.Y <= p.Y && p.Y <= r.Y + r.Height;
+}
+
+bool StrictlyInsideRect(const Rect& r, const Point& p) {
+    return r.X < p.X && p.X < r.X + r.Width && r.Y < p.Y && p.Y < r.Y + r.Height;
+}
+
+double EllipseMeasure(const Rect& r, const Point& p) {
+    double rx = r.Width / 2, ry = r.Height / 2;
+    double dx = (p.X - (r.X + rx)) / rx, dy = (p.Y - (r.Y + ry)) / ry;
+    return dx * dx + dy * dy;
+}
+
+bool InsideEllipse(const Rect& r, const Point& p) { return r.Width > 0 && r.Height > 0 && EllipseMeasure(r, p) <= 1; }
+bool StrictlyInsideEllipse(const Rect& r, const Point& p) {
+    return r.Width > 0 && r.Height > 0 && EllipseMeasure(r, p) < 1;
+}
+
+std::optional<Rect> PointsBounds(const std::vector<Point>& points) {
+    if (points.empty()) return std::nullopt;
+    double left = points[0].X, top = points[0].Y, right = left, bottom = top;
+    for (const Point& p : points) {
+        left = std::min(left, p.X);
+        top = std::min(top, p.Y);
+        right = std::max(right, p.X);
+        bottom = std::max(bottom, p.Y);
+    }
+    return Rect{left, top, right - left, bottom - top};
+}
+
+// A centred outline with mitred joins reaches up to twice its thickness beyond the geometry
+// (the miter limit).
+Rect Outset(const std::optional<Rect>& r, double thickness) {
+    if (!r) return {};
+    return r->Extend(2 * thickness, 2 * thickness);
+}
+
+Rect Union(const Rect& a, const Rect& b) {
+    double left = std::min(a.X, b.X), top = std::min(a.Y, b.Y);
+    double right = std::max(a.X + a.Width, b.X + b.Width), bottom = std::max(a.Y + a.Height, b.Y + b.Height);
+    return {left, top, right - left, bottom - top};
+}
+
+bool Finite(const Rect& r) {
+    return std::isfinite(r.X) && std::isfinite(r.Y) && std::isfinite(r.Width) && std::isfinite(r.Height);
+}
+
+}  // namespace
+
+void CanvasElement::Set(Rendering::Primitive p) {
+    primitive_ = std::move(p);
+    zIndex_ = primitive_.ZIndex;
+    path_.reset();
+    cache_.reset();
+    double t = Thickness(primitive_);
+    bounds_ = std::visit(
+        [&](const auto& g) -> Rect {
+            using G = std::decay_t<decltype(g)>;
+            if constexpr (std::is_same_v<G, RectangleShape> || std::is_same_v<G, EllipseShape>) {
+                return g.Bounds;
+            } else if constexpr (std::is_same_v<G, PolylineShape> || std::is_same_v<G, PolygonShape>) {
+                return Outset(PointsBounds(g.Points), t);
+            } else if constexpr (std::is_same_v<G, PathShape>) {
+                path_ = ResolvePath(g);
+                return Outset(GeometryBounds(*path_), t);
+            } else {
+                return g.Box;
+            }
+        },
+        primitive_.Geometry);
+}
+
+bool CanvasElement::Contains(const Point& p) const {
+    if (child_) return false;
+    const Rendering::Primitive& prim = primitive_;
+    double t = Thickness(prim);
+    bool stroked = prim.Pen.has_value() && t > 0;
+    bool filled = prim.Fill.has_value();
+    return std::visit(
+        [&](const auto& g) -> bool {
+            using G = std::decay_t<decltype(g)>;
+            if constexpr (std::is_same_v<G, RectangleShape>) {
+                // The fill reaches the outline's centre line, so with an outline it adds
+                // nothing beyond the band from the control's edge inwards.
+                if (stroked) return InsideRect(g.Bounds, p) && (filled || !StrictlyInsideRect(Deflate(g.Bounds, t), p));
+                return filled && InsideRect(g.Bounds, p);
+            } else if constexpr (std::is_same_v<G, EllipseShape>) {
+                if (stroked)
+                    return InsideEllipse(g.Bounds, p) && (filled || !StrictlyInsideEllipse(Deflate(g.Bounds, t), p));
+                return filled && InsideEllipse(g.Bounds, p);
+            } else if constexpr (std::is_same_v<G, PolylineShape>) {
+                return stroked && PolylineStrokeContains(g.Points, p, t / 2, false);
+            } else if constexpr (std::is_same_v<G, PolygonShape>) {
+                return (filled && PolygonContains(g.Points, p)) ||
+                       (stroked && PolylineStrokeContains(g.Points, p, t / 2, true));
+            } else if constexpr (std::is_same_v<G, PathShape>) {
+                return (filled && FillContains(*path_, p)) || (stroked && StrokeContains(*path_, p, t / 2));
+            } else {
+                return InsideRect(g.Box, p);
+            }
+        },
+        prim.Geometry);
+}
+
+Canvas::~Canvas() {
+    for (CanvasElement* c : children_) c->child_->parent_ = nullptr;
+}
+
+CanvasElement* Canvas::Find(ElementId id) const {
+    if (id.Slot >= slots_.size()) return nullptr;
+    CanvasElement* e = slots_[id.Slot].get();
+    return e != nullptr && e->generation_ == id.Generation && e->sequence_ != 0 ? e : nullptr;
+}
+
+CanvasElement& Canvas::Allocate(std::int32_t zIndex) {
+    std::uint32_t slot;
+    if (!freeSlots_.empty()) {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(slots_.size());
+        slots_.push_back(std::make_unique<CanvasElement>());
+        slots_.back()->slot_ = slot;
+    }
+    CanvasElement& e = *slots_[slot];
+    ++e.generation_;
+    e.zIndex_ = zIndex;
+    e.sequence_ = ++sequence_;
+    ++live_;
+    last_ = {slot, e.generation_};
+    return e;
+}
+
+void Canvas::Release(CanvasElement& e) {
+    e.sequence_ = 0;
+    e.primitive_ = {};
+    e.child_.reset();
+    e.path_.reset();
+    e.cache_.reset();
+    freeSlots_.push_back(e.slot_);
+    --live_;
+}
+
+void Canvas::GrowContent(const Rect& r) {
+    if (!Finite(r)) return;
+    content_ = content_ ? Union(*content_, r) : r;
+}
+
+ElementId Canvas::Add(Primitive primitive) {
+    CanvasElement& e = Allocate(primitive.ZIndex);
+    e.Set(std::move(primitive));
+    // Bounds that no query can meet keep the element out of painting and picking alike.
+    index_.Add(e);
+    ElementId id{e.slot_, e.generation_};
+    GrowContent(e.bounds_);
+    Invalidate(e.bounds_);
+    return id;
+}
+
+ElementId Canvas::AddCanvas(std::shared_ptr<Canvas> child, std::int32_t zIndex) {
+    if (!child || child.get() == this || child->parent_ != nullptr) throw std::invalid_argument("The canvas has a parent already.");
+    CanvasElement& e = Allocate(zIndex);
+    child->parent_ = this;
+    e.child_ = std::move(child);
+    children_.push_back(&e);
+    ElementId id{e.slot_, e.generation_};
+    if (auto b = e.child_->ContentBounds()) {
+        Rect mapped = e.child_->transform_.Map(*b);
+        GrowContent(mapped);
+        Invalidate(mapped);
+    }
+    return id;
+}
+
+void Canvas::Replace(ElementId id, Primitive primitive) {
+    CanvasElement* e = Find(id);
+    if (e == nullptr || e->child_) throw std::invalid_argument("The element is not a shown primitive.");
+    Rect before = e->bounds_;
+    index_.Remove(*e);
+    e->Set(std::move(primitive));
+    index_.Add(*e);
+    GrowContent(e->bounds_);
+    Invalidate(before);
+    Invalidate(e->bounds_);
+}
+
+bool Canvas::Remove(ElementId id) {
+    CanvasElement* e = Find(id);
+    if (e == nullptr) return false;
+    if (e->child_) {
+        Canvas& child = *e->child_;
+        std::optional<Rect> area = child.ContentBounds();
+        CanvasTransform t = child.transform_;
+        child.parent_ = nullptr;
+        children_.erase(std::find(children_.begin(), children_.end(), e));
+        Release(*e);
+        if (area) Invalidate(t.Map(*area));
+        return true;
+    }
+    Rect area = e->bounds_;
+    index_.Remove(*e);
+    Release(*e);
+    if (live_ == 0) content_.reset();
+    Invalidate(area);
+    return true;
+}
+
+Disposable Canvas::Show(Primitive primitive) {
+    ElementId id = Add(std::move(primitive));
+    std::weak_ptr<Canvas> weak = weak_from_this();
+    return Disposable([weak, id] {
+        if (auto c = weak.lock()) c->Remove(id);
+    });
+}
+
+Disposable Canvas::ShowCanvas(std::shared_ptr<Canvas> child, std::int32_t zIndex) {
+    ElementId id = AddCanvas(std::move(child), zIndex);
+    std::weak_ptr<Canvas> weak = weak_from_this();
+    return Disposable([weak, id] {
+        if (auto c = weak.lock()) c->Remove(id);
+    });
+}
+
+void Canvas::SetTransform(const CanvasTransform& t) {
+    if (t == transform_) return;
+    std::optional<Rect> area = ContentBounds();
+    CanvasTransform before = transform_;
+    transform_ = t;
+    if (!area) return;
+    if (parent_ != nullptr) {
+        parent_->GrowContent(t.Map(*area));
+        parent_->Invalidate(before.Map(*area));
+        parent_->Invalidate(t.Map(*area));
+    } else if (host_ != nullptr) {
+        host_->InvalidateView(before.Map(*area));
+        host_->InvalidateView(t.Map(*area));
+    }
+}
+
+std::optional<Canvas::Hit> Canvas::HitTest(const Point& p) const {
+    const CanvasElement* best = nullptr;
+    std::optional<Hit> bestHit;
+    for (Locators::ILocatable* item : index_.Intersect(p.ToPoint(), true)) {
+        auto* e = static_cast<CanvasElement*>(item);
+        // Descending by Z index: nothing further down can beat what was found.
+        if (best != nullptr && e->zIndex_ < best->zIndex_) break;
+        if (best != nullptr && e->IsBelow(*best)) continue;
+        if (e->Contains(p)) {
+            best = e;
+            bestHit = Hit{e, this};
+        }
+    }
+    for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
+        const CanvasElement* c = *it;
+        if (best != nullptr && c->IsBelow(*best)) continue;
+        const Canvas& child = *c->child_;
+        if (auto h = child.HitTest(child.transform_.InverseMap(p))) {
+            best = c;
+            bestHit = h;
+        }
+    }
+    return bestHit;
+}
+
+const IDiagramNodeProvider* Canvas::PickProvider(const Point& p) const {
+    std::optional<Hit> h = HitTest(p);
+    if (!h) return nullptr;
+    if (h->Element->primitive_.Provider != nullptr) return h->Element->primitive_.Provider;
+    for (const Canvas* c = h->Owner; c != nullptr; c = c->parent_)
+        if (c->tag_ != nullptr) return c->tag_;
+    return nullptr;
+}
+
+void Canvas::ElementsIn(const Rect& area, std::vector<const CanvasElement*>& out) const {
+    std::size_t first = out.size();
+    for (Locators::ILocatable* item : index_.Intersect(area.ToRectangle(), false))
+        out.push_back(static_cast<const CanvasElement*>(item));
+    out.insert(out.end(), children_.begin(), children_.end());
+    std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
+              [](const CanvasElement* a, const CanvasElement* b) { return a->IsBelow(*b); });
+}
+
+std::optional<Rect> Canvas::ContentBounds() const {
+    std::optional<Rect> r = content_;
+    for (const CanvasElement* c : children_) {
+        if (auto b = c->child_->ContentBounds()) {
+            Rect mapped = c->child_->transform_.Map(*b);
+            r = r ? Union(*r, mapped) : mapped;
+        }
+    }
+    return r;
+}
+
+CanvasTransform Canvas::ToRoot() const {
+    CanvasTransform t = transform_;
+    for (const Canvas* c = parent_; c != nullptr; c = c->parent_) t = t.Then(c->transform_);
+    return t;
+}
+
+void Canvas::Invalidate(const Rect& area) {
+    if (!Finite(area)) return;
+    Rect mapped = transform_.Map(area);
+    if (parent_ != nullptr) parent_->Invalidate(mapped);
+    else if (host_ != nullptr) host_->InvalidateView(mapped);
+}
+
+void Canvas::InvalidateContent() {
+    if (auto b = ContentBounds()) Invalidate(*b);
+}
+
+}  // namespace Tarnwell::Diagrams::Controls::Rendering

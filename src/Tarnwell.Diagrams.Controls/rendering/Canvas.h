@@ -1,0 +1,168 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "Simulation.Quendel/Disposable.h"
+#include "Tarnwell.Diagrams.Controls/rendering/CanvasTransform.h"
+#include "Tarnwell.Diagrams.Controls/rendering/PathGeometry.h"
+#include "Tarnwell.Diagrams.Controls/rendering/Shapes.h"
+#include "model/spatial/BinaryAllocation.h"
+#include "model/spatial/ILocatable.h"
+
+namespace Tarnwell::Diagrams::Controls::Rendering {
+
+namespace Locators = ::Tarnwell::Geometric::Locators;
+
+// What Show returns: disposing it takes away exactly what was shown; later calls do nothing.
+// Copies share one identity.
+using Disposable = Simulation::Quendel::Disposable;
+
+class Canvas;
+
+// Who paints the root of a tree of canvases: told which part of its area needs painting again.
+class ICanvasHost {
+public:
+    virtual ~ICanvasHost() = default;
+    // The rectangle in the root canvas's parent coordinates (the view's).
+    virtual void InvalidateView(const Rect& area) = 0;
+};
+
+// Names one element of a canvas; a name outlives its element harmlessly.
+struct ElementId {
+    std::uint32_t Slot = UINT32_MAX;
+    std::uint32_t Generation = 0;
+    explicit operator bool() const { return Slot != UINT32_MAX; }
+    friend bool operator==(const ElementId&, const ElementId&) = default;
+};
+
+// One element of a canvas as painters and hit tests see it: a primitive, or a child canvas.
+class CanvasElement final : public Locators::ILocatable {
+public:
+    const Rendering::Primitive* Primitive() const { return child_ ? nullptr : &primitive_; }
+    Canvas* Child() const { return child_.get(); }
+    std::int32_t ZIndex() const { return zIndex_; }
+    std::uint64_t Sequence() const { return sequence_; }
+    // Where the primitive draws, in its canvas's coordinates.
+    const Rect& DrawnBounds() const { return bounds_; }
+    // The path of a path primitive with its arcs resolved.
+    const ResolvedPath* Path() const { return path_ ? &*path_ : nullptr; }
+    // Whether the point (in the canvas's coordinates) is on what the primitive draws: the fill
+    // where it is filled, the outline band where it is stroked, the box of a text.
+    bool Contains(const Point& p) const;
+    // A platform painter keeps what it made of the primitive here (text layouts and the like).
+    std::shared_ptr<void>& PlatformCache() const { return cache_; }
+
+    // Drawing order: Z index, then the order of showing.
+    bool IsBelow(const CanvasElement& other) const {
+        return zIndex_ != other.zIndex_ ? zIndex_ < other.zIndex_ : sequence_ < other.sequence_;
+    }
+
+    Locators::Context& Context() override { return context_; }
+    void AddDepthChanged(const Events::Handler<Events::EventArgs>&) override {}
+    void RemoveDepthChanged(const Events::Handler<Events::EventArgs>&) override {}
+    void AddBoundsChanged(const Events::Handler<Events::EventArgs>&) override {}
+    void RemoveBoundsChanged(const Events::Handler<Events::EventArgs>&) override {}
+    std::int32_t Depth() const override { return zIndex_; }
+    Utils::RectangleD Bounds() const override { return bounds_.ToRectangle(); }
+
+private:
+    friend class Canvas;
+    void Set(Rendering::Primitive p);
+
+    Rendering::Primitive primitive_;
+    std::shared_ptr<Canvas> child_;
+    std::int32_t zIndex_ = 0;
+    std::uint64_t sequence_ = 0;
+    Rect bounds_;
+    std::optional<ResolvedPath> path_;
+    mutable std::shared_ptr<void> cache_;
+    Locators::Context context_;
+    std::uint32_t slot_ = 0;
+    std::uint32_t generation_ = 0;
+};
+
+// A retained drawing surface: primitives and child canvases drawn in the order of their
+// Z index and, within one, of their showing. Primitives are kept in a spatial index, so that
+// painting an area and picking at a point look only at what lies there. Canvases are owned
+// through std::shared_ptr; a child is kept alive by its parent while it is shown there.
+class Canvas : public std::enable_shared_from_this<Canvas> {
+public:
+    Canvas() = default;
+    virtual ~Canvas();
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    static std::shared_ptr<Canvas> Create() { return std::make_shared<Canvas>(); }
+
+    ElementId Add(Primitive primitive);
+    ElementId AddCanvas(std::shared_ptr<Canvas> child, std::int32_t zIndex = 0);
+    // Changes a shown primitive in place: it keeps its turn in the drawing order.
+    void Replace(ElementId id, Primitive primitive);
+    // False when the element is gone already.
+    bool Remove(ElementId id);
+    bool Contains(ElementId id) const { return Find(id) != nullptr; }
+    // The element shown last, or none.
+    ElementId LastElement() const { return last_; }
+    std::size_t Count() const { return live_; }
+
+    // Adds the primitive; the disposable removes it again (and does nothing once the canvas
+    // is gone).
+    Disposable Show(Primitive primitive);
+    Disposable ShowCanvas(std::shared_ptr<Canvas> child, std::int32_t zIndex = 0);
+
+    const CanvasTransform& Transform() const { return transform_; }
+    void SetTransform(const CanvasTransform& t);
+    // The node a hit on this canvas leads to when the hit primitive has no provider.
+    const IDiagramNodeProvider* Tag() const { return tag_; }
+    void SetTag(const IDiagramNodeProvider* tag) { tag_ = tag; }
+    Canvas* Parent() const { return parent_; }
+    // The root of a tree reports repaints to its host.
+    void SetHost(ICanvasHost* host) { host_ = host; }
+
+    // The topmost element drawn at p (this canvas's coordinates), looking into child canvases.
+    struct Hit {
+        const CanvasElement* Element = nullptr;
+        const Canvas* Owner = nullptr;
+    };
+    std::optional<Hit> HitTest(const Point& p) const;
+    // The provider of the topmost primitive at p, else of the nearest tagged canvas above it.
+    const IDiagramNodeProvider* PickProvider(const Point& p) const;
+
+    // The primitives meeting the area and every child canvas, in drawing order.
+    void ElementsIn(const Rect& area, std::vector<const CanvasElement*>& out) const;
+    // What the elements cover, in this canvas's coordinates; it may stay larger than needed
+    // after removals. None while nothing was shown.
+    std::optional<Rect> ContentBounds() const;
+
+    // From the coordinates of the root's parent (the view) into this canvas's, and back.
+    CanvasTransform ToRoot() const;
+    Point FromRoot(const Point& p) const { return ToRoot().InverseMap(p); }
+
+    // Asks for the area (this canvas's coordinates) to be painted again.
+    void Invalidate(const Rect& area);
+    void InvalidateContent();
+
+private:
+    CanvasElement* Find(ElementId id) const;
+    CanvasElement& Allocate(std::int32_t zIndex);
+    void Release(CanvasElement& e);
+    void GrowContent(const Rect& r);
+
+    std::vector<std::unique_ptr<CanvasElement>> slots_;
+    std::vector<std::uint32_t> freeSlots_;
+    std::vector<CanvasElement*> children_;
+    // Declared after the elements: it lets go of them before they are destroyed.
+    Locators::BinaryAllocation index_;
+    std::uint64_t sequence_ = 0;
+    std::size_t live_ = 0;
+    ElementId last_;
+    CanvasTransform transform_;
+    const IDiagramNodeProvider* tag_ = nullptr;
+    Canvas* parent_ = nullptr;
+    ICanvasHost* host_ = nullptr;
+    std::optional<Rect> content_;
+};
+
+}  // namespace Tarnwell::Diagrams::Controls::Rendering
