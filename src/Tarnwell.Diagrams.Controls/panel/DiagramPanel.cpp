@@ -357,11 +357,11 @@ bool DiagramPanel::RaiseKey(QKeyEvent* event) {
 bool DiagramPanel::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
         return QAbstractScrollArea::eventFilter(watched, event);
-    // A key that a focused child (an in-place text box) ignored comes up again through its
-    // parents: the child's filter has seen it already.
+    // A key that an in-place text box ignored comes up again through its parents: the box's
+    // own filter has seen it already.
     if (watched == this || watched == viewport()) {
-        QWidget* focus = QApplication::focusWidget();
-        if (focus != nullptr && focus != this && focus != viewport() && isAncestorOf(focus)) return false;
+        for (auto& weak : textBoxes_)
+            if (auto box = weak.lock(); box && box->Editor() != nullptr && box->Editor()->hasFocus()) return false;
     }
     try {
         return RaiseKey(static_cast<QKeyEvent*>(event));

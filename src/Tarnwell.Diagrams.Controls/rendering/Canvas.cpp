@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Tarnwell::Diagrams::Controls::Rendering {
 
@@ -30,8 +31,13 @@ bool StrictlyInsideEllipse(const Rect& r, const Point& p) {
     return r.Width > 0 && r.Height > 0 && EllipseMeasure(r, p) < 1;
 }
 
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
 std::optional<Rect> PointsBounds(const std::vector<Point>& points) {
     if (points.empty()) return std::nullopt;
+    // A damaged point makes the whole shape unreachable rather than half drawn.
+    for (const Point& p : points)
+        if (!std::isfinite(p.X) || !std::isfinite(p.Y)) return Rect{NaN, NaN, NaN, NaN};
     double left = points[0].X, top = points[0].Y, right = left, bottom = top;
     for (const Point& p : points) {
         left = std::min(left, p.X);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace Tarnwell::Diagrams::Controls::Rendering {
@@ -59,6 +60,13 @@ void Flatten(const ResolvedArc& a, F f) {
 }
 
 void Grow(std::optional<Rect>& r, const Point& p) {
+    if (!Finite(p)) {
+        // A damaged point makes the whole path unreachable.
+        double nan = std::numeric_limits<double>::quiet_NaN();
+        r = Rect{nan, nan, nan, nan};
+        return;
+    }
+    if (r && std::isnan(r->X)) return;
     if (!r) {
         r = Rect{p.X, p.Y, 0, 0};
         return;

@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "Tarnwell.Diagrams.Controls/rendering/Canvas.h"
+#include "Tarnwell.Diagrams.Controls/rendering/PathGeometry.h"
+#include "Tarnwell.Diagrams.Controls/rendering/Renderable.h"
+#include "Tarnwell.Diagrams.Controls/support/TestNodes.h"
+
+namespace Tarnwell::Diagrams::Controls::Rendering {
+namespace {
+
+using Testing::BoxNode;
+using Testing::MakeBox;
+
+class RecordingHost final : public ICanvasHost {
+public:
+    void InvalidateView(const Rect& area) override { areas.push_back(area); }
+    std::vector<Rect> areas;
+};
+
+Primitive Filled(const Rect& r, std::int32_t z = 0, const IDiagramNodeProvider* provider = nullptr) {
+    Primitive p;
+    p.Geometry = RectangleShape{r};
+    p.Fill = Color{1, 0, 0, 1};
+    p.ZIndex = z;
+    p.Provider = provider;
+    return p;
+}
+
+Primitive Outline(Geometry g, double thickness, const IDiagramNodeProvider* provider = nullptr, bool filled = false) {
+    Primitive p;
+    p.Geometry = std::move(g);
+    p.Pen = Pen{Color{0, 0, 0, 1}, thickness, {}};
+    if (filled) p.Fill = Color{1, 1, 1, 1};
+    p.Provider = provider;
+    return p;
+}
+
+std::vector<const CanvasElement*> Elements(const Canvas& c, const Rect& area) {
+    std::vector<const CanvasElement*> out;
+    c.ElementsIn(area, out);
+    return out;
+}
+
+TEST(CanvasTest, DisposingRemovesExactlyWhatWasShownAndRepaintsItsArea) {
+    auto root = Canvas::Create();
+    RecordingHost host;
+    root->SetHost(&host);
+    auto layer = Canvas::Create();
+    root->AddCanvas(layer);
+    layer->SetTransform(CanvasTransform{2, 100, 0});
+    host.areas.clear();
+
+    Renderable both = RenderBuilder::Combine(RenderBuilder::Primitive(Filled({0, 0, 10, 10})),
+                                             RenderBuilder::Primitive(Filled({20, 0, 10, 10})));
+    Disposable other = layer->Show(Filled({50, 50, 5, 5}));
+    host.areas.clear();
+    Disposable shown = both.Show(*layer);
+    EXPECT_EQ(layer->Count(), 3u);
+    // Repaints arrive in the root's coordinates, through the layer's transform.
+    ASSERT_EQ(host.areas.size(), 2u);
+    EXPECT_EQ(host.areas[1], (Rect{140, 0, 20, 20}));
+
+    host.areas.clear();
+    shown.Dispose();
+    EXPECT_EQ(layer->Count(), 1u);
+    EXPECT_EQ(host.areas, (std::vector<Rect>{{100, 0, 20, 20}, {140, 0, 20, 20}}));
+    shown.Dispose();  // a second time does nothing
+    EXPECT_EQ(layer->Count(), 1u);
+    RenderBuilder::Zero().Show(*layer).Dispose();
+    // A canvas that is gone makes its disposables harmless.
+    layer.reset();
+    root.reset();
+    other.Dispose();
+}
+
+TEST(CanvasTest, ElementsComeInZOrderThenShowingOrderAndOnlyWhereTheAreaReaches) {
+    auto c = Canvas::Create();
+    c->Add(Filled({0, 0, 10, 10}, 5));
+    c->Add(Filled({5, 5, 10, 10}, 1));
+    auto child = Canvas::Create();
+    c->AddCanvas(child, 3);
+    c->Add(Filled({0, 0, 10, 10}, 1));
+    c->Add(Filled({1000, 1000, 10, 10}, 0));
+    std::vector<const CanvasElement*> got = Elements(*c, {0, 0, 20, 20});
+    ASSERT_EQ(got.size(), 4u);  // the far one is not looked at
+    EXPECT_EQ(got[0]->ZIndex(), 1);
+    EXPECT_LT(got[0]->Sequence(), got[1]->Sequence());
+    EXPECT_EQ(got[1]->ZIndex(), 1);
+    EXPECT_EQ(got[2]->Child(), child.get());
+    EXPECT_EQ(got[3]->ZIndex(), 5);
+}
+
+TEST(CanvasTest, ReplacingKeepsTheTurnAndStaleNamesDoNothing) {
+    auto c = Canvas::Create();
+    ElementId a = c->Add(Filled({0, 0, 10, 10}));
+    ElementId b = c->Add(Filled({0, 0, 10, 10}));
+    c->Replace(a, Filled({0, 0, 30, 30}));
+    auto got = Elements(*c, {20, 20, 1, 1});
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(std::get<RectangleShape>(got[0]->Primitive()->Geometry).Bounds, (Rect{0, 0, 30, 30}));
+    EXPECT_EQ(c->HitTest({5, 5})->Element, Elements(*c, {5, 5, 0, 0})[1]);  // b, shown later, is on top
+    EXPECT_TRUE(c->Remove(a));
+    EXPECT_FALSE(c->Remove(a));
+    ElementId reused = c->Add(Filled({0, 0, 1, 1}));
+    EXPECT_FALSE(c->Contains(a));
+    EXPECT_TRUE(c->Contains(reused));
+    EXPECT_TRUE(c->Contains(b));
+    EXPECT_THROW(c->Replace(a, Filled({0, 0, 1, 1})), std::invalid_argument);
+}
+
+struct PickCase {
+    const char* name;
+    Primitive primitive;
+    Point point;
+    bool hit;
+};
+
+TEST(CanvasTest, APickFollowsWhatIsDrawn) {
+    auto box = MakeBox("n", {0, 0, 10, 10});
+    const IDiagramNodeProvider* tag = box.get();
+    PathShape arc{{PathFigure{{0, 0}, {ArcSegment{{100, 0}, 50, false, true}}, false}}};
+    TextShape text;
+    text.Box = {0, 0, 40, 10};
+    text.Text = "abc";
+    const std::vector<PickCase> table = {
+        {"filled rectangle inside", Filled({0, 0, 100, 50}, 0, tag), {50, 25}, true},
+        {"filled rectangle on its edge", Filled({0, 0, 100, 50}, 0, tag), {100, 50}, true},
+        {"outline band of an unfilled rectangle", Outline(RectangleShape{{0, 0, 100, 50}}, 4, tag), {2, 25}, true},
+        {"inside an unfilled rectangle", Outline(RectangleShape{{0, 0, 100, 50}}, 4, tag), {50, 25}, false},
+        {"inside a filled outlined rectangle", Outline(RectangleShape{{0, 0, 100, 50}}, 4, tag, true), {50, 25}, true},
+        {"centre of a ring", Outline(EllipseShape{{0, 0, 100, 100}}, 4, tag), {50, 50}, false},
+        {"on a ring", Outline(EllipseShape{{0, 0, 100, 100}}, 4, tag), {1, 50}, true},
+        {"corner outside an ellipse", Outline(EllipseShape{{0, 0, 100, 100}}, 4, tag, true), {2, 2}, false},
+        {"on a polyline", Outline(PolylineShape{{{0, 0}, {100, 100}}}, 2, tag), {50.5, 49.5}, true},
+        {"beside a polyline", Outline(PolylineShape{{{0, 0}, {100, 100}}}, 2, tag), {60, 40}, false},
+        {"inside a filled triangle", Outline(PolygonShape{{{0, 0}, {100, 0}, {0, 100}}}, 1, tag, true), {20, 20}, true},
+        {"outside a filled triangle", Outline(PolygonShape{{{0, 0}, {100, 0}, {0, 100}}}, 1, tag, true), {80, 80}, false},
+        {"on an arc's stroke", Outline(arc, 2, tag), {50, -50}, true},
+        {"under an arc, off its stroke", Outline(arc, 2, tag), {50, -20}, false},
+        {"the other half of an arc's circle", Outline(arc, 2, tag), {50, 50}, false},
+        {"in a text's box", Primitive{text, std::nullopt, std::nullopt, 0, tag}, {39, 9}, true},
+        {"past a text's box", Primitive{text, std::nullopt, std::nullopt, 0, tag}, {41, 5}, false},
+    };
+    for (const PickCase& c : table) {
+        auto canvas = Canvas::Create();
+        canvas->Add(c.primitive);
+        EXPECT_EQ(canvas->PickProvider(c.point) == tag, c.hit) << c.name;
+    }
+}
+
+TEST(CanvasTest, ThePickTakesTheTopmostDrawingAcrossCanvasesAndFallsBackToCanvasTags) {
+    auto a = MakeBox("a", {0, 0, 10, 10});
+    auto b = MakeBox("b", {0, 0, 10, 10});
+    auto c = MakeBox("c", {0, 0, 10, 10});
+    auto root = Canvas::Create();
+    root->Add(Filled({0, 0, 100, 100}, 10, a.get()));
+    auto layer = Canvas::Create();
+    layer->SetTransform(CanvasTransform::Translation(50, 50));
+    root->AddCanvas(layer, 20);
+    layer->Add(Filled({0, 0, 10, 10}, 0, b.get()));
+    EXPECT_EQ(root->PickProvider({55, 55}), b.get());  // the layer lies above
+    EXPECT_EQ(root->PickProvider({45, 45}), a.get());
+    root->Add(Filled({0, 0, 100, 100}, 30, nullptr));
+    EXPECT_EQ(root->PickProvider({55, 55}), nullptr);  // topmost has no provider and no tag above it
+    auto tagged = Canvas::Create();
+    tagged->SetTag(c.get());
+    root->AddCanvas(tagged, 40);
+    tagged->Add(Filled({0, 0, 5, 5}, 0, nullptr));
+    EXPECT_EQ(root->PickProvider({1, 1}), c.get());
+}
+
+TEST(PathGeometryTest, ArcsResolveToTheirCircleAndConvertToCounterClockwiseDegrees) {
+    struct ArcCase {
+        ArcSegment arc;
+        Point center;
+        double sweepDegrees;
+        double ccwStart;
+        double ccwSweep;
+    };
+    // From (0, 0) to (100, 0): y grows downwards, so clockwise on the screen goes over the top.
+    const std::vector<ArcCase> table = {
+        {{{100, 0}, 50, false, true}, {50, 0}, 180, -180, -180},
+        {{{100, 0}, 50, false, false}, {50, 0}, -180, -180, 180},
+        {{{100, 0}, 10, false, true}, {50, 0}, 180, -180, -180},  // a radius too small grows to half the chord
+        {{{100, 0}, 100, false, true}, {50, 86.60254037844386}, 60, -240, -60},
+        {{{100, 0}, 100, true, true}, {50, -86.60254037844386}, 300, -120, -300},
+    };
+    for (const ArcCase& c : table) {
+        auto a = ResolveArc({0, 0}, c.arc);
+        ASSERT_TRUE(a.has_value());
+        EXPECT_NEAR(a->Center.X, c.center.X, 1e-9);
+        EXPECT_NEAR(a->Center.Y, c.center.Y, 1e-9);
+        EXPECT_NEAR(a->Sweep * 180 / std::numbers::pi, c.sweepDegrees, 1e-9);
+        CounterClockwiseAngles ccw = ToCounterClockwiseDegrees(*a);
+        EXPECT_NEAR(std::remainder(ccw.StartDegrees - c.ccwStart, 360), 0, 1e-9);
+        EXPECT_NEAR(ccw.SweepDegrees, c.ccwSweep, 1e-9);
+    }
+    EXPECT_FALSE(ResolveArc({0, 0}, ArcSegment{{0, 0}, 5, false, true}));
+    EXPECT_FALSE(ResolveArc({0, 0}, ArcSegment{{10, 0}, std::nan(""), false, true}));
+    // The clockwise half circle from (0, 0) to (100, 0) bulges upwards to y = -50.
+    PathShape half{{PathFigure{{0, 0}, {ArcSegment{{100, 0}, 50, false, true}}, false}}};
+    auto bounds = GeometryBounds(ResolvePath(half));
+    ASSERT_TRUE(bounds);
+    EXPECT_NEAR(bounds->Y, -50, 1e-9);
+    EXPECT_NEAR(bounds->Height, 50, 1e-9);
+}
+
+TEST(CanvasTest, DrawingsWithDamagedCoordinatesAreNeitherPaintedNorPicked) {
+    auto c = Canvas::Create();
+    const double nan = std::nan("");
+    c->Add(Filled({nan, 0, 10, 10}));
+    c->Add(Outline(PolylineShape{{{0, 0}, {nan, nan}}}, 2));
+    c->Add(Filled({1e300, 1e300, 1e300, 1e300}));
+    EXPECT_TRUE(Elements(*c, {-1e6, -1e6, 2e6, 2e6}).empty());
+    EXPECT_FALSE(c->HitTest({5, 5}));
+}
+
+}  // namespace
+}  // namespace Tarnwell::Diagrams::Controls::Rendering

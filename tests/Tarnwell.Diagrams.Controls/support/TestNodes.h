@@ -1,0 +1,135 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Tarnwell.Diagrams.Controls/Diagram.h"
+#include "Tarnwell.Diagrams.Controls/DiagramComponent.h"
+#include "Tarnwell.Diagrams.Controls/DiagramView.h"
+#include "Tarnwell.Diagrams.Controls/IDiagramPanel.h"
+#include "Tarnwell.Diagrams.Controls/rendering/RenderingZOrder.h"
+#include "Tarnwell.Diagrams/components/ComponentNode.h"
+#include "Tarnwell.Diagrams/components/GeometricComponent.h"
+#include "Tarnwell.Diagrams/graphs/Graph.h"
+#include "Tarnwell.Diagrams/graphs/NodeFactory.h"
+
+// Node kinds, a panel stand-in and helpers shared by the control's tests; no platform.
+namespace Tarnwell::Diagrams::Controls::Testing {
+
+using Trace = std::vector<std::string>;
+using Geometric::Point;
+using Geometric::Rect;
+
+// How a box draws itself: a filled rectangle over its box, an outline-only ellipse, or the
+// diagonal from its top-left to its bottom-right corner.
+enum class Look { Filled, Ring, Diagonal };
+
+class BoxNode;
+
+class BoxGeometry final : public Components::GeometricComponent {
+public:
+    using GeometricComponent::GeometricComponent;
+    std::int32_t DefaultZ() const override;
+
+protected:
+    void OnAllocate(Components::AllocateEventArgs& args) override;
+};
+
+// Records every input callback as "<id>.<callback>" and consumes the ones listed in Consume.
+class BoxDrawing final : public DiagramComponent {
+public:
+    BoxDrawing(BoxNode& node);
+    Rendering::Renderable Render() const override;
+    Rendering::Renderable RenderSelection() const override { return Rendering::RenderBuilder::Zero(); }
+
+    void OnMouseEnter(DiagramEventArgs& e) override { Note("enter", e); }
+    void OnMouseLeave(DiagramEventArgs& e) override { Note("leave", e); }
+    void OnMouseMove(DiagramMouseEventArgs& e) override { Note("move", e); }
+    void OnMouseUp(DiagramMouseEventArgs& e) override { Note("up", e); }
+    void OnMouseDown(DiagramMouseEventArgs& e) override { Note("down", e); }
+    void OnClick(DiagramMouseEventArgs& e) override { Note("click", e); }
+    void OnDoubleClick(DiagramMouseEventArgs& e) override { Note("dblclick", e); }
+    void OnKeyDown(DiagramKeyEventArgs& e) override { Note("keydown", e); }
+    void OnKeyUp(DiagramKeyEventArgs& e) override { Note("keyup", e); }
+
+    std::vector<std::string> Consume;
+    std::function<void(const std::string&)> Also;
+
+private:
+    void Note(const std::string& what, DiagramEventArgs& e);
+    BoxNode& box_;
+};
+
+class BoxNode final : public Components::ComponentNode, public IDiagramNode, public IDiagramNodeProvider {
+public:
+    explicit BoxNode(std::string id) : ComponentNode(std::move(id)) {}
+    Graphs::NodeFactory& Factory() const override;
+    std::span<Components::Component* const> Components() const override { return parts_; }
+
+    Components::GeometricComponent& GeometricComponent() override { return geometry; }
+    Controls::DiagramComponent& DiagramComponent() override { return drawing; }
+    IDiagramNode& DiagramNode() const override { return const_cast<BoxNode&>(*this); }
+
+    void SetBox(const Rect& r) {
+        box = r;
+        geometry.Reallocate();
+    }
+
+    Rect box{0, 0, 10, 10};
+    std::int32_t z = 0;
+    enum Look look = Look::Filled;
+    std::vector<std::string>* sink = nullptr;
+    BoxGeometry geometry{*this};
+    BoxDrawing drawing{*this};
+
+private:
+    Components::Component* parts_[2] = {&geometry, &drawing};
+};
+
+// A node that the control does not see.
+class PlainNode final : public Graphs::Node {
+public:
+    using Node::Node;
+    Graphs::NodeFactory& Factory() const override;
+};
+
+std::shared_ptr<BoxNode> MakeBox(const std::string& id, const Rect& box, std::int32_t z = 0, Trace* sink = nullptr,
+                                 Look look = Look::Filled);
+std::shared_ptr<PlainNode> MakePlain(const std::string& id);
+
+// A panel without the platform: a view, a transform and nothing else.
+class FakePanel final : public IDiagramPanel {
+public:
+    explicit FakePanel(Controls::Diagram& diagram);
+    ~FakePanel() override;
+
+    Controls::Diagram& Diagram() const override { return diagram_; }
+    Controls::DiagramView& DiagramView() const override { return *view_; }
+    Controls::DiagramContent& DiagramContent() const override { return view_->DiagramContent(); }
+    const DiagramTransform& Transform() const override { return transform_; }
+    void SetTransform(const DiagramTransform& t) override;
+    Events::Multicast<Events::EventArgs>& TransformChanged() override { return transformChanged_; }
+    Point VisibleDiagramCenter() const override { return {}; }
+    void SetVisibleDiagramCenter(const Point&) override {}
+    void AlignVisibleDiagram() override {}
+    double ViewportWidth() const override { return 0; }
+    double ViewportHeight() const override { return 0; }
+    double HorizontalOffset() const override { return 0; }
+    double VerticalOffset() const override { return 0; }
+    std::shared_ptr<ITextBox> OpenTextBox(const TextBoxOptions&) override { return nullptr; }
+    const Measuring::ITextMeasure& TextMeasure() const override;
+    void Post(std::function<void()> action) override { action(); }
+
+    // Raises one pointer event on the view at a diagram point.
+    DiagramMouseEventArgs Pointer(RoutedEvent<DiagramMouseEventArgs>& channel, Point at, std::int32_t clicks = 0,
+                                  MouseButton buttons = MouseButton::None, KeyModifiers mods = KeyModifiers::None);
+
+private:
+    Controls::Diagram& diagram_;
+    std::shared_ptr<Controls::DiagramView> view_;
+    DiagramTransform transform_;
+    Events::Multicast<Events::EventArgs> transformChanged_;
+};
+
+}  // namespace Tarnwell::Diagrams::Controls::Testing
