@@ -12,7 +12,6 @@
 
 #include "Tarnwell.Diagrams.Controls/DiagramBroadcasting.h"
 #include "Tarnwell.Diagrams.Controls/panel/DiagramPanel.h"
-#include "Tarnwell.Diagrams.Controls/support/QtApp.h"
 #include "Tarnwell.Diagrams.Controls/support/TestNodes.h"
 
 namespace Tarnwell::Diagrams::Controls {
@@ -39,7 +38,6 @@ public:
 
 struct PanelFixture : ::testing::Test {
     PanelFixture() {
-        App();
         bounds.bounds = {0, 0, 1000, 800};
         panel = std::make_unique<DiagramPanel>(diagram, &bounds);
         panel->resize(400, 300);
@@ -164,6 +162,13 @@ TEST_F(PanelFixture, ThirdPressesOfATripleClickAreCountedAndCursorsMapToThePlatf
     EXPECT_EQ(vp->cursor().shape(), Qt::SizeBDiagCursor);
     panel->DiagramView().SetCursor(std::nullopt);
     EXPECT_FALSE(vp->testAttribute(Qt::WA_SetCursor));
+
+    // The window going inactive takes the pointer capture away.
+    int lost = 0;
+    auto l = panel->DiagramView().PointerCaptureLost().Subscribe([&](DiagramEventArgs&) { ++lost; });
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QApplication::sendEvent(panel.get(), &deactivate);
+    EXPECT_EQ(lost, 1);
 }
 
 TEST_F(PanelFixture, KeysReachTheTunnelFirstAndAConsumedKeyGoesNoFurther) {
@@ -227,6 +232,34 @@ TEST_F(PanelFixture, NodesAtDamagedPositionsLeaveThePanelUsable) {
     bounds.Set({0, 0, 1000, 800});
     panel->SetTransform({1, {0, 0}});
     EXPECT_EQ(panel->DiagramView().Width(), 1000);
+}
+
+TEST(PanelTest, ADiagramWithNodesAtDamagedPositionsShowsAndTakesInput) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    auto diagram = std::make_shared<Diagram>();
+    auto g = std::make_shared<Graphs::Graph>("g");
+    diagram->SetGraph(g);
+    std::vector<std::string> trace;
+    auto sound = MakeBox("sound", {10, 10, 40, 40}, 0, &trace);
+    auto far = MakeBox("far", {1e300, 1e300, 1e300, 1e300}, 0, &trace);
+    auto lost = MakeBox("lost", {nan, nan, 10, 10}, 0, &trace);
+    auto wide = MakeBox("wide", {-1e308, -1e308, 1e308, 1e308}, 0, &trace, Look::Diagonal);
+    g->Nodes().AddRange({sound, far, lost, wide});
+    DiagramPanel panel(diagram);
+    panel.resize(300, 200);
+    panel.show();
+    std::vector<Rendering::Disposable> shown;
+    for (auto& n : {sound, far, lost, wide}) shown.push_back(n->drawing.Render().Show(panel.DiagramContent().BasicContent()));
+    Events::Subscription dispatch = DiagramBroadcasting::broadcast(panel);
+    for (double scale : {0.35, 1.0, 6.0}) {
+        panel.SetTransform({scale, {0, 0}});
+        EXPECT_TRUE(std::isfinite(panel.HorizontalOffset()) && std::isfinite(panel.VerticalOffset()));
+        EXPECT_LE(panel.DiagramView().Width(), DiagramPanel::MaxViewExtent);
+        EXPECT_FALSE(panel.viewport()->grab().isNull());
+        QTest::mouseMove(panel.viewport(), QPoint(150, 100));
+        QTest::mouseClick(panel.viewport(), Qt::LeftButton, {}, QPoint(150, 100));
+    }
+    diagram->SetGraph(nullptr);
 }
 
 TEST_F(PanelFixture, ExceptionsFromHandlersStopAtTheEventLoop) {

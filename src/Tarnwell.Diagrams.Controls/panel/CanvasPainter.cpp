@@ -25,6 +25,11 @@ struct Prepared {
     QBrush brush;
     QRectF rect;
     bool drawable = true;
+    // A rectangle with a solid outline is painted as filled rectangles: its fill and the four
+    // sides of its outline. The platform fills rectangles far faster than it strokes them.
+    bool asFills = false;
+    QColor penColor;
+    QRectF sides[4];
     QPolygonF polygon;
     QPainterPath path;
     // Text: one static text per line with its top-left corner; clipped when it overflows.
@@ -103,6 +108,17 @@ std::shared_ptr<Prepared> Prepare(const Primitive& p) {
                 const Rect& r = g.Bounds;
                 out->rect = QRectF(r.X + h, r.Y + h, r.Width - thickness, r.Height - thickness);
                 out->drawable = out->rect.width() >= 0 && out->rect.height() >= 0;
+                if constexpr (std::is_same_v<G, RectangleShape>) {
+                    if (out->hasPen && out->pen.style() == Qt::SolidLine && out->drawable) {
+                        double t = thickness;
+                        out->asFills = true;
+                        out->penColor = out->pen.color();
+                        out->sides[0] = QRectF(r.X, r.Y, r.Width, t);
+                        out->sides[1] = QRectF(r.X, r.Y + r.Height - t, r.Width, t);
+                        out->sides[2] = QRectF(r.X, r.Y + t, t, r.Height - 2 * t);
+                        out->sides[3] = QRectF(r.X + r.Width - t, r.Y + t, t, r.Height - 2 * t);
+                    }
+                }
             } else if constexpr (std::is_same_v<G, PolylineShape> || std::is_same_v<G, PolygonShape>) {
                 out->polygon = ToPolygon(g.Points);
             } else if constexpr (std::is_same_v<G, TextShape>) {
@@ -138,6 +154,12 @@ void PaintPrimitive(QPainter& painter, const CanvasElement& e) {
         return;
     }
     if (!p.hasPen && !p.hasBrush) return;
+    if (p.asFills) {
+        if (p.hasBrush) painter.fillRect(p.rect, p.brush);
+        for (const QRectF& side : p.sides)
+            if (side.width() > 0 && side.height() > 0) painter.fillRect(side, p.penColor);
+        return;
+    }
     painter.setPen(p.hasPen ? p.pen : QPen(Qt::NoPen));
     painter.setBrush(p.hasBrush ? p.brush : QBrush(Qt::NoBrush));
     std::visit(
