@@ -112,58 +112,43 @@ void Diagram::Detach(Graphs::Graph& g) {
     g.SelectedPrototypeRangeRemoved() -= graphHandlers_[7];
 }
 
-void Diagram::Add(Range range, std::span<const Graphs::NodePtr> graphNodes) {
-    std::vector<IDiagramNode*> list = Extract(graphNodes);
-    if (list.empty()) return;
-    DiagramNodeRangeEventArgs args(std::move(list));
-    const auto& nodes = args.Nodes();
+Diagram::NodeRangeEvent& Diagram::EventOf(Range range, bool added) {
     switch (range) {
-        case Range::Nodes:
-        case Range::Prototypes: {
-            bool regular = range == Range::Nodes;
-            for (IDiagramNode* n : nodes) n->DiagramComponent().TriggerDiagramChanging(args);
-            CollectionOf(range).InternalAddRange(nodes);
-            (regular ? nodeRangeAdded_ : prototypeRangeAdded_).Invoke(args);
-            for (IDiagramNode* n : nodes) n->DiagramComponent().diagram_ = this;
-            for (IDiagramNode* n : nodes) n->DiagramComponent().TriggerDiagramChanged(args);
-            break;
-        }
-        case Range::SelectedNodes:
-            selectedNodes_.InternalAddRange(nodes);
-            selectedNodeRangeAdded_.Invoke(args);
-            break;
-        case Range::SelectedPrototypes:
-            selectedPrototypes_.InternalAddRange(nodes);
-            selectedPrototypeRangeAdded_.Invoke(args);
-            break;
+        case Range::Nodes: return added ? nodeRangeAdded_ : nodeRangeRemoved_;
+        case Range::Prototypes: return added ? prototypeRangeAdded_ : prototypeRangeRemoved_;
+        case Range::SelectedNodes: return added ? selectedNodeRangeAdded_ : selectedNodeRangeRemoved_;
+        case Range::SelectedPrototypes: return added ? selectedPrototypeRangeAdded_ : selectedPrototypeRangeRemoved_;
     }
+    return nodeRangeAdded_;
 }
 
-void Diagram::Remove(Range range, std::span<const Graphs::NodePtr> graphNodes) {
+void Diagram::Change(Range range, std::span<const Graphs::NodePtr> graphNodes, bool adding) {
     std::vector<IDiagramNode*> list = Extract(graphNodes);
     if (list.empty()) return;
+    // One arguments object for every notification of the step.
     DiagramNodeRangeEventArgs args(std::move(list));
     const auto& nodes = args.Nodes();
-    switch (range) {
-        case Range::Nodes:
-        case Range::Prototypes: {
-            bool regular = range == Range::Nodes;
-            for (IDiagramNode* n : nodes) n->DiagramComponent().TriggerDiagramChanging(args);
-            for (IDiagramNode* n : nodes) n->DiagramComponent().diagram_ = nullptr;
-            CollectionOf(range).InternalRemoveRange(nodes);
-            (regular ? nodeRangeRemoved_ : prototypeRangeRemoved_).Invoke(args);
-            for (IDiagramNode* n : nodes) n->DiagramComponent().TriggerDiagramChanged(args);
-            break;
-        }
-        case Range::SelectedNodes:
-            selectedNodes_.InternalRemoveRange(nodes);
-            selectedNodeRangeRemoved_.Invoke(args);
-            break;
-        case Range::SelectedPrototypes:
-            selectedPrototypes_.InternalRemoveRange(nodes);
-            selectedPrototypeRangeRemoved_.Invoke(args);
-            break;
+    DiagramNodeCollection& collection = CollectionOf(range);
+    NodeRangeEvent& event = EventOf(range, adding);
+    if (range == Range::SelectedNodes || range == Range::SelectedPrototypes) {
+        // A selection change concerns the collection only; the components hear nothing.
+        if (adding) collection.InternalAddRange(nodes);
+        else collection.InternalRemoveRange(nodes);
+        event.Invoke(args);
+        return;
     }
+    for (IDiagramNode* n : nodes) n->DiagramComponent().TriggerDiagramChanging(args);
+    if (adding) {
+        // Handlers of the range event still see the components without a diagram.
+        collection.InternalAddRange(nodes);
+        event.Invoke(args);
+        for (IDiagramNode* n : nodes) n->DiagramComponent().diagram_ = this;
+    } else {
+        for (IDiagramNode* n : nodes) n->DiagramComponent().diagram_ = nullptr;
+        collection.InternalRemoveRange(nodes);
+        event.Invoke(args);
+    }
+    for (IDiagramNode* n : nodes) n->DiagramComponent().TriggerDiagramChanged(args);
 }
 
 }  // namespace Tarnwell::Diagrams::Controls

@@ -79,8 +79,10 @@ private:
         Geometric::BoundedGeometricCollection<DiagramNodeCollection::Element> bounded{index};
     };
 
-    void Add(Range range, std::span<const Graphs::NodePtr> nodes);
-    void Remove(Range range, std::span<const Graphs::NodePtr> nodes);
+    void Add(Range range, std::span<const Graphs::NodePtr> nodes) { Change(range, nodes, true); }
+    void Remove(Range range, std::span<const Graphs::NodePtr> nodes) { Change(range, nodes, false); }
+    void Change(Range range, std::span<const Graphs::NodePtr> nodes, bool adding);
+    NodeRangeEvent& EventOf(Range range, bool added);
     void Attach(Graphs::Graph& graph);
     void Detach(Graphs::Graph& graph);
     DiagramNodeCollection& CollectionOf(Range range);

@@ -12,27 +12,15 @@ namespace {
 using namespace Testing;
 using Strings = std::vector<std::string>;
 
-// The outer element: records and consumes what it is told to.
-class Outer final : public IDiagramInputElement {
+// The outer element: records what it is offered as "outer.<callback>".
+class Outer final : public RecordingInput<IDiagramInputElement> {
 public:
     explicit Outer(Strings& trace) : trace_(trace) {}
-    void OnMouseEnter(DiagramEventArgs& e) override { Note("enter", e); }
-    void OnMouseLeave(DiagramEventArgs& e) override { Note("leave", e); }
-    void OnMouseMove(DiagramMouseEventArgs& e) override { Note("move", e); }
-    void OnMouseUp(DiagramMouseEventArgs& e) override { Note("up", e); }
-    void OnMouseDown(DiagramMouseEventArgs& e) override { Note("down", e); }
-    void OnClick(DiagramMouseEventArgs& e) override { Note("click", e); }
-    void OnDoubleClick(DiagramMouseEventArgs& e) override { Note("dblclick", e); }
-    void OnKeyDown(DiagramKeyEventArgs& e) override { Note("keydown", e); }
-    void OnKeyUp(DiagramKeyEventArgs& e) override { Note("keyup", e); }
-    Strings Consume;
+
+protected:
+    void Record(const std::string& what) override { trace_.push_back("outer." + what); }
 
 private:
-    void Note(const std::string& what, DiagramEventArgs& e) {
-        trace_.push_back("outer." + what);
-        for (const auto& c : Consume)
-            if (c == what) e.Handled = true;
-    }
     Strings& trace_;
 };
 

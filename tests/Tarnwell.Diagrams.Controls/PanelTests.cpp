@@ -19,23 +19,6 @@ namespace {
 
 using namespace Testing;
 
-// The bounds the panel shows, set by the test.
-class FakeBounds final : public Geometric::IBounded {
-public:
-    Rect Bounds() const override { return bounds; }
-    void AddBoundsChanged(const Events::Handler<Events::EventArgs>& h) override { changed += h; }
-    void RemoveBoundsChanged(const Events::Handler<Events::EventArgs>& h) override { changed -= h; }
-    const Events::Lifetime& Lifetime() const override { return lifetime; }
-    void Set(const Rect& r) {
-        bounds = r;
-        Events::EventArgs e;
-        changed.Invoke(e);
-    }
-    Rect bounds;
-    Events::Multicast<Events::EventArgs> changed;
-    Events::Lifetime lifetime;
-};
-
 struct PanelFixture : ::testing::Test {
     PanelFixture() {
         bounds.bounds = {0, 0, 1000, 800};

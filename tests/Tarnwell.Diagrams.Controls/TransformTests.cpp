@@ -4,12 +4,14 @@
 
 #include "Tarnwell.Diagrams.Controls/DiagramBounding.h"
 #include "Tarnwell.Diagrams.Controls/DiagramTransform.h"
+#include "Tarnwell.Diagrams.Controls/support/TestNodes.h"
 
 namespace Tarnwell::Diagrams::Controls {
 namespace {
 
 using Geometric::Point;
 using Geometric::Rect;
+using Testing::FakeBounds;
 
 struct Step {
     double from;
@@ -52,23 +54,6 @@ TEST(DiagramTransformTest, MapsBothWaysAndOrdersStructurally) {
     EXPECT_LT((DiagramTransform{1, {0, 9}}).CompareTo({1, {1, 0}}), 0);
     EXPECT_EQ((DiagramTransform{1, {0, 0}}).Hash(), (DiagramTransform{1, {0, 0}}).Hash());
 }
-
-// The union bounds of a node collection, set by the test.
-class FakeBounds final : public Geometric::IBounded {
-public:
-    Rect Bounds() const override { return bounds; }
-    void AddBoundsChanged(const Events::Handler<Events::EventArgs>& h) override { changed += h; }
-    void RemoveBoundsChanged(const Events::Handler<Events::EventArgs>& h) override { changed -= h; }
-    const Events::Lifetime& Lifetime() const override { return lifetime; }
-    void Set(const Rect& r) {
-        bounds = r;
-        Events::EventArgs e;
-        changed.Invoke(e);
-    }
-    Rect bounds;
-    Events::Multicast<Events::EventArgs> changed;
-    Events::Lifetime lifetime;
-};
 
 struct BoundingFixture : ::testing::Test {
     BoundingFixture() {

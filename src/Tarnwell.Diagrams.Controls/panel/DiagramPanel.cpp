@@ -129,15 +129,7 @@ void DiagramPanel::SetTransform(const DiagramTransform& t) {
     Rect b = SafeBounds();
     double s = std::isnan(t.Scale) ? 1 : std::max(std::min(t.Scale, DiagramTransform::MaxScale), DiagramTransform::MinScale);
     DiagramTransform normalized{s, {s * b.X, s * b.Y}};
-    if (!(normalized == transform_)) {
-        Point c = VisibleDiagramCenter();
-        transform_ = normalized;
-        view_->DiagramContent().SetTransform(transform_.RenderTransform());
-        SizeView(s, b);
-        SetVisibleDiagramCenter(c);
-        PlaceTextBoxes();
-        viewport()->update();
-    }
+    if (!(normalized == transform_)) ApplyTransform(normalized, b, VisibleDiagramCenter());
     Events::EventArgs e;
     transformChanged_.Invoke(e);
 }
@@ -146,21 +138,20 @@ void DiagramPanel::OnBoundsChanged() {
     Rect b = SafeBounds();
     double s = transform_.Scale;
     Point o{s * b.X, s * b.Y};
-    Point c = VisibleDiagramCenter();
-    if (o.Equals(transform_.Offset)) {
-        SizeView(s, b);
-        SetVisibleDiagramCenter(c);
-        viewport()->update();
-        return;
-    }
-    transform_ = {s, o};
-    view_->DiagramContent().SetTransform(transform_.RenderTransform());
-    SizeView(s, b);
-    SetVisibleDiagramCenter(c);
-    PlaceTextBoxes();
-    viewport()->update();
+    bool moved = !o.Equals(transform_.Offset);
+    ApplyTransform({s, o}, b, VisibleDiagramCenter());
+    if (!moved) return;
     Events::EventArgs e;
     transformChanged_.Invoke(e);
+}
+
+void DiagramPanel::ApplyTransform(const DiagramTransform& t, const Rect& bounds, const Point& center) {
+    transform_ = t;
+    view_->DiagramContent().SetTransform(transform_.RenderTransform());
+    SizeView(t.Scale, bounds);
+    SetVisibleDiagramCenter(center);
+    PlaceTextBoxes();
+    viewport()->update();
 }
 
 void DiagramPanel::SizeView(double scale, const Rect& b) {

@@ -74,6 +74,8 @@ private:
     // what a double survives scaling by.
     Geometric::Rect SafeBounds() const;
     void OnBoundsChanged();
+    // Stores the transform, sizes the view to it and puts the diagram point back at the centre.
+    void ApplyTransform(const DiagramTransform& transform, const Geometric::Rect& bounds, const Geometric::Point& center);
     // Sizes the view to scale × the bounds and recomputes the scroll ranges at once.
     void SizeView(double scale, const Geometric::Rect& bounds);
     void SetOffsets(double x, double y);

@@ -4,30 +4,16 @@ namespace Tarnwell::Diagrams::Controls::Testing {
 
 namespace {
 
-class BoxFactory final : public Graphs::NodeFactory {
+// The factory of a test kind N named "Tarnwell.Tests." + the given name.
+template <class N>
+class TestFactory final : public Graphs::NodeFactory {
 public:
-    static BoxFactory& Instance() {
-        static BoxFactory f;
-        return f;
-    }
-    const std::string& QualifiedName() const override {
-        static const std::string name = "Tarnwell.Tests.Box";
-        return name;
-    }
-    Graphs::NodePtr UnsafeCreate(const std::string& id) override { return std::make_shared<BoxNode>(id); }
-};
+    explicit TestFactory(std::string name) : name_("Tarnwell.Tests." + std::move(name)) {}
+    const std::string& QualifiedName() const override { return name_; }
+    Graphs::NodePtr UnsafeCreate(const std::string& id) override { return std::make_shared<N>(id); }
 
-class PlainFactory final : public Graphs::NodeFactory {
-public:
-    static PlainFactory& Instance() {
-        static PlainFactory f;
-        return f;
-    }
-    const std::string& QualifiedName() const override {
-        static const std::string name = "Tarnwell.Tests.Plain";
-        return name;
-    }
-    Graphs::NodePtr UnsafeCreate(const std::string& id) override { return std::make_shared<PlainNode>(id); }
+private:
+    std::string name_;
 };
 
 class NoMeasure final : public Measuring::ITextMeasure {
@@ -46,7 +32,7 @@ void BoxGeometry::OnAllocate(Components::AllocateEventArgs& args) {
     GeometricComponent::OnAllocate(args);
 }
 
-BoxDrawing::BoxDrawing(BoxNode& node) : DiagramComponent(node), box_(node) {}
+BoxDrawing::BoxDrawing(BoxNode& node) : RecordingInput(node), box_(node) {}
 
 Rendering::Renderable BoxDrawing::Render() const {
     using namespace Rendering;
@@ -72,15 +58,19 @@ Rendering::Renderable BoxDrawing::Render() const {
     return RenderBuilder::Primitive(std::move(p));
 }
 
-void BoxDrawing::Note(const std::string& what, DiagramEventArgs& e) {
+void BoxDrawing::Record(const std::string& what) {
     if (box_.sink) box_.sink->push_back(box_.Id() + "." + what);
-    if (Also) Also(what);
-    for (const std::string& c : Consume)
-        if (c == what) e.Handled = true;
 }
 
-Graphs::NodeFactory& BoxNode::Factory() const { return BoxFactory::Instance(); }
-Graphs::NodeFactory& PlainNode::Factory() const { return PlainFactory::Instance(); }
+Graphs::NodeFactory& BoxNode::Factory() const {
+    static TestFactory<BoxNode> factory("Box");
+    return factory;
+}
+
+Graphs::NodeFactory& PlainNode::Factory() const {
+    static TestFactory<PlainNode> factory("Plain");
+    return factory;
+}
 
 std::shared_ptr<BoxNode> MakeBox(const std::string& id, const Rect& box, std::int32_t z, Trace* sink, Look look) {
     auto n = std::make_shared<BoxNode>(id);

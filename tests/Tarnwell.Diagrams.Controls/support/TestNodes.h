@@ -36,13 +36,12 @@ protected:
     void OnAllocate(Components::AllocateEventArgs& args) override;
 };
 
-// Records every input callback as "<id>.<callback>" and consumes the ones listed in Consume.
-class BoxDrawing final : public DiagramComponent {
+// The nine input callbacks, each recorded through Note; Consume lists the callbacks that
+// consume their event.
+template <class Base>
+class RecordingInput : public Base {
 public:
-    BoxDrawing(BoxNode& node);
-    Rendering::Renderable Render() const override;
-    Rendering::Renderable RenderSelection() const override { return Rendering::RenderBuilder::Zero(); }
-
+    using Base::Base;
     void OnMouseEnter(DiagramEventArgs& e) override { Note("enter", e); }
     void OnMouseLeave(DiagramEventArgs& e) override { Note("leave", e); }
     void OnMouseMove(DiagramMouseEventArgs& e) override { Note("move", e); }
@@ -54,10 +53,29 @@ public:
     void OnKeyUp(DiagramKeyEventArgs& e) override { Note("keyup", e); }
 
     std::vector<std::string> Consume;
-    std::function<void(const std::string&)> Also;
+
+protected:
+    virtual void Record(const std::string& what) = 0;
 
 private:
-    void Note(const std::string& what, DiagramEventArgs& e);
+    void Note(const std::string& what, DiagramEventArgs& e) {
+        Record(what);
+        for (const std::string& c : Consume)
+            if (c == what) e.Handled = true;
+    }
+};
+
+// Records every input callback as "<id>.<callback>" into its node's sink.
+class BoxDrawing final : public RecordingInput<DiagramComponent> {
+public:
+    BoxDrawing(BoxNode& node);
+    Rendering::Renderable Render() const override;
+    Rendering::Renderable RenderSelection() const override { return Rendering::RenderBuilder::Zero(); }
+
+protected:
+    void Record(const std::string& what) override;
+
+private:
     BoxNode& box_;
 };
 
@@ -97,6 +115,23 @@ public:
 std::shared_ptr<BoxNode> MakeBox(const std::string& id, const Rect& box, std::int32_t z = 0, Trace* sink = nullptr,
                                  Look look = Look::Filled);
 std::shared_ptr<PlainNode> MakePlain(const std::string& id);
+
+// Bounds set by the test, standing in for a node collection's.
+class FakeBounds final : public Geometric::IBounded {
+public:
+    Rect Bounds() const override { return bounds; }
+    void AddBoundsChanged(const Events::Handler<Events::EventArgs>& h) override { changed += h; }
+    void RemoveBoundsChanged(const Events::Handler<Events::EventArgs>& h) override { changed -= h; }
+    const Events::Lifetime& Lifetime() const override { return lifetime; }
+    void Set(const Rect& r) {
+        bounds = r;
+        Events::EventArgs e;
+        changed.Invoke(e);
+    }
+    Rect bounds;
+    Events::Multicast<Events::EventArgs> changed;
+    Events::Lifetime lifetime;
+};
 
 // A panel without the platform: a view, a transform and nothing else.
 class FakePanel final : public IDiagramPanel {
