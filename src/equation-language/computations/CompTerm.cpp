@@ -1,11 +1,10 @@
 #include "CompTerm.h"
 
-#include "model/events/NotSupportedException.h"
+#include "terms/base/ResultTerm.h"
 
 namespace Tarnwell::Lang::Computations {
 
-// The result term is a term class of its own; until it exists a term has no result form.
-CompTermPtr CompTerm::ToResultTerm() const { throw NotSupportedException(); }
+CompTermPtr CompTerm::ToResultTerm() const { return Terms::ResultTerm::Make(Self()); }
 
 bool CompTerm::IsNumber(std::int32_t) const { return false; }
 

@@ -3,7 +3,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <initializer_list>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "CompEvaluable.h"
 #include "Tarnwell.Lang.Translations/ITranslator.h"
@@ -17,6 +20,10 @@ class CompTerm;
 using CompTermPtr = std::shared_ptr<const CompTerm>;
 using CompTranslationMap = Translations::TranslationMap<CompUnit>;
 using CompTranslation = ::Simulation::Quendel::Simulation<Translations::TranslationOption>;
+
+// The entry of unit in the translation map of a run: its memoised translation. Terms and
+// expressions read other units only through it.
+CompTranslation UnitEntry(const CompTranslationMap& env, const CompUnit& unit);
 
 // A typed term of the equation language: an immutable value compared by identity. It resolves
 // against the unit that holds it, gives its initial form, its signal and parameter, and its
@@ -32,7 +39,8 @@ public:
     virtual std::optional<CompParameter> GetParameter() const = 0;
     virtual CompSignal GetSignal() const = 0;
     virtual CompTranslation GetTranslation(const CompTranslationMap& map) const = 0;
-    // The result form of the term, as an equation's owner sets it on its unit.
+    // The result form of the term, as an equation's owner sets it on its unit: by default the term
+    // wrapped in a ResultTerm.
     virtual CompTermPtr ToResultTerm() const;
     virtual bool IsNumber(std::int32_t n) const;
     virtual CompTermPtr Return(const CompTermPtr& x) const;
@@ -42,6 +50,26 @@ public:
     virtual std::string ToString() const = 0;
 
     CompTermPtr Self() const { return shared_from_this(); }
+
+protected:
+    // Terms are made only through their classes' factories, which pass this key to the constructor.
+    struct Key {
+        explicit Key() = default;
+    };
+    template <typename T, typename... A>
+    static std::shared_ptr<const T> New(A&&... args) {
+        return std::make_shared<T>(Key{}, std::forward<A>(args)...);
+    }
 };
+
+// The parts joined into one text (also keeps the compiler's overlap check quiet about chains of +).
+inline std::string Cat(std::initializer_list<std::string_view> parts) {
+    std::string text;
+    for (std::string_view p : parts) text += p;
+    return text;
+}
+
+// The text of an operand; an absent one prints as nothing.
+inline std::string TextOf(const CompTermPtr& t) { return t ? t->ToString() : std::string(); }
 
 }  // namespace Tarnwell::Lang::Computations

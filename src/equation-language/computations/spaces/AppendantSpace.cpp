@@ -11,22 +11,6 @@ AppendantSpace::AppendantSpace(CompSpace& parent, CompSpace& owner, std::string 
 AppendantSpace::AppendantSpace(CompSpace& parent, std::string name)
     : AppendantSpace(parent, *parent.Owner(), std::move(name)) {}
 
-std::int32_t AppendantSpace::UnitMap::Count() const {
-    return space_->hiddenTable_.Count() + space_->Parent()->Units().Count();
-}
-
-CompUnitEnumeratorPtr AppendantSpace::UnitMap::GetEnumerator() const {
-    return std::make_shared<CompSpace::UnitEnumerator>(*space_);
-}
-
-CompUnit* AppendantSpace::HiddenUnitMap::Allocate(const std::string& name) {
-    if (space_->hiddenTable_.Contains(name))
-        throw InvalidOperationException("Hidden unit " + name + " cannot be allocated or resolved twice!");
-    HiddenUnit* u = space_->System()->MakeUnit<HiddenUnit>(*space_, name);
-    u->Create();
-    return u;
-}
-
 std::int32_t InitSpace::GetCaching() const { return Parent()->Caching(); }
 
 }  // namespace Tarnwell::Lang::Computations::Spaces

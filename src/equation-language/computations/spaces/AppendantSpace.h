@@ -2,7 +2,7 @@
 #include <string>
 
 #include "CompSubSpace.h"
-#include "NameTable.h"
+#include "HiddenUnitMap.h"
 
 namespace Tarnwell::Lang::Computations::Spaces {
 
@@ -21,61 +21,55 @@ public:
     NameTable& HiddenTable() { return hiddenTable_; }
 
 private:
-    // Visible names resolve in the owner; enumeration lists the hidden units, then the ancestors'.
-    class UnitMap final : public CompUnitMap {
-    public:
-        explicit UnitMap(AppendantSpace& space) : space_(&space) {}
-        std::int32_t Count() const override;
-        CompUnit* Item(const std::string& name) const override { return space_->Owner()->Units().Item(name); }
-        bool Contains(const std::string& name) const override { return space_->Owner()->Units().Contains(name); }
-        CompUnit* Resolve(const std::string& name) override { return space_->Owner()->Units().Resolve(name); }
-        CompUnit* Allocate(const std::string& name) override { return space_->Owner()->Units().Allocate(name); }
-        CompUnitEnumeratorPtr GetSubEnumerator() const override { return space_->hiddenTable_.GetEnumerator(); }
-        CompUnitEnumeratorPtr GetEnumerator() const override;
-        using CompUnitMap::Item;
-        using CompUnitMap::Resolve;
-
-    private:
-        AppendantSpace* space_;
-    };
-
-    class HiddenUnitMap final : public CompUnitMap {
-    public:
-        explicit HiddenUnitMap(AppendantSpace& space) : space_(&space) {}
-        std::int32_t Count() const override { return space_->hiddenTable_.Count(); }
-        CompUnit* Item(const std::string& name) const override { return space_->hiddenTable_.Find(name); }
-        bool Contains(const std::string& name) const override { return space_->hiddenTable_.Contains(name); }
-        CompUnit* Resolve(const std::string& name) override { return Allocate(name); }
-        CompUnit* Allocate(const std::string& name) override;
-        CompUnitEnumeratorPtr GetSubEnumerator() const override { return space_->hiddenTable_.GetEnumerator(); }
-        CompUnitEnumeratorPtr GetEnumerator() const override { return space_->hiddenTable_.GetEnumerator(); }
-        using CompUnitMap::Item;
-        using CompUnitMap::Resolve;
-
-    private:
-        AppendantSpace* space_;
-    };
-
     std::string name_;
     NameTable hiddenTable_;
-    UnitMap units_{*this};
-    HiddenUnitMap hiddenUnits_{*this};
+    OwnerUnitMap units_{*this, hiddenTable_};
+    OnceHiddenUnitMap<AppendantSpace, HiddenUnit> hiddenUnits_{*this, hiddenTable_};
 };
 
 // A hidden unit of an appendant space.
-class AppendantSpace::HiddenUnit : public CompSpace::Unit {
+class AppendantSpace::HiddenUnit : public TableUnit {
 public:
-    HiddenUnit(AppendantSpace& space, std::string name)
-        : CompSpace::Unit(space), name_(std::move(name)), home_(&space) {}
-    std::string Name() const override { return name_; }
+    HiddenUnit(AppendantSpace& space, std::string name) : TableUnit(space, space.HiddenTable(), std::move(name)) {}
+};
 
+// A space of hidden units that depend on their owner's unit.
+class DependentSpace : public AppendantSpace {
+public:
+    using AppendantSpace::AppendantSpace;
+};
+
+// A dependent space whose values are computed in place at each use (caching 0).
+class CalculableSpace : public DependentSpace {
+public:
+    using DependentSpace::DependentSpace;
+    std::int32_t GetCaching() const override { return 0; }
+};
+
+// The base of the flow transforms' spaces.
+class TransformSpace : public DependentSpace {
 protected:
-    void AddToTable() override { home_->HiddenTable().Add(name_, *this); }
-    void RemoveFromTable() override { home_->HiddenTable().Remove(name_, *this); }
+    using DependentSpace::DependentSpace;
+};
 
-private:
-    std::string name_;
-    AppendantSpace* home_;
+// A space of delayed timing: what it holds is read lazily, so feedback through it is allowed.
+class DelayedSpace : public AppendantSpace {
+public:
+    using AppendantSpace::AppendantSpace;
+    std::int32_t GetTiming() const override { return 1; }
+};
+
+// A space whose units are evaluated only at the integration grid points.
+class DiscreteSpace : public AppendantSpace {
+public:
+    using AppendantSpace::AppendantSpace;
+};
+
+// A space of singular timing.
+class SingularSpace : public AppendantSpace {
+public:
+    using AppendantSpace::AppendantSpace;
+    std::int32_t GetTiming() const override { return 3; }
 };
 
 // The space of a unit's initial companion: timed at the start of a run, cached as its parent.

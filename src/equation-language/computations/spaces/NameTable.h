@@ -31,4 +31,20 @@ private:
     CompSpace::Unit* last_ = nullptr;
 };
 
+// A unit entered under its name in a name table: its space's, or another space's that made it.
+class TableUnit : public CompSpace::Unit {
+public:
+    std::string Name() const override { return name_; }
+
+protected:
+    TableUnit(CompSpace& space, NameTable& table, std::string name)
+        : CompSpace::Unit(space), name_(std::move(name)), table_(&table) {}
+    void AddToTable() override { table_->Add(name_, *this); }
+    void RemoveFromTable() override { table_->Remove(name_, *this); }
+
+private:
+    std::string name_;
+    NameTable* table_;
+};
+
 }  // namespace Tarnwell::Lang::Computations

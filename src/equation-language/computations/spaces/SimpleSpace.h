@@ -40,20 +40,11 @@ private:
 };
 
 // A unit of a simple space, known by its name.
-class SimpleSpace::Unit : public CompSpace::Unit {
+class SimpleSpace::Unit : public TableUnit {
 public:
-    Unit(SimpleSpace& space, std::string name) : CompSpace::Unit(space), name_(std::move(name)), home_(&space) {}
-    std::string Name() const override { return name_; }
+    Unit(SimpleSpace& space, std::string name) : TableUnit(space, space.Table(), std::move(name)) {}
     // The partial copy reads the unit's default expression.
     CompExprPtr GetPartialExpr(bool activated) const override;
-
-protected:
-    void AddToTable() override { home_->Table().Add(name_, *this); }
-    void RemoveFromTable() override { home_->Table().Remove(name_, *this); }
-
-private:
-    std::string name_;
-    SimpleSpace* home_;
 };
 
 }  // namespace Tarnwell::Lang::Computations::Spaces

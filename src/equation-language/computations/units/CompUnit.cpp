@@ -5,6 +5,8 @@
 
 #include "UnitInternals.h"
 #include "equation-language/computations/exprs/InitExpr.h"
+#include "equation-language/computations/exprs/TermExpr.h"
+#include "equation-language/computations/terms/levels/InitTerm.h"
 #include "equation-language/computations/graph/CompDomain.h"
 #include "equation-language/computations/spaces/CompSpace.h"
 #include "model/events/NotSupportedException.h"
@@ -221,10 +223,12 @@ CompUnit* CompUnit::Initial() {
     return initial_;
 }
 
-CompExprPtr CompUnit::GetDefaultExpr(bool) const {
+CompExprPtr CompUnit::GetDefaultExpr(bool asIs) const {
     if (!resolvent_) return nullptr;
-    // The default form is a term expression over the resolved term; it comes with the terms.
-    throw NotSupportedException();
+    CompTermPtr t = resolvent_->ToTerm();
+    if (!t) return nullptr;
+    if (!asIs) t = Terms::InitTerm::Make(std::move(t));
+    return Exprs::TermExpr::Make(nullptr, std::move(t));
 }
 
 std::map<const void*, std::any>& CompUnit::Annotations() {

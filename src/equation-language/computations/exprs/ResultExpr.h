@@ -1,0 +1,37 @@
+#pragma once
+#include "ComputationExpr.h"
+
+namespace Tarnwell::Lang::Computations {
+class CompSpace;
+}
+
+namespace Tarnwell::Lang::Computations::Exprs {
+
+// The result form of an equation's term, on the hidden unit of a result term. ResultSpace is the
+// nearest space that publishes results (none in a raw expression and in the initial form).
+class ResultExpr final : public ComputationExpr {
+public:
+    ResultExpr(CompUnit* unit, CompTermPtr term, CompSpace* resultSpace)
+        : unit_(unit), term_(std::move(term)), resultSpace_(resultSpace) {}
+    static std::shared_ptr<const ResultExpr> Make(CompUnit* unit, CompTermPtr term, CompSpace* resultSpace = nullptr) {
+        return std::make_shared<const ResultExpr>(unit, std::move(term), resultSpace);
+    }
+
+    CompUnit* Unit() const { return unit_; }
+    const CompTermPtr& Term() const { return term_; }
+    CompSpace* ResultSpace() const { return resultSpace_; }
+
+    CompExprPtr GetInitial(CompUnit& u) const override;
+    CompExprPtr GetResolvent(CompUnit& u) const override;
+    CompSignal GetSignal() const override;
+    CompTranslation GetTranslation(const CompTranslationMap& env) const override;
+    CompTermPtr ToTerm() const override;
+    std::string ToString() const override;
+
+private:
+    CompUnit* unit_;
+    CompTermPtr term_;
+    CompSpace* resultSpace_;
+};
+
+}  // namespace Tarnwell::Lang::Computations::Exprs

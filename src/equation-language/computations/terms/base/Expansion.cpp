@@ -1,0 +1,46 @@
+#include "Expansion.h"
+
+#include "ReferenceTerm.h"
+#include "equation-language/computations/exprs/ReferenceExpr.h"
+#include "equation-language/computations/graph/CompSystem.h"
+#include "equation-language/computations/spaces/AppendantSpace.h"
+#include "equation-language/computations/spaces/TransactSpace.h"
+#include "equation-language/computations/units/UnitInternals.h"
+#include "platform/NumberText.h"
+
+namespace Tarnwell::Lang::Computations::Terms {
+
+CompSubSpace& MakeHiddenSpace(HiddenSpaceKind kind, CompSpace& parent, std::string name) {
+    CompSystem& system = *parent.System();
+    switch (kind) {
+    case HiddenSpaceKind::Appendant: return *system.MakeSpace<Spaces::AppendantSpace>(parent, std::move(name));
+    case HiddenSpaceKind::Dependent: return *system.MakeSpace<Spaces::DependentSpace>(parent, std::move(name));
+    case HiddenSpaceKind::Calculable: return *system.MakeSpace<Spaces::CalculableSpace>(parent, std::move(name));
+    case HiddenSpaceKind::Delayed: return *system.MakeSpace<Spaces::DelayedSpace>(parent, std::move(name));
+    case HiddenSpaceKind::Discrete: return *system.MakeSpace<Spaces::DiscreteSpace>(parent, std::move(name));
+    case HiddenSpaceKind::Singular: return *system.MakeSpace<Spaces::SingularSpace>(parent, std::move(name));
+    case HiddenSpaceKind::Transact: return *system.MakeSpace<Spaces::TransactSpace>(parent, std::move(name));
+    case HiddenSpaceKind::DelayedTransact:
+        return *system.MakeSpace<Spaces::DelayedTransactSpace>(parent, std::move(name));
+    }
+    ThrowInvalidState();
+}
+
+std::string ExpansionClass::TakeName() { return prefix_ + NumberText::ToString(counter_++) + ")"; }
+
+CompSubSpace& ExpansionClass::OpenSpace(CompUnit& u) { return MakeHiddenSpace(kind_, *u.Space(), TakeName()); }
+
+CompTermPtr Expand(CompUnit& u, ExpansionClass& cls, ExpansionMode mode, const CompExprPtr& e, ExpansionLevels levels) {
+    CompSubSpace& space = cls.OpenSpace(u);
+    CompUnit& hidden = *space.HiddenUnits().Allocate("(value)");
+    u.Inputs().Add(hidden);
+    if (levels.Hidden != CompLevel::None) hidden.SetLevel(levels.Hidden);
+    if (levels.Initial != CompLevel::None) hidden.Initial()->SetLevel(levels.Initial);
+    if (e) {
+        if (mode == ExpansionMode::Initial) hidden.SetRawExpr(Exprs::ReferenceExpr::Make(*hidden.Initial(), e));
+        else hidden.SetRawExpr(e);
+    }
+    return ReferenceTerm::Make(hidden);
+}
+
+}  // namespace Tarnwell::Lang::Computations::Terms
