@@ -10,6 +10,19 @@ public:
     std::optional<CompParameter> GetParameter() const override { return std::nullopt; }
 };
 
+// An expression over one term, for the unit it was resolved for (none in a raw expression).
+class BoundTermExpr : public ComputationExpr {
+public:
+    CompUnit* Unit() const { return unit_; }
+    const CompTermPtr& Term() const { return term_; }
+
+protected:
+    BoundTermExpr(CompUnit* unit, CompTermPtr term) : unit_(unit), term_(std::move(term)) {}
+
+    CompUnit* unit_;
+    CompTermPtr term_;
+};
+
 // Whether unit is set and is its own initial unit: the expressions of initial units turn back
 // into initial-value terms.
 bool IsInitialUnit(const CompUnit* unit);

@@ -4,15 +4,12 @@
 namespace Tarnwell::Lang::Computations::Exprs {
 
 // An action to perform once per run, for example the processing of transacts by a chain.
-class DoActionExpr final : public ComputationExpr {
+class DoActionExpr final : public BoundTermExpr {
 public:
-    DoActionExpr(CompUnit* unit, CompTermPtr term) : unit_(unit), term_(std::move(term)) {}
+    DoActionExpr(CompUnit* unit, CompTermPtr term) : BoundTermExpr(unit, std::move(term)) {}
     static std::shared_ptr<const DoActionExpr> Make(CompUnit* unit, CompTermPtr term) {
         return std::make_shared<const DoActionExpr>(unit, std::move(term));
     }
-
-    CompUnit* Unit() const { return unit_; }
-    const CompTermPtr& Term() const { return term_; }
 
     CompExprPtr GetInitial(CompUnit& u) const override;
     CompExprPtr GetResolvent(CompUnit& u) const override;
@@ -21,10 +18,6 @@ public:
     CompTranslation GetTranslation(const CompTranslationMap& env) const override;
     CompTermPtr ToTerm() const override;
     std::string ToString() const override;
-
-private:
-    CompUnit* unit_;
-    CompTermPtr term_;
 };
 
 }  // namespace Tarnwell::Lang::Computations::Exprs

@@ -1,6 +1,7 @@
 // The plain unit expressions: formulas, constants, results, do-actions, references and
 // instances, time, run index and run count.
 #include <stdexcept>
+#include <type_traits>
 
 #include "ConstantExpr.h"
 #include "DiscreteExpr.h"
@@ -182,21 +183,24 @@ CompTranslation TimeExpr::GetTranslation(const CompTranslationMap&) const { retu
 
 CompTermPtr TimeExpr::ToTerm() const { return Terms::IterantTerm::Make(Make()); }
 
-CompSignal RunIndexExpr::GetSignal() const { return CompSignal{CompType::DiscreteInteger(), CompDimension::Undefined()}; }
-
-CompTranslation RunIndexExpr::GetTranslation(const CompTranslationMap&) const {
-    return SimulationBuilder::Return(TOM::RunIndex());
+template <typename Kind>
+CompSignal RunQuantityExpr<Kind>::GetSignal() const {
+    return CompSignal{CompType::DiscreteInteger(), CompDimension::Undefined()};
 }
 
-CompTermPtr RunIndexExpr::ToTerm() const { return Terms::RunIndexTerm::Make(); }
-
-CompSignal RunCountExpr::GetSignal() const { return CompSignal{CompType::DiscreteInteger(), CompDimension::Undefined()}; }
-
-CompTranslation RunCountExpr::GetTranslation(const CompTranslationMap&) const {
-    return SimulationBuilder::Return(TOM::RunCount());
+template <typename Kind>
+CompTranslation RunQuantityExpr<Kind>::GetTranslation(const CompTranslationMap&) const {
+    if constexpr (std::is_same_v<Kind, RunIndexKind>) return SimulationBuilder::Return(TOM::RunIndex());
+    else return SimulationBuilder::Return(TOM::RunCount());
 }
 
-CompTermPtr RunCountExpr::ToTerm() const { return Terms::RunCountTerm::Make(); }
+template <typename Kind>
+CompTermPtr RunQuantityExpr<Kind>::ToTerm() const {
+    return Terms::RunQuantityTerm<Kind>::Make();
+}
+
+template class RunQuantityExpr<RunIndexKind>;
+template class RunQuantityExpr<RunCountKind>;
 
 // ---- InitExpr
 

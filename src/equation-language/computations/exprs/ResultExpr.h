@@ -9,16 +9,14 @@ namespace Tarnwell::Lang::Computations::Exprs {
 
 // The result form of an equation's term, on the hidden unit of a result term. ResultSpace is the
 // nearest space that publishes results (none in a raw expression and in the initial form).
-class ResultExpr final : public ComputationExpr {
+class ResultExpr final : public BoundTermExpr {
 public:
     ResultExpr(CompUnit* unit, CompTermPtr term, CompSpace* resultSpace)
-        : unit_(unit), term_(std::move(term)), resultSpace_(resultSpace) {}
+        : BoundTermExpr(unit, std::move(term)), resultSpace_(resultSpace) {}
     static std::shared_ptr<const ResultExpr> Make(CompUnit* unit, CompTermPtr term, CompSpace* resultSpace = nullptr) {
         return std::make_shared<const ResultExpr>(unit, std::move(term), resultSpace);
     }
 
-    CompUnit* Unit() const { return unit_; }
-    const CompTermPtr& Term() const { return term_; }
     CompSpace* ResultSpace() const { return resultSpace_; }
 
     CompExprPtr GetInitial(CompUnit& u) const override;
@@ -29,8 +27,6 @@ public:
     std::string ToString() const override;
 
 private:
-    CompUnit* unit_;
-    CompTermPtr term_;
     CompSpace* resultSpace_;
 };
 

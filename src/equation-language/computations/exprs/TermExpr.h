@@ -5,15 +5,12 @@ namespace Tarnwell::Lang::Computations::Exprs {
 
 // A term evaluated inside its unit: the unit's formula. Unit is the unit it was resolved for
 // (none in a raw expression). It resolves to a constant expression on a unit of level Constant.
-class TermExpr : public ComputationExpr {
+class TermExpr : public BoundTermExpr {
 public:
-    TermExpr(CompUnit* unit, CompTermPtr term) : unit_(unit), term_(std::move(term)) {}
+    TermExpr(CompUnit* unit, CompTermPtr term) : BoundTermExpr(unit, std::move(term)) {}
     static std::shared_ptr<const TermExpr> Make(CompUnit* unit, CompTermPtr term) {
         return std::make_shared<const TermExpr>(unit, std::move(term));
     }
-
-    CompUnit* Unit() const { return unit_; }
-    const CompTermPtr& Term() const { return term_; }
 
     CompExprPtr GetInitial(CompUnit& u) const override;
     CompExprPtr GetResolvent(CompUnit& u) const override;
@@ -22,10 +19,6 @@ public:
     CompTranslation GetTranslation(const CompTranslationMap& env) const override;
     CompTermPtr ToTerm() const override { return term_; }
     std::string ToString() const override;
-
-private:
-    CompUnit* unit_;
-    CompTermPtr term_;
 };
 
 }  // namespace Tarnwell::Lang::Computations::Exprs

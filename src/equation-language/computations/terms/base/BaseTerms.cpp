@@ -5,6 +5,7 @@
 #include "PrecompiledTerm.h"
 #include "ReferenceTerm.h"
 #include "ResultTerm.h"
+#include "UnitTerm.h"
 #include "Simulation.Quendel/SimulationModule.h"
 #include "Tarnwell.Lang.Translations/TranslationOption.h"
 #include "equation-language/computations/exprs/ReferenceExpr.h"
@@ -22,6 +23,12 @@ std::optional<CompParameter> PrecompiledTerm::GetParameter() const { ThrowInvali
 CompSignal PrecompiledTerm::GetSignal() const { ThrowInvalidState(); }
 
 CompTranslation PrecompiledTerm::GetTranslation(const CompTranslationMap&) const { ThrowInvalidState(); }
+
+CompSignal UnitTerm::GetSignal() const { return unit_->Signal(); }
+
+CompTranslation UnitTerm::GetTranslation(const CompTranslationMap& map) const { return UnitEntry(map, *unit_); }
+
+std::string UnitTerm::ToString() const { return unit_->GetFullName(); }
 
 CompTypePtr TypeOf(const CompTermPtr& t) { return t ? t->GetSignal().Type : nullptr; }
 
@@ -72,12 +79,6 @@ CompTermPtr ReferenceTerm::GetInitial(CompUnit& u) const {
     u.Inputs().Add(initial);
     return &initial == unit_ ? Self() : Make(initial);
 }
-
-CompSignal ReferenceTerm::GetSignal() const { return unit_->Signal(); }
-
-CompTranslation ReferenceTerm::GetTranslation(const CompTranslationMap& map) const { return UnitEntry(map, *unit_); }
-
-std::string ReferenceTerm::ToString() const { return unit_->GetFullName(); }
 
 // ---- ResultTerm
 

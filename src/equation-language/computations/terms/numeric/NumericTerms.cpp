@@ -185,18 +185,6 @@ std::string NumericMonoTerm::ToString() const {
 
 // ---- binary numeric operators
 
-CompTermPtr NumericDiTerm::GetInitial(CompUnit& u) const {
-    CompTermPtr a = InitialOf(left_, u);
-    CompTermPtr b = InitialOf(right_, u);
-    return Make(std::move(a), std::move(b), code_);
-}
-
-CompTermPtr NumericDiTerm::GetResolvent(CompUnit& u) const {
-    CompTermPtr a = ResolventOf(left_, u);
-    CompTermPtr b = ResolventOf(right_, u);
-    return Make(std::move(a), std::move(b), code_);
-}
-
 CompSignal NumericDiTerm::GetSignal() const {
     if (code_ < 0 || code_ >= static_cast<std::int32_t>(DiOperators.size())) return ErrorSignal();
     const CompTypePtr& base = DiOf(code_).IntegerBase ? CompType::DiscreteInteger() : CompType::DiscreteScalar();
@@ -235,18 +223,6 @@ std::string LogicalMonoTerm::ToString() const {
     return Cat({"(! ", TextOf(operand_), ")"});
 }
 
-CompTermPtr LogicalDiTerm::GetInitial(CompUnit& u) const {
-    CompTermPtr a = InitialOf(left_, u);
-    CompTermPtr b = InitialOf(right_, u);
-    return Make(std::move(a), std::move(b), code_);
-}
-
-CompTermPtr LogicalDiTerm::GetResolvent(CompUnit& u) const {
-    CompTermPtr a = ResolventOf(left_, u);
-    CompTermPtr b = ResolventOf(right_, u);
-    return Make(std::move(a), std::move(b), code_);
-}
-
 CompSignal LogicalDiTerm::GetSignal() const {
     if (code_ != 0 && code_ != 1) return ErrorSignal();
     return ComparisonSignal(TypeOf(left_), TypeOf(right_));
@@ -266,22 +242,6 @@ std::string LogicalDiTerm::ToString() const {
 }
 
 // ---- relations
-
-RelationTerm::RelationTerm(Key, CompTermPtr left, CompTermPtr right, std::int32_t code)
-    : left_(std::move(left)), right_(std::move(right)), code_(code), leftSignal_(CompSignal::None()),
-      rightSignal_(CompSignal::None()) {}
-
-CompTermPtr RelationTerm::GetInitial(CompUnit& u) const {
-    CompTermPtr a = InitialOf(left_, u);
-    CompTermPtr b = InitialOf(right_, u);
-    return Make(std::move(a), std::move(b), code_);
-}
-
-CompTermPtr RelationTerm::GetResolvent(CompUnit& u) const {
-    CompTermPtr a = ResolventOf(left_, u);
-    CompTermPtr b = ResolventOf(right_, u);
-    return Make(std::move(a), std::move(b), code_);
-}
 
 CompSignal RelationTerm::GetSignal() const {
     leftSignal_ = left_ ? left_->GetSignal() : CompSignal::None();

@@ -1,25 +1,17 @@
 #pragma once
-#include "equation-language/computations/terms/base/ComputationTerm.h"
+#include "equation-language/computations/terms/base/UnitTerm.h"
 
 namespace Tarnwell::Lang::Computations::Terms {
 
 // The term that reads a variable's unit. Resolved in a unit of another domain (a sub-model), it
 // reads the variable's partial unit in that domain.
-class InstanceTerm final : public ComputationTerm {
+class InstanceTerm final : public UnitTerm {
 public:
-    InstanceTerm(Key, CompUnit& unit) : unit_(&unit) {}
+    InstanceTerm(Key, CompUnit& unit) : UnitTerm(unit) {}
     static std::shared_ptr<const InstanceTerm> Make(CompUnit& unit) { return New<InstanceTerm>(unit); }
-
-    CompUnit& Unit() const { return *unit_; }
 
     CompTermPtr GetInitial(CompUnit& u) const override;
     CompTermPtr GetResolvent(CompUnit& u) const override;
-    CompSignal GetSignal() const override;
-    CompTranslation GetTranslation(const CompTranslationMap& map) const override;
-    std::string ToString() const override;
-
-private:
-    CompUnit* unit_;
 };
 
 }  // namespace Tarnwell::Lang::Computations::Terms

@@ -111,12 +111,6 @@ CompTermPtr InstanceTerm::GetInitial(CompUnit& u) const {
     return Make(i);
 }
 
-CompSignal InstanceTerm::GetSignal() const { return unit_->Signal(); }
-
-CompTranslation InstanceTerm::GetTranslation(const CompTranslationMap& map) const { return UnitEntry(map, *unit_); }
-
-std::string InstanceTerm::ToString() const { return unit_->GetFullName(); }
-
 // ---- SubstituteTerm
 
 CompTermPtr SubstituteTerm::Resolve(CompUnit& u, bool initial) const {
@@ -143,12 +137,6 @@ CompTermPtr SubstituteTerm::GetResolvent(CompUnit& u) const { return Resolve(u, 
 
 CompTermPtr SubstituteTerm::GetInitial(CompUnit& u) const { return Resolve(u, true); }
 
-CompSignal SubstituteTerm::GetSignal() const { return unit_->Signal(); }
-
-CompTranslation SubstituteTerm::GetTranslation(const CompTranslationMap& map) const { return UnitEntry(map, *unit_); }
-
-std::string SubstituteTerm::ToString() const { return unit_->GetFullName(); }
-
 // ---- TimeTerm
 
 CompTermPtr TimeTerm::Resolve(CompUnit& u, bool initial) {
@@ -163,22 +151,19 @@ CompTermPtr TimeTerm::Resolve(CompUnit& u, bool initial) {
 
 // ---- run index and run count
 
-ExpansionClass& RunIndexTerm::Expansion() {
-    static ExpansionClass c(HiddenSpaceKind::Dependent, "(run-index-");
+template <typename Kind>
+ExpansionClass& RunQuantityTerm<Kind>::Expansion() {
+    static ExpansionClass c(HiddenSpaceKind::Dependent, Kind::Prefix);
     return c;
 }
 
-CompTermPtr RunIndexTerm::GetResolvent(CompUnit& u) const {
-    return Expand(u, Expansion(), ExpansionMode::Dynamic, Exprs::RunIndexExpr::Make(), {CompLevel::None, CompLevel::Parameter});
+template <typename Kind>
+CompTermPtr RunQuantityTerm<Kind>::GetResolvent(CompUnit& u) const {
+    return Expand(u, Expansion(), ExpansionMode::Dynamic, Exprs::RunQuantityExpr<Kind>::Make(),
+                  {CompLevel::None, CompLevel::Parameter});
 }
 
-ExpansionClass& RunCountTerm::Expansion() {
-    static ExpansionClass c(HiddenSpaceKind::Dependent, "(run-count-");
-    return c;
-}
-
-CompTermPtr RunCountTerm::GetResolvent(CompUnit& u) const {
-    return Expand(u, Expansion(), ExpansionMode::Dynamic, Exprs::RunCountExpr::Make(), {CompLevel::None, CompLevel::Parameter});
-}
+template class RunQuantityTerm<RunIndexKind>;
+template class RunQuantityTerm<RunCountKind>;
 
 }  // namespace Tarnwell::Lang::Computations::Terms
