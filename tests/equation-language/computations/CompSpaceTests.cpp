@@ -73,15 +73,6 @@ TEST(CompSpaceTest, KinshipAndTransactNesting) {
     EXPECT_FALSE(child->IsNestedTransactSubSpace());
 }
 
-class FixedIndex final : public Indices::AbstractIndex {
-public:
-    explicit FixedIndex(const CompIndex* parent) : AbstractIndex(parent) {}
-    std::int32_t Rank() const override { return 1; }
-    std::int32_t SubRank() const override { return 1; }
-    CompUnit* ArrayUnit() const override { return nullptr; }
-    const CompUnitCollection& SubUnits() const override { return EmptyUnitCollection::Instance(); }
-};
-
 TEST(CompSpaceTest, IndicesNest) {
     FixedIndex a(nullptr), b(&a), unrelated(nullptr);
     EXPECT_EQ(CompSpace::AggregateIndex(&a, &b), &b);

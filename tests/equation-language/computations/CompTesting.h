@@ -8,6 +8,7 @@
 #include "equation-language/computations/graph/CompDomain.h"
 #include "equation-language/computations/graph/CompSystem.h"
 #include "equation-language/computations/spaces/AppendantSpace.h"
+#include "equation-language/computations/spaces/CompIndex.h"
 #include "equation-language/computations/spaces/SimpleSpace.h"
 #include "equation-language/computations/units/CompUnit.h"
 
@@ -73,6 +74,16 @@ public:
     CompExprPtr GetPartialExpr(bool activated) const override { return activated ? active : inactive; }
     CompExprPtr active;
     CompExprPtr inactive;
+};
+
+// An index of one dimension of its own under parent, adding no units.
+class FixedIndex final : public Indices::AbstractIndex {
+public:
+    explicit FixedIndex(const CompIndex* parent) : AbstractIndex(parent) {}
+    std::int32_t Rank() const override { return 1; }
+    std::int32_t SubRank() const override { return 1; }
+    CompUnit* ArrayUnit() const override { return nullptr; }
+    const CompUnitCollection& SubUnits() const override { return EmptyUnitCollection::Instance(); }
 };
 
 // A system with helpers to make units in its root space.

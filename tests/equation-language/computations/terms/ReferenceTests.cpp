@@ -3,6 +3,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "../CompTesting.h"
 #include "TermTesting.h"
 #include "equation-language/computations/exprs/InstanceExpr.h"
 #include "equation-language/computations/exprs/ReferenceExpr.h"
@@ -23,15 +24,6 @@ namespace {
 
 using namespace Testing;
 using namespace Terms;
-
-class FixedIndex final : public Indices::AbstractIndex {
-public:
-    explicit FixedIndex(const CompIndex* parent) : AbstractIndex(parent) {}
-    std::int32_t Rank() const override { return 1; }
-    std::int32_t SubRank() const override { return 1; }
-    CompUnit* ArrayUnit() const override { return nullptr; }
-    const CompUnitCollection& SubUnits() const override { return EmptyUnitCollection::Instance(); }
-};
 
 class IndexedSpace final : public Spaces::AppendantSpace {
 public:
