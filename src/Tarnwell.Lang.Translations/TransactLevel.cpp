@@ -1,6 +1,7 @@
 #include "TransactLevel.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -152,6 +153,17 @@ TransactElement<R> Draw(DrawFunction<R> draw, std::vector<DrawArgument> argument
     const bool immediate = std::none_of(arguments.begin(), arguments.end(), [](const DrawArgument& a) {
         return a.kind == DrawArgument::Kind::Block;
     });
+    const bool constant = std::all_of(arguments.begin(), arguments.end(), [](const DrawArgument& a) {
+        return a.kind == DrawArgument::Kind::Constant;
+    });
+    if (constant) {
+        std::array<double, MaxDrawArguments> values{};
+        for (std::size_t i = 0; i < arguments.size(); ++i) values[i] = arguments[i].constant;
+        return TransactElement<R>([draw, values](const AttributeTransact&, Q::ProcId&, const Q::ContParams<R>& c,
+                                                 const Q::Point& p) {
+            Q::Detail::LiftStep<R>([&] { return draw(*p.Run->Generator, values.data()); }, c, p);
+        });
+    }
     auto shared = std::make_shared<const std::vector<DrawArgument>>(std::move(arguments));
     if (immediate)
         return TransactElement<R>([draw, shared](const AttributeTransact&, Q::ProcId&, const Q::ContParams<R>& c,
