@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -9,5 +11,7 @@ namespace Tarnwell::Base64 {
 // last group of four (at most two), and the groups complete. White space (space, tab, line
 // breaks) may stand anywhere and is ignored. Anything else is a FormatException.
 std::vector<std::uint8_t> Decode(std::string_view text);
+// Standard Base64 with padding and no line breaks.
+std::string Encode(std::span<const std::uint8_t> bytes);
 
 }  // namespace Tarnwell::Base64

@@ -1,0 +1,146 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <utility>
+
+#include "Tarnwell.Diagrams/xml/XmlReaderModule.h"
+#include "model/actions/IActionLogger.h"
+#include "model/events/Event.h"
+#include "platform/XmlWriter.h"
+
+namespace Tarnwell::Layers {
+
+using PullReader = Diagrams::Xml::PullReader;
+using XmlWriter = ::Tarnwell::Xml::XmlWriter;
+
+class LayerLogging;
+
+// How a node drives one of its property layers.
+class ILayer {
+public:
+    virtual ~ILayer() = default;
+    // Every property back to its class default, without events or records.
+    virtual void UnsafeInitContents() = 0;
+    // The properties of a layer of the same class, without events or records.
+    virtual void UnsafeCopyContents(const ILayer& source) = 0;
+    // Offered one child element of the node's element; true when the layer consumed it. The
+    // reader is left on the element's end tag, or on the element itself when it is empty.
+    virtual bool ReadInnerContents(PullReader& reader) = 0;
+    // Writes only what differs from the class defaults.
+    virtual void WriteContents(XmlWriter& writer) = 0;
+    // The layer's logging, made on the first call.
+    virtual LayerLogging& Log() = 0;
+};
+
+using LayerPtr = std::shared_ptr<ILayer>;
+
+// The base of the property layers. A layer does not know its node: its changes reach the undo
+// log only through the handlers that the node attaches to its logging. Layers are owned through
+// std::shared_ptr (undo records keep them alive) and made by Make, which gives them the defaults
+// of their class once they are fully constructed (the default getters are virtual).
+class Layer : public ILayer, public std::enable_shared_from_this<Layer> {
+public:
+    Layer();
+    ~Layer() override;
+    Layer(const Layer&) = delete;
+    Layer& operator=(const Layer&) = delete;
+
+    template <class T, class... A>
+    static std::shared_ptr<T> Make(A&&... args) {
+        auto layer = std::make_shared<T>(std::forward<A>(args)...);
+        layer->UnsafeInitContents();
+        return layer;
+    }
+
+    LayerLogging& Log() final;
+    // The logging once made; null before.
+    LayerLogging* Logging() const { return logging_.get(); }
+    const Events::Lifetime& Lifetime() const { return lifetime_; }
+
+protected:
+    virtual std::unique_ptr<LayerLogging> CreateLogger() = 0;
+
+private:
+    std::unique_ptr<LayerLogging> logging_;
+    Events::Lifetime lifetime_;
+};
+
+// Makes the layer of one kind with its default contents.
+class ILayerBuilder {
+public:
+    virtual ~ILayerBuilder() = default;
+    virtual LayerPtr CreateLayer() const = 0;
+};
+
+class LayerBuilder : public ILayerBuilder {};
+
+// The arguments of a layer's changing and changed events: the layer and the member.
+template <class L, class M>
+struct LayerMemberEventArgs : Events::EventArgs {
+    LayerMemberEventArgs(L& layer, M member) : Layer(layer), Member(member) {}
+    L& Layer;
+    M Member;
+};
+
+// Subscribes fn to an event of an object with the given lifetime; the token removes it again
+// unless the object is gone.
+template <class A>
+Events::Subscription Listen(Events::Multicast<A>& event, const Events::Lifetime& owner, std::function<void(A&)> fn) {
+    Events::Handler<A> handler(std::move(fn));
+    event += handler;
+    auto* target = &event;
+    return Events::Subscription(owner.Watch(), [target, handler] { *target -= handler; });
+}
+
+// Announces the undo records of one layer to whoever is bound to it (the node's handler).
+class LayerLogging : public Actions::IActor {
+public:
+    explicit LayerLogging(Layer& layer) : layer_(layer) {}
+    ~LayerLogging() override = default;
+    LayerLogging(const LayerLogging&) = delete;
+    LayerLogging& operator=(const LayerLogging&) = delete;
+
+    // The first handler binds, removing the last one unbinds.
+    void AddActionHappened(const Actions::ActionEventHandler& h) override;
+    void RemoveActionHappened(const Actions::ActionEventHandler& h) override;
+    bool HasHandlers() const { return !handlers_.IsEmpty(); }
+
+    Layer& GetLayer() const { return layer_; }
+    // True while an undo record of this logging writes a value back into the layer.
+    bool IsReplaying() const { return replaying_; }
+
+    // Holds the replay flag while a record assigns through the layer's public setter.
+    class Replay {
+    public:
+        explicit Replay(LayerLogging& logging) : logging_(logging), was_(logging.replaying_) {
+            logging.replaying_ = true;
+        }
+        ~Replay() { logging_.replaying_ = was_; }
+        Replay(const Replay&) = delete;
+        Replay& operator=(const Replay&) = delete;
+
+    private:
+        LayerLogging& logging_;
+        bool was_;
+    };
+
+protected:
+    // Raises ActionHappened; with no handler the action is disposed instead.
+    virtual void OnActionHappened(Actions::ActionEventArgs& args);
+    virtual void Bind() {}
+    virtual void Unbind() {}
+
+    // A change is recorded only while a handler listens and no record replays.
+    bool ShouldRecord() const { return HasHandlers() && !replaying_; }
+    void Announce(Actions::ActionPtr action);
+    // The argument error of a member number outside the layer's enumeration.
+    [[noreturn]] static void FailMember(std::string_view prefix, int member);
+
+private:
+    Layer& layer_;
+    Events::Multicast<Actions::ActionEventArgs> handlers_;
+    bool replaying_ = false;
+};
+
+}  // namespace Tarnwell::Layers
