@@ -1,0 +1,24 @@
+#pragma once
+#include "diagram-nodes/layers/ImageLayer.h"
+#include "diagram-nodes/nodes/ShapeNode.h"
+
+namespace Tarnwell::Diagrams::Nodes {
+
+// A shape node with a picture that redraws when the picture changes.
+class ImageNode : public ShapeNode {
+public:
+    // Listens to the node's first image layer; a kind without one is an invalid-operation error.
+    ImageNode(std::string id, const Graphs::NodeFactory& factory);
+
+    virtual Layers::ImageLayer& GetImageLayer() const { return *imageLayer_; }
+
+protected:
+    // Image, IsImageScaled and ImageScale redraw the node.
+    virtual void OnImageLayerChanged(std::int32_t member);
+
+private:
+    Layers::ImageLayer* imageLayer_;
+    Events::Subscription imageLayerChanged_;
+};
+
+}  // namespace Tarnwell::Diagrams::Nodes
