@@ -85,15 +85,11 @@ void ImageLayer::SetImageScale(const Point& value) {
 }
 
 void ImageLayer::OnImageLayerChanging(ImageLayerMember member) {
-    ImageLayerEventArgs args(*this, member);
-    changing_.Invoke(args);
-    if (auto* log = static_cast<ImageLayerLogging*>(Logging())) log->LogChanging(member);
+    NotifyChanging<ImageLayerLogging>(*this, changing_, member);
 }
 
 void ImageLayer::OnImageLayerChanged(ImageLayerMember member) {
-    if (auto* log = static_cast<ImageLayerLogging*>(Logging())) log->LogChange(member);
-    ImageLayerEventArgs args(*this, member);
-    changed_.Invoke(args);
+    NotifyChanged<ImageLayerLogging>(*this, changed_, member);
 }
 
 std::unique_ptr<LayerLogging> ImageLayer::CreateLogger() { return std::make_unique<ImageLayerLogging>(*this); }

@@ -74,15 +74,11 @@ void LabelLayer::SetAlignment(const LabelAlignment& value) {
 }
 
 void LabelLayer::OnLabelLayerChanging(LabelLayerMember member) {
-    LabelLayerEventArgs args(*this, member);
-    changing_.Invoke(args);
-    if (auto* log = static_cast<LabelLayerLogging*>(Logging())) log->LogChanging(member);
+    NotifyChanging<LabelLayerLogging>(*this, changing_, member);
 }
 
 void LabelLayer::OnLabelLayerChanged(LabelLayerMember member) {
-    if (auto* log = static_cast<LabelLayerLogging*>(Logging())) log->LogChange(member);
-    LabelLayerEventArgs args(*this, member);
-    changed_.Invoke(args);
+    NotifyChanged<LabelLayerLogging>(*this, changed_, member);
 }
 
 std::unique_ptr<LayerLogging> LabelLayer::CreateLogger() { return std::make_unique<LabelLayerLogging>(*this); }

@@ -83,6 +83,23 @@ struct LayerMemberEventArgs : Events::EventArgs {
     M Member;
 };
 
+// The changing half of a property change of a layer whose logging is of type Logging: the
+// layer's changing event, then the record of the old value (once the logging exists).
+template <class Logging, class L, class M>
+void NotifyChanging(L& layer, Events::Multicast<LayerMemberEventArgs<L, M>>& changing, M member) {
+    LayerMemberEventArgs<L, M> args(layer, member);
+    changing.Invoke(args);
+    if (auto* log = static_cast<Logging*>(layer.Logging())) log->LogChanging(member);
+}
+
+// The changed half: the record of the new value, then the layer's changed event.
+template <class Logging, class L, class M>
+void NotifyChanged(L& layer, Events::Multicast<LayerMemberEventArgs<L, M>>& changed, M member) {
+    if (auto* log = static_cast<Logging*>(layer.Logging())) log->LogChange(member);
+    LayerMemberEventArgs<L, M> args(layer, member);
+    changed.Invoke(args);
+}
+
 // Subscribes fn to an event of an object with the given lifetime; the token removes it again
 // unless the object is gone.
 template <class A>

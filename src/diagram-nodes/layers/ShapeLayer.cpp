@@ -71,15 +71,11 @@ void ShapeLayer::SetFillStyle(const HatchStyleRef& value) {
 }
 
 void ShapeLayer::OnShapeLayerChanging(ShapeLayerMember member) {
-    ShapeLayerEventArgs args(*this, member);
-    changing_.Invoke(args);
-    if (auto* log = static_cast<ShapeLayerLogging*>(Logging())) log->LogChanging(member);
+    NotifyChanging<ShapeLayerLogging>(*this, changing_, member);
 }
 
 void ShapeLayer::OnShapeLayerChanged(ShapeLayerMember member) {
-    if (auto* log = static_cast<ShapeLayerLogging*>(Logging())) log->LogChange(member);
-    ShapeLayerEventArgs args(*this, member);
-    changed_.Invoke(args);
+    NotifyChanged<ShapeLayerLogging>(*this, changed_, member);
 }
 
 std::unique_ptr<LayerLogging> ShapeLayer::CreateLogger() { return std::make_unique<ShapeLayerLogging>(*this); }

@@ -137,8 +137,9 @@ S FrameNode::SubDiagramComponent::HoverState(double x, double y) const {
     return S::Selected;
 }
 
-void FrameNode::SubDiagramComponent::Resize(double x, double y, bool exact) {
-    auto step = [exact](double v) { return exact ? v : Controls::Rendering::Stepper::StepDiscrete(v); };
+void FrameNode::SubDiagramComponent::Resize(const DiagramMouseEventArgs& e) {
+    const double x = e.X(), y = e.Y();
+    auto step = [&e](double v) { return Controls::Rendering::Stepper::Step(e, v); };
     const double left = frame_.Left(), top = frame_.Top(), width = frame_.Width(), height = frame_.Height();
     const double right = left + width, bottom = top + height;
     Rect r = frame_.GetRectangle();
@@ -237,7 +238,7 @@ void FrameNode::SubDiagramComponent::OnMouseMove(DiagramMouseEventArgs& e) {
         return;
     }
     if (e.IsLeftButtonPressed() && IsResizing() && !IsOver(state_)) {
-        Resize(e.X(), e.Y(), e.IsAltPressed());
+        Resize(e);
         e.Handled = true;
     }
 }

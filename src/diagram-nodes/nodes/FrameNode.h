@@ -88,7 +88,8 @@ public:
     private:
         void SetState(ResizingState state);
         ResizingState HoverState(double x, double y) const;
-        void Resize(double x, double y, bool exact);
+        // Steps the deltas to the grid unless Alt is held.
+        void Resize(const Controls::DiagramMouseEventArgs& e);
 
         FrameNode& frame_;
         ResizingState state_ = ResizingState::Unselected;

@@ -233,34 +233,37 @@ std::string RectangleNodeLogging::ToString() const {
     return "RectangleNodeLogging";
 }
 
+void RectangleNode::ReplayMoveBegin(const Point& location) {
+    SuspendLogging();
+    OnRectangleNodeChanging(M::Location);
+    left_ = location.X;
+    top_ = location.Y;
+}
+
+void RectangleNode::ReplayMoveEnd() {
+    GeometricComponent().Reallocate();
+    OnRectangleNodeChanged(M::Location);
+    ResumeLogging();
+}
+
 void MoveUpdate::Redo() {
     Action::Redo();
-    node_->SuspendLogging();
-    node_->OnRectangleNodeChanging(M::Location);
-    node_->left_ = location_.X;
-    node_->top_ = location_.Y;
+    node_->ReplayMoveBegin(location_);
 }
 
 void MoveUpdate::Undo() {
     Action::Undo();
-    node_->GeometricComponent().Reallocate();
-    node_->OnRectangleNodeChanged(M::Location);
-    node_->ResumeLogging();
+    node_->ReplayMoveEnd();
 }
 
 void MoveCommit::Redo() {
     Action::Redo();
-    node_->GeometricComponent().Reallocate();
-    node_->OnRectangleNodeChanged(M::Location);
-    node_->ResumeLogging();
+    node_->ReplayMoveEnd();
 }
 
 void MoveCommit::Undo() {
     Action::Undo();
-    node_->SuspendLogging();
-    node_->OnRectangleNodeChanging(M::Location);
-    node_->left_ = before_.X;
-    node_->top_ = before_.Y;
+    node_->ReplayMoveBegin(before_);
 }
 
 }  // namespace Tarnwell::Diagrams::Nodes

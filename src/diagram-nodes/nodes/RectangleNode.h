@@ -133,6 +133,9 @@ private:
     // One change of a member: nothing when its fields already hold the values.
     void Change(RectangleNodeMember member, const Rect& value);
     void LogHalf(RectangleNodeMember member, bool completing);
+    // The two halves of a replayed drag: the first suspends logging, the second resumes it.
+    void ReplayMoveBegin(const Point& location);
+    void ReplayMoveEnd();
 
     double left_ = 0;
     double top_ = 0;
