@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TermTesting.h"
+#include "equation-language/computations/spaces/SimpleSpace.h"
 #include "platform/InvalidOperationException.h"
 #include "equation-language/computations/CompUnitNames.h"
 #include "equation-language/computations/exceptions/CompException.h"
@@ -49,6 +50,7 @@ TEST(BuiltInUnitTest, ANewSystemHasTheFiveGuardedUnits) {
         EXPECT_EQ(u->Counter(), 1);
     }
     EXPECT_EQ(units.Item("dtmin"), nullptr);
+    EXPECT_EQ(static_cast<Spaces::SimpleSpace&>(t.RootSpace()).Table().Count(), 5);
     EXPECT_TRUE(t.system->IsResolved());
 }
 
