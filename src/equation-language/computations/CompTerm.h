@@ -51,6 +51,11 @@ public:
 
     CompTermPtr Self() const { return shared_from_this(); }
 
+    // Shared terms of the language's bare built-in names, made on first use.
+    static const CompTermPtr& IdentityBlock();
+    static const CompTermPtr& TerminateBlock();
+    static const CompTermPtr& EmptyStream();
+
 protected:
     // Terms are made only through their classes' factories, which pass this key to the constructor.
     struct Key {

@@ -2,6 +2,7 @@
 #include <span>
 #include <string>
 
+#include "Simulation.Quendel/Computation.h"
 #include "Tarnwell.Lang.Translations/TranslationOption.h"
 
 // Translation operations that the terms and expressions call but the translation layer does not
@@ -20,5 +21,36 @@ TranslationOption Mean(std::span<const TranslationOption> xs);
 TranslationOption Sum(std::span<const TranslationOption> xs);
 TranslationOption Prod(std::span<const TranslationOption> xs);
 TranslationOption TransactAttribute(const std::string& name);
+const TranslationOption& EmptyStream();
+TranslationOption TakeStream(const TranslationOption& stream, const TranslationOption& count);
+TranslationOption GeneratorBlockByStream(const TranslationOption& stream);
+
+// Blocks and chains.
+using LazyOption = ::Simulation::Quendel::Simulation<TranslationOption>;
+const TranslationOption& TerminateBlock();
+const TranslationOption& IdentityBlock();
+TranslationOption SeizeBlock(const TranslationOption& facility);
+TranslationOption ReleaseBlock(const TranslationOption& facility);
+TranslationOption ReturnBlock(const TranslationOption& facility);
+TranslationOption AssembleBlock(const TranslationOption& count);
+TranslationOption GatherBlock(const TranslationOption& count);
+TranslationOption MatchChainBlock(const TranslationOption& chain);
+TranslationOption QueueBlock(const TranslationOption& queue, const TranslationOption& increment);
+TranslationOption DepartBlock(const TranslationOption& queue, const TranslationOption& decrement);
+TranslationOption EnterBlock(const TranslationOption& storage, const TranslationOption& amount);
+TranslationOption LeaveBlock(const TranslationOption& storage, const TranslationOption& amount);
+TranslationOption PreemptBlock(const TranslationOption& facility, const TranslationOption& priorityMode,
+                               const TranslationOption& removalMode);
+TranslationOption PreemptBlockViaTransfer(const TranslationOption& facility, const TranslationOption& priorityMode,
+                                          const TranslationOption& removalMode, const TranslationOption& transfer,
+                                          const std::string& attribute);
+TranslationOption SplitBlock(const TranslationOption& count, LazyOption chain);
+TranslationOption AdvanceBlock(const TranslationOption& delay);
+TranslationOption PriorityBlock(const TranslationOption& priority);
+TranslationOption AssignmentBlock(const std::string& name, const TranslationOption& value);
+TranslationOption ComposeBlock(const TranslationOption& x, const TranslationOption& y);
+LazyOption SelectBlock(const TranslationOption& condition, LazyOption thenChain, LazyOption elseChain);
+TranslationOption TransferBlock(LazyOption chain);
+TranslationOption RunGeneratorBlock(const TranslationOption& generator, const TranslationOption& chain);
 
 }  // namespace Tarnwell::Lang::Computations::Pending
