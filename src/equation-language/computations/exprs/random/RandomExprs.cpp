@@ -44,9 +44,12 @@ constexpr auto OptionFunction() {
     else return RandomOptions<D>::Stream;
 }
 
-// The block form is resolved only inside transact spaces: the random terms choose it there.
+// The block form is resolved only inside transact spaces: the random terms choose it there. An
+// initial unit lives in a space of its own below its owner's, so its owner's space is the one
+// that counts.
 void CheckTransact(const CompUnit& u) {
-    Invariant(u.Space()->IsTransactSpace(), "a per-transact draw outside a transact space");
+    const CompUnit& drawer = u.IsInitialUnit() && u.InitialOwner() ? *u.InitialOwner() : u;
+    Invariant(drawer.Space()->IsTransactSpace(), "a per-transact draw outside a transact space");
 }
 
 }  // namespace

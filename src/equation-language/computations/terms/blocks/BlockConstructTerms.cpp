@@ -10,7 +10,10 @@
 #include "equation-language/computations/spaces/CompSubSpace.h"
 #include "equation-language/computations/terms/PendingTranslations.h"
 #include "equation-language/computations/terms/base/ReferenceTerm.h"
+#include "equation-language/computations/terms/levels/ConstantTerm.h"
 #include "equation-language/computations/terms/levels/InitTerm.h"
+#include "equation-language/computations/terms/numeric/BooleanTerm.h"
+#include "equation-language/computations/terms/numeric/IntegerTerm.h"
 #include "equation-language/computations/units/CompUnit.h"
 
 namespace Tarnwell::Lang::Computations {
@@ -31,6 +34,15 @@ namespace Tarnwell::Lang::Computations::Terms {
 
 namespace {
 
+// The value unit gets its initial companion before it is linked to the chain and entity units:
+// a later companion walk then stops at the value unit and never asks the entity unit for an
+// initial form, which it has none of.
+CompUnit& ValueUnit(CompSubSpace& space) {
+    CompUnit& value = *space.HiddenUnits().Allocate("(value)");
+    value.Initial();
+    return value;
+}
+
 // The chain's unit "(block)" in space delay, holding requireBlockChain (chain) so that it is
 // ill-typed unless the chain is one.
 CompUnit& ChainUnit(CompSubSpace& delay) { return *delay.HiddenUnits().Allocate("(block)"); }
@@ -40,7 +52,7 @@ CompUnit& ChainUnit(CompSubSpace& delay) { return *delay.HiddenUnits().Allocate(
 CompTermPtr ExpandSplit(CompUnit& u, ExpansionClass& cls, const CompTermPtr& count, const CompTermPtr& chain) {
     CompSubSpace& space = cls.OpenSpace(u);
     CompSubSpace& delay = MakeHiddenSpace(HiddenSpaceKind::Delayed, space, ".(delay)");
-    CompUnit& value = *space.HiddenUnits().Allocate("(value)");
+    CompUnit& value = ValueUnit(space);
     CompUnit& block = ChainUnit(delay);
     CompUnit& entity = *space.HiddenUnits().Allocate("(entity)");
     u.Inputs().Add(value);
@@ -56,7 +68,7 @@ CompTermPtr ExpandSplit(CompUnit& u, ExpansionClass& cls, const CompTermPtr& cou
 CompTermPtr ExpandTransfer(CompUnit& u, ExpansionClass& cls, const CompTermPtr& chain) {
     CompSubSpace& space = cls.OpenSpace(u);
     CompSubSpace& delay = MakeHiddenSpace(HiddenSpaceKind::Delayed, *u.Space(), space.Name() + ".(delay)");
-    CompUnit& value = *space.HiddenUnits().Allocate("(value)");
+    CompUnit& value = ValueUnit(space);
     CompUnit& block = ChainUnit(delay);
     CompUnit& entity = *space.HiddenUnits().Allocate("(entity)");
     u.Inputs().Add(value);
@@ -121,6 +133,40 @@ std::shared_ptr<const PreemptBlockTerm> MakePreemptBlockTerm(CompTermPtr facilit
     return PreemptBlockTerm::Make({std::move(facility), std::move(priorityMode), std::move(removalMode), std::move(transfer)},
                                   std::move(attribute));
 }
+
+// ---- the block forms
+
+namespace BlockForms {
+
+namespace {
+CompTermPtr CountOr1(CompTermPtr n) { return n ? std::move(n) : IntegerTerm::Make(1); }
+CompTermPtr ModeOrFalse(CompTermPtr f) { return f ? std::move(f) : BooleanTerm::Make(false); }
+}  // namespace
+
+CompTermPtr Queue(CompTermPtr q, CompTermPtr n) { return QueueBlockTerm::Make(ConstantTerm::Make(std::move(q)), CountOr1(std::move(n))); }
+CompTermPtr Depart(CompTermPtr q, CompTermPtr n) { return DepartBlockTerm::Make(ConstantTerm::Make(std::move(q)), CountOr1(std::move(n))); }
+CompTermPtr Enter(CompTermPtr s, CompTermPtr n) { return EnterBlockTerm::Make(ConstantTerm::Make(std::move(s)), CountOr1(std::move(n))); }
+CompTermPtr Leave(CompTermPtr s, CompTermPtr n) { return LeaveBlockTerm::Make(ConstantTerm::Make(std::move(s)), CountOr1(std::move(n))); }
+CompTermPtr Seize(CompTermPtr f) { return SeizeBlockTerm::Make(ConstantTerm::Make(std::move(f))); }
+CompTermPtr Release(CompTermPtr f) { return ReleaseBlockTerm::Make(ConstantTerm::Make(std::move(f))); }
+CompTermPtr Return(CompTermPtr f) { return ReturnBlockTerm::Make(ConstantTerm::Make(std::move(f))); }
+
+CompTermPtr Preempt(CompTermPtr f, CompTermPtr f1, CompTermPtr f2, CompTermPtr transfer, std::string attribute) {
+    if (!transfer || attribute.empty()) {
+        transfer = nullptr;
+        attribute.clear();
+    }
+    return MakePreemptBlockTerm(ConstantTerm::Make(std::move(f)), ModeOrFalse(std::move(f1)), ModeOrFalse(std::move(f2)),
+                                std::move(transfer), std::move(attribute));
+}
+
+CompTermPtr GeneratorByStream(CompTermPtr stream) { return StreamGeneratorBlockTerm::Make(nullptr, std::move(stream)); }
+
+CompTermPtr RunByStream(CompTermPtr stream, CompTermPtr chain) {
+    return RunBlockTerm::Make(GeneratorByStream(std::move(stream)), std::move(chain));
+}
+
+}  // namespace BlockForms
 
 // ---- RequireBlockChainTerm
 

@@ -55,4 +55,23 @@ std::shared_ptr<const PreemptBlockTerm> MakePreemptBlockTerm(CompTermPtr facilit
                                                              CompTermPtr removalMode, CompTermPtr transfer = nullptr,
                                                              std::string attribute = {});
 
+// The terms of the language's block forms as an equation writes them. The queue, storage and
+// facility operands are pinned at their start values (const), so each run uses one resource;
+// an omitted count is the integer 1 and an omitted mode the boolean false.
+namespace BlockForms {
+CompTermPtr Queue(CompTermPtr queue, CompTermPtr increment = nullptr);
+CompTermPtr Depart(CompTermPtr queue, CompTermPtr decrement = nullptr);
+CompTermPtr Enter(CompTermPtr storage, CompTermPtr count = nullptr);
+CompTermPtr Leave(CompTermPtr storage, CompTermPtr count = nullptr);
+CompTermPtr Seize(CompTermPtr facility);
+CompTermPtr Release(CompTermPtr facility);
+CompTermPtr Return(CompTermPtr facility);
+// The transfer chain and its attribute count only together.
+CompTermPtr Preempt(CompTermPtr facility, CompTermPtr priorityMode = nullptr, CompTermPtr removalMode = nullptr,
+                    CompTermPtr transfer = nullptr, std::string attribute = {});
+// "GeneratorBlock.byStream(s)" and "Block.runByStream(s, b)".
+CompTermPtr GeneratorByStream(CompTermPtr stream);
+CompTermPtr RunByStream(CompTermPtr stream, CompTermPtr chain);
+}  // namespace BlockForms
+
 }  // namespace Tarnwell::Lang::Computations::Terms
