@@ -108,20 +108,16 @@ CompTermPtr RandomExprT<D, F>::ToTerm() const {
 template <typename D, RandomForm F>
 std::string RandomExprT<D, F>::ToString() const {
     std::string inner = JoinTexts(args_);
-    std::string word(D::Word);
     if constexpr (F == RandomForm::Plain) {
         // The creation number names the draw that a unit and its initial unit share.
+        std::string word(D::Word);
         std::string args = "(" + inner + ")";
         if (!unit_) return word + " " + args;
         if (unit_->IsInitialUnit()) return "init (" + word + ":" + NumberText::ToString(unit_->Number()) + " " + args + ")";
         const CompUnit* drawer = unit_->InitialField() ? unit_->InitialField() : unit_;
         return word + ":" + NumberText::ToString(drawer->Number()) + " " + args;
-    } else if constexpr (F == RandomForm::Param) {
-        return word + "Param(" + inner + ")";
-    } else if constexpr (F == RandomForm::Block) {
-        return word + "(" + inner + ")";
     } else {
-        return "Stream." + word + "(" + inner + ")";
+        return FormText<D>(F, inner);
     }
 }
 

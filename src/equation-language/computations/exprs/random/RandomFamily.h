@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 // The eight random distributions of the language, one line each: the distribution's class word,
@@ -34,5 +35,19 @@ namespace Distributions {
 TARNWELL_LANG_RANDOM_FAMILY(TARNWELL_LANG_RANDOM_TAG)
 #undef TARNWELL_LANG_RANDOM_TAG
 }  // namespace Distributions
+
+// The text of D's parameter, block or stream form over its parameters' texts joined by ", ";
+// the plain form's texts differ between the term and the expression.
+template <typename D>
+std::string FormText(RandomForm form, const std::string& parameters) {
+    std::string word(D::Word);
+    switch (form) {
+    case RandomForm::Param: return word + "Param(" + parameters + ")";
+    case RandomForm::Block: return word + "(" + parameters + ")";
+    case RandomForm::Stream: return "Stream." + word + "(" + parameters + ")";
+    case RandomForm::Plain: break;
+    }
+    return std::string(D::PlainText) + parameters + ")";
+}
 
 }  // namespace Tarnwell::Lang::Computations

@@ -91,11 +91,7 @@ CompTermPtr RandomTermT<D, F>::GetResolvent(CompUnit& u) const {
 
 template <typename D, RandomForm F>
 std::string RandomTermT<D, F>::ToString() const {
-    std::string inner = Exprs::JoinTexts(args_) + ")";
-    if constexpr (F == RandomForm::Plain) return std::string(D::PlainText) + inner;
-    else if constexpr (F == RandomForm::Param) return std::string(D::Word) + "Param(" + inner;
-    else if constexpr (F == RandomForm::Block) return std::string(D::Word) + "(" + inner;
-    else return "Stream." + std::string(D::Word) + "(" + inner;
+    return FormText<D>(F, Exprs::JoinTexts(args_));
 }
 
 #define TARNWELL_LANG_RANDOM_TERMS(Base, Word, PlainText, StreamPrefix, N) \
