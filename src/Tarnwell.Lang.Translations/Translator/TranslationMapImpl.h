@@ -1,0 +1,471 @@
+#pragma once
+// The inner workings of TranslationMap; included by TranslationMap.h only.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "Simulation.Quendel/Run.h"
+#include "Simulation.Quendel/SimulationModule.h"
+#include "Tarnwell.Lang.Translations/TranslationException.h"
+#include "platform/InvalidOperationException.h"
+#include "TranslatorSupport.h"
+#include "UnitMap.h"
+
+namespace Tarnwell::Lang::Translations::Detail::Translator {
+
+using ::Simulation::Quendel::Run;
+using OptionSim = SimulationOf<TranslationOption>;
+
+// What Translate was given, copied once and shared by every run: the units in listing order, the
+// functions, and the distinct units in ascending order, each with its slot in every run's table.
+template <typename Spec>
+class Model {
+public:
+    Model(std::vector<const Spec*> units, TranslatorFunctions<Spec> functions)
+        : Units(std::move(units)), Functions(std::move(functions)) {
+        for (const Spec* unit : Units)
+            if (!unit) throw std::invalid_argument("The units to translate cannot contain a null unit.");
+        Keys = Units;
+        // Stable, so that the first listing of equal units is the one kept.
+        std::stable_sort(Keys.begin(), Keys.end(), PointeeLess<Spec>{});
+        Keys.erase(std::unique(Keys.begin(), Keys.end(), [](const Spec* a, const Spec* b) { return UnitEqual(*a, *b); }),
+                   Keys.end());
+        SlotOfListing.reserve(Units.size());
+        for (const Spec* unit : Units) SlotOfListing.push_back(Find(*unit));
+    }
+
+    // The slot of the unit equal to unit, or NotFound.
+    std::size_t Find(const Spec& unit) const {
+        return FindUnit(std::span<const Spec* const>(Keys), unit, [](const Spec* key) { return key; });
+    }
+
+    const std::vector<const Spec*> Units;
+    const TranslatorFunctions<Spec> Functions;
+    std::vector<const Spec*> Keys;
+    std::vector<std::size_t> SlotOfListing;
+};
+
+// One unit's entry in a map: the unit's translation against that map, run at the entry's first
+// evaluation in the run and kept for the rest of it. Entries are nodes of the engine's
+// simulations; the handles that Item gives out share the ownership of the whole context.
+template <typename Spec>
+class Entry final : public ::Simulation::Quendel::Detail::Node<Run, TranslationOption> {
+public:
+    void Set(const Spec* unit, const ITranslator<Spec>* translator, const MapNode<Spec>* map, std::int64_t runId) {
+        unit_ = unit;
+        translator_ = translator;
+        map_ = map;
+        runId_ = runId;
+    }
+
+    TranslationOption Eval(const Run& run) const override { return Force(run); }
+
+    const TranslationOption& Force(const Run& run) const {
+        // The run is compared first: a run that does not own the entry never reads its state.
+        if (run.UniqueId == runId_ && state_ == State::Done) [[likely]]
+            return *value_;
+        return ForceSlow(run);
+    }
+
+    void Drop() noexcept {
+        state_ = State::Dropped;
+        value_.reset();
+    }
+
+private:
+    enum class State : std::uint8_t { Fresh, Busy, Done, Dropped };
+
+    [[gnu::noinline]] const TranslationOption& ForceSlow(const Run& run) const;
+
+    const Spec* unit_ = nullptr;
+    const ITranslator<Spec>* translator_ = nullptr;
+    const MapNode<Spec>* map_ = nullptr;
+    std::int64_t runId_ = 0;
+    mutable State state_ = State::Fresh;
+    mutable std::optional<TranslationOption> value_;
+};
+
+// The units that Substitute translates again, found once per run and unit: the unit first, then
+// its influences depth first, then its initial unit and that unit's influences.
+template <typename Spec>
+struct Closure {
+    struct Member {
+        const Spec* Unit;
+        std::size_t Slot;  // in the run's table, or NotFound
+    };
+    std::vector<Member> Members;
+    std::size_t InitIndex = NotFound;  // the initial unit's place among Members
+};
+
+// A replaced entry of a derived map: a fresh entry, or a simulation given by the caller.
+template <typename Spec>
+struct Override {
+    std::size_t Slot;
+    const Spec* Unit;
+    Entry<Spec>* Fresh;
+    OptionSim Given;
+};
+
+// One map of a run. The base map holds the run's table; a derived map holds its parent and the
+// entries it replaces, made when it is first looked into.
+template <typename Spec>
+class MapNode {
+public:
+    MapNode(std::shared_ptr<Context<Spec>> context, MapNode* parent, const Closure<Spec>* closure, OptionSim sim)
+        : Parent(parent), closure_(closure), sim_(std::move(sim)) {
+        self_.context_ = std::move(context);
+        self_.node_ = this;
+    }
+    MapNode(const MapNode&) = delete;
+    MapNode& operator=(const MapNode&) = delete;
+
+    // The map itself, as the units' translations receive it; valid for the rest of the run.
+    const TranslationMap<Spec>& Self() const { return self_; }
+
+    MapNode* const Parent;
+
+private:
+    friend class Context<Spec>;
+
+    const Closure<Spec>* closure_;
+    OptionSim sim_;
+    bool built_ = false;
+    std::vector<Override<Spec>> inTable_;   // by slot
+    std::vector<Override<Spec>> outside_;   // units the run's table does not hold, by unit
+    std::optional<typename TranslationMap<Spec>::Table> table_;
+    TranslationMap<Spec> self_;
+};
+
+// Everything one run's translation owns: its maps, their entries and the closures of the units
+// substituted in it. The context keeps itself alive through its maps' handles until the run's
+// teardown, which drops every value, simulation and handle it holds, so that the cycles between
+// translations and the maps they read cannot outlive the run.
+template <typename Spec>
+class Context final : public ::Simulation::Quendel::ITeardown {
+    static_assert(TranslationUnit<Spec>);
+
+public:
+    static std::shared_ptr<Context> Create(std::shared_ptr<const Model<Spec>> model, const Run& run) {
+        auto context = std::make_shared<Context>(std::move(model), run.UniqueId);
+        context->maps_.emplace_back(context, nullptr, nullptr, OptionSim());
+        run.AddTeardown(std::shared_ptr<::Simulation::Quendel::ITeardown>(context));
+        return context;
+    }
+
+    Context(std::shared_ptr<const Model<Spec>> model, std::int64_t runId) : model_(std::move(model)), runId_(runId) {}
+
+    const Model<Spec>& Input() const { return *model_; }
+    std::int64_t RunId() const { return runId_; }
+    bool TornDown() const { return tornDown_; }
+    MapNode<Spec>& Base() { return maps_.front(); }
+
+    // The base map's entry of a slot; the first call builds the table.
+    Entry<Spec>& BaseEntry(std::size_t slot) {
+        Build(Base());
+        return baseEntries_[slot];
+    }
+
+    // The unit's entry in the map: a fresh or base entry, or a given simulation.
+    struct Found {
+        Entry<Spec>* Fresh;
+        const OptionSim* Given;
+    };
+    Found Lookup(MapNode<Spec>& map, const Spec& unit) {
+        Force(map);
+        const std::size_t slot = model_->Find(unit);
+        for (const MapNode<Spec>* n = &map; n->Parent; n = n->Parent) {
+            const Override<Spec>* o = nullptr;
+            if (slot != NotFound) {
+                auto it = std::lower_bound(n->inTable_.begin(), n->inTable_.end(), slot,
+                                           [](const Override<Spec>& x, std::size_t s) { return x.Slot < s; });
+                if (it != n->inTable_.end() && it->Slot == slot) o = &*it;
+            } else {
+                std::size_t i = FindUnit(std::span<const Override<Spec>>(n->outside_), unit,
+                                         [](const Override<Spec>& x) { return x.Unit; });
+                if (i != NotFound) o = &n->outside_[i];
+            }
+            if (o) return o->Fresh ? Found{o->Fresh, nullptr} : Found{nullptr, &o->Given};
+        }
+        if (slot == NotFound) ThrowNotFound(unit.ToString());
+        return Found{&baseEntries_[slot], nullptr};
+    }
+
+    // The value of the unit's entry in the map, for the run.
+    TranslationOption Evaluate(MapNode<Spec>& map, const Spec& unit, const Run& run) {
+        Found f = Lookup(map, unit);
+        return f.Fresh ? f.Fresh->Force(run) : f.Given->Invoke(run);
+    }
+
+    OptionSim Handle(const std::shared_ptr<Context>& self, Found f) const {
+        if (f.Fresh) return OptionSim(std::shared_ptr<const typename OptionSim::NodeType>(self, f.Fresh));
+        return *f.Given;
+    }
+
+    // The stored unit equal to unit, so that what a map keeps never refers to the caller's copy.
+    const Spec* Canonical(const Spec& unit) const {
+        std::size_t slot = model_->Find(unit);
+        return slot == NotFound ? &unit : model_->Keys[slot];
+    }
+
+    MapNode<Spec>& Derive(const std::shared_ptr<Context>& self, MapNode<Spec>& parent, const Spec& unit, OptionSim sim) {
+        const Closure<Spec>& closure = ClosureOf(unit);
+        return maps_.emplace_back(self, &parent, &closure, std::move(sim));
+    }
+
+    typename TranslationMap<Spec>::Table MakeTable(const std::shared_ptr<Context>& self, MapNode<Spec>& map) {
+        Force(map);
+        std::vector<OptionSim> bySlot;
+        bySlot.reserve(model_->Keys.size());
+        for (std::size_t slot = 0; slot < model_->Keys.size(); ++slot)
+            bySlot.push_back(Handle(self, Found{&baseEntries_[slot], nullptr}));
+        std::map<const Spec*, OptionSim, PointeeLess<Spec>> outside;
+        std::vector<const MapNode<Spec>*> chain;
+        for (const MapNode<Spec>* n = &map; n->Parent; n = n->Parent) chain.push_back(n);
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            for (const Override<Spec>& o : (*it)->inTable_) bySlot[o.Slot] = Handle(self, Found{o.Fresh, &o.Given});
+            for (const Override<Spec>& o : (*it)->outside_) outside.insert_or_assign(o.Unit, Handle(self, Found{o.Fresh, &o.Given}));
+        }
+        std::vector<typename TranslationMap<Spec>::Table::value_type> entries;
+        entries.reserve(bySlot.size() + outside.size());
+        auto next = outside.begin();
+        for (std::size_t slot = 0; slot < bySlot.size(); ++slot) {
+            const Spec* key = model_->Keys[slot];
+            for (; next != outside.end() && UnitLess(*next->first, *key); ++next) entries.emplace_back(next->first, next->second);
+            entries.emplace_back(key, std::move(bySlot[slot]));
+        }
+        for (; next != outside.end(); ++next) entries.emplace_back(next->first, next->second);
+        return typename TranslationMap<Spec>::Table(std::move(entries));
+    }
+
+    const typename TranslationMap<Spec>::Table& TableOf(const std::shared_ptr<Context>& self, MapNode<Spec>& map) {
+        if (!map.table_) map.table_.emplace(MakeTable(self, map));
+        return *map.table_;
+    }
+
+    void Teardown() noexcept override {
+        if (tornDown_) return;
+        tornDown_ = true;
+        // The maps' handles may hold the last references to this context: keep it until the end.
+        std::shared_ptr<Context> keep = maps_.front().self_.context_;
+        std::vector<OptionSim> given;
+        for (std::size_t slot = 0; baseEntries_ && slot < model_->Keys.size(); ++slot) baseEntries_[slot].Drop();
+        for (Entry<Spec>& entry : entries_) entry.Drop();
+        for (MapNode<Spec>& map : maps_) {
+            given.push_back(std::move(map.sim_));
+            for (Override<Spec>& o : map.inTable_) given.push_back(std::move(o.Given));
+            for (Override<Spec>& o : map.outside_) given.push_back(std::move(o.Given));
+            map.inTable_.clear();
+            map.outside_.clear();
+            map.table_.reset();
+            map.self_.context_.reset();
+        }
+        given.clear();
+    }
+
+    // The array of elem's values over the ranges, the first outermost, in the map's run.
+    static TranslationOption ArrayOver(const TranslationMap<Spec>& map, const Spec& elem,
+                                       std::span<const Spec* const> ranges, const Run& run) {
+        Context& context = *map.context_;
+        if (context.TornDown()) ThrowAfterRun();
+        if (ranges.empty()) return context.Evaluate(*map.node_, elem, run);
+        const Spec& range = *ranges.front();
+        const auto [low, high] = RangeBounds(context.Evaluate(*map.node_, range, run));
+        std::vector<TranslationOption> elements;
+        // In 64 bits, so that a range ending at the largest integer ends.
+        for (std::int64_t i = low; i <= high; ++i) {
+            TranslationMap<Spec> element = map.Substitute(range, ConstantIndex(static_cast<std::int32_t>(i)));
+            elements.push_back(ArrayOver(element, elem, ranges.subspan(1), run));
+        }
+        return ArrayOf(low, std::move(elements));
+    }
+
+private:
+    // Adds the unit's entry for the map: the unit's translator is asked now, the translation
+    // itself waits for the entry's first evaluation.
+    void Add(Entry<Spec>& entry, const Spec& unit, const MapNode<Spec>& map) {
+        entry.Set(&unit, &model_->Functions.Translator(unit), &map, runId_);
+    }
+
+    // Builds the map and every ancestor not yet built, the oldest first.
+    void Force(MapNode<Spec>& map) {
+        if (map.built_) [[likely]]
+            return;
+        std::vector<MapNode<Spec>*> pending;
+        for (MapNode<Spec>* n = &map; n && !n->built_; n = n->Parent) pending.push_back(n);
+        for (auto it = pending.rbegin(); it != pending.rend(); ++it) Build(**it);
+    }
+
+    void Build(MapNode<Spec>& map) {
+        if (map.built_) return;
+        if (tornDown_) ThrowAfterRun();
+        if (!map.Parent) {
+            // The run's table: every listed unit once, in listing order.
+            const Model<Spec>& model = *model_;
+            baseEntries_ = std::make_unique<Entry<Spec>[]>(model.Keys.size());
+            std::vector<bool> added(model.Keys.size());
+            for (std::size_t i = 0; i < model.Units.size(); ++i) {
+                std::size_t slot = model.SlotOfListing[i];
+                if (added[slot]) continue;
+                added[slot] = true;
+                Add(baseEntries_[slot], *model.Keys[slot], map);
+            }
+        } else {
+            const Closure<Spec>& closure = *map.closure_;
+            for (std::size_t k = 0; k < closure.Members.size(); ++k) {
+                const auto& member = closure.Members[k];
+                Override<Spec> o{member.Slot, member.Unit, nullptr, OptionSim()};
+                if (k == 0) {
+                    o.Given = map.sim_;
+                } else if (k == closure.InitIndex) {
+                    o.Given = ::Simulation::Quendel::SimulationModule::Map(
+                        [](const TranslationOption& x) { return InitialOf(x); }, map.sim_);
+                } else {
+                    o.Fresh = &entries_.emplace_back();
+                    Add(*o.Fresh, *member.Unit, map);
+                }
+                (member.Slot != NotFound ? map.inTable_ : map.outside_).push_back(std::move(o));
+            }
+            std::sort(map.inTable_.begin(), map.inTable_.end(),
+                      [](const Override<Spec>& a, const Override<Spec>& b) { return a.Slot < b.Slot; });
+            std::sort(map.outside_.begin(), map.outside_.end(),
+                      [](const Override<Spec>& a, const Override<Spec>& b) { return UnitLess(*a.Unit, *b.Unit); });
+        }
+        map.built_ = true;
+    }
+
+    // The unit, then every unit that its translation reaches through the influence function,
+    // depth first in the order the function yields them, then its initial unit and what that
+    // reaches. The walk keeps its own stack, so a long chain of influences cannot exhaust the
+    // thread's.
+    const Closure<Spec>& ClosureOf(const Spec& unit) {
+        const Spec* u = Canonical(unit);
+        auto found = closures_.find(u);
+        if (found != closures_.end()) return *found->second;
+
+        const Model<Spec>& model = *model_;
+        auto closure = std::make_unique<Closure<Spec>>();
+        std::unordered_set<std::size_t> inTable;
+        std::map<const Spec*, bool, PointeeLess<Spec>> outside;
+        auto add = [&](const Spec* x) {
+            std::size_t slot = model.Find(*x);
+            bool added = slot != NotFound ? inTable.insert(slot).second : outside.emplace(x, true).second;
+            if (added) closure->Members.push_back({slot != NotFound ? model.Keys[slot] : x, slot});
+            return added;
+        };
+        struct Frame {
+            std::vector<const Spec*> Units;
+            std::size_t Next = 0;
+        };
+        std::vector<Frame> stack;
+        auto walk = [&](const Spec& from) {
+            stack.push_back(Frame{model.Functions.Influence(from)});
+            while (!stack.empty()) {
+                Frame& top = stack.back();
+                if (top.Next == top.Units.size()) {
+                    stack.pop_back();
+                    continue;
+                }
+                const Spec* x = top.Units[top.Next++];
+                if (x && add(x)) stack.push_back(Frame{model.Functions.Influence(*x)});
+            }
+        };
+        add(u);
+        walk(*u);
+        if (model.Functions.Init) {
+            if (const Spec* i = model.Functions.Init(*u)) {
+                add(i);
+                for (std::size_t k = 0; k < closure->Members.size(); ++k)
+                    if (UnitEqual(*closure->Members[k].Unit, *i)) closure->InitIndex = k;
+                walk(*i);
+            }
+        }
+        return *closures_.emplace(u, std::move(closure)).first->second;
+    }
+
+    std::shared_ptr<const Model<Spec>> model_;
+    const std::int64_t runId_;
+    bool tornDown_ = false;
+    std::unique_ptr<Entry<Spec>[]> baseEntries_;
+    std::deque<Entry<Spec>> entries_;   // of derived maps
+    std::deque<MapNode<Spec>> maps_;    // the base map first
+    std::map<const Spec*, std::unique_ptr<Closure<Spec>>, PointeeLess<Spec>> closures_;
+};
+
+template <typename Spec>
+const TranslationOption& Entry<Spec>::ForceSlow(const Run& run) const {
+    if (run.UniqueId != runId_)
+        throw InvalidOperationException(::Simulation::Quendel::SimulationModule::MemoMisuseMessage);
+    switch (state_) {
+    case State::Done: return *value_;
+    case State::Busy: ThrowCyclic(unit_->ToString());
+    case State::Dropped: ThrowAfterRun();
+    case State::Fresh: break;
+    }
+    if (StackNearlyExhausted()) ThrowTooDeep(unit_->ToString());
+    state_ = State::Busy;
+    try {
+        OptionSim translation = translator_->GetTranslation(map_->Self());
+        TranslationOption value = translation.Invoke(run);
+        if (state_ == State::Busy) {
+            value_.emplace(std::move(value));
+            state_ = State::Done;
+        }
+    } catch (...) {
+        if (state_ == State::Busy) state_ = State::Fresh;
+        throw;
+    }
+    if (state_ != State::Done) ThrowAfterRun();
+    return *value_;
+}
+
+}  // namespace Tarnwell::Lang::Translations::Detail::Translator
+
+namespace Tarnwell::Lang::Translations {
+
+template <typename Spec>
+Detail::Translator::Context<Spec>& TranslationMap<Spec>::CheckedContext() const {
+    if (!context_ || context_->TornDown()) Detail::Translator::ThrowAfterRun();
+    return *context_;
+}
+
+template <typename Spec>
+const typename TranslationMap<Spec>::Table& TranslationMap<Spec>::Map() const {
+    return CheckedContext().TableOf(context_, *node_);
+}
+
+template <typename Spec>
+SimulationOf<TranslationOption> TranslationMap<Spec>::Item(const Spec& unit) const {
+    auto& context = CheckedContext();
+    return context.Handle(context_, context.Lookup(*node_, unit));
+}
+
+template <typename Spec>
+TranslationMap<Spec> TranslationMap<Spec>::Substitute(const Spec& unit, SimulationOf<TranslationOption> sim) const {
+    return CheckedContext().Derive(context_, *node_, unit, std::move(sim)).Self();
+}
+
+template <typename Spec>
+SimulationOf<TranslationOption> TranslationMap<Spec>::Arr(const Spec& elem, std::span<const Spec* const> ranges) const {
+    auto& context = CheckedContext();
+    std::vector<const Spec*> units;
+    units.reserve(ranges.size());
+    for (const Spec* range : ranges) {
+        if (!range) throw std::invalid_argument("The ranges of an array cannot contain a null unit.");
+        units.push_back(context.Canonical(*range));
+    }
+    return SimulationOf<TranslationOption>(
+        [map = *this, e = context.Canonical(elem), units = std::move(units)](const ::Simulation::Quendel::Run& run) {
+            return Detail::Translator::Context<Spec>::ArrayOver(map, *e, std::span<const Spec* const>(units), run);
+        });
+}
+
+}  // namespace Tarnwell::Lang::Translations

@@ -1,0 +1,48 @@
+#pragma once
+#include <memory>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "TranslationMap.h"
+
+namespace Tarnwell::Lang::Translations {
+
+// The table of one run: each distinct unit with its translation, in ascending unit order.
+template <typename Spec>
+using TranslationTable = UnitMap<Spec, TranslationOption>;
+
+namespace TranslatorModule {
+
+// The whole model as one simulation. Each run makes its own map, translates every unit once
+// (a unit read by an earlier one at its first read), performs the do-actions in the order of the
+// units, once per listing, and yields the run's table. Nothing happens until a run: the units and
+// functions are copied into one immutable object that every run shares and that is all the runs
+// read. The units must outlive the simulation; the functions must answer alike on every thread.
+template <typename Spec>
+SimulationOf<TranslationTable<Spec>> Translate(std::vector<const Spec*> units,
+                                               typename TranslatorFunctions<Spec>::TranslatorFunction translator,
+                                               typename TranslatorFunctions<Spec>::InfluenceFunction influence,
+                                               typename TranslatorFunctions<Spec>::UnitFunction init,
+                                               typename TranslatorFunctions<Spec>::UnitFunction parent) {
+    namespace D = Detail::Translator;
+    auto model = std::make_shared<const D::Model<Spec>>(
+        std::move(units),
+        TranslatorFunctions<Spec>{std::move(translator), std::move(influence), std::move(init), std::move(parent)});
+    return SimulationOf<TranslationTable<Spec>>([model](const ::Simulation::Quendel::Run& run) {
+        auto context = D::Context<Spec>::Create(model, run);
+        std::vector<typename TranslationTable<Spec>::value_type> table;
+        table.reserve(model->Keys.size());
+        for (const Spec* key : model->Keys) table.emplace_back(key, TranslationOption::None());
+        for (std::size_t slot : model->SlotOfListing) {
+            const TranslationOption& option = context->BaseEntry(slot).Force(run);
+            D::PerformDoAction(option, run);
+            table[slot].second = option;
+        }
+        return TranslationTable<Spec>(std::move(table));
+    });
+}
+
+}  // namespace TranslatorModule
+
+}  // namespace Tarnwell::Lang::Translations

@@ -1,0 +1,74 @@
+#include "TranslatorSupport.h"
+
+#include <pthread.h>
+
+#include <cstdint>
+#include <stdexcept>
+#include <variant>
+
+#include "Simulation.Quendel/SimulationModule.h"
+#include "Simulation.Quendel.Results/ResultSourceModule.h"
+#include "Tarnwell.Lang.Translations/TranslationException.h"
+#include "Tarnwell.Lang.Translations/TranslationModule.h"
+#include "Tarnwell.Lang.Translations/TranslationOptionModule.h"
+#include "Tarnwell.Lang.Translations/TranslationValueModule.h"
+#include "TranslationResults.h"
+#include "platform/InvalidOperationException.h"
+
+namespace Tarnwell::Lang::Translations::Detail::Translator {
+
+void ThrowCyclic(const std::string& unitText) {
+    throw TranslationException("Unit " + unitText + " is translated cyclically.");
+}
+
+void ThrowNotFound(const std::string& unitText) {
+    throw std::out_of_range("The unit " + unitText + " is not in the translation table.");
+}
+
+void ThrowAfterRun() { throw InvalidOperationException("The translation map was used after the end of its run."); }
+
+void ThrowTooDeep(const std::string& unitText) {
+    throw TranslationException("Unit " + unitText + " is translated too deeply.");
+}
+
+namespace {
+
+// Stack left for the nested translations below the deepest one started: far more than any one
+// translation needs, sanitizer builds included.
+constexpr std::uintptr_t StackReserve = 256 * 1024;
+
+struct StackBounds {
+    bool Known = false;
+    std::uintptr_t Low = 0;  // 0 when the thread's stack could not be found
+};
+thread_local StackBounds stack;
+
+void LearnStack() noexcept {
+    stack.Known = true;
+    pthread_attr_t attributes;
+    if (pthread_getattr_np(pthread_self(), &attributes) != 0) return;
+    void* address = nullptr;
+    std::size_t size = 0;
+    if (pthread_attr_getstack(&attributes, &address, &size) == 0) stack.Low = reinterpret_cast<std::uintptr_t>(address);
+    pthread_attr_destroy(&attributes);
+}
+
+}  // namespace
+
+bool StackNearlyExhausted() noexcept {
+    if (!stack.Known) LearnStack();
+    if (!stack.Low) return false;
+    auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+    return here < stack.Low + StackReserve;
+}
+
+IndexRange RangeBounds(const TranslationOption& range) {
+    const EnumTranslation enumeration = TranslationModule::ToEnum(TranslationOptionModule::ToIndex(range));
+    return TranslationValueModule::toItem(std::get<RangeTranslation>(enumeration).Value);
+}
+
+SimulationOf<TranslationOption> ConstantIndex(std::int32_t i) {
+    return ::Simulation::Quendel::SimulationBuilder::Return(TranslationOptionModule::FromInt(i));
+}
+
+}  // namespace Tarnwell::Lang::Translations::Detail::Translator

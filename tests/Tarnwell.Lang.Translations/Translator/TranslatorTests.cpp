@@ -1,0 +1,300 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Simulation.Quendel.Results/ResultSourceModule.h"
+#include "Tarnwell.Lang.Translations/Translator/TranslationResults.h"
+#include "Translator/TranslatorTesting.h"
+
+namespace {
+
+using namespace Tarnwell::Lang::Translations::TestingPrelude;
+namespace O = Tarnwell::Lang::Translations::TranslationOptionModule;
+namespace R = ::Simulation::Quendel::Results;
+
+using Table = TranslationTable<TestUnit>;
+
+Table RunOnce(const Sim<Table>& model, std::int32_t index = 0, std::int32_t count = 1) {
+    return Q::SimulationModule::RunBySeriesIndex(count, index, MakeSpecs(0, 10, 1), model);
+}
+
+std::string UnitName(int i) {
+    std::string digits = std::to_string(i);
+    std::string name(digits.size() + 1, 'u');
+    digits.copy(name.data() + 1, digits.size());
+    return name;
+}
+
+std::string Texts(const Table& table) {
+    std::string out;
+    for (const auto& [unit, option] : table) out += unit->Text + " ";
+    return out;
+}
+
+// Every unit is translated once in every run; a unit read by an earlier one is translated when it
+// is first read, before its own turn.
+TEST(TranslatorTest, TranslatesEveryUnitOncePerRunAtItsFirstRead) {
+    TestModel model;
+    auto& a = model.Unit(1, "a");
+    auto& b = model.Unit(2, "b");
+    auto& c = model.Unit(3, "c");
+    auto& lone = model.Unit(4, "lone");
+    std::vector<std::string> started;
+    auto logged = [&](const TestUnit& u, auto translate) {
+        return [&u, &started, translate](const TestMap& map) {
+            started.push_back(u.Text);
+            return translate(map);
+        };
+    };
+    a.Translate = logged(a, Units::Constant(10));
+    b.Translate = logged(b, Units::Plus(a, 1));
+    c.Translate = logged(c, Units::Times(b, 2));
+    lone.Translate = logged(lone, Units::Constant(-1));
+    model.Reads(b, {&a});
+    model.Reads(c, {&b});
+
+    auto sim = model.Translate({&c, &lone, &a, &b});
+    for (int run = 1; run <= 3; ++run) {
+        started.clear();
+        Table table = RunOnce(sim);
+        EXPECT_EQ((std::vector<std::string>{"c", "b", "a", "lone"}), started);
+        EXPECT_EQ((std::map<std::string, std::int32_t>{{"a", 10}, {"b", 11}, {"c", 22}, {"lone", -1}}), IntsOf(table));
+        EXPECT_EQ("a b c lone ", Texts(table));
+        for (const TestUnit* u : {&a, &b, &c, &lone}) EXPECT_EQ(run, u->Translations.load()) << u->Text;
+    }
+}
+
+TEST(TranslatorTest, UnitListedTwiceHasOneEntry) {
+    TestModel model;
+    auto& a = model.Unit(1, "a");
+    auto& b = model.Unit(2, "b");
+    a.Translate = Units::Constant(1);
+    b.Translate = Units::Plus(a, 1);
+    // An equal unit elsewhere in memory is the same unit.
+    TestUnit copy(1, "a again");
+    copy.Translate = Units::Constant(99);
+    Table table = RunOnce(model.Translate({&a, &b, &copy, &a}));
+    EXPECT_EQ(2u, table.size());
+    EXPECT_EQ(1, IntOf(table.at(copy)));
+    EXPECT_EQ(1, a.Translations.load());
+    EXPECT_EQ(0, copy.Translations.load());
+}
+
+TEST(TranslatorTest, NoUnitsGiveAnEmptyTableAndResultSet) {
+    TestModel model;
+    Table table = RunOnce(model.Translate({}));
+    EXPECT_TRUE(table.empty());
+    auto set = O::Results<TestUnit>(
+        table, [](const TestUnit& u) { return u.Text; },
+        [](const TestUnit& u) { return R::ResultId::CustomResultId(u.Text); });
+    EXPECT_TRUE(set->Sources().empty());
+}
+
+TEST(TranslatorTest, UnitMissingFromTheTableFailsTheRun) {
+    TestModel model;
+    auto& a = model.Unit(1, "a");
+    TestUnit stranger(7, "stranger");
+    a.Translate = Units::Plus(stranger, 1);
+    try {
+        RunOnce(model.Translate({&a}));
+        FAIL() << "no error";
+    } catch (const std::out_of_range& e) {
+        EXPECT_EQ(std::string("The unit stranger is not in the translation table."), e.what());
+    }
+}
+
+// A unit that reads its own entry while it is first translated is refused, and its entry keeps no
+// value: a second read translates it again and fails again.
+TEST(TranslatorTest, CyclicTranslationsFailNamingTheUnit) {
+    struct Case {
+        const char* name;
+        bool twoUnits;
+    };
+    for (const Case& k : {Case{"one unit", false}, Case{"two units", true}}) {
+        SCOPED_TRACE(k.name);
+        TestModel model;
+        auto& probe = model.Unit(0, "probe");
+        auto& a = model.Unit(1, "a");
+        auto& b = model.Unit(2, "b");
+        a.Translate = k.twoUnits ? Units::Plus(b, 1) : Units::Plus(a, 1);
+        b.Translate = Units::Plus(a, 1);
+        std::vector<std::string> messages;
+        probe.Translate = [&](const TestMap& map) {
+            for (int i = 0; i < 2; ++i) {
+                try {
+                    map.Item(a).Invoke(*Q::Run::Current());
+                    messages.push_back("<none>");
+                } catch (const TranslationException& e) {
+                    messages.push_back(e.what());
+                }
+            }
+            return Q::SimulationBuilder::Return(IntOption(0));
+        };
+        // The probe reads a twice; then a's own turn fails the run.
+        EXPECT_EQ(std::string("Unit a is translated cyclically."),
+                  TranslationError([&] { RunOnce(model.Translate({&probe, &a, &b})); }));
+        EXPECT_EQ((std::vector<std::string>{"Unit a is translated cyclically.", "Unit a is translated cyclically."}),
+                  messages);
+        EXPECT_EQ(3, a.Translations.load());
+    }
+}
+
+// Each run has its own table, entries and library objects, also when runs go in parallel.
+TEST(TranslatorTest, ParallelRunsShareNothing) {
+    TestModel model;
+    auto& entity = model.Unit(1, "entity");
+    auto& r1 = model.Unit(2, "r1");
+    auto& r2 = model.Unit(3, "r2");
+    std::atomic<std::int32_t> made{0};
+    entity.Translate = [&](const TestMap&) { return Q::SimulationBuilder::Return(IntOption(++made)); };
+    r1.Translate = Units::Plus(entity, 0);
+    r2.Translate = Units::Plus(entity, 0);
+    auto sim = model.Translate({&r1, &r2, &entity});
+
+    constexpr int Threads = 8, Runs = 10;
+    std::mutex lock;
+    std::set<std::int32_t> seen;
+    std::vector<std::string> failures;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < Threads; ++t)
+        threads.emplace_back([&, t] {
+            for (int k = 0; k < Runs; ++k) {
+                Table table = RunOnce(sim, t * Runs + k, Threads * Runs);
+                auto ints = IntsOf(table);
+                std::lock_guard guard(lock);
+                if (ints["r1"] != ints["entity"] || ints["r2"] != ints["entity"]) failures.push_back("shared within run");
+                if (!seen.insert(ints["entity"]).second) failures.push_back("shared between runs");
+            }
+        });
+    for (auto& thread : threads) thread.join();
+    EXPECT_TRUE(failures.empty()) << failures.front();
+    EXPECT_EQ(static_cast<std::size_t>(Threads * Runs), seen.size());
+    EXPECT_EQ(Threads * Runs, entity.Translations.load());
+}
+
+// Translations that hold the map for the rest of the run (as lazy operands do) form cycles through
+// it; the run's teardown breaks them, and a map kept after its run refuses to be used.
+TEST(TranslatorTest, RunsLeaveNothingBehind) {
+    struct Probe {
+        explicit Probe(std::atomic<int>& n) : live(n) { ++live; }
+        ~Probe() { --live; }
+        std::atomic<int>& live;
+    };
+    std::atomic<int> live{0};
+    TestModel model;
+    std::vector<const TestUnit*> units;
+    constexpr int Size = 200;
+    for (int i = 0; i < Size; ++i) {
+        auto& u = model.Unit(i, UnitName(i));
+        const TestUnit* previous = i ? units.back() : nullptr;
+        u.Translate = [&live, previous](const TestMap& map) {
+            auto probe = std::make_shared<Probe>(live);
+            // The value reads the previous unit through the map whenever it is evaluated.
+            Sim<std::int32_t> value([map, previous, probe](const Q::Run& r) {
+                return previous ? std::get<IntTranslation>(O::Get(map.Item(*previous).Invoke(r)))
+                                          .Value.SimulationValue()
+                                          .Item()
+                                          .Invoke(r) + 1
+                                : 0;
+            });
+            return Q::SimulationBuilder::Return(
+                TranslationOption(SomeTranslation{IntTranslation{SimulationTranslation(TranslationItem(value))}}));
+        };
+        units.push_back(&u);
+    }
+    std::optional<TestMap> kept;
+    auto& keeper = model.Unit(Size, "keeper");
+    keeper.Translate = [&](const TestMap& map) {
+        kept = map;
+        return Q::SimulationBuilder::Return(IntOption(0));
+    };
+    units.push_back(&keeper);
+    auto sim = model.Translate(units);
+    for (int run = 0; run < 50; ++run) {
+        std::int32_t last = Q::SimulationModule::RunBySeriesIndex(
+            1, 0, MakeSpecs(0, 1, 1), Sim<std::int32_t>([&](const Q::Run& r) {
+                Table table = sim.Invoke(r);
+                return std::get<IntTranslation>(O::Get(table.at(*units[Size - 1]))).Value.SimulationValue().Item().Invoke(r);
+            }));
+        EXPECT_EQ(Size - 1, last);
+    }
+    EXPECT_THROW(kept->Item(*units[0]), Tarnwell::InvalidOperationException);
+    kept.reset();
+    EXPECT_EQ(0, live.load());
+}
+
+// Units listed in dependency order translate without nesting, however long the chain; a chain
+// listed the other way round nests, and past what the stack can hold fails with an error.
+TEST(TranslatorTest, LongChains) {
+    constexpr int Length = 200000;
+    TestModel model;
+    std::vector<const TestUnit*> chain;
+    for (int i = 0; i < Length; ++i) {
+        auto& u = model.Unit(i, UnitName(i));
+        u.Translate = i ? Units::Plus(*chain.back(), 1) : Units::Constant(0);
+        if (i) model.Reads(u, {chain.back()});
+        chain.push_back(&u);
+    }
+    Table table = RunOnce(model.Translate(chain));
+    EXPECT_EQ(Length - 1, IntOf(table.at(*chain.back())));
+
+    // The influence walk of a substitution covers the whole chain.
+    auto& probe = model.Unit(Length, "probe");
+    probe.Translate = [&](const TestMap& map) {
+        return OptionSim([map, &chain](const Q::Run& r) {
+            TestMap derived = map.Substitute(*chain.front(), Q::SimulationBuilder::Return(IntOption(5)));
+            std::optional<TranslationOption> last;
+            for (const TestUnit* u : chain) last = derived.Item(*u).Invoke(r);
+            return *last;
+        });
+    };
+    auto withProbe = chain;
+    withProbe.push_back(&probe);
+    table = RunOnce(model.Translate(withProbe));
+    EXPECT_EQ(Length + 4, IntOf(table.at(probe)));
+    EXPECT_EQ(Length - 1, IntOf(table.at(*chain.back())));
+
+    std::vector<const TestUnit*> reversed(chain.rbegin(), chain.rend());
+    std::string error = TranslationError([&] { RunOnce(model.Translate(reversed)); });
+    EXPECT_NE(std::string::npos, error.find(" is translated too deeply.")) << error;
+}
+
+// The result set lists one source per unit in ascending unit order, each named and identified by
+// the given functions; a unit without translation gives an empty source.
+TEST(TranslatorTest, ResultsInUnitOrder) {
+    TestModel model;
+    auto& b = model.Unit(2, "b");
+    auto& a = model.Unit(1, "a");
+    auto& none = model.Unit(3, "none");
+    a.Translate = Units::Constant(1);
+    b.Translate = Units::Constant(2);
+    none.Translate = [](const TestMap&) { return Q::SimulationBuilder::Return(TranslationOption::None()); };
+    std::vector<std::string> asked;
+    auto set = Q::SimulationModule::RunBySeriesIndex(
+        1, 0, MakeSpecs(0, 1, 1), Sim<R::ResultSetPtr>([&](const Q::Run& r) {
+            return O::Results<TestUnit>(
+                model.Translate({&none, &b, &a}).Invoke(r),
+                [&](const TestUnit& u) {
+                    asked.push_back("name " + u.Text);
+                    return u.Text + "!";
+                },
+                [&](const TestUnit& u) {
+                    asked.push_back("id " + u.Text);
+                    return R::ResultId::CustomResultId(u.Text);
+                });
+        }));
+    EXPECT_EQ((std::vector<std::string>{"name a", "id a", "name b", "id b", "name none", "id none"}), asked);
+    std::vector<std::string> names;
+    for (const auto& source : set->Sources()) names.push_back(R::ResultSourceModule::Name(source));
+    EXPECT_EQ((std::vector<std::string>{"a!", "b!", "none!"}), names);
+}
+
+}  // namespace
