@@ -1,0 +1,1 @@
+tarnwell_bench(translator SOURCES translator.cpp LIBS Tarnwell.Lang.Translations)
