@@ -319,7 +319,9 @@ private:
                 Add(baseEntries_[slot], *model.Keys[slot], map);
             }
         } else {
+            // Built aside and kept only when complete: a translator that fails leaves the map unbuilt.
             const Closure<Spec>& closure = *map.closure_;
+            std::vector<Override<Spec>> inTable, outside;
             for (std::size_t k = 0; k < closure.Members.size(); ++k) {
                 const auto& member = closure.Members[k];
                 Override<Spec> o{member.Slot, member.Unit, nullptr, OptionSim()};
@@ -332,12 +334,14 @@ private:
                     o.Fresh = &entries_.emplace_back();
                     Add(*o.Fresh, *member.Unit, map);
                 }
-                (member.Slot != NotFound ? map.inTable_ : map.outside_).push_back(std::move(o));
+                (member.Slot != NotFound ? inTable : outside).push_back(std::move(o));
             }
-            std::sort(map.inTable_.begin(), map.inTable_.end(),
+            std::sort(inTable.begin(), inTable.end(),
                       [](const Override<Spec>& a, const Override<Spec>& b) { return a.Slot < b.Slot; });
-            std::sort(map.outside_.begin(), map.outside_.end(),
+            std::sort(outside.begin(), outside.end(),
                       [](const Override<Spec>& a, const Override<Spec>& b) { return UnitLess(*a.Unit, *b.Unit); });
+            map.inTable_ = std::move(inTable);
+            map.outside_ = std::move(outside);
         }
         map.built_ = true;
     }
