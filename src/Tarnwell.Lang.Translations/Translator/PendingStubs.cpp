@@ -21,8 +21,6 @@ TranslationOption ArrayOf(std::int32_t low, std::vector<TranslationOption> eleme
 
 TranslationOption InitialOf(const TranslationOption& x) { return x; }
 
-void PerformDoAction(const TranslationOption&, const ::Simulation::Quendel::Run&) {}
-
 ::Simulation::Quendel::Results::ResultSource SourceOf(const std::string& name, const TranslationOption&,
                                                       const ::Simulation::Quendel::Results::ResultId& id) {
     return ::Simulation::Quendel::Results::ResultSourceModule::Empty(name, id);

@@ -8,6 +8,7 @@
 
 #include "Simulation.Quendel/SimulationModule.h"
 #include "Simulation.Quendel.Results/ResultSourceModule.h"
+#include "Tarnwell.Lang.Translations/ActionTranslationModule.h"
 #include "Tarnwell.Lang.Translations/TranslationException.h"
 #include "Tarnwell.Lang.Translations/TranslationModule.h"
 #include "Tarnwell.Lang.Translations/TranslationOptionModule.h"
@@ -69,6 +70,14 @@ IndexRange RangeBounds(const TranslationOption& range) {
 
 SimulationOf<TranslationOption> ConstantIndex(std::int32_t i) {
     return ::Simulation::Quendel::SimulationBuilder::Return(TranslationOptionModule::FromInt(i));
+}
+
+void PerformDoAction(const TranslationOption& x, const ::Simulation::Quendel::Run& run) {
+    const auto* some = std::get_if<SomeTranslation>(&x);
+    if (!some) return;
+    const auto* action = std::get_if<ActionTranslation>(&some->Value);
+    if (!action) return;
+    if (auto act = ActionTranslationModule::tryGetDoAction(*action)) act->Invoke(run);
 }
 
 }  // namespace Tarnwell::Lang::Translations::Detail::Translator

@@ -147,6 +147,44 @@ TEST(TranslatorTest, CyclicTranslationsFailNamingTheUnit) {
     }
 }
 
+// A do-action is performed when its unit's turn comes, after the translation of every unit before
+// it, once per listing of the unit; a plain action is translated but never performed.
+TEST(TranslatorTest, DoActionsRunInUnitOrderOncePerListing) {
+    TestModel model;
+    auto& a = model.Unit(1, "a");
+    auto& b = model.Unit(2, "b");
+    auto& plain = model.Unit(3, "plain");
+    auto& value = model.Unit(4, "value");
+    std::vector<std::string> log;
+    auto acting = [&log](const TestUnit& u, bool perform) {
+        return [&log, &u, perform](const TestMap&) {
+            log.push_back("translate " + u.Text);
+            Sim<Q::Unit> act([&log, &u](const Q::Run&) {
+                log.push_back("act " + u.Text);
+                return Q::Unit{};
+            });
+            ActionTranslation action = perform ? ActionTranslation{ActionDoSimulationTranslation{TranslationItem(act)}}
+                                               : ActionTranslation{ActionSimulationTranslation{TranslationItem(act)}};
+            return Q::SimulationBuilder::Return(TranslationOption(SomeTranslation{action}));
+        };
+    };
+    a.Translate = acting(a, true);
+    b.Translate = acting(b, true);
+    plain.Translate = acting(plain, false);
+    value.Translate = [&log](const TestMap&) {
+        log.push_back("translate value");
+        return Q::SimulationBuilder::Return(IntOption(1));
+    };
+    auto sim = model.Translate({&b, &value, &a, &plain, &b});
+    const std::vector<std::string> perRun{"translate b", "act b",           "translate value", "translate a",
+                                          "act a",       "translate plain", "act b"};
+    for (int run = 1; run <= 2; ++run) {
+        log.clear();
+        EXPECT_EQ(4u, RunOnce(sim).size());
+        EXPECT_EQ(perRun, log);
+    }
+}
+
 // Each run has its own table, entries and library objects, also when runs go in parallel.
 TEST(TranslatorTest, ParallelRunsShareNothing) {
     TestModel model;
