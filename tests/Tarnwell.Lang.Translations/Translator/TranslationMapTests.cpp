@@ -15,8 +15,6 @@ namespace O = Tarnwell::Lang::Translations::TranslationOptionModule;
 
 using Table = TranslationTable<TestUnit>;
 
-Table RunOnce(const Sim<Table>& model) { return Q::SimulationModule::RunBySeriesIndex(1, 0, MakeSpecs(0, 10, 1), model); }
-
 // A unit whose translation is check(map, run), run last in the run; it yields 0.
 void Probe(TestModel& model, std::vector<const TestUnit*> units, std::function<void(const TestMap&, const Q::Run&)> check) {
     auto& probe = model.Unit(1000, "probe");

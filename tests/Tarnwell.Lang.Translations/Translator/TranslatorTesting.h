@@ -151,6 +151,13 @@ inline std::function<OptionSim(const TestMap&)> Sum(const TestUnit& a, const Tes
 
 }  // namespace Units
 
+// The table of one run of the model: run index of count runs.
+inline TranslationTable<TestUnit> RunOnce(const ::Simulation::Quendel::Simulation<TranslationTable<TestUnit>>& model,
+                                          std::int32_t index = 0, std::int32_t count = 1) {
+    return ::Simulation::Quendel::SimulationModule::RunBySeriesIndex(
+        count, index, ::Simulation::Quendel::Testing::MakeSpecs(0, 10, 1), model);
+}
+
 // The integers of a run's table, by unit text.
 inline std::map<std::string, std::int32_t> IntsOf(const TranslationTable<TestUnit>& table) {
     std::map<std::string, std::int32_t> out;

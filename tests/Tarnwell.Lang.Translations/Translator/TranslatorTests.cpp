@@ -22,10 +22,6 @@ namespace R = ::Simulation::Quendel::Results;
 
 using Table = TranslationTable<TestUnit>;
 
-Table RunOnce(const Sim<Table>& model, std::int32_t index = 0, std::int32_t count = 1) {
-    return Q::SimulationModule::RunBySeriesIndex(count, index, MakeSpecs(0, 10, 1), model);
-}
-
 std::string UnitName(int i) {
     std::string digits = std::to_string(i);
     std::string name(digits.size() + 1, 'u');
@@ -281,10 +277,8 @@ TEST(TranslatorTest, LongChains) {
         if (i) model.Reads(u, {chain.back()});
         chain.push_back(&u);
     }
-    Table table = RunOnce(model.Translate(chain));
-    EXPECT_EQ(Length - 1, IntOf(table.at(*chain.back())));
-
-    // The influence walk of a substitution covers the whole chain.
+    // The chain is translated in order; then a probe substitutes its first unit, and the influence
+    // walk of the substitution covers the whole chain.
     auto& probe = model.Unit(Length, "probe");
     probe.Translate = [&](const TestMap& map) {
         return OptionSim([map, &chain](const Q::Run& r) {
@@ -296,7 +290,7 @@ TEST(TranslatorTest, LongChains) {
     };
     auto withProbe = chain;
     withProbe.push_back(&probe);
-    table = RunOnce(model.Translate(withProbe));
+    Table table = RunOnce(model.Translate(withProbe));
     EXPECT_EQ(Length + 4, IntOf(table.at(probe)));
     EXPECT_EQ(Length - 1, IntOf(table.at(*chain.back())));
 
