@@ -70,6 +70,10 @@ public:
     virtual double VerticalOffset() const = 0;
 
     virtual std::shared_ptr<ITextBox> OpenTextBox(const TextBoxOptions& options) = 0;
+    // The edit block of an in-place text box: an editor switches its edit commands off while
+    // a box is open (nested calls are counted there). A plain panel has no commands.
+    virtual void SuspendEdit() {}
+    virtual void ResumeEdit() {}
     virtual const Measuring::ITextMeasure& TextMeasure() const = 0;
     // Runs the action later on the user interface thread, unless the panel is gone by then.
     virtual void Post(std::function<void()> action) = 0;
