@@ -458,4 +458,8 @@ SuspensionScope::SuspensionScope(Graph& graph, Operations::OperationLevel level)
 
 SuspensionScope::~SuspensionScope() { graph_.ResumeLogging(level_); }
 
+NodeLoggingScope::NodeLoggingScope(Node& node) : node_(node) { node_.SuspendLogging(); }
+
+NodeLoggingScope::~NodeLoggingScope() { node_.ResumeLogging(); }
+
 }  // namespace Tarnwell::Diagrams::Graphs

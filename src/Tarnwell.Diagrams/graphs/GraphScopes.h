@@ -43,4 +43,16 @@ private:
     Operations::OperationLevel level_;
 };
 
+// A suspension of a node's own logging (to its graph's action log), resumed when the scope ends.
+class NodeLoggingScope {
+public:
+    explicit NodeLoggingScope(Node& node);
+    ~NodeLoggingScope();
+    NodeLoggingScope(const NodeLoggingScope&) = delete;
+    NodeLoggingScope& operator=(const NodeLoggingScope&) = delete;
+
+private:
+    Node& node_;
+};
+
 }  // namespace Tarnwell::Diagrams::Graphs

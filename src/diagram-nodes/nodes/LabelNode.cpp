@@ -37,18 +37,6 @@ double Align(int column, double start, double extent, double w, double o) {
     }
 }
 
-// Suspends a node's own logging for a scope.
-class LoggingPause {
-public:
-    explicit LoggingPause(Graphs::Node& node) : node_(node) { node.SuspendLogging(); }
-    ~LoggingPause() { node_.ResumeLogging(); }
-    LoggingPause(const LoggingPause&) = delete;
-    LoggingPause& operator=(const LoggingPause&) = delete;
-
-private:
-    Graphs::Node& node_;
-};
-
 }  // namespace
 
 LabelNode::LabelNode(std::string id, const Graphs::NodeFactory& factory)
@@ -156,7 +144,7 @@ void LabelNode::CalibrateLayout() {
 }
 
 void LabelNode::CalibrateSilently() {
-    LoggingPause pause(*this);
+    Graphs::NodeLoggingScope pause(*this);
     CalibrateLayout();
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Tarnwell.Diagrams/graphs/GraphScopes.h"
 #include "Tarnwell.Diagrams/relations/Relation.h"
 #include "diagram-nodes/layers/LayerXml.h"
 #include "model/utils/DataConvert.h"
@@ -37,18 +38,6 @@ bool SameFields(M member, const Rect& a, const Rect& b) {
 }
 
 double RoundEven(double x) { return std::nearbyint(x); }
-
-// Suspends the node's logging for a replay, also when the replay fails.
-class Suspended {
-public:
-    explicit Suspended(Graphs::Node& node) : node_(node) { node.SuspendLogging(); }
-    ~Suspended() { node_.ResumeLogging(); }
-    Suspended(const Suspended&) = delete;
-    Suspended& operator=(const Suspended&) = delete;
-
-private:
-    Graphs::Node& node_;
-};
 
 }  // namespace
 
@@ -206,7 +195,8 @@ void RectangleNodeLogging::Include(Actions::IAction& next) { new_ = static_cast<
 bool RectangleNodeLogging::IsEmpty() const { return old_ && new_ && SameFields(member_, *old_, *new_); }
 
 void RectangleNodeLogging::Apply(const Rect& value) {
-    Suspended suspended(*node_);
+    // Resumed also when the replay fails.
+    Graphs::NodeLoggingScope suspended(*node_);
     node_->Change(member_, value);
 }
 
