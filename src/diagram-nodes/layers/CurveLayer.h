@@ -1,0 +1,115 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "diagram-nodes/layers/Layer.h"
+#include "diagram-nodes/layers/SharedValues.h"
+#include "model/utils/PointD.h"
+
+namespace Tarnwell::Layers {
+
+enum class CurveLayerMember : std::int32_t { Alpha = 0, Weight = 1, Color = 2, Style = 3, Head = 4, IsDelayed = 5 };
+
+class CurveLayer;
+using CurveLayerEventArgs = LayerMemberEventArgs<CurveLayer, CurveLayerMember>;
+using CurveLayerListener = Events::Handler<CurveLayerEventArgs>;
+
+// The pen and form of a connector curve: its bend (the pair the curve nodes read as the middle
+// point's place relative to the chord), line weight, colour, dash style, head and delay mark.
+class CurveLayer : public Layer {
+public:
+    CurveLayer() = default;
+
+    const Utils::PointD& GetAlpha() const { return alpha_; }
+    void SetAlpha(const Utils::PointD& value);
+    std::int32_t GetWeight() const { return weight_; }
+    void SetWeight(const std::int32_t& value);
+    const ColorRef& GetColor() const { return color_; }
+    void SetColor(const ColorRef& value);
+    const DashStyleRef& GetStyle() const { return style_; }
+    void SetStyle(const DashStyleRef& value);
+    bool GetHead() const { return head_; }
+    void SetHead(const bool& value);
+    bool IsDelayed() const { return delayed_; }
+    void SetDelayed(const bool& value);
+
+    Events::Multicast<CurveLayerEventArgs>& CurveLayerChanging() { return changing_; }
+    Events::Multicast<CurveLayerEventArgs>& CurveLayerChanged() { return changed_; }
+
+    virtual Utils::PointD DefaultAlpha() const { return {0.5, 0}; }
+    virtual std::int32_t DefaultWeight() const { return 1; }
+    virtual ColorRef DefaultColor() const;
+    virtual DashStyleRef DefaultStyle() const;
+    virtual bool DefaultHead() const { return true; }
+    virtual bool IsDefaultDelayed() const { return false; }
+
+    void UnsafeInitContents() override;
+    void UnsafeCopyContents(const ILayer& source) override;
+    bool ReadInnerContents(PullReader& reader) override;
+    void WriteContents(XmlWriter& writer) override;
+
+protected:
+    virtual void OnCurveLayerChanging(CurveLayerMember member);
+    virtual void OnCurveLayerChanged(CurveLayerMember member);
+    std::unique_ptr<LayerLogging> CreateLogger() override;
+
+private:
+    template <class T, class Same>
+    void Change(T& field, const T& value, CurveLayerMember member, Same same);
+
+    Utils::PointD alpha_{0.5, 0};
+    std::int32_t weight_ = 1;
+    ColorRef color_;
+    DashStyleRef style_;
+    bool head_ = true;
+    bool delayed_ = false;
+    Events::Multicast<CurveLayerEventArgs> changing_, changed_;
+};
+
+class CurveLayerBuilder : public LayerBuilder {
+public:
+    LayerPtr CreateLayer() const override { return Layer::Make<CurveLayer>(); }
+};
+
+// The bend record takes in every later bend, so a drag of the curve is one step.
+class CurveLayerLogging : public LayerLogging {
+public:
+    explicit CurveLayerLogging(CurveLayer& layer) : LayerLogging(layer) {}
+    void LogChanging(CurveLayerMember member) { Record(member, false); }
+    void LogChange(CurveLayerMember member) { Record(member, true); }
+
+private:
+    void Record(CurveLayerMember member, bool completing);
+};
+
+// A free description carried through loading, saving and copying; never recorded.
+class DescriptiveLayer : public Layer {
+public:
+    const std::string& Description() const { return description_; }
+    virtual std::string DefaultDescription() const { return {}; }
+
+    void UnsafeInitContents() override { description_ = DefaultDescription(); }
+    void UnsafeCopyContents(const ILayer& source) override {
+        description_ = static_cast<const DescriptiveLayer&>(source).description_;
+    }
+    bool ReadInnerContents(PullReader& reader) override;
+    void WriteContents(XmlWriter& writer) override;
+
+protected:
+    std::unique_ptr<LayerLogging> CreateLogger() override;
+
+private:
+    std::string description_;
+};
+
+class DescriptiveLayerBuilder : public LayerBuilder {
+public:
+    LayerPtr CreateLayer() const override { return Layer::Make<DescriptiveLayer>(); }
+};
+
+class DescriptiveLayerLogging : public LayerLogging {
+public:
+    using LayerLogging::LayerLogging;
+};
+
+}  // namespace Tarnwell::Layers

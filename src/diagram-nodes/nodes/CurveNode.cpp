@@ -1,0 +1,294 @@
+#include "diagram-nodes/nodes/CurveNode.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "Tarnwell.Diagrams.Controls/rendering/RenderingZOrder.h"
+#include "Tarnwell.Diagrams.Controls/rendering/Stepper.h"
+#include "model/utils/SystemSolver.h"
+#include "platform/InvalidOperationException.h"
+
+namespace Tarnwell::Diagrams::Nodes {
+
+namespace R = Controls::Rendering;
+using Layers::CurveLayerMember;
+using S = ConnectionState;
+using Utils::PointD;
+using Geometric::Point;
+using Geometric::Rect;
+
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+
+Rect Grow(const Rect& r, double by) { return {r.X - by, r.Y - by, r.Width + 2 * by, r.Height + 2 * by}; }
+
+// Joins r to the bounds; empty bounds (no width and no height) are replaced.
+Rect Join(const Rect& bounds, const Rect& r) {
+    if (bounds.Width == 0 && bounds.Height == 0) return r;
+    return bounds.Union(r);
+}
+
+// (x, y) with v = x·d + y·perp(d).
+bool InChord(const PointD& d, const PointD& v, double& x, double& y) {
+    return Utils::SystemSolver::Solve(d.X, d.Y, -d.Y, d.X, v.X, v.Y, x, y);
+}
+
+double Angle0ToPi(double a) {
+    a = std::fmod(a, Pi);
+    return a < 0 ? a + Pi : a;
+}
+
+}  // namespace
+
+CurveNode::CurveNode(std::string id, const Graphs::NodeFactory& factory)
+    : AttachingNode(std::move(id), factory), curveLayer_(FirstLayer<Layers::CurveLayer>()) {
+    if (!curveLayer_) throw InvalidOperationException("A curve node needs a curve layer.");
+    curveLayerChanging_ = Layers::Listen<Layers::CurveLayerEventArgs>(
+        curveLayer_->CurveLayerChanging(), curveLayer_->Lifetime(),
+        [this](Layers::CurveLayerEventArgs& e) { OnCurveLayerChanging(static_cast<std::int32_t>(e.Member)); });
+    curveLayerChanged_ = Layers::Listen<Layers::CurveLayerEventArgs>(
+        curveLayer_->CurveLayerChanged(), curveLayer_->Lifetime(),
+        [this](Layers::CurveLayerEventArgs& e) { OnCurveLayerChanged(static_cast<std::int32_t>(e.Member)); });
+}
+
+void CurveNode::SkipSourceAt(const PointD&) { throw InvalidOperationException("A curve has no free start."); }
+void CurveNode::SkipTargetAt(const PointD&) { throw InvalidOperationException("A curve has no free end."); }
+
+const Connecting::ConnectingCurve* CurveNode::Curve() const {
+    switch (kind_) {
+        case CurveKind::Arc: return &arc_;
+        case CurveKind::Segment: return &segment_;
+        default: return nullptr;
+    }
+}
+
+void CurveNode::OnCurveUpdate() {
+    const Connecting::IConnectableEntry* se = SourceEntry();
+    const Connecting::IConnectableEntry* te = TargetEntry();
+    kind_ = CurveKind::None;
+    if (se && te) {
+        const PointD s = se->Center(), t = te->Center();
+        const PointD d{t.X - s.X, t.Y - s.Y};
+        const PointD alpha = GetCurveLayer().GetAlpha();
+        const PointD m{s.X + alpha.X * d.X - alpha.Y * d.Y, s.Y + alpha.X * d.Y + alpha.Y * d.X};
+        if (arc_.Connect(*se, *te, m)) kind_ = CurveKind::Arc;
+        else if (segment_.Connect(*se, *te)) kind_ = CurveKind::Segment;
+    }
+    UpdateCache();
+}
+
+void CurveNode::UpdateCache() {
+    const Connecting::ConnectingCurve* curve = Curve();
+    drawable_ = false;
+    sweep_ = 0;
+    if (!curve) return;
+    const double offsets = StartOffset() + EndOffset();
+    drawable_ = curve->Length() > static_cast<double>(Weight() / 2) + offsets + 0.000001;
+    if (kind_ == CurveKind::Arc) {
+        const double full = arc_.SweepAngle();
+        const double shortened = std::abs(full) - (arc_.Radius() > 0 ? offsets / arc_.Radius() : 0);
+        sweep_ = std::copysign(shortened * 180 / Pi, full);
+    }
+}
+
+void CurveNode::Bend(const Controls::DiagramMouseEventArgs& e) {
+    const Connecting::IConnectableEntry* se = SourceEntry();
+    const Connecting::IConnectableEntry* te = TargetEntry();
+    if (!se || !te) return;
+    Layers::CurveLayer& layer = GetCurveLayer();
+    const PointD s = se->Center(), t = te->Center();
+    const PointD d{t.X - s.X, t.Y - s.Y};
+    if (!dragArc_.Connect(*se, *te, {e.X(), e.Y()})) {
+        layer.SetAlpha({0.5, 0});
+        return;
+    }
+    const PointD m = dragArc_.Median();
+    double x = 0, y = 0;
+    if (!InChord(d, {m.X - s.X, m.Y - s.Y}, x, y)) return;
+    if (e.IsAltPressed()) {
+        layer.SetAlpha({x, y});
+        return;
+    }
+    const PointD alpha = layer.GetAlpha();
+    if (y * alpha.Y < 0 && y >= 0 && y <= 1) {
+        layer.SetAlpha({0.5, 0});
+        return;
+    }
+    // The middle point moves by a whole number of grid steps.
+    const PointD v{(x - alpha.X) * d.X - (y - alpha.Y) * d.Y, (x - alpha.X) * d.Y + (y - alpha.Y) * d.X};
+    const double length = std::hypot(v.X, v.Y);
+    const double stepped = R::Stepper::StepDiscrete(length);
+    if (stepped == 0 || length == 0) return;
+    const PointD scaled{v.X * stepped / length, v.Y * stepped / length};
+    double dx = 0, dy = 0;
+    if (!InChord(d, scaled, dx, dy)) return;
+    layer.SetAlpha({alpha.X + dx, alpha.Y + dy});
+}
+
+void CurveNode::OnCurveLayerChanged(std::int32_t member) {
+    switch (member) {
+        case static_cast<std::int32_t>(CurveLayerMember::Color):
+        case static_cast<std::int32_t>(CurveLayerMember::Style): DiagramComponent().Invalidate(); break;
+        case static_cast<std::int32_t>(CurveLayerMember::Alpha):
+        case static_cast<std::int32_t>(CurveLayerMember::Weight):
+        case static_cast<std::int32_t>(CurveLayerMember::Head):
+        case static_cast<std::int32_t>(CurveLayerMember::IsDelayed): GeometricComponent().Reallocate(); break;
+        default: break;
+    }
+}
+
+void CurveNode::OnAttachedChanged(Graphs::NodeRangeEventArgs& args) {
+    AttachingNode::OnAttachedChanged(args);
+    if (IsAttached()) OnCurveUpdate();
+}
+
+void CurveNode::OnSourceEntryChanged(Events::EventArgs& args) {
+    AttachingNode::OnSourceEntryChanged(args);
+    GeometricComponent().Reallocate();
+}
+
+void CurveNode::OnTargetEntryChanged(Events::EventArgs& args) {
+    AttachingNode::OnTargetEntryChanged(args);
+    GeometricComponent().Reallocate();
+}
+
+void CurveNode::OnConnectionStateChanged(Events::EventArgs& args) {
+    AttachingNode::OnConnectionStateChanged(args);
+    switch (GetConnectionState()) {
+        case S::Incomplete:
+        case S::Idle: DiagramComponent().SetCursor(std::nullopt); break;
+        case S::PickingTarget:
+        case S::TargetOffered:
+        case S::TargetReleased:
+        case S::MovingSource:
+        case S::MovingTarget:
+        case S::MovingSourceOffered:
+        case S::MovingTargetOffered:
+        case S::SourceDropped:
+        case S::TargetDropped:
+        case S::OverStart:
+        case S::OverEnd: DiagramComponent().SetCursor(Controls::DiagramCursors::Cross); break;
+        default: break;
+    }
+}
+
+std::unique_ptr<Components::GeometricComponent> CurveNode::CreateGeometricComponent() {
+    return std::make_unique<SubGeometricComponent>(*this);
+}
+
+std::unique_ptr<Controls::DiagramComponent> CurveNode::CreateDiagramComponent(Components::GeometricComponent&) {
+    return std::make_unique<SubDiagramComponent>(*this);
+}
+
+void CurveNode::SubGeometricComponent::OnAllocate(Components::AllocateEventArgs& args) {
+    AttachingNode::SubGeometricComponent::OnAllocate(args);
+    if (const Connecting::ConnectingCurve* curve = curve_.Curve()) {
+        const double grow = static_cast<double>((static_cast<std::int64_t>(curve_.Weight()) + 1) / 2);
+        args.Bounds = Join(args.Bounds, Grow(Rect::FromRectangle(curve->Bounds()), grow));
+    }
+}
+
+R::Renderable CurveNode::SubDiagramComponent::Render() const { return RenderCurve(); }
+
+R::Renderable CurveNode::SubDiagramComponent::RenderCurve() const {
+    const Connecting::ConnectingCurve* curve = curve_.Curve();
+    if (!curve || !curve_.IsDrawable()) return R::RenderBuilder::Zero();
+    const Layers::CurveLayer& layer = curve_.GetCurveLayer();
+    R::PathFigure figure;
+    figure.Start = {curve->Start().X, curve->Start().Y};
+    const Point end{curve->End().X, curve->End().Y};
+    if (curve_.Kind() == CurveKind::Segment) {
+        figure.Segments.emplace_back(R::LineSegment{end});
+    } else {
+        const double sweep = curve_.ArcSweep();
+        figure.Segments.emplace_back(R::ArcSegment{end, curve_.Arc().Radius(), std::abs(sweep) > 180, sweep > 0});
+    }
+    R::Primitive p;
+    p.Geometry = R::PathShape{{std::move(figure)}};
+    R::Pen pen{*layer.GetColor(), static_cast<double>(layer.GetWeight()), {}};
+    for (std::int32_t item : layer.GetStyle()->Dash) pen.Dash.push_back(item);
+    p.Pen = std::move(pen);
+    p.ZIndex = R::RenderingZOrderModule::ZIndex(curve_.GeometricComponent().Z(), R::RenderingZOrder::BasicZOrder);
+    p.Provider = &curve_;
+    return R::RenderBuilder::Primitive(std::move(p));
+}
+
+void CurveNode::SubDiagramComponent::OnMouseMove(Controls::DiagramMouseEventArgs& e) {
+    ConnectingNode::SubDiagramComponent::OnMouseMove(e);
+    const S state = curve_.GetConnectionState();
+    if (state != S::DraggingCurve && state != S::OverCurve) return;
+    using C = Controls::DiagramCursor;
+    const Connecting::ConnectingCurve* curve = curve_.Curve();
+    if (!curve) return SetCursor(std::nullopt);
+    double c;
+    if (curve_.Kind() == CurveKind::Segment) {
+        c = Angle0ToPi(std::atan2(curve->End().Y - curve->Start().Y, curve->End().X - curve->Start().X));
+        SetCursor(c < Pi / 8 ? C::SizeNS : c < 3 * Pi / 8 ? C::BottomLeftCorner : c < 5 * Pi / 8 ? C::SizeWE
+                  : c < 7 * Pi / 8 ? C::TopLeftCorner : C::SizeNS);
+    } else {
+        const PointD o = curve_.Arc().Center();
+        c = Angle0ToPi(std::atan2(e.Y() - o.Y, e.X() - o.X));
+        SetCursor(c < Pi / 8 ? C::SizeWE : c < 3 * Pi / 8 ? C::TopLeftCorner : c < 5 * Pi / 8 ? C::SizeNS
+                  : c < 7 * Pi / 8 ? C::TopRightCorner : C::SizeWE);
+    }
+}
+
+// Arrow
+
+bool ArrowNode::UpdateHead() {
+    const Connecting::ConnectingCurve* curve = Curve();
+    if (!curve || !GetCurveLayer().GetHead()) return false;
+    const double length = curve->Length();
+    const double cap = CapLength(), base = CapBase(), w = Weight();
+    if (!(length > cap)) return false;
+    const PointD f = curve->PointAt(length - w - cap);
+    const PointD g = curve->PointAt(length - w);
+    const double angle = std::atan2(g.Y - f.Y, g.X - f.X);
+    const double cs = std::cos(angle), sn = std::sin(angle);
+    const PointD frame[3] = {{cap, 0}, {0, base / 2}, {0, -base / 2}};
+    for (int i = 0; i < 3; ++i)
+        head_[static_cast<std::size_t>(i)] = {f.X + frame[i].X * cs - frame[i].Y * sn,
+                                              f.Y + frame[i].X * sn + frame[i].Y * cs};
+    return true;
+}
+
+void ArrowNode::SubGeometricComponent::OnAllocate(Components::AllocateEventArgs& args) {
+    CurveNode::SubGeometricComponent::OnAllocate(args);
+    arrow_.headValid_ = arrow_.UpdateHead();
+    if (!arrow_.headValid_) return;
+    double l = arrow_.head_[0].X, t = arrow_.head_[0].Y, r = l, b = t;
+    for (const PointD& p : arrow_.head_) {
+        l = std::min(l, p.X);
+        t = std::min(t, p.Y);
+        r = std::max(r, p.X);
+        b = std::max(b, p.Y);
+    }
+    const double grow = static_cast<double>(static_cast<std::int64_t>(arrow_.Weight()) * 3 / 2 + 1) + 1;
+    args.Bounds = Join(args.Bounds, Grow({l, t, r - l, b - t}, grow));
+}
+
+R::Renderable ArrowNode::SubDiagramComponent::Render() const {
+    R::Renderable curve = RenderCurve();
+    if (!arrow_.HasHead() || !arrow_.IsDrawable()) return curve;
+    const Layers::CurveLayer& layer = arrow_.GetCurveLayer();
+    R::Primitive p;
+    std::vector<Point> points;
+    for (const PointD& q : arrow_.Head()) points.push_back({q.X, q.Y});
+    p.Geometry = R::PolygonShape{std::move(points)};
+    p.Fill = *layer.GetColor();
+    p.Pen = R::Pen{*layer.GetColor(), static_cast<double>(layer.GetWeight()), {}};
+    p.ZIndex = R::RenderingZOrderModule::ZIndex(arrow_.GeometricComponent().Z(), R::RenderingZOrder::BasicZOrder2);
+    p.Provider = &arrow_;
+    return R::RenderBuilder::Combine(std::move(curve), R::RenderBuilder::Primitive(std::move(p)));
+}
+
+std::unique_ptr<Components::GeometricComponent> ArrowNode::CreateGeometricComponent() {
+    return std::make_unique<SubGeometricComponent>(*this);
+}
+
+std::unique_ptr<Controls::DiagramComponent> ArrowNode::CreateDiagramComponent(Components::GeometricComponent&) {
+    return std::make_unique<SubDiagramComponent>(*this);
+}
+
+}  // namespace Tarnwell::Diagrams::Nodes

@@ -1,0 +1,142 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "diagram-nodes/layers/CurveLayer.h"
+#include "diagram-nodes/nodes/AttachingNode.h"
+#include "model/connecting/ConnectingArc.h"
+#include "model/connecting/ConnectingSegment.h"
+
+namespace Tarnwell::Diagrams::Nodes {
+
+// A connector drawn as a circular arc, or a straight segment, between the outlines of its end
+// nodes. The bend is the layer's Alpha (t, n): the arc's middle point is S + t·d + n·perp(d)
+// for the chord d from S to T. Dragging the body bends it in steps of the grid.
+class CurveNode : public AttachingNode {
+public:
+    enum class CurveKind : std::int32_t { None = 0, Arc = 1, Segment = 2 };
+
+    // Listens to the node's first curve layer; a kind without one is an invalid-operation error.
+    CurveNode(std::string id, const Graphs::NodeFactory& factory);
+
+    virtual Layers::CurveLayer& GetCurveLayer() const { return *curveLayer_; }
+    // The room left at each end for decorations.
+    virtual double StartOffset() const = 0;
+    virtual double EndOffset() const = 0;
+
+    std::int32_t Weight() const override { return GetCurveLayer().GetWeight(); }
+    bool IsSourceRequired() const override { return true; }
+    bool IsTargetRequired() const override { return true; }
+    // A curve never has a free end: an invalid-operation error.
+    void SkipSourceAt(const Utils::PointD& point) override;
+    void SkipTargetAt(const Utils::PointD& point) override;
+    void OnCurveUpdate() override;
+    bool HasCurve() const override { return kind_ != CurveKind::None; }
+    const Connecting::ConnectingCurve* Curve() const override;
+
+    CurveKind Kind() const { return kind_; }
+    bool IsDrawable() const { return drawable_; }
+    // The arc's sweep in degrees, shortened by the end offsets.
+    double ArcSweep() const { return sweep_; }
+    const Connecting::ConnectingArc& Arc() const { return arc_; }
+    // Bends the curve towards the pointer (the body being dragged).
+    void Bend(const Controls::DiagramMouseEventArgs& e);
+
+    class SubGeometricComponent : public AttachingNode::SubGeometricComponent {
+    public:
+        explicit SubGeometricComponent(CurveNode& node) : AttachingNode::SubGeometricComponent(node), curve_(node) {}
+
+    protected:
+        // The curve's box grown by half the weight, joined to the bounds.
+        void OnAllocate(Components::AllocateEventArgs& args) override;
+        CurveNode& curve_;
+    };
+
+    class SubDiagramComponent : public ConnectingNode::SubDiagramComponent {
+    public:
+        explicit SubDiagramComponent(CurveNode& node) : ConnectingNode::SubDiagramComponent(node), curve_(node) {}
+        Controls::Rendering::Renderable Render() const override;
+        Controls::Rendering::Renderable RenderCurve() const;
+        void OnMouseMove(Controls::DiagramMouseEventArgs& e) override;
+        void OnMouseDrag(Controls::DiagramMouseEventArgs& e) override { curve_.Bend(e); }
+
+    protected:
+        CurveNode& curve_;
+    };
+
+protected:
+    virtual void OnCurveLayerChanging(std::int32_t member) { (void)member; }
+    // Colour and style redraw; the others recompute the bounds.
+    virtual void OnCurveLayerChanged(std::int32_t member);
+    void OnAttachedChanged(Graphs::NodeRangeEventArgs& args) override;
+    void OnSourceEntryChanged(Events::EventArgs& args) override;
+    void OnTargetEntryChanged(Events::EventArgs& args) override;
+    void OnConnectionStateChanged(Events::EventArgs& args) override;
+    std::unique_ptr<Components::GeometricComponent> CreateGeometricComponent() override;
+    std::unique_ptr<Controls::DiagramComponent> CreateDiagramComponent(Components::GeometricComponent& geometric) override;
+
+private:
+    void UpdateCache();
+
+    Layers::CurveLayer* curveLayer_;
+    Connecting::ConnectingArc arc_, dragArc_;
+    Connecting::ConnectingSegment segment_;
+    CurveKind kind_ = CurveKind::None;
+    bool drawable_ = false;
+    double sweep_ = 0;
+    Events::Subscription curveLayerChanging_, curveLayerChanged_;
+};
+
+// The level at which the delayed variant of a connector is typed.
+class DelayNode : public CurveNode {
+public:
+    using CurveNode::CurveNode;
+};
+
+// A curve with a filled head at its target end, Weight units before the end.
+class ArrowNode : public DelayNode {
+public:
+    using DelayNode::DelayNode;
+
+    double CapBase() const { return (Weight() - 1) * 1.5 + 7; }
+    double CapLength() const { return (Weight() - 1) * 1.5 + 10; }
+    double StartOffset() const override { return 0; }
+    double EndOffset() const override { return GetCurveLayer().GetHead() ? CapLength() : 0; }
+    bool HasHead() const { return headValid_; }
+    // Tip, then the two base corners.
+    const std::array<Utils::PointD, 3>& Head() const { return head_; }
+
+    class SubGeometricComponent : public CurveNode::SubGeometricComponent {
+    public:
+        explicit SubGeometricComponent(ArrowNode& node) : CurveNode::SubGeometricComponent(node), arrow_(node) {}
+
+    protected:
+        void OnAllocate(Components::AllocateEventArgs& args) override;
+        ArrowNode& arrow_;
+    };
+
+    class SubDiagramComponent : public CurveNode::SubDiagramComponent {
+    public:
+        explicit SubDiagramComponent(ArrowNode& node) : CurveNode::SubDiagramComponent(node), arrow_(node) {}
+        // The curve, then the head.
+        Controls::Rendering::Renderable Render() const override;
+
+    protected:
+        ArrowNode& arrow_;
+    };
+
+protected:
+    std::unique_ptr<Components::GeometricComponent> CreateGeometricComponent() override;
+    std::unique_ptr<Controls::DiagramComponent> CreateDiagramComponent(Components::GeometricComponent& geometric) override;
+
+private:
+    // Computes the head; false without one.
+    bool UpdateHead();
+
+    std::array<Utils::PointD, 3> head_{};
+    bool headValid_ = false;
+};
+
+}  // namespace Tarnwell::Diagrams::Nodes

@@ -1,0 +1,284 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "Tarnwell.Diagrams/relations/RelationDescriptor.h"
+#include "diagram-nodes/nodes/CurveNode.h"
+#include "platform/InvalidOperationException.h"
+#include "support/Drawing.h"
+#include "support/NodeKinds.h"
+
+namespace Tarnwell::Testing {
+namespace {
+
+using Controls::KeyModifiers;
+using Controls::MouseButton;
+using Diagrams::Geometric::Rect;
+using Nodes::ConnectionState;
+using Descriptor = Diagrams::Graphs::RelationDescriptor;
+using Utils::PointD;
+
+inline const ILayerBuilder& CurveBuilder() {
+    static const Layers::CurveLayerBuilder b;
+    return b;
+}
+
+// An arrow between any two distinct nodes except those named "refused".
+class TestArrow final : public Nodes::ArrowNode {
+public:
+    TestArrow(std::string id, const Graphs::NodeFactory& factory) : ArrowNode(std::move(id), factory), kind_(factory) {}
+    Graphs::NodeFactory& Factory() const override { return const_cast<Graphs::NodeFactory&>(kind_); }
+    static const Descriptor& From() {
+        static const Descriptor d = Descriptor::ManyToOne(Diagrams::Graphs::RelationType::Association, "Tests.From");
+        return d;
+    }
+    static const Descriptor& To() {
+        static const Descriptor d = Descriptor::ManyToOne(Diagrams::Graphs::RelationType::Association, "Tests.To");
+        return d;
+    }
+    Descriptor GetSourceDescriptor(Graphs::Node&) const override { return From(); }
+    Descriptor GetTargetDescriptor(Graphs::Node&) const override { return To(); }
+    bool IsSourceDescriptor(const Descriptor& d) const override { return d == From(); }
+    bool IsTargetDescriptor(const Descriptor& d) const override { return d == To(); }
+    bool CanBeSourceNode(Graphs::Node&) const override { return true; }
+    bool CanBeTargetNode(Graphs::Node&) const override { return true; }
+    bool CanConnect(Graphs::Node*, Graphs::Node* target) const override { return !target || target->Id() != "refused"; }
+    void UpdateAttachment() override { ++updates; }
+    void CalibrateAttachment() override { ++calibrations; }
+    int updates = 0, calibrations = 0;
+
+private:
+    const Graphs::NodeFactory& kind_;
+};
+
+Kind<TestArrow>& ArrowKind() {
+    static Kind<TestArrow> kind("Tests.Arrow", {&CurveBuilder()});
+    return kind;
+}
+
+Controls::DiagramMouseEventArgs At(double x, double y, MouseButton held = MouseButton::None,
+                                   MouseButton changed = MouseButton::None, KeyModifiers mods = KeyModifiers::None) {
+    return Pointer(x, y, held, changed, mods);
+}
+
+// Two 20 × 20 shapes centred at (10, 10) and (110, 10) joined by an arrow; the connecting
+// collection's part is played by Offer, which offers the shapes under the free end.
+struct Joined {
+    LogChain chain;
+    std::shared_ptr<Diagrams::Graphs::LoggingGraph> g = chain.Graph();
+    std::shared_ptr<ShapeBox> a = ShapeKind().Make("a");
+    std::shared_ptr<ShapeBox> b = ShapeKind().Make("b");
+    std::shared_ptr<ShapeBox> c = ShapeKind().Make("c");
+    std::shared_ptr<ShapeBox> r = ShapeKind().Make("refused");
+    std::shared_ptr<TestArrow> arrow = ArrowKind().Make("arrow");
+    Nodes::ConnectableNode* offered = nullptr;
+
+    explicit Joined(bool join = true) {
+        a->SetRectangle({0, 0, 20, 20});
+        b->SetRectangle({100, 0, 20, 20});
+        c->SetRectangle({100, 100, 20, 20});
+        r->SetRectangle({200, 0, 20, 20});
+        g->Nodes().AddRange({a, b, c, r});
+        arrow->AddConnectionRequested(Events::Handler<Events::EventArgs>([this](Events::EventArgs&) { Offer(); }));
+        arrow->AddConnectionVerified(Events::Handler<Events::EventArgs>([this](Events::EventArgs&) {
+            if (offered && !offered->GeometricComponent().Intersects(Rect::FromRectangle(arrow->Connector()))) Close();
+        }));
+        arrow->AddConnectionClosed(Events::Handler<Events::EventArgs>([this](Events::EventArgs&) { Close(); }));
+        if (!join) return;
+        g->Nodes().Add(arrow);
+        arrow->SetSourceNode(a.get());
+        arrow->SetTargetNode(b.get());
+    }
+    void Offer() {
+        Close();
+        for (auto* n : {a.get(), b.get(), c.get(), r.get()})
+            if (n->GeometricComponent().Intersects(Rect::FromRectangle(arrow->Connector())) && arrow->Connect(*n)) {
+                n->Connect(*arrow);
+                offered = n;
+                return;
+            }
+    }
+    void Close() {
+        if (!offered) return;
+        auto* n = std::exchange(offered, nullptr);
+        n->Disconnect(*arrow);
+        arrow->Disconnect(*n);
+    }
+    void Move(double x, double y, MouseButton held = MouseButton::None, KeyModifiers mods = KeyModifiers::None) {
+        auto e = At(x, y, held, MouseButton::None, mods);
+        arrow->DiagramComponent().OnMouseMove(e);
+    }
+    bool Press(double x, double y) {
+        auto e = At(x, y, MouseButton::Left, MouseButton::Left);
+        arrow->DiagramComponent().OnMouseDown(e);
+        return e.Handled;
+    }
+    void Release(double x, double y) {
+        auto e = At(x, y, MouseButton::None, MouseButton::Left);
+        arrow->DiagramComponent().OnMouseUp(e);
+    }
+};
+
+TEST(ConnectorTest, ANewArrowIsDrawnFromSourceToTarget) {
+    Joined j(false);
+    j.g->Prototypes().Add(j.arrow);
+    EXPECT_EQ(j.arrow->GetConnectionState(), ConnectionState::Incomplete);
+    j.Move(47, 53);
+    EXPECT_EQ(j.arrow->GetConnectionState(), ConnectionState::PickingSource);
+    EXPECT_EQ(j.arrow->Mark().Center(), (PointD{45, 55}));  // on the grid
+    // The source is required: a press on empty space does nothing.
+    EXPECT_FALSE(j.Press(45, 55));
+    j.Move(9, 11);
+    EXPECT_EQ(j.arrow->GetConnectionState(), ConnectionState::SourceOffered);
+    EXPECT_EQ(j.arrow->CandidateSource(), j.a.get());
+    EXPECT_TRUE(j.Press(10, 10));
+    EXPECT_EQ(j.arrow->GetConnectionState(), ConnectionState::PickingTarget);
+    EXPECT_TRUE(j.arrow->DiagramComponent().MouseCaptured());
+    j.Move(108.5, 11, MouseButton::Left, KeyModifiers::Alt);
+    EXPECT_EQ(j.arrow->Mark().Center(), (PointD{108.5, 11}));  // exact with Alt
+    EXPECT_EQ(j.arrow->GetConnectionState(), ConnectionState::TargetOffered);
+    j.Release(108.5, 11);
+    EXPECT_EQ(j.arrow->GetConnectionState(), ConnectionState::Idle);
+    EXPECT_EQ(j.arrow->SourceNode(), j.a.get());
+    EXPECT_EQ(j.arrow->TargetNode(), j.b.get());
+    EXPECT_FALSE(j.arrow->IsPrototype());
+    EXPECT_FALSE(j.arrow->DiagramComponent().MouseCaptured());
+    EXPECT_THROW(j.arrow->Connector(), InvalidOperationException);
+}
+
+TEST(ConnectorTest, AnUnfinishedArrowReleasedOnEmptySpaceLeavesTheGraph) {
+    Joined j(false);
+    j.g->Prototypes().Add(j.arrow);
+    j.Move(10, 10);
+    j.Press(10, 10);
+    j.Move(200, 200, MouseButton::Left);
+    j.Release(200, 200);
+    EXPECT_FALSE(j.arrow->IsAttached());
+}
+
+double Distance(const PointD& p, const PointD& q) { return std::hypot(p.X - q.X, p.Y - q.Y); }
+
+TEST(ConnectorTest, HeadsGrowWithTheWeightAndShortArrowsDrawNothing) {
+    struct Case {
+        std::int32_t weight;
+        double length, base;
+    };
+    for (const Case& c : {Case{1, 10, 7}, Case{3, 13, 10}}) {
+        Joined j;
+        j.arrow->GetCurveLayer().SetWeight(c.weight);
+        ASSERT_TRUE(j.arrow->HasHead());
+        const auto& h = j.arrow->Head();
+        const PointD mid{(h[1].X + h[2].X) / 2, (h[1].Y + h[2].Y) / 2};
+        EXPECT_NEAR(Distance(h[0], mid), c.length, 1e-9);
+        EXPECT_NEAR(Distance(h[1], h[2]), c.base, 1e-9);
+        // The tip lies Weight units before the curve's end.
+        EXPECT_NEAR(Distance(h[0], j.arrow->Curve()->End()), c.weight, 1e-9);
+        EXPECT_EQ(Shown(j.arrow->DiagramComponent().Render()).size(), 2u);
+    }
+    Joined j;
+    j.b->SetLeft(29);  // a gap of 9
+    EXPECT_FALSE(j.arrow->IsDrawable());
+    EXPECT_FALSE(j.arrow->HasHead());
+    EXPECT_TRUE(Shown(j.arrow->DiagramComponent().Render()).empty());
+}
+
+TEST(ConnectorTest, MovingAnEndNodeRecomputesTheBoundsAtOnce) {
+    Joined j;
+    EXPECT_LT(j.arrow->GeometricComponent().Bounds().X + j.arrow->GeometricComponent().Bounds().Width, 110);
+    j.b->SetLeft(300);
+    EXPECT_GT(j.arrow->GeometricComponent().Bounds().X + j.arrow->GeometricComponent().Bounds().Width, 290);
+    EXPECT_GT(j.arrow->updates, 0);
+}
+
+TEST(ConnectorTest, TheBodyIsHitWithinHalfTheWeightAndThree) {
+    Joined j;
+    j.arrow->GetCurveLayer().SetWeight(3);
+    EXPECT_EQ(j.arrow->HitHalfWidth(), 4);
+    auto& geometric = j.arrow->GeometricComponent();
+    EXPECT_TRUE(geometric.Intersects(Diagrams::Geometric::Point{60, 14}));
+    EXPECT_FALSE(geometric.Intersects(Diagrams::Geometric::Point{60, 14.5}));
+    EXPECT_TRUE(geometric.Intersects(Rect{0, 0, 25, 25}));  // holds the start
+    EXPECT_FALSE(geometric.Intersects(Rect{50, 0, 10, 20}));
+}
+
+TEST(ConnectorTest, DraggingTheBodyBendsOnTheGridOrExactlyWithAlt) {
+    Joined j;
+    const int steps = j.chain.log.Count();
+    j.Move(60, 10);
+    EXPECT_EQ(j.arrow->GetConnectionState(), ConnectionState::OverCurve);
+    EXPECT_TRUE(j.Press(60, 10));
+    EXPECT_EQ(j.arrow->GetConnectionState(), ConnectionState::DraggingCurve);
+    j.Move(60, 22, MouseButton::Left);
+    const PointD bent = j.arrow->GetCurveLayer().GetAlpha();
+    // The middle point moved 10 units off the chord of length 100.
+    EXPECT_NEAR(bent.Y * 100, 10, 1e-9);
+    EXPECT_NEAR(bent.X, 0.5, 1e-9);
+    EXPECT_EQ(j.arrow->Kind(), Nodes::CurveNode::CurveKind::Arc);
+    j.Move(60, 27, MouseButton::Left, KeyModifiers::Alt);
+    EXPECT_TRUE(j.arrow->Arc().IsPointInNeighbourhood({60, 27}, 1e-6));
+    j.Release(60, 27);
+    EXPECT_EQ(j.arrow->GetConnectionState(), ConnectionState::Idle);
+    EXPECT_GT(j.chain.log.Count(), steps);
+    j.chain.log.Undo();
+    EXPECT_EQ(j.arrow->GetCurveLayer().GetAlpha(), (PointD{0.5, 0}));
+    EXPECT_EQ(j.arrow->Kind(), Nodes::CurveNode::CurveKind::Segment);
+}
+
+TEST(ConnectorTest, DraggingABentBodyAcrossTheChordStraightensIt) {
+    Joined j;
+    j.arrow->GetCurveLayer().SetAlpha({0.5, -0.2});  // bowed upwards, through (60, -10)
+    j.Move(60, -10);
+    j.Press(60, -10);
+    j.Move(60, 15, MouseButton::Left);
+    EXPECT_EQ(j.arrow->GetCurveLayer().GetAlpha(), (PointD{0.5, 0}));
+}
+
+TEST(ConnectorTest, AnEndDroppedBackOnItsNodeRecordsNothing) {
+    Joined j;
+    const int steps = j.chain.log.Count();
+    const PointD end = j.arrow->Curve()->End();
+    j.Move(end.X, end.Y);
+    EXPECT_EQ(j.arrow->GetConnectionState(), ConnectionState::OverEnd);
+    j.Press(end.X, end.Y);
+    EXPECT_EQ(j.arrow->GetConnectionState(), ConnectionState::MovingTarget);
+    EXPECT_TRUE(j.arrow->IsSelfActing());
+    j.Move(200, 60, MouseButton::Left);
+    j.Move(108, 12, MouseButton::Left);
+    EXPECT_EQ(j.arrow->GetConnectionState(), ConnectionState::MovingTargetOffered);
+    j.Release(108, 12);
+    EXPECT_EQ(j.arrow->GetConnectionState(), ConnectionState::Idle);
+    EXPECT_EQ(j.arrow->TargetNode(), j.b.get());
+    EXPECT_EQ(j.arrow->Curve()->End(), end);  // back on the node's outline
+    EXPECT_EQ(j.chain.log.Count(), steps);
+    EXPECT_FALSE(j.arrow->IsSelfActing());
+
+    // A refused candidate is never offered; another node takes the end in one step.
+    j.Move(end.X, end.Y);
+    j.Press(end.X, end.Y);
+    j.Move(210, 10, MouseButton::Left);
+    EXPECT_EQ(j.arrow->GetConnectionState(), ConnectionState::MovingTarget);
+    j.Move(110, 110, MouseButton::Left);
+    j.Release(110, 110);
+    EXPECT_EQ(j.arrow->TargetNode(), j.c.get());
+    j.chain.log.Undo();
+    EXPECT_EQ(j.arrow->TargetNode(), j.b.get());
+}
+
+TEST(ConnectorTest, TheCurveElementHoldsOnlyWhatDiffers) {
+    Layers::CurveLayerBuilder builder;
+    auto layer = std::static_pointer_cast<Layers::CurveLayer>(builder.CreateLayer());
+    EXPECT_EQ(Write(*layer), "<node/>\n");
+    layer->SetHead(false);
+    EXPECT_EQ(Write(*layer), "<node>\n\t<curve>\n\t\t<head>false</head>\n\t</curve>\n</node>\n");
+    layer->SetAlpha({0.25, -1.5});
+    layer->SetWeight(3);
+    auto read = std::static_pointer_cast<Layers::CurveLayer>(builder.CreateLayer());
+    EXPECT_EQ(Read(*read, Write(*layer)), 1);
+    EXPECT_EQ(read->GetAlpha(), (PointD{0.25, -1.5}));
+    EXPECT_EQ(read->GetWeight(), 3);
+    EXPECT_FALSE(read->GetHead());
+    EXPECT_THROW(Read(*read, "<node><curve><weight>x</weight></curve></node>"), std::exception);
+}
+
+}  // namespace
+}  // namespace Tarnwell::Testing
