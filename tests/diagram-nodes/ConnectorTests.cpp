@@ -4,6 +4,7 @@
 
 #include "Tarnwell.Diagrams/relations/RelationDescriptor.h"
 #include "diagram-nodes/nodes/CurveNode.h"
+#include "diagram-nodes/nodes/PolarizedNode.h"
 #include "platform/InvalidOperationException.h"
 #include "support/Drawing.h"
 #include "support/NodeKinds.h"
@@ -23,10 +24,11 @@ inline const ILayerBuilder& CurveBuilder() {
     return b;
 }
 
-// An arrow between any two distinct nodes except those named "refused".
-class TestArrow final : public Nodes::ArrowNode {
+// A connector between any two distinct nodes except the one named "refused".
+template <class Base>
+class TestConnector : public Base {
 public:
-    TestArrow(std::string id, const Graphs::NodeFactory& factory) : ArrowNode(std::move(id), factory), kind_(factory) {}
+    TestConnector(std::string id, const Graphs::NodeFactory& factory) : Base(std::move(id), factory), kind_(factory) {}
     Graphs::NodeFactory& Factory() const override { return const_cast<Graphs::NodeFactory&>(kind_); }
     static const Descriptor& From() {
         static const Descriptor d = Descriptor::ManyToOne(Diagrams::Graphs::RelationType::Association, "Tests.From");
@@ -43,16 +45,34 @@ public:
     bool CanBeSourceNode(Graphs::Node&) const override { return true; }
     bool CanBeTargetNode(Graphs::Node&) const override { return true; }
     bool CanConnect(Graphs::Node*, Graphs::Node* target) const override { return !target || target->Id() != "refused"; }
-    void UpdateAttachment() override { ++updates; }
-    void CalibrateAttachment() override { ++calibrations; }
-    int updates = 0, calibrations = 0;
 
 private:
     const Graphs::NodeFactory& kind_;
 };
 
+class TestArrow final : public TestConnector<Nodes::ArrowNode> {
+public:
+    using TestConnector::TestConnector;
+    void UpdateAttachment() override { ++updates; }
+    void CalibrateAttachment() override { ++calibrations; }
+    int updates = 0, calibrations = 0;
+};
+
+class TestPolar final : public TestConnector<Nodes::PolarizedNode> {
+public:
+    using TestConnector::TestConnector;
+    Graphs::NodeFactory& PolarityNodeFactory() const override { return PlainKind(); }
+    Descriptor PolarityDescriptor() const override {
+        return Descriptor::OneToOne(Diagrams::Graphs::RelationType::Composition, "Tests.Sign");
+    }
+};
+
 Kind<TestArrow>& ArrowKind() {
     static Kind<TestArrow> kind("Tests.Arrow", {&CurveBuilder()});
+    return kind;
+}
+Kind<TestPolar>& PolarKind() {
+    static Kind<TestPolar> kind("Tests.Polar", {&CurveBuilder()});
     return kind;
 }
 
@@ -63,17 +83,22 @@ Controls::DiagramMouseEventArgs At(double x, double y, MouseButton held = MouseB
 
 // Two 20 × 20 shapes centred at (10, 10) and (110, 10) joined by an arrow; the connecting
 // collection's part is played by Offer, which offers the shapes under the free end.
-struct Joined {
+template <class A = TestArrow>
+struct Connected {
     LogChain chain;
     std::shared_ptr<Diagrams::Graphs::LoggingGraph> g = chain.Graph();
     std::shared_ptr<ShapeBox> a = ShapeKind().Make("a");
     std::shared_ptr<ShapeBox> b = ShapeKind().Make("b");
     std::shared_ptr<ShapeBox> c = ShapeKind().Make("c");
     std::shared_ptr<ShapeBox> r = ShapeKind().Make("refused");
-    std::shared_ptr<TestArrow> arrow = ArrowKind().Make("arrow");
+    std::shared_ptr<A> arrow = MakeArrow();
     Nodes::ConnectableNode* offered = nullptr;
 
-    explicit Joined(bool join = true) {
+    static std::shared_ptr<A> MakeArrow() {
+        if constexpr (std::is_same_v<A, TestArrow>) return ArrowKind().Make("arrow");
+        else return PolarKind().Make("arrow");
+    }
+    explicit Connected(bool join = true) {
         a->SetRectangle({0, 0, 20, 20});
         b->SetRectangle({100, 0, 20, 20});
         c->SetRectangle({100, 100, 20, 20});
@@ -118,6 +143,8 @@ struct Joined {
         arrow->DiagramComponent().OnMouseUp(e);
     }
 };
+
+using Joined = Connected<>;
 
 TEST(ConnectorTest, ANewArrowIsDrawnFromSourceToTarget) {
     Joined j(false);
@@ -278,6 +305,37 @@ TEST(ConnectorTest, TheCurveElementHoldsOnlyWhatDiffers) {
     EXPECT_EQ(read->GetWeight(), 3);
     EXPECT_FALSE(read->GetHead());
     EXPECT_THROW(Read(*read, "<node><curve><weight>x</weight></curve></node>"), std::exception);
+}
+
+TEST(PolarizedNodeTest, ASignKeepsItsPlaceAlongTheArrowUntilMovedByHand) {
+    Connected<TestPolar> j;
+    for (auto* n : {j.a.get(), j.b.get()}) n->GetShapeLayer().SetBordered(false);
+    j.b->SetLeft(40);
+    ASSERT_NEAR(j.arrow->Curve()->Length(), 20, 1e-9);
+    j.arrow->RequirePolarityNode();
+    Nodes::RectangleNode* sign = j.arrow->PolarityNode();
+    ASSERT_NE(sign, nullptr);
+    EXPECT_EQ(sign->GetGraph(), j.g.get());
+    // Half way along, 17 off on the side of the normal.
+    EXPECT_EQ(sign->GetCenter(), (Nodes::Point{30, 27}));
+    EXPECT_TRUE(j.arrow->IsCalibrated());
+    EXPECT_NEAR(j.arrow->PolarityFraction(), 0.5, 1e-9);
+    EXPECT_NEAR(j.arrow->PolarityDistance(), 17, 1e-9);
+    j.arrow->RequirePolarityNode();  // one sign only
+    EXPECT_EQ(j.arrow->PolarityNode(), sign);
+
+    j.b->SetLeft(60);  // length 40
+    EXPECT_EQ(sign->GetCenter(), (Nodes::Point{40, 27}));
+    EXPECT_NEAR(j.arrow->PolarityFraction(), 0.5, 1e-9);
+    sign->SetCenter({30, 0});  // by hand: a quarter along, 10 off the other way
+    EXPECT_NEAR(j.arrow->PolarityFraction(), 0.25, 1e-9);
+    EXPECT_NEAR(j.arrow->PolarityDistance(), -10, 1e-9);
+    j.b->SetLeft(100);  // length 80
+    EXPECT_EQ(sign->GetCenter(), (Nodes::Point{40, 0}));
+    // The sign's adjustment is appended to the move of the end node: one undo takes both back.
+    j.chain.log.Undo();
+    EXPECT_EQ(j.b->Left(), 60);
+    EXPECT_EQ(sign->GetCenter(), (Nodes::Point{30, 0}));
 }
 
 }  // namespace
