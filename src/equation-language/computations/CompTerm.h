@@ -24,6 +24,9 @@ using CompTranslation = ::Simulation::Quendel::Simulation<Translations::Translat
 // The entry of unit in the translation map of a run: its memoised translation. Terms and
 // expressions read other units only through it.
 CompTranslation UnitEntry(const CompTranslationMap& env, const CompUnit& unit);
+// The entry of unit, looked up only when the returned simulation runs: what reads a unit lazily
+// (the inputs of integrals, delays and smoothings) lets feedback pass through it.
+CompTranslation LazyEntry(const CompTranslationMap& env, const CompUnit& unit);
 
 // A typed term of the equation language: an immutable value compared by identity. It resolves
 // against the unit that holds it, gives its initial form, its signal and parameter, and its

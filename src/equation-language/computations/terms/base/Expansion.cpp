@@ -31,12 +31,17 @@ std::string ExpansionClass::TakeName() { return prefix_ + NumberText::ToString(c
 CompSubSpace& ExpansionClass::OpenSpace(CompUnit& u) { return MakeHiddenSpace(kind_, *u.Space(), TakeName()); }
 
 CompTermPtr Expand(CompUnit& u, ExpansionClass& cls, ExpansionMode mode, const CompExprPtr& e, ExpansionLevels levels) {
+    return ExpandWith(u, cls, mode, [&e](CompSubSpace&, CompUnit&) { return e; }, levels);
+}
+
+CompTermPtr ExpandWith(CompUnit& u, ExpansionClass& cls, ExpansionMode mode, const ExpansionMaker& make,
+                       ExpansionLevels levels) {
     CompSubSpace& space = cls.OpenSpace(u);
     CompUnit& hidden = *space.HiddenUnits().Allocate("(value)");
     u.Inputs().Add(hidden);
     if (levels.Hidden != CompLevel::None) hidden.SetLevel(levels.Hidden);
     if (levels.Initial != CompLevel::None) hidden.Initial()->SetLevel(levels.Initial);
-    if (e) {
+    if (CompExprPtr e = make(space, hidden)) {
         if (mode == ExpansionMode::Initial) hidden.SetRawExpr(Exprs::ReferenceExpr::Make(*hidden.Initial(), e));
         else hidden.SetRawExpr(e);
     }

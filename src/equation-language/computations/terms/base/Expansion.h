@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "equation-language/computations/CompExpr.h"
@@ -62,5 +63,13 @@ struct ExpansionLevels {
 // absent). Returns a reference term to the hidden unit.
 CompTermPtr Expand(CompUnit& u, ExpansionClass& cls, ExpansionMode mode, const CompExprPtr& e,
                    ExpansionLevels levels = {});
+
+// Makes the hidden unit's expression once the unit is an input of u and its levels are set; it may
+// allocate further hidden units in the space and set their expressions.
+using ExpansionMaker = std::function<CompExprPtr(CompSubSpace& space, CompUnit& hidden)>;
+
+// As Expand, with the expression made by make.
+CompTermPtr ExpandWith(CompUnit& u, ExpansionClass& cls, ExpansionMode mode, const ExpansionMaker& make,
+                       ExpansionLevels levels = {});
 
 }  // namespace Tarnwell::Lang::Computations::Terms

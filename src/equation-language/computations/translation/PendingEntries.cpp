@@ -1,0 +1,12 @@
+// PENDING: the lazy entry waits for the translation map, as UnitEntry does.
+#include "Simulation.Quendel/Computation.h"
+#include "equation-language/computations/CompTerm.h"
+#include "model/events/NotSupportedException.h"
+
+namespace Tarnwell::Lang::Computations {
+
+CompTranslation LazyEntry(const CompTranslationMap&, const CompUnit&) {
+    throw NotSupportedException("The translation map is not available yet.");
+}
+
+}  // namespace Tarnwell::Lang::Computations
