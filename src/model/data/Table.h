@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,6 +48,15 @@ public:
     // differ from their defaults; none when all of them have their defaults.
     const std::optional<std::string>& ToAttributeString() const { return attributeText_; }
 
+    // The values that the layers above derive from the table (its equation term and texts), kept
+    // with it: made once, default-constructed, on the first call. One type per table: every caller
+    // must ask for the same T.
+    template <typename T>
+    T& Derived() const {
+        std::call_once(derivedOnce_, [this] { derived_ = std::make_shared<T>(); });
+        return *static_cast<T*>(derived_.get());
+    }
+
 protected:
     Table(const TableDescriptor& descriptor, std::vector<double> x, std::vector<double> y,
           std::vector<std::int32_t> ids);
@@ -58,6 +68,8 @@ private:
     std::optional<Environments::Template> template_;
     // The table never changes, so its attribute text is made once, with the table.
     std::optional<std::string> attributeText_;
+    mutable std::once_flag derivedOnce_;
+    mutable std::shared_ptr<void> derived_;
     double epsilon_;
     TableType type_;
     std::int32_t card_;
