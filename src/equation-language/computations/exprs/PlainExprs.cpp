@@ -1,7 +1,6 @@
 // The plain unit expressions: formulas, constants, results, do-actions, references and
 // instances, time, run index and run count.
 #include <stdexcept>
-#include <type_traits>
 
 #include "ConstantExpr.h"
 #include "DiscreteExpr.h"
@@ -183,24 +182,21 @@ CompTranslation TimeExpr::GetTranslation(const CompTranslationMap&) const { retu
 
 CompTermPtr TimeExpr::ToTerm() const { return Terms::IterantTerm::Make(Make()); }
 
-template <typename Kind>
-CompSignal RunQuantityExpr<Kind>::GetSignal() const {
-    return CompSignal{CompType::DiscreteInteger(), CompDimension::Undefined()};
-}
+}  // namespace Tarnwell::Lang::Computations::Exprs
 
-template <typename Kind>
-CompTranslation RunQuantityExpr<Kind>::GetTranslation(const CompTranslationMap&) const {
-    if constexpr (std::is_same_v<Kind, RunIndexKind>) return SimulationBuilder::Return(TOM::RunIndex());
-    else return SimulationBuilder::Return(TOM::RunCount());
-}
+namespace Tarnwell::Lang::Computations {
 
-template <typename Kind>
-CompTermPtr RunQuantityExpr<Kind>::ToTerm() const {
-    return Terms::RunQuantityTerm<Kind>::Make();
-}
+CompSignal RunIndexKind::Signal() { return CompSignal{CompType::DiscreteInteger(), CompDimension::Undefined()}; }
+CompTranslation RunIndexKind::Translation() { return Exprs::SimulationBuilder::Return(Exprs::TOM::RunIndex()); }
+CompTermPtr RunIndexKind::Term() { return Terms::RunQuantityTerm<RunIndexKind>::Make(); }
 
-template class RunQuantityExpr<RunIndexKind>;
-template class RunQuantityExpr<RunCountKind>;
+CompSignal RunCountKind::Signal() { return RunIndexKind::Signal(); }
+CompTranslation RunCountKind::Translation() { return Exprs::SimulationBuilder::Return(Exprs::TOM::RunCount()); }
+CompTermPtr RunCountKind::Term() { return Terms::RunQuantityTerm<RunCountKind>::Make(); }
+
+}  // namespace Tarnwell::Lang::Computations
+
+namespace Tarnwell::Lang::Computations::Exprs {
 
 // ---- InitExpr
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "ComputationExpr.h"
+#include "NullaryExpr.h"
 
 namespace Tarnwell::Lang::Computations {
 
@@ -8,40 +8,27 @@ namespace Tarnwell::Lang::Computations {
 struct RunIndexKind {
     static constexpr const char* Text = "runIndex";
     static constexpr const char* Prefix = "(run-index-";
+    // A discrete integer.
+    static CompSignal Signal();
+    static CompTranslation Translation();
+    static CompTermPtr Term();
 };
 struct RunCountKind {
     static constexpr const char* Text = "runCount";
     static constexpr const char* Prefix = "(run-count-";
+    static CompSignal Signal();
+    static CompTranslation Translation();
+    static CompTermPtr Term();
 };
 
 }  // namespace Tarnwell::Lang::Computations
 
 namespace Tarnwell::Lang::Computations::Exprs {
 
-// A quantity of the current run (a discrete integer).
+// A quantity of the current run.
 template <typename Kind>
-class RunQuantityExpr final : public ComputationExpr {
-public:
-    explicit RunQuantityExpr(CompUnit* unit) : unit_(unit) {}
-    static std::shared_ptr<const RunQuantityExpr> Make(CompUnit* unit = nullptr) {
-        return std::make_shared<const RunQuantityExpr>(unit);
-    }
-
-    CompUnit* Unit() const { return unit_; }
-    CompExprPtr GetInitial(CompUnit& u) const override { return Make(&u); }
-    CompExprPtr GetResolvent(CompUnit& u) const override { return Make(&u); }
-    CompSignal GetSignal() const override;
-    CompTranslation GetTranslation(const CompTranslationMap& env) const override;
-    CompTermPtr ToTerm() const override;
-    std::string ToString() const override { return Kind::Text; }
-
-private:
-    CompUnit* unit_;
-};
-
+using RunQuantityExpr = NullaryExpr<Kind>;
 using RunIndexExpr = RunQuantityExpr<RunIndexKind>;
 using RunCountExpr = RunQuantityExpr<RunCountKind>;
-extern template class RunQuantityExpr<RunIndexKind>;
-extern template class RunQuantityExpr<RunCountKind>;
 
 }  // namespace Tarnwell::Lang::Computations::Exprs

@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "AuxiliaryExpr.h"
 #include "SdValueExpr.h"
-#include "UnevaluableExpr.h"
 
 namespace Tarnwell::Lang::Computations::Exprs {
 
@@ -30,8 +30,10 @@ protected:
 // An exponential delay of order N: the delay time is read when the delay is made, the input lazily.
 class DelayNExpr final : public DelayedValueExpr {
 public:
-    class Synch;
-    class Entity;
+    // "(synch)" depends on the value, the input, the delay time and the entity; "(entity)" on the
+    // initial value and the delay time.
+    using Synch = AuxiliaryExpr<DelayNExpr, SynchRole>;
+    using Entity = AuxiliaryExpr<DelayNExpr, EntityRole>;
 
     DelayNExpr(CompUnit& value, CompUnit& input, CompUnit& delay, CompUnit& synch, CompUnit& entity,
                CompTermPtr initialTerm, std::int32_t order)
@@ -49,30 +51,7 @@ protected:
     const char* Keyword() const override { return "delay"; }
 };
 
-// The delay's "(synch)" unit.
-class DelayNExpr::Synch final : public UnevaluableExpr {
-public:
-    explicit Synch(std::shared_ptr<const DelayNExpr> owner) : owner_(std::move(owner)) {}
-    const DelayNExpr& Owner() const { return *owner_; }
-    CompExprPtr GetResolvent(CompUnit& u) const override;
-    CompSignal GetSignal() const override;
-    std::string ToString() const override { return "(... the delay synchronization unit ...)"; }
-
-private:
-    std::shared_ptr<const DelayNExpr> owner_;
-};
-
-// The delay's "(entity)" unit.
-class DelayNExpr::Entity final : public UnevaluableExpr {
-public:
-    explicit Entity(std::shared_ptr<const DelayNExpr> owner) : owner_(std::move(owner)) {}
-    const DelayNExpr& Owner() const { return *owner_; }
-    CompExprPtr GetResolvent(CompUnit& u) const override;
-    CompSignal GetSignal() const override;
-    std::string ToString() const override { return "(... the delay entity unit ...)"; }
-
-private:
-    std::shared_ptr<const DelayNExpr> owner_;
-};
+extern template class AuxiliaryExpr<DelayNExpr, SynchRole>;
+extern template class AuxiliaryExpr<DelayNExpr, EntityRole>;
 
 }  // namespace Tarnwell::Lang::Computations::Exprs

@@ -1,6 +1,6 @@
 #pragma once
+#include "AuxiliaryExpr.h"
 #include "SdValueExpr.h"
-#include "UnevaluableExpr.h"
 
 namespace Tarnwell::Lang::Computations::Exprs {
 
@@ -8,8 +8,10 @@ namespace Tarnwell::Lang::Computations::Exprs {
 // the integral is allowed, from the initial value.
 class IntegExpr final : public SdValueExpr {
 public:
-    class Synch;
-    class Entity;
+    // The "(synch)" unit depends on the derivative, the value and the entity; the "(entity)" unit on
+    // the initial value.
+    using Synch = AuxiliaryExpr<IntegExpr, SynchRole>;
+    using Entity = AuxiliaryExpr<IntegExpr, EntityRole>;
 
     IntegExpr(CompUnit& value, CompUnit& diff, CompUnit& synch, CompUnit& entity, CompTermPtr initialTerm)
         : SdValueExpr(value, synch, entity, std::move(initialTerm)), diff_(&diff) {}
@@ -32,30 +34,7 @@ private:
     CompUnit* diff_;
 };
 
-// The integral's "(synch)" unit: it depends on the derivative, the value and the entity.
-class IntegExpr::Synch final : public UnevaluableExpr {
-public:
-    explicit Synch(std::shared_ptr<const IntegExpr> owner) : owner_(std::move(owner)) {}
-    const IntegExpr& Owner() const { return *owner_; }
-    CompExprPtr GetResolvent(CompUnit& u) const override;
-    CompSignal GetSignal() const override;
-    std::string ToString() const override { return "(... integral synchronization unit ...)"; }
-
-private:
-    std::shared_ptr<const IntegExpr> owner_;
-};
-
-// The integral's "(entity)" unit: it depends on the initial value.
-class IntegExpr::Entity final : public UnevaluableExpr {
-public:
-    explicit Entity(std::shared_ptr<const IntegExpr> owner) : owner_(std::move(owner)) {}
-    const IntegExpr& Owner() const { return *owner_; }
-    CompExprPtr GetResolvent(CompUnit& u) const override;
-    CompSignal GetSignal() const override;
-    std::string ToString() const override { return "(... integral entity unit ...)"; }
-
-private:
-    std::shared_ptr<const IntegExpr> owner_;
-};
+extern template class AuxiliaryExpr<IntegExpr, SynchRole>;
+extern template class AuxiliaryExpr<IntegExpr, EntityRole>;
 
 }  // namespace Tarnwell::Lang::Computations::Exprs

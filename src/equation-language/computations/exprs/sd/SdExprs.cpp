@@ -1,4 +1,7 @@
 // The expressions of integrals, delays and smoothings and of their auxiliary units.
+#include <type_traits>
+#include <vector>
+
 #include "DelayNExpr.h"
 #include "IntegExpr.h"
 #include "SmoothNExpr.h"
@@ -28,22 +31,6 @@ bool IsScalarUnit(const CompUnit& u) { return CompType::IsScalar(u.Signal().Type
 void Check(bool holds) {
     if (!holds) ThrowInvalidState();
 }
-
-// The dependencies of a delay's or smoothing's "(synch)" unit, and its signal.
-CompExprPtr ResolveDelayedSynch(const DelayedValueExpr& owner, CompUnit& u, const CompExprPtr& self) {
-    Check(&u == &owner.SynchUnit());
-    u.Inputs().Add(owner.Value());
-    u.Inputs().Add(owner.Input());
-    u.Inputs().Add(owner.Delay());
-    u.Inputs().Add(owner.EntityUnit());
-    return self;
-}
-
-CompSignal DelayedSynchSignal(const DelayedValueExpr& owner) {
-    return ScalarOr(IsScalarUnit(owner.Input()) && IsScalarUnit(owner.Delay()));
-}
-
-CompSignal EntitySignal() { return CompSignal{CompType::Entity(), CompDimension::Undefined()}; }
 
 }  // namespace
 
@@ -115,24 +102,6 @@ CompTranslation IntegExpr::GetTranslation(const CompTranslationMap& env) const {
 
 CompTermPtr IntegExpr::ToTerm() const { return Terms::IntegTerm::Make(ResolvedTermOf(*diff_), InitialValueTerm()); }
 
-CompExprPtr IntegExpr::Synch::GetResolvent(CompUnit& u) const {
-    Check(&u == &owner_->SynchUnit());
-    u.Inputs().Add(owner_->Diff());
-    u.Inputs().Add(owner_->Value());
-    u.Inputs().Add(owner_->EntityUnit());
-    return Self();
-}
-
-CompSignal IntegExpr::Synch::GetSignal() const { return ScalarOr(IsScalarUnit(owner_->Diff())); }
-
-CompExprPtr IntegExpr::Entity::GetResolvent(CompUnit& u) const {
-    Check(&u == &owner_->EntityUnit());
-    u.Inputs().Add(owner_->ValueInitial());
-    return Self();
-}
-
-CompSignal IntegExpr::Entity::GetSignal() const { return EntitySignal(); }
-
 // ---- delayN
 
 CompSignal DelayNExpr::GetSignal() const { return ScalarOr(IsScalarUnit(*valueInitial_) && IsScalarUnit(*delay_)); }
@@ -151,19 +120,6 @@ CompTermPtr DelayNExpr::ToTerm() const {
     return Terms::DelayNTerm::Make(ResolvedTermOf(*input_), ResolvedTermOf(*delay_), InitialValueTerm(), order_);
 }
 
-CompExprPtr DelayNExpr::Synch::GetResolvent(CompUnit& u) const { return ResolveDelayedSynch(*owner_, u, Self()); }
-
-CompSignal DelayNExpr::Synch::GetSignal() const { return DelayedSynchSignal(*owner_); }
-
-CompExprPtr DelayNExpr::Entity::GetResolvent(CompUnit& u) const {
-    Check(&u == &owner_->EntityUnit());
-    u.Inputs().Add(owner_->ValueInitial());
-    u.Inputs().Add(owner_->Delay());
-    return Self();
-}
-
-CompSignal DelayNExpr::Entity::GetSignal() const { return EntitySignal(); }
-
 // ---- smoothN
 
 CompSignal SmoothNExpr::GetSignal() const { return ScalarOr(IsScalarUnit(*valueInitial_)); }
@@ -180,16 +136,83 @@ CompTermPtr SmoothNExpr::ToTerm() const {
     return Terms::SmoothNTerm::Make(ResolvedTermOf(*input_), ResolvedTermOf(*delay_), InitialValueTerm(), order_);
 }
 
-CompExprPtr SmoothNExpr::Synch::GetResolvent(CompUnit& u) const { return ResolveDelayedSynch(*owner_, u, Self()); }
+// ---- the auxiliary units
 
-CompSignal SmoothNExpr::Synch::GetSignal() const { return DelayedSynchSignal(*owner_); }
+namespace {
 
-CompExprPtr SmoothNExpr::Entity::GetResolvent(CompUnit& u) const {
-    Check(&u == &owner_->EntityUnit());
-    u.Inputs().Add(owner_->ValueInitial());
+// What tells the six auxiliary expressions apart.
+template <typename O, typename Role>
+struct Aux;
+
+template <>
+struct Aux<IntegExpr, SynchRole> {
+    static constexpr const char* Text = "(... integral synchronization unit ...)";
+    static std::vector<CompUnit*> Inputs(const IntegExpr& o) { return {&o.Diff(), &o.Value(), &o.EntityUnit()}; }
+    static bool Scalar(const IntegExpr& o) { return IsScalarUnit(o.Diff()); }
+};
+template <>
+struct Aux<IntegExpr, EntityRole> {
+    static constexpr const char* Text = "(... integral entity unit ...)";
+    static std::vector<CompUnit*> Inputs(const IntegExpr& o) { return {&o.ValueInitial()}; }
+};
+
+// A delay's and a smoothing's "(synch)" alike.
+struct DelayedSynch {
+    static std::vector<CompUnit*> Inputs(const DelayedValueExpr& o) {
+        return {&o.Value(), &o.Input(), &o.Delay(), &o.EntityUnit()};
+    }
+    static bool Scalar(const DelayedValueExpr& o) { return IsScalarUnit(o.Input()) && IsScalarUnit(o.Delay()); }
+};
+template <>
+struct Aux<DelayNExpr, SynchRole> : DelayedSynch {
+    static constexpr const char* Text = "(... the delay synchronization unit ...)";
+};
+template <>
+struct Aux<DelayNExpr, EntityRole> {
+    static constexpr const char* Text = "(... the delay entity unit ...)";
+    static std::vector<CompUnit*> Inputs(const DelayNExpr& o) { return {&o.ValueInitial(), &o.Delay()}; }
+};
+template <>
+struct Aux<SmoothNExpr, SynchRole> : DelayedSynch {
+    static constexpr const char* Text = "(... the smooth synchronization unit ...)";
+};
+template <>
+struct Aux<SmoothNExpr, EntityRole> {
+    static constexpr const char* Text = "(... the smooth entity unit ...)";
+    static std::vector<CompUnit*> Inputs(const SmoothNExpr& o) { return {&o.ValueInitial()}; }
+};
+
+template <typename Role>
+CompUnit& RoleUnit(const SdValueExpr& o) {
+    if constexpr (std::is_same_v<Role, SynchRole>) return o.SynchUnit();
+    else return o.EntityUnit();
+}
+
+}  // namespace
+
+template <typename O, typename Role>
+CompExprPtr AuxiliaryExpr<O, Role>::GetResolvent(CompUnit& u) const {
+    Check(&u == &RoleUnit<Role>(*owner_));
+    for (CompUnit* x : Aux<O, Role>::Inputs(*owner_)) u.Inputs().Add(*x);
     return Self();
 }
 
-CompSignal SmoothNExpr::Entity::GetSignal() const { return EntitySignal(); }
+template <typename O, typename Role>
+CompSignal AuxiliaryExpr<O, Role>::GetSignal() const {
+    if constexpr (std::is_same_v<Role, SynchRole>) return ScalarOr(Aux<O, Role>::Scalar(*owner_));
+    else return CompSignal{CompType::Entity(), CompDimension::Undefined()};
+}
+
+template <typename O, typename Role>
+std::string AuxiliaryExpr<O, Role>::ToString() const {
+    return Aux<O, Role>::Text;
+}
+
+template class AuxiliaryExpr<IntegExpr, SynchRole>;
+template class AuxiliaryExpr<IntegExpr, EntityRole>;
+template class AuxiliaryExpr<DelayNExpr, SynchRole>;
+template class AuxiliaryExpr<DelayNExpr, EntityRole>;
+template class AuxiliaryExpr<SmoothNExpr, SynchRole>;
+template class AuxiliaryExpr<SmoothNExpr, EntityRole>;
 
 }  // namespace Tarnwell::Lang::Computations::Exprs

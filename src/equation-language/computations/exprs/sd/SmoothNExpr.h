@@ -6,8 +6,10 @@ namespace Tarnwell::Lang::Computations::Exprs {
 // Exponential smoothing of order N: both the input and the smoothing time are read lazily.
 class SmoothNExpr final : public DelayedValueExpr {
 public:
-    class Synch;
-    class Entity;
+    // "(synch)" depends on the value, the input, the smoothing time and the entity; "(entity)" on
+    // the initial value.
+    using Synch = AuxiliaryExpr<SmoothNExpr, SynchRole>;
+    using Entity = AuxiliaryExpr<SmoothNExpr, EntityRole>;
 
     SmoothNExpr(CompUnit& value, CompUnit& input, CompUnit& delay, CompUnit& synch, CompUnit& entity,
                 CompTermPtr initialTerm, std::int32_t order)
@@ -25,30 +27,7 @@ protected:
     const char* Keyword() const override { return "smooth"; }
 };
 
-// The smoothing's "(synch)" unit.
-class SmoothNExpr::Synch final : public UnevaluableExpr {
-public:
-    explicit Synch(std::shared_ptr<const SmoothNExpr> owner) : owner_(std::move(owner)) {}
-    const SmoothNExpr& Owner() const { return *owner_; }
-    CompExprPtr GetResolvent(CompUnit& u) const override;
-    CompSignal GetSignal() const override;
-    std::string ToString() const override { return "(... the smooth synchronization unit ...)"; }
-
-private:
-    std::shared_ptr<const SmoothNExpr> owner_;
-};
-
-// The smoothing's "(entity)" unit.
-class SmoothNExpr::Entity final : public UnevaluableExpr {
-public:
-    explicit Entity(std::shared_ptr<const SmoothNExpr> owner) : owner_(std::move(owner)) {}
-    const SmoothNExpr& Owner() const { return *owner_; }
-    CompExprPtr GetResolvent(CompUnit& u) const override;
-    CompSignal GetSignal() const override;
-    std::string ToString() const override { return "(... the smooth entity unit ...)"; }
-
-private:
-    std::shared_ptr<const SmoothNExpr> owner_;
-};
+extern template class AuxiliaryExpr<SmoothNExpr, SynchRole>;
+extern template class AuxiliaryExpr<SmoothNExpr, EntityRole>;
 
 }  // namespace Tarnwell::Lang::Computations::Exprs

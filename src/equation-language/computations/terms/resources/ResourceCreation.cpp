@@ -33,61 +33,23 @@ CompTranslation CreateStorage(const TranslationOption& c) {
 }
 }  // namespace PendingEntity
 
-// What tells the three entities apart.
-template <typename Kind>
-struct Entity;
-
-template <>
-struct Entity<QueueEntity> {
-    static constexpr const char* Prefix = "(create-queue-";
-    static constexpr const char* Text = "Queue.create()";
-    static const CompTypePtr& Type() { return CompType::Queue(); }
-    static CompTranslation Create() { return PendingEntity::CreateQueue(); }
-};
-
-template <>
-struct Entity<FacilityEntity> {
-    static constexpr const char* Prefix = "(create-facility-";
-    static constexpr const char* Text = "Facility.create()";
-    static const CompTypePtr& Type() { return CompType::DictionaryFacility(); }
-    static CompTranslation Create() { return PendingEntity::CreateFacility(); }
-};
-
-template <>
-struct Entity<MatchChainEntity> {
-    static constexpr const char* Prefix = "(create-match-chain-";
-    static constexpr const char* Text = "MatchChain.create()";
-    static const CompTypePtr& Type() { return CompType::MatchChain(); }
-    static CompTranslation Create() { return PendingEntity::CreateMatchChain(); }
-};
-
 }  // namespace
+
+CompSignal QueueEntity::Signal() { return CompSignal{CompType::Queue(), CompDimension::Undefined()}; }
+CompTranslation QueueEntity::Translation() { return PendingEntity::CreateQueue(); }
+CompTermPtr QueueEntity::Term() { return Terms::CreateQueueTerm::Make(); }
+
+CompSignal FacilityEntity::Signal() { return CompSignal{CompType::DictionaryFacility(), CompDimension::Undefined()}; }
+CompTranslation FacilityEntity::Translation() { return PendingEntity::CreateFacility(); }
+CompTermPtr FacilityEntity::Term() { return Terms::CreateFacilityTerm::Make(); }
+
+CompSignal MatchChainEntity::Signal() { return CompSignal{CompType::MatchChain(), CompDimension::Undefined()}; }
+CompTranslation MatchChainEntity::Translation() { return PendingEntity::CreateMatchChain(); }
+CompTermPtr MatchChainEntity::Term() { return Terms::CreateMatchChainTerm::Make(); }
 
 namespace Exprs {
 
-template <typename Kind>
-CompSignal CreateEntityExpr<Kind>::GetSignal() const {
-    return CompSignal{Entity<Kind>::Type(), CompDimension::Undefined()};
-}
 
-template <typename Kind>
-CompTranslation CreateEntityExpr<Kind>::GetTranslation(const CompTranslationMap&) const {
-    return Entity<Kind>::Create();
-}
-
-template <typename Kind>
-CompTermPtr CreateEntityExpr<Kind>::ToTerm() const {
-    return Terms::CreateEntityTerm<Kind>::Make();
-}
-
-template <typename Kind>
-std::string CreateEntityExpr<Kind>::ToString() const {
-    return Entity<Kind>::Text;
-}
-
-template class CreateEntityExpr<QueueEntity>;
-template class CreateEntityExpr<FacilityEntity>;
-template class CreateEntityExpr<MatchChainEntity>;
 
 CompTypePtr CreateStorageExpr::GetType(const CompTypePtr& capacity) {
     return CompType::IsScalar(capacity.get()) ? CompType::Storage() : Types::InstructionType::Error();
@@ -119,7 +81,7 @@ namespace Terms {
 
 template <typename Kind>
 ExpansionClass& CreateEntityTerm<Kind>::Expansion() {
-    static ExpansionClass c(HiddenSpaceKind::Dependent, Entity<Kind>::Prefix);
+    static ExpansionClass c(HiddenSpaceKind::Dependent, Kind::Prefix);
     return c;
 }
 
@@ -130,7 +92,7 @@ CompTermPtr CreateEntityTerm<Kind>::GetFixedTerm(CompUnit& u) {
 
 template <typename Kind>
 std::string CreateEntityTerm<Kind>::ToString() const {
-    return Entity<Kind>::Text;
+    return Kind::Text;
 }
 
 template class CreateEntityTerm<QueueEntity>;

@@ -20,6 +20,9 @@ protected:
           step_(std::move(step)) {}
     // "name(" stream ", " rate ", " initial ", " factor ")".
     std::string Text(const char* name) const;
+    // The hidden units (dt), (df), (stream), (rate), (factor), (accum) and, when stepwise, (beta) of a
+    // new space of cls, each an input of u; the term over them that u computes.
+    CompTermPtr Expand(CompUnit& u, ExpansionClass& cls, bool stepwise) const;
 
     CompTermPtr stream_;
     CompTermPtr rate_;

@@ -55,10 +55,16 @@ void SetValue(CompUnit& value, const CompExprPtr& e) {
     value.SetRawExpr(e);
 }
 
-// A delay or smoothing: the units made, their expressions set, a reference to the value returned.
+// A delay or smoothing: its group made, the expressions set, a reference to the value returned. A
+// smoothing keeps its time as "(value)" beside the input; a delay as "(delay)" in the main space.
 template <typename Expr>
-CompTermPtr ExpandDelayed(CompUnit& u, CompUnit& value, CompUnit& input, CompUnit& delay, CompUnit& synch,
-                          CompUnit& entity, const DelayedTerm& t) {
+CompTermPtr ExpandDelayed(CompUnit& u, ExpansionClass& cls, const DelayedTerm& t, bool smoothing) {
+    Group g(u, cls, smoothing ? ".(delay)" : ".(diff)");
+    CompUnit& input = Allocate(g.Delayed, "(input)");
+    CompUnit& delay = smoothing ? Allocate(g.Delayed, "(value)") : Allocate(g.Main, "(delay)");
+    CompUnit& synch = Allocate(g.Singular, "(synch)");
+    CompUnit& entity = Allocate(g.Main, "(entity)");
+    CompUnit& value = Allocate(g.Main, "(value)");
     TouchValue(u, value);
     auto e = Expr::Make(value, input, delay, synch, entity, t.Initial(), t.Order());
     SetTerm(input, t.Input());
@@ -139,13 +145,7 @@ ExpansionClass& DelayNTerm::Expansion() {
 }
 
 CompTermPtr DelayNTerm::GetResolvent(CompUnit& u) const {
-    Group g(u, Expansion(), ".(diff)");
-    CompUnit& input = Allocate(g.Delayed, "(input)");
-    CompUnit& delay = Allocate(g.Main, "(delay)");
-    CompUnit& synch = Allocate(g.Singular, "(synch)");
-    CompUnit& entity = Allocate(g.Main, "(entity)");
-    CompUnit& value = Allocate(g.Main, "(value)");
-    return ExpandDelayed<Exprs::DelayNExpr>(u, value, input, delay, synch, entity, *this);
+    return ExpandDelayed<Exprs::DelayNExpr>(u, Expansion(), *this, false);
 }
 
 ExpansionClass& SmoothNTerm::Expansion() {
@@ -154,16 +154,29 @@ ExpansionClass& SmoothNTerm::Expansion() {
 }
 
 CompTermPtr SmoothNTerm::GetResolvent(CompUnit& u) const {
-    Group g(u, Expansion(), ".(delay)");
-    CompUnit& input = Allocate(g.Delayed, "(input)");
-    CompUnit& delay = Allocate(g.Delayed, "(value)");
-    CompUnit& synch = Allocate(g.Singular, "(synch)");
-    CompUnit& entity = Allocate(g.Main, "(entity)");
-    CompUnit& value = Allocate(g.Main, "(value)");
-    return ExpandDelayed<Exprs::SmoothNExpr>(u, value, input, delay, synch, entity, *this);
+    return ExpandDelayed<Exprs::SmoothNExpr>(u, Expansion(), *this, true);
 }
 
 // ---- npv and npve
+
+CompTermPtr PresentValueTerm::Expand(CompUnit& u, ExpansionClass& cls, bool stepwise) const {
+    CompSubSpace& space = cls.OpenSpace(u);
+    PresentValueUnits v(space);
+    CompUnit* beta = stepwise ? &Allocate(space, "(beta)") : nullptr;
+    v.AddTo(u);
+    if (beta) u.Inputs().Add(*beta);
+    // df decays at the rate, continuously or, divided by beta, in steps.
+    CompTermPtr decay = Mult(Neg(Ref(v.Df)), Ref(v.Rate));
+    SetTerm(v.Dt, step_);
+    SetTerm(v.Df, beta ? IntegTerm::Make(Div(std::move(decay), Ref(*beta)), Div(One(), Ref(*beta)))
+                       : IntegTerm::Make(std::move(decay), One()));
+    SetTerm(v.Stream, stream_);
+    SetTerm(v.Rate, rate_);
+    SetTerm(v.Factor, factor_);
+    SetTerm(v.Accum, IntegTerm::Make(Mult(Ref(v.Stream), Ref(v.Df)), initial_));
+    if (beta) SetTerm(*beta, Add(One(), Mult(Ref(v.Rate), Ref(v.Dt))));
+    return v.Result();
+}
 
 std::string PresentValueTerm::Text(const char* name) const {
     return Cat({name, "(", TextOf(stream_), ", ", TextOf(rate_), ", ", TextOf(initial_), ", ", TextOf(factor_), ")"});
@@ -174,17 +187,7 @@ ExpansionClass& NpvTerm::Expansion() {
     return c;
 }
 
-CompTermPtr NpvTerm::GetResolvent(CompUnit& u) const {
-    PresentValueUnits v(Expansion().OpenSpace(u));
-    v.AddTo(u);
-    SetTerm(v.Dt, step_);
-    SetTerm(v.Df, IntegTerm::Make(Mult(Neg(Ref(v.Df)), Ref(v.Rate)), One()));
-    SetTerm(v.Stream, stream_);
-    SetTerm(v.Rate, rate_);
-    SetTerm(v.Factor, factor_);
-    SetTerm(v.Accum, IntegTerm::Make(Mult(Ref(v.Stream), Ref(v.Df)), initial_));
-    return v.Result();
-}
+CompTermPtr NpvTerm::GetResolvent(CompUnit& u) const { return Expand(u, Expansion(), false); }
 
 // (w + h s) f
 CompTermPtr NpvTerm::GetInitial(CompUnit& u) const {
@@ -196,21 +199,7 @@ ExpansionClass& NpveTerm::Expansion() {
     return c;
 }
 
-CompTermPtr NpveTerm::GetResolvent(CompUnit& u) const {
-    CompSubSpace& space = Expansion().OpenSpace(u);
-    PresentValueUnits v(space);
-    CompUnit& beta = Allocate(space, "(beta)");
-    v.AddTo(u);
-    u.Inputs().Add(beta);
-    SetTerm(v.Dt, step_);
-    SetTerm(v.Df, IntegTerm::Make(Div(Mult(Neg(Ref(v.Df)), Ref(v.Rate)), Ref(beta)), Div(One(), Ref(beta))));
-    SetTerm(v.Stream, stream_);
-    SetTerm(v.Rate, rate_);
-    SetTerm(v.Factor, factor_);
-    SetTerm(v.Accum, IntegTerm::Make(Mult(Ref(v.Stream), Ref(v.Df)), initial_));
-    SetTerm(beta, Add(One(), Mult(Ref(v.Rate), Ref(v.Dt))));
-    return v.Result();
-}
+CompTermPtr NpveTerm::GetResolvent(CompUnit& u) const { return Expand(u, Expansion(), true); }
 
 // (w + h s / (1 + r h)) f
 CompTermPtr NpveTerm::GetInitial(CompUnit& u) const {
