@@ -107,8 +107,8 @@ TEST_F(SdFixture, IntegWithoutDerivativeLeavesDiffWithoutExpression) {
     const auto& integ = dynamic_cast<const Exprs::IntegExpr&>(*value.Resolvent());
     EXPECT_EQ(integ.Diff().RawExprField(), nullptr);
     EXPECT_FALSE(integ.Diff().IsDefined());
-    const auto& back = dynamic_cast<const IntegTerm&>(*integ.ToTerm());
-    EXPECT_EQ(back.Derivative(), nullptr);
+    const CompTermPtr term = integ.ToTerm();
+    EXPECT_EQ(dynamic_cast<const IntegTerm&>(*term).Derivative(), nullptr);
 }
 
 TEST_F(SdFixture, DelaysAndSmoothingsPlaceTheirUnits) {
