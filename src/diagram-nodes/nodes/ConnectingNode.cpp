@@ -6,17 +6,17 @@
 #include "Tarnwell.Diagrams.Controls/rendering/RenderingZOrder.h"
 #include "Tarnwell.Diagrams.Controls/rendering/Stepper.h"
 #include "Tarnwell.Diagrams/primitives/PrimitiveModules.h"
+#include "diagram-nodes/nodes/ConnectorMath.h"
 #include "platform/InvalidOperationException.h"
 
 namespace Tarnwell::Diagrams::Nodes {
 
 namespace R = Controls::Rendering;
+using ConnectorMath::In;
 using Geometric::Rect;
 using S = ConnectionState;
 
 namespace {
-
-bool In(S s, std::initializer_list<S> states) { return std::find(states.begin(), states.end(), s) != states.end(); }
 
 Rect SpanOf(const Utils::PointD& a, const Utils::PointD& b) {
     const double x = std::min(a.X, b.X), y = std::min(a.Y, b.Y);

@@ -5,12 +5,15 @@
 
 #include "Tarnwell.Diagrams.Controls/rendering/RenderingZOrder.h"
 #include "Tarnwell.Diagrams.Controls/rendering/Stepper.h"
+#include "diagram-nodes/nodes/ConnectorMath.h"
 #include "model/utils/SystemSolver.h"
 #include "platform/InvalidOperationException.h"
 
 namespace Tarnwell::Diagrams::Nodes {
 
 namespace R = Controls::Rendering;
+using ConnectorMath::Grow;
+using ConnectorMath::Join;
 using Layers::CurveLayerMember;
 using S = ConnectionState;
 using Utils::PointD;
@@ -20,14 +23,6 @@ using Geometric::Rect;
 namespace {
 
 constexpr double Pi = std::numbers::pi;
-
-Rect Grow(const Rect& r, double by) { return {r.X - by, r.Y - by, r.Width + 2 * by, r.Height + 2 * by}; }
-
-// Joins r to the bounds; empty bounds (no width and no height) are replaced.
-Rect Join(const Rect& bounds, const Rect& r) {
-    if (bounds.Width == 0 && bounds.Height == 0) return r;
-    return bounds.Union(r);
-}
 
 // (x, y) with v = x·d + y·perp(d).
 bool InChord(const PointD& d, const PointD& v, double& x, double& y) {

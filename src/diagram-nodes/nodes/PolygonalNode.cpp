@@ -7,11 +7,15 @@
 #include "Tarnwell.Diagrams.Controls/rendering/Stepper.h"
 #include "Tarnwell.Diagrams/graphs/GraphScopes.h"
 #include "Tarnwell.Diagrams/primitives/PrimitiveModules.h"
+#include "diagram-nodes/nodes/ConnectorMath.h"
 #include "platform/InvalidOperationException.h"
 
 namespace Tarnwell::Diagrams::Nodes {
 
 namespace R = Controls::Rendering;
+using ConnectorMath::Grow;
+using ConnectorMath::Join;
+using ConnectorMath::In;
 using Geometric::Point;
 using Geometric::Rect;
 using Layers::Polygonal::PolygonalLayerMember;
@@ -21,15 +25,6 @@ using Utils::PointD;
 namespace {
 
 constexpr double Tiny = 0.000001;
-
-Rect Join(const Rect& bounds, const Rect& r) {
-    if (bounds.Width == 0 && bounds.Height == 0) return r;
-    return bounds.Union(r);
-}
-
-Rect Grow(const Rect& r, double by) { return {r.X - by, r.Y - by, r.Width + 2 * by, r.Height + 2 * by}; }
-
-bool In(S s, std::initializer_list<S> states) { return std::find(states.begin(), states.end(), s) != states.end(); }
 
 // The meeting point of the lines through a1, a2 and b1, b2; none for parallel lines.
 std::optional<PointD> Intersect(const PointD& a1, const PointD& a2, const PointD& b1, const PointD& b2) {
