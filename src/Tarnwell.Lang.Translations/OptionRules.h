@@ -1,5 +1,8 @@
 #pragma once
+#include <optional>
+#include <span>
 #include <utility>
+#include <vector>
 
 #include "ElementTypes.h"
 #include "Translation.h"
@@ -23,13 +26,19 @@ TranslationOption Eager(F&& f, const Options&... xs) {
     return Some(f(Get(xs)...));
 }
 
+// An array of eager operands, absent as a whole when any of them is (tested before any is
+// unwrapped); otherwise the translations in order.
+std::optional<std::vector<Translation>> EagerAll(std::span<const TranslationOption> xs);
+
 // A lazy operand mapped, not run: SomeTranslation t gives t, anything else the fallback, which
 // must live as long as the program (the defaults below do).
 SimulationOf<Translation> Lazy(SimulationOf<TranslationOption> x, const Translation& fallback);
 
-// The defaults of lazy operands: the constant double 0.0 and the constant false.
+// The defaults of lazy operands: the constant double 0.0, the constant false, and the chain that
+// terminates every transact.
 const Translation& DoubleZero();
 const Translation& BooleanFalse();
+const Translation& TerminatingChain();
 
 // The simulation of an absent result, the same in every run.
 const SimulationOf<TranslationOption>& NoneInEveryRun();

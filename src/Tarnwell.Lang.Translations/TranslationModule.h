@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "Arrays/ArrayTranslations.h"
+#include "Discrete/DiscreteTranslations.h"
 #include "ElementTypes.h"
 #include "RandomTable.h"
 #include "Translation.h"

@@ -5,6 +5,7 @@
 #include <variant>
 #include <vector>
 
+#include "Discrete/BlockChainTranslationModule.h"
 #include "ModelMessages.h"
 #include "OptionRules.h"
 #include "Simulation.Quendel/SimulationModule.h"
@@ -110,12 +111,9 @@ TranslationOption StepwiseTable(const TranslationOption& table) { return Eager(M
 
 TranslationOption Apply(const TranslationOption& table, std::span<const TranslationOption> arguments) {
     if (!IsSome(table)) return TranslationOption::None();
-    for (const TranslationOption& argument : arguments)
-        if (!IsSome(argument)) return TranslationOption::None();
-    std::vector<Translation> unwrapped;
-    unwrapped.reserve(arguments.size());
-    for (const TranslationOption& argument : arguments) unwrapped.push_back(Get(argument));
-    return Some(M::Apply(Get(table), unwrapped));
+    auto unwrapped = Detail::OptionRules::EagerAll(arguments);
+    if (!unwrapped) return TranslationOption::None();
+    return Some(M::Apply(Get(table), *unwrapped));
 }
 
 }  // namespace Tarnwell::Lang::Translations::TranslationOptionModule
@@ -138,6 +136,15 @@ struct OrDefault {
 bool IsSome(const TranslationOption& x) { return TranslationOptionModule::IsSome(x); }
 const Translation& Get(const TranslationOption& x) { return TranslationOptionModule::Get(x); }
 
+std::optional<std::vector<Translation>> EagerAll(std::span<const TranslationOption> xs) {
+    for (const TranslationOption& x : xs)
+        if (!IsSome(x)) return std::nullopt;
+    std::vector<Translation> unwrapped;
+    unwrapped.reserve(xs.size());
+    for (const TranslationOption& x : xs) unwrapped.push_back(Get(x));
+    return unwrapped;
+}
+
 SimulationOf<Translation> Lazy(SimulationOf<TranslationOption> x, const Translation& fallback) {
     return ::Simulation::Quendel::SimulationModule::Map(OrDefault{&fallback}, std::move(x));
 }
@@ -150,6 +157,12 @@ const Translation& DoubleZero() {
 const Translation& BooleanFalse() {
     static const Translation no = BooleanTranslation{ConstTranslation(TranslationItem(false))};
     return no;
+}
+
+const Translation& TerminatingChain() {
+    static const Translation chain =
+        BlockChainTranslation{BlockChainDictionaryTranslation{TranslationItem(BlockChainTranslationModule::terminate())}};
+    return chain;
 }
 
 const SimulationOf<TranslationOption>& NoneInEveryRun() {

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <span>
 
+#include "Arrays/ArrayOptions.h"
+#include "Discrete/DiscreteOptions.h"
 #include "ElementTypes.h"
 #include "TranslationModule.h"
 #include "TranslationOption.h"

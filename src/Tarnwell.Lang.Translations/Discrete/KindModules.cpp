@@ -1,0 +1,101 @@
+// The modules of the block chain, generator block, stream and signal kinds.
+#include <utility>
+
+#include "BlockChainTranslationModule.h"
+#include "BlockSteps.h"
+#include "GeneratorBlockTranslationModule.h"
+#include "KindArrays.h"
+#include "Simulation.Quendel.Blocks/BlockModule.h"
+#include "Simulation.Quendel.Blocks/GeneratorBlock.h"
+#include "Simulation.Quendel/EventiveModule.h"
+#include "Simulation.Quendel/ProcModule.h"
+#include "Simulation.Quendel/StreamBuilder.h"
+#include "Simulation.Quendel/StreamModule.h"
+#include "SignalTranslationModule.h"
+#include "StreamTranslationModule.h"
+
+namespace Tarnwell::Lang::Translations {
+
+namespace Q = ::Simulation::Quendel;
+
+namespace BlockChainTranslationModule {
+
+const BlockChainElement& terminate() { return Q::Blocks::BlockModule::Terminate<AttributeTransact>(); }
+
+BlockChainTranslation arr(std::int32_t startIndex, std::span<const BlockChainTranslation> items) {
+    return Detail::KindArr<BlockChainDictionaryTranslation>(startIndex, items);
+}
+
+BlockChainTranslation nths(const BlockChainTranslation& x, std::span<const std::int32_t> indices) {
+    return Detail::KindNths<BlockChainDictionaryTranslation>(x, indices);
+}
+
+BlockChainElement compose(const BlockElement& block, const BlockChainElement& chain) {
+    return TransactLevel::ComposeSteps(block, chain);
+}
+
+BlockChainTranslation compose(const BlockTranslation& block, const BlockChainTranslation& chain) {
+    return BlockChainDictionaryTranslation{TranslationValueModule::lift2(
+        [](const BlockElement& a, const BlockChainElement& b) { return compose(a, b); }, std::get<0>(block).Value,
+        std::get<0>(chain).Value)};
+}
+
+}  // namespace BlockChainTranslationModule
+
+namespace GeneratorBlockTranslationModule {
+
+GeneratorBlockTranslation arr(std::int32_t startIndex, std::span<const GeneratorBlockTranslation> items) {
+    return Detail::KindArr<GeneratorBlockDictionaryTranslation>(startIndex, items);
+}
+
+GeneratorBlockTranslation nths(const GeneratorBlockTranslation& x, std::span<const std::int32_t> indices) {
+    return Detail::KindNths<GeneratorBlockDictionaryTranslation>(x, indices);
+}
+
+GeneratorBlockElement byStream(const StreamElement& stream) {
+    return Q::Blocks::GeneratorBlockModule::ByStream<AttributeMap>(0, stream);
+}
+
+ActionElement run(const GeneratorBlockElement& generator, const BlockChainElement& chain) {
+    return Q::EventiveModule::RunInStartTime(Q::ProcModule::Run(Q::Blocks::BlockModule::Run(chain, generator.Invoke)));
+}
+
+}  // namespace GeneratorBlockTranslationModule
+
+namespace StreamTranslationModule {
+
+StreamTranslation arr(std::int32_t startIndex, std::span<const StreamTranslation> items) {
+    return Detail::KindArr<StreamDictionaryTranslation>(startIndex, items);
+}
+
+StreamTranslation nths(const StreamTranslation& x, std::span<const std::int32_t> indices) {
+    return Detail::KindNths<StreamDictionaryTranslation>(x, indices);
+}
+
+StreamTranslation take(const StreamTranslation& stream, const Parameter<std::int32_t>& count) {
+    StreamElement s = TranslationValueModule::toItem(std::get<0>(stream).Value);
+    StreamElement taken = Q::StreamBuilder::Bind(
+        Q::Proc<std::int32_t>::From(count), [s = std::move(s)](const std::int32_t& n) { return Q::StreamModule::Take(n, s); });
+    return StreamDictionaryTranslation{TranslationItem(std::move(taken))};
+}
+
+const StreamElement& empty() {
+    static const StreamElement& none = *new StreamElement(Q::StreamBuilder::Zero<AttributeArrival>());
+    return none;
+}
+
+}  // namespace StreamTranslationModule
+
+namespace SignalTranslationModule {
+
+SignalTranslation arr(std::int32_t startIndex, std::span<const SignalTranslation> items) {
+    return Detail::KindArr<SignalDictionaryTranslation>(startIndex, items);
+}
+
+SignalTranslation nths(const SignalTranslation& x, std::span<const std::int32_t> indices) {
+    return Detail::KindNths<SignalDictionaryTranslation>(x, indices);
+}
+
+}  // namespace SignalTranslationModule
+
+}  // namespace Tarnwell::Lang::Translations
