@@ -1,15 +1,14 @@
 // The aggregates Min, Max, Sum, Prod and Mean, and the result source of a definition.
-#include <cmath>
 #include <cstdint>
-#include <limits>
+#include <vector>
 
+#include "AggregateFolds.h"
 #include "ArrayMessages.h"
 #include "KindDispatch.h"
 #include "Simulation.Quendel.Results/ResultSourceExtensions.h"
 #include "Simulation.Quendel.Results/ResultSourceModule.h"
 #include "Tarnwell.Lang.Translations/Discrete/EntityTranslationModule.h"
 #include "Tarnwell.Lang.Translations/ModelMessages.h"
-#include "Tarnwell.Lang.Translations/NumericScalars.h"
 #include "Tarnwell.Lang.Translations/TranslationCompModule.h"
 #include "Tarnwell.Lang.Translations/TranslationException.h"
 #include "Tarnwell.Lang.Translations/TranslationModule.h"
@@ -20,68 +19,24 @@ namespace {
 
 using namespace Detail;
 
-struct IntMin {
-    std::int32_t operator()(std::int32_t x, std::int32_t y) const { return y < x ? y : x; }
-};
-struct IntMax {
-    std::int32_t operator()(std::int32_t x, std::int32_t y) const { return y > x ? y : x; }
-};
-// NaN when either is; of two equal values the negative zero wins.
-struct DoubleMin {
-    double operator()(double x, double y) const {
-        if (std::isnan(x) || std::isnan(y)) return std::numeric_limits<double>::quiet_NaN();
-        if (x == y) return std::signbit(x) ? x : y;
-        return y < x ? y : x;
-    }
-};
-// NaN when either is; of two equal values the positive zero wins.
-struct DoubleMax {
-    double operator()(double x, double y) const {
-        if (std::isnan(x) || std::isnan(y)) return std::numeric_limits<double>::quiet_NaN();
-        if (x == y) return std::signbit(x) ? y : x;
-        return y > x ? y : x;
-    }
-};
-
-// The aggregates: the operation and the start value of the integer and the double form.
-struct MinAggregate {
-    using Int = IntMin;
-    using Double = DoubleMin;
-    static constexpr std::int32_t IntStart = std::numeric_limits<std::int32_t>::max();
-    static constexpr double DoubleStart = std::numeric_limits<double>::infinity();
-};
-struct MaxAggregate {
-    using Int = IntMax;
-    using Double = DoubleMax;
-    static constexpr std::int32_t IntStart = std::numeric_limits<std::int32_t>::min();
-    static constexpr double DoubleStart = -std::numeric_limits<double>::infinity();
-};
-struct SumAggregate {
-    using Int = IntAdd;
-    using Double = DoubleAdd;
-    static constexpr std::int32_t IntStart = 0;
-    static constexpr double DoubleStart = 0.0;
-};
-struct ProdAggregate {
-    using Int = IntMult;
-    using Double = DoubleMult;
-    static constexpr std::int32_t IntStart = 1;
-    static constexpr double DoubleStart = 1.0;
-};
-
 Translation DoubleConstant(double x) { return DoubleTranslation{ConstTranslation(TranslationItem(x))}; }
 
-template <typename A>
-Translation Fold(std::span<const Translation> arguments) {
-    using IntOp = typename A::Int;
-    using DoubleOp = typename A::Double;
-    if (arguments.empty()) return DoubleConstant(A::DoubleStart);
+template <typename T, typename Read>
+std::vector<TranslationComp<T>> ReadAll(std::span<const Translation> xs, Read read) {
+    std::vector<TranslationComp<T>> comps;
+    comps.reserve(xs.size());
+    for (const Translation& x : xs) comps.push_back(read(x));
+    return comps;
+}
+
+Translation Fold(Aggregate a, std::span<const Translation> arguments) {
+    if (arguments.empty()) return DoubleConstant(DoubleStart(a));
     if (arguments.size() == 1) {
         const Translation& x = arguments.front();
         switch (x.index()) {
         case BooleanCase:
-        case IntCase: return IntTranslation{TranslationCompModule::fold(IntOp{}, A::IntStart, ToInt(x))};
-        case DoubleCase: return DoubleTranslation{TranslationCompModule::fold(DoubleOp{}, A::DoubleStart, ToDouble(x))};
+        case IntCase: return IntTranslation{FoldInts(a, ToInt(x))};
+        case DoubleCase: return DoubleTranslation{FoldDoubles(a, ToDouble(x))};
         default: throw TranslationException(Messages::NumericValueOrArrayExpected);
         }
     }
@@ -89,16 +44,8 @@ Translation Fold(std::span<const Translation> arguments) {
     for (const Translation& x : arguments.subspan(1)) kind = Sift(kind, x);
     switch (kind.index()) {
     case BooleanCase:
-    case IntCase: {
-        TranslationComp<std::int32_t> state = ConstTranslation(TranslationItem(A::IntStart));
-        for (const Translation& x : arguments) state = TranslationCompModule::lift2(IntOp{}, state, ToInt(x));
-        return IntTranslation{std::move(state)};
-    }
-    case DoubleCase: {
-        TranslationComp<double> state = ConstTranslation(TranslationItem(A::DoubleStart));
-        for (const Translation& x : arguments) state = TranslationCompModule::lift2(DoubleOp{}, state, ToDouble(x));
-        return DoubleTranslation{std::move(state)};
-    }
+    case IntCase: return IntTranslation{CombineInts(a, ReadAll<std::int32_t>(arguments, &ToInt))};
+    case DoubleCase: return DoubleTranslation{CombineDoubles(a, ReadAll<double>(arguments, &ToDouble))};
     default: throw TranslationException(Messages::NumericOperandsExpected);
     }
 }
@@ -114,10 +61,10 @@ template <typename T>
 
 }  // namespace
 
-Translation Min(std::span<const Translation> arguments) { return Fold<MinAggregate>(arguments); }
-Translation Max(std::span<const Translation> arguments) { return Fold<MaxAggregate>(arguments); }
-Translation Sum(std::span<const Translation> arguments) { return Fold<SumAggregate>(arguments); }
-Translation Prod(std::span<const Translation> arguments) { return Fold<ProdAggregate>(arguments); }
+Translation Min(std::span<const Translation> arguments) { return Fold(Aggregate::Min, arguments); }
+Translation Max(std::span<const Translation> arguments) { return Fold(Aggregate::Max, arguments); }
+Translation Sum(std::span<const Translation> arguments) { return Fold(Aggregate::Sum, arguments); }
+Translation Prod(std::span<const Translation> arguments) { return Fold(Aggregate::Prod, arguments); }
 
 Translation Mean(std::span<const Translation> arguments) {
     if (arguments.empty()) return DoubleConstant(0.0);
