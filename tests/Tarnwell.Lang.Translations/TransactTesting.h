@@ -35,15 +35,16 @@ void InBlockRun(F setup) {
     ::Simulation::Quendel::Testing::InProcessRun(std::move(setup), ::Simulation::Quendel::Testing::MakeSpecs(0, 10, 1));
 }
 
-// Starts, in an event at the time, the process of a new transact: it takes the transact, then
-// enters the block with it, as a chain enters its next block. The log gets the value where the
-// block answers, or how the process ended otherwise ("error: <message>", "cancelled"). With
-// cancelFirst the process's cancellation is initiated just before the block is entered.
-template <typename T>
-::Simulation::Quendel::Ref<::Simulation::Quendel::ProcId> Enter(Log& log, const ::Simulation::Quendel::Run& r, double time,
-                                                     TransactElement<T> block, bool cancelFirst = false) {
+// Starts, in an event at the time, the process of a new transact carrying the attributes: it takes
+// the transact, then enters the block with it, as a chain enters its next block, under the
+// continuation that cont makes for the process. With cancelFirst the process's cancellation is
+// initiated just before the block is entered.
+template <typename T, typename MakeCont>
+::Simulation::Quendel::Ref<::Simulation::Quendel::ProcId> StartTransact(const ::Simulation::Quendel::Run& r, double time,
+                                                                        AttributeMap attributes, TransactElement<T> block,
+                                                                        bool cancelFirst, MakeCont cont) {
     namespace Q = ::Simulation::Quendel;
-    AttributeTransact t = Q::Blocks::TransactModule::New(AttributeArrival{AttributeMap::Empty(), time, std::nullopt}, 0);
+    AttributeTransact t = Q::Blocks::TransactModule::New(AttributeArrival{std::move(attributes), time, std::nullopt}, 0);
     auto pid = Q::ProcId::New(&r);
     Q::Proc<T> enter([t, block = std::move(block), cancelFirst](Q::ProcId& id, const Q::ContParams<T>& c,
                                                                  const Q::Point& p) {
@@ -51,13 +52,25 @@ template <typename T>
         block.Invoke(t, id, c, p);
     });
     Q::Proc<T> process = Q::ProcBuilder::Combine(Q::Blocks::TransactModule::Take(t.TransactId), std::move(enter));
-    Q::Testing::At(r, time, 0, [&log, pid, process](const Q::Point& p) {
+    Q::Testing::At(r, time, 0, [pid, process, cont](const Q::Point& p) {
         pid->Prepare(p);
-        auto aux = Q::Testing::Recording<Q::Unit>(log, pid->ContId).Aux;
-        Q::ContParams<T> c{Q::ContFn<T>([&log](const T& x, const Q::Point& q) { Q::Testing::Note(log, ValueText(x), q); }), aux};
+        Q::ContParams<T> c = cont(*pid);
         Q::Trampoline::Drive([&] { process.Invoke(*pid, c, p); });
     });
     return pid;
+}
+
+// The block entered by a new transact without attributes. The log gets the value where the block
+// answers, or how the process ended otherwise ("error: <message>", "cancelled").
+template <typename T>
+::Simulation::Quendel::Ref<::Simulation::Quendel::ProcId> Enter(Log& log, const ::Simulation::Quendel::Run& r, double time,
+                                                     TransactElement<T> block, bool cancelFirst = false) {
+    namespace Q = ::Simulation::Quendel;
+    return StartTransact(r, time, AttributeMap::Empty(), std::move(block), cancelFirst, [&log](Q::ProcId& pid) {
+        auto aux = Q::Testing::Recording<Q::Unit>(log, pid.ContId).Aux;
+        return Q::ContParams<T>{Q::ContFn<T>([&log](const T& x, const Q::Point& q) { Q::Testing::Note(log, ValueText(x), q); }),
+                                aux};
+    });
 }
 
 // The transact-level item of a translation's computation.

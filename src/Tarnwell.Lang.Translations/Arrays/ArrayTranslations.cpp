@@ -51,20 +51,23 @@ Translation SiftAll(const Translation& first, std::span<const Translation> rest)
 
 enum class Query { Length, Low, High };
 
-template <typename Value>
-TranslationComp<std::int32_t> ValueBound(const Value& v, Query q, std::optional<std::int32_t> dim) {
-    using namespace TranslationValueModule;
-    if (dim) {
-        switch (q) {
-        case Query::Length: return ConstTranslation(lengthByDim(v, *dim));
-        case Query::Low: return ConstTranslation(lowByDim(v, *dim));
-        case Query::High: return ConstTranslation(highByDim(v, *dim));
-        }
-    }
+// The six bound functions of one module over its kind X.
+template <typename X, typename R>
+struct BoundFunctions {
+    R (*length)(const X&);
+    R (*low)(const X&);
+    R (*high)(const X&);
+    R (*lengthByDim)(const X&, std::int32_t);
+    R (*lowByDim)(const X&, std::int32_t);
+    R (*highByDim)(const X&, std::int32_t);
+};
+
+template <typename X, typename R>
+R ReadBound(const BoundFunctions<X, R>& f, const X& x, Query q, std::optional<std::int32_t> dim) {
     switch (q) {
-    case Query::Length: return ConstTranslation(length(v));
-    case Query::Low: return ConstTranslation(low(v));
-    case Query::High: return ConstTranslation(high(v));
+    case Query::Length: return dim ? f.lengthByDim(x, *dim) : f.length(x);
+    case Query::Low: return dim ? f.lowByDim(x, *dim) : f.low(x);
+    case Query::High: return dim ? f.highByDim(x, *dim) : f.high(x);
     }
     WrongCase();
 }
@@ -72,54 +75,28 @@ TranslationComp<std::int32_t> ValueBound(const Value& v, Query q, std::optional<
 template <typename T>
 TranslationComp<std::int32_t> CompBound(const TranslationComp<T>& x, Query q, std::optional<std::int32_t> dim) {
     using namespace TranslationCompModule;
-    if (dim) {
-        switch (q) {
-        case Query::Length: return lengthByDim(x, *dim);
-        case Query::Low: return lowByDim(x, *dim);
-        case Query::High: return highByDim(x, *dim);
-        }
-    }
-    switch (q) {
-    case Query::Length: return length(x);
-    case Query::Low: return low(x);
-    case Query::High: return high(x);
-    }
-    WrongCase();
+    using X = TranslationComp<T>;
+    static constexpr BoundFunctions<X, TranslationComp<std::int32_t>> f{&length<T>,      &low<T>,      &high<T>,
+                                                                         &lengthByDim<T>, &lowByDim<T>, &highByDim<T>};
+    return ReadBound(f, x, q, dim);
 }
 
-TranslationComp<std::int32_t> EntityBound(const EntityTranslation& x, Query q, std::optional<std::int32_t> dim) {
-    using namespace EntityTranslationModule;
-    if (dim) {
-        switch (q) {
-        case Query::Length: return lengthByDim(x, *dim);
-        case Query::Low: return lowByDim(x, *dim);
-        case Query::High: return highByDim(x, *dim);
-        }
-    }
-    switch (q) {
-    case Query::Length: return length(x);
-    case Query::Low: return low(x);
-    case Query::High: return high(x);
-    }
-    WrongCase();
+template <typename T>
+TranslationComp<std::int32_t> ValueBound(const TranslationValue<T>& x, Query q, std::optional<std::int32_t> dim) {
+    using namespace TranslationValueModule;
+    using X = TranslationValue<T>;
+    static constexpr BoundFunctions<X, TranslationValue<std::int32_t>> f{&length<T>,      &low<T>,      &high<T>,
+                                                                          &lengthByDim<T>, &lowByDim<T>, &highByDim<T>};
+    return ConstTranslation(ReadBound(f, x, q, dim));
 }
 
-TranslationComp<std::int32_t> EnumBound(const EnumTranslation& x, Query q, std::optional<std::int32_t> dim) {
-    using namespace EnumTranslationModule;
-    if (dim) {
-        switch (q) {
-        case Query::Length: return lengthByDim(x, *dim);
-        case Query::Low: return lowByDim(x, *dim);
-        case Query::High: return highByDim(x, *dim);
-        }
-    }
-    switch (q) {
-    case Query::Length: return length(x);
-    case Query::Low: return low(x);
-    case Query::High: return high(x);
-    }
-    WrongCase();
-}
+constexpr BoundFunctions<EnumTranslation, TranslationComp<std::int32_t>> EnumBounds{
+    &EnumTranslationModule::length,      &EnumTranslationModule::low,      &EnumTranslationModule::high,
+    &EnumTranslationModule::lengthByDim, &EnumTranslationModule::lowByDim, &EnumTranslationModule::highByDim};
+
+constexpr BoundFunctions<EntityTranslation, TranslationComp<std::int32_t>> EntityBounds{
+    &EntityTranslationModule::length,      &EntityTranslationModule::low,      &EntityTranslationModule::high,
+    &EntityTranslationModule::lengthByDim, &EntityTranslationModule::lowByDim, &EntityTranslationModule::highByDim};
 
 Translation Bound(const Translation& x, Query q, std::optional<std::int32_t> dim = std::nullopt) {
     const std::size_t index = x.index();
@@ -127,9 +104,9 @@ Translation Bound(const Translation& x, Query q, std::optional<std::int32_t> dim
         return IntTranslation{WithLevelledKind(index, [&](auto kind) { return CompBound(kind.Read(x), q, dim); })};
     switch (index) {
     case LookupCase: throw TranslationException(Messages::NotForTables);
-    case EnumCase: return IntTranslation{EnumBound(std::get<EnumTranslation>(x), q, dim)};
+    case EnumCase: return IntTranslation{ReadBound(EnumBounds, std::get<EnumTranslation>(x), q, dim)};
     case ActionCase: ActionsPending();
-    case EntityCase: return IntTranslation{EntityBound(std::get<EntityTranslation>(x), q, dim)};
+    case EntityCase: return IntTranslation{ReadBound(EntityBounds, std::get<EntityTranslation>(x), q, dim)};
     default: return IntTranslation{WithPlainPayload(x, [&](const auto& v) { return ValueBound(v, q, dim); })};
     }
 }

@@ -41,28 +41,19 @@ using Q::ProcId;
 
 using HeldChain = RunHeld<SimulationOf<BlockChainElement>>;
 
-struct AdvanceOp {
-    using Value = double;
-    static constexpr std::size_t Arity = 1;
-    static constexpr D::Shape Shape = D::Shape::Wait;
+struct AdvanceOp : D::Operation<double, 1, D::Shape::Wait> {
     void Wait(const AT&, const std::array<Value, 1>& v, ProcId& pid, const ContParams<Unit>& c, const Point& p) const {
         Q::ProcModule::HoldAt(v[0], pid, c, p);
     }
 };
 
-struct PriorityOp {
-    using Value = std::int32_t;
-    static constexpr std::size_t Arity = 1;
-    static constexpr D::Shape Shape = D::Shape::Wait;
+struct PriorityOp : D::Operation<std::int32_t, 1, D::Shape::Wait> {
     void Wait(const AT& t, const std::array<Value, 1>& v, ProcId& pid, const ContParams<Unit>& c, const Point& p) const {
         Q::Blocks::TransactModule::WithPriority(t.TransactId, v[0]).Invoke(pid, c, p);
     }
 };
 
-struct AssignOp {
-    using Value = double;
-    static constexpr std::size_t Arity = 1;
-    static constexpr D::Shape Shape = D::Shape::Transform;
+struct AssignOp : D::Operation<double, 1, D::Shape::Transform> {
     std::string name;
     AT Transform(const AT& t, const std::array<Value, 1>& v, const Point&) const {
         return AT{t.TransactId, t.Value.Add(name, std::any(v[0]))};
@@ -170,7 +161,7 @@ Translation AdvanceBlock(const Translation& delay) { return OneBlock(AdvanceOp{}
 Translation PriorityBlock(const Translation& priority) { return OneBlock(PriorityOp{}, ToInt(priority)); }
 
 Translation AssignmentBlock(const std::string& name, const Translation& value) {
-    return OneBlock(AssignOp{name}, ToDouble(value));
+    return OneBlock(AssignOp{{}, name}, ToDouble(value));
 }
 
 Translation TransactAttribute(const std::string& name) {
@@ -201,24 +192,28 @@ Translation TransferBlock(LazyTranslation chain) {
     return BlockChainTranslation{BlockChainDictionaryTranslation{TranslationValueModule::transferBlock(std::move(payload))}};
 }
 
+namespace {
+
+// An entity block of one integer argument: the entity converted first, then the argument.
+Translation EntityBlock(BlockTranslation (*make)(const EntityTranslation&, const TranslationComp<std::int32_t>&),
+                        const Translation& entity, const Translation& argument) {
+    auto e = ToEntity(entity);
+    return make(e, ToInt(argument));
+}
+
+}  // namespace
+
 Translation QueueBlock(const Translation& entity, const Translation& increment) {
-    auto e = ToEntity(entity);
-    return BlockTranslationModule::queue(e, ToInt(increment));
+    return EntityBlock(&BlockTranslationModule::queue, entity, increment);
 }
-
 Translation DepartBlock(const Translation& entity, const Translation& decrement) {
-    auto e = ToEntity(entity);
-    return BlockTranslationModule::depart(e, ToInt(decrement));
+    return EntityBlock(&BlockTranslationModule::depart, entity, decrement);
 }
-
 Translation EnterBlock(const Translation& entity, const Translation& amount) {
-    auto e = ToEntity(entity);
-    return BlockTranslationModule::enter(e, ToInt(amount));
+    return EntityBlock(&BlockTranslationModule::enter, entity, amount);
 }
-
 Translation LeaveBlock(const Translation& entity, const Translation& amount) {
-    auto e = ToEntity(entity);
-    return BlockTranslationModule::leave(e, ToInt(amount));
+    return EntityBlock(&BlockTranslationModule::leave, entity, amount);
 }
 
 Translation PreemptBlock(const Translation& entity, const Translation& priorityMode, const Translation& removalMode) {

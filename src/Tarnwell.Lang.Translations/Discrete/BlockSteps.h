@@ -157,6 +157,14 @@ enum class Shape {
     Wait,       // a process step that may wait, then passes the transact on
 };
 
+// The traits of an operation: its argument type, their number and its shape.
+template <typename V, std::size_t N, Shape S>
+struct Operation {
+    using Value = V;
+    static constexpr std::size_t Arity = N;
+    static constexpr Detail::Shape Shape = S;
+};
+
 // A block of an operation and its arguments. Op gives Value, Arity, Shape and, by its shape,
 // void Act(t, values, p), AttributeTransact Transform(t, values, p) or
 // void Wait(t, values, pid, ContParams<Unit>, p). For each transact: the cancellation check, the

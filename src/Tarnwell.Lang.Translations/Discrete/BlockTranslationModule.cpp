@@ -36,10 +36,7 @@ using AT = AttributeTransact;
 // The operations of the blocks. Each holds its entity (or what it needs) and is given the values
 // of its arguments for the entering transact.
 
-struct QueueOp {
-    using Value = std::int32_t;
-    static constexpr std::size_t Arity = 1;
-    static constexpr Detail::Shape Shape = Detail::Shape::Act;
+struct QueueOp : Operation<std::int32_t, 1, Detail::Shape::Act> {
     QueueElement queue;
     bool enter;
     void Act(const AT& t, const std::array<Value, 1>& v, const Q::Point& p) const {
@@ -50,19 +47,13 @@ struct QueueOp {
     }
 };
 
-struct LeaveOp {
-    using Value = std::int32_t;
-    static constexpr std::size_t Arity = 1;
-    static constexpr Detail::Shape Shape = Detail::Shape::Act;
+struct LeaveOp : Operation<std::int32_t, 1, Detail::Shape::Act> {
     StorageElement storage;
     void Act(const AT&, const std::array<Value, 1>& v, const Q::Point& p) const { B::StorageModule::LeaveAt(v[0], storage, p); }
 };
 
 // Release (a present false) and return (a present true).
-struct ReleaseOp {
-    using Value = Unit;
-    static constexpr std::size_t Arity = 0;
-    static constexpr Detail::Shape Shape = Detail::Shape::Act;
+struct ReleaseOp : Operation<Unit, 0, Detail::Shape::Act> {
     FacilityElement facility;
     bool preempting;
     void Act(const AT& t, const std::array<Value, 0>&, const Q::Point& p) const {
@@ -70,20 +61,14 @@ struct ReleaseOp {
     }
 };
 
-struct SeizeOp {
-    using Value = Unit;
-    static constexpr std::size_t Arity = 0;
-    static constexpr Detail::Shape Shape = Detail::Shape::Wait;
+struct SeizeOp : Operation<Unit, 0, Detail::Shape::Wait> {
     FacilityElement facility;
     void Wait(const AT& t, const std::array<Value, 0>&, Q::ProcId& pid, const Q::ContParams<Unit>& c, const Q::Point& p) const {
         B::FacilityModule::SeizeAt(t, facility, pid, c, p);
     }
 };
 
-struct EnterOp {
-    using Value = std::int32_t;
-    static constexpr std::size_t Arity = 1;
-    static constexpr Detail::Shape Shape = Detail::Shape::Wait;
+struct EnterOp : Operation<std::int32_t, 1, Detail::Shape::Wait> {
     StorageElement storage;
     void Wait(const AT& t, const std::array<Value, 1>& v, Q::ProcId& pid, const Q::ContParams<Unit>& c,
               const Q::Point& p) const {
@@ -92,10 +77,7 @@ struct EnterOp {
 };
 
 // Assembling (true) or gathering (false) count members of the transact's family.
-struct FamilyOp {
-    using Value = std::int32_t;
-    static constexpr std::size_t Arity = 1;
-    static constexpr Detail::Shape Shape = Detail::Shape::Wait;
+struct FamilyOp : Operation<std::int32_t, 1, Detail::Shape::Wait> {
     bool assemble;
     void Wait(const AT& t, const std::array<Value, 1>& v, Q::ProcId& pid, const Q::ContParams<Unit>& c,
               const Q::Point& p) const {
@@ -104,10 +86,7 @@ struct FamilyOp {
     }
 };
 
-struct MatchOp {
-    using Value = Unit;
-    static constexpr std::size_t Arity = 0;
-    static constexpr Detail::Shape Shape = Detail::Shape::Wait;
+struct MatchOp : Operation<Unit, 0, Detail::Shape::Wait> {
     MatchChainElement chain;
     void Wait(const AT& t, const std::array<Value, 0>&, Q::ProcId& pid, const Q::ContParams<Unit>& c, const Q::Point& p) const {
         B::MatchChainModule::MatchTransact(t.TransactId, chain).Invoke(pid, c, p);
@@ -115,10 +94,7 @@ struct MatchOp {
 };
 
 // The priority mode, then the removal mode; with a transfer chain, a removed owner goes there.
-struct PreemptOp {
-    using Value = bool;
-    static constexpr std::size_t Arity = 2;
-    static constexpr Detail::Shape Shape = Detail::Shape::Wait;
+struct PreemptOp : Operation<bool, 2, Detail::Shape::Wait> {
     FacilityElement facility;
     std::optional<std::pair<BlockChainElement, std::string>> transfer;
     void Wait(const AT& t, const std::array<Value, 2>& v, Q::ProcId& pid, const Q::ContParams<Unit>& c,
@@ -136,10 +112,7 @@ struct PreemptOp {
 };
 
 // Count copies into the chain that the run gives; then the transact goes on.
-struct SplitOp {
-    using Value = std::int32_t;
-    static constexpr std::size_t Arity = 1;
-    static constexpr Detail::Shape Shape = Detail::Shape::Wait;
+struct SplitOp : Operation<std::int32_t, 1, Detail::Shape::Wait> {
     RunHeld<SimulationOf<BlockChainElement>> chain;
     void Wait(const AT& t, const std::array<Value, 1>& v, Q::ProcId& pid, const Q::ContParams<Unit>& c,
               const Q::Point& p) const {
@@ -200,7 +173,7 @@ BlockTranslation Preempting(const EntityTranslation& entity, const TranslationCo
         toItem(EntityOf<FacilityDictionaryTranslation>(entity, Messages::FacilityEntityExpected));
     Argument<bool> p = toItem(Arguments(priorityMode));
     Argument<bool> r = toItem(Arguments(removalMode));
-    D::PreemptOp op{std::move(facility), std::nullopt};
+    D::PreemptOp op{{}, std::move(facility), std::nullopt};
     if (transfer) op.transfer.emplace(toItem(std::get<0>(*transfer->first).Value), std::move(transfer->second));
     return Blocks(TranslationItem(D::MakeOpBlock(std::move(op), {std::move(p), std::move(r)})));
 }
@@ -229,27 +202,27 @@ BlockTranslation compose(const BlockTranslation& first, const BlockTranslation& 
 
 BlockTranslation queue(const EntityTranslation& entity, const TranslationComp<std::int32_t>& increment) {
     auto queues = EntityOf<QueueTranslation>(entity, Messages::QueueEntityExpected);
-    return PerEntityAndArgument(queues, increment, [](const QueueElement& q) { return D::QueueOp{q, true}; });
+    return PerEntityAndArgument(queues, increment, [](const QueueElement& q) { return D::QueueOp{{}, q, true}; });
 }
 
 BlockTranslation depart(const EntityTranslation& entity, const TranslationComp<std::int32_t>& decrement) {
     auto queues = EntityOf<QueueTranslation>(entity, Messages::QueueEntityExpected);
-    return PerEntityAndArgument(queues, decrement, [](const QueueElement& q) { return D::QueueOp{q, false}; });
+    return PerEntityAndArgument(queues, decrement, [](const QueueElement& q) { return D::QueueOp{{}, q, false}; });
 }
 
 BlockTranslation seize(const EntityTranslation& entity) {
     auto facilities = EntityOf<FacilityDictionaryTranslation>(entity, Messages::FacilityEntityExpected);
-    return PerEntity(facilities, [](const FacilityElement& f) { return D::SeizeOp{f}; });
+    return PerEntity(facilities, [](const FacilityElement& f) { return D::SeizeOp{{}, f}; });
 }
 
 BlockTranslation release(const EntityTranslation& entity) {
     auto facilities = EntityOf<FacilityDictionaryTranslation>(entity, Messages::FacilityEntityExpected);
-    return PerEntity(facilities, [](const FacilityElement& f) { return D::ReleaseOp{f, false}; });
+    return PerEntity(facilities, [](const FacilityElement& f) { return D::ReleaseOp{{}, f, false}; });
 }
 
 BlockTranslation return_(const EntityTranslation& entity) {
     auto facilities = EntityOf<FacilityDictionaryTranslation>(entity, Messages::FacilityEntityExpected);
-    return PerEntity(facilities, [](const FacilityElement& f) { return D::ReleaseOp{f, true}; });
+    return PerEntity(facilities, [](const FacilityElement& f) { return D::ReleaseOp{{}, f, true}; });
 }
 
 BlockTranslation preempt(const EntityTranslation& entity, const TranslationComp<bool>& priorityMode,
@@ -265,12 +238,12 @@ BlockTranslation preemptViaTransfer(const EntityTranslation& entity, const Trans
 
 BlockTranslation enter(const EntityTranslation& entity, const TranslationComp<std::int32_t>& count) {
     auto storages = EntityOf<StorageTranslation>(entity, Messages::StorageEntityExpected);
-    return PerEntityAndArgument(storages, count, [](const StorageElement& s) { return D::EnterOp{s}; });
+    return PerEntityAndArgument(storages, count, [](const StorageElement& s) { return D::EnterOp{{}, s}; });
 }
 
 BlockTranslation leave(const EntityTranslation& entity, const TranslationComp<std::int32_t>& count) {
     auto storages = EntityOf<StorageTranslation>(entity, Messages::StorageEntityExpected);
-    return PerEntityAndArgument(storages, count, [](const StorageElement& s) { return D::LeaveOp{s}; });
+    return PerEntityAndArgument(storages, count, [](const StorageElement& s) { return D::LeaveOp{{}, s}; });
 }
 
 BlockTranslation split(const TranslationComp<std::int32_t>& count, SimulationOf<BlockChainTranslation> block) {
@@ -278,20 +251,20 @@ BlockTranslation split(const TranslationComp<std::int32_t>& count, SimulationOf<
         [](const BlockChainTranslation& x) { return TranslationValueModule::toItem(std::get<0>(x).Value); },
         std::move(block));
     RunHeld<SimulationOf<BlockChainElement>> held(std::move(chain));
-    return PerCount(count, [&] { return D::SplitOp{held}; });
+    return PerCount(count, [&] { return D::SplitOp{{}, held}; });
 }
 
 BlockTranslation assemble(const TranslationComp<std::int32_t>& count) {
-    return PerCount(count, [] { return D::FamilyOp{true}; });
+    return PerCount(count, [] { return D::FamilyOp{{}, true}; });
 }
 
 BlockTranslation gather(const TranslationComp<std::int32_t>& count) {
-    return PerCount(count, [] { return D::FamilyOp{false}; });
+    return PerCount(count, [] { return D::FamilyOp{{}, false}; });
 }
 
 BlockTranslation matchTransact(const EntityTranslation& entity) {
     auto chains = EntityOf<MatchChainTranslation>(entity, Messages::MatchChainEntityExpected);
-    return PerEntity(chains, [](const MatchChainElement& m) { return D::MatchOp{m}; });
+    return PerEntity(chains, [](const MatchChainElement& m) { return D::MatchOp{{}, m}; });
 }
 
 }  // namespace BlockTranslationModule

@@ -18,17 +18,19 @@ namespace Tarnwell::Lang::Translations {
 
 namespace Q = ::Simulation::Quendel;
 
+// The array operations that the kinds share.
+#define TARNWELL_KIND_ARRAY_OPERATIONS(Kind, Case)                                              \
+    Kind arr(std::int32_t startIndex, std::span<const Kind> items) {                          \
+        return Detail::KindArr<Case>(startIndex, items);                                      \
+    }                                                                                          \
+    Kind nths(const Kind& x, std::span<const std::int32_t> indices) { return Detail::KindNths<Case>(x, indices); }
+
+
 namespace BlockChainTranslationModule {
 
 const BlockChainElement& terminate() { return Q::Blocks::BlockModule::Terminate<AttributeTransact>(); }
 
-BlockChainTranslation arr(std::int32_t startIndex, std::span<const BlockChainTranslation> items) {
-    return Detail::KindArr<BlockChainDictionaryTranslation>(startIndex, items);
-}
-
-BlockChainTranslation nths(const BlockChainTranslation& x, std::span<const std::int32_t> indices) {
-    return Detail::KindNths<BlockChainDictionaryTranslation>(x, indices);
-}
+TARNWELL_KIND_ARRAY_OPERATIONS(BlockChainTranslation, BlockChainDictionaryTranslation)
 
 BlockChainElement compose(const BlockElement& block, const BlockChainElement& chain) {
     return TransactLevel::ComposeSteps(block, chain);
@@ -44,13 +46,7 @@ BlockChainTranslation compose(const BlockTranslation& block, const BlockChainTra
 
 namespace GeneratorBlockTranslationModule {
 
-GeneratorBlockTranslation arr(std::int32_t startIndex, std::span<const GeneratorBlockTranslation> items) {
-    return Detail::KindArr<GeneratorBlockDictionaryTranslation>(startIndex, items);
-}
-
-GeneratorBlockTranslation nths(const GeneratorBlockTranslation& x, std::span<const std::int32_t> indices) {
-    return Detail::KindNths<GeneratorBlockDictionaryTranslation>(x, indices);
-}
+TARNWELL_KIND_ARRAY_OPERATIONS(GeneratorBlockTranslation, GeneratorBlockDictionaryTranslation)
 
 GeneratorBlockElement byStream(const StreamElement& stream) {
     return Q::Blocks::GeneratorBlockModule::ByStream<AttributeMap>(0, stream);
@@ -64,13 +60,7 @@ ActionElement run(const GeneratorBlockElement& generator, const BlockChainElemen
 
 namespace StreamTranslationModule {
 
-StreamTranslation arr(std::int32_t startIndex, std::span<const StreamTranslation> items) {
-    return Detail::KindArr<StreamDictionaryTranslation>(startIndex, items);
-}
-
-StreamTranslation nths(const StreamTranslation& x, std::span<const std::int32_t> indices) {
-    return Detail::KindNths<StreamDictionaryTranslation>(x, indices);
-}
+TARNWELL_KIND_ARRAY_OPERATIONS(StreamTranslation, StreamDictionaryTranslation)
 
 StreamTranslation take(const StreamTranslation& stream, const Parameter<std::int32_t>& count) {
     StreamElement s = TranslationValueModule::toItem(std::get<0>(stream).Value);
@@ -88,14 +78,10 @@ const StreamElement& empty() {
 
 namespace SignalTranslationModule {
 
-SignalTranslation arr(std::int32_t startIndex, std::span<const SignalTranslation> items) {
-    return Detail::KindArr<SignalDictionaryTranslation>(startIndex, items);
-}
-
-SignalTranslation nths(const SignalTranslation& x, std::span<const std::int32_t> indices) {
-    return Detail::KindNths<SignalDictionaryTranslation>(x, indices);
-}
+TARNWELL_KIND_ARRAY_OPERATIONS(SignalTranslation, SignalDictionaryTranslation)
 
 }  // namespace SignalTranslationModule
+
+#undef TARNWELL_KIND_ARRAY_OPERATIONS
 
 }  // namespace Tarnwell::Lang::Translations

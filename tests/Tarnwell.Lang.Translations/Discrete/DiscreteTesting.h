@@ -36,18 +36,10 @@ inline double AttributeOf(const AttributeTransact& t, const std::string& name) {
 // takes the transact and enters the chain. The log gets how the process ended: "done",
 // "error: <message>" or "cancelled". With cancelFirst the process's cancellation is initiated
 // just before it enters the chain.
-inline std::shared_ptr<DQ::ProcId> Launch(Log& log, const DQ::Run& r, double time, BlockChainElement chain,
+inline DQ::Ref<DQ::ProcId> Launch(Log& log, const DQ::Run& r, double time, BlockChainElement chain,
                                           AttributeMap attributes = AttributeMap::Empty(), bool cancelFirst = false) {
-    AttributeTransact t = DQ::Blocks::TransactModule::New(AttributeArrival{std::move(attributes), time, std::nullopt}, 0);
-    auto pid = DQ::ProcId::New(&r);
-    DQ::Proc<Unit> enter([t, chain = std::move(chain), cancelFirst](DQ::ProcId& id, const DQ::ContParams<Unit>& c,
-                                                                   const DQ::Point& p) {
-        if (cancelFirst) id.ContId->InitiateCancellationAt(p);
-        chain.Invoke(t, id, c, p);
-    });
-    DQ::Proc<Unit> process = DQ::ProcBuilder::Combine(DQ::Blocks::TransactModule::Take(t.TransactId), std::move(enter));
-    DQ::Testing::At(r, time, 0, [&log, pid, process](const DQ::Point& p) { DQ::Testing::StartRecorded(log, *pid, process, p); });
-    return pid;
+    return StartTransact(r, time, std::move(attributes), std::move(chain), cancelFirst,
+                         [&log](DQ::ProcId& pid) { return DQ::Testing::Recording<Unit>(log, pid.ContId); });
 }
 
 // A block that notes what (and, when given, the value of an attribute) and passes the transact on.
