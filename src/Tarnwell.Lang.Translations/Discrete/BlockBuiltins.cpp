@@ -77,7 +77,7 @@ double AttributeOf(const AT& t, const std::string& name) {
 }
 
 // The chain chosen per transact: the condition, then the chain its value picks, run for the run.
-class SelectNode final : public D::ChainNode, public std::enable_shared_from_this<SelectNode> {
+class SelectNode final : public D::ChainNode {
 public:
     SelectNode(Argument<bool> condition, HeldChain thenChain, HeldChain elseChain)
         : condition_(std::move(condition)), then_(std::move(thenChain)), else_(std::move(elseChain)) {}
@@ -89,7 +89,7 @@ public:
             if (value) Enter(*value, t, pid, c, p);
             return;
         }
-        ContFn<bool> k([self = shared_from_this(), t, pid = D::Keep(pid), c](const bool& value, const Point& q) {
+        ContFn<bool> k([self = Q::Ref<const SelectNode>(this), t, pid = D::Keep(pid), c](const bool& value, const Point& q) {
             if (Q::Detail::CancelIfActivated(c, q)) return;
             self->Enter(value, t, *pid, c, q);
         });
@@ -148,8 +148,7 @@ namespace TranslationValueModule {
 TranslationValue<BlockChainElement> transferBlock(SimulationOf<TranslationValue<BlockChainElement>> chain) {
     auto target = Q::SimulationModule::Map([](const TranslationValue<BlockChainElement>& v) { return toItem(v); },
                                            std::move(chain));
-    return TranslationItem(
-        BlockChainElement(std::shared_ptr<const D::ChainNode>(std::make_shared<const TransferNode>(HeldChain(std::move(target))))));
+    return TranslationItem(BlockChainElement(Q::Ref<const D::ChainNode>(Q::MakeRef<const TransferNode>(HeldChain(std::move(target))))));
 }
 
 }  // namespace TranslationValueModule
@@ -181,9 +180,9 @@ Translation ComposeBlock(const Translation& x, const Translation& y) {
 
 SimulationOf<Translation> SelectBlock(const Translation& condition, LazyTranslation thenChain, LazyTranslation elseChain) {
     Argument<bool> c = TranslationValueModule::toItem(TransactLevel::Arguments(ToBoolean(condition)));
-    auto node = std::make_shared<const SelectNode>(std::move(c), HeldChain(ScalarChain(std::move(thenChain))),
-                                                   HeldChain(ScalarChain(std::move(elseChain))));
-    return Q::SimulationBuilder::Return(Chain(BlockChainElement(std::shared_ptr<const D::ChainNode>(std::move(node)))));
+    auto node = Q::MakeRef<const SelectNode>(std::move(c), HeldChain(ScalarChain(std::move(thenChain))),
+                                             HeldChain(ScalarChain(std::move(elseChain))));
+    return Q::SimulationBuilder::Return(Chain(BlockChainElement(Q::Ref<const D::ChainNode>(std::move(node)))));
 }
 
 Translation TransferBlock(LazyTranslation chain) {

@@ -45,17 +45,17 @@ using Node = Q::Blocks::Detail::BlockNode<AttributeTransact, B>;
 template <typename B>
 class ThenNode final : public Node<B> {
 public:
-    ThenNode(std::shared_ptr<const Detail::SequenceStep> first, To<B> rest) : first_(std::move(first)), rest_(std::move(rest)) {}
+    ThenNode(Q::Ref<const Detail::SequenceStep> first, To<B> rest) : first_(std::move(first)), rest_(std::move(rest)) {}
 
     void Invoke(const AttributeTransact& t, ProcId& pid, const ContParams<B>& c, const Point& p) const override {
         first_->RunThen(t, rest_, pid, c, p);
     }
 
-    const std::shared_ptr<const Detail::SequenceStep>& First() const { return first_; }
+    const Q::Ref<const Detail::SequenceStep>& First() const { return first_; }
     const To<B>& Rest() const { return rest_; }
 
 private:
-    std::shared_ptr<const Detail::SequenceStep> first_;
+    Q::Ref<const Detail::SequenceStep> first_;
     To<B> rest_;
 };
 
@@ -92,7 +92,7 @@ std::vector<BlockElement> Parts(const BlockElement& x) {
     for (;;) {
         const auto& node = current.GetNode();
         if (const auto* then = dynamic_cast<const ThenNode<AttributeTransact>*>(node.get())) {
-            parts.emplace_back(std::shared_ptr<const Detail::TransactNode>(then->First()));
+            parts.emplace_back(Q::Ref<const Detail::TransactNode>(then->First()));
             current = then->Rest();
         } else if (const auto* continued = dynamic_cast<const ContinuedNode<AttributeTransact>*>(node.get())) {
             parts.push_back(continued->First());
@@ -106,9 +106,9 @@ std::vector<BlockElement> Parts(const BlockElement& x) {
 
 template <typename B>
 To<B> Prepend(const BlockElement& part, To<B> rest) {
-    if (auto step = std::dynamic_pointer_cast<const Detail::SequenceStep>(part.GetNode()))
-        return To<B>(std::shared_ptr<const Node<B>>(std::make_shared<const ThenNode<B>>(std::move(step), std::move(rest))));
-    return To<B>(std::shared_ptr<const Node<B>>(std::make_shared<const ContinuedNode<B>>(part, std::move(rest))));
+    if (const auto* step = dynamic_cast<const Detail::SequenceStep*>(part.GetNode().get()))
+        return To<B>(Q::Ref<const Node<B>>(Q::MakeRef<const ThenNode<B>>(Q::Ref<const Detail::SequenceStep>(step), std::move(rest))));
+    return To<B>(Q::Ref<const Node<B>>(Q::MakeRef<const ContinuedNode<B>>(part, std::move(rest))));
 }
 
 // The parts of first, then rest, built from the end.

@@ -4,7 +4,6 @@
 #include <array>
 #include <cstddef>
 #include <exception>
-#include <memory>
 #include <type_traits>
 #include <utility>
 
@@ -64,7 +63,7 @@ using TransactNode = Q::Blocks::Detail::BlockNode<AttributeTransact, AttributeTr
 using ChainNode = Q::Blocks::Detail::BlockNode<AttributeTransact, Unit>;
 
 // A process that a continuation keeps while it waits.
-inline std::shared_ptr<Q::ProcId> Keep(Q::ProcId& pid) { return pid.shared_from_this(); }
+inline Q::Ref<Q::ProcId> Keep(Q::ProcId& pid) { return Q::Ref<Q::ProcId>(&pid); }
 
 // Passes the transact to the block after this one, or, with none, to the continuation.
 template <typename B>
@@ -115,11 +114,10 @@ private:
 template <typename B>
 class StepCont final : public Q::Detail::ContNode<Unit> {
 public:
-    StepCont(AttributeTransact t, Q::Blocks::Block<AttributeTransact, B> next, std::shared_ptr<Q::ProcId> pid,
-             Q::ContParams<B> c)
+    StepCont(AttributeTransact t, Q::Blocks::Block<AttributeTransact, B> next, Q::Ref<Q::ProcId> pid, Q::ContParams<B> c)
         : t_(std::move(t)), next_(std::move(next)), pid_(std::move(pid)), c_(std::move(c)) {}
 
-    void Call(const std::shared_ptr<const Q::Detail::ContNode<Unit>>&, const Unit&, const Q::Point& q) const override {
+    void Call(const Q::Ref<const Q::Detail::ContNode<Unit>>&, const Unit&, const Q::Point& q) const override {
         entered_ = true;
         PassTo<B>(next_ ? &next_ : nullptr, t_, *pid_, c_, q);
     }
@@ -128,7 +126,7 @@ public:
 private:
     AttributeTransact t_;
     Q::Blocks::Block<AttributeTransact, B> next_;
-    std::shared_ptr<Q::ProcId> pid_;
+    Q::Ref<Q::ProcId> pid_;
     Q::ContParams<B> c_;
     mutable bool entered_ = false;  // one continuation per passage
 };
@@ -139,10 +137,10 @@ private:
 template <typename B, typename Step>
 void WaitThenPass(const Step& step, const AttributeTransact& t, const Q::Blocks::Block<AttributeTransact, B>* next,
                   Q::ProcId& pid, const Q::ContParams<B>& c, const Q::Point& p) {
-    auto k = std::make_shared<const StepCont<B>>(t, next ? *next : Q::Blocks::Block<AttributeTransact, B>(), Keep(pid), c);
+    auto k = Q::MakeRef<const StepCont<B>>(t, next ? *next : Q::Blocks::Block<AttributeTransact, B>(), Keep(pid), c);
     std::exception_ptr error;
     try {
-        step(Q::ContParams<Unit>{Q::ContFn<Unit>(k), c.Aux});
+        step(Q::ContParams<Unit>{Q::ContFn<Unit>(Q::Ref<const Q::Detail::ContNode<Unit>>(k)), c.Aux});
     } catch (...) {
         if (k->Entered()) throw;
         error = std::current_exception();
@@ -171,7 +169,7 @@ struct Operation {
 // arguments in order (an immediate one within the step, a stepped one run to its end), then the
 // operation at the current time, its error going to the exception continuation.
 template <typename Op>
-class OpStep final : public StepNode<OpStep<Op>>, public std::enable_shared_from_this<OpStep<Op>> {
+class OpStep final : public StepNode<OpStep<Op>> {
 public:
     using Value = typename Op::Value;
     static constexpr std::size_t Arity = Op::Arity;
@@ -240,16 +238,16 @@ class ArgumentPassage final : public Q::Detail::ContNode<typename Op::Value> {
     using Node = Q::Detail::ContNode<Value>;
 
 public:
-    ArgumentPassage(std::shared_ptr<const OpStep<Op>> step, AttributeTransact t, Q::Blocks::Block<AttributeTransact, B> next,
-                    std::shared_ptr<Q::ProcId> pid, Q::ContParams<B> c)
+    ArgumentPassage(Q::Ref<const OpStep<Op>> step, AttributeTransact t, Q::Blocks::Block<AttributeTransact, B> next,
+                    Q::Ref<Q::ProcId> pid, Q::ContParams<B> c)
         : step_(std::move(step)), t_(std::move(t)), next_(std::move(next)), pid_(std::move(pid)), c_(std::move(c)) {}
 
-    void Call(const std::shared_ptr<const Node>& self, const Value& v, const Q::Point& q) const override {
+    void Call(const Q::Ref<const Node>& self, const Value& v, const Q::Point& q) const override {
         values_[count_++] = v;
         Next(self, q);
     }
 
-    void Next(const std::shared_ptr<const Node>& self, const Q::Point& q) const {
+    void Next(const Q::Ref<const Node>& self, const Q::Point& q) const {
         if (Q::Detail::CancelIfActivated(c_, q)) return;
         while (count_ < OpStep<Op>::Arity && step_->ArgumentAt(count_).IsImmediate()) {
             auto v = Q::Detail::MakeNext([&] { return step_->ArgumentAt(count_).Now(q); }, c_.Aux, q);
@@ -264,10 +262,10 @@ public:
     }
 
 private:
-    std::shared_ptr<const OpStep<Op>> step_;
+    Q::Ref<const OpStep<Op>> step_;
     AttributeTransact t_;
     Q::Blocks::Block<AttributeTransact, B> next_;
-    std::shared_ptr<Q::ProcId> pid_;
+    Q::Ref<Q::ProcId> pid_;
     Q::ContParams<B> c_;
     mutable typename OpStep<Op>::Values values_{};
     mutable std::size_t count_ = 0;
@@ -278,16 +276,16 @@ template <typename B>
 void OpStep<Op>::StartPassage(const AttributeTransact& t, const Q::Blocks::Block<AttributeTransact, B>* next,
                               Q::ProcId& pid, const Q::ContParams<B>& c, const Q::Point& p) const {
     if constexpr (Arity > 0) {
-        auto passage = std::make_shared<const ArgumentPassage<Op, B>>(
-            this->shared_from_this(), t, next ? *next : Q::Blocks::Block<AttributeTransact, B>(), Keep(pid), c);
-        passage->Next(passage, p);
+        auto passage = Q::MakeRef<const ArgumentPassage<Op, B>>(
+            Q::Ref<const OpStep<Op>>(this), t, next ? *next : Q::Blocks::Block<AttributeTransact, B>(), Keep(pid), c);
+        passage->Next(Q::Ref<const Q::Detail::ContNode<Value>>(passage), p);
     }
 }
 
 // The block of an operation whose arguments are given one element each.
 template <typename Op>
 BlockElement MakeOpBlock(Op op, std::array<Argument<typename Op::Value>, Op::Arity> args) {
-    return BlockElement(std::shared_ptr<const TransactNode>(std::make_shared<const OpStep<Op>>(std::move(op), std::move(args))));
+    return BlockElement(Q::Ref<const TransactNode>(Q::MakeRef<const OpStep<Op>>(std::move(op), std::move(args))));
 }
 
 }  // namespace Detail

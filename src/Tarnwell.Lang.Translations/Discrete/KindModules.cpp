@@ -70,7 +70,7 @@ StreamTranslation take(const StreamTranslation& stream, const Parameter<std::int
 }
 
 const StreamElement& empty() {
-    static const StreamElement& none = *new StreamElement(Q::StreamBuilder::Zero<AttributeArrival>());
+    static const StreamElement& none = Q::Detail::Lasting([] { return Q::StreamBuilder::Zero<AttributeArrival>(); });
     return none;
 }
 

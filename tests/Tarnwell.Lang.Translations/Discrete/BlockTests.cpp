@@ -218,17 +218,16 @@ TEST(Blocks, AMissingAttributeIsAKeyError) {
         Q::Testing::At(r, 1, 0, [&, pid, t, chain](const Q::Point& p) {
             pid->Prepare(p);
             Q::ContParams<Unit> c = Q::Testing::Recording<Unit>(unused, pid->ContId);
-            Q::ContParams<Unit> k{c.Cont, std::make_shared<const Q::ContParamsAux>(Q::ContParamsAux{
-                                              Q::ContFn<std::exception_ptr>([&kind](const std::exception_ptr& e, const Q::Point&) {
-                                                  try {
-                                                      std::rethrow_exception(e);
-                                                  } catch (const TranslationException&) {
-                                                      kind = "translation";
-                                                  } catch (const std::out_of_range&) {
-                                                      kind = "key";
-                                                  }
-                                              }),
-                                              c.Aux->CCont, pid->ContId})};
+            Q::ContParams<Unit> k{c.Cont, Q::MakeAux(Q::ContFn<std::exception_ptr>([&kind](const std::exception_ptr& e, const Q::Point&) {
+                                                 try {
+                                                     std::rethrow_exception(e);
+                                                 } catch (const TranslationException&) {
+                                                     kind = "translation";
+                                                 } catch (const std::out_of_range&) {
+                                                     kind = "key";
+                                                 }
+                                             }),
+                                             c.Aux->CCont, pid->ContId)};
             chain.Invoke(t, *pid, k, p);
         });
     });
