@@ -1,10 +1,16 @@
 // Translated discrete-event models and aggregates.
+// - The M/M/1 model written through the option interface (generator block over an exponential
+//   stream of mean 2 into queue, seize, depart, advance of an exponential per-transact delay of
+//   mean 1, release and terminate), next to the same model built directly on the block layer,
+//   with the same parameters and seed: customers per second, their ratio, and the peak heap of a
+//   counted run, flat from 10^6 to 10^7 customers. Also with a second thread alive.
 // - Sum and Mean of a 10^6-element dynamics array at a point, next to a plain loop over the same
 //   element computations; allocs/eval counts heap allocations per evaluation (expected 0).
 // - A transact going round a chain that transfers it back to its own start, one hold a turn:
 //   the peak heap stays flat from 10^5 to 10^6 turns.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <any>
 #include <cstdint>
 #include <optional>
@@ -12,7 +18,12 @@
 #include <string>
 #include <vector>
 
+#include <chrono>
+
 #include "HeapCounter.h"
+#include "SecondThread.h"
+#include "Simulation.Quendel.Blocks/MM1Model.h"
+#include "Discrete/TranslatedMM1.h"
 #include "Simulation.Quendel.Blocks/TransactModule.h"
 #include "Simulation.Quendel/EventiveModule.h"
 #include "Simulation.Quendel/ProcModule.h"
@@ -124,6 +135,67 @@ void BM_TransferLoop(benchmark::State& state) {
     state.counters["peak_heap_KiB"] = static_cast<double>(peak) / 1024.0;
 }
 BENCHMARK(BM_TransferLoop)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+Q::Specs LongRun() { return Q::Specs{0.0, 1e12, 1e12, Q::Method::Euler, Q::SimpleGeneratorWithSeed{7}}; }
+
+// Runs the translated model for n customers to the end of its events.
+void RunTranslatedMM1(std::int64_t n) {
+    InRun(LongRun(), [n](const Q::Run& r) {
+        T::Testing::Units units;
+        T::Testing::StartTranslatedMM1(units, r, 2.0, 1.0, static_cast<std::int32_t>(n));
+        Q::EventiveModule::RunInStopTime(Q::EventiveBuilder::Zero()).Invoke(r);
+        const auto& queue = std::get<T::QueueTranslation>(std::get<T::EntityTranslation>(O::Get(units.Eager("queue", r))));
+        if (queue.Value.Item().EnqueueCount() != n) std::abort();
+    });
+}
+
+// The same model on the block layer.
+void RunBlockMM1(std::int64_t n) {
+    InRun(LongRun(), [n](const Q::Run& r) {
+        auto m = Q::Blocks::Testing::StartMM1(r, 2.0, 1.0, static_cast<std::int32_t>(n));
+        Q::EventiveModule::RunInStopTime(Q::EventiveBuilder::Zero()).Invoke(r);
+        if (m.Queue.EnqueueCount() != n) std::abort();
+    });
+}
+
+template <typename F>
+double Seconds(F f) {
+    auto start = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_TranslatedMM1(benchmark::State& state) {
+    const std::int64_t customers = state.range(0);
+    for (auto _ : state) RunTranslatedMM1(customers);
+    std::int64_t peak = HeapCounter::PeakOf([&] { RunTranslatedMM1(customers); });
+    state.counters["customers_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * customers), benchmark::Counter::kIsRate);
+    state.counters["peak_heap_KiB"] = static_cast<double>(peak) / 1024.0;
+    // Translated time over block-layer time, the best of three alternate runs each.
+    double translated = 1e300, block = 1e300;
+    for (int i = 0; i < 3; ++i) {
+        translated = std::min(translated, Seconds([&] { RunTranslatedMM1(customers); }));
+        block = std::min(block, Seconds([&] { RunBlockMM1(customers); }));
+    }
+    state.counters["ratio_to_block_model"] = translated / block;
+}
+BENCHMARK(BM_TranslatedMM1)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_TranslatedMM1WithThread(benchmark::State& state) {
+    IdleThread other;
+    const std::int64_t customers = state.range(0);
+    for (auto _ : state) RunTranslatedMM1(customers);
+    state.counters["customers_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * customers), benchmark::Counter::kIsRate);
+    double translated = 1e300, block = 1e300;
+    for (int i = 0; i < 3; ++i) {
+        translated = std::min(translated, Seconds([&] { RunTranslatedMM1(customers); }));
+        block = std::min(block, Seconds([&] { RunBlockMM1(customers); }));
+    }
+    state.counters["ratio_to_block_model"] = translated / block;
+}
+BENCHMARK(BM_TranslatedMM1WithThread)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
