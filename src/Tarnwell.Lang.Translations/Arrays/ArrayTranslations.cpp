@@ -5,6 +5,7 @@
 
 #include "ArrayMessages.h"
 #include "KindDispatch.h"
+#include "Tarnwell.Lang.Translations/ActionTranslationModule.h"
 #include "Tarnwell.Lang.Translations/Discrete/BlockChainTranslationModule.h"
 #include "Tarnwell.Lang.Translations/Discrete/BlockTranslationModule.h"
 #include "Tarnwell.Lang.Translations/Discrete/EntityTranslationModule.h"
@@ -24,9 +25,6 @@ namespace {
 using namespace Detail;
 
 [[noreturn]] void DifferentTypes() { throw TranslationException(Messages::DifferentTypes); }
-
-// Actions join arrays through their own module, which is not built yet.
-[[noreturn]] void ActionsPending() { DifferentTypes(); }
 
 bool IsConstantScalarInt(const Translation& x) {
     const auto* i = std::get_if<IntTranslation>(&x);
@@ -94,6 +92,10 @@ constexpr BoundFunctions<EnumTranslation, TranslationComp<std::int32_t>> EnumBou
     &EnumTranslationModule::length,      &EnumTranslationModule::low,      &EnumTranslationModule::high,
     &EnumTranslationModule::lengthByDim, &EnumTranslationModule::lowByDim, &EnumTranslationModule::highByDim};
 
+constexpr BoundFunctions<ActionTranslation, TranslationComp<std::int32_t>> ActionBounds{
+    &ActionTranslationModule::length,      &ActionTranslationModule::low,      &ActionTranslationModule::high,
+    &ActionTranslationModule::lengthByDim, &ActionTranslationModule::lowByDim, &ActionTranslationModule::highByDim};
+
 constexpr BoundFunctions<EntityTranslation, TranslationComp<std::int32_t>> EntityBounds{
     &EntityTranslationModule::length,      &EntityTranslationModule::low,      &EntityTranslationModule::high,
     &EntityTranslationModule::lengthByDim, &EntityTranslationModule::lowByDim, &EntityTranslationModule::highByDim};
@@ -105,7 +107,7 @@ Translation Bound(const Translation& x, Query q, std::optional<std::int32_t> dim
     switch (index) {
     case LookupCase: throw TranslationException(Messages::NotForTables);
     case EnumCase: return IntTranslation{ReadBound(EnumBounds, std::get<EnumTranslation>(x), q, dim)};
-    case ActionCase: ActionsPending();
+    case ActionCase: return IntTranslation{ReadBound(ActionBounds, std::get<ActionTranslation>(x), q, dim)};
     case EntityCase: return IntTranslation{ReadBound(EntityBounds, std::get<EntityTranslation>(x), q, dim)};
     default: return IntTranslation{WithPlainPayload(x, [&](const auto& v) { return ValueBound(v, q, dim); })};
     }
@@ -137,7 +139,10 @@ Translation Sift(const Translation& first, const Translation& second) {
         }
         break;
     case ActionCase:
-        if (a == ActionCase) ActionsPending();
+        if (a == ActionCase) {
+            ActionTranslationModule::sift(std::get<ActionTranslation>(first), std::get<ActionTranslation>(second));
+            return first;
+        }
         break;
     case EntityCase:
         if (a == EntityCase) {
@@ -171,7 +176,7 @@ Translation Arr(std::int32_t startIndex, std::span<const Translation> items) {
         return GeneratorBlockTranslationModule::arr(startIndex, ReadAll<GeneratorBlockTranslation>(items, &ToGeneratorBlock));
     case StreamCase: return StreamTranslationModule::arr(startIndex, ReadAll<StreamTranslation>(items, &ToStream));
     case SignalCase: return SignalTranslationModule::arr(startIndex, ReadAll<SignalTranslation>(items, &ToSignal));
-    case ActionCase: ActionsPending();
+    case ActionCase: return ActionTranslationModule::arr(startIndex, ReadAll<ActionTranslation>(items, &ToAction));
     default: return EntityTranslationModule::arr(startIndex, ReadAll<EntityTranslation>(items, &ToEntity));
     }
 }
@@ -197,7 +202,7 @@ Translation Nths(const Translation& array, std::span<const Translation> indices)
         return GeneratorBlockTranslationModule::nths(std::get<GeneratorBlockTranslation>(running), constants);
     case StreamCase: return StreamTranslationModule::nths(std::get<StreamTranslation>(running), constants);
     case SignalCase: return SignalTranslationModule::nths(std::get<SignalTranslation>(running), constants);
-    case ActionCase: ActionsPending();
+    case ActionCase: return ActionTranslationModule::nths(std::get<ActionTranslation>(running), constants);
     default: return EntityTranslationModule::nths(std::get<EntityTranslation>(running), constants);
     }
 }
@@ -225,7 +230,7 @@ std::int32_t Card(const Translation& x) {
         return WithLevelledKind(index, [&](auto k) { return TranslationCompModule::card(k.Read(x)); });
     switch (index) {
     case LookupCase: return LookupTranslationModule::card(std::get<LookupTranslation>(x));
-    case ActionCase: ActionsPending();
+    case ActionCase: return ActionTranslationModule::card(std::get<ActionTranslation>(x));
     case EntityCase: return EntityTranslationModule::card(std::get<EntityTranslation>(x));
     default: return WithPlainPayload(x, [](const auto& v) { return TranslationValueModule::card(v); });
     }

@@ -7,6 +7,8 @@
 #include <variant>
 
 #include "BlockChainTranslationModule.h"
+#include "Tarnwell.Lang.Translations/ActionTranslationModule.h"
+#include "Tarnwell.Lang.Translations/ModelMessages.h"
 #include "BlockSteps.h"
 #include "BlockTranslationModule.h"
 #include "DiscreteMessages.h"
@@ -259,6 +261,19 @@ Translation RunGeneratorBlock(const Translation& generator, const Translation& c
     return ActionTranslation{ActionSimulationTranslation{TranslationValueModule::lift2(
         &GeneratorBlockTranslationModule::run, std::get<0>(*g).Value, std::get<0>(*c).Value)}};
 }
+
+namespace {
+
+const ActionTranslation& ActionOf(const Translation& x) {
+    const auto* action = std::get_if<ActionTranslation>(&x);
+    if (!action) throw TranslationException(Messages::ActionDefinitionExpected);
+    return *action;
+}
+
+}  // namespace
+
+Translation DoAction(const Translation& x) { return ActionTranslationModule::doAction(ActionOf(x)); }
+Translation MemoAction(const Translation& x) { return ActionTranslationModule::memoAction(ActionOf(x)); }
 
 namespace {
 

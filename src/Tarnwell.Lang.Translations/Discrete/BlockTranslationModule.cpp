@@ -8,7 +8,6 @@
 #include "BlockChainTranslationModule.h"
 #include "BlockSteps.h"
 #include "DiscreteMessages.h"
-#include "KindArrays.h"
 #include "Simulation.Quendel.Blocks/BlockModule.h"
 #include "Simulation.Quendel.Blocks/Blocks.h"
 #include "Simulation.Quendel.Blocks/FacilityExtraModule.h"
@@ -19,6 +18,7 @@
 #include "Simulation.Quendel.Blocks/TransactModule.h"
 #include "Simulation.Quendel/ProcModule.h"
 #include "Simulation.Quendel/SimulationModule.h"
+#include "Tarnwell.Lang.Translations/KindArrays.h"
 #include "Tarnwell.Lang.Translations/Messages.h"
 #include "Tarnwell.Lang.Translations/RunHeld.h"
 #include "Tarnwell.Lang.Translations/TranslationException.h"
@@ -136,9 +136,8 @@ using TransactLevel::Arguments;
 
 // The payload of the entity's case, or the block's message: the first test of every entity block.
 template <typename C>
-auto EntityOf(const EntityTranslation& x, const char* message) {
-    if (const C* c = std::get_if<C>(&x)) return c->Value;
-    throw TranslationException(message);
+const auto& EntityOf(const EntityTranslation& x, const char* message) {
+    return Detail::KindArrays::PayloadOf<C>(x, message);
 }
 
 BlockTranslation Blocks(TranslationValue<BlockElement> value) { return BlockDictionaryTranslation{std::move(value)}; }
@@ -181,11 +180,11 @@ BlockTranslation Preempting(const EntityTranslation& entity, const TranslationCo
 }  // namespace
 
 BlockTranslation arr(std::int32_t startIndex, std::span<const BlockTranslation> items) {
-    return Detail::KindArr<BlockDictionaryTranslation>(startIndex, items);
+    return Detail::KindArrays::arr(startIndex, items);
 }
 
 BlockTranslation nths(const BlockTranslation& x, std::span<const std::int32_t> indices) {
-    return Detail::KindNths<BlockDictionaryTranslation>(x, indices);
+    return Detail::KindArrays::nths(x, indices);
 }
 
 const BlockElement& identity() { return ::Simulation::Quendel::Blocks::BlockModule::Identity<AttributeTransact>(); }

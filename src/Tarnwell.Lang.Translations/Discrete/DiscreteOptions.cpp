@@ -125,6 +125,9 @@ TranslationOption RunGeneratorBlock(const TranslationOption& generator, const Tr
     return Eager(M::RunGeneratorBlock, generator, chain);
 }
 
+TranslationOption DoAction(const TranslationOption& action) { return Eager(M::DoAction, action); }
+TranslationOption MemoAction(const TranslationOption& action) { return Eager(M::MemoAction, action); }
+
 LazyOption CreateQueue() { return SomeInEveryRun(M::CreateQueue()); }
 LazyOption CreateFacility() { return SomeInEveryRun(M::CreateFacility()); }
 LazyOption CreateMatchChain() { return SomeInEveryRun(M::CreateMatchChain()); }

@@ -48,6 +48,8 @@ TranslationOption TransferBlock(LazyOption chain);
 TranslationOption TakeStream(const TranslationOption& stream, const TranslationOption& count);
 TranslationOption GeneratorBlockByStream(const TranslationOption& stream);
 TranslationOption RunGeneratorBlock(const TranslationOption& generator, const TranslationOption& chain);
+TranslationOption DoAction(const TranslationOption& action);
+TranslationOption MemoAction(const TranslationOption& action);
 
 // Entities made anew in every run; never absent, except a storage whose capacity is.
 LazyOption CreateQueue();

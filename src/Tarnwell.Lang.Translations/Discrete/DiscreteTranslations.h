@@ -54,6 +54,12 @@ Translation GeneratorBlockByStream(const Translation& stream);
 // The action definition that starts the generator into the chain at the start time of the run.
 Translation RunGeneratorBlock(const Translation& generator, const Translation& chain);
 
+// An action definition made a do-action, which the translator runs once in every run, or made a
+// definition whose every element acts at most once per run. Anything but an action is refused
+// with "Expected the action definition.".
+Translation DoAction(const Translation& x);
+Translation MemoAction(const Translation& x);
+
 // Entities made anew in every run in which the result is run.
 SimulationOf<Translation> CreateQueue();
 SimulationOf<Translation> CreateFacility();

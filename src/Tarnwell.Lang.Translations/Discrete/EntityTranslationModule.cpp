@@ -13,6 +13,7 @@
 #include "Simulation.Quendel.Results/ResultSourceModule.h"
 #include "Simulation.Quendel/EventiveModule.h"
 #include "Simulation.Quendel/SimulationModule.h"
+#include "Tarnwell.Lang.Translations/KindArrays.h"
 #include "Tarnwell.Lang.Translations/Messages.h"
 #include "Tarnwell.Lang.Translations/TranslationException.h"
 #include "Tarnwell.Lang.Translations/TranslationValueModule.h"
@@ -29,11 +30,9 @@ SimulationOf<EntityTranslation> Made(SimulationOf<E> make) {
     return Q::SimulationModule::Map([](const E& e) { return EntityTranslation{Case{TranslationItem(e)}}; }, std::move(make));
 }
 
-// The payload of case C, or the message.
 template <typename C>
 auto Payload(const EntityTranslation& x, const char* message) {
-    if (const C* c = std::get_if<C>(&x)) return c->Value;
-    throw TranslationException(message);
+    return Detail::KindArrays::PayloadOf<C>(x, message);
 }
 
 // f applied to the payload, with the payload's case to rewrap a result of the same element type.
@@ -104,8 +103,7 @@ TranslationValue<MatchChainElement> toMatchChain(const EntityTranslation& x) {
 }
 
 const EntityTranslation& sift(const EntityTranslation& x, const EntityTranslation& y) {
-    if (x.index() != y.index()) throw TranslationException(Messages::DifferentTypes);
-    return x;
+    return Detail::KindArrays::sift(x, y);
 }
 
 EntityTranslation arr(std::int32_t startIndex, std::span<const EntityTranslation> items) {

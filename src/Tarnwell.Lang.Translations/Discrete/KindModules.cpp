@@ -4,7 +4,7 @@
 #include "BlockChainTranslationModule.h"
 #include "BlockSteps.h"
 #include "GeneratorBlockTranslationModule.h"
-#include "KindArrays.h"
+#include "Tarnwell.Lang.Translations/KindArrays.h"
 #include "Simulation.Quendel.Blocks/BlockModule.h"
 #include "Simulation.Quendel.Blocks/GeneratorBlock.h"
 #include "Simulation.Quendel/EventiveModule.h"
@@ -19,18 +19,16 @@ namespace Tarnwell::Lang::Translations {
 namespace Q = ::Simulation::Quendel;
 
 // The array operations that the kinds share.
-#define TARNWELL_KIND_ARRAY_OPERATIONS(Kind, Case)                                              \
-    Kind arr(std::int32_t startIndex, std::span<const Kind> items) {                          \
-        return Detail::KindArr<Case>(startIndex, items);                                      \
-    }                                                                                          \
-    Kind nths(const Kind& x, std::span<const std::int32_t> indices) { return Detail::KindNths<Case>(x, indices); }
+#define TARNWELL_KIND_ARRAY_OPERATIONS(Kind)                                                                          \
+    Kind arr(std::int32_t startIndex, std::span<const Kind> items) { return Detail::KindArrays::arr(startIndex, items); } \
+    Kind nths(const Kind& x, std::span<const std::int32_t> indices) { return Detail::KindArrays::nths(x, indices); }
 
 
 namespace BlockChainTranslationModule {
 
 const BlockChainElement& terminate() { return Q::Blocks::BlockModule::Terminate<AttributeTransact>(); }
 
-TARNWELL_KIND_ARRAY_OPERATIONS(BlockChainTranslation, BlockChainDictionaryTranslation)
+TARNWELL_KIND_ARRAY_OPERATIONS(BlockChainTranslation)
 
 BlockChainElement compose(const BlockElement& block, const BlockChainElement& chain) {
     return TransactLevel::ComposeSteps(block, chain);
@@ -46,7 +44,7 @@ BlockChainTranslation compose(const BlockTranslation& block, const BlockChainTra
 
 namespace GeneratorBlockTranslationModule {
 
-TARNWELL_KIND_ARRAY_OPERATIONS(GeneratorBlockTranslation, GeneratorBlockDictionaryTranslation)
+TARNWELL_KIND_ARRAY_OPERATIONS(GeneratorBlockTranslation)
 
 GeneratorBlockElement byStream(const StreamElement& stream) {
     return Q::Blocks::GeneratorBlockModule::ByStream<AttributeMap>(0, stream);
@@ -60,7 +58,7 @@ ActionElement run(const GeneratorBlockElement& generator, const BlockChainElemen
 
 namespace StreamTranslationModule {
 
-TARNWELL_KIND_ARRAY_OPERATIONS(StreamTranslation, StreamDictionaryTranslation)
+TARNWELL_KIND_ARRAY_OPERATIONS(StreamTranslation)
 
 StreamTranslation take(const StreamTranslation& stream, const Parameter<std::int32_t>& count) {
     StreamElement s = TranslationValueModule::toItem(std::get<0>(stream).Value);
@@ -78,7 +76,7 @@ const StreamElement& empty() {
 
 namespace SignalTranslationModule {
 
-TARNWELL_KIND_ARRAY_OPERATIONS(SignalTranslation, SignalDictionaryTranslation)
+TARNWELL_KIND_ARRAY_OPERATIONS(SignalTranslation)
 
 }  // namespace SignalTranslationModule
 

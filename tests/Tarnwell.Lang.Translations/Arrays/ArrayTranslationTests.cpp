@@ -44,6 +44,11 @@ Translation Stream() {
     return StreamTranslation{StreamDictionaryTranslation{TranslationItem(Q::StreamExtraModule::RandomUniformMap(1, 1))}};
 }
 
+// An action definition that does nothing.
+Translation Action() {
+    return ActionTranslation{ActionSimulationTranslation{TranslationItem(Q::SimulationBuilder::Return(Unit{}))}};
+}
+
 Translation Ints(std::int32_t start, std::vector<std::int32_t> xs) {
     return IntTranslation{ConstTranslation(TranslationArray1(R1<std::int32_t>(start, std::move(xs))))};
 }
@@ -79,6 +84,7 @@ TEST(ArrayTranslations, ArrRefusesItemsItCannotJoin) {
             {{Table(false), Table(true)}, "Cannot combine values of different types."},
             {{NewQueue(r), NewFacility(r)}, "Cannot combine values of different types."},
             {{Stream(), BlockOf(BlockTranslationModule::identity())}, "Cannot combine values of different types."},
+            {{Action(), M::DoAction(Action())}, "Cannot combine values of different types."},
         };
         for (const Case& c : cases) EXPECT_EQ(TranslationError([&] { M::Arr(0, c.items); }), c.message) << c.message;
     });
@@ -161,6 +167,10 @@ TEST(ArrayTranslations, BoundsAreConstantsWhateverTheLevel) {
     EXPECT_EQ(TranslationError([&] { M::Length(Table(false)); }), "Not supported for tables.");
     EXPECT_EQ(M::Card(Table(false)), 1);
     EXPECT_EQ(TranslationError([&] { M::Low(Stream()); }), "Expected to see an array.");
+    Translation actions = M::Arr(1, std::vector{M::DoAction(Action()), M::DoAction(Action())});
+    EXPECT_EQ(constant(M::High(actions)), 2);
+    EXPECT_EQ(M::Card(actions), 2);
+    EXPECT_TRUE(std::holds_alternative<ActionDoSimulationTranslation>(std::get<ActionTranslation>(M::Nths(actions, std::vector{Int(2)}))));
     EXPECT_EQ(constant(M::High(M::Arr(2, std::vector{Stream(), Stream()}))), 3);
 }
 

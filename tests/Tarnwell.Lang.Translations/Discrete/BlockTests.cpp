@@ -92,6 +92,10 @@ TEST(Blocks, RefusalsWhenTheTranslationIsBuilt) {
             {[&] { M::TakeStream(Stream(), M::Time()); }, "Cannot convert Dynamics to Parameter."},
             {[&] { M::TakeStream(M::Arr(0, std::vector{Stream(), Stream()}), Int(1)); }, "Expected to see a scalar item."},
             {[&] { M::SplitBlock(Int(1), Always(Int(1))); }, "<none>"},  // the chain is read by the transacts only
+            {[&] { M::DoAction(block); }, "Expected the action definition."},
+            {[&] { M::MemoAction(Stream()); }, "Expected the action definition."},
+            {[&] { M::DoAction(M::DoAction(M::RunGeneratorBlock(generator, chain))); },
+             "This is already a do-action expression, while expected the action definition."},
         };
         for (const Case& c : cases) EXPECT_EQ(TranslationError(c.call), c.message) << c.message;
     });

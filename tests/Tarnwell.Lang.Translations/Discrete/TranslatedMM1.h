@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "ModelTesting.h"
+#include "Tarnwell.Lang.Translations/ActionTranslationModule.h"
 #include "Tarnwell.Lang.Translations/TranslationOptionModule.h"
 
 namespace Tarnwell::Lang::Translations::Testing {
@@ -37,10 +38,11 @@ inline void StartTranslatedMM1(Units& units, const ::Simulation::Quendel::Run& r
         return customers ? O::TakeStream(stream, O::FromInt(*customers)) : stream;
     });
     units.Define("start", [&units](const Run& run) {
-        return O::RunGeneratorBlock(O::GeneratorBlockByStream(units.Eager("arrivals", run)), units.Eager("customer", run));
+        return O::DoAction(
+            O::RunGeneratorBlock(O::GeneratorBlockByStream(units.Eager("arrivals", run)), units.Eager("customer", run)));
     });
-    const auto& action = std::get<ActionTranslation>(O::Get(units.Eager("start", r)));
-    std::get<ActionSimulationTranslation>(action).Value.Item().Invoke(r);
+    auto action = ActionTranslationModule::tryGetDoAction(std::get<ActionTranslation>(O::Get(units.Eager("start", r))));
+    action->Invoke(r);
 }
 
 }  // namespace Tarnwell::Lang::Translations::Testing
