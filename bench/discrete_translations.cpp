@@ -165,6 +165,16 @@ double Seconds(F f) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Translated time over block-layer time, the best of three alternate runs each.
+double RatioToBlockModel(std::int64_t customers) {
+    double translated = 1e300, block = 1e300;
+    for (int i = 0; i < 3; ++i) {
+        translated = std::min(translated, Seconds([&] { RunTranslatedMM1(customers); }));
+        block = std::min(block, Seconds([&] { RunBlockMM1(customers); }));
+    }
+    return translated / block;
+}
+
 void BM_TranslatedMM1(benchmark::State& state) {
     const std::int64_t customers = state.range(0);
     for (auto _ : state) RunTranslatedMM1(customers);
@@ -172,13 +182,7 @@ void BM_TranslatedMM1(benchmark::State& state) {
     state.counters["customers_per_second"] =
         benchmark::Counter(static_cast<double>(state.iterations() * customers), benchmark::Counter::kIsRate);
     state.counters["peak_heap_KiB"] = static_cast<double>(peak) / 1024.0;
-    // Translated time over block-layer time, the best of three alternate runs each.
-    double translated = 1e300, block = 1e300;
-    for (int i = 0; i < 3; ++i) {
-        translated = std::min(translated, Seconds([&] { RunTranslatedMM1(customers); }));
-        block = std::min(block, Seconds([&] { RunBlockMM1(customers); }));
-    }
-    state.counters["ratio_to_block_model"] = translated / block;
+    state.counters["ratio_to_block_model"] = RatioToBlockModel(customers);
 }
 BENCHMARK(BM_TranslatedMM1)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -188,12 +192,7 @@ void BM_TranslatedMM1WithThread(benchmark::State& state) {
     for (auto _ : state) RunTranslatedMM1(customers);
     state.counters["customers_per_second"] =
         benchmark::Counter(static_cast<double>(state.iterations() * customers), benchmark::Counter::kIsRate);
-    double translated = 1e300, block = 1e300;
-    for (int i = 0; i < 3; ++i) {
-        translated = std::min(translated, Seconds([&] { RunTranslatedMM1(customers); }));
-        block = std::min(block, Seconds([&] { RunBlockMM1(customers); }));
-    }
-    state.counters["ratio_to_block_model"] = translated / block;
+    state.counters["ratio_to_block_model"] = RatioToBlockModel(customers);
 }
 BENCHMARK(BM_TranslatedMM1WithThread)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 

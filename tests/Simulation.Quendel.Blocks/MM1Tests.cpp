@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "MM1Model.h"
+#include "support/Estimates.h"
 #include "Simulation.Quendel/ProcTestSupport.h"
 
 using namespace ::Simulation::Quendel;
@@ -12,6 +13,9 @@ using namespace ::Simulation::Quendel::Blocks::Testing;
 using ::Simulation::Quendel::Testing::SimRun;
 
 namespace {
+
+using Tarnwell::Testing::Across;
+using Tarnwell::Testing::Estimate;
 
 // What one run measured.
 struct Measures {
@@ -27,18 +31,6 @@ Measures RunMM1(std::int32_t seed, double horizon) {
         return Measures{m.Server.UtilisationCountStats().Mean(), waits.Mean(), m.Queue.ContentStats().Mean(),
                         static_cast<double>(m.Queue.EnqueueZeroEntryCount()) / waits.Count()};
     }));
-}
-
-struct Estimate {
-    double Mean, StandardError;
-};
-
-Estimate Across(const std::vector<Measures>& runs, double Measures::*field) {
-    double n = static_cast<double>(runs.size()), sum = 0, sum2 = 0;
-    for (const Measures& m : runs) sum += m.*field;
-    double mean = sum / n;
-    for (const Measures& m : runs) sum2 += (m.*field - mean) * (m.*field - mean);
-    return Estimate{mean, std::sqrt(sum2 / (n - 1) / n)};
 }
 
 }  // namespace

@@ -9,10 +9,14 @@
 #include "Simulation.Quendel.Blocks/FacilityModule.h"
 #include "Simulation.Quendel.Blocks/Queue.h"
 #include "TranslatedMM1.h"
+#include "support/Estimates.h"
 
 using namespace Tarnwell::Lang::Translations::TestingPrelude;
 
 namespace {
+
+using Tarnwell::Testing::Across;
+using Tarnwell::Testing::Estimate;
 
 // What one run measured, and the entities it used.
 struct Measures {
@@ -37,18 +41,6 @@ Measures RunMM1(std::int32_t seed, double horizon) {
                         NumberAt(O::Get(content), Q::RunModule::integStopPoint(r)), static_cast<double>(queue.Content()),
                         queue.UniqueId()};
     }));
-}
-
-struct Estimate {
-    double Mean, StandardError;
-};
-
-Estimate Across(const std::vector<Measures>& runs, double Measures::*field) {
-    double n = static_cast<double>(runs.size()), sum = 0, sum2 = 0;
-    for (const Measures& m : runs) sum += m.*field;
-    double mean = sum / n;
-    for (const Measures& m : runs) sum2 += (m.*field - mean) * (m.*field - mean);
-    return Estimate{mean, std::sqrt(sum2 / (n - 1) / n)};
 }
 
 }  // namespace
