@@ -59,9 +59,6 @@ private:
     mutable IndexBuffer buffer_;  // one loop per entering transact
 };
 
-double ValueOf(const DrawArgument& argument, const Q::Point& p) {
-    return argument.kind == DrawArgument::Kind::Constant ? argument.constant : argument.immediate.Invoke(p);
-}
 
 // One draw for one transact whose arguments include blocks. The node is the continuation of every
 // block argument in turn; it collects the values and draws once the last one has answered.
@@ -87,8 +84,8 @@ public:
         const Arguments& arguments = *arguments_;
         auto ready = Q::Detail::MakeNext(
             [&] {
-                while (next_ < arguments.size() && arguments[next_].kind != DrawArgument::Kind::Block) {
-                    values_[next_] = ValueOf(arguments[next_], q);
+                while (next_ < arguments.size() && arguments[next_].IsImmediate()) {
+                    values_[next_] = arguments[next_].Now(q);
                     ++next_;
                 }
                 return next_ < arguments.size() ? std::optional<R>() : std::optional<R>(draw_(*q.Run->Generator, values_));
@@ -99,7 +96,7 @@ public:
             c_.Cont(**ready, q);
             return;
         }
-        arguments[next_].block.Invoke(t_, *pid_, Q::ContParams<double>{Q::ContFn<double>(self), c_.Aux}, q);
+        arguments[next_].Block().Invoke(t_, *pid_, Q::ContParams<double>{Q::ContFn<double>(self), c_.Aux}, q);
     }
 
 private:
@@ -147,18 +144,38 @@ TransactElement<double> IfThenElse(const TransactElement<bool>& condition, const
     });
 }
 
+template <typename T>
+TranslationValue<Argument<T>> Arguments(const TranslationComp<T>& x) {
+    using TranslationValueModule::map;
+    switch (x.Case()) {
+    case CompCase::ConstTranslation: return map([](const T& c) { return Argument<T>::Constant(c); }, x.ConstValue());
+    case CompCase::ParameterTranslation:
+        return map([](const Parameter<T>& e) { return Argument<T>::Immediate(Dynamics<T>::From(e)); }, x.ParameterValue());
+    case CompCase::SimulationTranslation:
+        return map([](const SimulationOf<T>& e) { return Argument<T>::Immediate(Dynamics<T>::From(e)); },
+                   x.SimulationValue());
+    case CompCase::DynamicsTranslation:
+        return map([](const Dynamics<T>& e) { return Argument<T>::Immediate(e); }, x.DynamicsValue());
+    case CompCase::TransactTranslation:
+        return map([](const TransactElement<T>& e) { return Argument<T>::Stepped(e); }, x.TransactValue());
+    }
+    Translations::Detail::WrongCase();
+}
+
+template TranslationValue<Argument<std::int32_t>> Arguments(const TranslationComp<std::int32_t>&);
+template TranslationValue<Argument<bool>> Arguments(const TranslationComp<bool>&);
+template TranslationValue<Argument<double>> Arguments(const TranslationComp<double>&);
+
 template <typename R>
 TransactElement<R> Draw(DrawFunction<R> draw, std::vector<DrawArgument> arguments) {
     if (arguments.size() > MaxDrawArguments) throw std::logic_error("A draw takes at most three arguments.");
-    const bool immediate = std::none_of(arguments.begin(), arguments.end(), [](const DrawArgument& a) {
-        return a.kind == DrawArgument::Kind::Block;
-    });
-    const bool constant = std::all_of(arguments.begin(), arguments.end(), [](const DrawArgument& a) {
-        return a.kind == DrawArgument::Kind::Constant;
-    });
+    const bool immediate =
+        std::all_of(arguments.begin(), arguments.end(), [](const DrawArgument& a) { return a.IsImmediate(); });
+    const bool constant =
+        std::all_of(arguments.begin(), arguments.end(), [](const DrawArgument& a) { return a.IsConstant(); });
     if (constant) {
         std::array<double, MaxDrawArguments> values{};
-        for (std::size_t i = 0; i < arguments.size(); ++i) values[i] = arguments[i].constant;
+        for (std::size_t i = 0; i < arguments.size(); ++i) values[i] = arguments[i].ConstantValue();
         return TransactElement<R>([draw, values](const AttributeTransact&, Q::ProcId&, const Q::ContParams<R>& c,
                                                  const Q::Point& p) {
             Q::Detail::LiftStep<R>([&] { return draw(*p.Run->Generator, values.data()); }, c, p);
@@ -171,7 +188,7 @@ TransactElement<R> Draw(DrawFunction<R> draw, std::vector<DrawArgument> argument
             Q::Detail::LiftStep<R>(
                 [&] {
                     double values[MaxDrawArguments] = {};
-                    for (std::size_t i = 0; i < shared->size(); ++i) values[i] = ValueOf((*shared)[i], p);
+                    for (std::size_t i = 0; i < shared->size(); ++i) values[i] = (*shared)[i].Now(p);
                     return draw(*p.Run->Generator, values);
                 },
                 c, p);

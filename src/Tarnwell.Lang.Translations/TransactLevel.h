@@ -167,18 +167,50 @@ TransactElement<S> Fold(std::shared_ptr<const FoldData<S, T, N>> data) {
 
 }  // namespace Detail
 
-// One argument of a per-transact draw. Integers travel as doubles, which hold them exactly.
-struct DrawArgument {
-    enum class Kind : std::uint8_t {
-        Constant,   // known when the model is translated
-        Immediate,  // a computation below the transact level, evaluated where the transact is
-        Block,      // a block run for the transact, to its end
-    };
-    Kind kind = Kind::Constant;
-    double constant = 0.0;
-    Dynamics<double> immediate;
-    TransactElement<double> block;
+// An argument taken for each entering transact: known without a process step (a constant, or a
+// computation below the transact level evaluated where the transact is), or a block of its own,
+// run for the transact to its end. Nothing can cancel a process between two synchronous checks,
+// so an argument known at once needs no step of its own.
+template <typename T>
+class Argument {
+public:
+    static Argument Constant(T x) {
+        Argument a;
+        a.constant_ = std::move(x);
+        return a;
+    }
+    static Argument Immediate(Dynamics<T> d) {
+        Argument a;
+        a.dynamics_ = std::move(d);
+        return a;
+    }
+    static Argument Stepped(TransactElement<T> b) {
+        Argument a;
+        a.block_ = std::move(b);
+        return a;
+    }
+
+    bool IsImmediate() const noexcept { return !block_; }
+    bool IsConstant() const noexcept { return !block_ && !dynamics_; }
+    const T& ConstantValue() const noexcept { return constant_; }
+    // The value of an immediate argument at the point.
+    T Now(const ::Simulation::Quendel::Point& p) const { return dynamics_ ? dynamics_.Invoke(p) : constant_; }
+    const TransactElement<T>& Block() const noexcept { return block_; }
+
+private:
+    T constant_{};
+    Dynamics<T> dynamics_;
+    TransactElement<T> block_;
 };
+
+// The arguments of a translated value, of its shape: each element as the transact level would
+// take it (toTransact), without building the lifted blocks of the levels below it. Compiled for
+// integers, booleans and doubles.
+template <typename T>
+TranslationValue<Argument<T>> Arguments(const TranslationComp<T>& x);
+
+// One argument of a per-transact draw. Integers travel as doubles, which hold them exactly.
+using DrawArgument = Argument<double>;
 
 inline constexpr std::size_t MaxDrawArguments = 3;
 

@@ -53,24 +53,11 @@ template <typename A>
 TransactLevel::DrawArgument ToDrawArgument(const Translation& x) {
     TranslationComp<A> c = Convert<A>(x);
     if (c.Rank() != 0) throw TranslationException(Messages::ScalarItemExpected);
-    using Kind = TransactLevel::DrawArgument::Kind;
-    switch (c.Case()) {
-    case CompCase::ConstTranslation: return {Kind::Constant, static_cast<double>(c.ConstValue().Item()), {}, {}};
-    case CompCase::TransactTranslation: {
-        if constexpr (std::is_same_v<A, double>)
-            return {Kind::Block, 0.0, {}, c.TransactValue().Item()};
-        else
-            return {Kind::Block, 0.0, {}, TransactLevel::Map<double>([](std::int32_t a) { return static_cast<double>(a); },
-                                                                    c.TransactValue().Item())};
-    }
-    default: {
-        Dynamics<A> d = TranslationCompModule::toDynamics(c).Item();
-        if constexpr (std::is_same_v<A, double>)
-            return {Kind::Immediate, 0.0, std::move(d), {}};
-        else
-            return {Kind::Immediate, 0.0, Dynamics<double>([d](const Q::Point& p) { return static_cast<double>(d.Invoke(p)); }), {}};
-    }
-    }
+    if constexpr (std::is_same_v<A, double>)
+        return TranslationValueModule::toItem(TransactLevel::Arguments(c));
+    else
+        return TranslationValueModule::toItem(
+            TransactLevel::Arguments(TranslationCompModule::map([](A a) { return static_cast<double>(a); }, c)));
 }
 
 // One distribution: the generator's operation that draws a number, with the argument kinds and

@@ -4,31 +4,8 @@
 #include <vector>
 
 #include "Simulation.Quendel.Blocks/BlockModule.h"
-#include "Tarnwell.Lang.Translations/TranslationValueModule.h"
 
 namespace Tarnwell::Lang::Translations::TransactLevel {
-
-template <typename T>
-TranslationValue<Argument<T>> Arguments(const TranslationComp<T>& x) {
-    using TranslationValueModule::map;
-    switch (x.Case()) {
-    case CompCase::ConstTranslation: return map([](const T& c) { return Argument<T>::Constant(c); }, x.ConstValue());
-    case CompCase::ParameterTranslation:
-        return map([](const Parameter<T>& e) { return Argument<T>::Immediate(Dynamics<T>::From(e)); }, x.ParameterValue());
-    case CompCase::SimulationTranslation:
-        return map([](const SimulationOf<T>& e) { return Argument<T>::Immediate(Dynamics<T>::From(e)); },
-                   x.SimulationValue());
-    case CompCase::DynamicsTranslation:
-        return map([](const Dynamics<T>& e) { return Argument<T>::Immediate(e); }, x.DynamicsValue());
-    case CompCase::TransactTranslation:
-        return map([](const TransactElement<T>& e) { return Argument<T>::Stepped(e); }, x.TransactValue());
-    }
-    Translations::Detail::WrongCase();
-}
-
-template TranslationValue<Argument<std::int32_t>> Arguments(const TranslationComp<std::int32_t>&);
-template TranslationValue<Argument<bool>> Arguments(const TranslationComp<bool>&);
-template TranslationValue<Argument<double>> Arguments(const TranslationComp<double>&);
 
 namespace {
 

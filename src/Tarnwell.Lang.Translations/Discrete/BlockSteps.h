@@ -11,51 +11,13 @@
 #include "Simulation.Quendel/Proc.h"
 #include "Simulation.Quendel/ProcBuilder.h"
 #include "Tarnwell.Lang.Translations/ElementTypes.h"
+#include "Tarnwell.Lang.Translations/TransactLevel.h"
 #include "Tarnwell.Lang.Translations/TranslationComp.h"
 #include "Tarnwell.Lang.Translations/TranslationValue.h"
 
 namespace Tarnwell::Lang::Translations::TransactLevel {
 
 namespace Q = ::Simulation::Quendel;
-
-// An argument of a block, taken for each entering transact: known without a process step (a
-// constant, or a computation below the transact level evaluated where the transact is), or a
-// block of its own, run for the transact to its end. Nothing can cancel a process between two
-// synchronous checks, so an argument known at once needs no step of its own.
-template <typename T>
-class Argument {
-public:
-    static Argument Constant(T x) {
-        Argument a;
-        a.constant_ = std::move(x);
-        return a;
-    }
-    static Argument Immediate(Dynamics<T> d) {
-        Argument a;
-        a.dynamics_ = std::move(d);
-        return a;
-    }
-    static Argument Stepped(TransactElement<T> b) {
-        Argument a;
-        a.block_ = std::move(b);
-        return a;
-    }
-
-    bool IsImmediate() const noexcept { return !block_; }
-    // The value of an immediate argument at the point.
-    T Now(const Q::Point& p) const { return dynamics_ ? dynamics_.Invoke(p) : constant_; }
-    const TransactElement<T>& Block() const noexcept { return block_; }
-
-private:
-    T constant_{};
-    Dynamics<T> dynamics_;
-    TransactElement<T> block_;
-};
-
-// The arguments of a translated value, of its shape: each element as the transact level would
-// take it (toTransact), without building the lifted blocks for levels below it.
-template <typename T>
-TranslationValue<Argument<T>> Arguments(const TranslationComp<T>& x);
 
 namespace Detail {
 

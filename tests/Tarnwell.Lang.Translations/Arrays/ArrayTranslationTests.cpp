@@ -16,18 +16,21 @@ namespace {
 // The kind, level and constant elements of a one-dimensional array of the numeric kinds:
 // "boolean const 1: true, true".
 std::string Describe(const Translation& x) {
-    auto elements = [](const auto& comp) {
-        std::string text = std::string(LevelName(comp.Case())) + " ";
-        if (comp.Case() != CompCase::ConstTranslation) return text + "...";
+    std::string text;
+    auto describe = [&text](const char* kind, const auto& comp) {
+        text.append(kind).append(" ").append(LevelName(comp.Case())).append(" ");
+        if (comp.Case() != CompCase::ConstTranslation) {
+            text.append("...");
+            return;
+        }
         const auto& a = comp.ConstValue().template Array<1>();
-        text += Tarnwell::NumberText::ToString(a.StartIndex) + ":";
-        for (const auto& e : a.Array) text += " " + ValueText(e);
-        return text;
+        text.append(Tarnwell::NumberText::ToString(a.StartIndex)).append(":");
+        for (const auto& e : a.Array) text.append(" ").append(ValueText(e));
     };
-    if (const auto* b = std::get_if<BooleanTranslation>(&x)) return "boolean " + elements(b->Value);
-    if (const auto* i = std::get_if<IntTranslation>(&x)) return "integer " + elements(i->Value);
-    if (const auto* d = std::get_if<DoubleTranslation>(&x)) return "double " + elements(d->Value);
-    return "other";
+    if (const auto* b = std::get_if<BooleanTranslation>(&x)) describe("boolean", b->Value);
+    if (const auto* i = std::get_if<IntTranslation>(&x)) describe("integer", i->Value);
+    if (const auto* d = std::get_if<DoubleTranslation>(&x)) describe("double", d->Value);
+    return text;
 }
 
 Translation Table(bool stepwise) {
