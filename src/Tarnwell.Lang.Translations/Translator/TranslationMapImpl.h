@@ -15,6 +15,7 @@
 
 #include "Simulation.Quendel/Run.h"
 #include "Simulation.Quendel/SimulationModule.h"
+#include "Tarnwell.Lang.Translations/Arrays/ArrayOptions.h"
 #include "Tarnwell.Lang.Translations/TranslationException.h"
 #include "platform/InvalidOperationException.h"
 #include "TranslatorSupport.h"
@@ -285,7 +286,7 @@ public:
             TranslationMap<Spec> element = map.Substitute(range, ConstantIndex(static_cast<std::int32_t>(i)));
             elements.push_back(ArrayOver(element, elem, ranges.subspan(1), run));
         }
-        return ArrayOf(low, std::move(elements));
+        return TranslationOptionModule::Arr(low, elements);
     }
 
 private:
@@ -329,7 +330,7 @@ private:
                     o.Given = map.sim_;
                 } else if (k == closure.InitIndex) {
                     o.Given = ::Simulation::Quendel::SimulationModule::Map(
-                        [](const TranslationOption& x) { return InitialOf(x); }, map.sim_);
+                        [](const TranslationOption& x) { return TranslationOptionModule::Init(x); }, map.sim_);
                 } else {
                     o.Fresh = &entries_.emplace_back();
                     Add(*o.Fresh, *member.Unit, map);

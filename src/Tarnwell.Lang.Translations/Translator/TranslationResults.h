@@ -7,16 +7,10 @@
 
 #include "Simulation.Quendel.Results/ResultId.h"
 #include "Simulation.Quendel.Results/ResultSet.h"
+#include "Tarnwell.Lang.Translations/Arrays/ArrayOptions.h"
 #include "TranslatorModule.h"
 
 namespace Tarnwell::Lang::Translations {
-
-namespace Detail::Translator {
-// The result source of one unit: its translation's, or an empty source when it has none.
-::Simulation::Quendel::Results::ResultSource SourceOf(const std::string& name, const TranslationOption& option,
-                                                      const ::Simulation::Quendel::Results::ResultId& id);
-::Simulation::Quendel::Results::ResultSetPtr SetOf(std::vector<::Simulation::Quendel::Results::ResultSource> sources);
-}  // namespace Detail::Translator
 
 namespace TranslationOptionModule {
 
@@ -31,9 +25,9 @@ template <typename Spec>
     for (const auto& [unit, option] : map) {
         std::string n = name(*unit);
         ::Simulation::Quendel::Results::ResultId d = id(*unit);
-        sources.push_back(Detail::Translator::SourceOf(n, option, d));
+        sources.push_back(ResultSource(n, option, d));
     }
-    return Detail::Translator::SetOf(std::move(sources));
+    return ::Simulation::Quendel::Results::ResultSetModule::Create(std::move(sources));
 }
 
 }  // namespace TranslationOptionModule

@@ -7,13 +7,11 @@
 #include <variant>
 
 #include "Simulation.Quendel/SimulationModule.h"
-#include "Simulation.Quendel.Results/ResultSourceModule.h"
 #include "Tarnwell.Lang.Translations/ActionTranslationModule.h"
 #include "Tarnwell.Lang.Translations/TranslationException.h"
 #include "Tarnwell.Lang.Translations/TranslationModule.h"
 #include "Tarnwell.Lang.Translations/TranslationOptionModule.h"
 #include "Tarnwell.Lang.Translations/TranslationValueModule.h"
-#include "TranslationResults.h"
 #include "platform/InvalidOperationException.h"
 
 namespace Tarnwell::Lang::Translations::Detail::Translator {

@@ -28,10 +28,6 @@ bool StackNearlyExhausted() noexcept;
 IndexRange RangeBounds(const TranslationOption& range);
 // The option that stands for index i of a range in every run.
 SimulationOf<TranslationOption> ConstantIndex(std::int32_t i);
-// The array of the element options from index low.
-TranslationOption ArrayOf(std::int32_t low, std::vector<TranslationOption> elements);
-// The start-time form of an option.
-TranslationOption InitialOf(const TranslationOption& x);
 // Performs the do-action that x holds, if any, in the run.
 void PerformDoAction(const TranslationOption& x, const ::Simulation::Quendel::Run& run);
 

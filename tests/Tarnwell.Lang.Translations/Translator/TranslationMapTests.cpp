@@ -91,6 +91,32 @@ TEST(TranslationMapTest, SubstituteWithoutInfluencesAndTwice) {
     });
 }
 
+// The initial unit of the substituted unit takes the start-time form of the substitute, and what
+// reads the initial unit is translated again.
+TEST(TranslationMapTest, SubstituteGivesTheInitialUnitTheStartTimeForm) {
+    TestModel model;
+    auto& x = model.Unit(1, "x");
+    auto& x0 = model.Unit(2, "x0");
+    auto& fromStart = model.Unit(3, "fromStart");
+    x.Translate = Units::Constant(1);
+    x0.Translate = Units::Constant(1);
+    fromStart.Translate = Units::Plus(x0, 1);
+    model.InitialOf(x, x0);
+    model.Reads(fromStart, {&x0});
+    Probe(model, {&x, &x0, &fromStart}, [&](const TestMap& map, const Q::Run& r) {
+        TestMap derived = map.Substitute(x, Q::SimulationBuilder::Return(O::Time()));
+        auto doubleOf = [](const TranslationOption& o) { return std::get<DoubleTranslation>(O::Get(o)).Value; };
+        EXPECT_EQ(CompCase::DynamicsTranslation, doubleOf(derived.Item(x).Invoke(r)).Case());
+        const auto initial = doubleOf(derived.Item(x0).Invoke(r));
+        ASSERT_EQ(CompCase::SimulationTranslation, initial.Case());
+        EXPECT_EQ(0.0, initial.SimulationValue().Item().Invoke(r));
+        EXPECT_EQ(CompCase::SimulationTranslation, doubleOf(derived.Item(fromStart).Invoke(r)).Case());
+        EXPECT_EQ(2, IntIn(map, fromStart, r));
+    });
+    EXPECT_EQ(2, fromStart.Translations.load());
+    EXPECT_EQ(1, x0.Translations.load());
+}
+
 TranslationOption Range(std::int32_t low, std::int32_t high) { return O::FromIndex(O::FromRange(IntOption(low), IntOption(high))); }
 
 // An arrayed definition: a unit whose translation is map.Arr(elem, ranges).

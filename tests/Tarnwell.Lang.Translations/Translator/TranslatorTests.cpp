@@ -4,7 +4,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -181,36 +180,42 @@ TEST(TranslatorTest, DoActionsRunInUnitOrderOncePerListing) {
     }
 }
 
-// Each run has its own table, entries and library objects, also when runs go in parallel.
+// Each run has its own table, entries and library objects, also when runs go in parallel: the
+// queue that a unit creates is one within a run and another in every run.
 TEST(TranslatorTest, ParallelRunsShareNothing) {
     TestModel model;
     auto& entity = model.Unit(1, "entity");
     auto& r1 = model.Unit(2, "r1");
     auto& r2 = model.Unit(3, "r2");
-    std::atomic<std::int32_t> made{0};
-    entity.Translate = [&](const TestMap&) { return Q::SimulationBuilder::Return(IntOption(++made)); };
-    r1.Translate = Units::Plus(entity, 0);
-    r2.Translate = Units::Plus(entity, 0);
+    auto same = [](const std::vector<TranslationOption>& x) { return x[0]; };
+    entity.Translate = [](const TestMap&) { return O::CreateQueue(); };
+    r1.Translate = Units::Of({&entity}, same);
+    r2.Translate = Units::Of({&entity}, same);
     auto sim = model.Translate({&r1, &r2, &entity});
+    auto queueOf = [](const TranslationOption& x) {
+        return std::get<QueueTranslation>(std::get<EntityTranslation>(O::Get(x))).Value.Item();
+    };
 
     constexpr int Threads = 8, Runs = 10;
     std::mutex lock;
-    std::set<std::int32_t> seen;
+    std::vector<QueueElement> queues;
     std::vector<std::string> failures;
     std::vector<std::thread> threads;
     for (int t = 0; t < Threads; ++t)
         threads.emplace_back([&, t] {
             for (int k = 0; k < Runs; ++k) {
                 Table table = RunOnce(sim, t * Runs + k, Threads * Runs);
-                auto ints = IntsOf(table);
+                QueueElement queue = queueOf(table.at(entity));
                 std::lock_guard guard(lock);
-                if (ints["r1"] != ints["entity"] || ints["r2"] != ints["entity"]) failures.push_back("shared within run");
-                if (!seen.insert(ints["entity"]).second) failures.push_back("shared between runs");
+                if (!(queueOf(table.at(r1)) == queue && queueOf(table.at(r2)) == queue)) failures.push_back("not shared within a run");
+                queues.push_back(queue);
             }
         });
     for (auto& thread : threads) thread.join();
     EXPECT_TRUE(failures.empty()) << failures.front();
-    EXPECT_EQ(static_cast<std::size_t>(Threads * Runs), seen.size());
+    ASSERT_EQ(static_cast<std::size_t>(Threads * Runs), queues.size());
+    for (std::size_t i = 0; i < queues.size(); ++i)
+        for (std::size_t j = i + 1; j < queues.size(); ++j) ASSERT_FALSE(queues[i] == queues[j]) << "shared between runs";
     EXPECT_EQ(Threads * Runs, entity.Translations.load());
 }
 
@@ -325,8 +330,13 @@ TEST(TranslatorTest, ResultsInUnitOrder) {
         }));
     EXPECT_EQ((std::vector<std::string>{"name a", "id a", "name b", "id b", "name none", "id none"}), asked);
     std::vector<std::string> names;
-    for (const auto& source : set->Sources()) names.push_back(R::ResultSourceModule::Name(source));
+    std::vector<bool> empty;
+    for (const auto& source : set->Sources()) {
+        names.push_back(R::ResultSourceModule::Name(source));
+        empty.push_back(R::ResultSourceModule::TypeId(source).Case() == R::ResultTypeIdCase::EmptyId);
+    }
     EXPECT_EQ((std::vector<std::string>{"a!", "b!", "none!"}), names);
+    EXPECT_EQ((std::vector<bool>{false, false, true}), empty);
 }
 
 }  // namespace
