@@ -1,0 +1,146 @@
+// The single-server queue translated as a whole model: its five units (queue, server, customer
+// chain, arrival stream and the start action) go through the whole-model translator, next to the
+// same model written through the option interface with the same parameters and seed. The
+// translator works once per run, so over 10^6 customers the ratio of the two processor times
+// (printed, the best of five alternate runs each) should stay within 1.05.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <compare>
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "Discrete/TranslatedMM1.h"
+#include "SecondThread.h"
+#include "Simulation.Quendel/EventiveModule.h"
+#include "Simulation.Quendel/SimulationModule.h"
+#include "Tarnwell.Lang.Translations/TranslationOptionModule.h"
+#include "Tarnwell.Lang.Translations/Translator/TranslatorModule.h"
+
+namespace Q = ::Simulation::Quendel;
+namespace T = ::Tarnwell::Lang::Translations;
+namespace O = ::Tarnwell::Lang::Translations::TranslationOptionModule;
+
+namespace {
+
+struct Unit;
+using Map = T::TranslationMap<Unit>;
+using OptionSim = Q::Simulation<T::TranslationOption>;
+
+struct Unit final : T::ITranslator<Unit> {
+    Unit(std::int32_t number, std::function<OptionSim(const Map&)> translate)
+        : Number(number), Translate(std::move(translate)) {}
+    std::int32_t Number;
+    std::function<OptionSim(const Map&)> Translate;
+
+    std::string ToString() const { return std::to_string(Number); }
+    friend std::strong_ordering operator<=>(const Unit& a, const Unit& b) { return a.Number <=> b.Number; }
+    friend bool operator==(const Unit& a, const Unit& b) { return a.Number == b.Number; }
+    OptionSim GetTranslation(const Map& map) const override { return Translate(map); }
+};
+
+// The units of the model, as the equation language would translate them.
+struct MM1Units {
+    MM1Units(double arrivalMean, double serviceMean, std::int32_t customers)
+        : queue(1, [](const Map&) { return O::CreateQueue(); }),
+          server(2, [](const Map&) { return O::CreateFacility(); }),
+          customer(3,
+                   [this, serviceMean](const Map& map) {
+                       return OptionSim([q = map.Item(queue), s = map.Item(server), serviceMean](const Q::Run& r) {
+                           const T::TranslationOption queue = q.Invoke(r), server = s.Invoke(r), one = O::FromInt(1);
+                           return O::ComposeBlock(
+                               O::QueueBlock(queue, one),
+                               O::ComposeBlock(
+                                   O::SeizeBlock(server),
+                                   O::ComposeBlock(
+                                       O::DepartBlock(queue, one),
+                                       O::ComposeBlock(
+                                           O::AdvanceBlock(O::ExponentialBlockExpression(O::FromDouble(serviceMean))),
+                                           O::ComposeBlock(O::ReleaseBlock(server), O::TerminateBlock())))));
+                       });
+                   }),
+          arrivals(4,
+                   [arrivalMean, customers](const Map&) {
+                       return Q::SimulationBuilder::Return(
+                           O::TakeStream(O::ExponentialStream(O::FromDouble(arrivalMean)), O::FromInt(customers)));
+                   }),
+          start(5, [this](const Map& map) {
+              return OptionSim([a = map.Item(arrivals), c = map.Item(customer)](const Q::Run& r) {
+                  return O::DoAction(O::RunGeneratorBlock(O::GeneratorBlockByStream(a.Invoke(r)), c.Invoke(r)));
+              });
+          }) {}
+
+    Unit queue, server, customer, arrivals, start;
+
+    Q::Simulation<T::TranslationTable<Unit>> Translate() const {
+        return T::TranslatorModule::Translate<Unit>(
+            {&queue, &server, &customer, &arrivals, &start}, [](const Unit& u) -> const T::ITranslator<Unit>& { return u; },
+            [](const Unit&) { return std::vector<const Unit*>{}; }, [](const Unit&) -> const Unit* { return nullptr; },
+            [](const Unit&) -> const Unit* { return nullptr; });
+    }
+};
+
+Q::Specs LongRun() { return Q::Specs{0.0, 1e12, 1e12, Q::Method::Euler, Q::SimpleGeneratorWithSeed{7}}; }
+
+std::int64_t Enqueued(const T::TranslationOption& queue) {
+    return std::get<T::QueueTranslation>(std::get<T::EntityTranslation>(O::Get(queue))).Value.Item().EnqueueCount();
+}
+
+void RunThroughTranslator(std::int64_t n) {
+    MM1Units units(2.0, 1.0, static_cast<std::int32_t>(n));
+    auto model = units.Translate();
+    Q::SimulationModule::RunBySeriesIndex(1, 0, LongRun(), Q::Simulation<Q::Unit>([&](const Q::Run& r) {
+                                              auto table = model.Invoke(r);
+                                              Q::EventiveModule::RunInStopTime(Q::EventiveBuilder::Zero()).Invoke(r);
+                                              if (Enqueued(table.at(units.queue)) != n) std::abort();
+                                              return Q::Unit{};
+                                          }));
+}
+
+void RunThroughOptions(std::int64_t n) {
+    Q::SimulationModule::RunBySeriesIndex(1, 0, LongRun(), Q::Simulation<Q::Unit>([&](const Q::Run& r) {
+                                              T::Testing::Units units;
+                                              T::Testing::StartTranslatedMM1(units, r, 2.0, 1.0, static_cast<std::int32_t>(n));
+                                              Q::EventiveModule::RunInStopTime(Q::EventiveBuilder::Zero()).Invoke(r);
+                                              if (Enqueued(units.Eager("queue", r)) != n) std::abort();
+                                              return Q::Unit{};
+                                          }));
+}
+
+// The thread's processor time, which the load of a shared machine disturbs less than the clock.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+template <typename F>
+double Seconds(F f) {
+    const double start = ThreadSeconds();
+    f();
+    return ThreadSeconds() - start;
+}
+
+void MM1ThroughTranslator(benchmark::State& state) {
+    const std::int64_t customers = state.range(0);
+    for (auto _ : state) RunThroughTranslator(customers);
+    // The best of alternate runs of each, so that the load of the machine falls on both alike.
+    double translator = 1e300, options = 1e300;
+    for (int i = 0; i < 5; ++i) {
+        translator = std::min(translator, Seconds([&] { RunThroughTranslator(customers); }));
+        options = std::min(options, Seconds([&] { RunThroughOptions(customers); }));
+    }
+    state.counters["customers_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * customers), benchmark::Counter::kIsRate);
+    state.counters["ratio_to_options"] = translator / options;
+}
+BENCHMARK(MM1ThroughTranslator)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) { return RunWithSecondThread(argc, argv); }
