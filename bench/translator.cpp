@@ -2,7 +2,8 @@
 // two earlier units) translated in one run: time and bytes allocated per unit, and the bytes still
 // held after the run (expected 0). An arrayed definition over a range of n indices whose element
 // reads the range through three units: translations per element (expected 4: the closure) and
-// time per element, which should not grow with n. A thousand runs of a 1,000-unit model: the bytes
+// time per element, which should stay near flat in n (what grows is the cost of allocating and
+// freeing per-element maps that no longer fit the caches). A thousand runs of a 1,000-unit model: the bytes
 // still held afterwards.
 // The counting operator new below pairs malloc with free; GCC cannot see that through the
 // replaced operators and warns at every inlined deallocation.
@@ -202,7 +203,7 @@ void ArrOverRange(benchmark::State& state) {
         static_cast<double>(translations.load() - translationsBefore - static_cast<std::int64_t>(state.iterations())) /
         elements;
 }
-BENCHMARK(ArrOverRange)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ArrOverRange)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // Many runs of one model leave nothing behind.
 void ThousandRuns(benchmark::State& state) {
