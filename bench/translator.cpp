@@ -14,7 +14,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <compare>
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
@@ -22,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "NumberedUnit.h"
 #include "SecondThread.h"
 #include "Simulation.Quendel/SimulationModule.h"
 #include "Tarnwell.Lang.Translations/TranslationOptionModule.h"
@@ -60,19 +60,14 @@ using OptionSim = Q::Simulation<T::TranslationOption>;
 std::atomic<std::int64_t> translations{0};
 
 // A unit of the benchmark models: its translation is f of the entries of its inputs.
-struct Unit final : T::ITranslator<Unit> {
+struct Unit final : NumberedUnit, T::ITranslator<Unit> {
     enum class Kind { Time, Scale, Combine, Range, Constant, Increment };
-    Unit(std::int32_t number, Kind kind) : Number(number), What(kind) {}
+    Unit(std::int32_t number, Kind kind) : NumberedUnit(number), What(kind) {}
 
-    std::int32_t Number;
     Kind What;
     const Unit* A = nullptr;
     const Unit* B = nullptr;
     std::int32_t Low = 0, High = 0;
-
-    std::string ToString() const { return std::to_string(Number); }
-    friend std::strong_ordering operator<=>(const Unit& a, const Unit& b) { return a.Number <=> b.Number; }
-    friend bool operator==(const Unit& a, const Unit& b) { return a.Number == b.Number; }
 
     OptionSim GetTranslation(const Map& map) const override {
         translations.fetch_add(1, std::memory_order_relaxed);

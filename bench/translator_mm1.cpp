@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <compare>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "Discrete/TranslatedMM1.h"
+#include "NumberedUnit.h"
 #include "SecondThread.h"
 #include "Simulation.Quendel/EventiveModule.h"
 #include "Simulation.Quendel/SimulationModule.h"
@@ -32,15 +32,11 @@ struct Unit;
 using Map = T::TranslationMap<Unit>;
 using OptionSim = Q::Simulation<T::TranslationOption>;
 
-struct Unit final : T::ITranslator<Unit> {
+struct Unit final : NumberedUnit, T::ITranslator<Unit> {
     Unit(std::int32_t number, std::function<OptionSim(const Map&)> translate)
-        : Number(number), Translate(std::move(translate)) {}
-    std::int32_t Number;
+        : NumberedUnit(number), Translate(std::move(translate)) {}
     std::function<OptionSim(const Map&)> Translate;
 
-    std::string ToString() const { return std::to_string(Number); }
-    friend std::strong_ordering operator<=>(const Unit& a, const Unit& b) { return a.Number <=> b.Number; }
-    friend bool operator==(const Unit& a, const Unit& b) { return a.Number == b.Number; }
     OptionSim GetTranslation(const Map& map) const override { return Translate(map); }
 };
 
