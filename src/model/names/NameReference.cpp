@@ -55,6 +55,7 @@ public:
         Deactivate();
         item_ = x;
         if (!x) return;
+        itemAlive_ = x->Lifetime().Watch();
         parent_ = x->NameSpace();
         x->AddNameChanging(nameChanging_);
         x->AddNameChanged(nameChanged_);
@@ -64,9 +65,12 @@ public:
     void Reactivate() override { Activate(item_); }
     void Deactivate() override {
         if (state_ == Inactive) return;
-        item_->RemoveNameChanging(nameChanging_);
-        item_->RemoveNameChanged(nameChanged_);
-        item_->RemoveNameSpaceChanged(nameSpaceChanged_);
+        // An item destroyed while watched took its handlers along.
+        if (!itemAlive_.expired()) {
+            item_->RemoveNameChanging(nameChanging_);
+            item_->RemoveNameChanged(nameChanged_);
+            item_->RemoveNameSpaceChanged(nameSpaceChanged_);
+        }
         item_ = nullptr;
         parent_ = nullptr;
         Stop(Inactive);
@@ -113,6 +117,7 @@ private:
     }
 
     INamed* item_ = nullptr;
+    std::weak_ptr<const char> itemAlive_;
     INameSpace* parent_ = nullptr;
     State state_ = Inactive;
     NameChangeHandler nameChanging_, nameChanged_;
@@ -263,6 +268,7 @@ public:
         if (item_) Unwatch();
         if (x) {
             item_ = x;
+            itemAlive_ = x->Lifetime().Watch();
             parent_ = x->NameSpace();
             x->AddNameChanged(nameChanged_);
             x->AddNameSpaceChanged(nameSpaceChanged_);
@@ -284,8 +290,11 @@ public:
 
 private:
     void Unwatch() {
-        item_->RemoveNameChanged(nameChanged_);
-        item_->RemoveNameSpaceChanged(nameSpaceChanged_);
+        // An item destroyed while watched took its handlers along.
+        if (!itemAlive_.expired()) {
+            item_->RemoveNameChanged(nameChanged_);
+            item_->RemoveNameSpaceChanged(nameSpaceChanged_);
+        }
         item_ = nullptr;
         parent_ = nullptr;
     }
@@ -301,6 +310,7 @@ private:
     }
 
     INamed* item_ = nullptr;
+    std::weak_ptr<const char> itemAlive_;
     INameSpace* parent_ = nullptr;
     NameChangeHandler nameChanged_;
     EventHandler nameSpaceChanged_;
