@@ -4,7 +4,7 @@
 
 #include "Simulation.Quendel/SimulationModule.h"
 #include "Tarnwell.Lang.Translations/TranslationOption.h"
-#include "equation-language/computations/terms/PendingTranslations.h"
+#include "Tarnwell.Lang.Translations/TranslationOptionModule.h"
 #include "equation-language/computations/terms/levels/ConstantTerm.h"
 #include "equation-language/computations/terms/levels/InitTerm.h"
 #include "equation-language/computations/terms/numeric/NumericPolyTerm.h"
@@ -58,11 +58,11 @@ CompTranslation NumericPolyExpr::GetTranslation(const CompTranslationMap& env) c
     using Aggregate = TranslationOption (*)(std::span<const TranslationOption>);
     Aggregate f = nullptr;
     switch (op_) {
-    case 0: f = &Pending::Min; break;
-    case 1: f = &Pending::Max; break;
-    case 2: f = &Pending::Mean; break;
-    case 3: f = &Pending::Sum; break;
-    case 4: f = &Pending::Prod; break;
+    case 0: f = &Translations::TranslationOptionModule::Min; break;
+    case 1: f = &Translations::TranslationOptionModule::Max; break;
+    case 2: f = &Translations::TranslationOptionModule::Mean; break;
+    case 3: f = &Translations::TranslationOptionModule::Sum; break;
+    case 4: f = &Translations::TranslationOptionModule::Prod; break;
     default: ThrowInvalidState();
     }
     std::vector<CompTranslation> parts;

@@ -18,7 +18,6 @@
 #include "equation-language/computations/graph/CompSystem.h"
 #include "equation-language/computations/spaces/CompSpace.h"
 #include "equation-language/computations/spaces/ResultSpaces.h"
-#include "equation-language/computations/terms/PendingTranslations.h"
 #include "equation-language/computations/terms/base/ReferenceTerm.h"
 #include "equation-language/computations/terms/base/ResultTerm.h"
 #include "equation-language/computations/terms/blocks/DoActionTerm.h"
@@ -82,7 +81,7 @@ CompSignal DiscreteExpr::GetSignal() const {
 
 CompTranslation DiscreteExpr::GetTranslation(const CompTranslationMap& env) const {
     return ::Simulation::Quendel::SimulationModule::Map(
-        [](const TranslationOption& x) { return Pending::Discrete(x); }, Term()->GetTranslation(env));
+        [](const TranslationOption& x) { return Translations::TranslationOptionModule::Discrete(x); }, Term()->GetTranslation(env));
 }
 
 CompTermPtr DiscreteExpr::ToTerm() const { return Terms::DiscreteTerm::Make(Term()); }
@@ -122,7 +121,7 @@ CompSignal DoActionExpr::GetSignal() const {
 
 CompTranslation DoActionExpr::GetTranslation(const CompTranslationMap& env) const {
     return ::Simulation::Quendel::SimulationModule::Map(
-        [](const TranslationOption& x) { return Pending::DoAction(Pending::MemoAction(x)); }, term_->GetTranslation(env));
+        [](const TranslationOption& x) { return Translations::TranslationOptionModule::DoAction(Translations::TranslationOptionModule::MemoAction(x)); }, term_->GetTranslation(env));
 }
 
 CompTermPtr DoActionExpr::ToTerm() const {

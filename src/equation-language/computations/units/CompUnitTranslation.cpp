@@ -3,7 +3,7 @@
 #include "Tarnwell.Lang.Translations/TranslationException.h"
 #include "Tarnwell.Lang.Translations/TranslationOption.h"
 #include "equation-language/computations/exprs/ReferenceExpr.h"
-#include "equation-language/computations/terms/PendingTranslations.h"
+#include "Tarnwell.Lang.Translations/TranslationOptionModule.h"
 
 namespace Tarnwell::Lang::Computations {
 
@@ -15,7 +15,7 @@ CompTranslation CompUnit::GetTranslation(const CompTranslationMap& env) const {
     bool fromOwner = !resolvent_->HasInitialReTranslation(env) && initialOwner_ &&
                      !dynamic_cast<const Exprs::ReferenceExpr*>(initialOwner_->resolvent_.get());
     CompTranslation source = fromOwner ? UnitEntry(env, *initialOwner_) : resolvent_->GetTranslation(env);
-    return ::Simulation::Quendel::SimulationModule::Map(&Pending::Init, std::move(source));
+    return ::Simulation::Quendel::SimulationModule::Map(&Translations::TranslationOptionModule::Init, std::move(source));
 }
 
 }  // namespace Tarnwell::Lang::Computations

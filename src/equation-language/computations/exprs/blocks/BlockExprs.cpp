@@ -3,7 +3,7 @@
 
 #include "Simulation.Quendel/SimulationModule.h"
 #include "equation-language/computations/exprs/OperandTranslation.h"
-#include "equation-language/computations/terms/PendingTranslations.h"
+#include "Tarnwell.Lang.Translations/TranslationOptionModule.h"
 #include "equation-language/computations/terms/blocks/BlockConstructTerms.h"
 #include "equation-language/computations/terms/levels/ConstantTerm.h"
 #include "equation-language/computations/terms/levels/InitTerm.h"
@@ -125,7 +125,7 @@ std::string Transfer::Text(const Operands& o, const std::string&) { return Call(
 
 namespace Tarnwell::Lang::Computations::Exprs {
 
-namespace Ops = Pending;
+namespace Ops = Translations::TranslationOptionModule;
 using ::Simulation::Quendel::SimulationBuilder;
 using Translations::TranslationOption;
 

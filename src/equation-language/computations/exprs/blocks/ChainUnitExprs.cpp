@@ -5,7 +5,7 @@
 #include "Simulation.Quendel/SimulationModule.h"
 #include "equation-language/computations/Invariant.h"
 #include "equation-language/computations/terms/base/ComputationTerm.h"
-#include "equation-language/computations/terms/PendingTranslations.h"
+#include "Tarnwell.Lang.Translations/TranslationOptionModule.h"
 #include "equation-language/computations/terms/blocks/BlockConstructTerms.h"
 #include "equation-language/computations/units/CompUnit.h"
 #include "equation-language/computations/units/UnitInternals.h"
@@ -13,7 +13,7 @@
 
 namespace Tarnwell::Lang::Computations::Exprs {
 
-namespace Ops = Pending;
+namespace Ops = Translations::TranslationOptionModule;
 using ::Simulation::Quendel::SimulationBuilder;
 using Translations::TranslationOption;
 

@@ -3,7 +3,7 @@
 
 #include "Simulation.Quendel/SimulationModule.h"
 #include "equation-language/computations/exprs/OperandTranslation.h"
-#include "equation-language/computations/terms/PendingTranslations.h"
+#include "Tarnwell.Lang.Translations/TranslationOptionModule.h"
 #include "equation-language/computations/terms/streams/StreamTerms.h"
 
 namespace Tarnwell::Lang::Computations {
@@ -24,7 +24,7 @@ using Translations::TranslationOption;
 CompSignal EmptyStreamExpr::GetSignal() const { return CompSignal{CompType::GenericStream(), CompDimension::Undefined()}; }
 
 CompTranslation EmptyStreamExpr::GetTranslation(const CompTranslationMap&) const {
-    return ::Simulation::Quendel::SimulationBuilder::Return(Pending::EmptyStream());
+    return ::Simulation::Quendel::SimulationBuilder::Return(Translations::TranslationOptionModule::EmptyStream());
 }
 
 CompTermPtr EmptyStreamExpr::ToTerm() const { return CompTerm::EmptyStream(); }
@@ -44,7 +44,7 @@ CompSignal TakeStreamExpr::GetSignal() const {
 
 CompTranslation TakeStreamExpr::GetTranslation(const CompTranslationMap& env) const {
     return TranslateThen(std::array<CompTermPtr, 2>{source_, count_}, env,
-                         [](const std::array<TranslationOption, 2>& o) { return Pending::TakeStream(o[0], o[1]); });
+                         [](const std::array<TranslationOption, 2>& o) { return Translations::TranslationOptionModule::TakeStream(o[0], o[1]); });
 }
 
 CompTermPtr TakeStreamExpr::ToTerm() const {

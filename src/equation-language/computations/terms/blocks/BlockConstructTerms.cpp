@@ -8,7 +8,7 @@
 #include "equation-language/computations/exprs/blocks/BlockExprs.h"
 #include "equation-language/computations/exprs/blocks/ChainUnitExprs.h"
 #include "equation-language/computations/spaces/CompSubSpace.h"
-#include "equation-language/computations/terms/PendingTranslations.h"
+#include "Tarnwell.Lang.Translations/TranslationOptionModule.h"
 #include "equation-language/computations/terms/base/ReferenceTerm.h"
 #include "equation-language/computations/terms/levels/ConstantTerm.h"
 #include "equation-language/computations/terms/levels/InitTerm.h"
@@ -198,7 +198,7 @@ CompSignal StreamGeneratorBlockTerm::GetSignal() const {
 
 CompTranslation StreamGeneratorBlockTerm::GetTranslation(const CompTranslationMap& map) const {
     return ::Simulation::Quendel::SimulationModule::Map(
-        [](const Translations::TranslationOption& s) { return Pending::GeneratorBlockByStream(s); },
+        [](const Translations::TranslationOption& s) { return Translations::TranslationOptionModule::GeneratorBlockByStream(s); },
         TranslationOf(stream_, map));
 }
 

@@ -6,7 +6,6 @@
 #include "TransactAttributeTerm.h"
 #include "equation-language/computations/exprs/DoActionExpr.h"
 #include "equation-language/computations/spaces/CompSpace.h"
-#include "equation-language/computations/terms/PendingTranslations.h"
 #include "equation-language/computations/terms/levels/InitTerm.h"
 #include "equation-language/computations/units/UnitInternals.h"
 
@@ -44,7 +43,7 @@ CompTranslation TimeBlockTerm::GetTranslation(const CompTranslationMap&) const {
 CompSignal TransactAttributeTerm::GetSignal() const { return CompSignal{CompType::Scalar(), CompDimension::Undefined()}; }
 
 CompTranslation TransactAttributeTerm::GetTranslation(const CompTranslationMap&) const {
-    return SimulationBuilder::Return(Pending::TransactAttribute(attribute_));
+    return SimulationBuilder::Return(Translations::TranslationOptionModule::TransactAttribute(attribute_));
 }
 
 }  // namespace Tarnwell::Lang::Computations::Terms
