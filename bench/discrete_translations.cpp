@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include <chrono>
 
 #include "HeapCounter.h"
 #include "SecondThread.h"
+#include "TimeRatio.h"
 #include "Simulation.Quendel.Blocks/MM1Model.h"
 #include "Discrete/TranslatedMM1.h"
 #include "Simulation.Quendel.Blocks/TransactModule.h"
@@ -158,21 +158,9 @@ void RunBlockMM1(std::int64_t n) {
     });
 }
 
-template <typename F>
-double Seconds(F f) {
-    auto start = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// Translated time over block-layer time, the best of three alternate runs each.
+// Translated time over block-layer time.
 double RatioToBlockModel(std::int64_t customers) {
-    double translated = 1e300, block = 1e300;
-    for (int i = 0; i < 3; ++i) {
-        translated = std::min(translated, Seconds([&] { RunTranslatedMM1(customers); }));
-        block = std::min(block, Seconds([&] { RunBlockMM1(customers); }));
-    }
-    return translated / block;
+    return BestTimeRatio([&] { RunTranslatedMM1(customers); }, [&] { RunBlockMM1(customers); });
 }
 
 void BM_TranslatedMM1(benchmark::State& state) {
