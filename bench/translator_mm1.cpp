@@ -5,10 +5,8 @@
 // (printed, the best of five alternate runs each) should stay within 1.05.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <ctime>
 #include <functional>
 #include <string>
 #include <variant>
@@ -21,6 +19,7 @@
 #include "Simulation.Quendel/SimulationModule.h"
 #include "Tarnwell.Lang.Translations/TranslationOptionModule.h"
 #include "Tarnwell.Lang.Translations/Translator/TranslatorModule.h"
+#include "TimeRatio.h"
 
 namespace Q = ::Simulation::Quendel;
 namespace T = ::Tarnwell::Lang::Translations;
@@ -108,32 +107,13 @@ void RunThroughOptions(std::int64_t n) {
                                           }));
 }
 
-// The thread's processor time, which the load of a shared machine disturbs less than the clock.
-double ThreadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-template <typename F>
-double Seconds(F f) {
-    const double start = ThreadSeconds();
-    f();
-    return ThreadSeconds() - start;
-}
-
 void MM1ThroughTranslator(benchmark::State& state) {
     const std::int64_t customers = state.range(0);
     for (auto _ : state) RunThroughTranslator(customers);
-    // The best of alternate runs of each, so that the load of the machine falls on both alike.
-    double translator = 1e300, options = 1e300;
-    for (int i = 0; i < 5; ++i) {
-        translator = std::min(translator, Seconds([&] { RunThroughTranslator(customers); }));
-        options = std::min(options, Seconds([&] { RunThroughOptions(customers); }));
-    }
     state.counters["customers_per_second"] =
         benchmark::Counter(static_cast<double>(state.iterations() * customers), benchmark::Counter::kIsRate);
-    state.counters["ratio_to_options"] = translator / options;
+    state.counters["ratio_to_options"] =
+        BestTimeRatio([&] { RunThroughTranslator(customers); }, [&] { RunThroughOptions(customers); }, 5);
 }
 BENCHMARK(MM1ThroughTranslator)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
