@@ -1,0 +1,434 @@
+#include "equation-language/compiler/SyntacticCompiler.h"
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "equation-language/computations/terms/blocks/BlockConstructTerms.h"
+#include "equation-language/computations/terms/blocks/DoActionTerm.h"
+#include "equation-language/computations/terms/levels/ConstantTerm.h"
+#include "equation-language/computations/terms/levels/DiscreteTerm.h"
+#include "equation-language/computations/terms/levels/InitTerm.h"
+#include "equation-language/computations/terms/numeric/DoubleTerm.h"
+#include "equation-language/computations/terms/numeric/InlineConditionTerm.h"
+#include "equation-language/computations/terms/numeric/IntegerTerm.h"
+#include "equation-language/computations/terms/numeric/LogicalDiTerm.h"
+#include "equation-language/computations/terms/numeric/LogicalMonoTerm.h"
+#include "equation-language/computations/terms/numeric/NumericDiTerm.h"
+#include "equation-language/computations/terms/numeric/NumericMonoTerm.h"
+#include "equation-language/computations/terms/numeric/NumericPolyTerm.h"
+#include "equation-language/computations/terms/numeric/RelationTerm.h"
+#include "equation-language/computations/terms/random/RandomTerms.h"
+#include "equation-language/computations/terms/resources/CreateEntityTerm.h"
+#include "equation-language/computations/terms/resources/CreateStorageTerm.h"
+#include "equation-language/computations/terms/sd/DelayNTerm.h"
+#include "equation-language/computations/terms/sd/IntegTerm.h"
+#include "equation-language/computations/terms/sd/SmoothNTerm.h"
+#include "equation-language/computations/terms/streams/StreamTerms.h"
+#include "equation-language/computations/terms/tables/LambdaTerm.h"
+#include "equation-language/computations/terms/tables/TableFuncTerm.h"
+#include "equation-language/computations/terms/tables/TableTerm.h"
+#include "equation-language/computations/terms/variables/VariableTerm.h"
+#include "equation-language/syntax/SyntacticExceptions.h"
+#include "equation-language/syntax/SyntacticNameRegistry.h"
+
+namespace Tarnwell::Lang::Syntaxis {
+
+using namespace Terms;
+using namespace Computations;
+using namespace Computations::Terms;
+using Exceptions::CompilationException;
+using Code = SyntacticNameCode;
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& message, const SyntacticTerm& at) { throw CompilationException(message, at.Location); }
+[[noreturn]] void FailWith(const std::string& message, const SyntacticTerm& at) { Fail(message + at.ToString(), at); }
+
+// Negation without overflow: the scanner never reads a negative literal, but the tree is data.
+std::int32_t Negated(std::int32_t v) { return static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(v)); }
+
+const SyntacticVector* AsVector(const SyntacticTermPtr& t) { return dynamic_cast<const SyntacticVector*>(t.get()); }
+
+std::string NameText(Code code) {
+    auto name = SyntacticNameRegistry::ToName(code);
+    return name ? std::string(*name) : std::string();
+}
+
+// The operator code of a one-argument numeric function, or -1.
+std::int32_t MonoCode(Code code) {
+    switch (code) {
+        case Code::Abs: return 1;
+        case Code::Sqrt: return 2;
+        case Code::Int: return 3;
+        case Code::Round: return 4;
+        case Code::Exp: return 5;
+        case Code::Sin: return 7;
+        case Code::Cos: return 8;
+        case Code::Tan: return 9;
+        case Code::Asin: return 10;
+        case Code::Acos: return 11;
+        case Code::Sinh: return 13;
+        case Code::Cosh: return 14;
+        case Code::Tanh: return 15;
+        default: return -1;
+    }
+}
+
+// The operator code of an aggregate, or -1.
+std::int32_t PolyCode(Code code) {
+    switch (code) {
+        case Code::Min: return 0;
+        case Code::Max: return 1;
+        case Code::Mean: return 2;
+        case Code::Sum: return 3;
+        case Code::Prod: return 4;
+        default: return -1;
+    }
+}
+
+// A drawing term over its parameters in the order written; the count was checked.
+template <typename T>
+CompTermPtr Draw(const std::vector<CompTermPtr>& a) {
+    typename T::Arguments args;
+    for (std::size_t i = 0; i < args.size(); ++i) args[i] = a[i];
+    return T::Make(std::move(args));
+}
+
+std::int32_t BinaryCode(SyntacticBinaryOpCode code) {
+    switch (code) {
+        case SyntacticBinaryOpCode::Addition: return 0;
+        case SyntacticBinaryOpCode::Subtraction: return 1;
+        case SyntacticBinaryOpCode::Multiplication: return 2;
+        case SyntacticBinaryOpCode::Division: return 3;
+        case SyntacticBinaryOpCode::Equality: return 0;
+        case SyntacticBinaryOpCode::Inequality: return 1;
+        case SyntacticBinaryOpCode::Less: return 2;
+        case SyntacticBinaryOpCode::LessOrEqual: return 3;
+        case SyntacticBinaryOpCode::Greater: return 4;
+        case SyntacticBinaryOpCode::GreaterOrEqual: return 5;
+        case SyntacticBinaryOpCode::Conjunction: return 0;
+        case SyntacticBinaryOpCode::Disjunction: return 1;
+        default: return -1;
+    }
+}
+
+}  // namespace
+
+// ---- argument helpers
+
+CompTermPtr SyntacticCompiler::CompileArg(const SyntacticTermPtr& arguments) const {
+    SyntacticTermPtr arg = arguments;
+    while (const SyntacticVector* v = AsVector(arg)) {
+        if (v->Items.size() != 1) FailWith("Only one argument is expected: ", *v);
+        arg = v->Items[0];
+    }
+    return CompileExpr(arg);
+}
+
+SyntacticCompiler::CompTermList SyntacticCompiler::CompileArgs(const SyntacticTermPtr& arguments) const {
+    if (const SyntacticVector* v = AsVector(arguments)) return CompileAll(v->Items);
+    return {CompileExpr(arguments)};
+}
+
+const SyntacticTermList& SyntacticCompiler::ExpectVector(const SyntacticTermPtr& term) {
+    const SyntacticVector* v = AsVector(term);
+    if (!v) FailWith("Expected a list of arguments: ", *term);
+    return v->Items;
+}
+
+const SyntacticTermList& SyntacticCompiler::ExpectVector(const SyntacticTermPtr& term, std::size_t n) {
+    const SyntacticVector* v = AsVector(term);
+    if (!v || v->Items.size() != n) FailWith("Expected a list of " + std::to_string(n) + " arguments: ", *term);
+    return v->Items;
+}
+
+std::int32_t SyntacticCompiler::ExpectInteger(const SyntacticTermPtr& term) {
+    if (auto i = dynamic_cast<const SyntacticInteger*>(term.get())) return i->Value;
+    if (auto neg = dynamic_cast<const SyntacticUnaryOp*>(term.get()); neg && neg->Code == SyntacticUnaryOpCode::Negation)
+        if (auto i = dynamic_cast<const SyntacticInteger*>(neg->Operand.get())) return Negated(i->Value);
+    FailWith("Expected integer number: ", *term);
+}
+
+std::int32_t SyntacticCompiler::ExpectPositiveInteger(const SyntacticTermPtr& term) {
+    std::int32_t n = ExpectInteger(term);
+    if (n <= 0) Fail("Expected positive integer number: " + std::to_string(n), *term);
+    return n;
+}
+
+double SyntacticCompiler::ExpectDouble(const SyntacticTermPtr& term) {
+    auto literal = [](const SyntacticTerm* t) -> std::optional<double> {
+        if (auto i = dynamic_cast<const SyntacticInteger*>(t)) return static_cast<double>(i->Value);
+        if (auto d = dynamic_cast<const SyntacticDouble*>(t)) return d->Value;
+        return std::nullopt;
+    };
+    if (auto v = literal(term.get())) return *v;
+    if (auto neg = dynamic_cast<const SyntacticUnaryOp*>(term.get()); neg && neg->Code == SyntacticUnaryOpCode::Negation)
+        if (auto v = literal(neg->Operand.get())) return -*v;
+    FailWith("Expected number: ", *term);
+}
+
+CompTermPtr SyntacticCompiler::CompileLambda(const CompTermPtr& function, const SyntacticTermPtr& arguments) const {
+    CompTermList args;
+    if (const SyntacticVector* v = AsVector(arguments))
+        args = CompileAll(v->Items);
+    else
+        args.push_back(CompileExpr(arguments));
+    return LambdaTerm::Make(function, std::move(args));
+}
+
+SyntacticCompiler::CompTermList SyntacticCompiler::CompileAll(const SyntacticTermList& items) const {
+    CompTermList out;
+    out.reserve(items.size());
+    for (const SyntacticTermPtr& item : items) out.push_back(CompileExpr(item));
+    return out;
+}
+
+CompTermPtr SyntacticCompiler::CompileVariable(const SyntacticName& name) const { return VariableTerm::Make(name.Name); }
+
+// ---- expressions
+
+CompTermPtr SyntacticCompiler::CompileExpr(const SyntacticTermPtr& term) const {
+    const SyntacticTerm* t = term.get();
+    if (auto i = dynamic_cast<const SyntacticInteger*>(t)) return IntegerTerm::Make(i->Value);
+    if (auto d = dynamic_cast<const SyntacticDouble*>(t)) return DoubleTerm::Make(d->Value);
+    if (auto name = dynamic_cast<const SyntacticName*>(t)) return CompileName(*name);
+    if (auto c = dynamic_cast<const SyntacticIfThenElse*>(t)) {
+        CompTermPtr cond = CompileExpr(c->Condition);
+        CompTermPtr a = CompileExpr(c->Then);
+        return InlineConditionTerm::Make(std::move(cond), std::move(a), CompileExpr(c->Else));
+    }
+    if (auto u = dynamic_cast<const SyntacticUnaryOp*>(t)) {
+        if (u->Code == SyntacticUnaryOpCode::Inverse) return LogicalMonoTerm::Make(CompileExpr(u->Operand));
+        if (auto i = dynamic_cast<const SyntacticInteger*>(u->Operand.get())) return IntegerTerm::Make(Negated(i->Value));
+        if (auto d = dynamic_cast<const SyntacticDouble*>(u->Operand.get())) return DoubleTerm::Make(-d->Value);
+        return NumericMonoTerm::Make(CompileExpr(u->Operand), 0);
+    }
+    if (auto b = dynamic_cast<const SyntacticBinaryOp*>(t)) {
+        if (b->Code == SyntacticBinaryOpCode::Assignment)
+            Fail("The assignment operator is invalid in the current context", *b);
+        CompTermPtr left = CompileExpr(b->Left);
+        CompTermPtr right = CompileExpr(b->Right);
+        std::int32_t code = BinaryCode(b->Code);
+        switch (b->Code) {
+            case SyntacticBinaryOpCode::Addition:
+            case SyntacticBinaryOpCode::Subtraction:
+            case SyntacticBinaryOpCode::Multiplication:
+            case SyntacticBinaryOpCode::Division: return NumericDiTerm::Make(std::move(left), std::move(right), code);
+            case SyntacticBinaryOpCode::Conjunction:
+            case SyntacticBinaryOpCode::Disjunction: return LogicalDiTerm::Make(std::move(left), std::move(right), code);
+            case SyntacticBinaryOpCode::ComposeBlock: return ComposeBlockTerm::Make(std::move(left), std::move(right));
+            case SyntacticBinaryOpCode::Assignment: break;
+            default: return RelationTerm::Make(std::move(left), std::move(right), code);
+        }
+    }
+    if (auto m = dynamic_cast<const SyntacticMultiOp*>(t)) {
+        (void)m;
+        Fail("Yet not supported multiple operator Pipe", *t);
+    }
+    if (auto f = dynamic_cast<const SyntacticFunctor*>(t)) return CompileCall(*f);
+    if (dynamic_cast<const SyntacticVector*>(t)) Fail("Unexpected list of terms", *t);
+    if (auto a = dynamic_cast<const SyntacticDoAction*>(t)) return DoActionTerm::Make(CompileExpr(a->Action));
+    if (auto a = dynamic_cast<const SyntacticAssignBlock*>(t)) return MakeAssignBlockTerm(a->Attribute, CompileExpr(a->Value));
+    if (auto p = dynamic_cast<const SyntacticPreemptBlock*>(t)) {
+        CompTermPtr priority = p->PriorityMode ? CompileExpr(p->PriorityMode) : nullptr;
+        CompTermPtr removal = p->RemovalMode ? CompileExpr(p->RemovalMode) : nullptr;
+        CompTermPtr facility = CompileExpr(p->Facility);
+        if (p->Transfer && p->TransferAttribute)
+            return BlockForms::Preempt(std::move(facility), std::move(priority), std::move(removal), CompileExpr(p->Transfer),
+                                       *p->TransferAttribute);
+        return BlockForms::Preempt(std::move(facility), std::move(priority), std::move(removal));
+    }
+    FailWith("Unrecognized term: ", *t);
+}
+
+CompTermPtr SyntacticCompiler::CompileName(const SyntacticName& name) const {
+    switch (name.Code) {
+        case Code::Custom: return CompileVariable(name);
+        case Code::Infinity: return DoubleTerm::Make(std::numeric_limits<double>::infinity());
+        case Code::NaN: return DoubleTerm::Make(std::numeric_limits<double>::quiet_NaN());
+        case Code::TerminateBlock: return CompTerm::TerminateBlock();
+        case Code::IdentityBlock: return CompTerm::IdentityBlock();
+        case Code::EmptyStream: return CompTerm::EmptyStream();
+        default: Fail("The " + name.Name + " keyword is not supported", name);
+    }
+}
+
+// ---- calls
+
+CompTermPtr SyntacticCompiler::CompileCall(const SyntacticFunctor& call) const {
+    if (auto name = dynamic_cast<const SyntacticName*>(call.Function.get())) {
+        if (name->Code == Code::Custom) return CompileLambda(CompileVariable(*name), call.Arguments);
+        return CompileBuiltIn(*name, call.Arguments);
+    }
+    return CompileLambda(CompileExpr(call.Function), call.Arguments);
+}
+
+CompTermPtr SyntacticCompiler::CompileBuiltIn(const SyntacticName& name, const SyntacticTermPtr& args) const {
+    const Code code = name.Code;
+    const std::string text = NameText(code);
+    // A parenthesised list of a counted length, with the name's own message otherwise.
+    auto counted = [&](std::size_t n) -> CompTermList {
+        const SyntacticTermList& items = ExpectVector(args);
+        if (items.size() != n) FailWith("The " + text + " function must have " + std::to_string(n) + " arguments: ", *args);
+        return CompileAll(items);
+    };
+    auto between = [&](std::size_t lo, std::size_t hi) -> const SyntacticTermList& {
+        const SyntacticTermList& items = ExpectVector(args);
+        if (items.size() < lo || items.size() > hi)
+            FailWith("The " + text + " function must have " + std::to_string(lo) + " or " + std::to_string(hi) + " arguments: ",
+                     *args);
+        return items;
+    };
+    auto exact = [&](std::size_t n) { return CompileAll(ExpectVector(args, n)); };
+    auto one = [&] { return CompileArg(args); };
+    // One argument or a list of two, for the resource blocks' optional count.
+    auto oneOrTwo = [&]() -> CompTermList {
+        const SyntacticVector* v = AsVector(args);
+        if (!v) return {CompileExpr(args), nullptr};
+        if (v->Items.size() != 2) FailWith("The " + text + " function must have either 1 or 2 arguments: ", *args);
+        return CompileAll(v->Items);
+    };
+
+    if (std::int32_t mono = MonoCode(code); mono >= 0) return NumericMonoTerm::Make(one(), mono);
+    if (std::int32_t poly = PolyCode(code); poly >= 0) {
+        CompTermList operands = CompileArgs(args);
+        // An aggregate of nothing has no value and no type.
+        if (operands.empty()) FailWith("At least one argument is expected: ", *args);
+        return NumericPolyTerm::Make(poly, std::move(operands));
+    }
+
+    switch (code) {
+        case Code::Discrete: return DiscreteTerm::Make(one());
+        case Code::Init: return InitTerm::Make(one());
+        case Code::Step: {
+            const SyntacticTerm* a = args.get();
+            if (auto n = dynamic_cast<const SyntacticName*>(a)) return DiscreteTerm::Make(TableFuncTerm::Make(CompileVariable(*n), 0));
+            if (dynamic_cast<const SyntacticSubscript*>(a) || dynamic_cast<const SyntacticFunctor*>(a))
+                return DiscreteTerm::Make(TableFuncTerm::Make(CompileExpr(args), 0));
+            FailWith("Expected either a table reference or two scalar arguments: ", *args);
+        }
+        case Code::Table: {
+            std::vector<double> xs, ys;
+            for (const SyntacticTermPtr& point : ExpectVector(args)) {
+                const SyntacticTermList& xy = ExpectVector(point, 2);
+                xs.push_back(ExpectDouble(xy[0]));
+                ys.push_back(ExpectDouble(xy[1]));
+            }
+            return TableTerm::FromXY(xs, ys);
+        }
+        case Code::Integ: {
+            CompTermList a = exact(2);
+            return IntegTerm::Make(a[0], a[1]);
+        }
+        case Code::Smooth:
+        case Code::Smooth3:
+        case Code::Delay:
+        case Code::Delay3: {
+            CompTermList a = CompileAll(between(2, 3));
+            const std::int32_t order = (code == Code::Smooth || code == Code::Delay) ? 1 : 3;
+            CompTermPtr initial = a.size() == 3 ? a[2] : InitTerm::Make(a[0]);
+            if (code == Code::Smooth || code == Code::Smooth3) return SmoothNTerm::Make(a[0], a[1], initial, order);
+            return DelayNTerm::Make(a[0], a[1], initial, order);
+        }
+        case Code::SmoothN:
+        case Code::DelayN: {
+            const SyntacticTermList& items = between(3, 4);
+            CompTermPtr x = CompileExpr(items[0]);
+            CompTermPtr time = CompileExpr(items[1]);
+            CompTermPtr initial = items.size() == 4 ? CompileExpr(items[3]) : InitTerm::Make(x);
+            const std::int32_t order = ExpectPositiveInteger(items[2]);
+            if (code == Code::SmoothN) return SmoothNTerm::Make(x, time, initial, order);
+            return DelayNTerm::Make(x, time, initial, order);
+        }
+        case Code::Power:
+        case Code::Mod: {
+            CompTermList a = exact(2);
+            return NumericDiTerm::Make(a[0], a[1], code == Code::Power ? 4 : 5);
+        }
+        case Code::Log:
+        case Code::Atan: {
+            const SyntacticVector* v = AsVector(args);
+            if (!v) return NumericMonoTerm::Make(CompileExpr(args), code == Code::Log ? 6 : 12);
+            if (v->Items.size() != 2) FailWith("One or two arguments are expected: ", *args);
+            CompTermList a = CompileAll(v->Items);
+            return NumericDiTerm::Make(a[0], a[1], code == Code::Log ? 6 : 7);
+        }
+        case Code::Random: return Draw<RandomTerm>(counted(2));
+        case Code::RandomInt: return Draw<RandomIntTerm>(counted(2));
+        case Code::Triangular: return Draw<TriangularTerm>(counted(3));
+        case Code::Normal: return Draw<NormalTerm>(counted(2));
+        case Code::Exponential: return ExponentialTerm::Make(one());
+        case Code::Erlang: return Draw<ErlangTerm>(counted(2));
+        case Code::Binomial: return Draw<BinomialTerm>(counted(2));
+        case Code::RandomParam: return Draw<RandomParamTerm>(counted(2));
+        case Code::RandomIntParam: return Draw<RandomIntParamTerm>(counted(2));
+        case Code::TriangularParam: return Draw<TriangularParamTerm>(counted(3));
+        case Code::NormalParam: return Draw<NormalParamTerm>(counted(2));
+        case Code::ExponentialParam: return ExponentialParamTerm::Make(one());
+        case Code::ErlangParam: return Draw<ErlangParamTerm>(counted(2));
+        case Code::BinomialParam: return Draw<BinomialParamTerm>(counted(2));
+        case Code::Poisson:
+        case Code::PoissonParam: {
+            SyntacticTermPtr arg = args;
+            if (const SyntacticVector* v = AsVector(args)) {
+                if (v->Items.size() != 1) Fail("The " + text + " function must have 1 argument", *args);
+                arg = v->Items[0];
+            }
+            CompTermPtr rate = CompileExpr(arg);
+            if (code == Code::Poisson) return PoissonTerm::Make(std::move(rate));
+            return PoissonParamTerm::Make(std::move(rate));
+        }
+        case Code::TakeStream: {
+            CompTermList a = counted(2);
+            return TakeStreamTerm::Make(a[0], ConstantTerm::Make(a[1]));
+        }
+        case Code::ExponentialStream: return ExponentialStreamTerm::Make(ConstantTerm::Make(one()));
+        case Code::PoissonStream: return PoissonStreamTerm::Make(ConstantTerm::Make(one()));
+        case Code::RunBlock: {
+            CompTermList a = counted(2);
+            return RunBlockTerm::Make(a[0], a[1]);
+        }
+        case Code::RunBlockByStream: {
+            CompTermList a = counted(2);
+            return BlockForms::RunByStream(a[0], a[1]);
+        }
+        case Code::SplitBlock: {
+            CompTermList a = counted(2);
+            return SplitBlockTerm::Make(a[0], a[1]);
+        }
+        case Code::TransferBlock: return TransferBlockTerm::Make(one());
+        case Code::AdvanceBlock: return AdvanceBlockTerm::Make(one());
+        case Code::PriorityBlock: return PriorityBlockTerm::Make(one());
+        case Code::AssembleBlock: return AssembleBlockTerm::Make(one());
+        case Code::GatherBlock: return GatherBlockTerm::Make(one());
+        case Code::MatchChainBlock: return MatchChainBlockTerm::Make(one());
+        case Code::GeneratorBlockByStream: return BlockForms::GeneratorByStream(one());
+        case Code::SeizeBlock: return BlockForms::Seize(one());
+        case Code::ReleaseBlock: return BlockForms::Release(one());
+        case Code::ReturnBlock: return BlockForms::Return(one());
+        case Code::QueueBlock:
+        case Code::DepartBlock:
+        case Code::EnterBlock:
+        case Code::LeaveBlock: {
+            CompTermList a = oneOrTwo();
+            if (code == Code::QueueBlock) return BlockForms::Queue(a[0], a[1]);
+            if (code == Code::DepartBlock) return BlockForms::Depart(a[0], a[1]);
+            if (code == Code::EnterBlock) return BlockForms::Enter(a[0], a[1]);
+            return BlockForms::Leave(a[0], a[1]);
+        }
+        case Code::CreateStorage: return CreateStorageTerm::Make(ConstantTerm::Make(one()));
+        case Code::CreateQueue:
+        case Code::CreateFacility:
+        case Code::CreateMatchChain: {
+            if (!ExpectVector(args).empty()) FailWith("The " + text + " function must have no arguments: ", *args);
+            if (code == Code::CreateQueue) return CreateQueueTerm::Make();
+            if (code == Code::CreateFacility) return CreateFacilityTerm::Make();
+            return CreateMatchChainTerm::Make();
+        }
+        case Code::Transact: Fail("The simple transact expressions are supported within blocks only", name);
+        default: Fail("Not supported function " + ToString(code), name);
+    }
+}
+
+}  // namespace Tarnwell::Lang::Syntaxis
