@@ -24,41 +24,6 @@ using Tarnwell::Diagrams::Geometric::MovingPhase;
 
 namespace {
 
-const ILayerBuilder& Curves() {
-    static const Layers::CurveLayerBuilder b;
-    return b;
-}
-const ILayerBuilder& Polygons() {
-    static const Layers::Polygonal::PolygonalLayerBuilder b;
-    return b;
-}
-
-class Arrow final : public TestConnector<Nodes::ArrowNode> {
-public:
-    using TestConnector::TestConnector;
-    void UpdateAttachment() override {}
-    void CalibrateAttachment() override {}
-};
-class Pipe final : public TestConnector<Nodes::PipeNode> {
-public:
-    using TestConnector::TestConnector;
-    bool HasStartCap() const override { return false; }
-    bool HasEndCap() const override { return true; }
-    bool IsSourceRequired() const override { return true; }
-    bool IsTargetRequired() const override { return true; }
-    void SkipSourceAt(const Utils::PointD&) override {}
-    void SkipTargetAt(const Utils::PointD&) override {}
-};
-
-Kind<Arrow>& ArrowKind() {
-    static Kind<Arrow> kind("Bench.Arrow", {&Curves()});
-    return kind;
-}
-Kind<Pipe>& PipeKind() {
-    static Kind<Pipe> kind("Bench.Pipe", {&Polygons()});
-    return kind;
-}
-
 // An id: the prefix and the number.
 std::string Id(char prefix, std::size_t i) {
     std::string id = std::to_string(i);

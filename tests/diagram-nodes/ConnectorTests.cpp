@@ -19,19 +19,6 @@ using Diagrams::Geometric::Rect;
 using Nodes::ConnectionState;
 using Utils::PointD;
 
-inline const ILayerBuilder& CurveBuilder() {
-    static const Layers::CurveLayerBuilder b;
-    return b;
-}
-
-class TestArrow final : public TestConnector<Nodes::ArrowNode> {
-public:
-    using TestConnector::TestConnector;
-    void UpdateAttachment() override { ++updates; }
-    void CalibrateAttachment() override { ++calibrations; }
-    int updates = 0, calibrations = 0;
-};
-
 class TestPolar final : public TestConnector<Nodes::PolarizedNode> {
 public:
     using TestConnector::TestConnector;
@@ -41,10 +28,6 @@ public:
     }
 };
 
-Kind<TestArrow>& ArrowKind() {
-    static Kind<TestArrow> kind("Tests.Arrow", {&CurveBuilder()});
-    return kind;
-}
 Kind<TestPolar>& PolarKind() {
     static Kind<TestPolar> kind("Tests.Polar", {&CurveBuilder()});
     return kind;

@@ -17,27 +17,6 @@ using Diagrams::Geometric::Rect;
 using Nodes::ConnectionState;
 namespace Polygonal = Nodes::Polygonal;
 
-const ILayerBuilder& PolygonalBuilder() {
-    static const Layers::Polygonal::PolygonalLayerBuilder b;
-    return b;
-}
-
-// A pipe with an end cap.
-class TestPipe final : public TestConnector<Nodes::PipeNode> {
-public:
-    using TestConnector::TestConnector;
-    bool HasStartCap() const override { return false; }
-    bool HasEndCap() const override { return true; }
-    bool IsSourceRequired() const override { return true; }
-    bool IsTargetRequired() const override { return true; }
-    void SkipSourceAt(const Utils::PointD&) override {}
-    void SkipTargetAt(const Utils::PointD&) override {}
-};
-
-Kind<TestPipe>& PipeKind() {
-    static Kind<TestPipe> kind("Tests.Pipe", {&PolygonalBuilder()});
-    return kind;
-}
 
 // Two 40 × 40 shapes, at (0, 0) and (203, 100), joined by a pipe.
 struct Piped {

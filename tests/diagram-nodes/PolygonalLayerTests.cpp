@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "diagram-nodes/layers/PolygonalLayer.h"
+#include "support/ConnectorKinds.h"
 #include "support/NodeKinds.h"
 
 namespace Tarnwell::Testing {
@@ -12,11 +13,6 @@ using Layers::Polygonal::PolygonalCurve;
 using Layers::Polygonal::PolygonalDescriptor;
 using Layers::Polygonal::PolygonalLayer;
 using Layers::Polygonal::PolygonRef;
-
-const ILayerBuilder& PolygonalBuilder() {
-    static const Layers::Polygonal::PolygonalLayerBuilder b;
-    return b;
-}
 
 PolygonRef Path(std::vector<double> x, std::vector<double> y) {
     PolygonalDescriptor d;

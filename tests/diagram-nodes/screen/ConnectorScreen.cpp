@@ -25,15 +25,6 @@ using Diagrams::Geometric::Rect;
 
 namespace {
 
-const ILayerBuilder& Curves() {
-    static const Layers::CurveLayerBuilder b;
-    return b;
-}
-const ILayerBuilder& Polygons() {
-    static const Layers::Polygonal::PolygonalLayerBuilder b;
-    return b;
-}
-
 using Label = Concrete<Nodes::LabelNode>;
 using Name = Concrete<Nodes::NamedNode>;
 Kind<Label>& SignKind() {
@@ -70,23 +61,8 @@ public:
         return Graphs::RelationDescriptor::OneToOne(Graphs::RelationType::Composition, "Screen.Sign");
     }
 };
-Kind<Arrow>& ArrowKind() {
-    static Kind<Arrow> kind("Screen.Arrow", {&Curves()});
-    return kind;
-}
-
-class Pipe final : public TestConnector<Nodes::PipeNode> {
-public:
-    using TestConnector::TestConnector;
-    bool HasStartCap() const override { return false; }
-    bool HasEndCap() const override { return true; }
-    bool IsSourceRequired() const override { return true; }
-    bool IsTargetRequired() const override { return true; }
-    void SkipSourceAt(const Utils::PointD&) override {}
-    void SkipTargetAt(const Utils::PointD&) override {}
-};
-Kind<Pipe>& PipeKind() {
-    static Kind<Pipe> kind("Screen.Pipe", {&Polygons()});
+Kind<Arrow>& SignedArrowKind() {
+    static Kind<Arrow> kind("Screen.Arrow", {&CurveBuilder()});
     return kind;
 }
 
@@ -128,7 +104,7 @@ int Run(int argc, char** argv) {
     auto a = Place(*g, {60, 80, 80, 50}, "Prey");
     auto b = Place(*g, {400, 80, 80, 50}, "Predator");
     auto c = Place(*g, {400, 300, 80, 50}, "Food");
-    auto arrow = ArrowKind().Make("arrow");
+    auto arrow = SignedArrowKind().Make("arrow");
     arrow->GetCurveLayer().SetWeight(3);
     arrow->GetCurveLayer().SetColor(Layers::Own(Head));
     g->Nodes().Add(arrow);
