@@ -2,10 +2,13 @@
 #include "Simulation.Quendel/SimulationModule.h"
 #include "Tarnwell.Lang.Translations/TranslationException.h"
 #include "Tarnwell.Lang.Translations/TranslationOption.h"
+#include "Tarnwell.Lang.Translations/Translator/TranslationMap.h"
 #include "equation-language/computations/exprs/ReferenceExpr.h"
 #include "Tarnwell.Lang.Translations/TranslationOptionModule.h"
 
 namespace Tarnwell::Lang::Computations {
+
+CompTranslation UnitEntry(const CompTranslationMap& env, const CompUnit& unit) { return env.Item(unit); }
 
 // An initial unit is the start value of a translation: of its owner's entry, when its own
 // expression is no re-translation of it, else of its own expression.

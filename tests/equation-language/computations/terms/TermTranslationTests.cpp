@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <variant>
+
+#include "Simulation.Quendel/TestRun.h"
+#include "TermTesting.h"
+#include "Tarnwell.Lang.Translations/TranslationCompModule.h"
+#include "Tarnwell.Lang.Translations/TranslationOptionModule.h"
+#include "Tarnwell.Lang.Translations/Translator/TranslatorModule.h"
+#include "equation-language/computations/terms/numeric/BooleanTerm.h"
+#include "equation-language/computations/terms/numeric/DoubleTerm.h"
+#include "equation-language/computations/terms/numeric/InlineConditionTerm.h"
+#include "equation-language/computations/terms/numeric/IntegerTerm.h"
+#include "equation-language/computations/terms/numeric/LogicalDiTerm.h"
+#include "equation-language/computations/terms/numeric/LogicalMonoTerm.h"
+#include "equation-language/computations/terms/numeric/NumericDiTerm.h"
+#include "equation-language/computations/terms/numeric/NumericMonoTerm.h"
+#include "equation-language/computations/terms/numeric/RelationTerm.h"
+#include "equation-language/computations/terms/variables/RunIndexTerm.h"
+#include "equation-language/computations/terms/variables/TimeTerm.h"
+#include "equation-language/computations/terms/variables/VariableTerm.h"
+
+namespace Tarnwell::Lang::Computations {
+namespace {
+
+using namespace Testing;
+using namespace Terms;
+namespace Q = ::Simulation::Quendel;
+namespace T = Translations;
+
+CompTermPtr I(std::int32_t v) { return IntegerTerm::Make(v); }
+CompTermPtr D(double v) { return DoubleTerm::Make(v); }
+CompTermPtr B(bool v) { return BooleanTerm::Make(v); }
+CompTermPtr Var(const char* name) { return VariableTerm::Make(name); }
+
+// What one unit's translation gives at a grid point of a run: its value and whether it is a double.
+struct Reading {
+    double Value = 0;
+    bool IsDouble = false;
+};
+
+double NumberAt(const T::Translation& x, const Q::Point& p) {
+    using T::Detail::DynamicsItemAt;
+    if (const auto* d = std::get_if<T::DoubleTranslation>(&x)) return DynamicsItemAt(d->Value, p);
+    if (const auto* i = std::get_if<T::IntTranslation>(&x)) return DynamicsItemAt(i->Value, p);
+    return DynamicsItemAt(std::get<T::BooleanTranslation>(x).Value, p) ? 1.0 : 0.0;
+}
+
+// The readings of the units at grid iteration k of run index of count runs (specs 0 to 10, step
+// 1), the model being the units and every unit they read.
+std::vector<Reading> ReadingsAt(const std::vector<CompUnit*>& units, std::int32_t k, std::int32_t index = 0,
+                                std::int32_t count = 1) {
+    std::set<CompUnit*> model;
+    std::vector<CompUnit*> pending(units);
+    while (!pending.empty()) {
+        CompUnit* u = pending.back();
+        pending.pop_back();
+        if (!model.insert(u).second) continue;
+        for (CompUnit* input : u->Inputs()) pending.push_back(input);
+    }
+    auto translated = T::TranslatorModule::Translate<CompUnit>(
+        std::vector<const CompUnit*>(model.begin(), model.end()),
+        [](const CompUnit& u) -> const T::ITranslator<CompUnit>& { return u; },
+        [](const CompUnit&) { return std::vector<const CompUnit*>{}; },
+        [](const CompUnit&) -> const CompUnit* { return nullptr; },
+        [](const CompUnit&) -> const CompUnit* { return nullptr; });
+    Q::Simulation<std::vector<Reading>> read([&](const Q::Run& r) {
+        auto table = translated.Invoke(r);
+        Q::Point p{&r, &r.Specs, Q::SpecsModule::integTime(r.Specs, k, 0), 0, k, 0};
+        std::vector<Reading> out;
+        for (CompUnit* u : units) {
+            const T::Translation& x = T::TranslationOptionModule::Get(table.at(*u));
+            out.push_back({NumberAt(x, p), std::holds_alternative<T::DoubleTranslation>(x)});
+        }
+        return out;
+    });
+    return Q::SimulationModule::RunBySeriesIndex(count, index, Q::Testing::MakeSpecs(0, 10, 1), read);
+}
+
+TEST(TermTranslationTest, UnitsTranslateThroughTheMapToTheirValues) {
+    struct Case {
+        const char* label;
+        CompTermPtr term;
+        double value;
+        bool isDouble;
+    };
+    // At iteration 2 of run 1 of 3, with a = 1.5.
+    const Case cases[] = {
+        {"1 + 2", NumericDiTerm::Make(I(1), I(2), 0), 3, false},
+        {"1 / 2", NumericDiTerm::Make(I(1), I(2), 3), 0.5, true},
+        {"mod (7, 3)", NumericDiTerm::Make(I(7), I(3), 5), 1, false},
+        {"2 ^ 10", NumericDiTerm::Make(I(2), I(10), 4), 1024, true},
+        {"log (8, 2)", NumericDiTerm::Make(D(8), D(2), 6), 3, true},
+        {"int (2.7)", NumericMonoTerm::Make(D(2.7), 3), 2, false},
+        {"(- 3)", NumericMonoTerm::Make(I(3), 0), -3, false},
+        // Typed as an integer, translated as a double.
+        {"abs ((-3))", NumericMonoTerm::Make(I(-3), 1), 3, true},
+        {"a * 2", NumericDiTerm::Make(Var("a"), I(2), 2), 3, true},
+        {"time + 1", NumericDiTerm::Make(TimeTerm::Make(), I(1), 0), 3, true},
+        {"(true == 1.5)", RelationTerm::Make(B(true), D(1.5), 0), 0, false},
+        {"((! true) || (1 < 2))",
+         LogicalDiTerm::Make(LogicalMonoTerm::Make(B(true)), RelationTerm::Make(I(1), I(2), 2), 1), 1, false},
+        {"inline if a > 1 then 10 else 20",
+         InlineConditionTerm::Make(RelationTerm::Make(Var("a"), I(1), 4), I(10), I(20)), 10, false},
+    };
+    TermSystem t;
+    TermSystem::Set(t.Unit("a"), D(1.5));
+    std::vector<CompUnit*> units;
+    for (const Case& c : cases) {
+        CompUnit& x = t.Unit(Cat({"x", std::to_string(units.size())}));
+        TermSystem::Set(x, c.term);
+        ASSERT_TRUE(x.IsResolved()) << c.label;
+        units.push_back(&x);
+    }
+    std::vector<Reading> readings = ReadingsAt(units, 2, 1, 3);
+    for (std::size_t k = 0; k < units.size(); ++k) {
+        SCOPED_TRACE(cases[k].label);
+        EXPECT_DOUBLE_EQ(readings[k].Value, cases[k].value);
+        EXPECT_EQ(readings[k].IsDouble, cases[k].isDouble);
+    }
+}
+
+}  // namespace
+}  // namespace Tarnwell::Lang::Computations
