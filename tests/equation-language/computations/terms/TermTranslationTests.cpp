@@ -8,6 +8,13 @@
 #include "Tarnwell.Lang.Translations/TranslationCompModule.h"
 #include "Tarnwell.Lang.Translations/TranslationOptionModule.h"
 #include "Tarnwell.Lang.Translations/Translator/TranslatorModule.h"
+#include "equation-language/computations/exprs/RunIndexExpr.h"
+#include "equation-language/computations/exprs/TimeExpr.h"
+#include "equation-language/computations/terms/levels/ConstantTerm.h"
+#include "equation-language/computations/terms/levels/DiscreteTerm.h"
+#include "equation-language/computations/terms/levels/InitTerm.h"
+#include "equation-language/computations/terms/levels/IterantTerm.h"
+#include "equation-language/computations/terms/levels/ParamTerm.h"
 #include "equation-language/computations/terms/numeric/BooleanTerm.h"
 #include "equation-language/computations/terms/numeric/DoubleTerm.h"
 #include "equation-language/computations/terms/numeric/InlineConditionTerm.h"
@@ -16,6 +23,7 @@
 #include "equation-language/computations/terms/numeric/LogicalMonoTerm.h"
 #include "equation-language/computations/terms/numeric/NumericDiTerm.h"
 #include "equation-language/computations/terms/numeric/NumericMonoTerm.h"
+#include "equation-language/computations/terms/numeric/NumericPolyTerm.h"
 #include "equation-language/computations/terms/numeric/RelationTerm.h"
 #include "equation-language/computations/terms/variables/RunIndexTerm.h"
 #include "equation-language/computations/terms/variables/TimeTerm.h"
@@ -98,6 +106,18 @@ TEST(TermTranslationTest, UnitsTranslateThroughTheMapToTheirValues) {
         {"abs ((-3))", NumericMonoTerm::Make(I(-3), 1), 3, true},
         {"a * 2", NumericDiTerm::Make(Var("a"), I(2), 2), 3, true},
         {"time + 1", NumericDiTerm::Make(TimeTerm::Make(), I(1), 0), 3, true},
+        {"stoptime", Var("stoptime"), 10, true},
+        {"dt", Var("dt"), 0.02, true},
+        {"runIndex", RunIndexTerm::Make(), 1, false},
+        {"runCount", RunCountTerm::Make(), 3, false},
+        {"param (runIndex)", ParamTerm::Make(Exprs::RunIndexExpr::Make()), 1, false},
+        {"iterant (time)", IterantTerm::Make(Exprs::TimeExpr::Make()), 2, true},
+        {"const (a)", ConstantTerm::Make(Var("a")), 1.5, true},
+        {"init (time + 1)", InitTerm::Make(NumericDiTerm::Make(TimeTerm::Make(), I(1), 0)), 1, true},
+        {"discrete (time)", DiscreteTerm::Make(TimeTerm::Make()), 2, true},
+        {"min (a, 1, 3)", NumericPolyTerm::Make(0, {Var("a"), I(1), I(3)}), 1, true},
+        {"mean (1, 2)", NumericPolyTerm::Make(2, {I(1), I(2)}), 1.5, true},
+        {"prod (2, 3)", NumericPolyTerm::Make(4, {I(2), I(3)}), 6, false},
         {"(true == 1.5)", RelationTerm::Make(B(true), D(1.5), 0), 0, false},
         {"((! true) || (1 < 2))",
          LogicalDiTerm::Make(LogicalMonoTerm::Make(B(true)), RelationTerm::Make(I(1), I(2), 2), 1), 1, false},
@@ -113,7 +133,13 @@ TEST(TermTranslationTest, UnitsTranslateThroughTheMapToTheirValues) {
         ASSERT_TRUE(x.IsResolved()) << c.label;
         units.push_back(&x);
     }
+    // The start value of time + 1.
+    CompUnit& y = t.Unit("y");
+    TermSystem::Set(y, NumericDiTerm::Make(TimeTerm::Make(), I(1), 0));
+    units.push_back(y.Initial());
     std::vector<Reading> readings = ReadingsAt(units, 2, 1, 3);
+    EXPECT_DOUBLE_EQ(readings.back().Value, 1);
+    units.pop_back();
     for (std::size_t k = 0; k < units.size(); ++k) {
         SCOPED_TRACE(cases[k].label);
         EXPECT_DOUBLE_EQ(readings[k].Value, cases[k].value);
