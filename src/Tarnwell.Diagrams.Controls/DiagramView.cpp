@@ -21,6 +21,14 @@ DiagramView::DiagramView(Controls::Diagram& diagram)
 
 IDiagramPanel* DiagramView::DiagramPanel() const { return diagram_.DiagramPanel(); }
 
+void DiagramView::SetSize(double width, double height) {
+    if (width == width_ && height == height_) return;
+    width_ = width;
+    height_ = height;
+    Events::EventArgs e;
+    sizeChanged_.Invoke(e);
+}
+
 void DiagramView::SetCursor(const std::optional<DiagramCursor>& cursor) {
     if (cursor == cursor_) return;
     cursor_ = cursor;

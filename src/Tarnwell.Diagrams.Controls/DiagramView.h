@@ -29,10 +29,9 @@ public:
     // The scaled size of the shown bounds, set by the panel.
     double Width() const { return width_; }
     double Height() const { return height_; }
-    void SetSize(double width, double height) {
-        width_ = width;
-        height_ = height;
-    }
+    // Raises SizeChanged when either side changes.
+    void SetSize(double width, double height);
+    Events::Multicast<Events::EventArgs>& SizeChanged() { return sizeChanged_; }
 
     // The cursor shown over the view; none is the default cursor.
     const std::optional<DiagramCursor>& Cursor() const { return cursor_; }
@@ -70,7 +69,7 @@ private:
     double width_ = 0;
     double height_ = 0;
     std::optional<DiagramCursor> cursor_;
-    Events::Multicast<Events::EventArgs> cursorChanged_;
+    Events::Multicast<Events::EventArgs> cursorChanged_, sizeChanged_;
     RoutedEvent<DiagramEventArgs> pointerEntered_, pointerExited_, pointerCaptureLost_;
     RoutedEvent<DiagramMouseEventArgs> pointerMoved_, pointerPressed_, pointerReleased_;
     RoutedEvent<DiagramKeyEventArgs> keyDown_, keyUp_;

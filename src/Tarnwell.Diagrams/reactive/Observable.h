@@ -3,6 +3,7 @@
 #include <exception>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "Tarnwell.Diagrams/reactive/IObservable.h"
 
@@ -95,6 +96,64 @@ IObservable<T> concat(IObservable<IObservable<T>> sources) {
             state->Switch(nullptr);
             state->outer.Reset();
         });
+    };
+}
+
+// The values of all the sources, as each one raises them. Errors and completions of the
+// sources are not forwarded. Disposing the token disposes every source's subscription.
+template <class T>
+IObservable<T> merge(std::vector<IObservable<T>> sources) {
+    return [sources = std::move(sources)](const IObserver<T>& observer) {
+        auto subscriptions = std::make_shared<std::vector<Events::Subscription>>();
+        subscriptions->reserve(sources.size());
+        IObserver<T> next{observer.OnNext, nullptr, nullptr};
+        for (const IObservable<T>& source : sources) subscriptions->push_back(source(next));
+        std::shared_ptr<const char> anchor(subscriptions, reinterpret_cast<const char*>(subscriptions.get()));
+        return Events::Subscription(anchor, [subscriptions] { subscriptions->clear(); });
+    };
+}
+
+// The values of the source passed through f.
+template <class T, class F>
+auto select(IObservable<T> source, F f) -> IObservable<decltype(f(std::declval<const T&>()))> {
+    using U = decltype(f(std::declval<const T&>()));
+    return [source = std::move(source), f = std::move(f)](const IObserver<U>& observer) {
+        IObserver<T> mapped;
+        if (observer.OnNext) mapped.OnNext = [f, next = observer.OnNext](const T& v) { next(f(v)); };
+        mapped.OnError = observer.OnError;
+        mapped.OnCompleted = observer.OnCompleted;
+        return source(mapped);
+    };
+}
+
+// The values of the source for which the predicate holds.
+template <class T, class P>
+IObservable<T> where(IObservable<T> source, P predicate) {
+    return [source = std::move(source), predicate = std::move(predicate)](const IObserver<T>& observer) {
+        IObserver<T> filtered;
+        if (observer.OnNext)
+            filtered.OnNext = [predicate, next = observer.OnNext](const T& v) {
+                if (predicate(v)) next(v);
+            };
+        filtered.OnError = observer.OnError;
+        filtered.OnCompleted = observer.OnCompleted;
+        return source(filtered);
+    };
+}
+
+// An event of an owner as a stream: each subscription adds one handler to the multicast that
+// get(owner) returns, and its disposal removes it unless the owner (watched through its
+// Lifetime) is gone. keep, when given, is held as long as a subscription lasts.
+template <class A, class Owner, class Get>
+IObservable<A*> fromEvent(Owner& owner, Get get, std::shared_ptr<const void> keep = nullptr) {
+    Owner* o = &owner;
+    return [o, get, keep = std::move(keep)](const IObserver<A*>& observer) {
+        auto next = observer.OnNext;
+        Events::Handler<A> h([next](A& e) {
+            if (next) next(&e);
+        });
+        get(*o) += h;
+        return Events::Subscription(o->Lifetime().Watch(), [o, get, h, keep] { get(*o) -= h; });
     };
 }
 

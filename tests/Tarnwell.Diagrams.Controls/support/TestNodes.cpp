@@ -1,5 +1,8 @@
 #include "Tarnwell.Diagrams.Controls/support/TestNodes.h"
 
+#include "Tarnwell.Diagrams.Controls/rendering/Stepper.h"
+#include "model/actions/Action.h"
+
 namespace Tarnwell::Diagrams::Controls::Testing {
 
 namespace {
@@ -23,7 +26,67 @@ public:
     }
 };
 
+// A box moved from one place to another.
+class MoveAction final : public Actions::Action {
+public:
+    MoveAction(std::shared_ptr<BoxNode> box, Point from, Point to) : box_(std::move(box)), from_(from), to_(to) {}
+    void Undo() override {
+        Action::Undo();
+        Place(from_);
+    }
+    void Redo() override {
+        Action::Redo();
+        Place(to_);
+    }
+    std::string ToString() const override { return "Move " + box_->Id(); }
+
+private:
+    void Place(Point p) {
+        box_->SuspendLogging();
+        box_->SetBox({p.X, p.Y, box_->box.Width, box_->box.Height});
+        box_->ResumeLogging();
+    }
+    std::shared_ptr<BoxNode> box_;
+    Point from_, to_;
+};
+
 }  // namespace
+
+void BoxNode::UnsafeCopyContents(const Graphs::Node& source) {
+    ComponentNode::UnsafeCopyContents(source);
+    const auto& from = static_cast<const BoxNode&>(source);
+    box = from.box;
+    z = from.z;
+    look = from.look;
+}
+
+void BoxNode::MoveTo(const Point& p) {
+    Point from{box.X, box.Y};
+    if (from == p) return;
+    box.X = p.X;
+    box.Y = p.Y;
+    if (IsRecording()) Log(std::make_shared<MoveAction>(std::static_pointer_cast<BoxNode>(shared_from_this()), from, p));
+}
+
+void BoxMover::OnPhaseChanged(Events::EventArgs&) {
+    using Geometric::MovingPhase;
+    box_.phases.push_back(Phase());
+    Point at{box_.box.X, box_.box.Y};
+    switch (Phase()) {
+        case MovingPhase::Init:
+        case MovingPhase::Rollback: SetLocation(at); break;
+        case MovingPhase::Update:
+            before_ = at;
+            box_.MoveTo(Location());
+            break;
+        case MovingPhase::Commit:
+            if (!(before_ == at)) box_.geometry.Reallocate();
+            break;
+        default: break;
+    }
+}
+
+BoxGeometry::BoxGeometry(BoxNode& box) : GeometricComponent(box), mover_(box) {}
 
 std::int32_t BoxGeometry::DefaultZ() const { return static_cast<const BoxNode&>(Node()).z; }
 
@@ -58,6 +121,32 @@ Rendering::Renderable BoxDrawing::Render() const {
     return RenderBuilder::Primitive(std::move(p));
 }
 
+Rendering::Renderable BoxDrawing::RenderSelection() const {
+    using namespace Rendering;
+    Primitive p;
+    const Rect& b = box_.box;
+    p.Geometry = RectangleShape{{b.X - 3, b.Y - 3, b.Width + 6, b.Height + 6}};
+    p.Pen = Pen{Color{0, 0, 1, 1}, 1, {2, 2}};
+    p.ZIndex = RenderingZOrderModule::ZIndex(box_.geometry.Z(), RenderingZOrder::SelectionZOrder);
+    return RenderBuilder::Primitive(std::move(p));
+}
+
+void BoxDrawing::OnMouseMove(DiagramMouseEventArgs& e) {
+    RecordingInput::OnMouseMove(e);
+    if (e.Handled || !box_.IsPrototype()) return;
+    const Rect& b = box_.box;
+    box_.SetBox({Rendering::Stepper::StepDiscrete(e.X() - 0.75 * b.Width),
+                 Rendering::Stepper::StepDiscrete(e.Y() - 0.75 * b.Height), b.Width, b.Height});
+    e.Handled = true;
+}
+
+void BoxDrawing::OnMouseDown(DiagramMouseEventArgs& e) {
+    RecordingInput::OnMouseDown(e);
+    if (e.Handled || !box_.IsPrototype() || !e.IsLeftButtonPressed()) return;
+    box_.SetPrototype(false);
+    e.Handled = true;
+}
+
 void BoxDrawing::Record(const std::string& what) {
     if (box_.sink) box_.sink->push_back(box_.Id() + "." + what);
 }
@@ -65,6 +154,40 @@ void BoxDrawing::Record(const std::string& what) {
 Graphs::NodeFactory& BoxNode::Factory() const {
     static TestFactory<BoxNode> factory("Box");
     return factory;
+}
+
+void LinkNode::Geometry::OnAllocate(Components::AllocateEventArgs& args) {
+    args.Bounds = static_cast<const LinkNode&>(Node()).box;
+    GeometricComponent::OnAllocate(args);
+}
+
+Rendering::Renderable LinkNode::Drawing::Render() const {
+    using namespace Rendering;
+    auto& link = static_cast<LinkNode&>(Node());
+    const Rect& b = link.box;
+    Primitive p;
+    p.Geometry = PolylineShape{{{b.X, b.Y}, {b.X + b.Width, b.Y + b.Height}}};
+    p.Pen = Pen{Color{0, 0, 0, 1}, 2, {}};
+    p.Provider = &link;
+    return RenderBuilder::Primitive(std::move(p));
+}
+
+Graphs::NodeFactory& LinkNode::Factory() const {
+    static TestFactory<LinkNode> factory("Link");
+    return factory;
+}
+
+const Graphs::RelationDescriptor& LinkEnd() {
+    static const Graphs::RelationDescriptor d =
+        Graphs::RelationDescriptor::ManyToMany(Graphs::RelationType::Association, "Tests.LinkEnd");
+    return d;
+}
+
+std::shared_ptr<LinkNode> MakeLink(const std::string& id, const Rect& box) {
+    auto n = std::make_shared<LinkNode>(id);
+    n->box = box;
+    n->UnsafeInitContents();
+    return n;
 }
 
 Graphs::NodeFactory& PlainNode::Factory() const {
@@ -105,8 +228,9 @@ const Measuring::ITextMeasure& FakePanel::TextMeasure() const {
 }
 
 DiagramMouseEventArgs FakePanel::Pointer(RoutedEvent<DiagramMouseEventArgs>& channel, Point at, std::int32_t clicks,
-                                         MouseButton buttons, KeyModifiers mods) {
+                                         MouseButton buttons, KeyModifiers mods, MouseButton changed) {
     PointerState s;
+    s.ChangedButton = changed;
     s.ViewPosition = transform_.Apply(at);
     s.ClickCount = clicks;
     s.Buttons = buttons;

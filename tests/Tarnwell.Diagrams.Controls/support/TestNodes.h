@@ -13,6 +13,8 @@
 #include "Tarnwell.Diagrams/components/GeometricComponent.h"
 #include "Tarnwell.Diagrams/graphs/Graph.h"
 #include "Tarnwell.Diagrams/graphs/NodeFactory.h"
+#include "model/geometry/IMovable.h"
+#include "model/geometry/MovingTarget.h"
 
 // Node kinds, a panel stand-in and helpers shared by the control's tests; no platform.
 namespace Tarnwell::Diagrams::Controls::Testing {
@@ -27,13 +29,31 @@ enum class Look { Filled, Ring, Diagonal };
 
 class BoxNode;
 
-class BoxGeometry final : public Components::GeometricComponent {
+// Drags a box the way a framed node is dragged: the update moves the box and logs the move,
+// the commit recomputes its bounds, a rollback puts the target back on the box.
+class BoxMover final : public Geometric::MovingTarget {
 public:
-    using GeometricComponent::GeometricComponent;
+    explicit BoxMover(BoxNode& box) : box_(box) {}
+
+protected:
+    void OnPhaseChanged(Events::EventArgs& e) override;
+
+private:
+    BoxNode& box_;
+    Point before_;
+};
+
+class BoxGeometry final : public Components::GeometricComponent, public Geometric::IMovable {
+public:
+    explicit BoxGeometry(BoxNode& box);
     std::int32_t DefaultZ() const override;
+    Geometric::IMovingTarget& Mover() override { return mover_; }
 
 protected:
     void OnAllocate(Components::AllocateEventArgs& args) override;
+
+private:
+    BoxMover mover_;
 };
 
 // The nine input callbacks, each recorded through Note; Consume lists the callbacks that
@@ -65,12 +85,21 @@ private:
     }
 };
 
-// Records every input callback as "<id>.<callback>" into its node's sink.
+// Records every input callback as "<id>.<callback>" into its node's sink. As a prototype the
+// box follows the pointer (its top-left corner on the grid, the pointer three quarters into
+// it) and places itself on a left press. Its selection marks are a frame around it.
 class BoxDrawing final : public RecordingInput<DiagramComponent> {
 public:
     BoxDrawing(BoxNode& node);
     Rendering::Renderable Render() const override;
-    Rendering::Renderable RenderSelection() const override { return Rendering::RenderBuilder::Zero(); }
+    Rendering::Renderable RenderSelection() const override;
+    void OnMouseMove(DiagramMouseEventArgs& e) override;
+    void OnMouseDown(DiagramMouseEventArgs& e) override;
+    bool IsResizing() const override { return resizing; }
+    bool IsConnected() const override { return connected; }
+    bool IsConnecting() const override { return connecting; }
+
+    bool resizing = false, connected = false, connecting = false;
 
 protected:
     void Record(const std::string& what) override;
@@ -88,22 +117,64 @@ public:
     Components::GeometricComponent& GeometricComponent() override { return geometry; }
     Controls::DiagramComponent& DiagramComponent() override { return drawing; }
     IDiagramNode& DiagramNode() const override { return const_cast<BoxNode&>(*this); }
+    void UnsafeCopyContents(const Graphs::Node& source) override;
 
     void SetBox(const Rect& r) {
         box = r;
         geometry.Reallocate();
     }
+    // The box at a new place, logged as one undoable change while the node records.
+    void MoveTo(const Point& p);
 
     Rect box{0, 0, 10, 10};
     std::int32_t z = 0;
     enum Look look = Look::Filled;
     std::vector<std::string>* sink = nullptr;
+    // Every phase the box's moving target goes through.
+    std::vector<Geometric::MovingPhase> phases;
     BoxGeometry geometry{*this};
     BoxDrawing drawing{*this};
 
 private:
     Components::Component* parts_[2] = {&geometry, &drawing};
 };
+
+// A node the control sees but that cannot move by itself: it is dragged along with its ends.
+class LinkNode final : public Components::ComponentNode, public IDiagramNode, public IDiagramNodeProvider {
+public:
+    explicit LinkNode(std::string id) : ComponentNode(std::move(id)) {}
+    Graphs::NodeFactory& Factory() const override;
+    std::span<Components::Component* const> Components() const override { return parts_; }
+    Components::GeometricComponent& GeometricComponent() override { return geometry; }
+    Controls::DiagramComponent& DiagramComponent() override { return drawing; }
+    IDiagramNode& DiagramNode() const override { return const_cast<LinkNode&>(*this); }
+
+    class Geometry final : public Components::GeometricComponent {
+    public:
+        using GeometricComponent::GeometricComponent;
+
+    protected:
+        void OnAllocate(Components::AllocateEventArgs& args) override;
+    };
+    class Drawing final : public Controls::DiagramComponent {
+    public:
+        using DiagramComponent::DiagramComponent;
+        Rendering::Renderable Render() const override;
+        Rendering::Renderable RenderSelection() const override { return {}; }
+    };
+
+    Rect box{0, 0, 10, 10};
+    Geometry geometry{*this};
+    Drawing drawing{*this};
+
+private:
+    Components::Component* parts_[2] = {&geometry, &drawing};
+};
+
+// The relation a link has to each of its ends.
+const Graphs::RelationDescriptor& LinkEnd();
+
+std::shared_ptr<LinkNode> MakeLink(const std::string& id, const Rect& box);
 
 // A node that the control does not see.
 class PlainNode final : public Graphs::Node {
@@ -145,20 +216,26 @@ public:
     const DiagramTransform& Transform() const override { return transform_; }
     void SetTransform(const DiagramTransform& t) override;
     Events::Multicast<Events::EventArgs>& TransformChanged() override { return transformChanged_; }
-    Point VisibleDiagramCenter() const override { return {}; }
-    void SetVisibleDiagramCenter(const Point&) override {}
-    void AlignVisibleDiagram() override {}
-    double ViewportWidth() const override { return 0; }
-    double ViewportHeight() const override { return 0; }
-    double HorizontalOffset() const override { return 0; }
-    double VerticalOffset() const override { return 0; }
+    Point VisibleDiagramCenter() const override { return center; }
+    void SetVisibleDiagramCenter(const Point& c) override { center = c; }
+    void AlignVisibleDiagram() override { ++aligned; }
+    double ViewportWidth() const override { return viewportWidth; }
+    double ViewportHeight() const override { return viewportHeight; }
+    double HorizontalOffset() const override { return offsetX; }
+    double VerticalOffset() const override { return offsetY; }
     std::shared_ptr<ITextBox> OpenTextBox(const TextBoxOptions&) override { return nullptr; }
     const Measuring::ITextMeasure& TextMeasure() const override;
     void Post(std::function<void()> action) override { action(); }
 
     // Raises one pointer event on the view at a diagram point.
     DiagramMouseEventArgs Pointer(RoutedEvent<DiagramMouseEventArgs>& channel, Point at, std::int32_t clicks = 0,
-                                  MouseButton buttons = MouseButton::None, KeyModifiers mods = KeyModifiers::None);
+                                  MouseButton buttons = MouseButton::None, KeyModifiers mods = KeyModifiers::None,
+                                  MouseButton changed = MouseButton::None);
+
+    // Set by the test: what the platform's scroll area would report.
+    Point center;
+    double viewportWidth = 0, viewportHeight = 0, offsetX = 0, offsetY = 0;
+    int aligned = 0;
 
 private:
     Controls::Diagram& diagram_;

@@ -1,0 +1,67 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "Tarnwell.Diagrams.Controls/editor/DiagramCommander.h"
+#include "Tarnwell.Diagrams.Controls/editor/DiagramExpander.h"
+#include "Tarnwell.Diagrams.Controls/panel/DiagramPanel.h"
+#include "Tarnwell.Diagrams/layout/PagedBounding.h"
+#include "model/spatial/BinaryGeometricCollection.h"
+#include "model/spatial/ConnectingGeometricCollection.h"
+
+namespace Tarnwell::Diagrams::Controls {
+
+// The control through which a diagram is edited: a panel that draws its diagram's nodes and
+// prototypes and the selection marks of its selected nodes, redraws a node when it is
+// invalidated or its bounds change, collects the nodes' geometry for connectors, owns the edit
+// commands and shows the page grid; with the edge auto-scroll and the editing modes attached
+// by Create. The host sets Diagram().Graph, binds its commands to the commander and attaches
+// the dispatch with a toolbox (DiagramBroadcasting::broadcastWithToolbox), which it disposes
+// before the editor goes.
+class DiagramEditor : public DiagramPanel {
+public:
+    using Connectors = Geometric::ConnectingGeometricCollection<Components::GeometricComponent*>;
+
+    // A complete editor without a graph. The auto-scroll runs on a platform timer unless the
+    // caller gives its own clock.
+    static std::unique_ptr<DiagramEditor> Create(ScrollTickerFactory ticker = nullptr);
+
+    DiagramEditor(std::shared_ptr<Controls::Diagram> diagram, std::unique_ptr<Printing::PagedBounding> paged,
+                  QWidget* parent = nullptr);
+    ~DiagramEditor() override;
+
+    Controls::DiagramCommander& DiagramCommander() { return *commander_; }
+    Printing::PagedBounding& PagedBounding() { return *paged_; }
+    // Raised whenever the page grid's bounds change.
+    Events::Multicast<Events::EventArgs>& PageLayoutChanged() { return pageLayoutChanged_; }
+    // The geometry of every shown node and prototype, where connectors look for their ends.
+    Connectors& ConnectorsCollection() { return connectors_; }
+
+private:
+    struct NodeHandlers;
+
+    void Added(const std::vector<IDiagramNode*>& nodes);
+    void Removed(const std::vector<IDiagramNode*>& nodes);
+    void Show(IDiagramNode& node);
+    void Hide(IDiagramNode& node);
+    void ShowSelection(IDiagramNode& node);
+    void HideSelection(IDiagramNode& node);
+    void Invalidated(IDiagramNode& node);
+    void Attach(ScrollTickerFactory ticker);
+
+    std::unique_ptr<Printing::PagedBounding> paged_;
+    // Keys of the node tags that hold a shown drawing and shown selection marks.
+    const char drawingKey_ = 0;
+    const char selectionKey_ = 0;
+    // Key of the node tags that hold the editor's handlers of the node.
+    const char handlersKey_ = 0;
+    Geometric::BinaryGeometricCollection<Components::GeometricComponent*> geometry_;
+    Connectors connectors_{geometry_};
+    std::unique_ptr<Controls::DiagramCommander> commander_;
+    Events::Multicast<Events::EventArgs> pageLayoutChanged_;
+    Events::Subscription pagedBoundsChanged_;
+    DiagramNodeRangeEventHandler handlers_[6];
+    std::vector<Events::Subscription> behaviours_;
+};
+
+}  // namespace Tarnwell::Diagrams::Controls
