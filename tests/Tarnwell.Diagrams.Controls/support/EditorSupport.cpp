@@ -8,16 +8,6 @@
 
 namespace Tarnwell::Diagrams::Controls::Testing {
 
-int LogChain::Steps() {
-    int n = 0;
-    while (log.CanUndo()) {
-        log.Undo();
-        ++n;
-    }
-    for (int i = 0; i < n; ++i) log.Redo();
-    return n;
-}
-
 void BracketGraph::BeginOperation(const std::string& message, bool append) {
     brackets.push_back("Begin " + message);
     Graph::BeginOperation(message, append);

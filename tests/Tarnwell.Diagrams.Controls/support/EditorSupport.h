@@ -8,6 +8,7 @@
 #include "Tarnwell.Diagrams.Controls/editor/DiagramExpander.h"
 #include "Tarnwell.Diagrams.Controls/panel/DiagramEditor.h"
 #include "Tarnwell.Diagrams.Controls/support/TestNodes.h"
+#include "Tarnwell.Diagrams/operations/LogChain.h"
 #include "Tarnwell.Diagrams/operations/OperationActionRegister.h"
 #include "Tarnwell.Diagrams/operations/OperationContext.h"
 #include "Tarnwell.Diagrams/project/LoggingGraph.h"
@@ -17,21 +18,7 @@
 // the test ticks by hand and a graph that records its operation brackets.
 namespace Tarnwell::Diagrams::Controls::Testing {
 
-// The log, the context and the register, in the order a project form makes them.
-struct LogChain {
-    Operations::OperationContext ctx{"5b3e1f00-0000-4000-8000-000000000036"};
-    Actions::ActionLogger log;
-    Operations::OperationActionLogger logger{log, ctx};
-    Operations::OperationActionRegister reg{logger};
-
-    LogChain() { reg.SetActionLogger(&log); }
-    ~LogChain() { log.Clear(); }
-    std::shared_ptr<Graphs::LoggingGraph> Graph(const std::string& id = "g") {
-        return Graphs::LoggingGraph::Create(id, reg, ctx);
-    }
-    // How many steps the log can undo, leaving it as it was.
-    int Steps();
-};
+using Diagrams::Testing::LogChain;
 
 // A graph that notes its operation brackets ("Begin Moving", "End", "End prepend", "Cancel").
 class BracketGraph final : public Graphs::Graph {

@@ -10,6 +10,7 @@
 #include "Tarnwell.Diagrams/graphs/Graph.h"
 #include "Tarnwell.Diagrams/graphs/GraphTestSupport.h"
 #include "Tarnwell.Diagrams/graphs/NodeRegistry.h"
+#include "Tarnwell.Diagrams/operations/LogChain.h"
 #include "Tarnwell.Diagrams/operations/OperationActionRegister.h"
 #include "Tarnwell.Diagrams/operations/OperationContext.h"
 #include "Tarnwell.Diagrams/project/LoggingGraph.h"
@@ -21,31 +22,6 @@
 
 // The logging chain of a project form, and node kinds with contents, names and variable models.
 namespace Tarnwell::Diagrams::Testing {
-
-// The log, the context, the bridge and the register, in the order the project form makes them.
-// The log is cleared before the context goes.
-struct LogChain {
-    Operations::OperationContext ctx{"9f0e7c1a-0000-4000-8000-000000000000"};
-    Actions::ActionLogger log;
-    Operations::OperationActionLogger logger{log, ctx};
-    Operations::OperationActionRegister reg{logger};
-
-    LogChain() { reg.SetActionLogger(&log); }
-    ~LogChain() { log.Clear(); }
-
-    // A graph in the context that logs through the register.
-    std::shared_ptr<LoggingGraph> Graph(const std::string& id = "g") { return LoggingGraph::Create(id, reg, ctx); }
-    // How many top-level steps the log can undo.
-    int Steps() {
-        int n = 0;
-        while (log.CanUndo()) {
-            log.Undo();
-            ++n;
-        }
-        for (int i = 0; i < n; ++i) log.Redo();
-        return n;
-    }
-};
 
 // A component node: z from its geometric component, and a label of its own.
 class XmlNode : public Components::ComponentNode {
