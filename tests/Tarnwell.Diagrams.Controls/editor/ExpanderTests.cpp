@@ -46,9 +46,7 @@ struct ExpandingFixture : ::testing::Test {
     }
     void Move(double x, double y) { At(panel.DiagramView().PointerMoved(), x, y, MouseButton::Left, MouseButton::None); }
     void Release(double x, double y) { At(panel.DiagramView().PointerReleased(), x, y, MouseButton::None, MouseButton::Left); }
-    void Tick() {
-        for (ManualTicker* t : tickers.made) t->Tick();
-    }
+    void Tick() { tickers.Tick(); }
 
     Diagram d;
     FakePanel panel{d};

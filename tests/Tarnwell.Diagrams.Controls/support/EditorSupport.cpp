@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTest>
+#include <algorithm>
 #include <limits>
 
 namespace Tarnwell::Diagrams::Controls::Testing {
@@ -21,25 +22,35 @@ void BracketGraph::CancelOperation() {
     Graph::CancelOperation();
 }
 
+ManualTicker::~ManualTicker() {
+    Stop();
+    std::replace(owner_.made.begin(), owner_.made.end(), this, static_cast<ManualTicker*>(nullptr));
+}
+
 void ManualTicker::Start(std::chrono::milliseconds p, std::function<void()> tick) {
     period = p;
     tick_ = std::move(tick);
-    if (!started_) ++running_;
+    if (!started_) ++owner_.running;
     started_ = true;
 }
 
 void ManualTicker::Stop() {
     tick_ = nullptr;
-    if (started_) --running_;
+    if (started_) --owner_.running;
     started_ = false;
 }
 
 ScrollTickerFactory Tickers::Factory() {
     return [this] {
-        auto t = std::make_unique<ManualTicker>(running);
+        auto t = std::make_unique<ManualTicker>(*this);
         made.push_back(t.get());
         return t;
     };
+}
+
+void Tickers::Tick() const {
+    for (ManualTicker* t : std::vector<ManualTicker*>(made))
+        if (t != nullptr) t->Tick();
 }
 
 EditorHarness::EditorHarness() : editor(DiagramEditor::Create(tickers.Factory())) {

@@ -32,10 +32,13 @@ public:
     Trace brackets;
 };
 
+struct Tickers;
+
+// A clock ticked by the test; it leaves its owner's list when it goes.
 class ManualTicker final : public IScrollTicker {
 public:
-    explicit ManualTicker(int& running) : running_(running) {}
-    ~ManualTicker() override { Stop(); }
+    explicit ManualTicker(Tickers& owner) : owner_(owner) {}
+    ~ManualTicker() override;
     void Start(std::chrono::milliseconds period, std::function<void()> tick) override;
     void Stop() override;
     void Tick() const {
@@ -44,16 +47,18 @@ public:
     std::chrono::milliseconds period{0};
 
 private:
-    int& running_;
+    Tickers& owner_;
     bool started_ = false;
     std::function<void()> tick_;
 };
 
-// The tickers an editor made, and how many of them are running.
+// The tickers an editor made (null once destroyed), and how many of them are running.
 struct Tickers {
     std::vector<ManualTicker*> made;
     int running = 0;
     ScrollTickerFactory Factory();
+    // Ticks every ticker still alive.
+    void Tick() const;
 };
 
 // A shown 600 x 400 editor without scroll bars.

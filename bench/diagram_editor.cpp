@@ -1,0 +1,197 @@
+// The diagram editor over 5,000 shown shape nodes (a bordered, filled 40 x 20 rectangle each,
+// 72 to a row) in a 1280 x 800 viewport at scale 1, with the node dispatch attached and a
+// logging graph. "DragMove" is one pointer move of a drag of one selected node, sent to the
+// viewport: the dispatch, the editing modes, the preview's translation and AdditionalBounds;
+// the repaint it asks for is left pending. "DragMovePainted" adds painting the changed region.
+// "DragRelease" is the committing release: the phases, the logged move, the re-indexing and
+// the new drawing. "SetGraph" puts the whole graph on the editor: the mirror, the drawings and
+// the connector index.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "SecondThread.h"
+#include "Tarnwell.Diagrams.Controls/DiagramBroadcasting.h"
+#include "Tarnwell.Diagrams.Controls/editor/DiagramToolbox.h"
+#include "Tarnwell.Diagrams.Controls/panel/DiagramEditor.h"
+#include "Tarnwell.Diagrams/operations/OperationActionRegister.h"
+#include "Tarnwell.Diagrams/operations/OperationContext.h"
+#include "Tarnwell.Diagrams/project/LoggingGraph.h"
+#include "diagram-nodes/layers/LayeredNode.h"
+#include "diagram-nodes/layers/ShapeLayer.h"
+#include "diagram-nodes/nodes/ShapeNode.h"
+#include "model/actions/ActionLogger.h"
+
+using namespace Tarnwell;
+using namespace Tarnwell::Diagrams;
+using namespace Tarnwell::Diagrams::Controls;
+using Geometric::Point;
+using Geometric::Rect;
+
+namespace {
+
+class BoxKind;
+
+class Box final : public Nodes::ShapeNode {
+public:
+    Box(std::string id, const Graphs::NodeFactory& kind) : ShapeNode(std::move(id), kind), kind_(kind) {}
+    Graphs::NodeFactory& Factory() const override { return const_cast<Graphs::NodeFactory&>(kind_); }
+
+private:
+    const Graphs::NodeFactory& kind_;
+};
+
+class BoxKind final : public Layers::LayeredNodeBuilder {
+public:
+    const std::string& QualifiedName() const override {
+        static const std::string name = "Tarnwell.Bench.ShapeBox";
+        return name;
+    }
+    Graphs::NodePtr UnsafeCreate(const std::string& id) override { return std::make_shared<Box>(id, *this); }
+    std::span<const Layers::ILayerBuilder* const> LayerBuilders() const override { return builders_; }
+
+private:
+    Layers::ShapeLayerBuilder shape_;
+    const Layers::ILayerBuilder* builders_[1] = {&shape_};
+};
+
+BoxKind& Kind() {
+    static BoxKind kind;
+    return kind;
+}
+
+class NoTicker final : public IScrollTicker {
+public:
+    void Start(std::chrono::milliseconds, std::function<void()>) override {}
+    void Stop() override {}
+};
+
+struct Scene {
+    Scene() {
+        reg.SetActionLogger(&log);
+        graph = Graphs::LoggingGraph::Create("bench", reg, ctx);
+        nodes.reserve(5000);
+        for (std::size_t i = 0; i < 5000; ++i) {
+            auto node = std::static_pointer_cast<Box>(Kind().Create());
+            node->SetRectangle({static_cast<double>(i % 72) * 50, static_cast<double>(i / 72) * 30, 40, 20});
+            nodes.push_back(node);
+        }
+        graph->Nodes().AddRange(nodes);
+        log.Clear();
+        editor = DiagramEditor::Create([] { return std::make_unique<NoTicker>(); });
+        editor->setFrameShape(QFrame::NoFrame);
+        editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        editor->resize(1280, 800);
+        editor->show();
+        QApplication::processEvents();
+        dispatch = DiagramBroadcasting::broadcastWithToolbox(toolbox, *editor);
+    }
+    ~Scene() {
+        dispatch.Reset();
+        editor.reset();
+        log.Clear();
+    }
+
+    void Show() {
+        editor->Diagram().SetGraph(graph);
+        editor->SetTransform({1, {0, 0}});
+        editor->SetVisibleDiagramCenter({640, 400});
+        QApplication::processEvents();
+    }
+
+    void Mouse(QEvent::Type type, Point p, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        Point v = editor->Transform().Apply(p);
+        QPointF at(v.X - editor->HorizontalOffset(), v.Y - editor->VerticalOffset());
+        QWidget* viewport = editor->viewport();
+        QMouseEvent e(type, at, viewport->mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &e);
+    }
+    void Press(Point p) { Mouse(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton); }
+    void Move(Point p) { Mouse(QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton); }
+    void Release(Point p) { Mouse(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton); }
+
+    // The middle of a node well inside the view.
+    Point Middle(const Box& b) const {
+        Rect r = b.GetRectangle();
+        return {r.X + r.Width / 2, r.Y + r.Height / 2};
+    }
+
+    Operations::OperationContext ctx{"7d41c2e0-0000-4000-8000-000000000036"};
+    Actions::ActionLogger log;
+    Operations::OperationActionLogger logger{log, ctx};
+    Operations::OperationActionRegister reg{logger};
+    std::shared_ptr<Graphs::LoggingGraph> graph;
+    std::vector<std::shared_ptr<Box>> nodes;
+    std::unique_ptr<DiagramEditor> editor;
+    DiagramToolbox toolbox;
+    Events::Subscription dispatch;
+};
+
+// Moves that alternate between two displacements, so that every one moves the preview.
+void Drag(benchmark::State& state, bool paint) {
+    Scene scene;
+    scene.Show();
+    Box& node = *scene.nodes[72 * 10 + 12];
+    Point start = scene.Middle(node);
+    scene.Press(start);
+    if (!node.IsSelected()) state.SkipWithError("the press did not select the node");
+    bool odd = false;
+    for (auto _ : state) {
+        odd = !odd;
+        scene.Move({start.X + (odd ? 20 : 40), start.Y + (odd ? 10 : 20)});
+        if (paint) QApplication::processEvents();
+    }
+    scene.Release(start);
+}
+
+void DragMove(benchmark::State& state) { Drag(state, false); }
+BENCHMARK(DragMove)->Unit(benchmark::kMicrosecond);
+
+void DragMovePainted(benchmark::State& state) { Drag(state, true); }
+BENCHMARK(DragMovePainted)->Unit(benchmark::kMicrosecond);
+
+void DragRelease(benchmark::State& state) {
+    Scene scene;
+    scene.Show();
+    Box& node = *scene.nodes[72 * 10 + 12];
+    double dx = 20;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Point start = scene.Middle(node);
+        scene.Press(start);
+        Point end{start.X + dx, start.Y};
+        scene.Move(end);
+        dx = -dx;
+        state.ResumeTiming();
+        scene.Release(end);
+        state.PauseTiming();
+        scene.log.Clear();
+        state.ResumeTiming();
+    }
+    if (scene.graph->SelectedNodes().Count() != 1) state.SkipWithError("the drag lost the selection");
+}
+BENCHMARK(DragRelease)->Unit(benchmark::kMicrosecond);
+
+void SetGraph(benchmark::State& state) {
+    Scene scene;
+    for (auto _ : state) {
+        scene.editor->Diagram().SetGraph(scene.graph);
+        state.PauseTiming();
+        scene.editor->Diagram().SetGraph(nullptr);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(SetGraph)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    return RunWithSecondThread(argc, argv);
+}
