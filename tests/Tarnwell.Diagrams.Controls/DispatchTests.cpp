@@ -40,14 +40,8 @@ struct DispatchFixture : ::testing::Test {
         subscription = DiagramBroadcasting::broadcast(panel, &outer);
         Enter();
     }
-    void Enter() {
-        DiagramEventArgs e;
-        panel.DiagramView().PointerEntered().Raise(e);
-    }
-    void Exit() {
-        DiagramEventArgs e;
-        panel.DiagramView().PointerExited().Raise(e);
-    }
+    void Enter() { panel.Enter(); }
+    void Exit() { panel.Exit(); }
     void Move(Point p) { panel.Pointer(panel.DiagramView().PointerMoved(), p); }
     void Press(Point p, int clicks) { panel.Pointer(panel.DiagramView().PointerPressed(), p, clicks, MouseButton::Left); }
     DiagramKeyEventArgs Key(bool down) {

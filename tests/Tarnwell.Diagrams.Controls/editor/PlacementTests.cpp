@@ -24,14 +24,8 @@ struct PlacementFixture : ::testing::Test {
         placement = DiagramBroadcasting::broadcastWithToolbox(toolbox, panel);
         Enter();
     }
-    void Enter() {
-        DiagramEventArgs e;
-        panel.DiagramView().PointerEntered().Raise(e);
-    }
-    void Exit() {
-        DiagramEventArgs e;
-        panel.DiagramView().PointerExited().Raise(e);
-    }
+    void Enter() { panel.Enter(); }
+    void Exit() { panel.Exit(); }
     DiagramMouseEventArgs Move(Point p) { return panel.Pointer(panel.DiagramView().PointerMoved(), p); }
     DiagramMouseEventArgs Press(Point p) {
         return panel.Pointer(panel.DiagramView().PointerPressed(), p, 1, MouseButton::Left, KeyModifiers::None,

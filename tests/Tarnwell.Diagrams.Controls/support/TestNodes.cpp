@@ -227,6 +227,16 @@ const Measuring::ITextMeasure& FakePanel::TextMeasure() const {
     return measure;
 }
 
+void FakePanel::Enter() {
+    DiagramEventArgs e;
+    DiagramView().PointerEntered().Raise(e);
+}
+
+void FakePanel::Exit() {
+    DiagramEventArgs e;
+    DiagramView().PointerExited().Raise(e);
+}
+
 DiagramMouseEventArgs FakePanel::Pointer(RoutedEvent<DiagramMouseEventArgs>& channel, Point at, std::int32_t clicks,
                                          MouseButton buttons, KeyModifiers mods, MouseButton changed) {
     PointerState s;

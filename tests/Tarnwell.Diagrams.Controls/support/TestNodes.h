@@ -232,6 +232,10 @@ public:
                                   MouseButton buttons = MouseButton::None, KeyModifiers mods = KeyModifiers::None,
                                   MouseButton changed = MouseButton::None);
 
+    // The pointer entering and leaving the view.
+    void Enter();
+    void Exit();
+
     // Set by the test: what the platform's scroll area would report.
     Point center;
     double viewportWidth = 0, viewportHeight = 0, offsetX = 0, offsetY = 0;
