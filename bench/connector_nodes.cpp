@@ -141,14 +141,18 @@ void ReadXml(benchmark::State& state) {
         text = WriteGraph(*scene.g);
     }
     for (auto _ : state) {
-        LogChain chain;
-        auto g = chain.Graph("read");
-        chain.log.SuspendLogging();
+        state.PauseTiming();
+        auto chain = std::make_unique<LogChain>();
+        auto g = chain->Graph("read");
+        state.ResumeTiming();
+        chain->log.SuspendLogging();
         ReadGraph(*g, text);
-        chain.log.ResumeLogging();
+        chain->log.ResumeLogging();
+        // Taking the diagram down again is not part of reading it.
         state.PauseTiming();
         if (g->Nodes().Count() != 2 * n) state.SkipWithError("the diagram was not read");
         g.reset();
+        chain.reset();
         state.ResumeTiming();
     }
     Nodes(state, n);
@@ -156,8 +160,8 @@ void ReadXml(benchmark::State& state) {
 
 BENCHMARK(PointerMove)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CommitMove)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(WriteXml)->Arg(5000)->Unit(benchmark::kMillisecond);
-BENCHMARK(ReadXml)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(WriteXml)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadXml)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

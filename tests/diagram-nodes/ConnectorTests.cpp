@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "Tarnwell.Diagrams/relations/RelationDescriptor.h"
@@ -128,6 +129,7 @@ TEST(ConnectorTest, ANewArrowIsDrawnFromSourceToTarget) {
     EXPECT_FALSE(j.arrow->IsPrototype());
     EXPECT_FALSE(j.arrow->DiagramComponent().MouseCaptured());
     EXPECT_THROW(j.arrow->Connector(), InvalidOperationException);
+    EXPECT_EQ(j.arrow->GeometricComponent().Z(), 3);  // above frame nodes
 }
 
 TEST(ConnectorTest, AnUnfinishedArrowReleasedOnEmptySpaceLeavesTheGraph) {
@@ -244,6 +246,8 @@ TEST(ConnectorTest, AnEndDroppedBackOnItsNodeRecordsNothing) {
     j.Move(110, 110, MouseButton::Left);
     j.Release(110, 110);
     EXPECT_EQ(j.arrow->TargetNode(), j.c.get());
+    const auto records = j.chain.Records();
+    EXPECT_NE(std::find(records.begin(), records.end(), "Changing the target..."), records.end());
     j.chain.log.Undo();
     EXPECT_EQ(j.arrow->TargetNode(), j.b.get());
 }
