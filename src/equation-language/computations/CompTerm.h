@@ -18,7 +18,8 @@ namespace Tarnwell::Lang::Computations {
 class CompUnit;
 class CompTerm;
 using CompTermPtr = std::shared_ptr<const CompTerm>;
-using CompTranslationMap = Translations::TranslationMap<CompUnit>;
+// The translation map of a run, as unit expressions see it (translation/CompTranslationMap.h).
+class CompTranslationMap;
 using CompTranslation = ::Simulation::Quendel::Simulation<Translations::TranslationOption>;
 
 // The entry of unit in the translation map of a run: its memoised translation. Terms and

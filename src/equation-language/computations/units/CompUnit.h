@@ -32,11 +32,11 @@ using CompOperationPtr = std::shared_ptr<CompOperation>;
 // Units are owned by their system and live until it goes: a removed unit stays behind as a
 // tombstone whose text is "(removed)", so raw pointers in expressions never dangle. Every walk
 // over the links is iterative and keeps its way back in the units' return fields.
-class CompUnit : public Translations::ITranslator<CompUnit> {
+class CompUnit {
 public:
     CompUnit(const CompUnit&) = delete;
     CompUnit& operator=(const CompUnit&) = delete;
-    ~CompUnit() override;
+    virtual ~CompUnit();
 
     // ---- identity and place
     std::int64_t Number() const { return number_; }
@@ -148,8 +148,6 @@ public:
 
     // The expression a partial copy reads: the resolved term as is, or its start value.
     CompExprPtr GetDefaultExpr(bool asIs) const;
-
-    CompTranslation GetTranslation(const CompTranslationMap& env) const override;
 
     bool IsResolved() const { return resolvedInputCount_ == inputCount_ && branch_ != nullptr; }
     bool IsUnresolved() const { return !IsResolved(); }

@@ -1,0 +1,43 @@
+#pragma once
+#include <deque>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "FrozenUnit.h"
+
+namespace Tarnwell::Lang::Computations {
+
+class CompDomain;
+class CompSystem;
+
+// The resolved units of a domain frozen for translation: every run of the simulation made from
+// them reads this, never the live graph, which the editing thread may change meanwhile. It keeps
+// its system alive (units are never freed before their system, so the units that the frozen
+// expressions name stay valid) and is shared by all runs.
+class CompSnapshot {
+public:
+    CompSnapshot(const CompSnapshot&) = delete;
+    CompSnapshot& operator=(const CompSnapshot&) = delete;
+
+    // The domain's resolved units with everything the translator reads of them, and the units they
+    // link to. On the editing thread; linear in the units recorded.
+    static std::shared_ptr<const CompSnapshot> Freeze(CompDomain& domain);
+
+    // The resolved units in translation order.
+    const std::vector<const FrozenUnit*>& Units() const { return units_; }
+    // The record of a unit: a listed unit or one a listed unit links to; none for any other.
+    const FrozenUnit* Find(const CompUnit& unit) const;
+    std::size_t RecordCount() const { return records_.size(); }
+
+private:
+    CompSnapshot() = default;
+    struct Builder;
+
+    std::shared_ptr<const CompSystem> system_;
+    std::deque<FrozenUnit> records_;
+    std::unordered_map<const CompUnit*, const FrozenUnit*> byUnit_;
+    std::vector<const FrozenUnit*> units_;
+};
+
+}  // namespace Tarnwell::Lang::Computations

@@ -1,0 +1,198 @@
+// The translation of a domain: its frozen snapshot, the frozen units as the translator's units,
+// the run's map as the expressions see it, and the simulation of the result set.
+#include "CompTranslator.h"
+
+#include <string>
+
+#include "CompSnapshot.h"
+#include "CompTranslationMap.h"
+#include "Simulation.Quendel.Results/ResultId.h"
+#include "Simulation.Quendel/SimulationModule.h"
+#include "Tarnwell.Lang.Translations/TranslationException.h"
+#include "Tarnwell.Lang.Translations/Translator/TranslationResults.h"
+#include "Tarnwell.Lang.Translations/Translator/TranslatorModule.h"
+#include "equation-language/computations/exprs/ReferenceExpr.h"
+#include "equation-language/computations/graph/CompDomain.h"
+#include "equation-language/computations/graph/CompSystem.h"
+#include "equation-language/computations/spaces/CompSpace.h"
+#include "equation-language/computations/terms/PendingTranslations.h"
+#include "equation-language/computations/units/CompUnit.h"
+#include "platform/NumberText.h"
+
+namespace Tarnwell::Lang::Computations {
+
+namespace Q = ::Simulation::Quendel;
+namespace Results = ::Simulation::Quendel::Results;
+using Translations::TranslationOption;
+
+// ---- the graph functions, on the live graph
+
+namespace CompTranslator {
+
+CompUnit* GetInitialUnit(const CompUnit& unit) {
+    CompUnit* initial = unit.InitialField();
+    return initial && initial != &unit ? initial : nullptr;
+}
+
+CompUnit* GetParentUnit(const CompUnit& unit) { return unit.Parent(); }
+
+std::vector<CompUnit*> GetUnits(const CompDomain& domain) {
+    std::vector<CompUnit*> units;
+    for (std::int32_t level : {1, 2, 4})
+        for (auto e = domain.Branches()[level].GetEnumerator(); e.MoveNext();)
+            for (CompUnit* u : e.Current()->Trace()) units.push_back(u);
+    return units;
+}
+
+std::vector<CompUnit*> GetUnitInfluence(const CompUnit& unit) {
+    std::vector<CompUnit*> units;
+    auto outsideIndex = [](const CompUnit& x) { return !x.Space()->IsIndexSpace(); };
+    if (CompUnit* p = unit.Parent(); p && outsideIndex(*p)) units.push_back(p);
+    for (const UnitRelation* r = unit.FirstChildRelation(); r != unit.ChildEnd(); r = r->Next)
+        if (outsideIndex(*r->Child)) units.push_back(r->Child);
+    const CompSpace* owner = unit.Space()->Owner();
+    for (const UnitSlot* s = unit.FirstOutputSlot(); s != unit.OutputEnd(); s = s->NextOut) {
+        CompUnit& y = *s->Owner;
+        const CompSpace* yOwner = y.Space()->Owner();
+        const bool related = yOwner == owner || (yOwner && owner && yOwner->IsDescendantOf(*owner));
+        if (related && outsideIndex(y)) units.push_back(&y);
+    }
+    return units;
+}
+
+}  // namespace CompTranslator
+
+// ---- freezing
+
+FrozenUnit::FrozenUnit(const CompSnapshot& snapshot, const CompUnit& unit)
+    : snapshot_(&snapshot), unit_(&unit), number_(unit.Number()), text_(unit.ToString()),
+      encodedName_(unit.GetEncodedName()), fullName_(unit.GetFullName()), resolvent_(unit.Resolvent()),
+      initialUnit_(unit.IsInitialUnit()) {}
+
+struct CompSnapshot::Builder {
+    struct Slot {
+        FrozenUnit* Record;
+        bool Linked;
+    };
+
+    CompSnapshot& Snapshot;
+    std::unordered_map<const CompUnit*, Slot> slots;
+    std::vector<std::pair<const CompUnit*, FrozenUnit*>> pending;
+
+    Slot& Record(const CompUnit& u) {
+        auto [it, added] = slots.try_emplace(&u, Slot{nullptr, false});
+        if (added) it->second.Record = &Snapshot.records_.emplace_back(Snapshot, u);
+        return it->second;
+    }
+
+    // A unit whose links the translator follows: its influence, initial unit and parent.
+    FrozenUnit* Linked(const CompUnit& u) {
+        Slot& slot = Record(u);
+        if (!slot.Linked) {
+            slot.Linked = true;
+            pending.emplace_back(&u, slot.Record);
+        }
+        return slot.Record;
+    }
+
+    void Link(const CompUnit& u, FrozenUnit& r) {
+        for (CompUnit* x : CompTranslator::GetUnitInfluence(u)) r.influence_.push_back(Linked(*x));
+        if (CompUnit* i = CompTranslator::GetInitialUnit(u)) r.initial_ = Linked(*i);
+        if (CompUnit* p = u.Parent()) r.parent_ = Record(*p).Record;
+        if (u.IsInitialUnit() && u.InitialOwner()) {
+            const CompUnit& owner = *u.InitialOwner();
+            r.owner_ = Record(owner).Record;
+            r.ownerReadsReference_ = dynamic_cast<const Exprs::ReferenceExpr*>(owner.Resolvent().get()) != nullptr;
+        }
+        // What the unit's expression may read, so that a failed lookup names it.
+        for (const UnitSlot* s = u.FirstInputSlot(); s != u.InputEnd(); s = s->NextIn) Record(*s->Input);
+        for (const UnitRelation* c = u.FirstChildRelation(); c != u.ChildEnd(); c = c->Next) Record(*c->Child);
+    }
+
+    void Run(const CompDomain& domain) {
+        std::vector<CompUnit*> listing = CompTranslator::GetUnits(domain);
+        slots.reserve(listing.size() * 2);
+        Snapshot.units_.reserve(listing.size());
+        for (CompUnit* u : listing) Snapshot.units_.push_back(Linked(*u));
+        while (!pending.empty()) {
+            auto [u, r] = pending.back();
+            pending.pop_back();
+            Link(*u, *r);
+        }
+        Snapshot.byUnit_.reserve(slots.size());
+        for (const auto& [u, slot] : slots) Snapshot.byUnit_.emplace(u, slot.Record);
+    }
+};
+
+std::shared_ptr<const CompSnapshot> CompSnapshot::Freeze(CompDomain& domain) {
+    std::shared_ptr<CompSnapshot> snapshot(new CompSnapshot());
+    snapshot->system_ = domain.System().shared_from_this();
+    Builder{*snapshot, {}, {}}.Run(domain);
+    return snapshot;
+}
+
+const FrozenUnit* CompSnapshot::Find(const CompUnit& unit) const {
+    auto it = byUnit_.find(&unit);
+    return it == byUnit_.end() ? nullptr : it->second;
+}
+
+// ---- translating frozen units
+
+CompTranslation FrozenUnit::GetTranslation(const Translations::TranslationMap<FrozenUnit>& map) const {
+    if (!resolvent_) throw Translations::TranslationException("Unit " + text_ + " has no expression.");
+    CompTranslationMap env(map, *snapshot_);
+    if (!initialUnit_) return resolvent_->GetTranslation(env);
+    const bool fromOwner = !resolvent_->HasInitialReTranslation(env) && owner_ && !ownerReadsReference_;
+    CompTranslation source = fromOwner ? map.Item(*owner_) : resolvent_->GetTranslation(env);
+    return Q::SimulationModule::Map(&Pending::Init, std::move(source));
+}
+
+const FrozenUnit& CompTranslationMap::Frozen(const CompUnit& unit) const {
+    if (const FrozenUnit* r = snapshot_->Find(unit)) return *r;
+    Translations::Detail::Translator::ThrowNotFound("#" + NumberText::ToString(unit.Number()));
+}
+
+CompTranslation CompTranslationMap::Item(const CompUnit& unit) const { return map_.Item(Frozen(unit)); }
+
+CompTranslation CompTranslationMap::LazyItem(const CompUnit& unit) const {
+    const FrozenUnit* r = snapshot_->Find(unit);
+    if (!r) Frozen(unit);
+    return CompTranslation([map = map_, r](const Q::Run& run) { return map.Item(*r).Invoke(run); });
+}
+
+CompTranslation CompTranslationMap::Arr(const CompUnit& element, std::span<CompUnit* const> ranges) const {
+    std::vector<const FrozenUnit*> frozen;
+    frozen.reserve(ranges.size());
+    for (CompUnit* r : ranges) frozen.push_back(&Frozen(*r));
+    return map_.Arr(Frozen(element), frozen);
+}
+
+CompTranslation UnitEntry(const CompTranslationMap& env, const CompUnit& unit) { return env.Item(unit); }
+
+CompTranslation LazyEntry(const CompTranslationMap& env, const CompUnit& unit) { return env.LazyItem(unit); }
+
+// ---- the model's simulation
+
+namespace CompTranslator {
+
+Q::Simulation<Results::ResultSetPtr> Translate(CompDomain& domain) { return Translate(CompSnapshot::Freeze(domain)); }
+
+Q::Simulation<Results::ResultSetPtr> Translate(std::shared_ptr<const CompSnapshot> snapshot) {
+    namespace T = Translations;
+    std::vector<const FrozenUnit*> units = snapshot->Units();
+    // The translator keeps its functions for every run: the snapshot lives as long as any run does.
+    auto tables = T::TranslatorModule::Translate<FrozenUnit>(
+        std::move(units),
+        [snapshot](const FrozenUnit& u) -> const T::ITranslator<FrozenUnit>& { return u; },
+        [](const FrozenUnit& u) { return u.Influence(); }, [](const FrozenUnit& u) { return u.Initial(); },
+        [](const FrozenUnit& u) { return u.Parent(); });
+    return Q::Simulation<Results::ResultSetPtr>([tables = std::move(tables)](const Q::Run& run) {
+        return T::TranslationOptionModule::Results<FrozenUnit>(
+            tables.Invoke(run), [](const FrozenUnit& u) { return u.EncodedName(); },
+            [](const FrozenUnit& u) { return Results::ResultId::CustomResultId(u.FullName()); });
+    });
+}
+
+}  // namespace CompTranslator
+
+}  // namespace Tarnwell::Lang::Computations

@@ -1,0 +1,42 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "Simulation.Quendel.Results/ResultSet.h"
+#include "Simulation.Quendel/Computation.h"
+
+namespace Tarnwell::Lang::Computations {
+
+class CompDomain;
+class CompUnit;
+class CompSnapshot;
+
+// The bridge from a resolved domain to the whole-model translator: the model's simulation of its
+// result set. Used on the editing thread.
+namespace CompTranslator {
+
+// Freezes the domain's resolved units and returns the simulation that, in every run, translates
+// them and yields the run's result set: one source per unit, named by its encoded name and
+// identified by a custom id described by its full name. The model-run layer calls it at every
+// start, so each start sees the model of that moment; runs share the one snapshot.
+::Simulation::Quendel::Simulation<::Simulation::Quendel::Results::ResultSetPtr> Translate(CompDomain& domain);
+
+// The same, over a snapshot already taken.
+::Simulation::Quendel::Simulation<::Simulation::Quendel::Results::ResultSetPtr> Translate(
+    std::shared_ptr<const CompSnapshot> snapshot);
+
+// The unit's initial companion; none when it has none or is an initial unit.
+CompUnit* GetInitialUnit(const CompUnit& unit);
+// The parent of the unit's parent relation, if any.
+CompUnit* GetParentUnit(const CompUnit& unit);
+// The units of the domain's branches: the Constant, then Parameter, then Iterant branches, each
+// level in the order of its branch list, each branch in trace order. Unresolved units are left out.
+std::vector<CompUnit*> GetUnits(const CompDomain& domain);
+// The units whose translations are redone when the unit's is replaced: its parent, its children,
+// then its outputs whose space's owner is the unit's space's owner or lies below it; none of them
+// in an index space. A unit may be listed twice.
+std::vector<CompUnit*> GetUnitInfluence(const CompUnit& unit);
+
+}  // namespace CompTranslator
+
+}  // namespace Tarnwell::Lang::Computations
