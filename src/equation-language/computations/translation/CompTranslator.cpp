@@ -149,7 +149,9 @@ CompTranslation FrozenUnit::GetTranslation(const Translations::TranslationMap<Fr
 
 const FrozenUnit& CompTranslationMap::Frozen(const CompUnit& unit) const {
     if (const FrozenUnit* r = snapshot_->Find(unit)) return *r;
-    Translations::Detail::Translator::ThrowNotFound("#" + NumberText::ToString(unit.Number()));
+    std::string name(1, '#');
+    name += NumberText::ToString(unit.Number());
+    Translations::Detail::Translator::ThrowNotFound(name);
 }
 
 CompTranslation CompTranslationMap::Item(const CompUnit& unit) const { return map_.Item(Frozen(unit)); }
