@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <set>
+#include <thread>
 
 #include "../terms/TermTesting.h"
+#include "Simulation.Quendel.Results/ResultSourceModule.h"
 #include "Simulation.Quendel/SimulationModule.h"
+#include "Simulation.Quendel/TestRun.h"
 #include "Tarnwell.Lang.Translations/TranslationOptionModule.h"
 #include "equation-language/computations/exprs/ComputationExpr.h"
 #include "equation-language/computations/spaces/AppendantSpace.h"
@@ -33,8 +37,16 @@ public:
         return Self();
     }
     CompSignal GetSignal() const override { return CompSignal{CompType::Scalar(), CompDimension::Undefined()}; }
-    CompTranslation GetTranslation(const CompTranslationMap&) const override {
-        return ::Simulation::Quendel::SimulationBuilder::Return(Translations::TranslationOptionModule::FromDouble(1));
+    // One plus the sum of the inputs, read through the run's map.
+    CompTranslation GetTranslation(const CompTranslationMap& env) const override {
+        namespace O = Translations::TranslationOptionModule;
+        std::vector<CompTranslation> entries;
+        for (CompUnit* x : inputs_) entries.push_back(UnitEntry(env, *x));
+        return CompTranslation([entries = std::move(entries)](const ::Simulation::Quendel::Run& r) {
+            Translations::TranslationOption sum = O::FromDouble(1);
+            for (const CompTranslation& e : entries) sum = O::Add(sum, e.Invoke(r));
+            return sum;
+        });
     }
     CompTermPtr ToTerm() const override { return nullptr; }
     std::string ToString() const override { return "link"; }
@@ -176,7 +188,10 @@ TEST(CompTranslatorTest, TheSnapshotKeepsWhatItSaw) {
     EXPECT_EQ(frozen->Resolvent(), before);
     EXPECT_EQ(frozen->ToString(), "d");
     EXPECT_EQ(frozen->FullName(), "d");
-    EXPECT_EQ(frozen->Initial(), snapshot->Find(*d.InitialField()));
+    for (CompUnit* u : {&c, &d}) {
+        CompUnit* initial = CompTranslator::GetInitialUnit(*u);
+        EXPECT_EQ(snapshot->Find(*u)->Initial(), initial ? snapshot->Find(*initial) : nullptr) << u->ToString();
+    }
     const std::size_t listed = snapshot->Units().size();
 
     TermSystem::Set(d, DoubleTerm::Make(7));
@@ -187,6 +202,91 @@ TEST(CompTranslatorTest, TheSnapshotKeepsWhatItSaw) {
     // The influence of c reaches d as it was.
     const FrozenUnit* fc = snapshot->Find(c);
     EXPECT_NE(std::find(fc->Influence().begin(), fc->Influence().end(), frozen), fc->Influence().end());
+}
+
+
+namespace R = ::Simulation::Quendel::Results;
+namespace Q = ::Simulation::Quendel;
+
+std::vector<std::string> Names(const R::ResultSetPtr& set) {
+    std::vector<std::string> names;
+    for (const auto& source : set->Sources()) names.push_back(R::ResultSourceModule::Name(source));
+    return names;
+}
+
+R::ResultSetPtr RunOnce(const Q::Simulation<R::ResultSetPtr>& model, std::int32_t index = 0, std::int32_t count = 1) {
+    return Q::SimulationModule::RunBySeriesIndex(count, index, Q::Testing::MakeSpecs(0, 1, 1), model);
+}
+
+// Units of a plain system (no built-ins), each reading some earlier ones.
+struct LinkSystem {
+    std::shared_ptr<CompSystem> system = CompSystem::Make();
+    CompUnit& Unit(const std::string& name, std::vector<CompUnit*> inputs = {}) const {
+        CompUnit& u = *system->RootDomain().RootSpace().Units().Resolve(name);
+        u.SetCounter(1);
+        Link(u, std::move(inputs));
+        return u;
+    }
+    CompDomain& Domain() const { return system->RootDomain(); }
+};
+
+TEST(CompTranslatorTest, RunsYieldOneResultPerUnitByEncodedName) {
+    EXPECT_TRUE(RunOnce(CompTranslator::Translate(CompSystem::Make()->RootDomain()))->Sources().empty());
+
+    LinkSystem t;
+    CompUnit& a = t.Unit("a");
+    CompUnit& b = t.Unit("b", {&a});
+    CompUnit& hidden = Hidden(*t.system->MakeSpace<Spaces::AppendantSpace>(t.Domain().RootSpace(), "(h)"), "x");
+    Link(hidden, {&b});
+    auto model = CompTranslator::Translate(t.Domain());
+    // In unit order, whatever the branch order.
+    EXPECT_EQ(Names(RunOnce(model)),
+              (std::vector<std::string>{a.GetEncodedName(), b.GetEncodedName(), hidden.GetEncodedName()}));
+}
+
+// A unit that reads a unit the domain's branches do not hold fails the run with the lookup error.
+TEST(CompTranslatorTest, AnUnlistedInputFailsTheRun) {
+    LinkSystem t;
+    auto other = CompSystem::Make();
+    CompUnit& stranger = *other->RootDomain().RootSpace().Units().Resolve("stranger");
+    stranger.SetCounter(1);
+    Link(stranger, {});
+    t.Unit("reader", {&stranger});
+    auto model = CompTranslator::Translate(t.Domain());
+    EXPECT_THROW(RunOnce(model), std::out_of_range);
+}
+
+// Eight runs on worker threads while the editing thread keeps changing the model and collecting
+// its units: every run yields the results of the model as it was translated.
+TEST(CompTranslatorTest, RunsOnWorkerThreadsReadTheSnapshotWhileTheModelChanges) {
+    LinkSystem t;
+    std::vector<CompUnit*> chain{&t.Unit("c0")};
+    for (int k = 1; k < 40; ++k) chain.push_back(&t.Unit("c" + std::to_string(k), {chain.back(), chain.front()}));
+    auto model = CompTranslator::Translate(t.Domain());
+    const std::vector<std::string> expected = Names(RunOnce(model));
+    ASSERT_EQ(expected.size(), chain.size());
+
+    constexpr int Runs = 8;
+    std::atomic<int> finished{0};
+    std::vector<std::vector<std::string>> names(Runs);
+    std::vector<std::thread> runs;
+    for (int i = 0; i < Runs; ++i)
+        runs.emplace_back([&, i] {
+            names[i] = Names(RunOnce(model, i, Runs));
+            ++finished;
+        });
+    // Edit until every run is done: new units, new inputs, and units dropped and collected.
+    for (int edit = 0; finished < Runs || edit < 50; ++edit) {
+        CompUnit& u = t.Unit("e" + std::to_string(edit), {chain[edit % chain.size()]});
+        Link(*chain[(edit * 7) % chain.size()], {&u});
+        u.SetCounter(0);
+        CompUnit& gone = t.Unit("g" + std::to_string(edit));
+        gone.SetCounter(0);
+    }
+    for (auto& r : runs) r.join();
+    for (int i = 0; i < Runs; ++i) EXPECT_EQ(names[i], expected) << "run " << i;
+    // The model of this moment is another one.
+    EXPECT_NE(Names(RunOnce(CompTranslator::Translate(t.Domain()))), expected);
 }
 
 }  // namespace
