@@ -8,6 +8,7 @@
 #include "CompTranslationMap.h"
 #include "Simulation.Quendel.Results/ResultId.h"
 #include "Simulation.Quendel/SimulationModule.h"
+#include "Tarnwell.Lang.Translations/Arrays/ArrayOptions.h"
 #include "Tarnwell.Lang.Translations/TranslationException.h"
 #include "Tarnwell.Lang.Translations/Translator/TranslationResults.h"
 #include "Tarnwell.Lang.Translations/Translator/TranslatorModule.h"
@@ -15,7 +16,6 @@
 #include "equation-language/computations/graph/CompDomain.h"
 #include "equation-language/computations/graph/CompSystem.h"
 #include "equation-language/computations/spaces/CompSpace.h"
-#include "equation-language/computations/terms/PendingTranslations.h"
 #include "equation-language/computations/units/CompUnit.h"
 #include "platform/NumberText.h"
 
@@ -144,7 +144,7 @@ CompTranslation FrozenUnit::GetTranslation(const Translations::TranslationMap<Fr
     if (!initialUnit_) return resolvent_->GetTranslation(env);
     const bool fromOwner = !resolvent_->HasInitialReTranslation(env) && owner_ && !ownerReadsReference_;
     CompTranslation source = fromOwner ? map.Item(*owner_) : resolvent_->GetTranslation(env);
-    return Q::SimulationModule::Map(&Pending::Init, std::move(source));
+    return Q::SimulationModule::Map(&Translations::TranslationOptionModule::Init, std::move(source));
 }
 
 const FrozenUnit& CompTranslationMap::Frozen(const CompUnit& unit) const {
@@ -179,17 +179,20 @@ namespace CompTranslator {
 
 Q::Simulation<Results::ResultSetPtr> Translate(CompDomain& domain) { return Translate(CompSnapshot::Freeze(domain)); }
 
-Q::Simulation<Results::ResultSetPtr> Translate(std::shared_ptr<const CompSnapshot> snapshot) {
+Q::Simulation<Translations::TranslationTable<FrozenUnit>> TranslateUnits(std::shared_ptr<const CompSnapshot> snapshot) {
     namespace T = Translations;
     std::vector<const FrozenUnit*> units = snapshot->Units();
     // The translator keeps its functions for every run: the snapshot lives as long as any run does.
-    auto tables = T::TranslatorModule::Translate<FrozenUnit>(
+    return T::TranslatorModule::Translate<FrozenUnit>(
         std::move(units),
         [snapshot](const FrozenUnit& u) -> const T::ITranslator<FrozenUnit>& { return u; },
         [](const FrozenUnit& u) { return u.Influence(); }, [](const FrozenUnit& u) { return u.Initial(); },
         [](const FrozenUnit& u) { return u.Parent(); });
-    return Q::Simulation<Results::ResultSetPtr>([tables = std::move(tables)](const Q::Run& run) {
-        return T::TranslationOptionModule::Results<FrozenUnit>(
+}
+
+Q::Simulation<Results::ResultSetPtr> Translate(std::shared_ptr<const CompSnapshot> snapshot) {
+    return Q::Simulation<Results::ResultSetPtr>([tables = TranslateUnits(std::move(snapshot))](const Q::Run& run) {
+        return Translations::TranslationOptionModule::Results<FrozenUnit>(
             tables.Invoke(run), [](const FrozenUnit& u) { return u.EncodedName(); },
             [](const FrozenUnit& u) { return Results::ResultId::CustomResultId(u.FullName()); });
     });

@@ -4,12 +4,14 @@
 
 #include "Simulation.Quendel.Results/ResultSet.h"
 #include "Simulation.Quendel/Computation.h"
+#include "Tarnwell.Lang.Translations/Translator/TranslatorModule.h"
 
 namespace Tarnwell::Lang::Computations {
 
 class CompDomain;
 class CompUnit;
 class CompSnapshot;
+class FrozenUnit;
 
 // The bridge from a resolved domain to the whole-model translator: the model's simulation of its
 // result set. Used on the editing thread.
@@ -23,6 +25,9 @@ namespace CompTranslator {
 
 // The same, over a snapshot already taken.
 ::Simulation::Quendel::Simulation<::Simulation::Quendel::Results::ResultSetPtr> Translate(
+    std::shared_ptr<const CompSnapshot> snapshot);
+// The run's table of the snapshot's units, before it becomes a result set.
+::Simulation::Quendel::Simulation<Translations::TranslationTable<FrozenUnit>> TranslateUnits(
     std::shared_ptr<const CompSnapshot> snapshot);
 
 // The unit's initial companion; none when it has none or is an initial unit.

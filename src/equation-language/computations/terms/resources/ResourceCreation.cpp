@@ -2,12 +2,12 @@
 #include "CreateEntityTerm.h"
 #include "CreateStorageTerm.h"
 #include "Simulation.Quendel/SimulationModule.h"
+#include "Tarnwell.Lang.Translations/Discrete/DiscreteOptions.h"
 #include "Tarnwell.Lang.Translations/TranslationOption.h"
 #include "equation-language/computations/exprs/TermExpr.h"
 #include "equation-language/computations/exprs/resources/CreateEntityExpr.h"
 #include "equation-language/computations/exprs/resources/CreateStorageExpr.h"
 #include "equation-language/computations/spaces/CompSubSpace.h"
-#include "model/events/NotSupportedException.h"
 #include "equation-language/computations/terms/base/ReferenceTerm.h"
 #include "equation-language/computations/units/CompUnit.h"
 
@@ -18,38 +18,23 @@ namespace {
 using ::Simulation::Quendel::SimulationBuilder;
 using Translations::TranslationOption;
 
-// PENDING: the entity options of the translation layer; until they land, a run that creates an
-// entity fails plainly.
-[[noreturn]] void MissingEntities() {
-    throw NotSupportedException("The translation of entities is not available yet.");
-}
-namespace PendingEntity {
-CompTranslation CreateQueue() { MissingEntities(); }
-CompTranslation CreateFacility() { MissingEntities(); }
-CompTranslation CreateMatchChain() { MissingEntities(); }
-TranslationOption CreateStorageOption(const TranslationOption&) { MissingEntities(); }
-CompTranslation CreateStorage(const TranslationOption& c) {
-    return SimulationBuilder::Return(CreateStorageOption(c));
-}
-}  // namespace PendingEntity
+namespace TOM = Translations::TranslationOptionModule;
 
 }  // namespace
 
 CompSignal QueueEntity::Signal() { return CompSignal{CompType::Queue(), CompDimension::Undefined()}; }
-CompTranslation QueueEntity::Translation() { return PendingEntity::CreateQueue(); }
+CompTranslation QueueEntity::Translation() { return TOM::CreateQueue(); }
 CompTermPtr QueueEntity::Term() { return Terms::CreateQueueTerm::Make(); }
 
 CompSignal FacilityEntity::Signal() { return CompSignal{CompType::DictionaryFacility(), CompDimension::Undefined()}; }
-CompTranslation FacilityEntity::Translation() { return PendingEntity::CreateFacility(); }
+CompTranslation FacilityEntity::Translation() { return TOM::CreateFacility(); }
 CompTermPtr FacilityEntity::Term() { return Terms::CreateFacilityTerm::Make(); }
 
 CompSignal MatchChainEntity::Signal() { return CompSignal{CompType::MatchChain(), CompDimension::Undefined()}; }
-CompTranslation MatchChainEntity::Translation() { return PendingEntity::CreateMatchChain(); }
+CompTranslation MatchChainEntity::Translation() { return TOM::CreateMatchChain(); }
 CompTermPtr MatchChainEntity::Term() { return Terms::CreateMatchChainTerm::Make(); }
 
 namespace Exprs {
-
-
 
 CompTypePtr CreateStorageExpr::GetType(const CompTypePtr& capacity) {
     return CompType::IsScalar(capacity.get()) ? CompType::Storage() : Types::InstructionType::Error();
@@ -66,7 +51,7 @@ CompSignal CreateStorageExpr::GetSignal() const {
 
 CompTranslation CreateStorageExpr::GetTranslation(const CompTranslationMap& env) const {
     return SimulationBuilder::Bind(UnitEntry(env, *capacity_),
-                                   [](const TranslationOption& c) { return PendingEntity::CreateStorage(c); });
+                                   [](const TranslationOption& c) { return TOM::CreateStorage(c); });
 }
 
 CompTermPtr CreateStorageExpr::ToTerm() const {

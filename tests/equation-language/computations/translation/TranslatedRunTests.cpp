@@ -1,0 +1,91 @@
+// Models built as term trees, translated and run from start to stop.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <variant>
+
+#include "../terms/TermTesting.h"
+#include "Simulation.Quendel/SimulationModule.h"
+#include "Simulation.Quendel/SpecsModule.h"
+#include "Simulation.Quendel/TestRun.h"
+#include "Tarnwell.Lang.Translations/TranslationOptionModule.h"
+#include "Tarnwell.Lang.Translations/TranslationCompModule.h"
+#include "equation-language/computations/terms/numeric/DoubleTerm.h"
+#include "equation-language/computations/terms/numeric/NumericDiTerm.h"
+#include "equation-language/computations/terms/resources/CreateEntityTerm.h"
+#include "equation-language/computations/terms/sd/IntegTerm.h"
+#include "equation-language/computations/terms/variables/VariableTerm.h"
+#include "equation-language/computations/translation/CompSnapshot.h"
+#include "equation-language/computations/translation/CompTranslator.h"
+
+namespace Tarnwell::Lang::Computations {
+namespace {
+
+using namespace Testing;
+using namespace Terms;
+namespace Q = ::Simulation::Quendel;
+namespace T = Translations;
+namespace O = Translations::TranslationOptionModule;
+using Table = T::TranslationTable<FrozenUnit>;
+
+// Runs the domain's translation (run index of count) and hands the run's table to read, with a
+// lookup of units in it.
+template <typename F>
+auto RunDomain(CompDomain& domain, const Q::Specs& specs, F read, std::int32_t index = 0, std::int32_t count = 1) {
+    auto snapshot = CompSnapshot::Freeze(domain);
+    auto units = CompTranslator::TranslateUnits(snapshot);
+    using R = decltype(read(std::declval<const Q::Run&>(), std::declval<std::function<T::TranslationOption(CompUnit&)>>()));
+    return Q::SimulationModule::RunBySeriesIndex(count, index, specs, Q::Simulation<R>([&](const Q::Run& r) {
+        Table table = units.Invoke(r);
+        std::function<T::TranslationOption(CompUnit&)> at = [&](CompUnit& u) { return table.at(*snapshot->Find(u)); };
+        return read(r, at);
+    }));
+}
+
+TEST(TranslatedRunTest, AStockWithFeedbackRunsToItsStop) {
+    TermSystem t;
+    CompUnit& x = t.Unit("x");
+    // x' = -0.1 x, x(0) = 100
+    TermSystem::Set(x, IntegTerm::Make(NumericDiTerm::Make(DoubleTerm::Make(-0.1), VariableTerm::Make("x"), 2),
+                                       DoubleTerm::Make(100)));
+    ASSERT_TRUE(x.IsResolved());
+    const Q::Specs specs = Q::Testing::MakeSpecs(0, 10, 0.02);
+    const double end = RunDomain(t.system->RootDomain(), specs, [&](const Q::Run& r, const auto& at) {
+        const T::TranslationOption option = at(x);
+        const auto& value = std::get<T::DoubleTranslation>(O::Get(option)).Value;
+        const std::int32_t last = 500;
+        Q::Point p{&r, &r.Specs, Q::SpecsModule::integTime(r.Specs, last, 0), 0, last, 0};
+        EXPECT_DOUBLE_EQ(p.Time, 10.0);
+        return T::Detail::DynamicsItemAt(value, p);
+    });
+    EXPECT_NEAR(end, 100 * std::pow(0.998, 500), 1e-9);
+}
+
+TEST(TranslatedRunTest, ACreatedQueueIsOneWithinARunAndNewInEach) {
+    TermSystem t;
+    CompUnit& q = t.Unit("q");
+    TermSystem::Set(q, CreateQueueTerm::Make());
+    // q reads the creation's pinned unit, whose initial unit creates the queue.
+    CompUnit& value = *q.Inputs().ToVector().front();
+    CompUnit* initial = CompTranslator::GetInitialUnit(value);
+    ASSERT_NE(initial, nullptr);
+    auto queueOf = [](const T::TranslationOption& x) {
+        return std::get<T::QueueTranslation>(std::get<T::EntityTranslation>(O::Get(x))).Value.Item();
+    };
+    std::vector<T::QueueElement> queues;
+    for (std::int32_t run = 0; run < 2; ++run) {
+        queues.push_back(RunDomain(
+            t.system->RootDomain(), Q::Testing::MakeSpecs(0, 1, 1),
+            [&](const Q::Run&, const auto& at) {
+                T::QueueElement queue = queueOf(at(q));
+                EXPECT_TRUE(queueOf(at(*initial)) == queue);
+                EXPECT_TRUE(queueOf(at(value)) == queue);
+                return queue;
+            },
+            run, 2));
+    }
+    EXPECT_FALSE(queues[0] == queues[1]);
+}
+
+}  // namespace
+}  // namespace Tarnwell::Lang::Computations
