@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <set>
 #include <variant>
 
 #include "Simulation.Quendel/TestRun.h"
@@ -28,6 +27,8 @@
 #include "equation-language/computations/terms/variables/RunIndexTerm.h"
 #include "equation-language/computations/terms/variables/TimeTerm.h"
 #include "equation-language/computations/terms/variables/VariableTerm.h"
+#include "equation-language/computations/translation/CompSnapshot.h"
+#include "equation-language/computations/translation/CompTranslator.h"
 
 namespace Tarnwell::Lang::Computations {
 namespace {
@@ -56,29 +57,17 @@ double NumberAt(const T::Translation& x, const Q::Point& p) {
 }
 
 // The readings of the units at grid iteration k of run index of count runs (specs 0 to 10, step
-// 1), the model being the units and every unit they read.
+// 1), the model being the domain of the units.
 std::vector<Reading> ReadingsAt(const std::vector<CompUnit*>& units, std::int32_t k, std::int32_t index = 0,
                                 std::int32_t count = 1) {
-    std::set<CompUnit*> model;
-    std::vector<CompUnit*> pending(units);
-    while (!pending.empty()) {
-        CompUnit* u = pending.back();
-        pending.pop_back();
-        if (!model.insert(u).second) continue;
-        for (CompUnit* input : u->Inputs()) pending.push_back(input);
-    }
-    auto translated = T::TranslatorModule::Translate<CompUnit>(
-        std::vector<const CompUnit*>(model.begin(), model.end()),
-        [](const CompUnit& u) -> const T::ITranslator<CompUnit>& { return u; },
-        [](const CompUnit&) { return std::vector<const CompUnit*>{}; },
-        [](const CompUnit&) -> const CompUnit* { return nullptr; },
-        [](const CompUnit&) -> const CompUnit* { return nullptr; });
+    auto snapshot = CompSnapshot::Freeze(*units.front()->Space()->Domain());
+    auto translated = CompTranslator::TranslateUnits(snapshot);
     Q::Simulation<std::vector<Reading>> read([&](const Q::Run& r) {
         auto table = translated.Invoke(r);
         Q::Point p{&r, &r.Specs, Q::SpecsModule::integTime(r.Specs, k, 0), 0, k, 0};
         std::vector<Reading> out;
         for (CompUnit* u : units) {
-            const T::Translation& x = T::TranslationOptionModule::Get(table.at(*u));
+            const T::Translation& x = T::TranslationOptionModule::Get(table.at(*snapshot->Find(*u)));
             out.push_back({NumberAt(x, p), std::holds_alternative<T::DoubleTranslation>(x)});
         }
         return out;
