@@ -4,6 +4,8 @@
 #include <limits>
 #include <string>
 
+#include "equation-language/computations/terms/arrays/RangePropertyTerm.h"
+#include "equation-language/computations/terms/arrays/RangeTerm.h"
 #include "equation-language/computations/terms/blocks/BlockConstructTerms.h"
 #include "equation-language/computations/terms/blocks/DoActionTerm.h"
 #include "equation-language/computations/terms/levels/ConstantTerm.h"
@@ -227,6 +229,10 @@ CompTermPtr SyntacticCompiler::CompileExpr(const SyntacticTermPtr& term) const {
         Fail("Yet not supported multiple operator Pipe", *t);
     }
     if (auto f = dynamic_cast<const SyntacticFunctor*>(t)) return CompileCall(*f);
+    if (auto r = dynamic_cast<const SyntacticRange*>(t)) {
+        CompTermPtr from = CompileExpr(r->From);
+        return RangeTerm::Make(std::move(from), CompileExpr(r->To));
+    }
     if (dynamic_cast<const SyntacticVector*>(t)) Fail("Unexpected list of terms", *t);
     if (auto a = dynamic_cast<const SyntacticDoAction*>(t)) return DoActionTerm::Make(CompileExpr(a->Action));
     if (auto a = dynamic_cast<const SyntacticAssignBlock*>(t)) return MakeAssignBlockTerm(a->Attribute, CompileExpr(a->Value));
@@ -353,6 +359,15 @@ CompTermPtr SyntacticCompiler::CompileBuiltIn(const SyntacticName& name, const S
             if (v->Items.size() != 2) FailWith("One or two arguments are expected: ", *args);
             CompTermList a = CompileAll(v->Items);
             return NumericDiTerm::Make(a[0], a[1], code == Code::Log ? 6 : 7);
+        }
+        case Code::Length:
+        case Code::Low:
+        case Code::High: {
+            const std::int32_t property = code == Code::Length ? 0 : code == Code::Low ? 1 : 2;
+            if (!AsVector(args)) return RangePropertyTerm::Make(CompileExpr(args), property);
+            const SyntacticTermList& items = ExpectVector(args, 2);
+            CompTermPtr x = CompileExpr(items[0]);
+            return RangePropertyTerm::Make(std::move(x), property, ExpectInteger(items[1]));
         }
         case Code::Random: return Draw<RandomTerm>(counted(2));
         case Code::RandomInt: return Draw<RandomIntTerm>(counted(2));

@@ -73,6 +73,9 @@ TEST(SyntacticCompiler, BuildsTheTermOfEachConstruct) {
         {"Block.terminate", "Block.terminate"},
         {"infinity", "infinity"},
         {"nan", "nan"},
+        {"1 .. n", "1 .. n"},
+        {"low(a, 1)", "low (a, 1)"},
+        {"high(a)", "high (a)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -137,6 +140,8 @@ TEST(SyntacticCompiler, RefusesWhatTheSyntaxShowsIsWrong) {
         {"Block.queue(q, 1, 2)", "The Block.queue function must have either 1 or 2 arguments: (q, 1, 2)", 11},
         {"transact(x)", "The simple transact expressions are supported within blocks only", 0},
         {"f(sin)", "The sin keyword is not supported", 2},
+        {"low(a, x)", "Expected integer number: x", 7},
+        {"length(a, 1, 2)", "Expected a list of 2 arguments: (a, 1, 2)", 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
