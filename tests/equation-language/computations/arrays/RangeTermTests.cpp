@@ -80,10 +80,11 @@ TEST(RangePropertyTerm, TypesByArgumentAndDimension) {
         {"high(r, 1)", nullptr},
         {"low(5)", nullptr},
     };
-    int k = 0;
+    std::string name = "p";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        CompUnit& p = m.Let("p" + std::to_string(k++), c.text);
+        name += "'";
+        CompUnit& p = m.Let(name, c.text);
         if (c.type) EXPECT_EQ(TypeOf(p), c.type);
         else EXPECT_EQ(p.Signal(), CompSignal::Error());
     }
