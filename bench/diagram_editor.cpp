@@ -2,7 +2,8 @@
 // 72 to a row) in a 1280 x 800 viewport at scale 1, with the node dispatch attached and a
 // logging graph. "DragMove" is one pointer move of a drag of one selected node, sent to the
 // viewport: the dispatch, the editing modes, the preview's translation and AdditionalBounds;
-// the repaint it asks for is left pending. "DragMovePainted" adds painting the changed region.
+// the repaint it asks for is left pending. "DragMovePainted" adds painting the regions it
+// marked dirty (the preview's old and new places).
 // "DragRelease" is the committing release: the phases, the logged move, the re-indexing and
 // the new drawing. "SetGraph" puts the whole graph on the editor: the mirror, the drawings and
 // the connector index.
@@ -29,8 +30,8 @@
 using namespace Tarnwell;
 using namespace Tarnwell::Diagrams;
 using namespace Tarnwell::Diagrams::Controls;
-using Geometric::Point;
-using Geometric::Rect;
+using Diagrams::Geometric::Point;
+using Diagrams::Geometric::Rect;
 
 namespace {
 
@@ -78,9 +79,11 @@ struct Scene {
         for (std::size_t i = 0; i < 5000; ++i) {
             auto node = std::static_pointer_cast<Box>(Kind().Create());
             node->SetRectangle({static_cast<double>(i % 72) * 50, static_cast<double>(i / 72) * 30, 40, 20});
+            node->GetShapeLayer().SetBordered(true);
+            node->GetShapeLayer().SetFilled(true);
             nodes.push_back(node);
         }
-        graph->Nodes().AddRange(nodes);
+        graph->Nodes().AddRange(Graphs::NodeRange(nodes.begin(), nodes.end()));
         log.Clear();
         editor = DiagramEditor::Create([] { return std::make_unique<NoTicker>(); });
         editor->setFrameShape(QFrame::NoFrame);
@@ -115,6 +118,11 @@ struct Scene {
     void Move(Point p) { Mouse(QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton); }
     void Release(Point p) { Mouse(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton); }
 
+    // Paints what the last changes marked dirty, as the window's next update would.
+    void PaintPending() {
+        QApplication::processEvents();
+    }
+
     // The middle of a node well inside the view.
     Point Middle(const Box& b) const {
         Rect r = b.GetRectangle();
@@ -132,6 +140,15 @@ struct Scene {
     Events::Subscription dispatch;
 };
 
+// Counts the paint events of a widget, to show that the painted runs paint once a move.
+struct PaintCounter : QObject {
+    int n = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++n;
+        return false;
+    }
+};
+
 // Moves that alternate between two displacements, so that every one moves the preview.
 void Drag(benchmark::State& state, bool paint) {
     Scene scene;
@@ -140,13 +157,16 @@ void Drag(benchmark::State& state, bool paint) {
     Point start = scene.Middle(node);
     scene.Press(start);
     if (!node.IsSelected()) state.SkipWithError("the press did not select the node");
+    PaintCounter paints;
+    scene.editor->viewport()->installEventFilter(&paints);
     bool odd = false;
     for (auto _ : state) {
         odd = !odd;
         scene.Move({start.X + (odd ? 20 : 40), start.Y + (odd ? 10 : 20)});
-        if (paint) QApplication::processEvents();
+        if (paint) scene.PaintPending();
     }
     scene.Release(start);
+    state.counters["paints"] = static_cast<double>(paints.n) / static_cast<double>(state.iterations());
 }
 
 void DragMove(benchmark::State& state) { Drag(state, false); }
