@@ -1,6 +1,7 @@
 // Models built as term trees, translated and run from start to stop.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <variant>
 
@@ -12,7 +13,11 @@
 #include "Tarnwell.Lang.Translations/TranslationCompModule.h"
 #include "equation-language/computations/terms/numeric/DoubleTerm.h"
 #include "equation-language/computations/terms/numeric/NumericDiTerm.h"
+#include "Tarnwell.Lang.Translations/Discrete/DiscreteOptions.h"
+#include "equation-language/computations/terms/numeric/IntegerTerm.h"
+#include "equation-language/computations/exprs/ComputationExpr.h"
 #include "equation-language/computations/terms/resources/CreateEntityTerm.h"
+#include "equation-language/computations/terms/resources/CreateStorageTerm.h"
 #include "equation-language/computations/terms/sd/IntegTerm.h"
 #include "equation-language/computations/terms/variables/VariableTerm.h"
 #include "equation-language/computations/translation/CompSnapshot.h"
@@ -85,6 +90,54 @@ TEST(TranslatedRunTest, ACreatedQueueIsOneWithinARunAndNewInEach) {
             run, 2));
     }
     EXPECT_FALSE(queues[0] == queues[1]);
+}
+
+// A number at the start of the run, whatever its level and numeric type.
+double StartValue(const Q::Run& r, const T::TranslationOption& option) {
+    using T::Detail::DynamicsItemAt;
+    const Q::Point p{&r, &r.Specs, Q::SpecsModule::integTime(r.Specs, 0, 0), 0, 0, 0};
+    const T::Translation& x = O::Get(option);
+    if (const auto* d = std::get_if<T::DoubleTranslation>(&x)) return DynamicsItemAt(d->Value, p);
+    return DynamicsItemAt(std::get<T::IntTranslation>(x).Value, p);
+}
+
+// An integer that every run of its translation draws anew, as a random number would.
+class DrawingExpr final : public Exprs::ComputationExpr {
+public:
+    CompExprPtr GetInitial(CompUnit&) const override { return nullptr; }
+    CompExprPtr GetResolvent(CompUnit&) const override { return Self(); }
+    CompSignal GetSignal() const override { return CompSignal{CompType::Integer(), CompDimension::Undefined()}; }
+    CompTranslation GetTranslation(const CompTranslationMap&) const override {
+        return CompTranslation([draws = draws_](const Q::Run&) { return O::FromInt(++*draws); });
+    }
+    CompTermPtr ToTerm() const override { return nullptr; }
+    std::string ToString() const override { return "draw"; }
+
+private:
+    std::shared_ptr<std::atomic<int>> draws_ = std::make_shared<std::atomic<int>>(0);
+};
+
+// The capacity is drawn once in a run: the storage and its capacity unit agree on it.
+TEST(TranslatedRunTest, AStorageReadsTheCapacityOfItsRun) {
+    TermSystem t;
+    CompUnit& s = t.Unit("s");
+    TermSystem::Set(s, CreateStorageTerm::Make(IntegerTerm::Make(1)));
+    CompUnit& value = *s.Inputs().ToVector().front();
+    CompUnit* initial = CompTranslator::GetInitialUnit(value);
+    ASSERT_NE(initial, nullptr);
+    // The creation in the initial unit reads the capacity unit.
+    const std::vector<CompUnit*> inputs = initial->Inputs().ToVector();
+    ASSERT_EQ(inputs.size(), 1u);
+    CompUnit& capacity = *inputs.front();
+    EXPECT_EQ(capacity.ToString().substr(capacity.ToString().rfind('.')), ".(capacity)");
+    // Every run of a translation of this capacity draws the next number.
+    capacity.SetRawExpr(std::make_shared<const DrawingExpr>());
+    ASSERT_TRUE(s.IsResolved());
+    RunDomain(t.system->RootDomain(), Q::Testing::MakeSpecs(0, 1, 1), [&](const Q::Run& r, const auto& at) {
+        const double c = StartValue(r, at(capacity));
+        EXPECT_EQ(StartValue(r, O::StorageCapacityExpression(at(s))), c);
+        return c;
+    });
 }
 
 }  // namespace
