@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "../terms/TermTesting.h"
+#include "Simulation.Quendel.Results/ResultItem.h"
 #include "Simulation.Quendel.Results/ResultSourceModule.h"
 #include "Simulation.Quendel/SimulationModule.h"
 #include "Simulation.Quendel/TestRun.h"
@@ -246,9 +247,19 @@ TEST(CompTranslatorTest, RunsYieldOneResultPerUnitByEncodedName) {
     CompUnit& hidden = Hidden(*t.system->MakeSpace<Spaces::AppendantSpace>(t.Domain().RootSpace(), "(h)"), "x");
     Link(hidden, {&b});
     auto model = CompTranslator::Translate(t.Domain());
+    R::ResultSetPtr set = RunOnce(model);
     // In unit order, whatever the branch order.
-    EXPECT_EQ(Names(RunOnce(model)),
-              (std::vector<std::string>{a.GetEncodedName(), b.GetEncodedName(), hidden.GetEncodedName()}));
+    EXPECT_EQ(Names(set), (std::vector<std::string>{a.GetEncodedName(), b.GetEncodedName(), hidden.GetEncodedName()}));
+    // Each identified by a custom id that the unit's full name describes.
+    std::vector<std::string> described;
+    for (const auto& source : set->Sources()) {
+        ASSERT_NE(source.Item(), nullptr);
+        auto value = source.Item()->TryGetDoubleValue();
+        ASSERT_TRUE(value && value->Id());
+        EXPECT_EQ(value->Id()->Case(), R::ResultIdCase::CustomResultId);
+        described.push_back(value->Id()->ResultDescription().value_or("<none>"));
+    }
+    EXPECT_EQ(described, (std::vector<std::string>{a.GetFullName(), b.GetFullName(), hidden.GetFullName()}));
 }
 
 // Eight runs on worker threads while the editing thread keeps changing the model and collecting
