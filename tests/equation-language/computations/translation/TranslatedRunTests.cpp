@@ -9,6 +9,7 @@
 #include "Simulation.Quendel/SimulationModule.h"
 #include "Simulation.Quendel/SpecsModule.h"
 #include "Simulation.Quendel/TestRun.h"
+#include "Tarnwell.Lang.Translations/TranslationException.h"
 #include "Tarnwell.Lang.Translations/TranslationOptionModule.h"
 #include "Tarnwell.Lang.Translations/TranslationCompModule.h"
 #include "equation-language/computations/terms/numeric/DoubleTerm.h"
@@ -19,6 +20,9 @@
 #include "equation-language/computations/terms/resources/CreateEntityTerm.h"
 #include "equation-language/computations/terms/resources/CreateStorageTerm.h"
 #include "equation-language/computations/terms/sd/IntegTerm.h"
+#include "equation-language/computations/terms/tables/LambdaTerm.h"
+#include "equation-language/computations/terms/tables/TableTerm.h"
+#include "equation-language/computations/terms/variables/TimeTerm.h"
 #include "equation-language/computations/terms/variables/VariableTerm.h"
 #include "equation-language/computations/translation/CompSnapshot.h"
 #include "equation-language/computations/translation/CompTranslator.h"
@@ -47,6 +51,15 @@ auto RunDomain(CompDomain& domain, const Q::Specs& specs, F read, std::int32_t i
     }));
 }
 
+// A number at grid iteration k of the run, whatever its level and numeric type.
+double NumberAt(const Q::Run& r, const T::TranslationOption& option, std::int32_t k = 0) {
+    using T::Detail::DynamicsItemAt;
+    const Q::Point p{&r, &r.Specs, Q::SpecsModule::integTime(r.Specs, k, 0), 0, k, 0};
+    const T::Translation& x = O::Get(option);
+    if (const auto* d = std::get_if<T::DoubleTranslation>(&x)) return DynamicsItemAt(d->Value, p);
+    return DynamicsItemAt(std::get<T::IntTranslation>(x).Value, p);
+}
+
 TEST(TranslatedRunTest, AStockWithFeedbackRunsToItsStop) {
     TermSystem t;
     CompUnit& x = t.Unit("x");
@@ -56,12 +69,8 @@ TEST(TranslatedRunTest, AStockWithFeedbackRunsToItsStop) {
     ASSERT_TRUE(x.IsResolved());
     const Q::Specs specs = Q::Testing::MakeSpecs(0, 10, 0.02);
     const double end = RunDomain(t.system->RootDomain(), specs, [&](const Q::Run& r, const auto& at) {
-        const T::TranslationOption option = at(x);
-        const auto& value = std::get<T::DoubleTranslation>(O::Get(option)).Value;
-        const std::int32_t last = 500;
-        Q::Point p{&r, &r.Specs, Q::SpecsModule::integTime(r.Specs, last, 0), 0, last, 0};
-        EXPECT_DOUBLE_EQ(p.Time, 10.0);
-        return T::Detail::DynamicsItemAt(value, p);
+        EXPECT_DOUBLE_EQ(Q::SpecsModule::integTime(r.Specs, 500, 0), 10.0);
+        return NumberAt(r, at(x), 500);
     });
     EXPECT_NEAR(end, 100 * std::pow(0.998, 500), 1e-9);
 }
@@ -90,15 +99,6 @@ TEST(TranslatedRunTest, ACreatedQueueIsOneWithinARunAndNewInEach) {
             run, 2));
     }
     EXPECT_FALSE(queues[0] == queues[1]);
-}
-
-// A number at the start of the run, whatever its level and numeric type.
-double StartValue(const Q::Run& r, const T::TranslationOption& option) {
-    using T::Detail::DynamicsItemAt;
-    const Q::Point p{&r, &r.Specs, Q::SpecsModule::integTime(r.Specs, 0, 0), 0, 0, 0};
-    const T::Translation& x = O::Get(option);
-    if (const auto* d = std::get_if<T::DoubleTranslation>(&x)) return DynamicsItemAt(d->Value, p);
-    return DynamicsItemAt(std::get<T::IntTranslation>(x).Value, p);
 }
 
 // An integer that every run of its translation draws anew, as a random number would.
@@ -134,10 +134,29 @@ TEST(TranslatedRunTest, AStorageReadsTheCapacityOfItsRun) {
     capacity.SetRawExpr(std::make_shared<const DrawingExpr>());
     ASSERT_TRUE(s.IsResolved());
     RunDomain(t.system->RootDomain(), Q::Testing::MakeSpecs(0, 1, 1), [&](const Q::Run& r, const auto& at) {
-        const double c = StartValue(r, at(capacity));
-        EXPECT_EQ(StartValue(r, O::StorageCapacityExpression(at(s))), c);
+        const double c = NumberAt(r, at(capacity));
+        EXPECT_EQ(NumberAt(r, O::StorageCapacityExpression(at(s))), c);
         return c;
     });
+}
+
+// A lookup table applied to the time; an application with two arguments fails its run.
+TEST(TranslatedRunTest, ATableAppliesToOneArgument) {
+    TermSystem t;
+    TermSystem::Set(t.Unit("f"), TableTerm::FromXY({1, 0}, {10, 0}));
+    CompUnit& x = t.Unit("x");
+    TermSystem::Set(x, LambdaTerm::Make(VariableTerm::Make("f"), {TimeTerm::Make()}));
+    const double half = RunDomain(t.system->RootDomain(), Q::Testing::MakeSpecs(0, 1, 0.5),
+                                  [&](const Q::Run& r, const auto& at) { return NumberAt(r, at(x), 1); });
+    EXPECT_DOUBLE_EQ(half, 5.0);
+
+    TermSystem::Set(t.Unit("y"), LambdaTerm::Make(VariableTerm::Make("f"), {TimeTerm::Make(), DoubleTerm::Make(1)}));
+    try {
+        RunDomain(t.system->RootDomain(), Q::Testing::MakeSpecs(0, 1, 0.5), [](const Q::Run&, const auto&) { return 0; });
+        ADD_FAILURE() << "the run did not fail";
+    } catch (const T::TranslationException& e) {
+        EXPECT_STREQ(e.what(), "Expected one argument only.");
+    }
 }
 
 }  // namespace
