@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "CompEvaluable.h"
 #include "Tarnwell.Lang.Translations/ITranslator.h"
@@ -56,9 +57,39 @@ public:
     CompTermPtr Self() const { return shared_from_this(); }
 
     // Shared terms of the language's bare built-in names, made on first use.
-    static const CompTermPtr& IdentityBlock();
+    static const CompTermPtr& StartTime();
+    static const CompTermPtr& StopTime();
+    static const CompTermPtr& Time();
+    static const CompTermPtr& DTime();
+    static const CompTermPtr& MinDTime();
+    static const CompTermPtr& MaxDTime();
+    static const CompTermPtr& Pi();
+    static const CompTermPtr& True();
+    static const CompTermPtr& False();
+    static const CompTermPtr& RunIndex();
+    static const CompTermPtr& RunCount();
     static const CompTermPtr& TerminateBlock();
+    static const CompTermPtr& IdentityBlock();
     static const CompTermPtr& EmptyStream();
+
+    // The built-in functions written as trees of simpler terms, over the compiled arguments in
+    // the order the equation writes them. Each call builds a new tree.
+    static std::vector<CompTermPtr> Init(const std::vector<CompTermPtr>& terms);
+    static CompTermPtr Step(CompTermPtr height, CompTermPtr stepTime);
+    static CompTermPtr Pulse(CompTermPtr start, CompTermPtr width);
+    static CompTermPtr Pulse(CompTermPtr start, CompTermPtr width, CompTermPtr interval);
+    static CompTermPtr Ramp(CompTermPtr slope, CompTermPtr start, CompTermPtr end);
+    static CompTermPtr Forecast(CompTermPtr input, CompTermPtr averageTime, CompTermPtr horizon);
+    static CompTermPtr Trend(CompTermPtr input, CompTermPtr averageTime, CompTermPtr initialTrend);
+    static CompTermPtr SinWave(CompTermPtr amplitude, CompTermPtr period);
+    static CompTermPtr CosWave(CompTermPtr amplitude, CompTermPtr period);
+    static CompTermPtr SelectBlock(CompTermPtr condition, CompTermPtr thenChain, CompTermPtr elseChain);
+    static CompTermPtr RandomStream(CompTermPtr a, CompTermPtr b);
+    static CompTermPtr RandomIntStream(CompTermPtr a, CompTermPtr b);
+    static CompTermPtr TriangularStream(CompTermPtr a, CompTermPtr b, CompTermPtr c);
+    static CompTermPtr NormalStream(CompTermPtr a, CompTermPtr b);
+    static CompTermPtr ErlangStream(CompTermPtr a, CompTermPtr b);
+    static CompTermPtr BinomialStream(CompTermPtr a, CompTermPtr b);
 
 protected:
     // Terms are made only through their classes' factories, which pass this key to the constructor.
