@@ -108,7 +108,9 @@ TEST_F(StatisticsFixture, OverTheRunEachStatisticExpandsIntoANumberedHiddenUnit)
             ASSERT_EQ(space.rfind(std::string(st.Prefix), 0), 0u) << space;
             // Resolving again takes the class's next number.
             const std::int64_t n = std::stoll(space.substr(st.Prefix.size()));
-            if (number >= 0) EXPECT_EQ(n, number + 1);
+            if (number >= 0) {
+                EXPECT_EQ(n, number + 1);
+            }
             number = n;
             EXPECT_EQ(space, Numbered(std::string(st.Prefix), n));
             EXPECT_EQ(value.ToString(), space + ".(value)");
@@ -133,8 +135,9 @@ TEST_F(StatisticsFixture, OverTheRunEachStatisticExpandsIntoANumberedHiddenUnit)
             if (real) {
                 const auto* d = dynamic_cast<const DoubleTerm*>(constant->Operand().get());
                 ASSERT_NE(d, nullptr);
-                if (st.Start == StatisticStart::DoubleNaN)
+                if (st.Start == StatisticStart::DoubleNaN) {
                     EXPECT_EQ(std::bit_cast<std::uint64_t>(d->Value()), 0xFFF8000000000000u);
+                }
             }
         }
         CompTermPtr wrong = st.MakeTerm(VariableTerm::Make(Other(st.Kind)));

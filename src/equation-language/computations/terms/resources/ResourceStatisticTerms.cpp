@@ -38,14 +38,21 @@ ExpansionClass& ResourceStatisticTermT<Q, F>::Expansion() {
     }
 }
 
+// The plain term's form in u's space: the block form in a transact space, an error message in a
+// space nested below one, the dynamics form elsewhere.
+template <ResourceStatistic Q>
+CompTermPtr FormIn(const CompUnit& u, const CompTermPtr& resource) {
+    if (u.Space()->IsTransactSpace()) return ResourceStatisticTermT<Q, StatisticForm::Block>::Make(resource);
+    if (u.Space()->IsNestedTransactSubSpace())
+        return ErrorMessageTerm::Make(
+            Cat({"The ", TraitsOf(Q).Name, " function cannot be nested within block computation"}));
+    return ResourceStatisticTermT<Q, StatisticForm::Dynamics>::Make(resource);
+}
+
 template <ResourceStatistic Q, StatisticForm F>
 CompTermPtr ResourceStatisticTermT<Q, F>::GetInitial(CompUnit& u) const {
     if constexpr (F == StatisticForm::Plain) {
-        if (u.Space()->IsTransactSpace())
-            return ResourceStatisticTermT<Q, StatisticForm::Block>::Make(resource_)->GetInitial(u);
-        if (u.Space()->IsNestedTransactSubSpace())
-            return ErrorMessageTerm::Make(Cat({"The ", Traits().Name, " function cannot be nested within block computation"}));
-        return ResourceStatisticTermT<Q, StatisticForm::Dynamics>::Make(resource_)->GetInitial(u);
+        return FormIn<Q>(u, resource_)->GetInitial(u);
     } else {
         Invariant(ReadsPerTransact(u) == (F == StatisticForm::Block), "a resource statistic in the wrong kind of space");
         return StatisticStartOf(Traits(), resource_, u);
@@ -55,11 +62,7 @@ CompTermPtr ResourceStatisticTermT<Q, F>::GetInitial(CompUnit& u) const {
 template <ResourceStatistic Q, StatisticForm F>
 CompTermPtr ResourceStatisticTermT<Q, F>::GetResolvent(CompUnit& u) const {
     if constexpr (F == StatisticForm::Plain) {
-        if (u.Space()->IsTransactSpace())
-            return ResourceStatisticTermT<Q, StatisticForm::Block>::Make(resource_)->GetResolvent(u);
-        if (u.Space()->IsNestedTransactSubSpace())
-            return ErrorMessageTerm::Make(Cat({"The ", Traits().Name, " function cannot be nested within block computation"}));
-        return ResourceStatisticTermT<Q, StatisticForm::Dynamics>::Make(resource_)->GetResolvent(u);
+        return FormIn<Q>(u, resource_)->GetResolvent(u);
     } else if constexpr (F == StatisticForm::Block) {
         Invariant(ReadsPerTransact(u), "a per-transact resource statistic outside a transact space");
         return Make(ResolventOf(resource_, u));

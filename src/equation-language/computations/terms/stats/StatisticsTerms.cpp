@@ -9,21 +9,29 @@ namespace Tarnwell::Lang::Computations::Terms {
 namespace TOM = Translations::TranslationOptionModule;
 using ::Simulation::Quendel::SimulationBuilder;
 
-CompSignal EmptyDoubleSamplingStatsTerm::GetSignal() const {
+CompSignal DoubleSamplingStatsKind::Signal() {
     return CompSignal{CompType::DiscreteDoubleSamplingStats(), CompDimension::Undefined()};
 }
 
-CompTranslation EmptyDoubleSamplingStatsTerm::GetTranslation(const CompTranslationMap&) const {
+CompTranslation DoubleSamplingStatsKind::Empty() {
     return SimulationBuilder::Return(TOM::FromDoubleSamplingStats(::Simulation::Quendel::DoubleSamplingStats::Empty()));
 }
 
-CompSignal EmptyIntegerTimingStatsTerm::GetSignal() const {
+CompSignal IntegerTimingStatsKind::Signal() {
     return CompSignal{CompType::DiscreteIntegerTimingStats(), CompDimension::Undefined()};
 }
 
-CompTranslation EmptyIntegerTimingStatsTerm::GetTranslation(const CompTranslationMap&) const {
+CompTranslation IntegerTimingStatsKind::Empty() {
     return SimulationBuilder::Return(TOM::FromIntTimingStats(::Simulation::Quendel::IntTimingStats::Empty()));
 }
+
+template <typename K>
+CompTranslation EmptyStatsTermT<K>::GetTranslation(const CompTranslationMap&) const {
+    return K::Empty();
+}
+
+template class EmptyStatsTermT<DoubleSamplingStatsKind>;
+template class EmptyStatsTermT<IntegerTimingStatsKind>;
 
 CompTermPtr IntegerTimingStatsAddTerm::GetInitial(CompUnit& u) const {
     CompTermPtr s = InitialOf(statistics_, u);

@@ -3,31 +3,34 @@
 
 namespace Tarnwell::Lang::Computations::Terms {
 
-// The double sampling statistics without observations.
-class EmptyDoubleSamplingStatsTerm final : public ComputationTerm {
+// Statistics without observations, of kind K: its text, its signal and its translation.
+template <typename K>
+class EmptyStatsTermT final : public ComputationTerm {
 public:
-    explicit EmptyDoubleSamplingStatsTerm(Key) {}
-    static std::shared_ptr<const EmptyDoubleSamplingStatsTerm> Make() { return New<EmptyDoubleSamplingStatsTerm>(); }
+    explicit EmptyStatsTermT(Key) {}
+    static std::shared_ptr<const EmptyStatsTermT> Make() { return New<EmptyStatsTermT>(); }
 
     CompTermPtr GetInitial(CompUnit&) const override { return Self(); }
     CompTermPtr GetResolvent(CompUnit&) const override { return Self(); }
-    CompSignal GetSignal() const override;
+    CompSignal GetSignal() const override { return K::Signal(); }
     CompTranslation GetTranslation(const CompTranslationMap& map) const override;
-    std::string ToString() const override { return "FloatSamplingStats.empty"; }
+    std::string ToString() const override { return K::Text; }
 };
 
-// The integer timing statistics without observations.
-class EmptyIntegerTimingStatsTerm final : public ComputationTerm {
-public:
-    explicit EmptyIntegerTimingStatsTerm(Key) {}
-    static std::shared_ptr<const EmptyIntegerTimingStatsTerm> Make() { return New<EmptyIntegerTimingStatsTerm>(); }
-
-    CompTermPtr GetInitial(CompUnit&) const override { return Self(); }
-    CompTermPtr GetResolvent(CompUnit&) const override { return Self(); }
-    CompSignal GetSignal() const override;
-    CompTranslation GetTranslation(const CompTranslationMap& map) const override;
-    std::string ToString() const override { return "IntTimingStats.empty"; }
+struct DoubleSamplingStatsKind {
+    static constexpr const char* Text = "FloatSamplingStats.empty";
+    static CompSignal Signal();
+    static CompTranslation Empty();
 };
+struct IntegerTimingStatsKind {
+    static constexpr const char* Text = "IntTimingStats.empty";
+    static CompSignal Signal();
+    static CompTranslation Empty();
+};
+using EmptyDoubleSamplingStatsTerm = EmptyStatsTermT<DoubleSamplingStatsKind>;
+using EmptyIntegerTimingStatsTerm = EmptyStatsTermT<IntegerTimingStatsKind>;
+extern template class EmptyStatsTermT<DoubleSamplingStatsKind>;
+extern template class EmptyStatsTermT<IntegerTimingStatsKind>;
 
 // Integer timing statistics with one more value observed at the current time of the run. The time
 // operand is resolved (the start time in the initial form, the time during the run), which fixes
