@@ -27,8 +27,7 @@
 #include "equation-language/computations/terms/variables/RunIndexTerm.h"
 #include "equation-language/computations/terms/variables/TimeTerm.h"
 #include "equation-language/computations/terms/variables/VariableTerm.h"
-#include "equation-language/computations/translation/CompSnapshot.h"
-#include "equation-language/computations/translation/CompTranslator.h"
+#include "../translation/TranslatedTesting.h"
 
 namespace Tarnwell::Lang::Computations {
 namespace {
@@ -60,19 +59,16 @@ double NumberAt(const T::Translation& x, const Q::Point& p) {
 // 1), the model being the domain of the units.
 std::vector<Reading> ReadingsAt(const std::vector<CompUnit*>& units, std::int32_t k, std::int32_t index = 0,
                                 std::int32_t count = 1) {
-    auto snapshot = CompSnapshot::Freeze(*units.front()->Space()->Domain());
-    auto translated = CompTranslator::TranslateUnits(snapshot);
-    Q::Simulation<std::vector<Reading>> read([&](const Q::Run& r) {
-        auto table = translated.Invoke(r);
+    auto read = [&](const Q::Run& r, const auto& at) {
         Q::Point p{&r, &r.Specs, Q::SpecsModule::integTime(r.Specs, k, 0), 0, k, 0};
         std::vector<Reading> out;
         for (CompUnit* u : units) {
-            const T::Translation& x = T::TranslationOptionModule::Get(table.at(*snapshot->Find(*u)));
+            const T::Translation& x = T::TranslationOptionModule::Get(at(*u));
             out.push_back({NumberAt(x, p), std::holds_alternative<T::DoubleTranslation>(x)});
         }
         return out;
-    });
-    return Q::SimulationModule::RunBySeriesIndex(count, index, Q::Testing::MakeSpecs(0, 10, 1), read);
+    };
+    return RunDomain(*units.front()->Space()->Domain(), Q::Testing::MakeSpecs(0, 10, 1), read, index, count);
 }
 
 TEST(TermTranslationTest, UnitsTranslateThroughTheMapToTheirValues) {

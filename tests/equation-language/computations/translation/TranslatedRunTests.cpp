@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "../terms/TermTesting.h"
+#include "TranslatedTesting.h"
 #include "Simulation.Quendel/SimulationModule.h"
 #include "Simulation.Quendel/SpecsModule.h"
 #include "Simulation.Quendel/TestRun.h"
@@ -24,7 +25,6 @@
 #include "equation-language/computations/terms/tables/TableTerm.h"
 #include "equation-language/computations/terms/variables/TimeTerm.h"
 #include "equation-language/computations/terms/variables/VariableTerm.h"
-#include "equation-language/computations/translation/CompSnapshot.h"
 #include "equation-language/computations/translation/CompTranslator.h"
 
 namespace Tarnwell::Lang::Computations {
@@ -35,21 +35,6 @@ using namespace Terms;
 namespace Q = ::Simulation::Quendel;
 namespace T = Translations;
 namespace O = Translations::TranslationOptionModule;
-using Table = T::TranslationTable<FrozenUnit>;
-
-// Runs the domain's translation (run index of count) and hands the run's table to read, with a
-// lookup of units in it.
-template <typename F>
-auto RunDomain(CompDomain& domain, const Q::Specs& specs, F read, std::int32_t index = 0, std::int32_t count = 1) {
-    auto snapshot = CompSnapshot::Freeze(domain);
-    auto units = CompTranslator::TranslateUnits(snapshot);
-    using R = decltype(read(std::declval<const Q::Run&>(), std::declval<std::function<T::TranslationOption(CompUnit&)>>()));
-    return Q::SimulationModule::RunBySeriesIndex(count, index, specs, Q::Simulation<R>([&](const Q::Run& r) {
-        Table table = units.Invoke(r);
-        std::function<T::TranslationOption(CompUnit&)> at = [&](CompUnit& u) { return table.at(*snapshot->Find(u)); };
-        return read(r, at);
-    }));
-}
 
 // A number at grid iteration k of the run, whatever its level and numeric type.
 double NumberAt(const Q::Run& r, const T::TranslationOption& option, std::int32_t k = 0) {

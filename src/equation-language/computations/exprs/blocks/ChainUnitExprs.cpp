@@ -36,8 +36,7 @@ CompTermPtr ChainUnitExpr::ChainTerm() const {
 }
 
 CompTranslation ChainUnitExpr::LazyChain(const CompTranslationMap& env) const {
-    CompUnit* block = blockUnit_;
-    return SimulationBuilder::Delay([&env, block] { return UnitEntry(env, *block); });
+    return LazyEntry(env, *blockUnit_);
 }
 
 // ---- SplitBlockExpr

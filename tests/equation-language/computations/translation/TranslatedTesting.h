@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <utility>
+
+#include "Simulation.Quendel/SimulationModule.h"
+#include "Tarnwell.Lang.Translations/TranslationOption.h"
+#include "equation-language/computations/graph/CompDomain.h"
+#include "equation-language/computations/translation/CompSnapshot.h"
+#include "equation-language/computations/translation/CompTranslator.h"
+
+namespace Tarnwell::Lang::Computations::Testing {
+
+// Runs the domain's translation (run index of count) and hands the run's table to read, with a
+// lookup of units in it: read (run, at), where at (unit) is the unit's translation in the run.
+template <typename F>
+auto RunDomain(CompDomain& domain, const ::Simulation::Quendel::Specs& specs, F read, std::int32_t index = 0,
+               std::int32_t count = 1) {
+    namespace Q = ::Simulation::Quendel;
+    using Option = Translations::TranslationOption;
+    auto snapshot = CompSnapshot::Freeze(domain);
+    auto units = CompTranslator::TranslateUnits(snapshot);
+    using R = decltype(read(std::declval<const Q::Run&>(), std::declval<std::function<Option(CompUnit&)>>()));
+    return Q::SimulationModule::RunBySeriesIndex(count, index, specs, Q::Simulation<R>([&](const Q::Run& r) {
+        auto table = units.Invoke(r);
+        std::function<Option(CompUnit&)> at = [&](CompUnit& u) { return table.at(*snapshot->Find(u)); };
+        return read(r, at);
+    }));
+}
+
+}  // namespace Tarnwell::Lang::Computations::Testing
