@@ -12,7 +12,8 @@
 namespace Tarnwell::Lang::Computations::Testing {
 
 // Runs the domain's translation (run index of count) and hands the run's table to read, with a
-// lookup of units in it: read (run, at), where at (unit) is the unit's translation in the run.
+// lookup of units in it: read (run, at), where at (unit) is the unit's translation in the run's
+// table, valid while read runs.
 template <typename F>
 auto RunDomain(CompDomain& domain, const ::Simulation::Quendel::Specs& specs, F read, std::int32_t index = 0,
                std::int32_t count = 1) {
@@ -20,10 +21,11 @@ auto RunDomain(CompDomain& domain, const ::Simulation::Quendel::Specs& specs, F 
     using Option = Translations::TranslationOption;
     auto snapshot = CompSnapshot::Freeze(domain);
     auto units = CompTranslator::TranslateUnits(snapshot);
-    using R = decltype(read(std::declval<const Q::Run&>(), std::declval<std::function<Option(CompUnit&)>>()));
+    using At = std::function<const Option&(CompUnit&)>;
+    using R = decltype(read(std::declval<const Q::Run&>(), std::declval<At>()));
     return Q::SimulationModule::RunBySeriesIndex(count, index, specs, Q::Simulation<R>([&](const Q::Run& r) {
         auto table = units.Invoke(r);
-        std::function<Option(CompUnit&)> at = [&](CompUnit& u) { return table.at(*snapshot->Find(u)); };
+        At at = [&](CompUnit& u) -> const Option& { return table.at(*snapshot->Find(u)); };
         return read(r, at);
     }));
 }
