@@ -4,8 +4,10 @@
 #include <limits>
 #include <string>
 
+#include "equation-language/computations/terms/arrays/ArrayTerm.h"
 #include "equation-language/computations/terms/arrays/RangePropertyTerm.h"
 #include "equation-language/computations/terms/arrays/RangeTerm.h"
+#include "equation-language/computations/terms/arrays/SubscriptTerm.h"
 #include "equation-language/computations/terms/blocks/BlockConstructTerms.h"
 #include "equation-language/computations/terms/blocks/DoActionTerm.h"
 #include "equation-language/computations/terms/levels/ConstantTerm.h"
@@ -33,6 +35,7 @@
 #include "equation-language/computations/terms/variables/VariableTerm.h"
 #include "equation-language/syntax/SyntacticExceptions.h"
 #include "equation-language/syntax/SyntacticNameRegistry.h"
+#include "equation-language/syntax/SyntacticTermHelpers.h"
 
 namespace Tarnwell::Lang::Syntaxis {
 
@@ -229,6 +232,20 @@ CompTermPtr SyntacticCompiler::CompileExpr(const SyntacticTermPtr& term) const {
         Fail("Yet not supported multiple operator Pipe", *t);
     }
     if (auto f = dynamic_cast<const SyntacticFunctor*>(t)) return CompileCall(*f);
+    if (auto s = dynamic_cast<const SyntacticSubscript*>(t)) {
+        const SyntacticTermList indexTerms = SyntacticSubscriptHelper::GetIndex(s->Index);
+        CompTermPtr array = CompileExpr(s->Term);
+        return SubscriptTerm::Make(std::move(array), CompileAll(indexTerms));
+    }
+    if (auto a = dynamic_cast<const SyntacticArray*>(t)) {
+        auto [names, rangeTerms] = SyntacticArrayHelper::GetVariableBinds(a->Binds);
+        CompTermList ranges = CompileAll(rangeTerms);
+        std::vector<std::string> texts;
+        texts.reserve(names.size());
+        for (const auto& name : names) texts.push_back(name->Name);
+        CompTermPtr element = CompileExpr(a->Item);
+        return ArrayTerm::Make(std::move(element), std::move(ranges), std::move(texts));
+    }
     if (auto r = dynamic_cast<const SyntacticRange*>(t)) {
         CompTermPtr from = CompileExpr(r->From);
         return RangeTerm::Make(std::move(from), CompileExpr(r->To));
