@@ -138,17 +138,6 @@ TEST(CompSystemDescriptorTest, ResultMarksFollowTheChainOfPrincipals) {
     EXPECT_NE(out.str().find("\n      that has principal " + p.ToString() + "\n"), std::string::npos) << out.str();
 }
 
-// A space with an index of its own.
-class IndexedSpace final : public Spaces::AppendantSpace {
-public:
-    IndexedSpace(CompSpace& parent, std::string name, const CompIndex* index)
-        : AppendantSpace(parent, std::move(name)), index_(index) {}
-    const CompIndex* GetIndex() const override { return index_; }
-
-private:
-    const CompIndex* index_;
-};
-
 TEST(CompSystemDescriptorTest, AUnitOfAnIndexedSpaceNamesItsIndex) {
     TestSystem t;
     Indices::RangeIndex range({nullptr}, nullptr);

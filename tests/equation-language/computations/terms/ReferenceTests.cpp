@@ -25,16 +25,6 @@ namespace {
 using namespace Testing;
 using namespace Terms;
 
-class IndexedSpace final : public Spaces::AppendantSpace {
-public:
-    IndexedSpace(CompSpace& parent, std::string name, const CompIndex* index)
-        : AppendantSpace(parent, std::move(name)), index_(index) {}
-    const CompIndex* GetIndex() const override { return index_; }
-
-private:
-    const CompIndex* index_;
-};
-
 // A defined hidden unit of a new space under parent, kept alive.
 CompUnit& HiddenIn(CompSpace& space) {
     CompUnit& u = *static_cast<CompSubSpace&>(space).HiddenUnits().Allocate("(value)");

@@ -8,6 +8,7 @@
 #include "equation-language/computations/graph/CompDomain.h"
 #include "equation-language/computations/graph/CompSystem.h"
 #include "equation-language/computations/graph/CompSystems.h"
+#include "equation-language/computations/spaces/AppendantSpace.h"
 #include "equation-language/computations/spaces/CompSpace.h"
 #include "equation-language/computations/units/CompUnit.h"
 
@@ -31,6 +32,17 @@ struct TermSystem {
         unit.SetRawExpr(Exprs::TermExpr::Make(nullptr, term));
         return unit.Resolvent() ? unit.Resolvent()->ToTerm() : nullptr;
     }
+};
+
+// A space with an index of its own.
+class IndexedSpace final : public Spaces::AppendantSpace {
+public:
+    IndexedSpace(CompSpace& parent, std::string name, const CompIndex* index)
+        : AppendantSpace(parent, std::move(name)), index_(index) {}
+    const CompIndex* GetIndex() const override { return index_; }
+
+private:
+    const CompIndex* index_;
 };
 
 // The names of the units the unit reads, in input order.
