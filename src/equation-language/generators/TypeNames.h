@@ -1,0 +1,86 @@
+#pragma once
+#include <string_view>
+
+// Full names of every type that generated source names. Generated text always spells a type in
+// full, so the generators take the names from here and nowhere else.
+namespace Tarnwell::Lang::Computations::Generators::TypeNames {
+
+// Platform types; the C# writer prints the first seven with their keywords.
+inline constexpr std::string_view Boolean = "System.Boolean";
+inline constexpr std::string_view Int32 = "System.Int32";
+inline constexpr std::string_view Int64 = "System.Int64";
+inline constexpr std::string_view Double = "System.Double";
+inline constexpr std::string_view String = "System.String";
+inline constexpr std::string_view Object = "System.Object";
+inline constexpr std::string_view Void = "System.Void";
+inline constexpr std::string_view Convert = "System.Convert";
+inline constexpr std::string_view ArgumentException = "System.ArgumentException";
+inline constexpr std::string_view MapModule = "Microsoft.FSharp.Collections.MapModule";
+
+// The runtime library of generated models.
+inline constexpr std::string_view SimulationObject = "Tarnwell.Lang.Simulations.SimulationObject";
+inline constexpr std::string_view SimulationConstant = "Tarnwell.Lang.Simulations.SimulationConstant";
+inline constexpr std::string_view SimulationVariable = "Tarnwell.Lang.Simulations.SimulationVariable";
+inline constexpr std::string_view SimulationTable = "Tarnwell.Lang.Simulations.SimulationTable";
+inline constexpr std::string_view SimulationFunction = "Tarnwell.Lang.Simulations.SimulationFunction";
+inline constexpr std::string_view SimulationParameter = "Tarnwell.Lang.Simulations.SimulationParameter";
+inline constexpr std::string_view BooleanParameter = "Tarnwell.Lang.Simulations.Parameters.BooleanParameter";
+inline constexpr std::string_view IntegerParameter = "Tarnwell.Lang.Simulations.Parameters.IntegerParameter";
+inline constexpr std::string_view DoubleParameter = "Tarnwell.Lang.Simulations.Parameters.DoubleParameter";
+inline constexpr std::string_view SimulationObjectCollection = "Tarnwell.Lang.Simulations.SimulationObjectCollection";
+inline constexpr std::string_view SimulationConstantCollection =
+    "Tarnwell.Lang.Simulations.SimulationConstantCollection";
+inline constexpr std::string_view SimulationVariableCollection =
+    "Tarnwell.Lang.Simulations.SimulationVariableCollection";
+inline constexpr std::string_view SimulationTableCollection = "Tarnwell.Lang.Simulations.SimulationTableCollection";
+inline constexpr std::string_view SimulationFunctionCollection =
+    "Tarnwell.Lang.Simulations.SimulationFunctionCollection";
+inline constexpr std::string_view SimulationParameterCollection =
+    "Tarnwell.Lang.Simulations.SimulationParameterCollection";
+inline constexpr std::string_view SimulationModel = "Tarnwell.Lang.Simulations.SimulationModel";
+inline constexpr std::string_view SimulationIterator = "Tarnwell.Lang.Simulations.SimulationIterator";
+inline constexpr std::string_view SimulationRun = "Tarnwell.Lang.Simulations.SimulationRun";
+inline constexpr std::string_view SimulationPoint = "Tarnwell.Lang.Simulations.SimulationPoint";
+inline constexpr std::string_view SimulationContext = "Tarnwell.Lang.Simulations.SimulationContext";
+inline constexpr std::string_view SimulationMethod = "Tarnwell.Lang.Simulations.SimulationMethod";
+inline constexpr std::string_view SimulationRandomness = "Tarnwell.Lang.Simulations.SimulationRandomness";
+inline constexpr std::string_view SimulationResultDoubleRef = "Tarnwell.Lang.Simulations.SimulationResultDoubleRef";
+inline constexpr std::string_view SimulationResultQueueRef = "Tarnwell.Lang.Simulations.SimulationResultQueueRef";
+inline constexpr std::string_view SimulationResultDictionaryFacilityRef =
+    "Tarnwell.Lang.Simulations.SimulationResultDictionaryFacilityRef";
+inline constexpr std::string_view SimulationResultStorageRef = "Tarnwell.Lang.Simulations.SimulationResultStorageRef";
+inline constexpr std::string_view SimulationResultIntegerSamplingStatsRef =
+    "Tarnwell.Lang.Simulations.SimulationResultIntegerSamplingStatsRef";
+inline constexpr std::string_view SimulationResultDoubleSamplingStatsRef =
+    "Tarnwell.Lang.Simulations.SimulationResultDoubleSamplingStatsRef";
+inline constexpr std::string_view SimulationResultIntegerTimingStatsRef =
+    "Tarnwell.Lang.Simulations.SimulationResultIntegerTimingStatsRef";
+inline constexpr std::string_view SimulationResultDoubleTimingStatsRef =
+    "Tarnwell.Lang.Simulations.SimulationResultDoubleTimingStatsRef";
+inline constexpr std::string_view BuiltInFunctions = "Tarnwell.Lang.Simulations.Utils.BuiltInFunctions";
+inline constexpr std::string_view BinomialGenerator = "Tarnwell.Lang.Simulations.Generators.BinomialGenerator";
+inline constexpr std::string_view ErlangGenerator = "Tarnwell.Lang.Simulations.Generators.ErlangGenerator";
+inline constexpr std::string_view ExponentialGenerator = "Tarnwell.Lang.Simulations.Generators.ExponentialGenerator";
+inline constexpr std::string_view NormalGenerator = "Tarnwell.Lang.Simulations.Generators.NormalGenerator";
+inline constexpr std::string_view PoissonGenerator = "Tarnwell.Lang.Simulations.Generators.PoissonGenerator";
+inline constexpr std::string_view RandomGenerator = "Tarnwell.Lang.Simulations.Generators.RandomGenerator";
+inline constexpr std::string_view RandomIntegerGenerator =
+    "Tarnwell.Lang.Simulations.Generators.RandomIntegerGenerator";
+inline constexpr std::string_view TriangularGenerator = "Tarnwell.Lang.Simulations.Generators.TriangularGenerator";
+inline constexpr std::string_view SimulationException = "Tarnwell.Lang.Simulations.SimulationException";
+inline constexpr std::string_view InvalidDTimeException = "Tarnwell.Lang.Simulations.Exceptions.InvalidDTimeException";
+inline constexpr std::string_view InvalidMethodException =
+    "Tarnwell.Lang.Simulations.Exceptions.InvalidMethodException";
+inline constexpr std::string_view ModifiedArrayDimensionException =
+    "Tarnwell.Lang.Simulations.Exceptions.ModifiedArrayDimensionException";
+inline constexpr std::string_view ModifiedStartTimeException =
+    "Tarnwell.Lang.Simulations.Exceptions.ModifiedStartTimeException";
+inline constexpr std::string_view NotIteratedException = "Tarnwell.Lang.Simulations.Exceptions.NotIteratedException";
+
+// The simulation library.
+inline constexpr std::string_view Point = "Simulation.Quendel.Point";
+
+// The namespace of generated source.
+inline constexpr std::string_view GeneratedNamespace = "Tarnwell.Lang.Simulations.Auto";
+
+}  // namespace Tarnwell::Lang::Computations::Generators::TypeNames
