@@ -313,3 +313,18 @@ TEST(CSharpWriter, KeywordsGetAnAtSignAndNonIdentifiersAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// Equations may nest a thousand terms deep and each term may wrap its operand in a few nodes.
+TEST(CSharpWriter, PrintsDeeplyNestedExpressions) {
+    CodeArena a;
+    const Expr* e = a.Variable("x");
+    constexpr int depth = 4000;
+    for (int i = 0; i < depth; ++i) e = a.Binary(e, BinaryOp::Add, a.Int(1));
+    const std::string text = Print(e);
+    EXPECT_EQ(text.size(), depth * std::string_view("( + 1)").size() + 1);
+    EXPECT_EQ(text.substr(depth - 1, 9), "(x + 1) +");
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "model/names/Unicode.h"
 #include "platform/ArgumentException.h"
 #include "platform/InvalidOperationException.h"
 #include "platform/NumberText.h"
@@ -73,53 +74,10 @@ std::string_view BinaryOperator(BinaryOp op) {
     throw InvalidOperationException("unknown binary operator");
 }
 
-// Reads one UTF-8 code point at i; an invalid sequence yields U+FFFD and consumes one byte.
-char32_t NextCodePoint(std::string_view s, std::size_t& i) {
-    auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    unsigned char c = b(i);
-    if (c < 0x80) {
-        ++i;
-        return c;
-    }
-    int n = c >= 0xC2 && c <= 0xDF ? 1 : c >= 0xE0 && c <= 0xEF ? 2 : c >= 0xF0 && c <= 0xF4 ? 3 : 0;
-    if (n == 0 || i + static_cast<std::size_t>(n) >= s.size()) {
-        ++i;
-        return 0xFFFD;
-    }
-    char32_t cp = c & (0x3F >> n);
-    for (int k = 1; k <= n; ++k) {
-        unsigned char d = b(i + k);
-        if ((d & 0xC0) != 0x80) {
-            ++i;
-            return 0xFFFD;
-        }
-        cp = (cp << 6) | (d & 0x3F);
-    }
-    bool overlong = (n == 2 && cp < 0x800) || (n == 3 && cp < 0x10000);
-    if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        ++i;
-        return 0xFFFD;
-    }
-    i += static_cast<std::size_t>(n) + 1;
-    return cp;
-}
-
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+// The bytes of one decoded code point; a broken sequence becomes U+FFFD so the output stays UTF-8.
+std::string_view CodePointText(std::string_view text, std::size_t at, ::Tarnwell::Names::Unicode::Decoded decoded) {
+    if (decoded.cp == 0xFFFD) return "\xEF\xBF\xBD";
+    return text.substr(at, decoded.size);
 }
 
 bool IsLineBreak(char32_t cp) { return cp == '\n' || cp == '\r' || cp == 0x85 || cp == 0x2028 || cp == 0x2029; }
@@ -240,7 +198,10 @@ void CSharpWriter::MethodName(std::string_view name) {
 void CSharpWriter::StringLiteral(std::string_view text) {
     out_ += '"';
     for (std::size_t i = 0; i < text.size();) {
-        char32_t cp = NextCodePoint(text, i);
+        const ::Tarnwell::Names::Unicode::Decoded decoded = ::Tarnwell::Names::Unicode::DecodeAt(text, i);
+        const std::size_t at = i;
+        const char32_t cp = decoded.cp;
+        i += decoded.size;
         switch (cp) {
         case '"': out_ += "\\\""; continue;
         case '\\': out_ += "\\\\"; continue;
@@ -259,7 +220,7 @@ void CSharpWriter::StringLiteral(std::string_view text) {
             out_ += "\\u";
             for (int shift = 12; shift >= 0; shift -= 4) out_ += hex[(cp >> shift) & 0xF];
         } else {
-            AppendUtf8(out_, cp);
+            out_ += CodePointText(text, at, decoded);
         }
     }
     out_ += '"';
@@ -276,12 +237,15 @@ void CSharpWriter::Comment(std::string_view text) {
         line.clear();
     };
     for (std::size_t i = 0; i < text.size();) {
-        char32_t cp = NextCodePoint(text, i);
+        const ::Tarnwell::Names::Unicode::Decoded decoded = ::Tarnwell::Names::Unicode::DecodeAt(text, i);
+        const std::size_t at = i;
+        const char32_t cp = decoded.cp;
+        i += decoded.size;
         if (IsLineBreak(cp)) {
             if (cp == '\r' && i < text.size() && text[i] == '\n') ++i;
             flush();
         } else {
-            AppendUtf8(line, cp);
+            line += CodePointText(text, at, decoded);
         }
     }
     flush();
