@@ -90,12 +90,6 @@ std::string ToShortest(double x, std::string_view nan, std::string_view posInf, 
     return Layout(std::string_view(buf, static_cast<std::size_t>(res.ptr - buf)), 14, decimalSeparator);
 }
 
-std::string ToRoundTrip(double x) {
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, x);
-    return std::string(buf, res.ptr);
-}
-
 std::string ToXml(float x) {
     if (std::isnan(x)) return "NaN";
     if (std::isinf(x)) return x > 0 ? "INF" : "-INF";

@@ -14,10 +14,6 @@ namespace Tarnwell::NumberText {
 std::string ToShortest(double x, std::string_view nan = "NaN", std::string_view posInf = "Infinity",
                        std::string_view negInf = "-Infinity", char decimalSeparator = '.');
 
-// The plain shortest round-trip text of a finite x, as the standard library lays it out: the shorter
-// of fixed and exponent notation ("0.75", "2", "-0", "1e+21", "1e-07").
-std::string ToRoundTrip(double x);
-
 // The symbols of a number format (decimal separator, NaN and infinities); the invariant one by default.
 struct NumberFormat {
     char DecimalSeparator = '.';

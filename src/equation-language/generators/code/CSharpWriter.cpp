@@ -10,6 +10,7 @@
 #include "platform/ArgumentException.h"
 #include "platform/InvalidOperationException.h"
 #include "platform/NumberText.h"
+#include "platform/RoundTrip.h"
 
 namespace Tarnwell::Lang::Computations::Code {
 namespace {
