@@ -59,6 +59,21 @@ void BM_Translate(benchmark::State& state) {
 BENCHMARK(BM_Translate)->RangeMultiplier(2)->Range(1000, 16000)->Arg(10000)->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 
+// The parts: listing the units in translation order, and freezing them.
+void BM_ListUnits(benchmark::State& state) {
+    Layered g(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(CompTranslator::GetUnits(g.t.system->RootDomain()));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ListUnits)->Arg(2000)->Arg(4000)->Arg(8000)->Arg(16000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+
+void BM_Freeze(benchmark::State& state) {
+    Layered g(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(CompSnapshot::Freeze(g.t.system->RootDomain()));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_Freeze)->Arg(2000)->Arg(4000)->Arg(8000)->Arg(16000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {

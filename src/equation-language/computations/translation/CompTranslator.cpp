@@ -70,38 +70,32 @@ FrozenUnit::FrozenUnit(const CompSnapshot& snapshot, const CompUnit& unit)
       initialUnit_(unit.IsInitialUnit()) {}
 
 struct CompSnapshot::Builder {
-    struct Slot {
-        FrozenUnit* Record;
-        bool Linked;
-    };
-
     CompSnapshot& Snapshot;
-    std::unordered_map<const CompUnit*, Slot> slots;
     std::vector<std::pair<const CompUnit*, FrozenUnit*>> pending;
 
-    Slot& Record(const CompUnit& u) {
-        auto [it, added] = slots.try_emplace(&u, Slot{nullptr, false});
-        if (added) it->second.Record = &Snapshot.records_.emplace_back(Snapshot, u);
-        return it->second;
+    FrozenUnit* Record(const CompUnit& u) {
+        auto [it, added] = Snapshot.byUnit_.try_emplace(&u, nullptr);
+        if (added) it->second = &Snapshot.records_.emplace_back(Snapshot, u);
+        return const_cast<FrozenUnit*>(it->second);
     }
 
     // A unit whose links the translator follows: its influence, initial unit and parent.
     FrozenUnit* Linked(const CompUnit& u) {
-        Slot& slot = Record(u);
-        if (!slot.Linked) {
-            slot.Linked = true;
-            pending.emplace_back(&u, slot.Record);
+        FrozenUnit* r = Record(u);
+        if (!r->linked_) {
+            r->linked_ = true;
+            pending.emplace_back(&u, r);
         }
-        return slot.Record;
+        return r;
     }
 
     void Link(const CompUnit& u, FrozenUnit& r) {
         for (CompUnit* x : CompTranslator::GetUnitInfluence(u)) r.influence_.push_back(Linked(*x));
         if (CompUnit* i = CompTranslator::GetInitialUnit(u)) r.initial_ = Linked(*i);
-        if (CompUnit* p = u.Parent()) r.parent_ = Record(*p).Record;
+        if (CompUnit* p = u.Parent()) r.parent_ = Record(*p);
         if (u.IsInitialUnit() && u.InitialOwner()) {
             const CompUnit& owner = *u.InitialOwner();
-            r.owner_ = Record(owner).Record;
+            r.owner_ = Record(owner);
             r.ownerReadsReference_ = dynamic_cast<const Exprs::ReferenceExpr*>(owner.Resolvent().get()) != nullptr;
         }
         // What the unit's expression may read, so that a failed lookup names it.
@@ -111,7 +105,7 @@ struct CompSnapshot::Builder {
 
     void Run(const CompDomain& domain) {
         std::vector<CompUnit*> listing = CompTranslator::GetUnits(domain);
-        slots.reserve(listing.size() * 2);
+        Snapshot.byUnit_.reserve(listing.size() * 2);
         Snapshot.units_.reserve(listing.size());
         for (CompUnit* u : listing) Snapshot.units_.push_back(Linked(*u));
         while (!pending.empty()) {
@@ -119,15 +113,13 @@ struct CompSnapshot::Builder {
             pending.pop_back();
             Link(*u, *r);
         }
-        Snapshot.byUnit_.reserve(slots.size());
-        for (const auto& [u, slot] : slots) Snapshot.byUnit_.emplace(u, slot.Record);
     }
 };
 
 std::shared_ptr<const CompSnapshot> CompSnapshot::Freeze(CompDomain& domain) {
     std::shared_ptr<CompSnapshot> snapshot(new CompSnapshot());
     snapshot->system_ = domain.System().shared_from_this();
-    Builder{*snapshot, {}, {}}.Run(domain);
+    Builder{*snapshot, {}}.Run(domain);
     return snapshot;
 }
 

@@ -55,6 +55,7 @@ private:
     CompExprPtr resolvent_;
     bool initialUnit_;
     bool ownerReadsReference_ = false;
+    bool linked_ = false;  // while freezing: its links are recorded
     const FrozenUnit* initial_ = nullptr;
     const FrozenUnit* owner_ = nullptr;
     const FrozenUnit* parent_ = nullptr;
