@@ -6,7 +6,9 @@
 #include "equation-language/computations/terms/numeric/BooleanTerm.h"
 #include "equation-language/computations/terms/numeric/DoubleTerm.h"
 #include "equation-language/computations/terms/numeric/IntegerTerm.h"
+#include "equation-language/computations/terms/numeric/LogicalDiTerm.h"
 #include "equation-language/computations/terms/numeric/RelationTerm.h"
+#include "equation-language/computations/terms/blocks/BlockConstructTerms.h"
 #include "equation-language/computations/terms/levels/DiscreteTerm.h"
 #include "equation-language/computations/terms/numeric/InlineConditionTerm.h"
 #include "equation-language/computations/terms/stats/StatisticsTerms.h"
@@ -51,6 +53,44 @@ TEST(SharedTermTest, BuildersGiveTheirTrees) {
         {CompTerm::CosWave(V("m"), V("p")), "(m * cos ((((2 * 3.141592653589793) * time) / p)))"},
     };
     for (const auto& [term, text] : cases) EXPECT_EQ(term->ToString(), text);
+}
+
+TEST(SharedTermTest, SmoothedBuildersSelectionAndStreams) {
+    const std::pair<CompTermPtr, const char*> cases[] = {
+        {CompTerm::Forecast(V("x"), V("a"), V("h")),
+         "(x * (1 + ((((x / smoothN (x, a, 1, init (x))) - 1) / a) * h)))"},
+        {CompTerm::Trend(V("x"), V("a"), V("g")),
+         "(((x / smoothN (x, a, 1, (init (x) / (1 + (g * init (a)))))) - 1) / a)"},
+        {CompTerm::RandomStream(V("a"), V("b")), "Stream.random(const (a), const (b))"},
+        {CompTerm::RandomIntStream(V("a"), V("b")), "Stream.randomInt(const (a), const (b))"},
+        {CompTerm::TriangularStream(V("a"), V("b"), V("c")), "Stream.triangular(const (a), const (b), const (c))"},
+        {CompTerm::NormalStream(V("a"), V("b")), "Stream.normal(const (a), const (b))"},
+        {CompTerm::ErlangStream(V("a"), V("b")), "Stream.erlang(const (a), const (b))"},
+        {CompTerm::BinomialStream(V("a"), V("b")), "Stream.binomial(const (a), const (b))"},
+    };
+    for (const auto& [term, text] : cases) EXPECT_EQ(term->ToString(), text);
+    const auto init = CompTerm::Init({V("a"), V("b")});
+    ASSERT_EQ(init.size(), 2u);
+    EXPECT_EQ(init[0]->ToString(), "init (a)");
+    EXPECT_EQ(init[1]->ToString(), "init (b)");
+    const auto select = std::dynamic_pointer_cast<const SelectBlockTerm>(CompTerm::SelectBlock(V("x"), V("y"), V("z")));
+    ASSERT_NE(select, nullptr);
+    EXPECT_NE(dynamic_cast<const TransactBarrierTerm*>(select->Operand(1).get()), nullptr);
+    EXPECT_NE(dynamic_cast<const TransactBarrierTerm*>(select->Operand(2).get()), nullptr);
+}
+
+// The step's and the pulse's else branches are the double 0.0, the ramp's the integer 0; the
+// pulse tests one half-step sum twice.
+TEST(SharedTermTest, ElseBranchesKeepTheirNumberClass) {
+    auto condition = [](const CompTermPtr& t) {
+        return std::static_pointer_cast<const InlineConditionTerm>(static_cast<const DiscreteTerm&>(*t).Operand());
+    };
+    EXPECT_NE(dynamic_cast<const DoubleTerm*>(condition(CompTerm::Step(V("h"), V("t")))->Else().get()), nullptr);
+    EXPECT_NE(dynamic_cast<const DoubleTerm*>(condition(CompTerm::Pulse(V("s"), V("w")))->Else().get()), nullptr);
+    EXPECT_NE(dynamic_cast<const IntegerTerm*>(condition(CompTerm::Ramp(V("k"), V("s"), V("e")))->Else().get()), nullptr);
+    const auto& both = static_cast<const LogicalDiTerm&>(*condition(CompTerm::Pulse(V("s"), V("w")))->Condition());
+    EXPECT_EQ(static_cast<const RelationTerm&>(*both.Left()).Left(), static_cast<const RelationTerm&>(*both.Right()).Left());
+    EXPECT_EQ(static_cast<const RelationTerm&>(*condition(CompTerm::Step(V("h"), V("t")))->Condition()).Code(), 4);
 }
 
 TEST(StatisticsValueTermTest, TypesOfEmptyStatisticsAndAdditions) {

@@ -11,6 +11,7 @@
 #include "TranslatedTesting.h"
 #include "Tarnwell.Lang.Translations/TranslationCompModule.h"
 #include "Tarnwell.Lang.Translations/TranslationOptionModule.h"
+#include "equation-language/computations/terms/resources/CreateStorageTerm.h"
 #include "equation-language/computations/terms/resources/ResourceStatisticTerms.h"
 
 namespace Tarnwell::Lang::Computations {
@@ -136,6 +137,43 @@ TEST(TranslatedStatisticTest, ABlockOperandReadsTheStatisticPerTransact) {
             .TotalHoldingTime();
     });
     EXPECT_EQ(held, 1 + 2 + 3);
+}
+
+// A storage starts full; its capacity is a constant of the run.
+TEST(TranslatedStatisticTest, StorageContentStartsAtTheCapacityWhichIsAConstant) {
+    TermSystem t;
+    TermSystem::Set(t.Unit("s"), CreateStorageTerm::Make(ConstantTerm::Make(IntegerTerm::Make(3))));
+    CompUnit& capacity = t.Unit("capacity");
+    CompUnit& content = t.Unit("content");
+    CompUnit& stats = t.Unit("stats");
+    TermSystem::Set(capacity, StorageCapacityTerm::Make(Var("s")));
+    TermSystem::Set(content, StorageContentTerm::Make(Var("s")));
+    TermSystem::Set(stats, StorageContentStatsTerm::Make(Var("s")));
+    CompUnit& contentStart = *content.Initial();
+    CompUnit& statsStart = *stats.Initial();
+    RunDomain(t.system->RootDomain(), Q::Testing::MakeSpecs(0, 10, 1), [&](const Q::Run& r, const auto& at) {
+        Q::Point start = Q::RunModule::integStartPoint(r);
+        const auto& cap = std::get<T::IntTranslation>(O::Get(at(capacity))).Value;
+        EXPECT_EQ(cap.Case(), T::CompCase::ConstTranslation);
+        EXPECT_EQ(T::Detail::DynamicsItemAt(cap, start), 3);
+        EXPECT_EQ(ValueAt<T::IntTranslation>(at(contentStart), start), 3);
+        EXPECT_EQ(ValueAt<T::IntTranslation>(at(content), Q::RunModule::integStopPoint(r)), 3);
+        EXPECT_EQ(ValueAt<T::IntTimingStatsTranslation>(at(statsStart), start).Last(), 3);
+        return 0;
+    });
+}
+
+// Every translation function of the table passes an absent resource on as an absent quantity.
+TEST(TranslatedStatisticTest, AnAbsentResourceGivesAnAbsentQuantity) {
+    Q::SimulationModule::RunBySeriesIndex(1, 0, Q::Testing::MakeSpecs(0, 1, 1), Q::Simulation<int>([](const Q::Run& r) {
+        for (const ResourceStatisticTraits& q : ResourceStatistics()) {
+            EXPECT_FALSE(O::IsSome(q.Block(T::TranslationOption::None()))) << q.Name;
+            if (q.Dynamics) {
+                EXPECT_FALSE(O::IsSome(q.Dynamics(T::TranslationOption::None()).Invoke(r))) << q.Name;
+            }
+        }
+        return 0;
+    }));
 }
 
 }  // namespace
