@@ -88,7 +88,8 @@ TEST(SharedTermTest, ElseBranchesKeepTheirNumberClass) {
     EXPECT_NE(dynamic_cast<const DoubleTerm*>(condition(CompTerm::Step(V("h"), V("t")))->Else().get()), nullptr);
     EXPECT_NE(dynamic_cast<const DoubleTerm*>(condition(CompTerm::Pulse(V("s"), V("w")))->Else().get()), nullptr);
     EXPECT_NE(dynamic_cast<const IntegerTerm*>(condition(CompTerm::Ramp(V("k"), V("s"), V("e")))->Else().get()), nullptr);
-    const auto& both = static_cast<const LogicalDiTerm&>(*condition(CompTerm::Pulse(V("s"), V("w")))->Condition());
+    const auto pulse = condition(CompTerm::Pulse(V("s"), V("w")));
+    const auto& both = static_cast<const LogicalDiTerm&>(*pulse->Condition());
     EXPECT_EQ(static_cast<const RelationTerm&>(*both.Left()).Left(), static_cast<const RelationTerm&>(*both.Right()).Left());
     EXPECT_EQ(static_cast<const RelationTerm&>(*condition(CompTerm::Step(V("h"), V("t")))->Condition()).Code(), 4);
 }
