@@ -1,0 +1,118 @@
+// Models typed as equation text, compiled, resolved, translated and run.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "../computations/translation/TranslatedTesting.h"
+#include "Simulation.Quendel/SpecsModule.h"
+#include "Tarnwell.Lang.Translations/TranslationOptionModule.h"
+#include "Tarnwell.Lang.Translations/TranslationCompModule.h"
+#include "equation-language/compiler/EquationModel.h"
+#include "equation-language/computations/spaces/CompSpace.h"
+#include "equation-language/computations/units/CompUnit.h"
+#include "equation-language/syntax/SyntacticException.h"
+
+namespace Tarnwell::Lang::Syntaxis {
+namespace {
+
+namespace Q = ::Simulation::Quendel;
+namespace T = Translations;
+namespace O = Translations::TranslationOptionModule;
+using Computations::CompUnit;
+
+Q::Specs MakeSpecs(double stop, double dt, Q::Method method) {
+    Q::Specs specs;
+    specs.StartTime = 0;
+    specs.StopTime = stop;
+    specs.DT = dt;
+    specs.Method = method;
+    return specs;
+}
+
+// The values of the units at the stop time.
+std::vector<double> AtStop(EquationModel& model, const Q::Specs& specs, const std::vector<CompUnit*>& units) {
+    return Computations::Testing::RunDomain(model.Domain(), specs, [&](const Q::Run& r, const auto& at) {
+        const std::int32_t last = specs.IterationCount() - 1;
+        const Q::Point p{&r, &r.Specs, Q::SpecsModule::integTime(r.Specs, last, 0), 0, last, 0};
+        std::vector<double> values;
+        for (CompUnit* u : units) {
+            const T::Translation& x = O::Get(at(*u));
+            if (const auto* d = std::get_if<T::DoubleTranslation>(&x)) values.push_back(T::Detail::DynamicsItemAt(d->Value, p));
+            else values.push_back(T::Detail::DynamicsItemAt(std::get<T::IntTranslation>(x).Value, p));
+        }
+        return values;
+    });
+}
+
+TEST(EquationModel, DecayRunsByEulerAndRungeKutta) {
+    struct Case {
+        Q::Method method;
+        double expected;
+        double tolerance;
+    };
+    for (const Case& c : {Case{Q::Method::Euler, 50 * std::pow(0.9, 10), 1e-9}, Case{Q::Method::RungeKutta4, 18.39398872, 1e-8}}) {
+        const Q::Specs specs = MakeSpecs(5, 0.5, c.method);
+        EquationModel model(specs);
+        model.Load("k = 0.2\n x = integ(-k * x, 50)\n");
+        CompUnit& x = *model.Domain().RootSpace().Units().Item("x");
+        ASSERT_TRUE(x.IsResolved());
+        EXPECT_NEAR(AtStop(model, specs, {&x})[0], c.expected, c.tolerance);
+    }
+}
+
+TEST(EquationModel, AThreeStageDelayChainMatchesItsClosedForm) {
+    const Q::Specs specs = MakeSpecs(2, 0.01, Q::Method::RungeKutta4);
+    EquationModel model(specs);
+    model.Load(R"(
+        s1 = integ(-s1, 1)
+        s2 = integ(s1 - s2, 0)
+        s3 = integ(s2 - s3, 0)
+        d = delay3(s1, 3)
+    )");
+    CompUnit& s3 = *model.Domain().RootSpace().Units().Item("s3");
+    CompUnit& d = *model.Domain().RootSpace().Units().Item("d");
+    const std::vector<double> v = AtStop(model, specs, {&s3, &d});
+    EXPECT_NEAR(v[0], 2 * std::exp(-2.0), 1e-8);
+    EXPECT_NEAR(v[1], std::exp(-2.0) * (1 + 2 + 2 + 4.0 / 3), 1e-8);
+}
+
+// "outflow" is a reserved word of the language, so the flow has another name.
+TEST(EquationModel, AnArrayedStockDrainsEachElementAtItsOwnRate) {
+    const Q::Specs specs = MakeSpecs(5, 1, Q::Method::Euler);
+    EquationModel model(specs);
+    model.Load(R"(
+        k = [0.1 * i | i <- 1 .. 3]
+        drain = [k[i] * x[i] | i <- 1 .. 3]
+        x = [integ(-drain[i], 100) | i <- 1 .. 3]
+        total = sum(x)
+        x1 = x[1]
+        x2 = x[2]
+        x3 = x[3]
+        first = low(x)
+    )");
+    std::vector<CompUnit*> units;
+    for (const char* name : {"x1", "x2", "x3", "total", "first"}) units.push_back(model.Domain().RootSpace().Units().Item(name));
+    const std::vector<double> v = AtStop(model, specs, units);
+    EXPECT_NEAR(v[0], 59.049, 1e-9);
+    EXPECT_NEAR(v[1], 32.768, 1e-9);
+    EXPECT_NEAR(v[2], 16.807, 1e-9);
+    EXPECT_NEAR(v[3], 108.624, 1e-9);
+    EXPECT_EQ(v[4], 1);
+}
+
+TEST(EquationModel, ABadEquationIsALocatedErrorAndChangesNothing) {
+    EquationModel model(MakeSpecs(1, 1, Q::Method::Euler));
+    model.Set("x", "1");
+    for (const char* text : {"1 +", "sin(1, 2)", "min()", "(1, 2)"}) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(model.Set("x", text), SyntacticException);
+    }
+    EXPECT_THROW(model.Set("a..b", "1"), SyntacticException);
+    EXPECT_THROW(model.Load("x 1"), SyntacticException);
+    EXPECT_TRUE(model.Domain().RootSpace().Units().Item("x")->IsResolved());
+}
+
+}  // namespace
+}  // namespace Tarnwell::Lang::Syntaxis
