@@ -26,7 +26,9 @@
 #include "equation-language/computations/terms/resources/CreateEntityTerm.h"
 #include "equation-language/computations/terms/resources/CreateStorageTerm.h"
 #include "equation-language/computations/terms/sd/DelayNTerm.h"
+#include "equation-language/computations/exprs/resources/ResourceStatistics.h"
 #include "equation-language/computations/terms/sd/IntegTerm.h"
+#include "equation-language/computations/terms/sd/NpvTerm.h"
 #include "equation-language/computations/terms/sd/SmoothNTerm.h"
 #include "equation-language/computations/terms/streams/StreamTerms.h"
 #include "equation-language/computations/terms/tables/LambdaTerm.h"
@@ -252,6 +254,11 @@ CompTermPtr SyntacticCompiler::CompileExpr(const SyntacticTermPtr& term) const {
     }
     if (dynamic_cast<const SyntacticVector*>(t)) Fail("Unexpected list of terms", *t);
     if (auto a = dynamic_cast<const SyntacticDoAction*>(t)) return DoActionTerm::Make(CompileExpr(a->Action));
+    if (auto b = dynamic_cast<const SyntacticSelectBlock*>(t)) {
+        CompTermPtr cond = CompileExpr(b->Condition);
+        CompTermPtr then = CompileExpr(b->Then);
+        return CompTerm::SelectBlock(std::move(cond), std::move(then), CompileExpr(b->Else));
+    }
     if (auto a = dynamic_cast<const SyntacticAssignBlock*>(t)) return MakeAssignBlockTerm(a->Attribute, CompileExpr(a->Value));
     if (auto p = dynamic_cast<const SyntacticPreemptBlock*>(t)) {
         CompTermPtr priority = p->PriorityMode ? CompileExpr(p->PriorityMode) : nullptr;
@@ -268,6 +275,17 @@ CompTermPtr SyntacticCompiler::CompileExpr(const SyntacticTermPtr& term) const {
 CompTermPtr SyntacticCompiler::CompileName(const SyntacticName& name) const {
     switch (name.Code) {
         case Code::Custom: return CompileVariable(name);
+        case Code::Time: return CompTerm::Time();
+        case Code::StartTime: return CompTerm::StartTime();
+        case Code::StopTime: return CompTerm::StopTime();
+        case Code::DTime: return CompTerm::DTime();
+        case Code::MinDTime: return CompTerm::MinDTime();
+        case Code::MaxDTime: return CompTerm::MaxDTime();
+        case Code::Pi: return CompTerm::Pi();
+        case Code::True: return CompTerm::True();
+        case Code::False: return CompTerm::False();
+        case Code::RunIndex: return CompTerm::RunIndex();
+        case Code::RunCount: return CompTerm::RunCount();
         case Code::Infinity: return DoubleTerm::Make(std::numeric_limits<double>::infinity());
         case Code::NaN: return DoubleTerm::Make(std::numeric_limits<double>::quiet_NaN());
         case Code::TerminateBlock: return CompTerm::TerminateBlock();
@@ -329,6 +347,10 @@ CompTermPtr SyntacticCompiler::CompileBuiltIn(const SyntacticName& name, const S
             if (auto n = dynamic_cast<const SyntacticName*>(a)) return DiscreteTerm::Make(TableFuncTerm::Make(CompileVariable(*n), 0));
             if (dynamic_cast<const SyntacticSubscript*>(a) || dynamic_cast<const SyntacticFunctor*>(a))
                 return DiscreteTerm::Make(TableFuncTerm::Make(CompileExpr(args), 0));
+            if (const SyntacticVector* v = AsVector(args); v && v->Items.size() == 2) {
+                CompTermList hs = CompileAll(v->Items);
+                return CompTerm::Step(hs[0], hs[1]);
+            }
             FailWith("Expected either a table reference or two scalar arguments: ", *args);
         }
         case Code::Table: {
@@ -339,6 +361,58 @@ CompTermPtr SyntacticCompiler::CompileBuiltIn(const SyntacticName& name, const S
                 ys.push_back(ExpectDouble(xy[1]));
             }
             return TableTerm::FromXY(xs, ys);
+        }
+        case Code::Pulse: {
+            CompTermList a = CompileAll(between(2, 3));
+            if (a.size() == 2) return CompTerm::Pulse(a[0], a[1]);
+            return CompTerm::Pulse(a[0], a[1], a[2]);
+        }
+        case Code::Ramp: {
+            CompTermList a = exact(3);
+            return CompTerm::Ramp(a[0], a[1], a[2]);
+        }
+        case Code::Forecast: {
+            CompTermList a = exact(3);
+            return CompTerm::Forecast(a[0], a[1], a[2]);
+        }
+        case Code::Trend: {
+            CompTermList a = exact(3);
+            return CompTerm::Trend(a[0], a[1], a[2]);
+        }
+        case Code::SinWave:
+        case Code::CosWave: {
+            CompTermList a = exact(2);
+            return code == Code::SinWave ? CompTerm::SinWave(a[0], a[1]) : CompTerm::CosWave(a[0], a[1]);
+        }
+        case Code::RandomStream: {
+            CompTermList a = counted(2);
+            return CompTerm::RandomStream(a[0], a[1]);
+        }
+        case Code::RandomIntStream: {
+            CompTermList a = counted(2);
+            return CompTerm::RandomIntStream(a[0], a[1]);
+        }
+        case Code::TriangularStream: {
+            CompTermList a = counted(3);
+            return CompTerm::TriangularStream(a[0], a[1], a[2]);
+        }
+        case Code::NormalStream: {
+            CompTermList a = counted(2);
+            return CompTerm::NormalStream(a[0], a[1]);
+        }
+        case Code::ErlangStream: {
+            CompTermList a = counted(2);
+            return CompTerm::ErlangStream(a[0], a[1]);
+        }
+        case Code::BinomialStream: {
+            CompTermList a = counted(2);
+            return CompTerm::BinomialStream(a[0], a[1]);
+        }
+        case Code::Npv:
+        case Code::Npve: {
+            CompTermList a = counted(4);
+            if (code == Code::Npv) return NpvTerm::Make(a[0], a[1], a[2], a[3], CompTerm::DTime());
+            return NpveTerm::Make(a[0], a[1], a[2], a[3], CompTerm::DTime());
         }
         case Code::Integ: {
             CompTermList a = exact(2);
@@ -459,7 +533,9 @@ CompTermPtr SyntacticCompiler::CompileBuiltIn(const SyntacticName& name, const S
             return CreateMatchChainTerm::Make();
         }
         case Code::Transact: Fail("The simple transact expressions are supported within blocks only", name);
-        default: Fail("Not supported function " + ToString(code), name);
+        default:
+            if (const ResourceStatisticTraits* statistic = FindResourceStatistic(text)) return statistic->MakeTerm(one());
+            Fail("Not supported function " + ToString(code), name);
     }
 }
 

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "../computations/translation/TranslatedTesting.h"
+#include "Simulation.Quendel/EventiveModule.h"
+#include "Simulation.Quendel/RunModule.h"
 #include "Simulation.Quendel/SpecsModule.h"
 #include "Tarnwell.Lang.Translations/TranslationOptionModule.h"
 #include "Tarnwell.Lang.Translations/TranslationCompModule.h"
@@ -100,6 +102,52 @@ TEST(EquationModel, AnArrayedStockDrainsEachElementAtItsOwnRate) {
     EXPECT_NEAR(v[2], 16.807, 1e-9);
     EXPECT_NEAR(v[3], 108.624, 1e-9);
     EXPECT_EQ(v[4], 1);
+}
+
+// The single-server queue typed as text, against queueing theory: arrivals every 2 on average,
+// service 1, so the server is busy half the time, half a customer waits on average and a wait
+// lasts 1. The estimates of eight seeded runs lie within a few standard errors.
+TEST(EquationModel, ABlockQueueAgreesWithQueueingTheory) {
+    struct Estimate {
+        double content, utilisation, wait;
+    };
+    std::vector<Estimate> runs;
+    for (std::int32_t seed = 1; seed <= 8; ++seed) {
+        Q::Specs specs = MakeSpecs(10000, 1, Q::Method::Euler);
+        specs.GeneratorType = Q::SimpleGeneratorWithSeed{seed};
+        EquationModel model(specs);
+        model.Load(R"(
+            q = Queue.create()
+            f = Facility.create()
+            arrivals = Stream.exponential(2)
+            chain = Block.queue(q) >>> Block.seize(f) >>> Block.depart(q) >>> Block.advance(exponential(1)) >>> Block.release(f) >>> Block.terminate
+            model = do! Block.runByStream(arrivals, chain)
+            content = Queue.contentStats(q)
+            utilisation = Facility.utilisationCountStats(f)
+            wait = Queue.waitTime(q)
+        )");
+        auto unit = [&](const char* name) -> CompUnit& { return *model.Domain().RootSpace().Units().Item(name); };
+        runs.push_back(Computations::Testing::RunDomain(model.Domain(), specs, [&](const Q::Run& r, const auto& at) {
+            Q::EventiveModule::RunInStopTime(Q::EventiveBuilder::Zero()).Invoke(r);
+            const Q::Point stop = Q::RunModule::integStopPoint(r);
+            auto timing = [&](const char* name) {
+                return T::Detail::DynamicsItemAt(std::get<T::IntTimingStatsTranslation>(O::Get(at(unit(name)))).Value, stop).Mean();
+            };
+            const auto wait = T::Detail::DynamicsItemAt(std::get<T::DoubleSamplingStatsTranslation>(O::Get(at(unit("wait")))).Value, stop);
+            return Estimate{timing("content"), timing("utilisation"), wait.Mean()};
+        }));
+    }
+    auto check = [&](double Estimate::*field, double expected, const char* what) {
+        double mean = 0, square = 0;
+        for (const Estimate& e : runs) mean += e.*field / runs.size();
+        for (const Estimate& e : runs) square += (e.*field - mean) * (e.*field - mean);
+        const double standardError = std::sqrt(square / (runs.size() - 1) / runs.size());
+        EXPECT_GT(standardError, 0) << what;
+        EXPECT_NEAR(mean, expected, 4 * standardError) << what;
+    };
+    check(&Estimate::content, 0.5, "queue content");
+    check(&Estimate::utilisation, 0.5, "utilisation");
+    check(&Estimate::wait, 1.0, "wait");
 }
 
 TEST(EquationModel, ABadEquationIsALocatedErrorAndChangesNothing) {

@@ -5,6 +5,7 @@
 
 #include "equation-language/compiler/SyntacticCompiler.h"
 #include "equation-language/computations/terms/blocks/BlockConstructTerms.h"
+#include "equation-language/computations/terms/levels/DiscreteTerm.h"
 #include "equation-language/computations/terms/numeric/DoubleTerm.h"
 #include "equation-language/computations/terms/numeric/IntegerTerm.h"
 #include "equation-language/computations/terms/numeric/NumericMonoTerm.h"
@@ -90,6 +91,10 @@ TEST(SyntacticCompiler, LiteralsNegationsAndSharedTermsHaveTheirClasses) {
     EXPECT_TRUE(As<DoubleTerm>(Compile("-2.5")));
     EXPECT_TRUE(As<NumericMonoTerm>(Compile("-x")));
     EXPECT_EQ(Compile("Block.identity"), Compile("Block.identity"));
+    EXPECT_EQ(Compile("pi"), Compile("pi"));
+    EXPECT_EQ(Compile("time"), CompTerm::Time());
+    EXPECT_FALSE(As<DiscreteTerm>(Compile("step(1, 2)")));
+    EXPECT_TRUE(As<DiscreteTerm>(Compile("step(t)")));
     EXPECT_EQ(Compile("Stream.empty"), CompTerm::EmptyStream());
     EXPECT_TRUE(As<ComposeBlockTerm>(Compile("x >>> y")));
     EXPECT_TRUE(As<TableTerm>(Compile("table((0, 0), (1, 2))")));
