@@ -93,7 +93,7 @@ TEST(SyntacticCompiler, LiteralsNegationsAndSharedTermsHaveTheirClasses) {
     EXPECT_EQ(Compile("Block.identity"), Compile("Block.identity"));
     EXPECT_EQ(Compile("pi"), Compile("pi"));
     EXPECT_EQ(Compile("time"), CompTerm::Time());
-    EXPECT_FALSE(As<DiscreteTerm>(Compile("step(1, 2)")));
+    EXPECT_EQ(Compile("step(1, 2)")->ToString(), CompTerm::Step(IntegerTerm::Make(1), IntegerTerm::Make(2))->ToString());
     EXPECT_TRUE(As<DiscreteTerm>(Compile("step(t)")));
     EXPECT_EQ(Compile("Stream.empty"), CompTerm::EmptyStream());
     EXPECT_TRUE(As<ComposeBlockTerm>(Compile("x >>> y")));
