@@ -51,8 +51,25 @@ void BinaryAllocation::Remove(ILocatable& item) {
 Trees::Tree& BinaryAllocation::GetTree(std::int32_t depth) {
     auto it = std::lower_bound(trees_.begin(), trees_.end(), depth,
                                [](const auto& entry, std::int32_t d) { return entry.first < d; });
-    if (it == trees_.end() || it->first != depth) it = trees_.emplace(it, depth, std::make_unique<Trees::Tree>(pool_));
+    if (it == trees_.end() || it->first != depth) {
+        it = trees_.emplace(it, depth, std::make_unique<Trees::Tree>(pool_));
+        if (bulk_) it->second->DeferBoxes();
+    }
     return *it->second;
+}
+
+BinaryAllocation::Bulk::Bulk(BinaryAllocation& allocation, std::size_t adding)
+    // A refresh walks whole trees: for a few items among many, insertions one by one are cheaper.
+    : allocation_(&allocation), active_(!allocation.bulk_ && adding >= static_cast<std::size_t>(allocation.count_)) {
+    if (!active_) return;
+    allocation.bulk_ = true;
+    for (auto& entry : allocation.trees_) entry.second->DeferBoxes();
+}
+
+BinaryAllocation::Bulk::~Bulk() {
+    if (!active_) return;
+    allocation_->bulk_ = false;
+    for (auto& entry : allocation_->trees_) entry.second->RefreshBoxes();
 }
 
 void BinaryAllocation::OnDepthChanged(ILocatable& item) {

@@ -104,6 +104,22 @@ public:
     std::int32_t Count() const { return count_; }
     bool Contains(ILocatable& item) const;
 
+    // While it lives, adding goes faster: the trees' boxes are put right once when it ends
+    // rather than after every item, and the trees come out the same. Only worth it for at
+    // least as many items as are already here (else it changes nothing); nothing may be
+    // queried while it lives.
+    class Bulk {
+    public:
+        Bulk(BinaryAllocation& allocation, std::size_t adding);
+        ~Bulk();
+        Bulk(const Bulk&) = delete;
+        Bulk& operator=(const Bulk&) = delete;
+
+    private:
+        BinaryAllocation* allocation_;
+        bool active_;
+    };
+
     // The tree of a depth, created empty when there is none. Trees are never removed.
     Trees::Tree& GetTree(std::int32_t depth);
     std::size_t TreeCount() const { return trees_.size(); }
@@ -133,6 +149,7 @@ private:
     Trees::NodePool pool_;
     std::vector<std::pair<std::int32_t, std::unique_ptr<Trees::Tree>>> trees_;
     std::int32_t count_ = 0;
+    bool bulk_ = false;
     Events::Lifetime lifetime_;
 };
 

@@ -35,6 +35,8 @@ public:
     const std::any* ElementOf(Locators::ILocatable& locatable) const;
     std::vector<IGeometric*> Members() const;
     const Locators::BinaryAllocation& Allocation() const { return allocation_; }
+    // Adding many members in a row under it is faster.
+    Locators::BinaryAllocation::Bulk BeginBulk(std::size_t adding) { return {allocation_, adding}; }
 
 private:
     const void* ElementKey() const { return &elementKey_; }
@@ -67,6 +69,7 @@ public:
     Utils::LazySequence<E> Elements() const override { return Sequence(false, Locators::Trees::EveryQuery{}); }
 
     void AddRange(std::span<const E> elements) override {
+        auto bulk = core_.BeginBulk(elements.size());
         for (const E& e : elements) Add(e);
     }
     void RemoveRange(std::span<const E> elements) override {

@@ -285,7 +285,7 @@ Node& Tree::Add(Node& leaf) {
                 if (n->rightThread_) {
                     Node::Add(*n, leaf, true);
                     n->Slot(true) = box;
-                    Propagate(n);
+                    if (!deferred_) Propagate(n);
                     break;
                 }
                 n = n->right_;
@@ -293,7 +293,7 @@ Node& Tree::Add(Node& leaf) {
                 if (n->leftAbsent_) {
                     Node::Add(*n, leaf, false);
                     n->Slot(false) = box;
-                    Propagate(n);
+                    if (!deferred_) Propagate(n);
                     break;
                 }
                 n = n->left_;
@@ -338,7 +338,31 @@ void Tree::Divide(Tree& tree, Node& l, Node& n, const RectangleD& nb, const Box&
     inner->Slot(!newRight) = lBox;
     inner->Slot(newRight) = nBox;
     q.Slot(lRight) = lBox.Union(nBox);
-    Propagate(&q);
+    if (!tree.deferred_) Propagate(&q);
+}
+
+void Tree::RefreshBoxes() {
+    if (!deferred_) return;
+    deferred_ = false;
+    Node* root = Root();
+    if (root == nullptr) return;
+    // Post-order, children before parents, without a stack: parent links lead back up.
+    Node* from = head_;
+    Node* n = root;
+    for (;;) {
+        Node* next;
+        if (n->IsInner() && from == n->parent_ && !n->leftAbsent_) {
+            next = n->left_;
+        } else if (n->IsInner() && from != n->right_ && !n->rightThread_) {
+            next = n->right_;
+        } else {
+            if (n->IsInner()) n->parent_->Slot(!IsLeftChild(*n->parent_, *n)) = n->Slot(false).Union(n->Slot(true));
+            if (n == root) return;
+            next = n->parent_;
+        }
+        from = n;
+        n = next;
+    }
 }
 
 Node& Tree::Remove(Node& leaf) {

@@ -52,6 +52,11 @@ public:
     // Replaces leaf l by a new inner node over l and the new leaf n; returns n.
     static Node& Divide(Tree& tree, Node& l, Node& n);
 
+    // For many insertions in a row: the boxes above each new leaf are left stale until
+    // RefreshBoxes puts every inner box right in one pass. No walk may run in between.
+    void DeferBoxes() { deferred_ = true; }
+    void RefreshBoxes();
+
 private:
     static void Divide(Tree& tree, Node& l, Node& n, const Utils::RectangleD& nBounds, const Box& nBox);
     // After n's child boxes changed: the boxes above it, up to where one stays the same.
@@ -59,6 +64,7 @@ private:
 
     NodePool* pool_;
     Node* head_;
+    bool deferred_ = false;
 };
 
 // The three ways to walk a tree: the leaves meeting a rectangle, those meeting a point, all.

@@ -7,6 +7,7 @@
 #include <memory>
 #include <random>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "model/spatial/BinaryAllocation.h"
@@ -362,6 +363,77 @@ TEST(BinaryAllocation, PruningNeverChangesWhatAQueryYieldsOrItsOrder) {
     }
     for (std::size_t i = 0; i < items.size(); ++i)
         if (in[i]) a.Remove(*items[i]);
+}
+
+// A tree in pre-order: each node's text, and the boxes an inner node keeps.
+std::vector<std::string> Shape(const Tree& tree) {
+    std::vector<std::string> out;
+    std::vector<const Node*> stack;
+    if (tree.Root() != nullptr) stack.push_back(tree.Root());
+    while (!stack.empty()) {
+        const Node* n = stack.back();
+        stack.pop_back();
+        out.push_back(n->ToString());
+        if (!n->IsInner()) continue;
+        for (bool right : {false, true}) {
+            const Box& b = n->ChildBounds(right);
+            out.push_back(std::to_string(b.Left) + " " + std::to_string(b.Top) + " " + std::to_string(b.Right) + " " +
+                          std::to_string(b.Bottom));
+        }
+        stack.push_back(n->Right());
+        stack.push_back(n->Left());
+    }
+    return out;
+}
+
+TEST(BinaryAllocation, BulkAddingBuildsTheSameTreesAsAddingOneByOne) {
+    std::mt19937 rng(31);
+    std::uniform_real_distribution<double> at(0, 1000), size(0, 120), unit(0, 1);
+    std::vector<std::unique_ptr<FakeItem>> items;
+    for (int i = 0; i < 2000; ++i) {
+        double r = unit(rng);
+        RectangleD b = r < 0.03 ? RectangleD{NaN, 0, 10, 10}
+                       : r < 0.3 ? RectangleD{std::floor(i / 40) * 50.0, (i % 40) * 50.0, 40, 40}  // rows
+                                 : RectangleD{at(rng), at(rng), size(rng), size(rng)};
+        items.push_back(std::make_unique<FakeItem>(b, static_cast<std::int32_t>(rng() % 4)));
+    }
+    // The same items in both, a few already there; a depth first seen during the bulk too.
+    BinaryAllocation one, bulk;
+    for (int i = 0; i < 300; ++i) {
+        if (items[i]->Depth() == 3) continue;
+        one.Add(*items[i]);
+        bulk.Add(*items[i]);
+    }
+    {
+        BinaryAllocation::Bulk adding(bulk, 1700);
+        for (int i = 300; i < 2000; ++i) bulk.Add(*items[i]);
+    }
+    for (int i = 300; i < 2000; ++i) one.Add(*items[i]);
+    ASSERT_EQ(bulk.TreeCount(), one.TreeCount());
+    for (std::size_t t = 0; t < bulk.TreeCount(); ++t) {
+        CheckTree(bulk.TreeAt(t));
+        ASSERT_EQ(Shape(bulk.TreeAt(t)), Shape(one.TreeAt(t)));
+    }
+    for (int q = 0; q < 300; ++q) {
+        RectangleD rect{at(rng), at(rng), size(rng), size(rng)};
+        PointD point{at(rng), at(rng)};
+        ASSERT_EQ(All(bulk.Intersect(rect, q % 2 == 1)), All(one.Intersect(rect, q % 2 == 1)));
+        ASSERT_EQ(All(bulk.Intersect(point, q % 2 == 1)), All(one.Intersect(point, q % 2 == 1)));
+    }
+
+    // A bulk that ends in an error still leaves every box right.
+    FakeItem extra(RectangleD{5000, 5000, 10, 10});
+    {
+        BinaryAllocation::Bulk adding(bulk, 3000);
+        bulk.Add(extra);
+        EXPECT_THROW(bulk.Add(*items[1000]), std::invalid_argument);
+    }
+    for (std::size_t t = 0; t < bulk.TreeCount(); ++t) CheckTree(bulk.TreeAt(t));
+    EXPECT_EQ(All(bulk.Intersect(PointD{5005, 5005}, false)), std::vector<ILocatable*>{&extra});
+    bulk.Remove(extra);
+    for (auto* a : {&one, &bulk})
+        for (auto& i : items)
+            if (a->Contains(*i)) a->Remove(*i);
 }
 
 TEST(BinaryAllocation, SeparatorsNeverHideAnItemJustBesideThem) {
