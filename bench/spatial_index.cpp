@@ -197,6 +197,23 @@ void Build(benchmark::State& state) {
 }
 BENCHMARK(Build)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The same, all at once through AddRange.
+void BuildRange(benchmark::State& state) {
+    auto shapes = MakeShapes(static_cast<int>(state.range(0)), 17);
+    std::vector<FakeShape*> elements;
+    for (auto& s : shapes) elements.push_back(s.get());
+    for (auto _ : state) {
+        auto collection = std::make_unique<Binary>();
+        collection->AddRange(elements);
+        state.PauseTiming();
+        collection.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * Count);
+    state.SetLabel(OrderName(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BuildRange)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // A drag of 1,000 of 100,000 elements (one of them on the edge of the drawing) ends: every
 // mover goes Prepare, Update, Commit, and the bounds are recomputed once.
 void DragCommit(benchmark::State& state) {
