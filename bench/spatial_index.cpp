@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "SecondThread.h"
@@ -183,36 +184,26 @@ void Move(benchmark::State& state) {
 }
 BENCHMARK(Move)->Arg(0)->Arg(1);
 
+// The second argument adds every shape at once through AddRange instead of one by one.
 void Build(benchmark::State& state) {
-    auto shapes = MakeShapes(static_cast<int>(state.range(0)), 17);
-    for (auto _ : state) {
-        auto collection = std::make_unique<Binary>();
-        for (auto& s : shapes) collection->Add(s.get());
-        state.PauseTiming();
-        collection.reset();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * Count);
-    state.SetLabel(OrderName(static_cast<int>(state.range(0))));
-}
-BENCHMARK(Build)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-
-// The same, all at once through AddRange.
-void BuildRange(benchmark::State& state) {
     auto shapes = MakeShapes(static_cast<int>(state.range(0)), 17);
     std::vector<FakeShape*> elements;
     for (auto& s : shapes) elements.push_back(s.get());
+    bool range = state.range(1) != 0;
     for (auto _ : state) {
         auto collection = std::make_unique<Binary>();
-        collection->AddRange(elements);
+        if (range)
+            collection->AddRange(elements);
+        else
+            for (FakeShape* s : elements) collection->Add(s);
         state.PauseTiming();
         collection.reset();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * Count);
-    state.SetLabel(OrderName(static_cast<int>(state.range(0))));
+    state.SetLabel(std::string(OrderName(static_cast<int>(state.range(0)))) + (range ? ", AddRange" : ""));
 }
-BENCHMARK(BuildRange)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Build)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // A drag of 1,000 of 100,000 elements (one of them on the edge of the drawing) ends: every
 // mover goes Prepare, Update, Commit, and the bounds are recomputed once.
