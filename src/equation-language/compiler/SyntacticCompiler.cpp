@@ -8,6 +8,7 @@
 #include "equation-language/computations/terms/arrays/RangePropertyTerm.h"
 #include "equation-language/computations/terms/arrays/RangeTerm.h"
 #include "equation-language/computations/terms/arrays/SubscriptTerm.h"
+#include "equation-language/computations/terms/arrays/VectorTerm.h"
 #include "equation-language/computations/terms/blocks/BlockConstructTerms.h"
 #include "equation-language/computations/terms/blocks/DoActionTerm.h"
 #include "equation-language/computations/terms/levels/ConstantTerm.h"
@@ -248,6 +249,7 @@ CompTermPtr SyntacticCompiler::CompileExpr(const SyntacticTermPtr& term) const {
         CompTermPtr element = CompileExpr(a->Item);
         return ArrayTerm::Make(std::move(element), std::move(ranges), std::move(texts));
     }
+    if (auto v = dynamic_cast<const SyntacticInitArray*>(t)) return VectorProtoTerm::Make(CompileAll(v->Items));
     if (auto r = dynamic_cast<const SyntacticRange*>(t)) {
         CompTermPtr from = CompileExpr(r->From);
         return RangeTerm::Make(std::move(from), CompileExpr(r->To));

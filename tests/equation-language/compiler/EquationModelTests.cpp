@@ -93,15 +93,18 @@ TEST(EquationModel, AnArrayedStockDrainsEachElementAtItsOwnRate) {
         x2 = x[2]
         x3 = x[3]
         first = low(x)
+        grid = [[1.5, 2.5], [3.5, 4.5]]
+        cell = grid[1, 0]
     )");
     std::vector<CompUnit*> units;
-    for (const char* name : {"x1", "x2", "x3", "total", "first"}) units.push_back(model.Domain().RootSpace().Units().Item(name));
+    for (const char* name : {"x1", "x2", "x3", "total", "first", "cell"}) units.push_back(model.Domain().RootSpace().Units().Item(name));
     const std::vector<double> v = AtStop(model, specs, units);
     EXPECT_NEAR(v[0], 59.049, 1e-9);
     EXPECT_NEAR(v[1], 32.768, 1e-9);
     EXPECT_NEAR(v[2], 16.807, 1e-9);
     EXPECT_NEAR(v[3], 108.624, 1e-9);
     EXPECT_EQ(v[4], 1);
+    EXPECT_EQ(v[5], 3.5);  // a literal counts from 0
 }
 
 // The single-server queue typed as text, against queueing theory: arrivals every 2 on average,
@@ -153,7 +156,7 @@ TEST(EquationModel, ABlockQueueAgreesWithQueueingTheory) {
 TEST(EquationModel, ABadEquationIsALocatedErrorAndChangesNothing) {
     EquationModel model(MakeSpecs(1, 1, Q::Method::Euler));
     model.Set("x", "1");
-    for (const char* text : {"1 +", "sin(1, 2)", "min()", "(1, 2)"}) {
+    for (const char* text : {"1 +", "sin(1, 2)", "min()", "(1, 2)", "[f(i) | 1 <- r]"}) {
         SCOPED_TRACE(text);
         EXPECT_THROW(model.Set("x", text), SyntacticException);
     }

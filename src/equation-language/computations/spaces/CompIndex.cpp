@@ -11,6 +11,12 @@ bool AbstractIndex::Derives(const CompIndex* ancestor, const CompIndex* index) {
 RangeIndex::RangeIndex(std::vector<CompUnit*> units, const CompIndex* parent)
     : AbstractIndex(parent),
       units_(std::move(units)),
-      rank_(static_cast<std::int32_t>(units_.size()) + (parent ? parent->Rank() : 0)) {}
+      subRank_(static_cast<std::int32_t>(units_.size())),
+      rank_(subRank_ + (parent ? parent->Rank() : 0)) {}
+
+RangeIndex::RangeIndex(const std::vector<std::int32_t>& shape, const CompIndex* parent)
+    : AbstractIndex(parent),
+      subRank_(static_cast<std::int32_t>(shape.size())),
+      rank_(subRank_ + (parent ? parent->Rank() : 0)) {}
 
 }  // namespace Tarnwell::Lang::Computations::Indices

@@ -37,18 +37,21 @@ private:
     const CompIndex* parent_;
 };
 
-// An index over range units.
+// An index over range units, or over the dimensions of a shape (a vector literal's lengths).
 class RangeIndex final : public AbstractIndex {
 public:
     RangeIndex(std::vector<CompUnit*> units, const CompIndex* parent);
+    // One dimension per entry of shape; no range units.
+    RangeIndex(const std::vector<std::int32_t>& shape, const CompIndex* parent);
     const std::vector<CompUnit*>& Units() const { return units_; }
     std::int32_t Rank() const override { return rank_; }
-    std::int32_t SubRank() const override { return static_cast<std::int32_t>(units_.size()); }
+    std::int32_t SubRank() const override { return subRank_; }
     CompUnit* ArrayUnit() const override { return nullptr; }
     const CompUnitCollection& SubUnits() const override { return EmptyUnitCollection::Instance(); }
 
 private:
     std::vector<CompUnit*> units_;
+    std::int32_t subRank_;
     std::int32_t rank_;
 };
 
