@@ -2,43 +2,22 @@
 
 #include <string>
 
-#include "../terms/TermTesting.h"
-#include "equation-language/compiler/SyntacticCompiler.h"
+#include "ArrayTesting.h"
 #include "equation-language/computations/exprs/arrays/ArrayDescriptor.h"
 #include "equation-language/computations/terms/arrays/ArrayTerm.h"
 #include "equation-language/computations/terms/arrays/InvokeTerm.h"
 #include "equation-language/computations/terms/arrays/SubscriptTerm.h"
 #include "equation-language/computations/terms/numeric/NumericDiTerm.h"
 #include "equation-language/computations/types/CompType.h"
-#include "equation-language/syntax/SyntacticParser.h"
 
 using namespace Tarnwell::Lang::Computations;
 using namespace Tarnwell::Lang::Computations::Terms;
 using namespace Tarnwell::Lang::Computations::Testing;
-using Tarnwell::Lang::Syntaxis::SyntacticCompiler;
-using Tarnwell::Lang::Syntaxis::SyntacticParser;
-using Tarnwell::Lang::Syntaxis::SyntacticTokenEnumeration;
 
 namespace {
 
-CompTermPtr Compile(const std::string& text) {
-    return SyntacticCompiler().CompileExpr(SyntacticParser::ParseExpression(SyntacticTokenEnumeration(text)));
-}
-
-struct Model : TermSystem {
-    CompUnit& Let(const std::string& name, const std::string& text) {
-        CompUnit& u = Unit(name);
-        Set(u, Compile(text));
-        return u;
-    }
-};
-
 // The hidden unit that a unit set to one expanded term reads: its signal is the term's.
-const CompSignal& ExpandedSignal(CompUnit& u) {
-    CompUnit* last = nullptr;
-    for (CompUnit* x : u.Inputs()) last = x;
-    return last->Signal();
-}
+const CompSignal& ExpandedSignal(CompUnit& u) { return Hidden(u).Signal(); }
 
 // The unit with the error signal among the units u reads, nearest first; an error stops there
 // and leaves the units above it unresolved.
@@ -55,7 +34,7 @@ CompUnit* ErrorBelow(CompUnit& u) {
 const Types::ArrayType* ArrayOf(CompUnit& u) { return dynamic_cast<const Types::ArrayType*>(ExpandedSignal(u).Type.get()); }
 
 TEST(ArrayTerm, IsAnArrayOfItsElementTypeOverItsIndices) {
-    Model m;
+    TextSystem m;
     m.Let("r", "1 .. 3");
     const std::int64_t before = Descriptors::ArrayDescriptor::Counter();
     CompUnit& a = m.Let("a", "[i * 2 | i <- 1 .. 3]");
@@ -72,7 +51,7 @@ TEST(ArrayTerm, IsAnArrayOfItsElementTypeOverItsIndices) {
 }
 
 TEST(ArrayTerm, IsAnErrorWhereTheIndicesOrTheElementAre) {
-    Model m;
+    TextSystem m;
     m.Let("r", "1 .. 3");
     m.Let("x", "2.5");
     struct Case {
@@ -97,7 +76,7 @@ TEST(ArrayTerm, IsAnErrorWhereTheIndicesOrTheElementAre) {
 }
 
 TEST(ArrayTerm, SubscriptsAndPropertiesAreTypedByTheArraysDimensions) {
-    Model m;
+    TextSystem m;
     m.Let("a", "[i * 2 | i <- 1 .. 3]");
     m.Let("b", "[0.5 * i + j | i <- 1 .. 3, j <- 1 .. 2]");
     struct Case {
@@ -128,7 +107,7 @@ TEST(ArrayTerm, SubscriptsAndPropertiesAreTypedByTheArraysDimensions) {
 }
 
 TEST(ArrayTerm, AggregatesOfOneArrayReduceItsElementType) {
-    Model m;
+    TextSystem m;
     m.Let("a", "[i * 2 | i <- 1 .. 3]");
     m.Let("b", "[0.5 * i | i <- 1 .. 3]");
     EXPECT_EQ(ExpandedSignal(m.Let("s", "sum(a)")).Type, CompType::DiscreteInteger());
@@ -145,7 +124,7 @@ TEST(ArrayTerm, PrintsItsIndicesAndElementAndLiftsOverThem) {
     CompTermPtr lifted = Compile("[i + j | i <- 1 .. 3, j <- 1 .. 2]")->Lift2(plus, Compile("y"));
     ASSERT_TRUE(dynamic_cast<const InvokeTerm*>(lifted.get()));
     // The body subscripts the bound value with the index variables.
-    Model m;
+    TextSystem m;
     CompUnit& u = m.Unit("u");
     m.Let("y", "[2 * i + j | i <- 1 .. 3, j <- 1 .. 2]");
     TermSystem::Set(u, lifted);

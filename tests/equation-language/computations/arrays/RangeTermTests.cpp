@@ -2,45 +2,21 @@
 
 #include <string>
 
-#include "../terms/TermTesting.h"
-#include "equation-language/compiler/SyntacticCompiler.h"
+#include "ArrayTesting.h"
 #include "equation-language/computations/exprs/arrays/RangeDescriptor.h"
 #include "equation-language/computations/types/CompType.h"
-#include "equation-language/syntax/SyntacticParser.h"
 
 using namespace Tarnwell::Lang::Computations;
 using namespace Tarnwell::Lang::Computations::Testing;
-using Tarnwell::Lang::Syntaxis::SyntacticCompiler;
-using Tarnwell::Lang::Syntaxis::SyntacticParser;
-using Tarnwell::Lang::Syntaxis::SyntacticTokenEnumeration;
 
 namespace {
 
-CompTermPtr Compile(const std::string& text) {
-    return SyntacticCompiler().CompileExpr(SyntacticParser::ParseExpression(SyntacticTokenEnumeration(text)));
-}
-
-// A system whose units are set from equation texts.
-struct Model : TermSystem {
-    CompUnit& Let(const std::string& name, const std::string& text) {
-        CompUnit& u = Unit(name);
-        Set(u, Compile(text));
-        return u;
-    }
-};
-
 const CompTypePtr& TypeOf(CompUnit& u) { return u.Signal().Type; }
-// The hidden unit that a unit set to one expanded term reads.
-CompUnit& Hidden(CompUnit& u) {
-    CompUnit* last = nullptr;
-    for (CompUnit* x : u.Inputs()) last = x;
-    return *last;
-}
 // The expanded unit shows the error signal; the unit reading it is then left unresolved.
 bool IsError(CompUnit& u) { return Hidden(u).Signal() == CompSignal::Error(); }
 
 TEST(RangeTerm, IsARangeOfIntegerBoundsOnly) {
-    Model m;
+    TextSystem m;
     m.Let("n", "4");
     m.Let("x", "2.5");
     CompUnit& fixed = m.Let("r", "1 .. n");
@@ -57,7 +33,7 @@ TEST(RangeTerm, IsARangeOfIntegerBoundsOnly) {
 }
 
 TEST(RangeTerm, ExpandsIntoANumberedSpaceAndPrintsBack) {
-    Model m;
+    TextSystem m;
     const std::int64_t before = Descriptors::RangeDescriptor::Counter();
     CompUnit& r = m.Let("r", "1 .. 3");
     EXPECT_EQ(Descriptors::RangeDescriptor::Counter(), before + 1);
@@ -67,7 +43,7 @@ TEST(RangeTerm, ExpandsIntoANumberedSpaceAndPrintsBack) {
 }
 
 TEST(RangePropertyTerm, TypesByArgumentAndDimension) {
-    Model m;
+    TextSystem m;
     m.Let("r", "1 .. 3");
     struct Case {
         const char* text;

@@ -2,25 +2,16 @@
 
 #include <string>
 
-#include "../terms/TermTesting.h"
-#include "equation-language/compiler/SyntacticCompiler.h"
+#include "ArrayTesting.h"
 #include "equation-language/computations/exprs/arrays/VectorExpr.h"
 #include "equation-language/computations/spaces/CompIndex.h"
 #include "equation-language/computations/terms/arrays/VectorTerm.h"
 #include "equation-language/computations/types/CompType.h"
-#include "equation-language/syntax/SyntacticParser.h"
 
 using namespace Tarnwell::Lang::Computations;
 using namespace Tarnwell::Lang::Computations::Testing;
-using Tarnwell::Lang::Syntaxis::SyntacticCompiler;
-using Tarnwell::Lang::Syntaxis::SyntacticParser;
-using Tarnwell::Lang::Syntaxis::SyntacticTokenEnumeration;
 
 namespace {
-
-CompTermPtr Compile(const std::string& text) {
-    return SyntacticCompiler().CompileExpr(SyntacticParser::ParseExpression(SyntacticTokenEnumeration(text)));
-}
 
 // The vector of a literal set on a new unit, as its hidden unit holds it.
 const Terms::VectorTerm* Resolved(TermSystem& t, const std::string& text) {
@@ -28,10 +19,7 @@ const Terms::VectorTerm* Resolved(TermSystem& t, const std::string& text) {
     name += "'";
     CompUnit& u = t.Unit(name);
     TermSystem::Set(u, Compile(text));
-    CompUnit* hidden = nullptr;
-    for (CompUnit* x : u.Inputs()) hidden = x;
-    if (!hidden) return nullptr;
-    auto* e = dynamic_cast<const Exprs::VectorExpr*>(hidden->Resolvent().get());
+    auto* e = dynamic_cast<const Exprs::VectorExpr*>(Hidden(u).Resolvent().get());
     return e ? &e->Term() : nullptr;
 }
 
