@@ -1,0 +1,1 @@
+tarnwell_bench(equations SOURCES equations.cpp LIBS equation-language)
