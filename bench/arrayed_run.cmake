@@ -1,0 +1,1 @@
+tarnwell_bench(arrayed_run SOURCES arrayed_run.cpp LIBS equation-language)
