@@ -107,6 +107,35 @@ TEST(EquationModel, AnArrayedStockDrainsEachElementAtItsOwnRate) {
     EXPECT_EQ(v[5], 3.5);  // a literal counts from 0
 }
 
+// A start value that reads the element, given or taken from the input by default; in the second
+// case the element also reads its own array.
+TEST(EquationModel, AnArrayedStockStartsFromItsElement) {
+    struct Case {
+        const char* text;
+        std::vector<double> expected;  // y[1], y[2], y[3] at the stop time
+    };
+    const Case cases[] = {
+        {"y = [integ(1, 10 + 0.01 * i) | i <- 1 .. 3]", {15.01, 15.02, 15.03}},
+        {"x = [2 * i | i <- 1 .. 3]\n k = [i | i <- 1 .. 3]\n y = [integ(x[i] - y[i], k[i]) | i <- 1 .. 3]",
+         {2 - 1 / 1024.0, 4 - 2 / 1024.0, 6 - 3 / 1024.0}},
+        {"x = [2 * i | i <- 1 .. 3]\n y = [smooth(x[i], 2) | i <- 1 .. 3]", {2, 4, 6}},
+        {"x = [2 * i | i <- 1 .. 3]\n y = [delay3(x[i], 2) | i <- 1 .. 3]", {2, 4, 6}},
+    };
+    const Q::Specs specs = MakeSpecs(5, 0.5, Q::Method::Euler);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EquationModel model(specs);
+        model.Load(std::string(c.text) + "\n y1 = y[1]\n y2 = y[2]\n y3 = y[3]\n");
+        std::vector<CompUnit*> units;
+        for (const char* name : {"y1", "y2", "y3"}) {
+            units.push_back(model.Domain().RootSpace().Units().Item(name));
+            ASSERT_TRUE(units.back()->IsResolved()) << name;
+        }
+        const std::vector<double> v = AtStop(model, specs, units);
+        for (std::size_t e = 0; e < 3; ++e) EXPECT_NEAR(v[e], c.expected[e], 1e-9) << e + 1;
+    }
+}
+
 // The single-server queue typed as text, against queueing theory: arrivals every 2 on average,
 // service 1, so the server is busy half the time, half a customer waits on average and a wait
 // lasts 1. The estimates of eight seeded runs lie within a few standard errors.

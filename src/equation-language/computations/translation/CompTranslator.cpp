@@ -47,7 +47,8 @@ std::vector<CompUnit*> GetUnits(const CompDomain& domain) {
 std::vector<CompUnit*> GetUnitInfluence(const CompUnit& unit) {
     std::vector<CompUnit*> units;
     auto outsideIndex = [](const CompUnit& x) { return !x.Space()->IsIndexSpace(); };
-    if (CompUnit* p = unit.Parent(); p && outsideIndex(*p)) units.push_back(p);
+    // An index unit's parent is the array over it, which one value of the index does not change.
+    if (CompUnit* p = unit.Parent(); p && outsideIndex(*p) && outsideIndex(unit)) units.push_back(p);
     for (const UnitRelation* r = unit.FirstChildRelation(); r != unit.ChildEnd(); r = r->Next)
         if (outsideIndex(*r->Child)) units.push_back(r->Child);
     const CompSpace* owner = unit.Space()->Owner();

@@ -105,7 +105,6 @@ void CompUnit::AssignRawExpr(const CompExprPtr& e) {
     if (e == rawExpr_) return;
     GCSuspension gc(*system_);
     bool indexed = space_->Index() != nullptr;
-    CompUnit* i = initial_ && initial_ != this ? initial_ : nullptr;
     // A failing resolution leaves the unit (and its companion) undefined and without inputs; the
     // unit is still announced and resolved, so that the graph stays consistent, and the error
     // then reaches the caller.
@@ -132,6 +131,9 @@ void CompUnit::AssignRawExpr(const CompExprPtr& e) {
     rawExpr_ = e;
     resolvent_ = nullptr;
     if (e) resolve(*this, [&] { return e->GetResolvent(*this); });
+    // Taken after resolving: the resolution may have made the companion (through a unit that
+    // reaches this one) while this unit was still undefined, and so left it without a formula.
+    CompUnit* i = initial_ && initial_ != this ? initial_ : nullptr;
     if (i) {
         if (resolvent_) {
             UnlockScope open(*this);
