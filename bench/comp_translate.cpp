@@ -5,11 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "CompTesting.h"
 #include "HeapCounter.h"
+#include "SecondThread.h"
 #include "equation-language/computations/translation/CompSnapshot.h"
 #include "equation-language/computations/translation/CompTranslator.h"
 
@@ -76,12 +76,4 @@ BENCHMARK(BM_Freeze)->Arg(2000)->Arg(4000)->Arg(8000)->Arg(16000)->Complexity(be
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    // Shared counts turn atomic once the process has a second thread, as the program always has.
-    std::thread idle([] {});
-    idle.join();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunWithSecondThread(argc, argv); }

@@ -8,11 +8,11 @@
 
 #include <algorithm>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "CompTesting.h"
 #include "HeapCounter.h"
+#include "SecondThread.h"
 
 using namespace Tarnwell::Lang::Computations;
 using namespace Tarnwell::Lang::Computations::Testing;
@@ -169,12 +169,4 @@ BENCHMARK(BM_ChainCollect)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    // Shared counts turn atomic once the process has a second thread, as the program always has.
-    std::thread idle([] {});
-    idle.join();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunWithSecondThread(argc, argv); }

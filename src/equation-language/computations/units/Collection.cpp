@@ -135,66 +135,9 @@ struct Collection {
     static void DemarkGarbage(CompSystem& system, CompUnit& x) {
         if (x.counter_ != 0 || !x.visited_ || !x.garbage_) return;
         x.garbage_ = false;
-        auto enterable = [](const CompUnit& y) { return y.counter_ == 0 && (!y.visited_ || y.garbage_); };
-        x.demarkReturnSlot_ = nullptr;
-        x.demarkReturnRelation_ = nullptr;
-        CompUnit* y = &x;
-        State state = Inputs;
-        UnitSlot* slot = x.FirstInputSlot();
-        UnitRelation* relation = nullptr;
-        auto enter = [&](CompUnit& z, UnitSlot* viaSlot, UnitRelation* viaRelation) {
-            Mark(system, z, false);
-            z.demarkReturnSlot_ = viaSlot;
-            z.demarkReturnRelation_ = viaRelation;
-            y = &z;
-            state = Inputs;
-            slot = z.FirstInputSlot();
-        };
-        for (;;) {
-            switch (state) {
-            case Inputs:
-                if (slot == y->InputEnd()) {
-                    state = Parent;
-                } else {
-                    UnitSlot* s = slot;
-                    slot = s->NextIn;
-                    if (enterable(*s->Input)) enter(*s->Input, s, nullptr);
-                }
-                break;
-            case Parent:
-                state = Children;
-                relation = y->FirstChildRelation();
-                if (CompUnit* p = y->Parent(); p && enterable(*p)) enter(*p, nullptr, &y->parentRelation_);
-                break;
-            case Children:
-                if (relation != y->ChildEnd()) {
-                    UnitRelation* r = relation;
-                    relation = r->Next;
-                    if (enterable(*r->Child)) enter(*r->Child, nullptr, r);
-                    break;
-                }
-                if (UnitSlot* r = y->demarkReturnSlot_) {
-                    if (r->Input != y) ThrowInvalidState();
-                    y = r->Owner;
-                    state = Inputs;
-                    slot = r->NextIn;
-                } else if (UnitRelation* r = y->demarkReturnRelation_) {
-                    if (r->Child == y) {
-                        y = r->Parent;
-                        relation = r->Next;
-                    } else if (r->Parent == y) {
-                        y = r->Child;
-                        relation = y->FirstChildRelation();
-                    } else {
-                        ThrowInvalidState();
-                    }
-                } else {
-                    return;
-                }
-                break;
-            default: ThrowInvalidState();
-            }
-        }
+        UnitWalk::Run(
+            x, [](const CompUnit& y, bool) { return y.counter_ == 0 && (!y.visited_ || y.garbage_); },
+            [&system](CompUnit& y) { Mark(system, y, false); });
     }
 
     // Reports the garbage of s's component collected and clears the component's marks.

@@ -229,6 +229,7 @@ private:
     friend struct Tracer;
     friend struct UnitLinks;
     friend struct InitializationWalk;
+    friend struct UnitWalk;
 
     std::int64_t number_;
     CompSystem* system_;

@@ -9,12 +9,6 @@
 
 namespace Tarnwell::Lang::Computations {
 
-namespace {
-
-enum State { Inputs = 1, Parent = 2, Children = 3 };
-
-}  // namespace
-
 struct InitializationWalk {
     // Runs step on every unit reachable from u (u excluded) through inputs, and through parents and
     // children in u's domain, that needs it. A unit is entered at most once per walk.
@@ -30,70 +24,15 @@ struct InitializationWalk {
             }
         } clear{entered, u};
         u.initMark_ = true;
-        u.demarkReturnSlot_ = nullptr;
-        u.demarkReturnRelation_ = nullptr;
         CompDomain* domain = u.domain_;
-        auto enterable = [&](CompUnit& y) { return !y.initMark_ && needs(y); };
-        CompUnit* x = &u;
-        State state = Inputs;
-        UnitSlot* slot = u.FirstInputSlot();
-        UnitRelation* relation = nullptr;
-        auto enter = [&](CompUnit& y, UnitSlot* viaSlot, UnitRelation* viaRelation) {
-            y.initMark_ = true;
-            entered.push_back(&y);
-            y.demarkReturnSlot_ = viaSlot;
-            y.demarkReturnRelation_ = viaRelation;
-            step(y);
-            x = &y;
-            state = Inputs;
-            slot = y.FirstInputSlot();
-        };
-        for (;;) {
-            switch (state) {
-            case Inputs:
-                if (slot == x->InputEnd()) {
-                    state = Parent;
-                } else {
-                    UnitSlot* s = slot;
-                    slot = s->NextIn;
-                    if (enterable(*s->Input)) enter(*s->Input, s, nullptr);
-                }
-                break;
-            case Parent:
-                state = Children;
-                relation = x->FirstChildRelation();
-                if (CompUnit* p = x->Parent(); p && p->domain_ == domain && enterable(*p))
-                    enter(*p, nullptr, &x->parentRelation_);
-                break;
-            case Children:
-                if (relation != x->ChildEnd()) {
-                    UnitRelation* r = relation;
-                    relation = r->Next;
-                    if (r->Child->domain_ == domain && enterable(*r->Child)) enter(*r->Child, nullptr, r);
-                    break;
-                }
-                if (UnitSlot* r = x->demarkReturnSlot_) {
-                    if (r->Input != x) ThrowInvalidState();
-                    x = r->Owner;
-                    state = Inputs;
-                    slot = r->NextIn;
-                } else if (UnitRelation* r = x->demarkReturnRelation_) {
-                    if (r->Child == x) {
-                        x = r->Parent;
-                        relation = r->Next;
-                    } else if (r->Parent == x) {
-                        x = r->Child;
-                        relation = x->FirstChildRelation();
-                    } else {
-                        ThrowInvalidState();
-                    }
-                } else {
-                    return;
-                }
-                break;
-            default: ThrowInvalidState();
-            }
-        }
+        UnitWalk::Run(
+            u,
+            [&](CompUnit& y, bool viaInput) { return (viaInput || y.domain_ == domain) && !y.initMark_ && needs(y); },
+            [&](CompUnit& y) {
+                y.initMark_ = true;
+                entered.push_back(&y);
+                step(y);
+            });
     }
 };
 

@@ -72,6 +72,74 @@ private:
     CompSystem* system_;
 };
 
+// A depth-first walk from start through inputs, the parent and the children, without a stack:
+// each entered unit keeps the link it was entered by in its return links. canEnter(y, viaInput)
+// decides whether y is entered; onEnter(y) must mark y so that canEnter refuses it afterwards.
+struct UnitWalk {
+    template <typename CanEnter, typename OnEnter>
+    static void Run(CompUnit& start, CanEnter&& canEnter, OnEnter&& onEnter) {
+        enum State { Inputs, Parent, Children };
+        start.demarkReturnSlot_ = nullptr;
+        start.demarkReturnRelation_ = nullptr;
+        CompUnit* x = &start;
+        State state = Inputs;
+        UnitSlot* slot = start.FirstInputSlot();
+        UnitRelation* relation = nullptr;
+        auto enter = [&](CompUnit& y, UnitSlot* viaSlot, UnitRelation* viaRelation) {
+            y.demarkReturnSlot_ = viaSlot;
+            y.demarkReturnRelation_ = viaRelation;
+            onEnter(y);
+            x = &y;
+            state = Inputs;
+            slot = y.FirstInputSlot();
+        };
+        for (;;) {
+            switch (state) {
+            case Inputs:
+                if (slot == x->InputEnd()) {
+                    state = Parent;
+                } else {
+                    UnitSlot* s = slot;
+                    slot = s->NextIn;
+                    if (canEnter(*s->Input, true)) enter(*s->Input, s, nullptr);
+                }
+                break;
+            case Parent:
+                state = Children;
+                relation = x->FirstChildRelation();
+                if (CompUnit* p = x->Parent(); p && canEnter(*p, false)) enter(*p, nullptr, &x->parentRelation_);
+                break;
+            case Children:
+                if (relation != x->ChildEnd()) {
+                    UnitRelation* r = relation;
+                    relation = r->Next;
+                    if (canEnter(*r->Child, false)) enter(*r->Child, nullptr, r);
+                    break;
+                }
+                if (UnitSlot* r = x->demarkReturnSlot_) {
+                    if (r->Input != x) ThrowInvalidState();
+                    x = r->Owner;
+                    state = Inputs;
+                    slot = r->NextIn;
+                } else if (UnitRelation* r = x->demarkReturnRelation_) {
+                    if (r->Child == x) {
+                        x = r->Parent;
+                        relation = r->Next;
+                    } else if (r->Parent == x) {
+                        x = r->Child;
+                        relation = x->FirstChildRelation();
+                    } else {
+                        ThrowInvalidState();
+                    }
+                } else {
+                    return;
+                }
+                break;
+            }
+        }
+    }
+};
+
 // Level-by-level resolution.
 struct Resolution {
     static void DefineBranch(CompUnit& u);
