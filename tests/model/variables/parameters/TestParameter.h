@@ -1,0 +1,48 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "model/variables/parameters/IParameter.h"
+
+namespace Tarnwell::Names::Parameters::Testing {
+
+inline NamePathPtr Path(std::string_view text) { return NamePath::FromString(text); }
+
+// A plain parameter: a name, a target and an implicit flag, set directly.
+class TestParameter : public IFunctionalParameter {
+public:
+    explicit TestParameter(std::string_view name, INamed* target = nullptr, bool implicit = false)
+        : name_(Path(name)), target_(target), implicit_(implicit) {}
+
+    ParameterContext& Context() override { return context_; }
+    NamePathPtr ParameterName() const override { return name_; }
+    INamed* ParameterTarget() const override { return target_; }
+    bool IsParameterImplicit() const override { return implicit_; }
+    void AddParameterRenamed(const ParameterRenameHandler& h) override { renamed_ += h; }
+    void RemoveParameterRenamed(const ParameterRenameHandler& h) override { renamed_ -= h; }
+    const Events::Lifetime& Lifetime() const override { return lifetime_; }
+
+    void Rename(std::string_view name) {
+        NamePathPtr old = name_;
+        name_ = Path(name);
+        ParameterRenameArgs e(this, old, name_);
+        renamed_.Invoke(e);
+    }
+    std::size_t Watchers() const { return renamed_.Count(); }
+
+private:
+    ParameterContext context_;
+    NamePathPtr name_;
+    INamed* target_;
+    bool implicit_;
+    Events::Multicast<ParameterRenameArgs> renamed_;
+    Events::Lifetime lifetime_;
+};
+
+inline std::shared_ptr<TestParameter> MakeParameter(std::string_view name, INamed* target = nullptr,
+                                                    bool implicit = false) {
+    return std::make_shared<TestParameter>(name, target, implicit);
+}
+
+}  // namespace Tarnwell::Names::Parameters::Testing
