@@ -80,6 +80,39 @@ inline constexpr std::string_view NotIteratedException = "Tarnwell.Lang.Simulati
 // The simulation library.
 inline constexpr std::string_view Point = "Simulation.Quendel.Point";
 
+// The simulation library's block layer and the platform types its transacts and chains use.
+inline constexpr std::string_view FSharpMap = "Microsoft.FSharp.Collections.FSharpMap";
+inline constexpr std::string_view FSharpRef = "Microsoft.FSharp.Core.FSharpRef";
+inline constexpr std::string_view FSharpUnit = "Microsoft.FSharp.Core.Unit";
+inline constexpr std::string_view FuncConvert = "Microsoft.FSharp.Core.FuncConvert";
+inline constexpr std::string_view Arrival = "Simulation.Quendel.Arrival";
+inline constexpr std::string_view EventiveModule = "Simulation.Quendel.EventiveModule";
+inline constexpr std::string_view Proc = "Simulation.Quendel.Proc";
+inline constexpr std::string_view ProcModule = "Simulation.Quendel.ProcModule";
+inline constexpr std::string_view ProcWorkflow = "Simulation.Quendel.ProcWorkflow";
+inline constexpr std::string_view SimulationModule = "Simulation.Quendel.SimulationModule";
+inline constexpr std::string_view StreamModule = "Simulation.Quendel.StreamModule";
+inline constexpr std::string_view StreamExtraModule = "Simulation.Quendel.StreamExtraModule";
+inline constexpr std::string_view SamplingStats = "Simulation.Quendel.SamplingStats";
+inline constexpr std::string_view SamplingStatsModule = "Simulation.Quendel.SamplingStatsModule";
+inline constexpr std::string_view TimingStats = "Simulation.Quendel.TimingStats";
+inline constexpr std::string_view TimingStatsModule = "Simulation.Quendel.TimingStatsModule";
+inline constexpr std::string_view Block = "Simulation.Quendel.Blocks.Block";
+inline constexpr std::string_view BlockModule = "Simulation.Quendel.Blocks.BlockModule";
+inline constexpr std::string_view Blocks = "Simulation.Quendel.Blocks.Blocks";
+inline constexpr std::string_view GeneratorBlockModule = "Simulation.Quendel.Blocks.GeneratorBlockModule";
+inline constexpr std::string_view Transact = "Simulation.Quendel.Blocks.Transact";
+inline constexpr std::string_view TransactModule = "Simulation.Quendel.Blocks.TransactModule";
+inline constexpr std::string_view Queue = "Simulation.Quendel.Blocks.Queue";
+inline constexpr std::string_view QueueModule = "Simulation.Quendel.Blocks.QueueModule";
+inline constexpr std::string_view Facility = "Simulation.Quendel.Blocks.Facility";
+inline constexpr std::string_view FacilityModule = "Simulation.Quendel.Blocks.FacilityModule";
+inline constexpr std::string_view FacilityExtraModule = "Simulation.Quendel.Blocks.FacilityExtraModule";
+inline constexpr std::string_view Storage = "Simulation.Quendel.Blocks.Storage";
+inline constexpr std::string_view StorageModule = "Simulation.Quendel.Blocks.StorageModule";
+inline constexpr std::string_view MatchChain = "Simulation.Quendel.Blocks.MatchChain";
+inline constexpr std::string_view MatchChainModule = "Simulation.Quendel.Blocks.MatchChainModule";
+
 // The namespace of generated source.
 inline constexpr std::string_view GeneratedNamespace = "Tarnwell.Lang.Simulations.Auto";
 
