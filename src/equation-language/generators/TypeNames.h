@@ -14,6 +14,8 @@ inline constexpr std::string_view String = "System.String";
 inline constexpr std::string_view Object = "System.Object";
 inline constexpr std::string_view Void = "System.Void";
 inline constexpr std::string_view Convert = "System.Convert";
+inline constexpr std::string_view Array = "System.Array";
+inline constexpr std::string_view Math = "System.Math";
 inline constexpr std::string_view ArgumentException = "System.ArgumentException";
 inline constexpr std::string_view MapModule = "Microsoft.FSharp.Collections.MapModule";
 

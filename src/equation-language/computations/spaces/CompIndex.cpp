@@ -16,6 +16,7 @@ RangeIndex::RangeIndex(std::vector<CompUnit*> units, const CompIndex* parent)
 
 RangeIndex::RangeIndex(const std::vector<std::int32_t>& shape, const CompIndex* parent)
     : AbstractIndex(parent),
+      sizes_(shape),
       subRank_(static_cast<std::int32_t>(shape.size())),
       rank_(subRank_ + (parent ? parent->Rank() : 0)) {}
 

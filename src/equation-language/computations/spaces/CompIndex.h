@@ -44,6 +44,10 @@ public:
     // One dimension per entry of shape; no range units.
     RangeIndex(const std::vector<std::int32_t>& shape, const CompIndex* parent);
     const std::vector<CompUnit*>& Units() const { return units_; }
+    // The element count of each own dimension; empty for an index over range units.
+    const std::vector<std::int32_t>& Sizes() const { return sizes_; }
+    // Whether the index was made from a shape (its bounds are known from the sizes).
+    bool HasSizes() const { return units_.empty(); }
     std::int32_t Rank() const override { return rank_; }
     std::int32_t SubRank() const override { return subRank_; }
     CompUnit* ArrayUnit() const override { return nullptr; }
@@ -51,6 +55,7 @@ public:
 
 private:
     std::vector<CompUnit*> units_;
+    std::vector<std::int32_t> sizes_;
     std::int32_t subRank_;
     std::int32_t rank_;
 };
