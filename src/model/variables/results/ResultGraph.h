@@ -215,13 +215,13 @@ private:
     std::vector<std::unique_ptr<ResultDomain>> owned_;
 };
 
-class BasicResultDomain final : public ResultDomain {
+class BasicResultDomain : public ResultDomain {
 public:
     using ResultDomain::ResultDomain;
     void OnActivated() override;
 };
 
-class BasicResultSystem final : public ResultSystem {
+class BasicResultSystem : public ResultSystem {
 public:
     using ResultSystem::ResultSystem;
     void OnActivated() override;

@@ -174,7 +174,9 @@ void BasicResultProcess::SetUpJob() {
     X::ThreadPool* pool = driver.Pool ? driver.Pool : &X::ThreadPool::Shared();
     X::JobEnvironment env{pool, stop_->get_token()};
     // Even setting the job up happens on the pool, so that Start never waits.
-    pool->Submit([wrapped = std::move(wrapped), env] { wrapped.Start(env, [](const X::JobOutcome&) {}); });
+    auto start = [wrapped = std::move(wrapped), env] { wrapped.Start(env, [](const X::JobOutcome&) {}); };
+    if (driver.Submit) driver.Submit(std::move(start));
+    else pool->Submit(std::move(start));
 }
 
 void BasicResultProcess::OnCompleted(std::uint64_t generation) {

@@ -28,7 +28,9 @@ struct ResultDriver {
     std::function<::Simulation::Quendel::Experiments::Job(const ::Simulation::Quendel::Experiments::Experiment&,
                                                         ModelSimulation, ResultProviderList)>
         MakeJob;
+    // Where jobs run, and how their start is handed to it (the pool's Submit when empty).
     ::Simulation::Quendel::Experiments::ThreadPool* Pool = nullptr;
+    std::function<void(std::function<void()>)> Submit;
 
     static ResultDriver Default();
 };
@@ -123,7 +125,7 @@ private:
 // sub-model while activated, ready while every unit of it is resolved. It retranslates only
 // when the domain changed, a unit was renamed or the process cannot be reused, and a run reads
 // only the snapshot that the translation froze.
-class BasicResultSimulation final : public ResultSimulation {
+class BasicResultSimulation : public ResultSimulation {
 public:
     explicit BasicResultSimulation(ResultGraph& graph);
     ~BasicResultSimulation() override;
