@@ -2,11 +2,13 @@
 // pumped by hand.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "ResultTesting.h"
+#include "StopValues.h"
 #include "equation-language/computations/CompUnitNames.h"
 #include "equation-language/computations/spaces/CompSpace.h"
 #include "platform/ArgumentException.h"
@@ -243,6 +245,31 @@ TEST(BasicResultSimulation, ReadyFollowsTheDomainAndASubModelWithoutOneStaysNotR
     f.model.Set("x", "1");
     EXPECT_TRUE(f.Simulation().IsReady());
     EXPECT_EQ(changes, 2);
+}
+
+// The real translator and experiment on the shared pool: every run reads the frozen model, and
+// an edit made while the runs go does not reach them.
+TEST(BasicResultProcess, RunsTheTranslatedModelOnThePool) {
+    Fixture f;
+    BasicResultSystem system(f.translator);
+    system.Activate();
+    f.model.Load("k = 0.2\n x = integ(-k * x, 50)\n");
+    auto values = std::make_shared<StopValues>("x");
+    auto task = std::make_shared<ResultTask>();
+    task->Experiment.Specs = ::Simulation::Quendel::Specs{0, 5, 0.5, ::Simulation::Quendel::Method::Euler, ::Simulation::Quendel::SimpleGenerator{}};
+    task->Experiment.RunCount = 4;
+    task->Experiment.Verbose = false;
+    task->Providers = {values};
+    ResultProcess& p = system.Simulation()->GenerateProcess(f.monitor, 0);
+    p.Start(task, 4, 0);
+    f.model.Set("k", "0.5");
+    while (p.IsRunning()) {
+        f.monitor->Wait();
+        f.monitor->Pump();
+    }
+    EXPECT_TRUE(p.IsComplete());
+    for (double v : values->Values()) EXPECT_NEAR(v, 50 * std::pow(0.9, 10), 1e-9);
+    EXPECT_FALSE(p.IsValid());  // the edit made the results stale
 }
 
 }  // namespace
