@@ -55,6 +55,17 @@ private:
 class FakeVariableModel final : public Names::Variables::VariableModel {
 public:
     explicit FakeVariableModel(const Names::INamed& item) : item_(item) {}
+    Names::Variables::Variable* GetVariable() const override { return nullptr; }
+    std::optional<std::string> Description() const override { return std::nullopt; }
+    void SetDescription(std::optional<std::string>) override {}
+    std::optional<std::string> Expression() const override { return std::nullopt; }
+    void SetExpression(std::optional<std::string>) override {}
+    std::optional<std::string> ExpressionAlias() const override { return std::nullopt; }
+    bool ExpressionInitial() const override { return false; }
+    std::shared_ptr<const Data::Table> ExpressionTable() const override { return nullptr; }
+    std::int32_t ConsistencyState() const override { return 0; }
+    std::optional<std::string> ConsistencyIssue() const override { return std::nullopt; }
+    Events::Multicast<Events::EventArgs>& Event(Names::Variables::VariableModelEvent) override { return events_; }
     void WriteModel(::Tarnwell::Xml::XmlWriter& writer) override {
         writer.WriteStartElement("variable");
         writer.WriteAttributeString("name", item_.GetName().Text());
@@ -63,6 +74,7 @@ public:
 
 private:
     const Names::INamed& item_;
+    Events::Multicast<Events::EventArgs> events_;
 };
 
 // A named node (a name label) that stands for a variable model.

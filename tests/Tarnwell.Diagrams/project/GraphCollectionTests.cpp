@@ -5,6 +5,8 @@
 #include "model/actions/Action.h"
 #include "Tarnwell.Diagrams/project/LoggingGraph.h"
 #include "model/variables/TestModel.h"
+#include "model/names/INameTranslator.h"
+#include "model/variables/results/ResultGraph.h"
 #include "model/variables/solutions/Solution.h"
 #include "platform/XmlReader.h"
 
@@ -186,11 +188,16 @@ TEST(ModelGraphTest, AGraphAndItsNamedNodesNeverShareAName) {
     EXPECT_EQ(ErrorOf([] { std::make_shared<Graph>("g")->Subnames(); }), "The modeling diagram is expected");
 }
 
-// A solution over the variable system of a small test model.
+// A solution over the variable system of a small test model; its parts are never made.
 class TestSolution final : public Solutions::Solution {
 public:
-    explicit TestSolution(Names::Variables::VariableSystem& system) : system_(system) {}
+    explicit TestSolution(Names::Variables::VariableSystem& system) : Solution(system.NameSystem()), system_(system) {}
     Names::Variables::VariableSystem& GetVariableSystem() const override { return system_; }
+
+protected:
+    std::unique_ptr<Names::Variables::VariableSystem> CreateVariableSystem() override { return nullptr; }
+    std::unique_ptr<Names::INameTranslator> CreateTranslator(Names::Variables::VariableSystem&) override { return nullptr; }
+    std::unique_ptr<Results::ResultSystem> CreateResultSystem(Names::INameTranslator&) override { return nullptr; }
 
 private:
     Names::Variables::VariableSystem& system_;

@@ -55,7 +55,7 @@ private:
 // Sub-models named "none..." have no computation domain; the others share the root domain.
 class Translator : public Names::INameTranslator {
 public:
-    Translator(Project& project, Lang::Computations::CompSystem& system) : project_(&project), system_(&system) {}
+    Translator(Names::INameSystem& project, Lang::Computations::CompSystem& system) : project_(&project), system_(&system) {}
     Names::INameSystem& Target() const override { return *project_; }
     Lang::Computations::CompSystem& CompSystem() const override { return *system_; }
     Lang::Computations::CompDomain* ToCompDomain(INameDomain& domain) const override {
@@ -65,7 +65,7 @@ public:
     Lang::Computations::CompUnit* ToCompUnit(INamed&, INameDomain*) const override { return nullptr; }
 
 private:
-    Project* project_;
+    Names::INameSystem* project_;
     Lang::Computations::CompSystem* system_;
 };
 
