@@ -6,26 +6,25 @@
 
 namespace Tarnwell::Tasks {
 
-void TaskCollection::OnTaskAdded(ITask& task) {
+namespace {
+
+void Raise(const Events::Multicast<TaskEventArgs>& event, ITask& task) {
     TaskEventArgs e{&task};
-    TaskAdded.Invoke(e);
+    event.Invoke(e);
 }
-void TaskCollection::OnTaskRemoved(ITask& task) {
-    TaskEventArgs e{&task};
-    TaskRemoved.Invoke(e);
+
+void Raise(const Events::Multicast<TaskRangeEventArgs>& event, std::vector<ITask*> tasks) {
+    TaskRangeEventArgs e{std::move(tasks)};
+    event.Invoke(e);
 }
-void TaskCollection::OnTaskPriorityChanged(ITask& task) {
-    TaskEventArgs e{&task};
-    TaskPriorityChanged.Invoke(e);
-}
-void TaskCollection::OnTaskSourceChanged(ITask& task) {
-    TaskEventArgs e{&task};
-    TaskSourceChanged.Invoke(e);
-}
-void TaskCollection::OnTaskTextChanged(ITask& task) {
-    TaskEventArgs e{&task};
-    TaskTextChanged.Invoke(e);
-}
+
+}  // namespace
+
+void TaskCollection::OnTaskAdded(ITask& task) { Raise(TaskAdded, task); }
+void TaskCollection::OnTaskRemoved(ITask& task) { Raise(TaskRemoved, task); }
+void TaskCollection::OnTaskPriorityChanged(ITask& task) { Raise(TaskPriorityChanged, task); }
+void TaskCollection::OnTaskSourceChanged(ITask& task) { Raise(TaskSourceChanged, task); }
+void TaskCollection::OnTaskTextChanged(ITask& task) { Raise(TaskTextChanged, task); }
 
 // --- SubTask ---
 
@@ -153,38 +152,14 @@ void TaskChannel::Resume() {
     if (suspension_-- == 1) OnResumed();
 }
 
-void TaskChannel::OnTaskAdded(ITask& task) {
-    TaskEventArgs e{&task};
-    TaskAdded.Invoke(e);
-}
-void TaskChannel::OnTaskRemoved(ITask& task) {
-    TaskEventArgs e{&task};
-    TaskRemoved.Invoke(e);
-}
-void TaskChannel::OnTasksAdded(std::vector<ITask*> tasks) {
-    TaskRangeEventArgs e{std::move(tasks)};
-    TasksAdded.Invoke(e);
-}
-void TaskChannel::OnTasksRemoved(std::vector<ITask*> tasks) {
-    TaskRangeEventArgs e{std::move(tasks)};
-    TasksRemoved.Invoke(e);
-}
-void TaskChannel::OnTasksUpdated(std::vector<ITask*> tasks) {
-    TaskRangeEventArgs e{std::move(tasks)};
-    TasksUpdated.Invoke(e);
-}
-void TaskChannel::OnTaskPriorityChanged(ITask& task) {
-    TaskEventArgs e{&task};
-    TaskPriorityChanged.Invoke(e);
-}
-void TaskChannel::OnTaskSourceChanged(ITask& task) {
-    TaskEventArgs e{&task};
-    TaskSourceChanged.Invoke(e);
-}
-void TaskChannel::OnTaskTextChanged(ITask& task) {
-    TaskEventArgs e{&task};
-    TaskTextChanged.Invoke(e);
-}
+void TaskChannel::OnTaskAdded(ITask& task) { Raise(TaskAdded, task); }
+void TaskChannel::OnTaskRemoved(ITask& task) { Raise(TaskRemoved, task); }
+void TaskChannel::OnTasksAdded(std::vector<ITask*> tasks) { Raise(TasksAdded, std::move(tasks)); }
+void TaskChannel::OnTasksRemoved(std::vector<ITask*> tasks) { Raise(TasksRemoved, std::move(tasks)); }
+void TaskChannel::OnTasksUpdated(std::vector<ITask*> tasks) { Raise(TasksUpdated, std::move(tasks)); }
+void TaskChannel::OnTaskPriorityChanged(ITask& task) { Raise(TaskPriorityChanged, task); }
+void TaskChannel::OnTaskSourceChanged(ITask& task) { Raise(TaskSourceChanged, task); }
+void TaskChannel::OnTaskTextChanged(ITask& task) { Raise(TaskTextChanged, task); }
 void TaskChannel::OnSuspended() { Suspended.Invoke(Events::EventArgs::Empty()); }
 void TaskChannel::OnResumed() { Resumed.Invoke(Events::EventArgs::Empty()); }
 

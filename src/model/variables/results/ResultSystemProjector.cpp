@@ -126,35 +126,30 @@ void ResultSystemProjector::OnProjectedSimulationChanged(ResultSimulationChangeA
     ProjectedSimulationChanged.Invoke(e);
 }
 
+// The parts of two processes that the projected events compare.
+struct ResultSystemProjector::Parts {
+    ResultTaskChangeArgs task;
+    ResultRunChangeArgs run;
+    ResultStorageChangeArgs storage;
+    explicit Parts(const ResultProcessChangeArgs& e)
+        : task{TaskOf(e.OldProcess), TaskOf(e.NewProcess)},
+          run{RunOf(e.OldProcess), RunOf(e.NewProcess)},
+          storage{StorageOf(e.OldProcess), StorageOf(e.NewProcess)} {}
+};
+
 void ResultSystemProjector::OnProjectedProcessChanging(ResultProcessChangeArgs& e) {
     ProjectedProcessChanging.Invoke(e);
-    if (TaskOf(e.OldProcess) != TaskOf(e.NewProcess)) {
-        ResultTaskChangeArgs a{TaskOf(e.OldProcess), TaskOf(e.NewProcess)};
-        OnProjectedTaskChanging(a);
-    }
-    if (RunOf(e.OldProcess) != RunOf(e.NewProcess)) {
-        ResultRunChangeArgs a{RunOf(e.OldProcess), RunOf(e.NewProcess)};
-        OnProjectedRunChanging(a);
-    }
-    if (StorageOf(e.OldProcess) != StorageOf(e.NewProcess)) {
-        ResultStorageChangeArgs a{StorageOf(e.OldProcess), StorageOf(e.NewProcess)};
-        OnProjectedStorageChanging(a);
-    }
+    Parts p(e);
+    if (p.task.OldTask != p.task.NewTask) OnProjectedTaskChanging(p.task);
+    if (p.run.OldRun != p.run.NewRun) OnProjectedRunChanging(p.run);
+    if (p.storage.OldStorage != p.storage.NewStorage) OnProjectedStorageChanging(p.storage);
 }
 
 void ResultSystemProjector::OnProjectedProcessChanged(ResultProcessChangeArgs& e) {
-    if (StorageOf(e.OldProcess) != StorageOf(e.NewProcess)) {
-        ResultStorageChangeArgs a{StorageOf(e.OldProcess), StorageOf(e.NewProcess)};
-        OnProjectedStorageChanged(a);
-    }
-    if (RunOf(e.OldProcess) != RunOf(e.NewProcess)) {
-        ResultRunChangeArgs a{RunOf(e.OldProcess), RunOf(e.NewProcess)};
-        OnProjectedRunChanged(a);
-    }
-    if (TaskOf(e.OldProcess) != TaskOf(e.NewProcess)) {
-        ResultTaskChangeArgs a{TaskOf(e.OldProcess), TaskOf(e.NewProcess)};
-        OnProjectedTaskChanged(a);
-    }
+    Parts p(e);
+    if (p.storage.OldStorage != p.storage.NewStorage) OnProjectedStorageChanged(p.storage);
+    if (p.run.OldRun != p.run.NewRun) OnProjectedRunChanged(p.run);
+    if (p.task.OldTask != p.task.NewTask) OnProjectedTaskChanged(p.task);
     ProjectedProcessChanged.Invoke(e);
 }
 

@@ -101,6 +101,7 @@ public:
     ResultEvent<ResultStorageEventArgs> ProjectedStorageInitialized;
 
 private:
+    struct Parts;
     ResultSimulation* SimulationOf(ResultDomain* domain) const;
     // The system's graph first, then every domain in collection order.
     template <class F>
