@@ -78,9 +78,13 @@ void ReferenceParameterList::SetParameterEntry(INameSpace* entry) {
     INameSpace* old = entry_;
     entry_ = entry;
     OnParameterEntryChanging(old, entry);
+    SetParameterEntries(entry);
+    OnParameterEntryChanged(old, entry);
+}
+
+void ReferenceParameterList::SetParameterEntries(INameSpace* entry) {
     std::vector<IParameterPtr> items = Items();
     for (const auto& p : items) dynamic_cast<ReferenceParameter&>(*p).SetParameterEntry(entry);
-    OnParameterEntryChanged(old, entry);
 }
 
 std::shared_ptr<ReferenceParameter> ReferenceParameterList::Create(const NamePathPtr& name) {

@@ -56,6 +56,8 @@ protected:
                                                                            INamed* oldTarget, INamed* newTarget);
     virtual std::unique_ptr<ParameterEntryChangeArgs> GetParameterEntryChangeArgs(INameSpace* oldEntry,
                                                                                  INameSpace* newEntry);
+    // Gives every parameter the list's new entry.
+    virtual void SetParameterEntries(INameSpace* entry);
     // The parameter held at index.
     ReferenceParameter& At(int index) const;
 
