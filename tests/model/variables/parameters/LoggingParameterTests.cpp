@@ -12,9 +12,6 @@
 namespace Tarnwell::Names::Parameters::Testing {
 namespace {
 
-using Names::Testing::TestItem;
-using Names::Testing::TestSpace;
-using Names::Testing::Tree;
 using Lines = std::vector<std::string>;
 
 Lines LogOf(const Actions::ActionLogger& log) {
@@ -23,14 +20,7 @@ Lines LogOf(const Actions::ActionLogger& log) {
     return lines;
 }
 
-struct Logged {
-    Tree tree;
-    TestSpace* root = tree.Space("m");
-    TestSpace* s = tree.Space("s", root);
-    TestItem* x = tree.Item("x", s);
-    TestItem* z = tree.Item("z", s);
-    TestSpace* t = tree.Space("t", root);
-    TestItem* tx = tree.Item("x", t);
+struct Logged : TestModel {
     Actions::ActionLogger log;
     std::shared_ptr<LoggingReferenceParameterBuilder> builder = std::make_shared<LoggingReferenceParameterBuilder>(&log);
 

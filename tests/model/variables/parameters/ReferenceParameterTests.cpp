@@ -11,24 +11,11 @@
 namespace Tarnwell::Names::Parameters::Testing {
 namespace {
 
-using Names::Testing::TestItem;
-using Names::Testing::TestSpace;
-using Names::Testing::Tree;
 using Lines = std::vector<std::string>;
 
 std::string Text(const INamed* item) { return item ? item->GetName().ToString() : "none"; }
 
-// Two spaces s and t in m: x and z in s, another x in t. A path of n names is read from the
-// entry's ancestor n - 1 levels up.
-struct Model {
-    Tree tree;
-    TestSpace* root = tree.Space("m");
-    TestSpace* s = tree.Space("s", root);
-    TestItem* x = tree.Item("x", s);
-    TestItem* z = tree.Item("z", s);
-    TestSpace* t = tree.Space("t", root);
-    TestItem* tx = tree.Item("x", t);
-};
+using Model = TestModel;
 
 // Records a reference parameter's own events.
 struct ParameterTrace {

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/TestTree.h"
 #include "model/variables/parameters/IParameter.h"
 
 namespace Tarnwell::Names::Parameters::Testing {
@@ -38,6 +39,18 @@ private:
     bool implicit_;
     Events::Multicast<ParameterRenameArgs> renamed_;
     Events::Lifetime lifetime_;
+};
+
+// Two spaces s and t in m: x and z in s, another x in t. A path of n names is read from the
+// entry's ancestor n - 1 levels up.
+struct TestModel {
+    Names::Testing::Tree tree;
+    Names::Testing::TestSpace* root = tree.Space("m");
+    Names::Testing::TestSpace* s = tree.Space("s", root);
+    Names::Testing::TestItem* x = tree.Item("x", s);
+    Names::Testing::TestItem* z = tree.Item("z", s);
+    Names::Testing::TestSpace* t = tree.Space("t", root);
+    Names::Testing::TestItem* tx = tree.Item("x", t);
 };
 
 inline std::shared_ptr<TestParameter> MakeParameter(std::string_view name, INamed* target = nullptr,
