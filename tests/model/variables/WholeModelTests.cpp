@@ -1,0 +1,85 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "model/variables/UnitModel.h"
+#include "platform/InvalidOperationException.h"
+
+using namespace Tarnwell;
+using namespace Tarnwell::Names;
+using namespace Tarnwell::Names::Variables;
+using namespace Tarnwell::Names::Variables::UnitTesting;
+using ::testing::ElementsAre;
+
+namespace {
+
+TEST(WholeModel, MirrorsTheNameTree) {
+    Model m;
+    TestSpace* d = m.Diagram("D");
+    TestItem* a = m.Item("a", d);
+    TestSpace* nested = m.tree.Space("N", d);
+    TestItem* c = m.Item("c", nested);
+    TestItem* b = m.Item("b", d);
+
+    ASSERT_NE(m.system->RootSpace(), nullptr);
+    EXPECT_EQ(m.system->Spaces().Count(), 3);  // the project, D and N
+    EXPECT_EQ(m.Var(a).Space(), &m.Space(d));
+    EXPECT_EQ(m.Var(b).Space(), &m.Space(d));
+    EXPECT_EQ(m.Var(c).Space(), &m.Space(nested));
+    EXPECT_EQ(m.system->Variables().Item(nested), nullptr);
+    EXPECT_EQ(m.Var(c).ToString(), "D.N.c");
+    // Each active variable owns a unit that its counter keeps alive.
+    EXPECT_EQ(m.Unit(a).Counter(), 1);
+    EXPECT_EQ(m.Unit(a).Name(), "(var)");
+    EXPECT_EQ(m.Unit(a).GetEncodedName(), "D.a");
+
+    a->Rename("z");
+    EXPECT_EQ(m.Var(a).ToString(), "D.z");
+    EXPECT_EQ(m.Unit(a).GetEncodedName(), "D.z");
+    d->Set()->Remove(b);
+    EXPECT_EQ(m.system->Variables().Item(b), nullptr);
+    m.project.Names().Remove(d);
+    d->SetParent(nullptr);
+    EXPECT_EQ(m.system->Spaces().Count(), 1);
+    EXPECT_EQ(m.system->Variables().Count(), 0);
+}
+
+TEST(WholeModel, IncludingOrExcludingAPrincipalIsInvalid) {
+    Model m;
+    TestSpace* d = m.Diagram("D");
+    TestItem* a = m.Item("a", d);
+    Variable& v = m.Var(a);
+    VariableSpace& s = m.Space(d);
+    const std::vector<std::function<void()>> steps = {
+        [&] { v.OnIncluding(); },           [&] { v.OnExcluded(); },
+        [&] { s.OnIncluding(); },           [&] { s.OnExcluding(); },
+        [&] { s.OnVariableIncluding(v); },  [&] { s.OnVariableRangeExcluded({}); },
+        [&] { m.system->OnSpaceIncluding(s); }, [&] { m.system->OnSpaceRangeExcluding({}); },
+    };
+    for (std::size_t i = 0; i < steps.size(); ++i) EXPECT_THROW(steps[i](), InvalidOperationException) << i;
+}
+
+TEST(WholeModel, TheSystemIsResolvedWhenEveryUnitIs) {
+    Model m;
+    TestSpace* d = m.Diagram("D");
+    TestItem* a = m.Item("a", d);
+    TestItem* b = m.Item("b", d);
+    int changes = 0;
+    auto sub = m.system->Subscribe(ElementEvent::ResolvedChanged, [&](ElementEventArgs&) { ++changes; });
+    EXPECT_FALSE(m.system->IsResolved());  // units without expressions
+    m.Let(a, "1");
+    m.Let(b, "a + 1");
+    EXPECT_TRUE(m.system->IsResolved());
+    EXPECT_TRUE(m.Space(d).IsResolved());
+    EXPECT_TRUE(m.Var(b).IsResolved());
+    EXPECT_TRUE(m.Var(b).IsDefined());
+    EXPECT_GT(changes, 0);
+    m.Clear(a);
+    EXPECT_FALSE(m.Var(a).IsDefined());
+    EXPECT_FALSE(m.Var(b).IsResolved());
+    EXPECT_FALSE(m.Space(d).IsResolved());
+    EXPECT_FALSE(m.system->IsResolved());
+}
+
+}  // namespace
