@@ -17,7 +17,10 @@ namespace {
 
 std::string Names(std::span<Variable* const> r) {
     std::string s;
-    for (Variable* v : r) s += (s.empty() ? "" : ",") + v->ToString();
+    for (Variable* v : r) {
+        if (!s.empty()) s += ',';
+        s += v->ToString();
+    }
     return s;
 }
 

@@ -504,23 +504,4 @@ void ResultantDomain::DecCounter() {
     if (ComputableSystem* s = ComputableSystemOf(&System())) s->CompSystem().ForceGC();
 }
 
-// ---- tracers
-
-void ResultantDomain::IncludingTracer::NameTraced(NamePartition&, NameEventArgs& e) { domain_->SubIncluding(*e.Item); }
-void ResultantDomain::IncludingTracer::SubrangeTraced(NamePartition&, SubnameRangeEventArgs& e) {
-    domain_->SubIncludingRange(*e.NameSpace, e.Range);
-}
-void ResultantDomain::IncludeTracer::NameTraced(NamePartition&, NameEventArgs& e) { domain_->SubInclude(*e.Item); }
-void ResultantDomain::IncludeTracer::SubrangeTraced(NamePartition&, SubnameRangeEventArgs& e) {
-    domain_->SubIncludeRange(*e.NameSpace, e.Range);
-}
-void ResultantDomain::ExcludingTracer::NameTraced(NamePartition&, NameEventArgs& e) { domain_->SubExcluding(*e.Item); }
-void ResultantDomain::ExcludingTracer::SubrangeTraced(NamePartition&, SubnameRangeEventArgs& e) {
-    domain_->SubExcludingRange(*e.NameSpace, e.Range);
-}
-void ResultantDomain::ExcludeTracer::NameTraced(NamePartition&, NameEventArgs& e) { domain_->SubExclude(*e.Item); }
-void ResultantDomain::ExcludeTracer::SubrangeTraced(NamePartition&, SubnameRangeEventArgs& e) {
-    domain_->SubExcludeRange(*e.NameSpace, e.Range);
-}
-
 }  // namespace Tarnwell::Names::Variables

@@ -198,46 +198,44 @@ private:
     std::vector<std::function<void()>> unfollow_;
 };
 
-// The four replays of a partition into a domain: each turns a visited name, or a range of
-// subnames, into one phase of including or excluding it.
-class ResultantDomain::IncludingTracer final : public INameTracer {
+// A replay of a partition into a domain: each visited name, or range of subnames, becomes one
+// phase of including or excluding it.
+template <void (ResultantDomain::*Name)(INamed&),
+          void (ResultantDomain::*Range)(INameSpace&, std::span<INamed* const>)>
+class DomainTracer : public INameTracer {
 public:
-    explicit IncludingTracer(ResultantDomain& domain) : domain_(&domain) {}
-    void NameTraced(NamePartition&, NameEventArgs& e) override;
-    void SubrangeTraced(NamePartition&, SubnameRangeEventArgs& e) override;
+    explicit DomainTracer(ResultantDomain& domain) : domain_(&domain) {}
+    void NameTraced(NamePartition&, NameEventArgs& e) override { (domain_->*Name)(*e.Item); }
+    void SubrangeTraced(NamePartition&, SubnameRangeEventArgs& e) override {
+        (domain_->*Range)(*e.NameSpace, e.Range);
+    }
 
 private:
     ResultantDomain* domain_;
 };
 
-class ResultantDomain::IncludeTracer final : public INameTracer {
+class ResultantDomain::IncludingTracer final
+    : public DomainTracer<&ResultantDomain::SubIncluding, &ResultantDomain::SubIncludingRange> {
 public:
-    explicit IncludeTracer(ResultantDomain& domain) : domain_(&domain) {}
-    void NameTraced(NamePartition&, NameEventArgs& e) override;
-    void SubrangeTraced(NamePartition&, SubnameRangeEventArgs& e) override;
-
-private:
-    ResultantDomain* domain_;
+    using DomainTracer::DomainTracer;
 };
 
-class ResultantDomain::ExcludingTracer final : public INameTracer {
+class ResultantDomain::IncludeTracer final
+    : public DomainTracer<&ResultantDomain::SubInclude, &ResultantDomain::SubIncludeRange> {
 public:
-    explicit ExcludingTracer(ResultantDomain& domain) : domain_(&domain) {}
-    void NameTraced(NamePartition&, NameEventArgs& e) override;
-    void SubrangeTraced(NamePartition&, SubnameRangeEventArgs& e) override;
-
-private:
-    ResultantDomain* domain_;
+    using DomainTracer::DomainTracer;
 };
 
-class ResultantDomain::ExcludeTracer final : public INameTracer {
+class ResultantDomain::ExcludingTracer final
+    : public DomainTracer<&ResultantDomain::SubExcluding, &ResultantDomain::SubExcludingRange> {
 public:
-    explicit ExcludeTracer(ResultantDomain& domain) : domain_(&domain) {}
-    void NameTraced(NamePartition&, NameEventArgs& e) override;
-    void SubrangeTraced(NamePartition&, SubnameRangeEventArgs& e) override;
+    using DomainTracer::DomainTracer;
+};
 
-private:
-    ResultantDomain* domain_;
+class ResultantDomain::ExcludeTracer final
+    : public DomainTracer<&ResultantDomain::SubExclude, &ResultantDomain::SubExcludeRange> {
+public:
+    using DomainTracer::DomainTracer;
 };
 
 }  // namespace Tarnwell::Names::Variables
