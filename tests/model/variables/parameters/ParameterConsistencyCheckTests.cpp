@@ -25,7 +25,10 @@ struct CheckCase {
 class ConsistencyFixture {
 public:
     TestModel m;
-    INamed* Target(char digit) const { return digit == '2' ? m.z : m.x; }
+    INamed* Target(char digit) const {
+        if (digit == '2') return m.z;
+        return m.x;
+    }
     std::shared_ptr<TestParameter> Make(const std::string& text) const {
         std::string name = text;
         bool implicit = false;
