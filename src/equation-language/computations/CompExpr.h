@@ -10,14 +10,13 @@ namespace Tarnwell::Lang::Computations {
 class CompExpr;
 using CompExprPtr = std::shared_ptr<const CompExpr>;
 
-// The source generator's output for one unit; defined by the generator.
-class CompCodeBuilder;
+class CompExprVisitor;
 
 // A unit's expression: what the unit depends on, its signal and parameter, its translation and
 // the term it stands for. Expressions are immutable once built and name units by raw pointer.
-class CompExpr : public CompEvaluable, public std::enable_shared_from_this<CompExpr> {
+class CompExpr : public std::enable_shared_from_this<CompExpr> {
 public:
-    ~CompExpr() override = default;
+    virtual ~CompExpr() = default;
 
     // The resolved expression of initialUnit, made from this resolved expression; it adds the
     // initial unit's inputs.
@@ -31,12 +30,8 @@ public:
     // it is the initial of (false).
     virtual bool HasInitialReTranslation(const CompTranslationMap& env) const;
     virtual CompTermPtr ToTerm() const = 0;
-    // The source generator's statements for the unit; empty until the generator exists.
-    virtual void AddDeclaratorTo(CompCodeBuilder&, CompUnit&) const {}
-    virtual void AddInitiatorTo(CompCodeBuilder&, CompUnit&) const {}
-    virtual void AddIteratorTo(CompCodeBuilder&, CompUnit&) const {}
-    virtual void AddCorrectorTo(CompCodeBuilder&, CompUnit&) const {}
-    virtual void AddValidatorTo(CompCodeBuilder&, CompUnit&) const {}
+    // Calls the visitor's case for the expression's own class (the source generator's hooks).
+    virtual void Accept(CompExprVisitor& visitor) const = 0;
     virtual std::string ToString() const = 0;
 
     CompExprPtr Self() const { return shared_from_this(); }

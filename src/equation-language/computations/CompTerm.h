@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "CompEvaluable.h"
 #include "Tarnwell.Lang.Translations/ITranslator.h"
 #include "types/CompParameter.h"
 #include "types/CompSignal.h"
@@ -17,6 +16,7 @@
 namespace Tarnwell::Lang::Computations {
 
 class CompUnit;
+class CompTermVisitor;
 class CompTerm;
 using CompTermPtr = std::shared_ptr<const CompTerm>;
 // The translation map of a run, as unit expressions see it (translation/CompTranslationMap.h).
@@ -33,9 +33,9 @@ CompTranslation LazyEntry(const CompTranslationMap& env, const CompUnit& unit);
 // A typed term of the equation language: an immutable value compared by identity. It resolves
 // against the unit that holds it, gives its initial form, its signal and parameter, and its
 // translation. Terms are held as shared_ptr<const CompTerm>.
-class CompTerm : public CompEvaluable, public std::enable_shared_from_this<CompTerm> {
+class CompTerm : public std::enable_shared_from_this<CompTerm> {
 public:
-    ~CompTerm() override = default;
+    virtual ~CompTerm() = default;
 
     // The term's form for the start of a run inside unit; it adds the inputs it reads to unit.
     virtual CompTermPtr GetInitial(CompUnit& unit) const = 0;
@@ -53,6 +53,8 @@ public:
     virtual CompTermPtr Lift2(const std::function<CompTermPtr(const CompTermPtr&, const CompTermPtr&)>& f,
                               const CompTermPtr& y) const;
     virtual std::string ToString() const = 0;
+    // Calls the visitor's case for the term's own class (the source generator's evaluators).
+    virtual void Accept(CompTermVisitor& visitor) const = 0;
 
     CompTermPtr Self() const { return shared_from_this(); }
 

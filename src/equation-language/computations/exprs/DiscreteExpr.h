@@ -1,11 +1,13 @@
 #pragma once
 #include "TermExpr.h"
+#include "equation-language/computations/CompVisitor.h"
 
 namespace Tarnwell::Lang::Computations::Exprs {
 
 // A term evaluated only at the integration grid points.
 class DiscreteExpr final : public TermExpr {
 public:
+    TARNWELL_LANG_ACCEPT_EXPR
     using TermExpr::TermExpr;
     static std::shared_ptr<const DiscreteExpr> Make(CompUnit* unit, CompTermPtr term) {
         return std::make_shared<const DiscreteExpr>(unit, std::move(term));

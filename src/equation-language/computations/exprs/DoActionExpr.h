@@ -1,11 +1,13 @@
 #pragma once
 #include "ComputationExpr.h"
+#include "equation-language/computations/CompVisitor.h"
 
 namespace Tarnwell::Lang::Computations::Exprs {
 
 // An action to perform once per run, for example the processing of transacts by a chain.
 class DoActionExpr final : public BoundTermExpr {
 public:
+    TARNWELL_LANG_ACCEPT_EXPR
     DoActionExpr(CompUnit* unit, CompTermPtr term) : BoundTermExpr(unit, std::move(term)) {}
     static std::shared_ptr<const DoActionExpr> Make(CompUnit* unit, CompTermPtr term) {
         return std::make_shared<const DoActionExpr>(unit, std::move(term));

@@ -1,5 +1,6 @@
 #pragma once
 #include "PrecompiledExpr.h"
+#include "equation-language/computations/CompVisitor.h"
 
 namespace Tarnwell::Lang::Computations::Exprs {
 
@@ -7,6 +8,7 @@ namespace Tarnwell::Lang::Computations::Exprs {
 // initial form of e.
 class InitExpr final : public PrecompiledExpr {
 public:
+    TARNWELL_LANG_ACCEPT_EXPR
     explicit InitExpr(CompExprPtr expr) : expr_(std::move(expr)) {}
 
     const CompExprPtr& Expr() const { return expr_; }

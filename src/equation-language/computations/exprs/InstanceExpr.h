@@ -1,11 +1,13 @@
 #pragma once
 #include "ReferenceExpr.h"
+#include "equation-language/computations/CompVisitor.h"
 
 namespace Tarnwell::Lang::Computations::Exprs {
 
 // The expression of a unit that stands for another variable's unit and takes its value.
 class InstanceExpr final : public TargetExpr {
 public:
+    TARNWELL_LANG_ACCEPT_EXPR
     InstanceExpr(CompUnit& target, CompExprPtr startExpr) : TargetExpr(target, std::move(startExpr)) {}
     static std::shared_ptr<const InstanceExpr> Make(CompUnit& target, CompExprPtr startExpr = nullptr) {
         return std::make_shared<const InstanceExpr>(target, std::move(startExpr));

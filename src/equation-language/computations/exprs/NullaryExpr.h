@@ -1,6 +1,7 @@
 #pragma once
 #include "ComputationExpr.h"
 #include "Simulation.Quendel/Computation.h"
+#include "equation-language/computations/CompVisitor.h"
 
 namespace Tarnwell::Lang::Computations::Exprs {
 
@@ -10,6 +11,7 @@ namespace Tarnwell::Lang::Computations::Exprs {
 template <typename Kind>
 class NullaryExpr final : public ComputationExpr {
 public:
+    TARNWELL_LANG_ACCEPT_EXPR
     explicit NullaryExpr(CompUnit* unit) : unit_(unit) {}
     static std::shared_ptr<const NullaryExpr> Make(CompUnit* unit = nullptr) {
         return std::make_shared<const NullaryExpr>(unit);

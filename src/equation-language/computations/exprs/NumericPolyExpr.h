@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ComputationExpr.h"
+#include "equation-language/computations/CompVisitor.h"
 
 namespace Tarnwell::Lang::Computations::Exprs {
 
@@ -10,6 +11,7 @@ namespace Tarnwell::Lang::Computations::Exprs {
 // never empty.
 class NumericPolyExpr final : public ComputationExpr {
 public:
+    TARNWELL_LANG_ACCEPT_EXPR
     // std::invalid_argument when arguments is empty.
     NumericPolyExpr(CompUnit* unit, std::int32_t op, std::vector<CompTermPtr> arguments);
     static std::shared_ptr<const NumericPolyExpr> Make(CompUnit* unit, std::int32_t op, std::vector<CompTermPtr> arguments) {

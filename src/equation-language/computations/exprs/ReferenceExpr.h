@@ -1,5 +1,6 @@
 #pragma once
 #include "ComputationExpr.h"
+#include "equation-language/computations/CompVisitor.h"
 
 namespace Tarnwell::Lang::Computations::Exprs {
 
@@ -37,6 +38,7 @@ private:
 // values are made with it.
 class ReferenceExpr : public TargetExpr {
 public:
+    TARNWELL_LANG_ACCEPT_EXPR
     ReferenceExpr(CompUnit& target, CompExprPtr startExpr) : TargetExpr(target, std::move(startExpr)) {}
     static std::shared_ptr<const ReferenceExpr> Make(CompUnit& target, CompExprPtr startExpr = nullptr) {
         return std::make_shared<const ReferenceExpr>(target, std::move(startExpr));

@@ -1,5 +1,6 @@
 #pragma once
 #include "ComputationExpr.h"
+#include "equation-language/computations/CompVisitor.h"
 
 namespace Tarnwell::Lang::Computations {
 class CompSpace;
@@ -11,6 +12,7 @@ namespace Tarnwell::Lang::Computations::Exprs {
 // nearest space that publishes results (none in a raw expression and in the initial form).
 class ResultExpr final : public BoundTermExpr {
 public:
+    TARNWELL_LANG_ACCEPT_EXPR
     ResultExpr(CompUnit* unit, CompTermPtr term, CompSpace* resultSpace)
         : BoundTermExpr(unit, std::move(term)), resultSpace_(resultSpace) {}
     static std::shared_ptr<const ResultExpr> Make(CompUnit* unit, CompTermPtr term, CompSpace* resultSpace = nullptr) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "ComputationExpr.h"
+#include "equation-language/computations/CompVisitor.h"
 
 namespace Tarnwell::Lang::Computations::Exprs {
 
@@ -7,6 +8,7 @@ namespace Tarnwell::Lang::Computations::Exprs {
 // (none in a raw expression). It resolves to a constant expression on a unit of level Constant.
 class TermExpr : public BoundTermExpr {
 public:
+    TARNWELL_LANG_ACCEPT_EXPR
     TermExpr(CompUnit* unit, CompTermPtr term) : BoundTermExpr(unit, std::move(term)) {}
     static std::shared_ptr<const TermExpr> Make(CompUnit* unit, CompTermPtr term) {
         return std::make_shared<const TermExpr>(unit, std::move(term));

@@ -3,17 +3,21 @@
 #include <memory>
 
 #include "ArrayDescriptor.h"
+#include "equation-language/computations/CompVisitor.h"
 #include "equation-language/computations/exprs/ComputationExpr.h"
 #include "equation-language/computations/types/CompType.h"
 
 namespace Tarnwell::Lang::Computations::Exprs {
+
+class ArrayIndexExpr;
 
 // The expression of an array's "(result)" unit: the element gathered over every index value.
 // Its array type is cached (filled on the editing thread) and rebuilt when the element type
 // changes.
 class ArrayExpr final : public ComputationExpr {
 public:
-    class Index;
+    TARNWELL_LANG_ACCEPT_EXPR
+    using Index = ArrayIndexExpr;
 
     explicit ArrayExpr(std::shared_ptr<const Descriptors::ArrayDescriptor> descriptor)
         : descriptor_(std::move(descriptor)) {}
@@ -39,13 +43,15 @@ private:
 };
 
 // The expression of an index unit: the index over the range of its dimension.
-class ArrayExpr::Index final : public ComputationExpr {
+class ArrayIndexExpr final : public ComputationExpr {
 public:
-    Index(std::shared_ptr<const Descriptors::ArrayDescriptor> descriptor, CompTermPtr term, std::int32_t position)
+    TARNWELL_LANG_ACCEPT_EXPR
+    ArrayIndexExpr(std::shared_ptr<const Descriptors::ArrayDescriptor> descriptor, CompTermPtr term,
+                   std::int32_t position)
         : descriptor_(std::move(descriptor)), term_(std::move(term)), position_(position) {}
-    static std::shared_ptr<const Index> Make(std::shared_ptr<const Descriptors::ArrayDescriptor> d, CompTermPtr term,
-                                             std::int32_t position) {
-        return std::make_shared<const Index>(std::move(d), std::move(term), position);
+    static std::shared_ptr<const ArrayIndexExpr> Make(std::shared_ptr<const Descriptors::ArrayDescriptor> d,
+                                                      CompTermPtr term, std::int32_t position) {
+        return std::make_shared<const ArrayIndexExpr>(std::move(d), std::move(term), position);
     }
 
     const CompTermPtr& Term() const { return term_; }
@@ -70,10 +76,3 @@ private:
 };
 
 }  // namespace Tarnwell::Lang::Computations::Exprs
-
-namespace Tarnwell::Lang::Computations {
-
-// The source generator's evaluator of a range's bounds; reserved until the generator defines it.
-class RangeEvaluator : public CompEvaluator {};
-
-}  // namespace Tarnwell::Lang::Computations

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "RangeDescriptor.h"
+#include "equation-language/computations/CompVisitor.h"
 #include "equation-language/computations/exprs/ComputationExpr.h"
 #include "equation-language/computations/types/CompType.h"
 
@@ -11,6 +12,7 @@ namespace Tarnwell::Lang::Computations::Exprs {
 // a range type of its own.
 class RangeExpr final : public ComputationExpr {
 public:
+    TARNWELL_LANG_ACCEPT_EXPR
     RangeExpr(std::shared_ptr<const Descriptors::RangeDescriptor> descriptor)
         : descriptor_(std::move(descriptor)), type_(std::make_shared<const Types::RangeType>(false)) {}
     static std::shared_ptr<const RangeExpr> Make(std::shared_ptr<const Descriptors::RangeDescriptor> d) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "equation-language/computations/CompVisitor.h"
 #include "equation-language/computations/exprs/ComputationExpr.h"
 #include "equation-language/computations/terms/arrays/VectorTerm.h"
 
@@ -9,6 +10,7 @@ namespace Tarnwell::Lang::Computations::Exprs {
 // The expression of a vector literal's hidden unit: the vector term's own operations.
 class VectorExpr final : public ComputationExpr {
 public:
+    TARNWELL_LANG_ACCEPT_EXPR
     VectorExpr(CompUnit* unit, std::shared_ptr<const Terms::VectorTerm> term) : unit_(unit), term_(std::move(term)) {}
     static std::shared_ptr<const VectorExpr> Make(CompUnit* unit, std::shared_ptr<const Terms::VectorTerm> term) {
         return std::make_shared<const VectorExpr>(unit, std::move(term));

@@ -1,5 +1,6 @@
 #pragma once
 #include "BlockFamily.h"
+#include "equation-language/computations/CompVisitor.h"
 #include "equation-language/computations/exprs/ComputationExpr.h"
 
 namespace Tarnwell::Lang::Computations::Exprs {
@@ -11,6 +12,7 @@ namespace Tarnwell::Lang::Computations::Exprs {
 template <typename K>
 class BlockExprT final : public ComputationExpr {
 public:
+    TARNWELL_LANG_ACCEPT_EXPR
     using Operands = typename K::Operands;
 
     BlockExprT(CompUnit* unit, Operands operands, std::string attribute)

@@ -1,4 +1,5 @@
 #pragma once
+#include "equation-language/computations/CompVisitor.h"
 #include "equation-language/computations/exprs/ComputationExpr.h"
 
 namespace Tarnwell::Lang::Computations::Exprs {
@@ -37,6 +38,7 @@ private:
 // Block.split(n, chain) on its value unit: Count, BlockUnit, EntityUnit.
 class SplitBlockExpr final : public ChainUnitExpr {
 public:
+    TARNWELL_LANG_ACCEPT_EXPR
     using Entity = ChainEntityExpr<SplitBlockExpr>;
 
     SplitBlockExpr(CompUnit& unit, CompTermPtr count, CompUnit& blockUnit, CompUnit& entityUnit)
@@ -62,6 +64,7 @@ private:
 // Block.transfer (chain) on its value unit: BlockUnit, EntityUnit.
 class TransferBlockExpr final : public ChainUnitExpr {
 public:
+    TARNWELL_LANG_ACCEPT_EXPR
     using Entity = ChainEntityExpr<TransferBlockExpr>;
 
     TransferBlockExpr(CompUnit& unit, CompUnit& blockUnit, CompUnit& entityUnit)
@@ -83,6 +86,7 @@ public:
 template <typename Owner>
 class ChainEntityExpr final : public ComputationExpr {
 public:
+    TARNWELL_LANG_ACCEPT_EXPR
     explicit ChainEntityExpr(std::shared_ptr<const Owner> owner) : owner_(std::move(owner)) {}
     static std::shared_ptr<const ChainEntityExpr> Make(std::shared_ptr<const Owner> owner) {
         return std::make_shared<const ChainEntityExpr>(std::move(owner));

@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include "RandomFamily.h"
+#include "equation-language/computations/CompVisitor.h"
 #include "equation-language/computations/exprs/ComputationExpr.h"
 
 namespace Tarnwell::Lang::Computations::Exprs {
@@ -35,6 +36,7 @@ using RandomExprBase = std::conditional_t<
 template <typename D, RandomForm F>
 class RandomExprT final : public RandomExprBase<F> {
 public:
+    TARNWELL_LANG_ACCEPT_EXPR
     using Arguments = std::array<CompTermPtr, D::Arity>;
 
     RandomExprT(CompUnit* unit, Arguments args) : unit_(unit), args_(std::move(args)) {}

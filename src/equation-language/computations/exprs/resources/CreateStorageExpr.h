@@ -1,4 +1,5 @@
 #pragma once
+#include "equation-language/computations/CompVisitor.h"
 #include "equation-language/computations/exprs/ComputationExpr.h"
 
 namespace Tarnwell::Lang::Computations::Exprs {
@@ -7,6 +8,7 @@ namespace Tarnwell::Lang::Computations::Exprs {
 // its unit's entry of the run, so the storage and every other reader agree on one value.
 class CreateStorageExpr final : public ComputationExpr {
 public:
+    TARNWELL_LANG_ACCEPT_EXPR
     CreateStorageExpr(CompUnit* unit, CompUnit& capacity) : unit_(unit), capacity_(&capacity) {}
     static std::shared_ptr<const CreateStorageExpr> Make(CompUnit* unit, CompUnit& capacity) {
         return std::make_shared<const CreateStorageExpr>(unit, capacity);

@@ -1,5 +1,6 @@
 #pragma once
 #include "ResourceStatistics.h"
+#include "equation-language/computations/CompVisitor.h"
 #include "equation-language/computations/exprs/ComputationExpr.h"
 
 namespace Tarnwell::Lang::Computations::Exprs {
@@ -10,6 +11,7 @@ namespace Tarnwell::Lang::Computations::Exprs {
 template <ResourceStatistic Q>
 class ResourceStatisticExprT final : public ComputationExpr {
 public:
+    TARNWELL_LANG_ACCEPT_EXPR
     ResourceStatisticExprT(CompUnit* unit, CompTermPtr entity) : unit_(unit), entity_(std::move(entity)) {}
     static std::shared_ptr<const ResourceStatisticExprT> Make(CompUnit* unit, CompTermPtr entity) {
         return std::make_shared<const ResourceStatisticExprT>(unit, std::move(entity));

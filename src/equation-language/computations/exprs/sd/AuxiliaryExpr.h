@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "UnevaluableExpr.h"
+#include "equation-language/computations/CompVisitor.h"
 
 namespace Tarnwell::Lang::Computations::Exprs {
 
@@ -14,6 +15,7 @@ struct EntityRole;
 template <typename O, typename Role>
 class AuxiliaryExpr final : public UnevaluableExpr {
 public:
+    TARNWELL_LANG_ACCEPT_EXPR
     explicit AuxiliaryExpr(std::shared_ptr<const O> owner) : owner_(std::move(owner)) {}
     static std::shared_ptr<const AuxiliaryExpr> Make(std::shared_ptr<const O> owner) {
         return std::make_shared<const AuxiliaryExpr>(std::move(owner));

@@ -3,6 +3,7 @@
 
 #include "AuxiliaryExpr.h"
 #include "SdValueExpr.h"
+#include "equation-language/computations/CompVisitor.h"
 
 namespace Tarnwell::Lang::Computations::Exprs {
 
@@ -30,6 +31,7 @@ protected:
 // An exponential delay of order N: the delay time is read when the delay is made, the input lazily.
 class DelayNExpr final : public DelayedValueExpr {
 public:
+    TARNWELL_LANG_ACCEPT_EXPR
     // "(synch)" depends on the value, the input, the delay time and the entity; "(entity)" on the
     // initial value and the delay time.
     using Synch = AuxiliaryExpr<DelayNExpr, SynchRole>;

@@ -1,6 +1,7 @@
 #pragma once
 #include "AuxiliaryExpr.h"
 #include "SdValueExpr.h"
+#include "equation-language/computations/CompVisitor.h"
 
 namespace Tarnwell::Lang::Computations::Exprs {
 
@@ -8,6 +9,7 @@ namespace Tarnwell::Lang::Computations::Exprs {
 // the integral is allowed, from the initial value.
 class IntegExpr final : public SdValueExpr {
 public:
+    TARNWELL_LANG_ACCEPT_EXPR
     // The "(synch)" unit depends on the derivative, the value and the entity; the "(entity)" unit on
     // the initial value.
     using Synch = AuxiliaryExpr<IntegExpr, SynchRole>;

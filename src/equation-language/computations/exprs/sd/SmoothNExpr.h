@@ -1,11 +1,13 @@
 #pragma once
 #include "DelayNExpr.h"
+#include "equation-language/computations/CompVisitor.h"
 
 namespace Tarnwell::Lang::Computations::Exprs {
 
 // Exponential smoothing of order N: both the input and the smoothing time are read lazily.
 class SmoothNExpr final : public DelayedValueExpr {
 public:
+    TARNWELL_LANG_ACCEPT_EXPR
     // "(synch)" depends on the value, the input, the smoothing time and the entity; "(entity)" on
     // the initial value.
     using Synch = AuxiliaryExpr<SmoothNExpr, SynchRole>;

@@ -1,5 +1,6 @@
 #pragma once
 #include "TransformDescriptor.h"
+#include "equation-language/computations/CompVisitor.h"
 #include "equation-language/computations/exprs/ReferenceExpr.h"
 
 namespace Tarnwell::Lang::Computations::Exprs {
@@ -8,6 +9,7 @@ namespace Tarnwell::Lang::Computations::Exprs {
 // the argument as the result's child.
 class TransformExpr final : public ReferenceExpr {
 public:
+    TARNWELL_LANG_ACCEPT_EXPR
     TransformExpr(CompUnit& recipient, std::shared_ptr<const Descriptors::TransformDescriptor> descriptor)
         : ReferenceExpr(recipient, nullptr), descriptor_(std::move(descriptor)) {}
     static std::shared_ptr<const TransformExpr> Make(CompUnit& recipient,

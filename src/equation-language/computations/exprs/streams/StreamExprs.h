@@ -1,4 +1,5 @@
 #pragma once
+#include "equation-language/computations/CompVisitor.h"
 #include "equation-language/computations/exprs/ComputationExpr.h"
 
 namespace Tarnwell::Lang::Computations::Exprs {
@@ -6,6 +7,7 @@ namespace Tarnwell::Lang::Computations::Exprs {
 // The stream without arrivals: the value of every stream at the start of a run.
 class EmptyStreamExpr final : public ComputationExpr {
 public:
+    TARNWELL_LANG_ACCEPT_EXPR
     explicit EmptyStreamExpr(CompUnit* unit) : unit_(unit) {}
     static std::shared_ptr<const EmptyStreamExpr> Make(CompUnit* unit = nullptr) {
         return std::make_shared<const EmptyStreamExpr>(unit);
@@ -26,6 +28,7 @@ private:
 // The first Count arrivals of the stream Source.
 class TakeStreamExpr final : public ComputationExpr {
 public:
+    TARNWELL_LANG_ACCEPT_EXPR
     TakeStreamExpr(CompUnit* unit, CompTermPtr source, CompTermPtr count)
         : unit_(unit), source_(std::move(source)), count_(std::move(count)) {}
     static std::shared_ptr<const TakeStreamExpr> Make(CompUnit* unit, CompTermPtr source, CompTermPtr count) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "equation-language/computations/CompVisitor.h"
 #include "equation-language/computations/exprs/ComputationExpr.h"
 
 namespace Tarnwell::Lang::Computations::Terms {
@@ -13,6 +14,7 @@ namespace Tarnwell::Lang::Computations::Exprs {
 // the term's.
 class TableExpr final : public ComputationExpr {
 public:
+    TARNWELL_LANG_ACCEPT_EXPR
     TableExpr(CompUnit* unit, std::shared_ptr<const Terms::TableTerm> term) : unit_(unit), term_(std::move(term)) {}
     static std::shared_ptr<const TableExpr> Make(CompUnit* unit, std::shared_ptr<const Terms::TableTerm> term) {
         return std::make_shared<const TableExpr>(unit, std::move(term));

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "equation-language/computations/CompVisitor.h"
 #include "equation-language/computations/terms/base/PrecompiledTerm.h"
 
 namespace Tarnwell::Lang::Computations::Terms {
@@ -10,6 +11,7 @@ namespace Tarnwell::Lang::Computations::Terms {
 // spaces and stands for a reference to the array's "(result)" unit.
 class ArrayTerm final : public PrecompiledTerm {
 public:
+    TARNWELL_LANG_ACCEPT_TERM
     ArrayTerm(Key, CompTermPtr element, std::vector<CompTermPtr> ranges, std::vector<std::string> names)
         : element_(std::move(element)), ranges_(std::move(ranges)), names_(std::move(names)) {}
     static std::shared_ptr<const ArrayTerm> Make(CompTermPtr element, std::vector<CompTermPtr> ranges,

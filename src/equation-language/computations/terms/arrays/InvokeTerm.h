@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 
+#include "equation-language/computations/CompVisitor.h"
 #include "equation-language/computations/terms/base/Expansion.h"
 #include "equation-language/computations/terms/base/PrecompiledTerm.h"
 
@@ -10,6 +11,7 @@ namespace Tarnwell::Lang::Computations::Terms {
 // "(result)": an array lifts a scalar operation over another value this way.
 class InvokeTerm final : public PrecompiledTerm {
 public:
+    TARNWELL_LANG_ACCEPT_TERM
     using Body = std::function<CompTermPtr(const CompTermPtr&)>;
 
     InvokeTerm(Key, Body body, CompTermPtr argument) : body_(std::move(body)), argument_(std::move(argument)) {}

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "equation-language/computations/CompVisitor.h"
 #include "equation-language/computations/terms/base/ComputationTerm.h"
 
 namespace Tarnwell::Lang::Computations::Terms {
@@ -10,6 +11,7 @@ namespace Tarnwell::Lang::Computations::Terms {
 // "length (x, d)" and the like, of dimension d counted from 0.
 class RangePropertyTerm final : public ComputationTerm {
 public:
+    TARNWELL_LANG_ACCEPT_TERM
     RangePropertyTerm(Key, CompTermPtr argument, std::int32_t code, std::optional<std::int32_t> dimension)
         : argument_(std::move(argument)), code_(code), dimension_(dimension) {}
     static std::shared_ptr<const RangePropertyTerm> Make(CompTermPtr argument, std::int32_t code) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "equation-language/computations/CompVisitor.h"
 #include "equation-language/computations/terms/base/PrecompiledTerm.h"
 
 namespace Tarnwell::Lang::Computations::Terms {
@@ -7,6 +8,7 @@ namespace Tarnwell::Lang::Computations::Terms {
 // range's "(result)" unit.
 class RangeTerm final : public PrecompiledTerm {
 public:
+    TARNWELL_LANG_ACCEPT_TERM
     RangeTerm(Key, CompTermPtr low, CompTermPtr high) : low_(std::move(low)), high_(std::move(high)) {}
     static std::shared_ptr<const RangeTerm> Make(CompTermPtr low, CompTermPtr high) {
         return New<RangeTerm>(std::move(low), std::move(high));

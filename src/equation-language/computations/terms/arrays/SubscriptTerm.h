@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "equation-language/computations/CompVisitor.h"
 #include "equation-language/computations/terms/base/ComputationTerm.h"
 
 namespace Tarnwell::Lang::Computations::Terms {
@@ -8,6 +9,7 @@ namespace Tarnwell::Lang::Computations::Terms {
 // An element of an array: "a [i, j]", one index per dimension.
 class SubscriptTerm final : public ComputationTerm {
 public:
+    TARNWELL_LANG_ACCEPT_TERM
     SubscriptTerm(Key, CompTermPtr array, std::vector<CompTermPtr> indexes)
         : array_(std::move(array)), indexes_(std::move(indexes)) {}
     static std::shared_ptr<const SubscriptTerm> Make(CompTermPtr array, std::vector<CompTermPtr> indexes) {

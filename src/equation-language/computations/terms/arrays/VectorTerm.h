@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "equation-language/computations/CompVisitor.h"
 #include "equation-language/computations/terms/base/ComputationTerm.h"
 #include "equation-language/computations/terms/base/Expansion.h"
 #include "equation-language/computations/terms/base/PrecompiledTerm.h"
@@ -19,6 +20,7 @@ class VectorTerm;
 // unit (vect-N).(value) that holds the vector.
 class VectorProtoTerm final : public PrecompiledTerm {
 public:
+    TARNWELL_LANG_ACCEPT_TERM
     VectorProtoTerm(Key, std::vector<CompTermPtr> items) : items_(std::move(items)) {}
     static std::shared_ptr<const VectorProtoTerm> Make(std::vector<CompTermPtr> items) {
         return New<VectorProtoTerm>(std::move(items));
@@ -41,6 +43,7 @@ private:
 // indexed from 0. Its shape, index and type are cached on the editing thread, before any run.
 class VectorTerm final : public ComputationTerm {
 public:
+    TARNWELL_LANG_ACCEPT_TERM
     VectorTerm(Key, CompUnit* unit, std::vector<CompTermPtr> items);
     ~VectorTerm() override;
     static std::shared_ptr<const VectorTerm> Make(CompUnit* unit, std::vector<CompTermPtr> items) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "ComputationTerm.h"
+#include "equation-language/computations/CompVisitor.h"
 
 namespace Tarnwell::Lang::Computations::Terms {
 
@@ -7,6 +8,7 @@ namespace Tarnwell::Lang::Computations::Terms {
 // the unit that holds it becomes ill-typed instead of failing.
 class ErrorMessageTerm final : public ComputationTerm {
 public:
+    TARNWELL_LANG_ACCEPT_TERM
     ErrorMessageTerm(Key, std::string message) : message_(std::move(message)) {}
     static std::shared_ptr<const ErrorMessageTerm> Make(std::string message) {
         return New<ErrorMessageTerm>(std::move(message));

@@ -1,5 +1,6 @@
 #pragma once
 #include "UnitTerm.h"
+#include "equation-language/computations/CompVisitor.h"
 
 namespace Tarnwell::Lang::Computations::Terms {
 
@@ -7,6 +8,7 @@ namespace Tarnwell::Lang::Computations::Terms {
 // stands for the referenced unit's resolved term, taken once and kept (the foreign term).
 class ReferenceTerm final : public UnitTerm {
 public:
+    TARNWELL_LANG_ACCEPT_TERM
     ReferenceTerm(Key, CompUnit& unit) : UnitTerm(unit) {}
     static std::shared_ptr<const ReferenceTerm> Make(CompUnit& unit) { return New<ReferenceTerm>(unit); }
 

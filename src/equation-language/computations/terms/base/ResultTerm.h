@@ -1,5 +1,6 @@
 #pragma once
 #include "Expansion.h"
+#include "equation-language/computations/CompVisitor.h"
 #include "equation-language/computations/terms/base/PrecompiledTerm.h"
 
 namespace Tarnwell::Lang::Computations::Terms {
@@ -8,6 +9,7 @@ namespace Tarnwell::Lang::Computations::Terms {
 // result expression evaluates the term.
 class ResultTerm final : public PrecompiledTerm {
 public:
+    TARNWELL_LANG_ACCEPT_TERM
     ResultTerm(Key, CompTermPtr term) : term_(std::move(term)) {}
     static std::shared_ptr<const ResultTerm> Make(CompTermPtr term) { return New<ResultTerm>(std::move(term)); }
 

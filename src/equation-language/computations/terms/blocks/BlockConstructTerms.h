@@ -1,4 +1,5 @@
 #pragma once
+#include "equation-language/computations/CompVisitor.h"
 #include "equation-language/computations/exprs/blocks/BlockFamily.h"
 #include "equation-language/computations/terms/base/PrecompiledTerm.h"
 
@@ -12,6 +13,7 @@ namespace Tarnwell::Lang::Computations::Terms {
 template <typename K>
 class BlockTermT final : public PrecompiledTerm {
 public:
+    TARNWELL_LANG_ACCEPT_TERM
     using Operands = typename K::Operands;
 
     BlockTermT(Key, Operands operands, std::string attribute)

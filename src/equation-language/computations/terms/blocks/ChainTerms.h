@@ -1,4 +1,5 @@
 #pragma once
+#include "equation-language/computations/CompVisitor.h"
 #include "equation-language/computations/terms/base/ComputationTerm.h"
 
 namespace Tarnwell::Lang::Computations::Terms {
@@ -7,6 +8,7 @@ namespace Tarnwell::Lang::Computations::Terms {
 // that is a block chain, else the Error type.
 class RequireBlockChainTerm final : public ComputationTerm {
 public:
+    TARNWELL_LANG_ACCEPT_TERM
     RequireBlockChainTerm(Key, CompTermPtr inner) : inner_(std::move(inner)) {}
     static std::shared_ptr<const RequireBlockChainTerm> Make(CompTermPtr inner) {
         return New<RequireBlockChainTerm>(std::move(inner));
@@ -27,6 +29,7 @@ private:
 // The generator block that makes a transact of every arrival of a stream.
 class StreamGeneratorBlockTerm final : public ComputationTerm {
 public:
+    TARNWELL_LANG_ACCEPT_TERM
     StreamGeneratorBlockTerm(Key, CompUnit* unit, CompTermPtr stream) : unit_(unit), stream_(std::move(stream)) {}
     static std::shared_ptr<const StreamGeneratorBlockTerm> Make(CompUnit* unit, CompTermPtr stream) {
         return New<StreamGeneratorBlockTerm>(unit, std::move(stream));

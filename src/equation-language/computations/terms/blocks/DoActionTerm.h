@@ -1,4 +1,5 @@
 #pragma once
+#include "equation-language/computations/CompVisitor.h"
 #include "equation-language/computations/terms/base/Expansion.h"
 #include "equation-language/computations/terms/base/PrecompiledTerm.h"
 
@@ -8,6 +9,7 @@ namespace Tarnwell::Lang::Computations::Terms {
 // (do-action-N); its initial form performs the action over its operand's initial value.
 class DoActionTerm final : public PrecompiledTerm {
 public:
+    TARNWELL_LANG_ACCEPT_TERM
     DoActionTerm(Key, CompTermPtr action) : action_(std::move(action)) {}
     static std::shared_ptr<const DoActionTerm> Make(CompTermPtr action) { return New<DoActionTerm>(std::move(action)); }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "equation-language/computations/CompVisitor.h"
 #include "equation-language/computations/terms/base/ComputationTerm.h"
 
 namespace Tarnwell::Lang::Computations::Terms {
@@ -6,6 +7,7 @@ namespace Tarnwell::Lang::Computations::Terms {
 // The modelling time read inside a block computation (a unit of a transact space).
 class TimeBlockTerm final : public ComputationTerm {
 public:
+    TARNWELL_LANG_ACCEPT_TERM
     explicit TimeBlockTerm(Key) {}
     static std::shared_ptr<const TimeBlockTerm> Make() { return New<TimeBlockTerm>(); }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "equation-language/computations/CompVisitor.h"
 #include "equation-language/computations/terms/base/ComputationTerm.h"
 
 namespace Tarnwell::Lang::Computations::Terms {
@@ -6,6 +7,7 @@ namespace Tarnwell::Lang::Computations::Terms {
 // The named attribute of the current transact inside a block computation, read as a double.
 class TransactAttributeTerm final : public ComputationTerm {
 public:
+    TARNWELL_LANG_ACCEPT_TERM
     TransactAttributeTerm(Key, CompUnit* unit, std::string attribute) : unit_(unit), attribute_(std::move(attribute)) {}
     static std::shared_ptr<const TransactAttributeTerm> Make(CompUnit* unit, std::string attribute) {
         return New<TransactAttributeTerm>(unit, std::move(attribute));

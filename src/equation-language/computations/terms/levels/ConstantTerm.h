@@ -1,4 +1,5 @@
 #pragma once
+#include "equation-language/computations/CompVisitor.h"
 #include "equation-language/computations/terms/base/Expansion.h"
 #include "equation-language/computations/terms/base/PrecompiledTerm.h"
 
@@ -8,6 +9,7 @@ namespace Tarnwell::Lang::Computations::Terms {
 // the operand's initial value, or, in a constant unit, the operand itself.
 class ConstantTerm final : public PrecompiledTerm {
 public:
+    TARNWELL_LANG_ACCEPT_TERM
     ConstantTerm(Key, CompTermPtr operand) : operand_(std::move(operand)) {}
     static std::shared_ptr<const ConstantTerm> Make(CompTermPtr operand) { return New<ConstantTerm>(std::move(operand)); }
 

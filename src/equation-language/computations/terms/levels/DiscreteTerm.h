@@ -1,4 +1,5 @@
 #pragma once
+#include "equation-language/computations/CompVisitor.h"
 #include "equation-language/computations/terms/base/Expansion.h"
 #include "equation-language/computations/terms/base/PrecompiledTerm.h"
 
@@ -8,6 +9,7 @@ namespace Tarnwell::Lang::Computations::Terms {
 // of a discrete space (discrete-N); inside a discrete space the operand itself.
 class DiscreteTerm final : public PrecompiledTerm {
 public:
+    TARNWELL_LANG_ACCEPT_TERM
     DiscreteTerm(Key, CompTermPtr operand) : operand_(std::move(operand)) {}
     static std::shared_ptr<const DiscreteTerm> Make(CompTermPtr operand) { return New<DiscreteTerm>(std::move(operand)); }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "equation-language/computations/CompVisitor.h"
 #include "equation-language/computations/terms/base/Expansion.h"
 #include "equation-language/computations/terms/base/PrecompiledTerm.h"
 
@@ -8,6 +9,7 @@ namespace Tarnwell::Lang::Computations::Terms {
 // (finite-N) that refers to its own initial unit, which computes the expression.
 class FiniteTerm final : public PrecompiledTerm {
 public:
+    TARNWELL_LANG_ACCEPT_TERM
     FiniteTerm(Key, CompExprPtr expr) : expr_(std::move(expr)) {}
     static std::shared_ptr<const FiniteTerm> Make(CompExprPtr expr) { return New<FiniteTerm>(std::move(expr)); }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "equation-language/computations/CompVisitor.h"
 #include "equation-language/computations/terms/base/PrecompiledTerm.h"
 
 namespace Tarnwell::Lang::Computations::Terms {
@@ -7,6 +8,7 @@ namespace Tarnwell::Lang::Computations::Terms {
 // initial form.
 class InitTerm final : public PrecompiledTerm {
 public:
+    TARNWELL_LANG_ACCEPT_TERM
     InitTerm(Key, CompTermPtr operand) : operand_(std::move(operand)) {}
     static std::shared_ptr<const InitTerm> Make(CompTermPtr operand) { return New<InitTerm>(std::move(operand)); }
 

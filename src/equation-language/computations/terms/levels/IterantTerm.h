@@ -1,4 +1,5 @@
 #pragma once
+#include "equation-language/computations/CompVisitor.h"
 #include "equation-language/computations/terms/base/Expansion.h"
 #include "equation-language/computations/terms/base/PrecompiledTerm.h"
 
@@ -9,6 +10,7 @@ namespace Tarnwell::Lang::Computations::Terms {
 // value.
 class IterantTerm final : public PrecompiledTerm {
 public:
+    TARNWELL_LANG_ACCEPT_TERM
     IterantTerm(Key, CompExprPtr expr) : expr_(std::move(expr)) {}
     static std::shared_ptr<const IterantTerm> Make(CompExprPtr expr) { return New<IterantTerm>(std::move(expr)); }
 

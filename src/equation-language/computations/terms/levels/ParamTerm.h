@@ -1,4 +1,5 @@
 #pragma once
+#include "equation-language/computations/CompVisitor.h"
 #include "equation-language/computations/terms/base/Expansion.h"
 #include "equation-language/computations/terms/base/PrecompiledTerm.h"
 
@@ -8,6 +9,7 @@ namespace Tarnwell::Lang::Computations::Terms {
 // whose initial unit is a parameter.
 class ParamTerm final : public PrecompiledTerm {
 public:
+    TARNWELL_LANG_ACCEPT_TERM
     ParamTerm(Key, CompExprPtr expr) : expr_(std::move(expr)) {}
     static std::shared_ptr<const ParamTerm> Make(CompExprPtr expr) { return New<ParamTerm>(std::move(expr)); }
 

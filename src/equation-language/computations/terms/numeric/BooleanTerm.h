@@ -1,4 +1,5 @@
 #pragma once
+#include "equation-language/computations/CompVisitor.h"
 #include "equation-language/computations/terms/base/ComputationTerm.h"
 
 namespace Tarnwell::Lang::Computations::Terms {
@@ -6,6 +7,7 @@ namespace Tarnwell::Lang::Computations::Terms {
 // A boolean literal: "true" or "false".
 class BooleanTerm final : public LogicalTerm {
 public:
+    TARNWELL_LANG_ACCEPT_TERM
     BooleanTerm(Key, bool value) : value_(value) {}
     static std::shared_ptr<const BooleanTerm> Make(bool value) { return New<BooleanTerm>(value); }
 

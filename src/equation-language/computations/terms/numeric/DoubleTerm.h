@@ -1,4 +1,5 @@
 #pragma once
+#include "equation-language/computations/CompVisitor.h"
 #include "equation-language/computations/terms/base/ComputationTerm.h"
 
 namespace Tarnwell::Lang::Computations::Terms {
@@ -7,6 +8,7 @@ namespace Tarnwell::Lang::Computations::Terms {
 // negative value in parentheses).
 class DoubleTerm final : public NumericTerm {
 public:
+    TARNWELL_LANG_ACCEPT_TERM
     DoubleTerm(Key, double value) : value_(value) {}
     static std::shared_ptr<const DoubleTerm> Make(double value) { return New<DoubleTerm>(value); }
 

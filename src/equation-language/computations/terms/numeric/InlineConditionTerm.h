@@ -1,4 +1,5 @@
 #pragma once
+#include "equation-language/computations/CompVisitor.h"
 #include "equation-language/computations/terms/base/ComputationTerm.h"
 
 namespace Tarnwell::Lang::Computations::Terms {
@@ -6,6 +7,7 @@ namespace Tarnwell::Lang::Computations::Terms {
 // "inline if c then a else b": the common type of both branches; only the chosen branch runs.
 class InlineConditionTerm final : public NumericTerm {
 public:
+    TARNWELL_LANG_ACCEPT_TERM
     InlineConditionTerm(Key, CompTermPtr condition, CompTermPtr thenTerm, CompTermPtr elseTerm)
         : condition_(std::move(condition)), then_(std::move(thenTerm)), else_(std::move(elseTerm)) {}
     static std::shared_ptr<const InlineConditionTerm> Make(CompTermPtr condition, CompTermPtr thenTerm, CompTermPtr elseTerm) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "equation-language/computations/CompVisitor.h"
 #include "equation-language/computations/terms/base/ComputationTerm.h"
 
 namespace Tarnwell::Lang::Computations::Terms {
@@ -6,6 +7,7 @@ namespace Tarnwell::Lang::Computations::Terms {
 // A 32-bit integer literal; a negative value prints in parentheses.
 class IntegerTerm final : public NumericTerm {
 public:
+    TARNWELL_LANG_ACCEPT_TERM
     IntegerTerm(Key, std::int32_t value) : value_(value) {}
     static std::shared_ptr<const IntegerTerm> Make(std::int32_t value) { return New<IntegerTerm>(value); }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "OperatorTerm.h"
+#include "equation-language/computations/CompVisitor.h"
 
 namespace Tarnwell::Lang::Computations::Terms {
 
@@ -7,6 +8,7 @@ namespace Tarnwell::Lang::Computations::Terms {
 // evaluated only where the left one does not decide.
 class LogicalDiTerm final : public BinaryOperatorTerm<LogicalDiTerm, LogicalTerm> {
 public:
+    TARNWELL_LANG_ACCEPT_TERM
     LogicalDiTerm(Key, CompTermPtr left, CompTermPtr right, std::int32_t code)
         : BinaryOperatorTerm(std::move(left), std::move(right), code) {}
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "OperatorTerm.h"
+#include "equation-language/computations/CompVisitor.h"
 
 namespace Tarnwell::Lang::Computations::Terms {
 
@@ -8,6 +9,7 @@ namespace Tarnwell::Lang::Computations::Terms {
 // abs keep integers integer; int gives an integer; the rest give doubles.
 class NumericMonoTerm final : public UnaryOperatorTerm<NumericMonoTerm, NumericTerm> {
 public:
+    TARNWELL_LANG_ACCEPT_TERM
     NumericMonoTerm(Key, CompTermPtr operand, std::int32_t code) : UnaryOperatorTerm(std::move(operand), code) {}
 
     CompSignal GetSignal() const override;

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "equation-language/computations/CompVisitor.h"
 #include "equation-language/computations/terms/base/Expansion.h"
 #include "equation-language/computations/terms/base/PrecompiledTerm.h"
 
@@ -10,6 +11,7 @@ namespace Tarnwell::Lang::Computations::Terms {
 // unit "(value)" of a space (poly-N) whose aggregate expression does the work.
 class NumericPolyTerm final : public PrecompiledTerm {
 public:
+    TARNWELL_LANG_ACCEPT_TERM
     NumericPolyTerm(Key, std::vector<CompTermPtr> operands, std::int32_t code)
         : operands_(std::move(operands)), code_(code) {}
     static std::shared_ptr<const NumericPolyTerm> Make(std::int32_t code, std::vector<CompTermPtr> operands) {

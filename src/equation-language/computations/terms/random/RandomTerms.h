@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "equation-language/computations/CompVisitor.h"
 #include "equation-language/computations/exprs/random/RandomFamily.h"
 #include "equation-language/computations/terms/base/Expansion.h"
 #include "equation-language/computations/terms/base/PrecompiledTerm.h"
@@ -39,6 +40,7 @@ using RandomTermBase = std::conditional_t<
 template <typename D, RandomForm F>
 class RandomTermT final : public RandomTermBase<F> {
 public:
+    TARNWELL_LANG_ACCEPT_TERM
     using Arguments = std::array<CompTermPtr, D::Arity>;
 
     RandomTermT(CompTerm::Key, Arguments args) : args_(std::move(args)) {}

@@ -1,4 +1,5 @@
 #pragma once
+#include "equation-language/computations/CompVisitor.h"
 #include "equation-language/computations/terms/base/Expansion.h"
 #include "equation-language/computations/terms/base/PrecompiledTerm.h"
 
@@ -8,6 +9,7 @@ namespace Tarnwell::Lang::Computations::Terms {
 // "(capacity)" that computes n.
 class CreateStorageTerm final : public PrecompiledTerm {
 public:
+    TARNWELL_LANG_ACCEPT_TERM
     CreateStorageTerm(Key, CompTermPtr capacity) : capacity_(std::move(capacity)) {}
     static std::shared_ptr<const CreateStorageTerm> Make(CompTermPtr capacity) {
         return New<CreateStorageTerm>(std::move(capacity));

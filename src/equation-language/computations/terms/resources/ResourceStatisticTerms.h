@@ -1,6 +1,7 @@
 #pragma once
 #include <type_traits>
 
+#include "equation-language/computations/CompVisitor.h"
 #include "equation-language/computations/exprs/resources/ResourceStatistics.h"
 #include "equation-language/computations/terms/base/ComputationTerm.h"
 #include "equation-language/computations/terms/base/Expansion.h"
@@ -19,6 +20,7 @@ using ResourceStatisticTermBase = std::conditional_t<F == StatisticForm::Block, 
 template <ResourceStatistic Q, StatisticForm F>
 class ResourceStatisticTermT final : public ResourceStatisticTermBase<F> {
 public:
+    TARNWELL_LANG_ACCEPT_TERM
     ResourceStatisticTermT(CompTerm::Key, CompTermPtr resource) : resource_(std::move(resource)) {}
     static std::shared_ptr<const ResourceStatisticTermT> Make(CompTermPtr resource) {
         return CompTerm::New<ResourceStatisticTermT>(std::move(resource));
@@ -43,6 +45,7 @@ private:
 // Storage.capacity: fixed for the run, valid in every space, a constant.
 class StorageCapacityTerm final : public ComputationTerm {
 public:
+    TARNWELL_LANG_ACCEPT_TERM
     StorageCapacityTerm(Key, CompTermPtr resource) : resource_(std::move(resource)) {}
     static std::shared_ptr<const StorageCapacityTerm> Make(CompTermPtr resource) {
         return New<StorageCapacityTerm>(std::move(resource));

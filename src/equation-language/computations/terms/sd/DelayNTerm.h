@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "equation-language/computations/CompVisitor.h"
 #include "equation-language/computations/terms/base/Expansion.h"
 #include "equation-language/computations/terms/base/ComputationTerm.h"
 #include "equation-language/computations/terms/base/PrecompiledTerm.h"
@@ -32,6 +33,7 @@ protected:
 // (delayN-N), "(input)" of (delayN-N).(diff) and "(synch)" of (delayN-N).(singular).
 class DelayNTerm final : public DelayedTerm {
 public:
+    TARNWELL_LANG_ACCEPT_TERM
     DelayNTerm(Key, CompTermPtr input, CompTermPtr delay, CompTermPtr initial, std::int32_t order)
         : DelayedTerm(std::move(input), std::move(delay), std::move(initial), order) {}
     static std::shared_ptr<const DelayNTerm> Make(CompTermPtr input, CompTermPtr delay, CompTermPtr initial,

@@ -1,4 +1,5 @@
 #pragma once
+#include "equation-language/computations/CompVisitor.h"
 #include "equation-language/computations/terms/base/ComputationTerm.h"
 
 namespace Tarnwell::Lang::Computations::Terms {
@@ -13,6 +14,7 @@ struct Overflow;
 template <typename Kind>
 class FlowTerm final : public ComputationTerm {
 public:
+    TARNWELL_LANG_ACCEPT_TERM
     FlowTerm(Key, CompTermPtr argument, CompUnit& unit) : argument_(std::move(argument)), unit_(&unit) {}
     static std::shared_ptr<const FlowTerm> Make(CompTermPtr argument, CompUnit& unit) {
         return New<FlowTerm>(std::move(argument), unit);

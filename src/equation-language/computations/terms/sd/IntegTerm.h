@@ -1,4 +1,5 @@
 #pragma once
+#include "equation-language/computations/CompVisitor.h"
 #include "equation-language/computations/terms/base/Expansion.h"
 #include "equation-language/computations/terms/base/ComputationTerm.h"
 #include "equation-language/computations/terms/base/PrecompiledTerm.h"
@@ -9,6 +10,7 @@ namespace Tarnwell::Lang::Computations::Terms {
 // (integ-N).(delay) and "(synch)" of (integ-N).(singular). Before a run starts it is its initial value.
 class IntegTerm final : public PrecompiledTerm {
 public:
+    TARNWELL_LANG_ACCEPT_TERM
     IntegTerm(Key, CompTermPtr derivative, CompTermPtr initial)
         : derivative_(std::move(derivative)), initial_(std::move(initial)) {}
     static std::shared_ptr<const IntegTerm> Make(CompTermPtr derivative, CompTermPtr initial) {

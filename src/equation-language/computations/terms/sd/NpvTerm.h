@@ -1,4 +1,5 @@
 #pragma once
+#include "equation-language/computations/CompVisitor.h"
 #include "equation-language/computations/terms/base/Expansion.h"
 #include "equation-language/computations/terms/base/PrecompiledTerm.h"
 
@@ -35,6 +36,7 @@ protected:
 // (npv-N); it resolves to arithmetic over them, not to a reference.
 class NpvTerm final : public PresentValueTerm {
 public:
+    TARNWELL_LANG_ACCEPT_TERM
     NpvTerm(Key, CompTermPtr stream, CompTermPtr rate, CompTermPtr initial, CompTermPtr factor, CompTermPtr step)
         : PresentValueTerm(std::move(stream), std::move(rate), std::move(initial), std::move(factor), std::move(step)) {}
     static std::shared_ptr<const NpvTerm> Make(CompTermPtr stream, CompTermPtr rate, CompTermPtr initial,
@@ -51,6 +53,7 @@ public:
 // npve: as npv, discounted in steps of 1 + rate * dt per time step.
 class NpveTerm final : public PresentValueTerm {
 public:
+    TARNWELL_LANG_ACCEPT_TERM
     NpveTerm(Key, CompTermPtr stream, CompTermPtr rate, CompTermPtr initial, CompTermPtr factor, CompTermPtr step)
         : PresentValueTerm(std::move(stream), std::move(rate), std::move(initial), std::move(factor), std::move(step)) {}
     static std::shared_ptr<const NpveTerm> Make(CompTermPtr stream, CompTermPtr rate, CompTermPtr initial,

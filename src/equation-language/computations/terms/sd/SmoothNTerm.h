@@ -1,5 +1,6 @@
 #pragma once
 #include "DelayNTerm.h"
+#include "equation-language/computations/CompVisitor.h"
 
 namespace Tarnwell::Lang::Computations::Terms {
 
@@ -8,6 +9,7 @@ namespace Tarnwell::Lang::Computations::Terms {
 // (smoothN-N).(singular).
 class SmoothNTerm final : public DelayedTerm {
 public:
+    TARNWELL_LANG_ACCEPT_TERM
     SmoothNTerm(Key, CompTermPtr input, CompTermPtr delay, CompTermPtr initial, std::int32_t order)
         : DelayedTerm(std::move(input), std::move(delay), std::move(initial), order) {}
     static std::shared_ptr<const SmoothNTerm> Make(CompTermPtr input, CompTermPtr delay, CompTermPtr initial,

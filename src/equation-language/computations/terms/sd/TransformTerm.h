@@ -1,4 +1,5 @@
 #pragma once
+#include "equation-language/computations/CompVisitor.h"
 #include "equation-language/computations/exprs/sd/TransformDescriptor.h"
 #include "equation-language/computations/terms/base/PrecompiledTerm.h"
 
@@ -8,6 +9,7 @@ namespace Tarnwell::Lang::Computations::Terms {
 // the descriptor's result unit (its initial unit in the initial form).
 class TransformTerm final : public PrecompiledTerm {
 public:
+    TARNWELL_LANG_ACCEPT_TERM
     TransformTerm(Key, Descriptors::CompTransformPtr transform, CompTermPtr argument)
         : transform_(std::move(transform)), argument_(std::move(argument)) {}
     static std::shared_ptr<const TransformTerm> Make(Descriptors::CompTransformPtr transform, CompTermPtr argument) {

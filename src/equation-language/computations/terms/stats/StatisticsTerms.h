@@ -1,4 +1,5 @@
 #pragma once
+#include "equation-language/computations/CompVisitor.h"
 #include "equation-language/computations/terms/base/ComputationTerm.h"
 
 namespace Tarnwell::Lang::Computations::Terms {
@@ -7,6 +8,7 @@ namespace Tarnwell::Lang::Computations::Terms {
 template <typename K>
 class EmptyStatsTermT final : public ComputationTerm {
 public:
+    TARNWELL_LANG_ACCEPT_TERM
     explicit EmptyStatsTermT(Key) {}
     static std::shared_ptr<const EmptyStatsTermT> Make() { return New<EmptyStatsTermT>(); }
 
@@ -37,6 +39,7 @@ extern template class EmptyStatsTermT<IntegerTimingStatsKind>;
 // the unit's inputs and level, but never translated nor printed.
 class IntegerTimingStatsAddTerm final : public ComputationTerm {
 public:
+    TARNWELL_LANG_ACCEPT_TERM
     IntegerTimingStatsAddTerm(Key, CompTermPtr statistics, CompTermPtr value, CompTermPtr time)
         : statistics_(std::move(statistics)), value_(std::move(value)), time_(std::move(time)) {}
     static std::shared_ptr<const IntegerTimingStatsAddTerm> Make(CompTermPtr statistics, CompTermPtr value,

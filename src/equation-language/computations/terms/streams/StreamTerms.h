@@ -1,4 +1,5 @@
 #pragma once
+#include "equation-language/computations/CompVisitor.h"
 #include "equation-language/computations/terms/base/Expansion.h"
 #include "equation-language/computations/terms/base/PrecompiledTerm.h"
 
@@ -8,6 +9,7 @@ namespace Tarnwell::Lang::Computations::Terms {
 // initial form is fixed at the start of a run. The shared instance is CompTerm::EmptyStream().
 class EmptyStreamTerm final : public PrecompiledTerm {
 public:
+    TARNWELL_LANG_ACCEPT_TERM
     explicit EmptyStreamTerm(Key) {}
     static std::shared_ptr<const EmptyStreamTerm> Make() { return New<EmptyStreamTerm>(); }
 
@@ -21,6 +23,7 @@ public:
 // "Stream.take(s, n)": the first n arrivals of s, in a space (take-stream-N); empty at the start.
 class TakeStreamTerm final : public PrecompiledTerm {
 public:
+    TARNWELL_LANG_ACCEPT_TERM
     TakeStreamTerm(Key, CompTermPtr stream, CompTermPtr count) : stream_(std::move(stream)), count_(std::move(count)) {}
     static std::shared_ptr<const TakeStreamTerm> Make(CompTermPtr stream, CompTermPtr count) {
         return New<TakeStreamTerm>(std::move(stream), std::move(count));

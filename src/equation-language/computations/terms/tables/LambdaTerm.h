@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "equation-language/computations/CompVisitor.h"
 #include "equation-language/computations/terms/base/ComputationTerm.h"
 
 namespace Tarnwell::Lang::Computations::Terms {
@@ -8,6 +9,7 @@ namespace Tarnwell::Lang::Computations::Terms {
 // A function-typed term (a table or a stepwise table) applied to arguments.
 class LambdaTerm final : public NumericTerm {
 public:
+    TARNWELL_LANG_ACCEPT_TERM
     LambdaTerm(Key, CompTermPtr function, std::vector<CompTermPtr> arguments)
         : function_(std::move(function)), arguments_(std::move(arguments)) {}
     static std::shared_ptr<const LambdaTerm> Make(CompTermPtr function, std::vector<CompTermPtr> arguments) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "equation-language/computations/CompVisitor.h"
 #include "equation-language/computations/terms/base/ComputationTerm.h"
 
 namespace Tarnwell::Lang::Computations::Terms {
@@ -8,6 +9,7 @@ namespace Tarnwell::Lang::Computations::Terms {
 // A table turned into a function of another kind: code 0, the only one, is the stepwise table.
 class TableFuncTerm final : public ComputationTerm {
 public:
+    TARNWELL_LANG_ACCEPT_TERM
     TableFuncTerm(Key, CompTermPtr table, std::int32_t code) : table_(std::move(table)), code_(code) {}
     static std::shared_ptr<const TableFuncTerm> Make(CompTermPtr table, std::int32_t code = 0) {
         return New<TableFuncTerm>(std::move(table), code);

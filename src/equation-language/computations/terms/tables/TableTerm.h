@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "equation-language/computations/CompVisitor.h"
 #include "equation-language/computations/terms/base/Expansion.h"
 #include "equation-language/computations/terms/base/PrecompiledTerm.h"
 
@@ -11,6 +12,7 @@ namespace Tarnwell::Lang::Computations::Terms {
 // unit "(value)" of a space (table-N) whose table expression is the function-typed value.
 class TableTerm final : public PrecompiledTerm {
 public:
+    TARNWELL_LANG_ACCEPT_TERM
     TableTerm(Key, std::vector<double> x, std::vector<double> y, std::vector<double> k)
         : x_(std::move(x)), y_(std::move(y)), k_(std::move(k)) {}
 

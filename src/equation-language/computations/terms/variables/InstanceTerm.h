@@ -1,4 +1,5 @@
 #pragma once
+#include "equation-language/computations/CompVisitor.h"
 #include "equation-language/computations/terms/base/UnitTerm.h"
 
 namespace Tarnwell::Lang::Computations::Terms {
@@ -7,6 +8,7 @@ namespace Tarnwell::Lang::Computations::Terms {
 // reads the variable's partial unit in that domain.
 class InstanceTerm final : public UnitTerm {
 public:
+    TARNWELL_LANG_ACCEPT_TERM
     InstanceTerm(Key, CompUnit& unit) : UnitTerm(unit) {}
     static std::shared_ptr<const InstanceTerm> Make(CompUnit& unit) { return New<InstanceTerm>(unit); }
 

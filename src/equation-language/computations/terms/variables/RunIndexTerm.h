@@ -1,4 +1,5 @@
 #pragma once
+#include "equation-language/computations/CompVisitor.h"
 #include "equation-language/computations/exprs/RunIndexExpr.h"
 #include "equation-language/computations/terms/base/Expansion.h"
 #include "equation-language/computations/terms/base/PrecompiledTerm.h"
@@ -10,6 +11,7 @@ namespace Tarnwell::Lang::Computations::Terms {
 template <typename Kind>
 class RunQuantityTerm final : public PrecompiledTerm {
 public:
+    TARNWELL_LANG_ACCEPT_TERM
     explicit RunQuantityTerm(Key) {}
     static std::shared_ptr<const RunQuantityTerm> Make() { return New<RunQuantityTerm>(); }
     static ExpansionClass& Expansion();

@@ -1,4 +1,5 @@
 #pragma once
+#include "equation-language/computations/CompVisitor.h"
 #include "equation-language/computations/terms/base/UnitTerm.h"
 
 namespace Tarnwell::Lang::Computations::Terms {
@@ -7,6 +8,7 @@ namespace Tarnwell::Lang::Computations::Terms {
 // again by its encoded name, and must stay a substitute term.
 class SubstituteTerm final : public UnitTerm {
 public:
+    TARNWELL_LANG_ACCEPT_TERM
     SubstituteTerm(Key, CompUnit& unit) : UnitTerm(unit) {}
     static std::shared_ptr<const SubstituteTerm> Make(CompUnit& unit) { return New<SubstituteTerm>(unit); }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "equation-language/computations/CompVisitor.h"
 #include "equation-language/computations/terms/base/PrecompiledTerm.h"
 
 namespace Tarnwell::Lang::Computations::Terms {
@@ -7,6 +8,7 @@ namespace Tarnwell::Lang::Computations::Terms {
 // space nested below a transact space it is an error-message term.
 class TimeTerm final : public PrecompiledTerm {
 public:
+    TARNWELL_LANG_ACCEPT_TERM
     explicit TimeTerm(Key) {}
     static std::shared_ptr<const TimeTerm> Make() { return New<TimeTerm>(); }
 

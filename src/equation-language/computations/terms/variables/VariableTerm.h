@@ -1,4 +1,5 @@
 #pragma once
+#include "equation-language/computations/CompVisitor.h"
 #include "equation-language/computations/terms/base/PrecompiledTerm.h"
 #include "model/names/NamePath.h"
 
@@ -9,6 +10,7 @@ namespace Tarnwell::Lang::Computations::Terms {
 // space's unit map becomes an error-message term.
 class VariableTerm : public PrecompiledTerm {
 public:
+    TARNWELL_LANG_ACCEPT_TERM
     VariableTerm(Key, Names::NamePathPtr path, std::string name) : path_(std::move(path)), name_(std::move(name)) {}
     static std::shared_ptr<const VariableTerm> Make(Names::NamePathPtr path) { return New<VariableTerm>(std::move(path), std::string()); }
     static std::shared_ptr<const VariableTerm> Make(std::string name) { return New<VariableTerm>(nullptr, std::move(name)); }

@@ -1,0 +1,176 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "equation-language/generators/code/CodeModel.h"
+#include "platform/InvalidOperationException.h"
+
+namespace Tarnwell::Lang::Computations {
+
+// One code expression per dimension of an arrayed unit, in the order of its index's dimensions:
+// the integer index value of that dimension in the generated code.
+using IndexArguments = std::span<const Code::Expr* const>;
+// The index arguments an evaluator was made with; none speaks of the whole value.
+using HeldIndexArguments = std::optional<std::vector<const Code::Expr*>>;
+
+// What produces the code of a unit's or term's value. An evaluator holds only the expression or
+// term it speaks for and its index arguments; a caller casts it to the interface of the kind it
+// needs (EvaluatorAs). Every code expression it yields is new and goes into the tree once.
+class CompEvaluator {
+public:
+    virtual ~CompEvaluator() = default;
+};
+using CompEvaluatorPtr = std::shared_ptr<const CompEvaluator>;
+
+}  // namespace Tarnwell::Lang::Computations
+
+namespace Tarnwell::Lang::Computations::Evaluators {
+
+using Code::Expr;
+
+class ScalarEvaluator : public virtual CompEvaluator {
+public:
+    // The value as a double, int or bool expression, converted from the native kind.
+    virtual const Expr* EvaluateDouble() const = 0;
+    virtual const Expr* EvaluateInteger() const = 0;
+    virtual const Expr* EvaluateBoolean() const = 0;
+};
+
+class FunctionEvaluator : public virtual CompEvaluator {
+public:
+    // The call of a function value, one evaluator per argument.
+    virtual const Expr* EvaluateFunction(std::span<const ScalarEvaluator* const> arguments) const = 0;
+};
+
+class TableEvaluator : public virtual CompEvaluator {
+public:
+    virtual const Expr* EvaluateTableX() const = 0;
+    virtual const Expr* EvaluateTableY() const = 0;
+};
+
+// Declared by the evaluators that serve every kind; no operation.
+class PipeEvaluator : public virtual CompEvaluator {};
+
+class RangeEvaluator : public virtual CompEvaluator {
+public:
+    // The first and last index of a range as int expressions: with field set, the generated field
+    // that keeps the value; clear, the expression that computes it; without argument, the
+    // evaluator's own choice of the two.
+    virtual const Expr* EvaluateStart() const = 0;
+    virtual const Expr* EvaluateStart(bool field) const = 0;
+    virtual const Expr* EvaluateLast() const = 0;
+    virtual const Expr* EvaluateLast(bool field) const = 0;
+};
+
+class SubscriptEvaluator : public virtual CompEvaluator {
+public:
+    // The evaluator of the element at arguments, appended behind the ones already held.
+    virtual CompEvaluatorPtr EvaluateSubscript(IndexArguments arguments) const = 0;
+};
+
+class ConveyerEvaluator : public virtual CompEvaluator {
+public:
+    virtual const Expr* EvaluateMaxInflow() const = 0;
+    virtual const Expr* EvaluateOutflow() const = 0;
+    virtual const Expr* EvaluateOverflow() const = 0;
+    virtual const Expr* EvaluateLeakageFlow() const = 0;
+};
+
+class BlockEvaluator : public virtual CompEvaluator {
+public:
+    virtual const Expr* EvaluateBlock() const = 0;
+};
+
+class GeneratorBlockEvaluator : public virtual CompEvaluator {
+public:
+    virtual const Expr* EvaluateGeneratorBlock() const = 0;
+};
+
+class StreamEvaluator : public virtual CompEvaluator {
+public:
+    virtual const Expr* EvaluateStream() const = 0;
+};
+
+class SignalEvaluator : public virtual CompEvaluator {
+public:
+    virtual const Expr* EvaluateSignal() const = 0;
+};
+
+class ActionEvaluator : public virtual CompEvaluator {
+public:
+    virtual const Expr* EvaluateAction() const = 0;
+};
+
+class DoActionEvaluator : public virtual CompEvaluator {
+public:
+    virtual const Expr* EvaluateDoAction() const = 0;
+};
+
+class UnitEvaluator : public virtual CompEvaluator {
+public:
+    virtual const Expr* EvaluateUnit() const = 0;
+};
+
+class QueueEvaluator : public virtual CompEvaluator {
+public:
+    virtual const Expr* EvaluateQueueRef() const = 0;
+};
+
+class FacilityEvaluator : public virtual CompEvaluator {
+public:
+    virtual const Expr* EvaluateFacilityRef() const = 0;
+    virtual const Expr* EvaluateFacilityInitialCount() const = 0;
+};
+
+class StorageEvaluator : public virtual CompEvaluator {
+public:
+    virtual const Expr* EvaluateStorageRef() const = 0;
+    virtual const Expr* EvaluateStorageCapacity() const = 0;
+};
+
+class IntegerSamplingStatsEvaluator : public virtual CompEvaluator {
+public:
+    virtual const Expr* EvaluateIntegerSamplingStats() const = 0;
+};
+
+class DoubleSamplingStatsEvaluator : public virtual CompEvaluator {
+public:
+    virtual const Expr* EvaluateDoubleSamplingStats() const = 0;
+};
+
+class IntegerTimingStatsEvaluator : public virtual CompEvaluator {
+public:
+    virtual const Expr* EvaluateIntegerTimingStats() const = 0;
+};
+
+class DoubleTimingStatsEvaluator : public virtual CompEvaluator {
+public:
+    virtual const Expr* EvaluateDoubleTimingStats() const = 0;
+};
+
+class MatchChainEvaluator : public virtual CompEvaluator {
+public:
+    virtual const Expr* EvaluateMatchChainRef() const = 0;
+};
+
+// Only the evaluators of random functions: the generated random source a draw reads.
+class RandomEvaluator : public virtual CompEvaluator {
+public:
+    virtual const Expr* EvaluateRandomizer() const = 0;
+};
+
+// The evaluator as interface I; InvalidOperationException when it does not offer that kind.
+template <class I>
+const I& EvaluatorAs(const CompEvaluator& evaluator) {
+    if (const auto* i = dynamic_cast<const I*>(&evaluator)) return *i;
+    throw InvalidOperationException("The value is not of the kind asked for");
+}
+template <class I>
+const I& EvaluatorAs(const CompEvaluatorPtr& evaluator) {
+    if (!evaluator) throw InvalidOperationException("No evaluator");
+    return EvaluatorAs<I>(*evaluator);
+}
+
+}  // namespace Tarnwell::Lang::Computations::Evaluators
