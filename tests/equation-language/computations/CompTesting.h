@@ -46,6 +46,8 @@ public:
     CompTranslation GetTranslation(const CompTranslationMap& env) const override;
     CompTermPtr ToTerm() const override { return nullptr; }
     std::string ToString() const override { return spec_.Text; }
+    // Graph tests never generate source.
+    void Accept(CompExprVisitor&) const override {}
 
     // The hidden units made by resolutions so far, process-wide.
     static std::int64_t HiddenMade();
