@@ -51,6 +51,7 @@ public:
     }
     CompTermPtr ToTerm() const override { return nullptr; }
     std::string ToString() const override { return "link"; }
+    void Accept(CompExprVisitor&) const override {}
 
 private:
     std::vector<CompUnit*> inputs_;

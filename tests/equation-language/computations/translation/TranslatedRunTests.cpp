@@ -97,6 +97,7 @@ public:
     }
     CompTermPtr ToTerm() const override { return nullptr; }
     std::string ToString() const override { return "draw"; }
+    void Accept(CompExprVisitor&) const override {}
 
 private:
     std::shared_ptr<std::atomic<int>> draws_ = std::make_shared<std::atomic<int>>(0);
