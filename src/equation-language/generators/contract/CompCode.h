@@ -68,29 +68,20 @@ void AddCorrectorTo(CodeContext& context, const Exprs::TermExpr& expr, Statement
                     const Code::Expr* parameterValue);
 
 // A unit expression or a term as a source of values, kept by reference.
-class ExprEvaluable final : public CompEvaluable {
+template <class T>
+class EvaluableOf final : public CompEvaluable {
 public:
-    explicit ExprEvaluable(const CompExpr& expr) : expr_(expr) {}
-    CompEvaluatorPtr GetEvaluator(CodeContext& c) const override { return Computations::GetEvaluator(c, expr_); }
+    explicit EvaluableOf(const T& source) : source_(source) {}
+    CompEvaluatorPtr GetEvaluator(CodeContext& c) const override { return Computations::GetEvaluator(c, source_); }
     CompEvaluatorPtr GetEvaluator(CodeContext& c, IndexArguments a) const override {
-        return Computations::GetEvaluator(c, expr_, a);
+        return Computations::GetEvaluator(c, source_, a);
     }
 
 private:
-    const CompExpr& expr_;
+    const T& source_;
 };
-
-class TermEvaluable final : public CompEvaluable {
-public:
-    explicit TermEvaluable(const CompTerm& term) : term_(term) {}
-    CompEvaluatorPtr GetEvaluator(CodeContext& c) const override { return Computations::GetEvaluator(c, term_); }
-    CompEvaluatorPtr GetEvaluator(CodeContext& c, IndexArguments a) const override {
-        return Computations::GetEvaluator(c, term_, a);
-    }
-
-private:
-    const CompTerm& term_;
-};
+using ExprEvaluable = EvaluableOf<CompExpr>;
+using TermEvaluable = EvaluableOf<CompTerm>;
 
 // A generated name: prefix, the unit's creation number in decimal, ending ("var12", "var12K1").
 std::string UnitName(std::string_view prefix, const CompUnit& unit, std::string_view ending = {});
