@@ -8,6 +8,7 @@
 #include "equation-language/computations/terms/blocks/DoActionTerm.h"
 #include "equation-language/computations/terms/blocks/ChainTerms.h"
 #include "equation-language/computations/terms/blocks/TransactAttributeTerm.h"
+#include "equation-language/generators/actions/ActionCodes.h"
 
 // Code generation of blocks, chains, actions and transact attributes.
 namespace Tarnwell::Lang::Computations::Generators {
@@ -17,9 +18,12 @@ struct ExprCode<Exprs::SplitBlockExpr> : NotSupportedExprCode {};
 template <>
 struct ExprCode<Exprs::TransferBlockExpr> : NotSupportedExprCode {};
 template <>
-struct ExprCode<Exprs::DoActionExpr> : NotSupportedExprCode {};
+struct ExprCode<Exprs::DoActionExpr> : DoActionExprCode {};
 template <typename K>
 struct ExprCode<Exprs::BlockExprT<K>> : NotSupportedExprCode {};
+// Transparent: the wrapped term's evaluator, and nothing of its own.
+template <>
+struct ExprCode<Exprs::TransactBarrierExpr> : TransactBarrierExprCode, SilentHooks {};
 template <typename Owner>
 struct ExprCode<Exprs::ChainEntityExpr<Owner>> : NotSupportedExprCode {};
 template <>
