@@ -9,18 +9,19 @@
 #include "equation-language/computations/terms/arrays/InvokeTerm.h"
 #include "equation-language/computations/terms/arrays/RangePropertyTerm.h"
 #include "equation-language/computations/terms/arrays/RangeTerm.h"
+#include "equation-language/generators/arrays/ArrayGenerators.h"
 
 // Code generation of ranges, arrays and vectors.
 namespace Tarnwell::Lang::Computations::Generators {
 
 template <>
-struct ExprCode<Exprs::RangeExpr> : NotSupportedExprCode {};
+struct ExprCode<Exprs::RangeExpr> : RangeExprCode {};
 template <>
-struct ExprCode<Exprs::ArrayExpr> : NotSupportedExprCode {};
+struct ExprCode<Exprs::ArrayExpr> : ArrayExprCode, SilentHooks {};
 template <>
-struct ExprCode<Exprs::ArrayIndexExpr> : NotSupportedExprCode {};
+struct ExprCode<Exprs::ArrayIndexExpr> : ArrayIndexExprCode, SilentHooks {};
 template <>
-struct ExprCode<Exprs::VectorExpr> : NotSupportedExprCode {};
+struct ExprCode<Exprs::VectorExpr> : VectorExprCode {};
 template <>
 struct TermCode<Terms::VectorProtoTerm> : NotSupportedTermCode {};
 template <>

@@ -8,22 +8,56 @@
 #include "equation-language/computations/terms/sd/DelayNTerm.h"
 #include "equation-language/computations/terms/sd/SmoothNTerm.h"
 #include "equation-language/computations/terms/sd/NpvTerm.h"
+#include "equation-language/generators/sd/DelayGenerators.h"
 
 // Code generation of delays, smoothings, transforms and conveyor flows.
 namespace Tarnwell::Lang::Computations::Generators {
 
+// The value unit of a delay or smoothing: read as the delay's outflow or the smoothing's first stage.
+struct DelayedValueExprCode : NotSupportedHooks {
+    static CompEvaluatorPtr GetEvaluator(CodeContext& c, const Exprs::DelayedValueExpr& e) {
+        return DelayValueEvaluator(c, e, std::nullopt);
+    }
+    static CompEvaluatorPtr GetEvaluator(CodeContext& c, const Exprs::DelayedValueExpr& e, IndexArguments a) {
+        return DelayValueEvaluator(c, e, std::vector<const Code::Expr*>(a.begin(), a.end()));
+    }
+};
 template <>
-struct ExprCode<Exprs::DelayNExpr> : NotSupportedExprCode {};
+struct ExprCode<Exprs::DelayNExpr> : DelayedValueExprCode {};
 template <>
-struct ExprCode<Exprs::SmoothNExpr> : NotSupportedExprCode {};
+struct ExprCode<Exprs::SmoothNExpr> : DelayedValueExprCode {};
+
+// The synchronising unit: the stage time and the rates of every stage; it has no value.
+template <class Owner, class Synch>
+struct DelayedSynchCode : NotSupportedEvaluators {
+    using X = Exprs::AuxiliaryExpr<Owner, Exprs::SynchRole>;
+    static void AddDeclaratorTo(CodeContext& c, const X& e, MemberList& members, CompMethod m) {
+        Synch::InnerDeclarator(c, members, m, e.Owner());
+    }
+    static void AddInitiatorTo(CodeContext& c, const X& e, StatementList& statements, CompMethod m) {
+        Synch::AddInitiatorTo(c, statements, m, e.Owner());
+    }
+    static void AddIteratorTo(CodeContext& c, const X& e, StatementList& statements, CompMethod m, std::int32_t p) {
+        Synch::AddIteratorTo(c, statements, m, p, e.Owner());
+    }
+    static void AddCorrectorTo(CodeContext& c, const X& e, StatementList& statements, CompMethod m) {
+        Synch::AddCorrectorTo(c, statements, m, e.Owner());
+    }
+    static void AddValidatorTo(CodeContext& c, const X& e, StatementList& statements, CompMethod m) {
+        Synch::InnerValidator(c, statements, m, e.Owner());
+    }
+};
 template <>
-struct ExprCode<Exprs::AuxiliaryExpr<Exprs::DelayNExpr, Exprs::SynchRole>> : NotSupportedExprCode {};
+struct ExprCode<Exprs::AuxiliaryExpr<Exprs::DelayNExpr, Exprs::SynchRole>>
+    : DelayedSynchCode<Exprs::DelayNExpr, DelayNGenerator::Synch> {};
 template <>
-struct ExprCode<Exprs::AuxiliaryExpr<Exprs::DelayNExpr, Exprs::EntityRole>> : NotSupportedExprCode {};
+struct ExprCode<Exprs::AuxiliaryExpr<Exprs::SmoothNExpr, Exprs::SynchRole>>
+    : DelayedSynchCode<Exprs::SmoothNExpr, SmoothNGenerator::Synch> {};
+// The entity units take no part.
 template <>
-struct ExprCode<Exprs::AuxiliaryExpr<Exprs::SmoothNExpr, Exprs::SynchRole>> : NotSupportedExprCode {};
+struct ExprCode<Exprs::AuxiliaryExpr<Exprs::DelayNExpr, Exprs::EntityRole>> : NotSupportedEvaluators, SilentHooks {};
 template <>
-struct ExprCode<Exprs::AuxiliaryExpr<Exprs::SmoothNExpr, Exprs::EntityRole>> : NotSupportedExprCode {};
+struct ExprCode<Exprs::AuxiliaryExpr<Exprs::SmoothNExpr, Exprs::EntityRole>> : NotSupportedEvaluators, SilentHooks {};
 template <>
 struct ExprCode<Exprs::TransformExpr> : NotSupportedExprCode {};
 template <>

@@ -15,10 +15,6 @@ using Code::Expr;
 using Code::Stmt;
 using Code::TypeRef;
 
-const Expr* SubIndexBound(Code::CodeArena&, const CompIndex&, std::int32_t, bool) {
-    throw InvalidOperationException("An index of this kind has no generated bounds yet.");
-}
-
 namespace {
 
 // "i" followed by the global dimension.

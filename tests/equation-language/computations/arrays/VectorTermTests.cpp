@@ -80,4 +80,22 @@ TEST(VectorTerm, ConvertsBetweenLiteralAndVectorAndPrints) {
     EXPECT_TRUE(CompType::IsArray(u.Signal().Type.get()));
 }
 
+TEST(VectorTerm, GetItemWalksTheNestingLevelsFromAPosition) {
+    TermSystem t;
+    const Terms::VectorTerm* v = Resolved(t, "[[1, 2, 3], [4, 5, 6]]");
+    ASSERT_TRUE(v);
+    struct Case {
+        std::vector<std::int32_t> indices;
+        std::size_t first;
+        const char* item;
+    };
+    for (const Case& c : {Case{{1, 2}, 0, "6"}, Case{{0, 1}, 0, "2"}, Case{{9, 1, 0}, 1, "4"}, Case{{1}, 0, "(4, 5, 6)"}})
+        EXPECT_EQ(v->GetItem(c.indices, c.first)->ToString(), c.item);
+    EXPECT_THROW(v->GetItem({2, 0}, 0), std::out_of_range);
+    EXPECT_THROW(v->GetItem({0, 3}, 0), std::out_of_range);
+    EXPECT_THROW(v->GetItem({0, -1}, 0), std::out_of_range);
+    EXPECT_THROW(v->GetItem({0, 0, 0}, 0), std::invalid_argument);  // a number has no items
+    EXPECT_THROW(v->GetItem({0}, 1), std::invalid_argument);
+}
+
 }  // namespace

@@ -122,6 +122,8 @@ public:
     std::int32_t SubRank() const override { return static_cast<std::int32_t>(space_->Indices().size()); }
     CompUnit* ArrayUnit() const override { return space_->ArrayUnit(); }
     const CompUnitCollection& SubUnits() const override { return units_; }
+    // The index unit of each own dimension.
+    const std::vector<CompUnit*>& IndexUnits() const { return space_->Indices(); }
 
 private:
     const LowSpace* space_;

@@ -54,6 +54,7 @@ public:
         return std::make_shared<const ArrayIndexExpr>(std::move(d), std::move(term), position);
     }
 
+    const Descriptors::ArrayDescriptor& Descriptor() const { return *descriptor_; }
     const CompTermPtr& Term() const { return term_; }
     std::int32_t Position() const { return position_; }
 

@@ -16,6 +16,7 @@ public:
         return std::make_shared<const VectorExpr>(unit, std::move(term));
     }
 
+    CompUnit* Unit() const { return unit_; }
     const Terms::VectorTerm& Term() const { return *term_; }
 
     CompExprPtr GetInitial(CompUnit& u) const override;

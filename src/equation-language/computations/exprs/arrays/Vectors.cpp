@@ -12,6 +12,7 @@
 #include "equation-language/computations/types/CompType.h"
 #include "equation-language/computations/units/CompUnit.h"
 #include "equation-language/computations/units/UnitInternals.h"
+#include "platform/ArgumentException.h"
 #include "platform/InvalidOperationException.h"
 
 namespace Tarnwell::Lang::Computations {
@@ -155,6 +156,20 @@ std::shared_ptr<const VectorProtoTerm> VectorTerm::ToProtoVector(std::int32_t mo
         else items.push_back(mode == 1 && item ? ConstantTerm::Make(item) : item);
     }
     return VectorProtoTerm::Make(std::move(items));
+}
+
+CompTermPtr VectorTerm::GetItem(const std::vector<std::int32_t>& indices, std::size_t first) const {
+    const VectorTerm* vector = this;
+    for (std::size_t i = first; i < indices.size(); ++i) {
+        if (!vector) throw ArgumentException("The vector has fewer levels than the indices.");
+        const std::int32_t k = indices[i];
+        if (k < 0 || static_cast<std::size_t>(k) >= vector->items_.size())
+            throw std::out_of_range("The index is outside the vector's items.");
+        const CompTermPtr& item = vector->items_[static_cast<std::size_t>(k)];
+        if (i + 1 == indices.size()) return item;
+        vector = dynamic_cast<const VectorTerm*>(item.get());
+    }
+    throw ArgumentException("No index to take an item at.");
 }
 
 std::string VectorTerm::ToString() const { return ListText(items_); }

@@ -67,6 +67,10 @@ public:
     const std::vector<std::int32_t>& GetRange() const;
     // The literal of the same nesting; mode 1 makes every leaf a constant, mode 0 keeps it.
     std::shared_ptr<const VectorProtoTerm> ToProtoVector(std::int32_t mode) const;
+    // The item at indices[first], then inside it at indices[first + 1] and so on: an
+    // ArgumentException where an item is no vector while indices remain, out_of_range for an index
+    // outside its items.
+    CompTermPtr GetItem(const std::vector<std::int32_t>& indices, std::size_t first) const;
 
 private:
     CompUnit* unit_;
