@@ -8,6 +8,7 @@
 #include "equation-language/generators/TypeNames.h"
 #include "equation-language/generators/codes/GenericCodes.h"
 #include "equation-language/generators/evaluators/ScalarConvert.h"
+#include "equation-language/generators/evaluators/ScalarKinds.h"
 #include "equation-language/generators/indices/IndexCode.h"
 #include "equation-language/generators/random/GeneratorGenerators.h"
 #include "platform/InvalidOperationException.h"
@@ -54,23 +55,13 @@ const Types::ArrayType& VectorType(const CompUnit& unit) {
     return *type;
 }
 
-enum class Scalar { Boolean, Integer, Double };
+using Evaluators::ScalarKind;
+using Scalar = ScalarKind;
 
-Scalar ScalarOf(const CompType* type) {
-    if (CompType::IsBoolean(type)) return Scalar::Boolean;
-    if (CompType::IsInteger(type)) return Scalar::Integer;
-    if (CompType::IsScalar(type)) return Scalar::Double;
-    throw InvalidOperationException("A vector item that is not a scalar");
-}
+Scalar ScalarOf(const CompType* type) { return Evaluators::ScalarKindOf(type); }
 
 const Expr* Converted(CodeContext& c, const Expr* value, Scalar own, Scalar asked) {
-    if (own == asked) return value;
-    switch (asked) {
-    case Scalar::Double: return Evaluators::ScalarConvert::ToDouble(c.Arena(), value);
-    case Scalar::Integer: return Evaluators::ScalarConvert::ToInteger(c.Arena(), value);
-    case Scalar::Boolean: break;
-    }
-    return Evaluators::ScalarConvert::ToBoolean(c.Arena(), value);
+    return Evaluators::ConvertScalar(c.Arena(), value, own, asked);
 }
 
 class VectorItemEvaluator final : public ScalarEvaluator {

@@ -5,7 +5,7 @@
 #include "equation-language/computations/types/CompType.h"
 #include "equation-language/computations/units/CompUnit.h"
 #include "equation-language/generators/TypeNames.h"
-#include "equation-language/generators/evaluators/ScalarConvert.h"
+#include "equation-language/generators/evaluators/ScalarKinds.h"
 #include "equation-language/generators/indices/IndexCode.h"
 #include "model/events/NotSupportedException.h"
 #include "platform/InvalidOperationException.h"
@@ -185,40 +185,24 @@ void GeneratorGenerator::InnerValidator(CodeContext& c, StatementList& statement
 
 namespace {
 
-enum class Kind { Double, Integer, Boolean };
+using Evaluators::ScalarKind;
 
-const Expr* Convert(CodeContext& c, const CompUnit& unit, const Expr* drawn, Kind asked) {
-    const CompType* type = unit.Signal().Type.get();
-    Kind own;
-    if (CompType::IsBoolean(type))
-        own = Kind::Boolean;
-    else if (CompType::IsInteger(type))
-        own = Kind::Integer;
-    else if (CompType::IsScalar(type))
-        own = Kind::Double;
-    else
-        throw InvalidOperationException("A random draw of a unit that is not a scalar");
-    if (own == asked) return drawn;
-    switch (asked) {
-    case Kind::Double: return Evaluators::ScalarConvert::ToDouble(c.Arena(), drawn);
-    case Kind::Integer: return Evaluators::ScalarConvert::ToInteger(c.Arena(), drawn);
-    case Kind::Boolean: break;
-    }
-    return Evaluators::ScalarConvert::ToBoolean(c.Arena(), drawn);
+const Expr* Convert(CodeContext& c, const CompUnit& unit, const Expr* drawn, ScalarKind asked) {
+    return Evaluators::ConvertScalar(c.Arena(), drawn, Evaluators::ScalarKindOf(unit.Signal().Type.get()), asked);
 }
 
 }  // namespace
 
 const Expr* GeneratorBlockGenerator::EvaluateDouble(CodeContext& c, const CompUnit& unit, const Adapter& adapter) {
-    return Convert(c, unit, adapter.NextGenerator(), Kind::Double);
+    return Convert(c, unit, adapter.NextGenerator(), ScalarKind::Double);
 }
 
 const Expr* GeneratorBlockGenerator::EvaluateInteger(CodeContext& c, const CompUnit& unit, const Adapter& adapter) {
-    return Convert(c, unit, adapter.NextGenerator(), Kind::Integer);
+    return Convert(c, unit, adapter.NextGenerator(), ScalarKind::Integer);
 }
 
 const Expr* GeneratorBlockGenerator::EvaluateBoolean(CodeContext& c, const CompUnit& unit, const Adapter& adapter) {
-    return Convert(c, unit, adapter.NextGenerator(), Kind::Boolean);
+    return Convert(c, unit, adapter.NextGenerator(), ScalarKind::Boolean);
 }
 
 const Expr* GeneratorBlockGenerator::EvaluateRandomizer(CodeContext& c, const CompUnit& unit) {
