@@ -212,35 +212,41 @@ TEST(NameUnits, ANameTakenOverIsPassedOverWhileTheRenameRuns) {
     EXPECT_TRUE(m.Var(b).IsResolved());
 }
 
-// Renaming a name space that an equation names (it has no variable) re-registers its unit and
-// raises the tag events; nothing fails and the reader's phantom stays balanced.
+// Renaming a diagram or a name space that an equation names (neither has a variable)
+// re-registers its unit and raises the tag events; nothing fails and the reader's phantom stays
+// balanced.
 TEST(NameUnits, RenamingANameSpaceThatAnEquationNamesIsHarmless) {
-    Model m;
-    TestSpace* d = m.Diagram("D");
-    TestSpace* nested = m.tree.Space("N", d);
-    TestItem* b = m.Item("b", d);
-    m.Let(b, "N");
-    auto* unit = NameUnitOf(m, d, "N");
-    ASSERT_NE(unit, nullptr);
-    EXPECT_EQ(unit->GetVariable(), nullptr);
-    EXPECT_EQ(unit->ParameterTarget(), nullptr);
-    EXPECT_EQ(unit->RawExprField(), nullptr);
-    EXPECT_FALSE(m.Var(b).IsConnected());
+    for (bool topLevel : {true, false}) {
+        SCOPED_TRACE(topLevel ? "a diagram named by a project item" : "a name space named inside a diagram");
+        Model m;
+        TestSpace* d = m.Diagram("D");
+        TestSpace* named = topLevel ? d : m.tree.Space("N", d);
+        TestItem* b = topLevel ? m.RootItem("b") : m.Item("b", d);
+        TestSpace* home = topLevel ? nullptr : d;
+        m.Let(b, topLevel ? "D" : "N");
+        ComputableDiagramSpace& units = home ? m.Units(home) : m.Space(&m.project).CompSpace();
+        auto* unit = units.Find(*Path(topLevel ? "D" : "N"), false);
+        ASSERT_NE(unit, nullptr);
+        EXPECT_EQ(unit->GetVariable(), nullptr);
+        EXPECT_EQ(unit->ParameterTarget(), nullptr);
+        EXPECT_EQ(unit->RawExprField(), nullptr);
+        EXPECT_FALSE(m.Var(b).IsConnected());
 
-    int renamed = 0;
-    Comp::CompUnitTagger tagger([&](Comp::CompUnitTagArgs& e) {
-        if (VariableTag::ParameterName->Is(e.Tag)) ++renamed;
-    });
-    unit->AddTagChanged(tagger);
-    EXPECT_NO_THROW(nested->Rename("M"));
-    unit->RemoveTagChanged(tagger);
-    EXPECT_EQ(renamed, 1);
-    EXPECT_EQ(NameUnitOf(m, d, "M"), unit);
+        int renamed = 0;
+        Comp::CompUnitTagger tagger([&](Comp::CompUnitTagArgs& e) {
+            if (VariableTag::ParameterName->Is(e.Tag)) ++renamed;
+        });
+        unit->AddTagChanged(tagger);
+        EXPECT_NO_THROW(named->Rename("M"));
+        unit->RemoveTagChanged(tagger);
+        EXPECT_EQ(renamed, 1);
+        EXPECT_EQ(units.Find(*Path("M"), false), unit);
 
-    m.Clear(b);
-    m.Collect();
-    EXPECT_TRUE(m.Var(b).IsConnected());
-    EXPECT_EQ(m.Units(d).RegisteredCount(), 0);
+        m.Clear(b);
+        m.Collect();
+        EXPECT_TRUE(m.Var(b).IsConnected());
+        EXPECT_EQ(units.RegisteredCount(), 0);
+    }
 }
 
 TEST(NameUnits, AnItemRemovedWhileReadKeepsItsReadersConsistent) {

@@ -75,6 +75,13 @@ struct Model {
         return s;
     }
     TestItem* Item(const std::string& name, TestSpace* diagram) { return tree.Item(name, diagram); }
+    // An item of the project itself (a variable of the root space).
+    TestItem* RootItem(const std::string& name) {
+        TestItem* i = tree.Item(name);
+        i->SetParent(&project);
+        project.Names().Add(i);
+        return i;
+    }
     Submodel& Sub(const std::string& name) {
         submodels.push_back(std::make_unique<Submodel>(name, project));
         project.Domains().Add(submodels.back().get());
