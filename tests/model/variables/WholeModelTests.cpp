@@ -74,12 +74,36 @@ TEST(WholeModel, TheSystemIsResolvedWhenEveryUnitIs) {
     EXPECT_TRUE(m.Space(d).IsResolved());
     EXPECT_TRUE(m.Var(b).IsResolved());
     EXPECT_TRUE(m.Var(b).IsDefined());
+    EXPECT_TRUE(m.Var(b).IsPeriodDefined(DependentVariable::GetPeriodIndex(VariablePeriod::Ordinary)));
     EXPECT_GT(changes, 0);
     m.Clear(a);
     EXPECT_FALSE(m.Var(a).IsDefined());
     EXPECT_FALSE(m.Var(b).IsResolved());
     EXPECT_FALSE(m.Space(d).IsResolved());
     EXPECT_FALSE(m.system->IsResolved());
+}
+
+// Runs share the computation system and may keep it after the model has gone: its units then
+// reach nothing of the model any more.
+TEST(WholeModel, TheComputationSystemMayOutliveTheModel) {
+    std::shared_ptr<Tarnwell::Lang::Computations::CompSystem> kept;
+    Tarnwell::Lang::Computations::CompUnit* reader = nullptr;
+    {
+        Model m;
+        TestSpace* d = m.Diagram("D");
+        TestItem* a = m.Item("a", d);
+        TestItem* b = m.Item("b", d);
+        m.Let(a, "1");
+        m.Let(b, "a + missing");
+        Submodel& s = m.Sub("S");
+        s.Partition().Select(d, nullptr);
+        kept = m.system->CompSystemPtr();
+        reader = &m.Unit(b);
+    }
+    reader->SetRawExpr(nullptr);
+    reader->SetCounter(0);
+    kept->ForceGC();
+    EXPECT_FALSE(reader->IsCreated());
 }
 
 }  // namespace

@@ -92,6 +92,9 @@ void CoherentVariable::OnNameChanged() {
 void CoherentVariable::DetachUnits() {
     if (space_) space_->Detach();
     for (NameUnit* n : std::vector<NameUnit*>(Readers())) n->ForgetVariable();
+    Readers().clear();
+    space_ = nullptr;
+    unit_ = nullptr;
 }
 
 std::unique_ptr<VariableArgument> DomainVariable::CreateArgument() {
@@ -147,7 +150,7 @@ CoherentDiagramSpace& CoherentSpace::CompSpace() {
 void CoherentSpace::SetShare(Variable& v, Share share) {
     auto* principal = dynamic_cast<ComputableVariable*>(v.Principal());
     auto* domain = dynamic_cast<ComputableDomain*>(&Domain());
-    if (!principal || !principal->CompUnit() || !domain) return;
+    if (!principal || !principal->CompUnit() || !domain || !domain->ContainsCompDomain()) return;
     auto partials = principal->CompUnit()->Partials();
     Comp::CompDomain& cd = domain->CompDomain();
     switch (share) {
@@ -203,6 +206,7 @@ void CoherentSpace::OnDeactivated() {
 
 void CoherentSpace::DetachUnits() {
     if (space_) space_->Detach();
+    space_ = nullptr;
 }
 
 std::unique_ptr<Variable> DomainSpace::CreateVariable(INamed& item) {
@@ -294,7 +298,7 @@ void ResultantDomain::OnActivating() {
 }
 
 void ResultantDomain::OnDeactivating() {
-    Comp::CompDomains::Deactivate(CompDomain());
+    if (ContainsCompDomain()) Comp::CompDomains::Deactivate(CompDomain());
     Unfollow();
     NamePartition& p = NameDomain().GetNamePartition();
     ExcludingTracer excluding(*this);
@@ -501,7 +505,7 @@ void ResultantDomain::SubExcludeRange(INameSpace& parent, std::span<INamed* cons
 void ResultantDomain::DecCounter() {
     Check(exclusions_ > 0);
     if (--exclusions_ != 0) return;
-    if (ComputableSystem* s = ComputableSystemOf(&System())) s->CompSystem().ForceGC();
+    if (ComputableSystem* s = ComputableSystemOf(&System()); s && ContainsCompDomain()) s->CompSystem().ForceGC();
 }
 
 }  // namespace Tarnwell::Names::Variables

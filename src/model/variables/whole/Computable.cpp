@@ -76,6 +76,9 @@ void ComputableVariable::OnNameChanged() {
 void ComputableVariable::DetachUnits() {
     if (space_) space_->Detach();
     for (NameUnit* n : std::vector<NameUnit*>(Readers())) n->ForgetVariable();
+    Readers().clear();
+    space_ = nullptr;
+    unit_ = nullptr;
 }
 
 // ---- spaces
@@ -107,6 +110,7 @@ void ComputableSpace::OnDeactivated() {
 
 void ComputableSpace::DetachUnits() {
     if (space_) space_->Detach();
+    space_ = nullptr;
 }
 
 // ---- domains
@@ -132,16 +136,23 @@ ComputableDomain::ComputableDomain(VariableSystem& system, INameDomain& item) : 
     domain_ = static_cast<SubDomain*>(cs.AddDomain(std::make_unique<SubDomain>(cs, *this)));
     resolved_ = domain_->Subscribe(Comp::CompModelEvent::GraphResolvedChanged,
                                    [this](Comp::CompModelEventArgs&) { OnResolvedChanged(); });
+    Hold(&s->Holders());
 }
 
-ComputableDomain::~ComputableDomain() {
+ComputableDomain::~ComputableDomain() { DetachUnits(); }
+
+void ComputableDomain::DetachUnits() {
     resolved_.Reset();
-    domain_->Detach();
+    if (domain_) domain_->Detach();
+    domain_ = nullptr;
 }
 
-Comp::CompDomain& ComputableDomain::CompDomain() const { return *domain_; }
+Comp::CompDomain& ComputableDomain::CompDomain() const {
+    Check(domain_ != nullptr);
+    return *domain_;
+}
 
-bool ComputableDomain::IsResolved() const { return domain_->IsResolved(); }
+bool ComputableDomain::IsResolved() const { return !domain_ || domain_->IsResolved(); }
 
 // ---- the system
 

@@ -65,12 +65,14 @@ private:
     ComputableDiagramSpace* space_ = nullptr;
 };
 
-class ComputableDomain : public PrincipalDomain {
+class ComputableDomain : public PrincipalDomain, public UnitHolder {
 public:
     ComputableDomain(VariableSystem& system, INameDomain& item);
     ~ComputableDomain() override;
     Lang::Computations::CompDomain& CompDomain() const;
+    bool ContainsCompDomain() const { return domain_ != nullptr; }
     bool IsResolved() const override;
+    void DetachUnits() override;
 
 private:
     class SubDomain;
