@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Simulation.Quendel/Specs.h"
+#include "equation-language/compiler/EquationModel.h"
+#include "equation-language/computations/graph/CompDomain.h"
+#include "equation-language/generators/CompGenerators.h"
+#include "equation-language/generators/resources/ResourceCreationCode.h"
+
+namespace {
+
+using namespace Tarnwell::Lang::Computations;
+using namespace Tarnwell::Lang::Computations::Generators;
+using Code::CodeArena;
+using Kind = ResourceCreationCode::Kind;
+
+std::string Print(const std::vector<const Code::Stmt*>& statements) {
+    std::string text;
+    for (const Code::Stmt* s : statements) text += CompGenerators::GenerateByStatement(*s);
+    return text;
+}
+
+TEST(ResourceCreationCode, MakesTheCellAndAddsTheCreationAction) {
+    Tarnwell::Lang::Syntaxis::EquationModel model(::Simulation::Quendel::Specs{});
+    CompUnit& unit = model.Set("x", "1");
+    const std::string n = std::to_string(unit.Number());
+    const std::string map = "Microsoft.FSharp.Collections.FSharpMap<string, object>";
+    struct Row {
+        Kind kind;
+        std::string resource;
+        std::string creation;
+    };
+    const Row rows[] = {
+        {Kind::Queue, "Simulation.Quendel.Blocks.Queue",
+         "Simulation.Quendel.EventiveModule.RunInStartTime(Simulation.Quendel.Blocks.QueueModule.Create())"},
+        {Kind::Facility, "Simulation.Quendel.Blocks.Facility<" + map + ">",
+         "Simulation.Quendel.EventiveModule.RunInStartTime(Simulation.Quendel.Blocks.FacilityModule.Create<" + map +
+             ">())"},
+        {Kind::Storage, "Simulation.Quendel.Blocks.Storage",
+         "Simulation.Quendel.EventiveModule.RunInStartTime(Simulation.Quendel.Blocks.StorageModule.Create(this.var2))"},
+        {Kind::MatchChain, "Simulation.Quendel.Blocks.MatchChain", "Simulation.Quendel.Blocks.MatchChainModule.Create()"},
+    };
+    for (const Row& row : rows) {
+        CodeArena a;
+        std::vector<const Code::Stmt*> statements;
+        const Code::Expr* capacity = row.kind == Kind::Storage ? a.Field(a.This(), "var2") : nullptr;
+        ResourceCreationCode::InnerInitiator(a, statements, unit, row.kind, ResourceCreationCode::GetResultField(a, unit),
+                                             capacity);
+        const std::string cell = "Microsoft.FSharp.Core.FSharpRef<" + row.resource + ">";
+        EXPECT_EQ(Print(statements),
+                  cell + " entityRef" + n + " = new " + cell + "(null);\n" +   //
+                      "this.entity" + n + " = entityRef" + n + ";\n" +          //
+                      "run.AddAction(Simulation.Quendel.SimulationModule.MapDelegate<" + row.resource +
+                      ", Microsoft.FSharp.Core.Unit>(entity => {\nentityRef" + n +
+                      ".Value = entity;\nreturn null;\n }, " + row.creation + "));\n");
+    }
+}
+
+}  // namespace
