@@ -13,29 +13,51 @@
 // Code generation of blocks, chains, actions and transact attributes.
 namespace Tarnwell::Lang::Computations::Generators {
 
-template <>
-struct ExprCode<Exprs::SplitBlockExpr> : NotSupportedExprCode {};
-template <>
-struct ExprCode<Exprs::TransferBlockExpr> : NotSupportedExprCode {};
-template <>
-struct ExprCode<Exprs::DoActionExpr> : DoActionExprCode {};
+// Blocks, chains and the actions of runs are expressions only, built again wherever they are used:
+// no field, no statement.
 template <typename K>
-struct ExprCode<Exprs::BlockExprT<K>> : NotSupportedExprCode {};
+struct ExprCode<Exprs::BlockExprT<K>> : SilentHooks {
+    static CompEvaluatorPtr GetEvaluator(CodeContext& context, const Exprs::BlockExprT<K>& expr);
+    static CompEvaluatorPtr GetEvaluator(CodeContext& context, const Exprs::BlockExprT<K>& expr,
+                                         IndexArguments arguments);
+};
 // Transparent: the wrapped term's evaluator, and nothing of its own.
 template <>
 struct ExprCode<Exprs::TransactBarrierExpr> : TransactBarrierExprCode, SilentHooks {};
-template <typename Owner>
-struct ExprCode<Exprs::ChainEntityExpr<Owner>> : NotSupportedExprCode {};
 template <>
-struct TermCode<Terms::TimeBlockTerm> : NotSupportedTermCode {};
+struct ExprCode<Exprs::SplitBlockExpr> : SilentHooks {
+    static CompEvaluatorPtr GetEvaluator(CodeContext& context, const Exprs::SplitBlockExpr& expr);
+    static CompEvaluatorPtr GetEvaluator(CodeContext& context, const Exprs::SplitBlockExpr& expr,
+                                         IndexArguments arguments);
+};
+template <>
+struct ExprCode<Exprs::TransferBlockExpr> : SilentHooks {
+    static CompEvaluatorPtr GetEvaluator(CodeContext& context, const Exprs::TransferBlockExpr& expr);
+    static CompEvaluatorPtr GetEvaluator(CodeContext& context, const Exprs::TransferBlockExpr& expr,
+                                         IndexArguments arguments);
+};
+// The entity units beside a split or transfer stand for nothing a process computes.
+template <typename Owner>
+struct ExprCode<Exprs::ChainEntityExpr<Owner>> : NotSupportedEvaluators, SilentHooks {};
+template <>
+struct ExprCode<Exprs::DoActionExpr> : DoActionExprCode {};
+// The time, a transact attribute, a required chain and a stream's generator block, read in a block
+// computation.
+template <class T>
+struct BlockReadTermCode {
+    static CompEvaluatorPtr GetEvaluator(CodeContext& context, const T& term);
+    static CompEvaluatorPtr GetEvaluator(CodeContext& context, const T& term, IndexArguments arguments);
+};
+template <>
+struct TermCode<Terms::TimeBlockTerm> : BlockReadTermCode<Terms::TimeBlockTerm> {};
 template <>
 struct TermCode<Terms::DoActionTerm> : NotSupportedTermCode {};
 template <>
-struct TermCode<Terms::RequireBlockChainTerm> : NotSupportedTermCode {};
+struct TermCode<Terms::RequireBlockChainTerm> : BlockReadTermCode<Terms::RequireBlockChainTerm> {};
 template <>
-struct TermCode<Terms::StreamGeneratorBlockTerm> : NotSupportedTermCode {};
+struct TermCode<Terms::StreamGeneratorBlockTerm> : BlockReadTermCode<Terms::StreamGeneratorBlockTerm> {};
 template <>
-struct TermCode<Terms::TransactAttributeTerm> : NotSupportedTermCode {};
+struct TermCode<Terms::TransactAttributeTerm> : BlockReadTermCode<Terms::TransactAttributeTerm> {};
 template <typename K>
 struct TermCode<Terms::BlockTermT<K>> : NotSupportedTermCode {};
 
