@@ -7,6 +7,10 @@
 #include "equation-language/compiler/EquationModel.h"
 #include "equation-language/computations/graph/CompDomain.h"
 #include "equation-language/generators/CompGenerators.h"
+#include "equation-language/computations/exprs/resources/CreateEntityExpr.h"
+#include "equation-language/computations/units/CompUnit.h"
+#include "equation-language/generators/code/CSharpWriter.h"
+#include "equation-language/generators/contract/CompCode.h"
 #include "equation-language/generators/resources/ResourceCreationCode.h"
 
 namespace {
@@ -56,6 +60,36 @@ TEST(ResourceCreationCode, MakesTheCellAndAddsTheCreationAction) {
                       ", Microsoft.FSharp.Core.Unit>(entity => {\nentityRef" + n +
                       ".Value = entity;\nreturn null;\n }, " + row.creation + "));\n");
     }
+}
+
+// Through the unit's hooks: one field, its start in Initialize and nothing in any other phase.
+TEST(ResourceCreationCode, AFacilityUnitHasItsCellFieldAndStartsWithOneFreePlace) {
+    Tarnwell::Lang::Syntaxis::EquationModel model(::Simulation::Quendel::Specs{});
+    CompUnit& f = model.Set("f", "0");
+    f.SetRawExpr(Exprs::CreateFacilityExpr::Make());
+    const std::string n = std::to_string(f.Number());
+    CodeArena a;
+    CodeContext context(a);
+    MemberList members;
+    StatementList initiator, others;
+    const CompExpr& expr = *f.Resolvent();
+    for (CompMethod m : {CompMethod::Euler, CompMethod::RungeKutta4}) {
+        AddIteratorTo(context, expr, others, m, 0);
+        AddCorrectorTo(context, expr, others, m);
+        AddValidatorTo(context, expr, others, m);
+    }
+    EXPECT_TRUE(others.empty());
+    AddDeclaratorTo(context, expr, members, CompMethod::Euler);
+    ASSERT_EQ(members.size(), 1u);
+    std::string field;
+    Code::CSharpWriter(field).Write(*members[0]);
+    EXPECT_EQ(field, "private Microsoft.FSharp.Core.FSharpRef<Simulation.Quendel.Blocks.Facility<"
+                     "Microsoft.FSharp.Collections.FSharpMap<string, object>>> entity" + n + ";\n");
+    AddInitiatorTo(context, expr, initiator, CompMethod::Euler);
+    EXPECT_EQ(initiator.size(), 3u);
+    const auto& facility = Evaluators::EvaluatorAs<Evaluators::FacilityEvaluator>(GetEvaluator(context, expr));
+    EXPECT_EQ(CompGenerators::GenerateByExpression(*facility.EvaluateFacilityRef()), "this.entity" + n);
+    EXPECT_EQ(CompGenerators::GenerateByExpression(*facility.EvaluateFacilityInitialCount()), "1");
 }
 
 }  // namespace

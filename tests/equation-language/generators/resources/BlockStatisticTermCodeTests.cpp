@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "Simulation.Quendel/Specs.h"
+#include "equation-language/compiler/EquationModel.h"
+#include "equation-language/computations/exprs/resources/CreateEntityExpr.h"
+#include "equation-language/computations/terms/base/ReferenceTerm.h"
+#include "equation-language/computations/terms/blocks/TimeBlockTerm.h"
+#include "equation-language/computations/terms/blocks/TransactAttributeTerm.h"
+#include "equation-language/computations/terms/resources/ResourceStatisticTerms.h"
+#include "equation-language/computations/terms/stats/StatisticsTerms.h"
+#include "equation-language/computations/units/CompUnit.h"
+#include "equation-language/generators/CompGenerators.h"
+#include "equation-language/generators/contract/CompCode.h"
+#include "equation-language/generators/evaluators/ScalarConvert.h"
+#include "equation-language/generators/resources/ResourceStatisticCode.h"
+#include "platform/InvalidOperationException.h"
+
+namespace {
+
+using namespace Tarnwell::Lang::Computations;
+using namespace Tarnwell::Lang::Computations::Generators;
+using namespace Tarnwell::Lang::Computations::Evaluators;
+using Tarnwell::Lang::Syntaxis::EquationModel;
+
+std::string Print(const Code::Expr* e) { return CompGenerators::GenerateByExpression(*e); }
+
+enum class Ask { Double, Integer, Boolean, TimingStats, SamplingStats };
+
+class BlockStatisticTermCode : public ::testing::Test {
+protected:
+    BlockStatisticTermCode() : model(::Simulation::Quendel::Specs{}), context(arena) {}
+
+    CompUnit& Unit(const char* name, CompExprPtr expr) {
+        CompUnit& u = model.Set(name, "0");
+        u.SetRawExpr(std::move(expr));
+        return u;
+    }
+    std::string Code(const CompTermPtr& term, Ask ask) {
+        CompEvaluatorPtr e = GetEvaluator(context, *term);
+        switch (ask) {
+        case Ask::Double: return Print(EvaluatorAs<ScalarEvaluator>(e).EvaluateDouble());
+        case Ask::Integer: return Print(EvaluatorAs<ScalarEvaluator>(e).EvaluateInteger());
+        case Ask::Boolean: return Print(EvaluatorAs<ScalarEvaluator>(e).EvaluateBoolean());
+        case Ask::TimingStats: return Print(EvaluatorAs<IntegerTimingStatsEvaluator>(e).EvaluateIntegerTimingStats());
+        case Ask::SamplingStats: break;
+        }
+        return Print(EvaluatorAs<DoubleSamplingStatsEvaluator>(e).EvaluateDoubleSamplingStats());
+    }
+
+    EquationModel model;
+    Code::CodeArena arena;
+    CodeContext context;
+};
+
+TEST_F(BlockStatisticTermCode, ReadsAtTheBlockPointAndConvertsFromTheNativeKind) {
+    CompUnit& q = Unit("q", Exprs::CreateQueueExpr::Make());
+    CompUnit& f = Unit("f", Exprs::CreateFacilityExpr::Make());
+    const CompTermPtr queue = Terms::ReferenceTerm::Make(q), facility = Terms::ReferenceTerm::Make(f);
+    Code::CodeArena& a = arena;
+    auto readOut = [&](ResourceStatistic s, const CompUnit& u) {
+        return ResourceStatisticCode::ReadOut(a, s, a.Field(a.This(), "entity" + std::to_string(u.Number())),
+                                              a.Argument("point"));
+    };
+    using R = ResourceStatistic;
+    struct Row {
+        const char* term;
+        CompTermPtr t;
+        Ask ask;
+        std::function<const Code::Expr*()> expected;
+    };
+    const Row rows[] = {
+        {"content as integer", Terms::QueueContentBlockTerm::Make(queue), Ask::Integer,
+         [&] { return readOut(R::QueueContent, q); }},
+        {"content as double", Terms::QueueContentBlockTerm::Make(queue), Ask::Double,
+         [&] { return ScalarConvert::ToDouble(a, readOut(R::QueueContent, q)); }},
+        {"content as boolean", Terms::QueueContentBlockTerm::Make(queue), Ask::Boolean,
+         [&] { return ScalarConvert::ToBoolean(a, readOut(R::QueueContent, q)); }},
+        {"interrupted as integer", Terms::FacilityInterruptedBlockTerm::Make(facility), Ask::Integer,
+         [&] { return ScalarConvert::ToInteger(a, readOut(R::FacilityInterrupted, f)); }},
+        {"interrupted as boolean", Terms::FacilityInterruptedBlockTerm::Make(facility), Ask::Boolean,
+         [&] { return readOut(R::FacilityInterrupted, f); }},
+        {"total wait as integer", Terms::FacilityTotalWaitTimeBlockTerm::Make(facility), Ask::Integer,
+         [&] { return ScalarConvert::ToInteger(a, readOut(R::FacilityTotalWaitTime, f)); }},
+        {"content statistics", Terms::QueueContentStatsBlockTerm::Make(queue), Ask::TimingStats,
+         [&] { return readOut(R::QueueContentStats, q); }},
+        {"wait time", Terms::QueueWaitTimeBlockTerm::Make(queue), Ask::SamplingStats,
+         [&] { return readOut(R::QueueWaitTime, q); }},
+        {"time as integer", Terms::TimeBlockTerm::Make(), Ask::Integer,
+         [&] { return ScalarConvert::ToInteger(a, a.Argument("time")); }},
+        {"attribute as boolean", Terms::TransactAttributeTerm::Make(nullptr, "a"), Ask::Boolean,
+         [&] { return TransactAttributeGenerator::EvaluateBoolean(a, "a"); }},
+        {"empty sampling statistics", Terms::EmptyDoubleSamplingStatsTerm::Make(), Ask::SamplingStats,
+         [&] { return ResourceStatisticCode::EmptyDoubleSamplingStats(a); }},
+        {"timing statistics plus a value", 
+         Terms::IntegerTimingStatsAddTerm::Make(Terms::EmptyIntegerTimingStatsTerm::Make(),
+                                                Terms::FacilityCountBlockTerm::Make(facility), Terms::TimeBlockTerm::Make()),
+         Ask::TimingStats,
+         [&] {
+             return IntegerTimingStatsAddGenerator::EvaluateIntegerTimingStats(
+                 a, ResourceStatisticCode::EmptyIntegerTimingStats(a), readOut(R::FacilityCount, f), a.Argument("time"));
+         }},
+    };
+    for (const Row& row : rows) EXPECT_EQ(Code(row.t, row.ask), Print(row.expected())) << row.term;
+    EXPECT_EQ(Print(IntegerTimingStatsAddGenerator::EvaluateIntegerTimingStats(a, a.Variable("s"), a.Int(1), a.Double(0))),
+              "Simulation.Quendel.TimingStatsModule.Add<int>(0.0, 1, s)");
+}
+
+TEST_F(BlockStatisticTermCode, AResourceOfAnotherKindFailsWhenTheEvaluatorIsMade) {
+    CompUnit& q = Unit("q", Exprs::CreateQueueExpr::Make());
+    EXPECT_THROW(GetEvaluator(context, *Terms::FacilityCountBlockTerm::Make(Terms::ReferenceTerm::Make(q))),
+                 Tarnwell::InvalidOperationException);
+    // A statistics value answers no scalar request.
+    CompEvaluatorPtr stats = GetEvaluator(context, *Terms::QueueWaitTimeBlockTerm::Make(Terms::ReferenceTerm::Make(q)));
+    EXPECT_THROW(EvaluatorAs<ScalarEvaluator>(stats), Tarnwell::InvalidOperationException);
+}
+
+}  // namespace
