@@ -13,8 +13,7 @@ template <typename D>
 struct ExprCode<Exprs::RandomExprT<D, RandomForm::Param>> : RandomExprCode<D, RandomForm::Param> {};
 template <typename D>
 struct ExprCode<Exprs::RandomExprT<D, RandomForm::Block>> : RandomExprCode<D, RandomForm::Block> {};
-template <typename D>
-struct ExprCode<Exprs::RandomExprT<D, RandomForm::Stream>> : NotSupportedExprCode {};
+// The stream form of each distribution is an arrival stream (StreamCodes.h).
 template <typename D, RandomForm F>
 struct TermCode<Terms::RandomTermT<D, F>> : NotSupportedTermCode {};
 
