@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "equation-language/generators/DiscreteEventTesting.h"
+
 #include <functional>
 #include <string>
 
@@ -24,31 +26,13 @@ namespace {
 
 using namespace Tarnwell::Lang::Computations;
 using namespace Tarnwell::Lang::Computations::Generators;
-using Tarnwell::Lang::Syntaxis::EquationModel;
 namespace ScalarConvert = Evaluators::ScalarConvert;
 namespace K = BlockKinds;
 
-std::string Print(const Code::Expr* e) { return CompGenerators::GenerateByExpression(*e); }
-
-::Simulation::Quendel::Specs ShortSpecs() {
-    ::Simulation::Quendel::Specs specs;
-    specs.StartTime = 0;
-    specs.StopTime = 10;
-    specs.DT = 1;
-    return specs;
-}
-
 // Resources, a chain and a stream on units of their own; numbers from the block's time and the
 // transact's attributes, whose evaluators answer every scalar kind.
-class BlockExprCode : public ::testing::Test {
+class BlockExprCode : public Testing::DiscreteEventCode {
 protected:
-    BlockExprCode() : model(ShortSpecs()), context(arena) {}
-
-    CompUnit& Unit(const char* name, CompExprPtr expr) {
-        CompUnit& u = model.Set(name, "0");
-        u.SetRawExpr(std::move(expr));
-        return u;
-    }
     // The code of the expression's block, or of its action for a run.
     std::string Code(const CompExprPtr& expr) {
         CompEvaluatorPtr e = GetEvaluator(context, *expr);
@@ -56,11 +40,6 @@ protected:
             return Print(action->EvaluateAction());
         return Print(Evaluators::EvaluatorAs<Evaluators::BlockEvaluator>(e).EvaluateBlock());
     }
-    const Code::Expr* Cell(const CompUnit& u) { return arena.Field(arena.This(), "entity" + std::to_string(u.Number())); }
-
-    EquationModel model;
-    Code::CodeArena arena;
-    CodeContext context;
 };
 
 TEST_F(BlockExprCode, EachConstructAsksItsOperandsForTheKindItsCallTakes) {

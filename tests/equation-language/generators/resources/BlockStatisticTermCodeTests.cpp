@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "equation-language/generators/DiscreteEventTesting.h"
+
 #include <functional>
 #include <string>
 
@@ -23,21 +25,11 @@ namespace {
 using namespace Tarnwell::Lang::Computations;
 using namespace Tarnwell::Lang::Computations::Generators;
 using namespace Tarnwell::Lang::Computations::Evaluators;
-using Tarnwell::Lang::Syntaxis::EquationModel;
-
-std::string Print(const Code::Expr* e) { return CompGenerators::GenerateByExpression(*e); }
 
 enum class Ask { Double, Integer, Boolean, TimingStats, SamplingStats };
 
-class BlockStatisticTermCode : public ::testing::Test {
+class BlockStatisticTermCode : public Testing::DiscreteEventCode {
 protected:
-    BlockStatisticTermCode() : model(::Simulation::Quendel::Specs{}), context(arena) {}
-
-    CompUnit& Unit(const char* name, CompExprPtr expr) {
-        CompUnit& u = model.Set(name, "0");
-        u.SetRawExpr(std::move(expr));
-        return u;
-    }
     std::string Code(const CompTermPtr& term, Ask ask) {
         CompEvaluatorPtr e = GetEvaluator(context, *term);
         switch (ask) {
@@ -49,10 +41,6 @@ protected:
         }
         return Print(EvaluatorAs<DoubleSamplingStatsEvaluator>(e).EvaluateDoubleSamplingStats());
     }
-
-    EquationModel model;
-    Code::CodeArena arena;
-    CodeContext context;
 };
 
 TEST_F(BlockStatisticTermCode, ReadsAtTheBlockPointAndConvertsFromTheNativeKind) {
@@ -61,8 +49,7 @@ TEST_F(BlockStatisticTermCode, ReadsAtTheBlockPointAndConvertsFromTheNativeKind)
     const CompTermPtr queue = Terms::ReferenceTerm::Make(q), facility = Terms::ReferenceTerm::Make(f);
     Code::CodeArena& a = arena;
     auto readOut = [&](ResourceStatistic s, const CompUnit& u) {
-        return ResourceStatisticCode::ReadOut(a, s, a.Field(a.This(), "entity" + std::to_string(u.Number())),
-                                              a.Argument("point"));
+        return ResourceStatisticCode::ReadOut(a, s, Cell(u), a.Argument("point"));
     };
     using R = ResourceStatistic;
     struct Row {
