@@ -31,8 +31,24 @@ template <>
 struct ExprCode<Exprs::NullaryExpr<MatchChainEntity>> : CreateResourceExprCode<Exprs::CreateMatchChainExpr> {};
 template <>
 struct ExprCode<Exprs::CreateStorageExpr> : CreateResourceExprCode<Exprs::CreateStorageExpr> {};
+// A statistic that a unit follows over the run: one field, its start value in Initialize and
+// the library's read-out in phase 0 of Iterate.
 template <ResourceStatistic Q>
-struct ExprCode<Exprs::ResourceStatisticExprT<Q>> : NotSupportedExprCode {};
+struct ExprCode<Exprs::ResourceStatisticExprT<Q>> {
+    static CompEvaluatorPtr GetEvaluator(CodeContext& context, const Exprs::ResourceStatisticExprT<Q>& expr);
+    static CompEvaluatorPtr GetEvaluator(CodeContext& context, const Exprs::ResourceStatisticExprT<Q>& expr,
+                                         IndexArguments arguments);
+    static void AddDeclaratorTo(CodeContext& context, const Exprs::ResourceStatisticExprT<Q>& expr,
+                                MemberList& members, CompMethod method);
+    static void AddInitiatorTo(CodeContext& context, const Exprs::ResourceStatisticExprT<Q>& expr,
+                               StatementList& statements, CompMethod method);
+    static void AddIteratorTo(CodeContext& context, const Exprs::ResourceStatisticExprT<Q>& expr,
+                              StatementList& statements, CompMethod method, std::int32_t phase);
+    static void AddCorrectorTo(CodeContext& context, const Exprs::ResourceStatisticExprT<Q>& expr,
+                               StatementList& statements, CompMethod method);
+    static void AddValidatorTo(CodeContext& context, const Exprs::ResourceStatisticExprT<Q>& expr,
+                               StatementList& statements, CompMethod method);
+};
 template <>
 struct TermCode<Terms::CreateStorageTerm> : NotSupportedTermCode {};
 // The reads of resources and statistics inside a block computation, at the point of the block.

@@ -4,6 +4,8 @@
 #include "equation-language/computations/units/CompUnit.h"
 #include "equation-language/generators/blocks/OperandEvaluators.h"
 #include "equation-language/generators/codes/ResourceCodes.h"
+#include "equation-language/generators/indices/IndexCode.h"
+#include "equation-language/generators/random/GeneratorGenerators.h"
 #include "equation-language/generators/resources/ResourceCreationCode.h"
 
 namespace Tarnwell::Lang::Computations::Generators {
@@ -26,11 +28,6 @@ const CompUnit& UnitOf(const CompUnit* unit) {
     return *unit;
 }
 
-// The index of the unit's space, none for a scalar unit.
-const CompIndex* IndexOf(const CompUnit& unit) { return unit.Space()->Index(); }
-
-// The arrayed forms wait for the index code of generated models.
-[[noreturn]] void ArrayedNotYet(const CompExpr& expr) { ThrowNotSupported(expr); }
 
 // The evaluator of a storage's capacity: its capacity unit's expression, at the index when given.
 CompEvaluatorPtr CapacityEvaluator(CodeContext& context, const Exprs::CreateStorageExpr& expr,
@@ -42,20 +39,23 @@ CompEvaluatorPtr CapacityEvaluator(CodeContext& context, const Exprs::CreateStor
     return evaluator;
 }
 
-// The reference to the cell; Value reads the resource out of it.
+// The reference to the cell, or to the element's cell of an arrayed unit at the index arguments;
+// Value reads the resource out of it.
 class ResourceReference {
 public:
-    ResourceReference(CodeContext& context, const CompExpr& expr, const CompUnit& unit,
-                      const HeldIndexArguments& arguments)
-        : context_(context), expr_(expr), unit_(unit) {
-        if (arguments && IndexOf(unit) != nullptr) ArrayedNotYet(expr);
+    ResourceReference(CodeContext& context, const CompExpr&, const CompUnit& unit, const HeldIndexArguments& arguments)
+        : context_(context), unit_(unit), arguments_(SpaceIndexOf(unit) ? arguments : std::nullopt) {}
+    const Code::Expr* Reference() const {
+        Code::CodeArena& a = context_.Arena();
+        const Code::Expr* field = ResourceCreationCode::GetResultField(a, unit_);
+        if (!arguments_) return field;
+        return Indices::IndexCode(a, *SpaceIndexOf(unit_)).ApplyIndex(*arguments_, field);
     }
-    const Code::Expr* Reference() const { return ResourceCreationCode::GetResultField(context_.Arena(), unit_); }
 
 protected:
     CodeContext& context_;
-    const CompExpr& expr_;
     const CompUnit& unit_;
+    HeldIndexArguments arguments_;
 };
 
 class QueueRefEvaluator final : public QueueEvaluator, ResourceReference {
@@ -120,28 +120,45 @@ template <class X>
 void CreateResourceExprCode<X>::AddDeclaratorTo(CodeContext& context, const X& expr, MemberList& members,
                                                 CompMethod) {
     const CompUnit& unit = UnitOf(expr.Unit());
-    if (IndexOf(unit) != nullptr) ArrayedNotYet(expr);
     Code::CodeArena& a = context.Arena();
-    members.push_back(a.Field(Code::Access::Private, ResourceCreationCode::CellType(a, KindOf<X>()),
-                              ResourceCreationCode::GetResultName(unit)));
+    const Code::TypeRef* cell = ResourceCreationCode::CellType(a, KindOf<X>());
+    if (const CompIndex* index = SpaceIndexOf(unit)) cell = Indices::IndexCode(a, *index).ArrayType(cell);
+    members.push_back(a.Field(Code::Access::Private, cell, ResourceCreationCode::GetResultName(unit)));
 }
 
 template <class X>
 void CreateResourceExprCode<X>::AddInitiatorTo(CodeContext& context, const X& expr, StatementList& statements,
                                                CompMethod) {
     const CompUnit& unit = UnitOf(expr.Unit());
-    if (IndexOf(unit) != nullptr) ArrayedNotYet(expr);
-    const Code::Expr* capacity = nullptr;
-    if constexpr (KindOf<X>() == Kind::Storage)
-        capacity = EvaluatorAs<ScalarEvaluator>(CapacityEvaluator(context, expr, std::nullopt)).EvaluateInteger();
     Code::CodeArena& a = context.Arena();
-    ResourceCreationCode::InnerInitiator(a, statements, unit, KindOf<X>(), ResourceCreationCode::GetResultField(a, unit),
-                                         capacity);
+    const Code::Expr* field = ResourceCreationCode::GetResultField(a, unit);
+    // Each element's storage is made with the capacity at that element.
+    auto capacity = [&](const HeldIndexArguments& at) -> const Code::Expr* {
+        if constexpr (KindOf<X>() == Kind::Storage)
+            return EvaluatorAs<ScalarEvaluator>(CapacityEvaluator(context, expr, at)).EvaluateInteger();
+        else return nullptr;
+    };
+    const CompIndex* index = SpaceIndexOf(unit);
+    if (index == nullptr) {
+        ResourceCreationCode::InnerInitiator(a, statements, unit, KindOf<X>(), field, capacity(std::nullopt));
+        return;
+    }
+    const Indices::IndexCode code(a, *index);
+    Indices::LoopNest nest = code.LoopInitiator(field, ResourceCreationCode::CellType(a, KindOf<X>()));
+    ResourceCreationCode::InnerInitiator(a, nest.Body, unit, KindOf<X>(), code.ApplyIndex(nest.Index, field),
+                                         capacity(nest.Index));
+    nest.AppendTo(a, statements);
 }
 
 template <class X>
-void CreateResourceExprCode<X>::AddValidatorTo(CodeContext&, const X& expr, StatementList&, CompMethod) {
-    if (IndexOf(UnitOf(expr.Unit())) != nullptr) ArrayedNotYet(expr);
+void CreateResourceExprCode<X>::AddValidatorTo(CodeContext& context, const X& expr, StatementList& statements,
+                                               CompMethod) {
+    const CompUnit& unit = UnitOf(expr.Unit());
+    const CompIndex* index = SpaceIndexOf(unit);
+    if (index == nullptr) return;
+    Code::CodeArena& a = context.Arena();
+    for (const Code::Stmt* s : Indices::IndexCode(a, *index).ValidateIndex(ResourceCreationCode::GetResultField(a, unit)))
+        statements.push_back(s);
 }
 
 template struct CreateResourceExprCode<Exprs::CreateQueueExpr>;

@@ -4,7 +4,6 @@
 
 #include "equation-language/computations/Invariant.h"
 #include "equation-language/generators/TypeNames.h"
-#include "equation-language/generators/evaluators/ScalarConvert.h"
 
 namespace Tarnwell::Lang::Computations::Generators {
 namespace {
@@ -78,17 +77,6 @@ const Code::Expr* ResourceStatisticCode::EmptyIntegerTimingStats(Code::CodeArena
 
 const Code::Expr* ResourceStatisticCode::EmptyDoubleSamplingStats(Code::CodeArena& arena) {
     return arena.Property(arena.TypeReference(arena.Type(TypeNames::SamplingStatsModule)), "EmptyDoubles");
-}
-
-const Code::Expr* ResourceStatisticCode::AsScalar(Code::CodeArena& arena, const Code::Expr* native, Value nativeKind,
-                                                   Value asked) {
-    Invariant(asked == Value::Integer || asked == Value::Boolean || asked == Value::Double, "a scalar kind is asked");
-    if (asked == nativeKind) return native;
-    switch (asked) {
-    case Value::Integer: return Evaluators::ScalarConvert::ToInteger(arena, native);
-    case Value::Boolean: return Evaluators::ScalarConvert::ToBoolean(arena, native);
-    default: return Evaluators::ScalarConvert::ToDouble(arena, native);
-    }
 }
 
 const Code::Expr* IntegerTimingStatsAddGenerator::EvaluateIntegerTimingStats(Code::CodeArena& arena,

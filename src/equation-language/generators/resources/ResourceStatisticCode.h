@@ -28,9 +28,6 @@ const Code::Expr* ReadOut(Code::CodeArena& arena, ResourceStatistic q, const Cod
 const Code::Expr* EmptyIntegerTimingStats(Code::CodeArena& arena);
 const Code::Expr* EmptyDoubleSamplingStats(Code::CodeArena& arena);
 
-// The native value of a scalar kind as the scalar kind asked for: unchanged, or converted.
-const Code::Expr* AsScalar(Code::CodeArena& arena, const Code::Expr* native, Value nativeKind, Value asked);
-
 }  // namespace Tarnwell::Lang::Computations::Generators::ResourceStatisticCode
 
 namespace Tarnwell::Lang::Computations::Generators::IntegerTimingStatsAddGenerator {

@@ -1,5 +1,7 @@
 #include "equation-language/generators/resources/StatisticValueEvaluator.h"
 
+#include "equation-language/generators/evaluators/ScalarKinds.h"
+
 namespace Tarnwell::Lang::Computations::Generators {
 
 namespace {
@@ -11,17 +13,19 @@ using Native = std::function<const Code::Expr*()>;
 class ScalarValueEvaluator final : public ScalarEvaluator {
 public:
     ScalarValueEvaluator(CodeContext& context, Value kind, Native native)
-        : context_(context), kind_(kind), native_(std::move(native)) {}
-    const Code::Expr* EvaluateDouble() const override { return As(Value::Double); }
-    const Code::Expr* EvaluateInteger() const override { return As(Value::Integer); }
-    const Code::Expr* EvaluateBoolean() const override { return As(Value::Boolean); }
+        : context_(context),
+          kind_(kind == Value::Boolean   ? ScalarKind::Boolean
+                : kind == Value::Integer ? ScalarKind::Integer
+                                         : ScalarKind::Double),
+          native_(std::move(native)) {}
+    const Code::Expr* EvaluateDouble() const override { return As(ScalarKind::Double); }
+    const Code::Expr* EvaluateInteger() const override { return As(ScalarKind::Integer); }
+    const Code::Expr* EvaluateBoolean() const override { return As(ScalarKind::Boolean); }
 
 private:
-    const Code::Expr* As(Value asked) const {
-        return ResourceStatisticCode::AsScalar(context_.Arena(), native_(), kind_, asked);
-    }
+    const Code::Expr* As(ScalarKind asked) const { return ConvertScalar(context_.Arena(), native_(), kind_, asked); }
     CodeContext& context_;
-    Value kind_;
+    ScalarKind kind_;
     Native native_;
 };
 

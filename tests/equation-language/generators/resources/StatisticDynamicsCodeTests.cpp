@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "equation-language/computations/exprs/resources/CreateEntityExpr.h"
+#include "equation-language/computations/exprs/resources/ResourceStatisticExprs.h"
+#include "equation-language/computations/terms/base/ReferenceTerm.h"
+#include "equation-language/generators/DiscreteEventTesting.h"
+#include "equation-language/generators/code/CSharpWriter.h"
+#include "model/events/NotSupportedException.h"
+
+namespace {
+
+using namespace Tarnwell::Lang::Computations;
+using namespace Tarnwell::Lang::Computations::Evaluators;
+
+class StatisticDynamicsCode : public Testing::DiscreteEventCode {
+protected:
+    std::string Text(const StatementList& statements) {
+        std::string text;
+        for (const Code::Stmt* s : statements) text += CompGenerators::GenerateByStatement(*s);
+        return text;
+    }
+    std::string Text(const MemberList& members) {
+        std::string text;
+        for (const Code::Member* m : members) Code::CSharpWriter(text).Write(*m);
+        return text;
+    }
+};
+
+// One field per unit, its start value in Initialize, the library's read-out in phase 0 only, and
+// nothing in Correct for a scalar unit; the integration method changes nothing.
+TEST_F(StatisticDynamicsCode, EachFamilyStartsFromItsOwnValueAndReadsTheLibraryInTheLastPhase) {
+    CompUnit& q = Unit("q", Exprs::CreateQueueExpr::Make());
+    CompUnit& f = Unit("f", Exprs::CreateFacilityExpr::Make());
+    const std::string Q = "this.entity" + std::to_string(q.Number()), F = "this.entity" + std::to_string(f.Number());
+    struct Row {
+        CompExprPtr expr;
+        const char* type;
+        const char* start;
+        std::string update;
+    };
+    const Row rows[] = {
+        {Exprs::QueueContentDynamicsExpr::Make(nullptr, Terms::ReferenceTerm::Make(q)), "int", "0",
+         "Simulation.Quendel.Blocks.QueueModule.Content(" + Q + ".Value)"},
+        {Exprs::QueueContentStatsDynamicsExpr::Make(nullptr, Terms::ReferenceTerm::Make(q)),
+         "Simulation.Quendel.TimingStats<int>", "Simulation.Quendel.TimingStatsModule.EmptyInt32s",
+         "Simulation.Quendel.Blocks.QueueModule.ContentStats(" + Q + ".Value)"},
+        {Exprs::QueueWaitTimeDynamicsExpr::Make(nullptr, Terms::ReferenceTerm::Make(q)),
+         "Simulation.Quendel.SamplingStats<double>", "Simulation.Quendel.SamplingStatsModule.EmptyDoubles",
+         "Simulation.Quendel.Blocks.QueueModule.WaitTime(" + Q + ".Value)"},
+        {Exprs::FacilityInterruptedDynamicsExpr::Make(nullptr, Terms::ReferenceTerm::Make(f)), "bool", "false",
+         "Simulation.Quendel.Blocks.FacilityModule.IsInterrupted(" + F + ".Value)"},
+        {Exprs::FacilityCountDynamicsExpr::Make(nullptr, Terms::ReferenceTerm::Make(f)), "int", "1",
+         "Simulation.Quendel.Blocks.FacilityModule.Count(" + F + ".Value)"},
+        {Exprs::FacilityTotalWaitTimeDynamicsExpr::Make(nullptr, Terms::ReferenceTerm::Make(f)), "double", "0.0",
+         "Simulation.Quendel.Blocks.FacilityModule.TotalWaitTime(" + F + ".Value)"},
+        {Exprs::FacilityQueueLengthStatsDynamicsExpr::Make(nullptr, Terms::ReferenceTerm::Make(f)),
+         "Simulation.Quendel.TimingStats<int>", "Simulation.Quendel.TimingStatsModule.EmptyInt32s",
+         "Simulation.Quendel.Blocks.FacilityModule.QueueCountStats(" + F + ".Value)"},
+    };
+    int i = 0;
+    for (const Row& row : rows) {
+        const CompExpr& expr = *Unit(("s" + std::to_string(i++)).c_str(), row.expr).Resolvent();
+        for (CompMethod m : {CompMethod::Euler, CompMethod::RungeKutta4}) {
+            MemberList members;
+            StatementList init, phase0, others;
+            AddDeclaratorTo(context, expr, members, m);
+            AddInitiatorTo(context, expr, init, m);
+            for (std::int32_t phase : {1, 2, 3}) AddIteratorTo(context, expr, others, m, phase);
+            AddIteratorTo(context, expr, phase0, m, 0);
+            AddValidatorTo(context, expr, others, m);
+            EXPECT_TRUE(others.empty()) << row.update;
+            EXPECT_THROW(AddCorrectorTo(context, expr, others, m), Tarnwell::NotSupportedException);
+            const std::string field = Text(members);
+            ASSERT_EQ(field.rfind("private " + std::string(row.type) + " var", 0), 0u) << field;
+            const std::string name = field.substr(field.rfind(' ') + 1, field.size() - field.rfind(' ') - 3);
+            EXPECT_EQ(Text(init), "this." + name + " = " + row.start + ";\n");
+            EXPECT_EQ(Text(phase0), "this." + name + " = " + row.update + ".Invoke.Invoke(point.Point);\n");
+            // Read by other units: the field itself, both overloads alike.
+            const CompEvaluatorPtr read = GetEvaluator(context, expr);
+            const std::string own = row.type == std::string("int")      ? Print(EvaluatorAs<ScalarEvaluator>(read).EvaluateInteger())
+                                    : row.type == std::string("bool")   ? Print(EvaluatorAs<ScalarEvaluator>(read).EvaluateBoolean())
+                                    : row.type == std::string("double") ? Print(EvaluatorAs<ScalarEvaluator>(read).EvaluateDouble())
+                                                                        : "";
+            if (!own.empty()) EXPECT_EQ(own, "this." + name);
+            if (row.type == std::string("int"))
+                EXPECT_EQ(Print(EvaluatorAs<ScalarEvaluator>(read).EvaluateDouble()),
+                          "System.Convert.ToDouble(this." + name + ")");
+            if (row.type == std::string("bool"))
+                EXPECT_EQ(Print(EvaluatorAs<ScalarEvaluator>(read).EvaluateInteger()),
+                          "System.Convert.ToInt32(this." + name + ")");
+            // Index arguments change nothing: the unit reads its own element.
+            const Code::Expr* i7[] = {arena.Variable("i7")};
+            if (!own.empty())
+                EXPECT_EQ(Print(EvaluatorAs<ScalarEvaluator>(GetEvaluator(context, expr, i7)).EvaluateDouble()),
+                          Print(EvaluatorAs<ScalarEvaluator>(read).EvaluateDouble()));
+        }
+    }
+}
+
+}  // namespace
