@@ -20,7 +20,7 @@
 #include "equation-language/generators/blocks/TransactBlockGenerators.h"
 #include "equation-language/generators/evaluators/ScalarConvert.h"
 #include "equation-language/generators/contract/CompCode.h"
-#include "platform/InvalidOperationException.h"
+#include <stdexcept>
 
 namespace {
 
@@ -106,12 +106,12 @@ TEST_F(BlockExprCode, EachConstructAsksItsOperandsForTheKindItsCallTakes) {
 TEST_F(BlockExprCode, AnOperandOfAnotherKindFailsWhenTheEvaluatorIsMade) {
     CompUnit& q = Unit("q", Exprs::CreateQueueExpr::Make());
     const CompTermPtr terminate = Terms::ReferenceTerm::Make(Unit("end", Exprs::TerminateBlockExpr::Make(nullptr)));
-    // A queue where a facility belongs, a number where a chain belongs.
+    // A queue where a facility belongs, a number where a chain belongs: the invalid cast of an evaluator.
     const CompExprPtr wrong[] = {
         Exprs::SeizeBlockExpr::Make(nullptr, {Terms::ReferenceTerm::Make(q)}),
         Exprs::ComposeBlockExpr::Make(nullptr, {Terms::TimeBlockTerm::Make(), terminate}),
     };
-    for (const CompExprPtr& e : wrong) EXPECT_THROW(GetEvaluator(context, *e), Tarnwell::InvalidOperationException);
+    for (const CompExprPtr& e : wrong) EXPECT_THROW(GetEvaluator(context, *e), std::logic_error);
 }
 
 }  // namespace

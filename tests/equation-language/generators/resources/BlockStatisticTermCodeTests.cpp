@@ -18,7 +18,7 @@
 #include "equation-language/generators/contract/CompCode.h"
 #include "equation-language/generators/evaluators/ScalarConvert.h"
 #include "equation-language/generators/resources/ResourceStatisticCode.h"
-#include "platform/InvalidOperationException.h"
+#include <stdexcept>
 
 namespace {
 
@@ -98,10 +98,10 @@ TEST_F(BlockStatisticTermCode, ReadsAtTheBlockPointAndConvertsFromTheNativeKind)
 TEST_F(BlockStatisticTermCode, AResourceOfAnotherKindFailsWhenTheEvaluatorIsMade) {
     CompUnit& q = Unit("q", Exprs::CreateQueueExpr::Make());
     EXPECT_THROW(GetEvaluator(context, *Terms::FacilityCountBlockTerm::Make(Terms::ReferenceTerm::Make(q))),
-                 Tarnwell::InvalidOperationException);
+                 std::logic_error);
     // A statistics value answers no scalar request.
     CompEvaluatorPtr stats = GetEvaluator(context, *Terms::QueueWaitTimeBlockTerm::Make(Terms::ReferenceTerm::Make(q)));
-    EXPECT_THROW(EvaluatorAs<ScalarEvaluator>(stats), Tarnwell::InvalidOperationException);
+    EXPECT_THROW(EvaluatorAs<ScalarEvaluator>(stats), std::logic_error);
 }
 
 }  // namespace
