@@ -1,5 +1,6 @@
 #pragma once
 #include <any>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 
@@ -29,6 +30,14 @@ public:
 class IFunctionalParameter : public virtual IParameter {
 public:
     virtual bool IsParameterImplicit() const = 0;
+};
+
+// A parameter ordered by priority before its name.
+class IPrioritizedParameter : public virtual IParameter {
+public:
+    virtual std::int32_t ParameterPriority() const = 0;
+    virtual void AddParameterPriorityChanged(const ParameterReprioritizeHandler& h) = 0;
+    virtual void RemoveParameterPriorityChanged(const ParameterReprioritizeHandler& h) = 0;
 };
 
 // Marks a parameter that stands for another one.

@@ -53,4 +53,17 @@ public:
     virtual void Clear() = 0;
 };
 
+// A collection kept sorted by priority, then by name.
+class IPrioritizedParameterCollection : public virtual IParameterCollection {
+public:
+    virtual void AddParameterPriorityChanged(const IndexedParameterReprioritizeHandler& h) = 0;
+    virtual void RemoveParameterPriorityChanged(const IndexedParameterReprioritizeHandler& h) = 0;
+};
+
+class IPrioritizedParameterList : public virtual IPrioritizedParameterCollection {
+public:
+    virtual int Add(std::shared_ptr<IPrioritizedParameter> parameter) = 0;
+    virtual void Remove(const IParameter* parameter) = 0;
+};
+
 }  // namespace Tarnwell::Names::Parameters

@@ -94,6 +94,40 @@ void ParameterCollectionCore::MoveEntry(int from, int to) {
     Rotate(watches_, from, to);
 }
 
+int ParameterCollectionCore::BinarySearch(int lo, int hi, const std::function<int(int)>& compare) {
+    while (lo <= hi) {
+        int mid = lo + (hi - lo) / 2;
+        int c = compare(mid);
+        if (c == 0) return mid;
+        if (c < 0)
+            lo = mid + 1;
+        else
+            hi = mid - 1;
+    }
+    return ~lo;
+}
+
+ParameterCollectionCore::Repositioned ParameterCollectionCore::Reposition(const IParameter* parameter, int index,
+                                                                         int order,
+                                                                         const std::function<int(int)>& compare) {
+    auto holds = [&](int i) { return items_[static_cast<std::size_t>(i)].get() == parameter; };
+    int first = index, last = index;
+    while (first > 0 && holds(first - 1)) --first;
+    while (last + 1 < Count() && holds(last + 1)) ++last;
+    const int start = first;
+    int conflict = -1;
+    if (order > 0) {
+        int j = last + 1;
+        for (; j < Count() && compare(j) < 0; ++j, ++first, ++last) MoveEntry(j, first);
+        if (j < Count() && compare(j) == 0) conflict = j;
+    } else if (order < 0) {
+        int j = first - 1;
+        for (; j >= 0 && compare(j) > 0; --j, --first, --last) MoveEntry(j, last);
+        if (j >= 0 && compare(j) == 0) conflict = j;
+    }
+    return {index, index + (first - start), conflict};
+}
+
 void ParameterCollectionCore::OnParameterAdded(const IParameterPtr& parameter, int index) {
     if (added_.IsEmpty()) return;
     added_.Invoke(*GetParameterEventArgs(parameter, index));

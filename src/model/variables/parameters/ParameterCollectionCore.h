@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +69,19 @@ protected:
     void InsertParameter(int index, IParameterPtr parameter);
     // RemoveEntry, then OnParameterRemoved.
     void RemoveParameter(int index);
+    // Binary search of [lo, hi] by compare(i), the key at i against the key sought: the index of
+    // an equal key, else the complement of the insertion point.
+    static int BinarySearch(int lo, int hi, const std::function<int(int)>& compare);
+    // Where a key change took a parameter, and the entry that already has the new key (-1 for
+    // none).
+    struct Repositioned {
+        int oldIndex, newIndex, conflict;
+    };
+    // Moves the run of entries holding parameter around index past the entries whose keys now
+    // sort on its other side. order: the new key against the old one; compare(i): entry i's key
+    // against the new key.
+    Repositioned Reposition(const IParameter* parameter, int index, int order,
+                            const std::function<int(int)>& compare);
     // The first index holding that very object, or -1.
     int FindObject(const IParameter* parameter) const;
 

@@ -51,6 +51,21 @@ struct IndexedParameterMoveArgs : ParameterEventArgs {
     std::int32_t NewIndex;
 };
 
+struct ParameterReprioritizeArgs : ParameterEventArgs {
+    ParameterReprioritizeArgs(IParameter* parameter, std::int32_t oldPriority, std::int32_t newPriority)
+        : ParameterEventArgs(parameter), OldPriority(oldPriority), NewPriority(newPriority) {}
+    std::int32_t OldPriority;
+    std::int32_t NewPriority;
+};
+
+struct IndexedParameterReprioritizeArgs : ParameterReprioritizeArgs {
+    IndexedParameterReprioritizeArgs(IParameter* parameter, std::int32_t oldPriority, std::int32_t newPriority,
+                                     std::int32_t oldIndex, std::int32_t newIndex)
+        : ParameterReprioritizeArgs(parameter, oldPriority, newPriority), OldIndex(oldIndex), NewIndex(newIndex) {}
+    std::int32_t OldIndex;
+    std::int32_t NewIndex;
+};
+
 struct ParameterReTargetArgs : ParameterEventArgs {
     ParameterReTargetArgs(IParameter* parameter, INamed* oldTarget, INamed* newTarget)
         : ParameterEventArgs(parameter), OldTarget(oldTarget), NewTarget(newTarget) {}
@@ -71,6 +86,8 @@ using IndexedParameterEventHandler = Events::Handler<IndexedParameterEventArgs>;
 using ParameterRenameHandler = Events::Handler<ParameterRenameArgs>;
 using IndexedParameterRenameHandler = Events::Handler<IndexedParameterRenameArgs>;
 using IndexedParameterMoveHandler = Events::Handler<IndexedParameterMoveArgs>;
+using ParameterReprioritizeHandler = Events::Handler<ParameterReprioritizeArgs>;
+using IndexedParameterReprioritizeHandler = Events::Handler<IndexedParameterReprioritizeArgs>;
 using ParameterReTargetHandler = Events::Handler<ParameterReTargetArgs>;
 using ParameterEntryChangeHandler = Events::Handler<ParameterEntryChangeArgs>;
 

@@ -9,17 +9,7 @@ NamePathPtr ParameterSortedCollection::NameAt(int index, const IParameter* self,
 
 int ParameterSortedCollection::Search(const NamePathPtr& name, const IParameter* self,
                                       const NamePathPtr& selfName) const {
-    int lo = 0, hi = Count() - 1;
-    while (lo <= hi) {
-        int mid = lo + (hi - lo) / 2;
-        int c = NamePath::Compare(NameAt(mid, self, selfName), name);
-        if (c == 0) return mid;
-        if (c < 0)
-            lo = mid + 1;
-        else
-            hi = mid - 1;
-    }
-    return ~lo;
+    return BinarySearch(0, Count() - 1, [&](int i) { return NamePath::Compare(NameAt(i, self, selfName), name); });
 }
 
 int ParameterSortedCollection::IndexOf(const NamePathPtr& name) const { return Search(name, nullptr, nullptr); }
@@ -53,29 +43,12 @@ void ParameterSortedCollection::ParameterRenamed(ParameterRenameArgs& e) {
         OnParameterRenamed(parameter, oldName, newName, index, index);
         return;
     }
-    const auto& items = Items();
-    auto holds = [&](int i) { return items[static_cast<std::size_t>(i)].get() == p; };
-    auto nameOf = [&](int i) { return items[static_cast<std::size_t>(i)]->ParameterName(); };
-    int first = index, last = index;
-    while (first > 0 && holds(first - 1)) --first;
-    while (last + 1 < Count() && holds(last + 1)) ++last;
-    const int start = first;
-    int conflict = -1;
-    int order = NamePath::Compare(newName, oldName);
-    if (order > 0) {
-        int j = last + 1;
-        for (; j < Count() && NamePath::Compare(nameOf(j), newName) < 0; ++j, ++first, ++last) MoveEntry(j, first);
-        if (j < Count() && NamePath::Compare(nameOf(j), newName) == 0) conflict = j;
-    } else if (order < 0) {
-        int j = first - 1;
-        for (; j >= 0 && NamePath::Compare(nameOf(j), newName) > 0; --j, --first, --last) MoveEntry(j, last);
-        if (j >= 0 && NamePath::Compare(nameOf(j), newName) == 0) conflict = j;
-    }
-    int newIndex = index + (first - start);
-    IParameterPtr parameter = Item(newIndex);
-    IParameterPtr conflicting = conflict >= 0 ? Item(conflict) : nullptr;
-    OnParameterRenamed(parameter, oldName, newName, index, newIndex);
-    if (conflicting) OnParameterConflicted(parameter, conflicting, newIndex, conflict);
+    Repositioned r = Reposition(p, index, NamePath::Compare(newName, oldName),
+                                [&](int i) { return NamePath::Compare(Item(i)->ParameterName(), newName); });
+    IParameterPtr parameter = Item(r.newIndex);
+    IParameterPtr conflicting = r.conflict >= 0 ? Item(r.conflict) : nullptr;
+    OnParameterRenamed(parameter, oldName, newName, r.oldIndex, r.newIndex);
+    if (conflicting) OnParameterConflicted(parameter, conflicting, r.newIndex, r.conflict);
 }
 
 int ParameterSortedList::Add(IParameterPtr parameter) {

@@ -6,6 +6,7 @@
 
 #include "model/variables/parameters/ParameterList.h"
 #include "model/variables/parameters/ParameterSortedList.h"
+#include "model/variables/parameters/PrioritizedParameterCollection.h"
 #include "model/variables/parameters/TestParameter.h"
 
 namespace Tarnwell::Names::Parameters::Testing {
@@ -221,6 +222,79 @@ TEST(ParameterSortedListTest, AnObjectHeldTwiceMovesAsOneRun) {
     EXPECT_EQ(list.Item(2), a);
     // The first notice moves the run (found at its second entry); the second finds it in place.
     EXPECT_EQ(list.lines, (Lines{"renamed a>c 1>2", "renamed a>c 1>1"}));
+}
+
+}  // namespace
+}  // namespace Tarnwell::Names::Parameters::Testing
+
+namespace Tarnwell::Names::Parameters::Testing {
+namespace {
+
+class RecordedPrioritizedList : public Recorded<PrioritizedParameterList> {
+public:
+    RecordedPrioritizedList() {
+        AddParameterPriorityChanged(IndexedParameterReprioritizeHandler([this](IndexedParameterReprioritizeArgs& e) {
+            lines.push_back("priority " + NameOf(e.Parameter) + " " + std::to_string(e.OldPriority) + ">" +
+                            std::to_string(e.NewPriority) + " " + std::to_string(e.OldIndex) + ">" +
+                            std::to_string(e.NewIndex));
+        }));
+    }
+
+protected:
+    void OnParameterConflicted(const IParameterPtr& p, const IParameterPtr&, int index, int otherIndex) override {
+        lines.push_back("conflict " + NameOf(p.get()) + " " + std::to_string(index) + " with " +
+                        std::to_string(otherIndex));
+    }
+};
+
+std::shared_ptr<TestPrioritizedParameter> Prioritized(std::int32_t priority, const char* name) {
+    return std::make_shared<TestPrioritizedParameter>(priority, name);
+}
+
+TEST(PrioritizedParameterListTest, OrdersByPriorityThenName) {
+    RecordedPrioritizedList list;
+    auto a = Prioritized(2, "a"), c = Prioritized(1, "c"), b = Prioritized(1, "b"), none = Prioritized(2, "");
+    for (const auto& p : {a, c, b, none}) list.Add(p);
+    EXPECT_EQ(list.ToString(), "b, c, , a");
+    EXPECT_EQ(list.IndexOf(Path("a")), 3);
+    EXPECT_EQ(list.IndexOf(Path("c")), 1);
+    EXPECT_LT(list.IndexOf(Path("q")), 0);
+    EXPECT_EQ(list.IndexOf(c.get()), 1);
+    EXPECT_EQ(list.IndexOf(MakeParameter("c").get()), -1);  // no priority
+    list.Remove(c.get());
+    EXPECT_EQ(c->PriorityWatchers(), 0u);
+    EXPECT_EQ(c->Watchers(), 0u);
+    EXPECT_EQ(list.lines.back(), "removed c 1");
+}
+
+struct KeyCase {
+    const char* title;
+    std::function<void(std::vector<std::shared_ptr<TestPrioritizedParameter>>&)> change;
+    const char* order;
+    Lines lines;
+};
+
+TEST(PrioritizedParameterListTest, KeyChangesMoveTheEntry) {
+    using Ps = std::vector<std::shared_ptr<TestPrioritizedParameter>>;
+    const KeyCase cases[] = {
+        {"priority up", [](Ps& p) { p[1]->SetPriority(2); }, "b, a, c", {"priority c 1>2 1>2"}},
+        {"priority in place", [](Ps& p) { p[0]->SetPriority(0); }, "b, c, a", {"priority b 1>0 0>0"}},
+        {"priority down", [](Ps& p) { p[2]->SetPriority(0); }, "a, b, c", {"priority a 2>0 2>0"}},
+        {"rename", [](Ps& p) { p[0]->Rename("d"); }, "c, d, a", {"renamed b>d 0>1"}},
+        {"rename conflict", [](Ps& p) { p[1]->Rename("b"); }, "b, b, a", {"renamed c>b 1>1", "conflict b 1 with 0"}},
+        {"priority conflict", [](Ps& p) { p[2]->Rename("c"), p[2]->SetPriority(1); }, "b, c, c",
+         {"renamed a>c 2>2", "priority c 2>1 2>2", "conflict c 2 with 1"}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.title);
+        RecordedPrioritizedList list;
+        Ps ps{Prioritized(1, "b"), Prioritized(1, "c"), Prioritized(2, "a")};
+        for (const auto& p : ps) list.Add(p);
+        list.lines.clear();
+        k.change(ps);
+        EXPECT_EQ(list.ToString(), k.order);
+        EXPECT_EQ(list.lines, k.lines);
+    }
 }
 
 }  // namespace

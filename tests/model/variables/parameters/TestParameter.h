@@ -41,6 +41,26 @@ private:
     Events::Lifetime lifetime_;
 };
 
+// A plain parameter with a priority.
+class TestPrioritizedParameter : public TestParameter, public IPrioritizedParameter {
+public:
+    TestPrioritizedParameter(std::int32_t priority, std::string_view name) : TestParameter(name), priority_(priority) {}
+    std::int32_t ParameterPriority() const override { return priority_; }
+    void AddParameterPriorityChanged(const ParameterReprioritizeHandler& h) override { reprioritized_ += h; }
+    void RemoveParameterPriorityChanged(const ParameterReprioritizeHandler& h) override { reprioritized_ -= h; }
+    void SetPriority(std::int32_t priority) {
+        std::int32_t old = priority_;
+        priority_ = priority;
+        ParameterReprioritizeArgs e(this, old, priority);
+        reprioritized_.Invoke(e);
+    }
+    std::size_t PriorityWatchers() const { return reprioritized_.Count(); }
+
+private:
+    std::int32_t priority_;
+    Events::Multicast<ParameterReprioritizeArgs> reprioritized_;
+};
+
 // Two spaces s and t in m: x and z in s, another x in t. A path of n names is read from the
 // entry's ancestor n - 1 levels up.
 struct TestModel {
