@@ -10,6 +10,7 @@
 #include "equation-language/computations/terms/arrays/RangePropertyTerm.h"
 #include "equation-language/computations/terms/arrays/RangeTerm.h"
 #include "equation-language/generators/arrays/ArrayGenerators.h"
+#include "equation-language/generators/arrays/ArrayTermCodes.h"
 
 // Code generation of ranges, arrays and vectors.
 namespace Tarnwell::Lang::Computations::Generators {
@@ -29,11 +30,11 @@ struct TermCode<Terms::VectorTerm> : NotSupportedTermCode {};
 template <>
 struct TermCode<Terms::ArrayTerm> : NotSupportedTermCode {};
 template <>
-struct TermCode<Terms::SubscriptTerm> : NotSupportedTermCode {};
+struct TermCode<Terms::SubscriptTerm> : SubscriptTermCode {};
 template <>
 struct TermCode<Terms::InvokeTerm> : NotSupportedTermCode {};
 template <>
-struct TermCode<Terms::RangePropertyTerm> : NotSupportedTermCode {};
+struct TermCode<Terms::RangePropertyTerm> : RangePropertyTermCode {};
 template <>
 struct TermCode<Terms::RangeTerm> : NotSupportedTermCode {};
 
