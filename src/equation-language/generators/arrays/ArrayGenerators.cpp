@@ -80,6 +80,7 @@ private:
 
 class VectorEvaluator final : public SubscriptEvaluator {
 public:
+    VectorEvaluator(CodeContext& c, const CompUnit& unit) : c_(c), unit_(unit) {}
     VectorEvaluator(CodeContext& c, const CompUnit& unit, HeldIndexArguments arguments)
         : c_(c), unit_(unit), arguments_(std::move(arguments)) {}
     CompEvaluatorPtr EvaluateSubscript(IndexArguments arguments) const override {
@@ -127,6 +128,7 @@ const Expr* BoundValue(CodeContext& c, const CompUnit& bound, const HeldIndexArg
 
 class RangeValueEvaluator final : public RangeEvaluator {
 public:
+    RangeValueEvaluator(CodeContext& c, const Exprs::RangeExpr& expr) : c_(c), expr_(expr) {}
     RangeValueEvaluator(CodeContext& c, const Exprs::RangeExpr& expr, HeldIndexArguments arguments)
         : c_(c), expr_(expr), arguments_(std::move(arguments)) {}
 
@@ -159,6 +161,7 @@ const CompUnit& ElementUnit(const Descriptors::ArrayDescriptor& d) { return d.Ma
 
 class ArrayEvaluator final : public SubscriptEvaluator {
 public:
+    ArrayEvaluator(CodeContext& c, const Exprs::ArrayExpr& expr) : c_(c), expr_(expr) {}
     ArrayEvaluator(CodeContext& c, const Exprs::ArrayExpr& expr, HeldIndexArguments arguments)
         : c_(c), expr_(expr), arguments_(std::move(arguments)) {}
     CompEvaluatorPtr EvaluateSubscript(IndexArguments arguments) const override {
@@ -307,7 +310,7 @@ const Expr* VectorGenerator::EvaluateScalar(const CompEvaluator& evaluator, cons
 // ---- VectorExpr
 
 CompEvaluatorPtr VectorExprCode::GetEvaluator(CodeContext& c, const Exprs::VectorExpr& expr) {
-    return std::make_shared<VectorEvaluator>(c, VectorUnit(expr), std::nullopt);
+    return std::make_shared<VectorEvaluator>(c, VectorUnit(expr));
 }
 
 CompEvaluatorPtr VectorExprCode::GetEvaluator(CodeContext& c, const Exprs::VectorExpr& expr, IndexArguments arguments) {
@@ -407,7 +410,7 @@ void AddBounds(CodeContext& c, const Exprs::RangeExpr& expr, StatementList& stat
 }  // namespace
 
 CompEvaluatorPtr RangeExprCode::GetEvaluator(CodeContext& c, const Exprs::RangeExpr& expr) {
-    return std::make_shared<RangeValueEvaluator>(c, expr, std::nullopt);
+    return std::make_shared<RangeValueEvaluator>(c, expr);
 }
 
 CompEvaluatorPtr RangeExprCode::GetEvaluator(CodeContext& c, const Exprs::RangeExpr& expr, IndexArguments arguments) {
@@ -447,7 +450,7 @@ void RangeExprCode::AddValidatorTo(CodeContext& c, const Exprs::RangeExpr& expr,
 // ---- ArrayExpr and its index units
 
 CompEvaluatorPtr ArrayExprCode::GetEvaluator(CodeContext& c, const Exprs::ArrayExpr& expr) {
-    return std::make_shared<ArrayEvaluator>(c, expr, std::nullopt);
+    return std::make_shared<ArrayEvaluator>(c, expr);
 }
 
 CompEvaluatorPtr ArrayExprCode::GetEvaluator(CodeContext& c, const Exprs::ArrayExpr& expr, IndexArguments arguments) {

@@ -57,6 +57,7 @@ const Expr* StageField(CodeContext& c, const CompUnit& value, std::string_view m
 // The evaluator of a delay's or smoothing's value.
 class ValueEvaluator final : public ScalarEvaluator {
 public:
+    ValueEvaluator(CodeContext& c, const Exprs::DelayedValueExpr& expr) : c_(c), expr_(expr) {}
     ValueEvaluator(CodeContext& c, const Exprs::DelayedValueExpr& expr, HeldIndexArguments arguments)
         : c_(c), expr_(expr), arguments_(std::move(arguments)) {}
 
@@ -83,6 +84,7 @@ private:
 // The start value of every stage of a delay: ((init * T) / n).
 class InitEvaluator final : public ScalarEvaluator {
 public:
+    InitEvaluator(CodeContext& c, const Exprs::DelayNExpr& expr) : c_(c), expr_(expr) {}
     InitEvaluator(CodeContext& c, const Exprs::DelayNExpr& expr, HeldIndexArguments arguments)
         : c_(c), expr_(expr), arguments_(std::move(arguments)) {}
 
@@ -129,7 +131,7 @@ const Expr* DelayNGenerator::EvaluateDouble(CodeContext& c, IndexArguments argum
 }
 
 CompEvaluatorPtr DelayNGenerator::Init::GetEvaluator(CodeContext& c) const {
-    return std::make_shared<InitEvaluator>(c, expr_, std::nullopt);
+    return std::make_shared<InitEvaluator>(c, expr_);
 }
 
 CompEvaluatorPtr DelayNGenerator::Init::GetEvaluator(CodeContext& c, IndexArguments arguments) const {
