@@ -81,6 +81,10 @@ inline constexpr std::string_view NotIteratedException = "Tarnwell.Lang.Simulati
 
 // The simulation library.
 inline constexpr std::string_view Point = "Simulation.Quendel.Point";
+inline constexpr std::string_view GeneratorBlock = "Simulation.Quendel.Blocks.GeneratorBlock";
+inline constexpr std::string_view Stream = "Simulation.Quendel.Stream";
+inline constexpr std::string_view Signal = "Simulation.Quendel.Signal";
+inline constexpr std::string_view Simulation = "Simulation.Quendel.Simulation";
 
 // The simulation library's block layer and the platform types its transacts and chains use.
 inline constexpr std::string_view FSharpMap = "Microsoft.FSharp.Collections.FSharpMap";

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace Tarnwell::Lang::Computations {
 class CompSpace;
@@ -10,6 +11,8 @@ namespace Tarnwell::Lang::Computations::Spaces {
 class IResultSpace {
 public:
     virtual ~IResultSpace() = default;
+    // The result name of the model variable: its name path as dotted text.
+    virtual std::string GetResultName() const = 0;
 };
 
 namespace ResultSpaces {

@@ -32,90 +32,164 @@
 #include "equation-language/computations/terms/numeric/LogicalDiTerm.h"
 #include "equation-language/computations/terms/numeric/RelationTerm.h"
 #include "equation-language/computations/terms/numeric/InlineConditionTerm.h"
+#include "equation-language/generators/exprs/TimeRunGenerators.h"
+#include "equation-language/generators/terms/TermEvaluators.h"
 
 // Code generation of plain formulas, results, time, run quantities, polynomials, tables and the terms of formulas.
 namespace Tarnwell::Lang::Computations::Generators {
 
+// The members of an expression class's code generation, defined beside its generator.
+#define TARNWELL_LANG_EXPR_CODE_MEMBERS(E)                                                                        \
+    static CompEvaluatorPtr GetEvaluator(CodeContext& context, const E& expr);                                    \
+    static CompEvaluatorPtr GetEvaluator(CodeContext& context, const E& expr, IndexArguments arguments);          \
+    static void AddDeclaratorTo(CodeContext& context, const E& expr, MemberList& members, CompMethod method);      \
+    static void AddInitiatorTo(CodeContext& context, const E& expr, StatementList& statements, CompMethod method); \
+    static void AddIteratorTo(CodeContext& context, const E& expr, StatementList& statements, CompMethod method,   \
+                              std::int32_t phase);                                                                \
+    static void AddCorrectorTo(CodeContext& context, const E& expr, StatementList& statements, CompMethod method); \
+    static void AddValidatorTo(CodeContext& context, const E& expr, StatementList& statements, CompMethod method);
+
+// A plain formula (exprs/TermExprGenerator.cpp).
 template <>
-struct ExprCode<Exprs::TermExpr> : NotSupportedExprCode {
-    using NotSupportedHooks::AddCorrectorTo;
-    using NotSupportedHooks::AddInitiatorTo;
-    static CompEvaluatorPtr GetInnerEvaluator(CodeContext&, const Exprs::TermExpr& e) { ThrowNotSupported(e); }
-    static CompEvaluatorPtr GetInnerEvaluator(CodeContext&, const Exprs::TermExpr& e, IndexArguments) {
-        ThrowNotSupported(e);
-    }
-    static void AddInitiatorTo(CodeContext&, const Exprs::TermExpr& e, StatementList&, const Code::Expr*) {
-        ThrowNotSupported(e);
-    }
-    static void AddCorrectorTo(CodeContext&, const Exprs::TermExpr& e, StatementList&, const Code::Expr*) {
-        ThrowNotSupported(e);
+struct ExprCode<Exprs::TermExpr> {
+    TARNWELL_LANG_EXPR_CODE_MEMBERS(Exprs::TermExpr)
+    static CompEvaluatorPtr GetInnerEvaluator(CodeContext& context, const Exprs::TermExpr& expr);
+    static CompEvaluatorPtr GetInnerEvaluator(CodeContext& context, const Exprs::TermExpr& expr,
+                                              IndexArguments arguments);
+    static void AddInitiatorTo(CodeContext& context, const Exprs::TermExpr& expr, StatementList& statements,
+                               const Code::Expr* parameterValue);
+    static void AddCorrectorTo(CodeContext& context, const Exprs::TermExpr& expr, StatementList& statements,
+                               const Code::Expr* parameterValue);
+};
+
+// The output of a model variable (exprs/ResultGenerator.cpp).
+template <>
+struct ExprCode<Exprs::ResultExpr> {
+    TARNWELL_LANG_EXPR_CODE_MEMBERS(Exprs::ResultExpr)
+};
+
+// The model time (exprs/TimeRunGenerators.cpp).
+template <>
+struct ExprCode<Exprs::TimeExpr> {
+    TARNWELL_LANG_EXPR_CODE_MEMBERS(Exprs::TimeExpr)
+};
+
+// Minimum, maximum, mean, sum and product (exprs/NumericPolyGenerator.cpp).
+template <>
+struct ExprCode<Exprs::NumericPolyExpr> {
+    TARNWELL_LANG_EXPR_CODE_MEMBERS(Exprs::NumericPolyExpr)
+};
+
+// A lookup table (exprs/TableGenerator.cpp).
+template <>
+struct ExprCode<Exprs::TableExpr> {
+    TARNWELL_LANG_EXPR_CODE_MEMBERS(Exprs::TableExpr)
+};
+
+#undef TARNWELL_LANG_EXPR_CODE_MEMBERS
+
+// The number of runs and the run's index: read from the run, no field.
+template <>
+struct ExprCode<Exprs::NullaryExpr<RunIndexKind>> : SilentHooks {
+    static CompEvaluatorPtr GetEvaluator(CodeContext& c, const CompExpr&) { return RunIndexGenerator::GetEvaluator(c); }
+    static CompEvaluatorPtr GetEvaluator(CodeContext& c, const CompExpr&, IndexArguments) {
+        return RunIndexGenerator::GetEvaluator(c);
     }
 };
 template <>
-struct ExprCode<Exprs::ResultExpr> : NotSupportedExprCode {};
+struct ExprCode<Exprs::NullaryExpr<RunCountKind>> : SilentHooks {
+    static CompEvaluatorPtr GetEvaluator(CodeContext& c, const CompExpr&) { return RunCountGenerator::GetEvaluator(c); }
+    static CompEvaluatorPtr GetEvaluator(CodeContext& c, const CompExpr&, IndexArguments) {
+        return RunCountGenerator::GetEvaluator(c);
+    }
+};
+
+// A literal: its value, whatever the index arguments.
+template <class T>
+struct LiteralTermCode {
+    static CompEvaluatorPtr GetEvaluator(CodeContext& c, const T& t) { return TermEvaluators::Make(c, t); }
+    static CompEvaluatorPtr GetEvaluator(CodeContext& c, const T& t, IndexArguments) {
+        return TermEvaluators::Make(c, t);
+    }
+};
 template <>
-struct ExprCode<Exprs::TimeExpr> : NotSupportedExprCode {};
+struct TermCode<Terms::DoubleTerm> : LiteralTermCode<Terms::DoubleTerm> {};
 template <>
-struct ExprCode<Exprs::NumericPolyExpr> : NotSupportedExprCode {};
+struct TermCode<Terms::IntegerTerm> : LiteralTermCode<Terms::IntegerTerm> {};
 template <>
-struct ExprCode<Exprs::TableExpr> : NotSupportedExprCode {};
+struct TermCode<Terms::BooleanTerm> : LiteralTermCode<Terms::BooleanTerm> {};
+
+// A term over operands: the operands' evaluators are made with the same index arguments.
+template <class T>
+struct OperandTermCode {
+    static CompEvaluatorPtr GetEvaluator(CodeContext& c, const T& t) { return TermEvaluators::Make(c, t, {}); }
+    static CompEvaluatorPtr GetEvaluator(CodeContext& c, const T& t, IndexArguments a) {
+        return TermEvaluators::Make(c, t, a);
+    }
+};
 template <>
-struct ExprCode<Exprs::NullaryExpr<RunIndexKind>> : NotSupportedExprCode {};
+struct TermCode<Terms::NumericMonoTerm> : OperandTermCode<Terms::NumericMonoTerm> {};
 template <>
-struct ExprCode<Exprs::NullaryExpr<RunCountKind>> : NotSupportedExprCode {};
+struct TermCode<Terms::NumericDiTerm> : OperandTermCode<Terms::NumericDiTerm> {};
 template <>
-struct TermCode<Terms::FiniteTerm> : NotSupportedTermCode {};
+struct TermCode<Terms::LogicalMonoTerm> : OperandTermCode<Terms::LogicalMonoTerm> {};
 template <>
-struct TermCode<Terms::InitTerm> : NotSupportedTermCode {};
+struct TermCode<Terms::LogicalDiTerm> : OperandTermCode<Terms::LogicalDiTerm> {};
 template <>
-struct TermCode<Terms::ParamTerm> : NotSupportedTermCode {};
+struct TermCode<Terms::RelationTerm> : OperandTermCode<Terms::RelationTerm> {};
 template <>
-struct TermCode<Terms::ConstantTerm> : NotSupportedTermCode {};
+struct TermCode<Terms::InlineConditionTerm> : OperandTermCode<Terms::InlineConditionTerm> {};
 template <>
-struct TermCode<Terms::DiscreteTerm> : NotSupportedTermCode {};
+struct TermCode<Terms::LambdaTerm> : OperandTermCode<Terms::LambdaTerm> {};
 template <>
-struct TermCode<Terms::IterantTerm> : NotSupportedTermCode {};
+struct TermCode<Terms::TableFuncTerm> : OperandTermCode<Terms::TableFuncTerm> {};
+
+// A term that reads a unit: that unit's evaluator, as a reference to it answers.
+template <class T>
+struct UnitReadTermCode {
+    static CompEvaluatorPtr GetEvaluator(CodeContext& c, const T& t) { return TermEvaluators::OfUnit(c, t.Unit(), {}); }
+    static CompEvaluatorPtr GetEvaluator(CodeContext& c, const T& t, IndexArguments a) {
+        return TermEvaluators::OfUnit(c, t.Unit(), a);
+    }
+};
 template <>
-struct TermCode<Terms::TableFuncTerm> : NotSupportedTermCode {};
+struct TermCode<Terms::InstanceTerm> : UnitReadTermCode<Terms::InstanceTerm> {};
 template <>
-struct TermCode<Terms::TableTerm> : NotSupportedTermCode {};
+struct TermCode<Terms::SubstituteTerm> : UnitReadTermCode<Terms::SubstituteTerm> {};
+
+// A term that resolving replaces by hidden units, and an error carried as a term: never in a
+// resolved system, so asking one for code is an invalid operation.
+struct RefusedTermCode {
+    static CompEvaluatorPtr GetEvaluator(CodeContext&, const CompTerm&) { TermEvaluators::Refuse(); }
+    static CompEvaluatorPtr GetEvaluator(CodeContext&, const CompTerm&, IndexArguments) { TermEvaluators::Refuse(); }
+};
 template <>
-struct TermCode<Terms::LambdaTerm> : NotSupportedTermCode {};
+struct TermCode<Terms::FiniteTerm> : RefusedTermCode {};
 template <>
-struct TermCode<Terms::InstanceTerm> : NotSupportedTermCode {};
+struct TermCode<Terms::InitTerm> : RefusedTermCode {};
 template <>
-struct TermCode<Terms::SubstituteTerm> : NotSupportedTermCode {};
+struct TermCode<Terms::ParamTerm> : RefusedTermCode {};
 template <>
-struct TermCode<Terms::TimeTerm> : NotSupportedTermCode {};
+struct TermCode<Terms::ConstantTerm> : RefusedTermCode {};
 template <>
-struct TermCode<Terms::VariableTerm> : NotSupportedTermCode {};
+struct TermCode<Terms::DiscreteTerm> : RefusedTermCode {};
 template <>
-struct TermCode<Terms::RunQuantityTerm<RunIndexKind>> : NotSupportedTermCode {};
+struct TermCode<Terms::IterantTerm> : RefusedTermCode {};
 template <>
-struct TermCode<Terms::RunQuantityTerm<RunCountKind>> : NotSupportedTermCode {};
+struct TermCode<Terms::TableTerm> : RefusedTermCode {};
 template <>
-struct TermCode<Terms::ResultTerm> : NotSupportedTermCode {};
+struct TermCode<Terms::TimeTerm> : RefusedTermCode {};
 template <>
-struct TermCode<Terms::ErrorMessageTerm> : NotSupportedTermCode {};
+struct TermCode<Terms::VariableTerm> : RefusedTermCode {};
 template <>
-struct TermCode<Terms::NumericPolyTerm> : NotSupportedTermCode {};
+struct TermCode<Terms::RunQuantityTerm<RunIndexKind>> : RefusedTermCode {};
 template <>
-struct TermCode<Terms::DoubleTerm> : NotSupportedTermCode {};
+struct TermCode<Terms::RunQuantityTerm<RunCountKind>> : RefusedTermCode {};
 template <>
-struct TermCode<Terms::IntegerTerm> : NotSupportedTermCode {};
+struct TermCode<Terms::ResultTerm> : RefusedTermCode {};
 template <>
-struct TermCode<Terms::BooleanTerm> : NotSupportedTermCode {};
+struct TermCode<Terms::ErrorMessageTerm> : RefusedTermCode {};
 template <>
-struct TermCode<Terms::NumericMonoTerm> : NotSupportedTermCode {};
-template <>
-struct TermCode<Terms::NumericDiTerm> : NotSupportedTermCode {};
-template <>
-struct TermCode<Terms::LogicalMonoTerm> : NotSupportedTermCode {};
-template <>
-struct TermCode<Terms::LogicalDiTerm> : NotSupportedTermCode {};
-template <>
-struct TermCode<Terms::RelationTerm> : NotSupportedTermCode {};
-template <>
-struct TermCode<Terms::InlineConditionTerm> : NotSupportedTermCode {};
+struct TermCode<Terms::NumericPolyTerm> : RefusedTermCode {};
 
 }  // namespace Tarnwell::Lang::Computations::Generators

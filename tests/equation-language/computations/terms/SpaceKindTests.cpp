@@ -88,6 +88,7 @@ TEST(SpaceKindTest, AnUnhiddenSpaceShowsTheHiddenUnitsOfTheSpaceItWraps) {
 class VariableSpace final : public AppendantSpace, public IResultSpace {
 public:
     using AppendantSpace::AppendantSpace;
+    std::string GetResultName() const override { return Name(); }
 };
 
 TEST(SpaceKindTest, TheResultSpaceIsTheNearestThatPublishesResults) {
