@@ -7,6 +7,7 @@
 #include "equation-language/computations/terms/numeric/DoubleTerm.h"
 #include "equation-language/computations/terms/numeric/IntegerTerm.h"
 #include "equation-language/computations/units/CompUnit.h"
+#include "model/variables/whole/Computable.h"
 #include "platform/InvalidOperationException.h"
 
 namespace Tarnwell::Names::Variables::VariableBuiltIns {
@@ -23,6 +24,14 @@ void Set(C::CompSystem& system, const std::string& name, const C::CompTermPtr& t
 }
 
 }  // namespace
+
+void SetBuiltIn(VariableSystem& system, const std::string& name, double value) {
+    SetBuiltIn(dynamic_cast<ComputableSystem&>(system).CompSystem(), name, value);
+}
+
+void SetBuiltIn(VariableSystem& system, const std::string& name, std::int32_t value) {
+    SetBuiltIn(dynamic_cast<ComputableSystem&>(system).CompSystem(), name, value);
+}
 
 void SetBuiltIn(C::CompSystem& system, const std::string& name, double value) {
     Set(system, name, C::Terms::DoubleTerm::Make(value));

@@ -3,11 +3,14 @@
 #include "model/names/INameTranslator.h"
 #include "model/tasks/TaskServer.h"
 #include "model/variables/collections/KeyedCollection.h"
+#include "model/variables/graph/Construction.h"
 #include "model/variables/graph/VariableDomain.h"
 #include "model/variables/graph/VariableSystem.h"
 #include "model/variables/projection/VariableSystemProjector.h"
 #include "model/variables/results/ResultGraph.h"
 #include "model/variables/results/ResultSystemProjector.h"
+#include "model/variables/units/VariableTranslator.h"
+#include "model/variables/whole/Resultant.h"
 
 namespace Tarnwell::Solutions {
 
@@ -58,6 +61,20 @@ void Solution::OnVariableDomainChanged() {
 void Solution::OnResultDomainChanged() {
     Results::ResultDomain* domain = resultProjector_->ProjectedDomain();
     variableProjector_->SetProjectedDomain(domain ? variableSystem_->Domains().Item(&domain->NameDomain()) : nullptr);
+}
+
+std::unique_ptr<BasicSolution> BasicSolution::Make(Names::INameSystem& nameSystem) {
+    std::unique_ptr<BasicSolution> solution(new BasicSolution(nameSystem));
+    solution->Construct();
+    return solution;
+}
+
+std::unique_ptr<Names::Variables::VariableSystem> BasicSolution::CreateVariableSystem() {
+    return Names::Variables::New<Names::Variables::ResultantSystem>(NameSystem());
+}
+
+std::unique_ptr<Names::INameTranslator> BasicSolution::CreateTranslator(Names::Variables::VariableSystem& system) {
+    return std::make_unique<Names::Variables::VariableTranslator>(dynamic_cast<Names::Variables::ComputableSystem&>(system));
 }
 
 std::unique_ptr<Results::ResultSystem> BasicSolution::CreateResultSystem(Names::INameTranslator& translator) {

@@ -77,10 +77,17 @@ private:
     bool disposed_ = false;
 };
 
-// The shell's solution: its result system is the basic one.
+// The shell's solution: the whole model over the project's names, its name translator and the
+// basic result system.
 class BasicSolution : public Solution {
+public:
+    // Made and constructed.
+    static std::unique_ptr<BasicSolution> Make(Names::INameSystem& nameSystem);
+
 protected:
     using Solution::Solution;
+    std::unique_ptr<Names::Variables::VariableSystem> CreateVariableSystem() override;
+    std::unique_ptr<Names::INameTranslator> CreateTranslator(Names::Variables::VariableSystem& system) override;
     std::unique_ptr<Results::ResultSystem> CreateResultSystem(Names::INameTranslator& translator) override;
 };
 
