@@ -1,4 +1,6 @@
 #pragma once
+#include <map>
+#include <regex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -38,16 +40,40 @@ inline std::string Print(const MemberList& members) {
     return text;
 }
 
-// Replaces every "{name}" of text by the creation number of the unit named so in names.
+// Replaces every "{name}" of text (a name of letters, digits, "_" and ":") by the number that number
+// gives for it; other braces stay.
 template <class Lookup>
 std::string Numbered(std::string text, Lookup number) {
-    for (std::size_t at = text.find('{'); at != std::string::npos; at = text.find('{', at)) {
-        const std::size_t end = text.find('}', at);
-        const std::string n = std::to_string(number(text.substr(at + 1, end - at - 1)));
-        text.replace(at, end - at + 1, n);
-        at += n.size();
+    static const std::regex placeholder(R"(\{([A-Za-z0-9_:]+)\})");
+    std::string out;
+    auto last = text.cbegin();
+    for (std::sregex_iterator m(text.begin(), text.end(), placeholder), end; m != end; ++m) {
+        out.append(last, (*m)[0].first);
+        last = (*m)[0].second;
+        out += std::to_string(number((*m)[1].str()));
     }
-    return text;
+    out.append(last, text.cend());
+    return out;
+}
+
+// The text with every unit creation number in generated names ("var12", "gen12", "start12D", "12L")
+// replaced by its rank of first appearance, so that the text does not depend on how many units the
+// process made before.
+inline std::string Renumbered(const std::string& text) {
+    static const std::regex number(R"(\b(?:(var|gen|start|last|res|tableX|tableY|tableK|entity)(\d+)|(\d+)L\b))");
+    std::map<std::string, std::string> ranks;
+    std::string out;
+    auto last = text.cbegin();
+    for (std::sregex_iterator m(text.begin(), text.end(), number), end; m != end; ++m) {
+        out.append(last, (*m)[0].first);
+        last = (*m)[0].second;
+        const bool named = (*m)[1].matched;
+        const std::string n = named ? (*m)[2].str() : (*m)[3].str();
+        const std::string& rank = ranks.try_emplace(n, std::to_string(ranks.size() + 1)).first->second;
+        out += named ? (*m)[1].str() + rank : rank + "L";
+    }
+    out.append(last, text.cend());
+    return out;
 }
 
 struct GeneratorModel {
@@ -55,7 +81,11 @@ struct GeneratorModel {
     Code::CodeArena arena;
     CodeContext context{arena};
 
-    CompUnit& Unit(const std::string& name) const { return *model.Domain().RootSpace().Units().Item(name); }
+    CompUnit& Unit(const std::string& name) const {
+        CompUnit* u = model.Domain().RootSpace().Units().Item(name);
+        if (!u) throw std::logic_error("no unit " + name);
+        return *u;
+    }
     // The hidden unit that a unit set to one expanded term reads last.
     static CompUnit& Hidden(CompUnit& u) {
         CompUnit* last = nullptr;

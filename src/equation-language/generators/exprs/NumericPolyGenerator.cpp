@@ -4,11 +4,13 @@
 #include "equation-language/generators/codes/FormulaCodes.h"
 
 #include "equation-language/computations/exprs/NumericPolyExpr.h"
+#include "equation-language/computations/spaces/CompSpace.h"
 #include "equation-language/computations/types/CompType.h"
 #include "equation-language/computations/units/CompUnit.h"
 #include "equation-language/generators/GenerationChecks.h"
 #include "equation-language/generators/TypeNames.h"
 #include "equation-language/generators/exprs/ScalarGenerator.h"
+#include "equation-language/generators/indices/IndexCode.h"
 #include "equation-language/generators/terms/OperatorCode.h"
 #include "equation-language/generators/terms/TermEvaluators.h"
 
@@ -32,7 +34,7 @@ bool OverArray(const NumericPolyExpr& expr) {
 class NumericPolyEvaluator final : public Evaluators::ScalarEvaluator {
 public:
     NumericPolyEvaluator(CodeContext& ctx, const CompUnit& unit, IndexArguments index)
-        : ctx_(ctx), unit_(unit), index_(index) {}
+        : ctx_(ctx), unit_(unit), index_(ctx.Arena().List<Code::Expr>(index)) {}
 
     const Code::Expr* EvaluateDouble() const override {
         return Indexed() ? ScalarGenerator::EvaluateDouble(ctx_.Arena(), index_, unit_)
@@ -55,17 +57,57 @@ private:
     IndexArguments index_;
 };
 
-// The statements that assign the aggregate to the unit's field.
-void InnerEvaluator(CodeContext& ctx, const NumericPolyExpr& expr, StatementList& statements) {
+// The statements that assign the aggregate to the unit's field, or to its element at index.
+void InnerEvaluator(CodeContext& ctx, const NumericPolyExpr& expr, StatementList& statements, IndexArguments index) {
+    Code::CodeArena& a = ctx.Arena();
     const CompUnit& unit = UnitOf(expr);
-    if (IsArrayed(unit) || OverArray(expr)) ThrowNotGeneratedYet("aggregates over arrays");
     const CompType* type = UnitType(unit);
-    std::vector<const Code::Expr*> values;
-    values.reserve(expr.Arguments().size());
-    for (const CompTermPtr& a : expr.Arguments())
-        values.push_back(ScalarGenerator::EvaluateScalar(GetEvaluator(ctx, *a), type));
-    const Code::Expr* value = NumericPolyGenerator::EvaluateSeq(ctx.Arena(), expr.Op(), values);
-    statements.push_back(ctx.Arena().Assign(ScalarGenerator::GetField(ctx.Arena(), unit), value));
+    const auto target = [&] {
+        return index.empty() ? ScalarGenerator::GetField(a, unit) : ScalarGenerator::EvaluateReference(a, index, unit);
+    };
+    const auto evaluator = [&](const CompTerm& argument) {
+        return index.empty() ? GetEvaluator(ctx, argument) : GetEvaluator(ctx, argument, index);
+    };
+    if (!OverArray(expr)) {
+        std::vector<const Code::Expr*> values;
+        values.reserve(expr.Arguments().size());
+        for (const CompTermPtr& argument : expr.Arguments())
+            values.push_back(ScalarGenerator::EvaluateScalar(evaluator(*argument), type));
+        statements.push_back(a.Assign(target(), NumericPolyGenerator::EvaluateSeq(a, expr.Op(), values)));
+        return;
+    }
+    // Over the elements of one array: loops over its own dimensions inside the caller's loops.
+    const CompTermPtr& argument = expr.Arguments()[0];
+    const auto* arrayType = dynamic_cast<const Types::ArrayType*>(argument->GetSignal().Type.get());
+    CheckConsistency(arrayType != nullptr && arrayType->Index() != nullptr, "an aggregate over an array without index");
+    const Indices::IndexCode array(a, *arrayType->Index());
+    Indices::LoopNest nest = array.LoopSubIterator();
+    const CompEvaluatorPtr element =
+        Evaluators::EvaluatorAs<Evaluators::SubscriptEvaluator>(evaluator(*argument)).EvaluateSubscript(nest.Index);
+    nest.Body.push_back(a.Assign(
+        target(), NumericPolyGenerator::EvaluateNext(a, expr.Op(), target(), ScalarGenerator::EvaluateScalar(element, type))));
+    statements.push_back(a.Assign(target(), NumericPolyGenerator::EvaluateInit(a, expr.Op(), type)));
+    nest.AppendTo(a, statements);
+    if (expr.Op() == 2)
+        statements.push_back(a.Assign(target(), a.Binary(target(), Code::BinaryOp::Divide,
+                                                         a.Cast(a.Type(TypeNames::Double), array.EvaluateSubCount()))));
+}
+
+// The aggregate of every element of an arrayed unit (its arrays created first when create is set),
+// or of the unit itself.
+void Evaluate(CodeContext& ctx, const NumericPolyExpr& expr, StatementList& statements, bool create) {
+    const CompUnit& unit = UnitOf(expr);
+    const CompIndex* index = unit.Space()->Index();
+    if (!index) {
+        InnerEvaluator(ctx, expr, statements, {});
+        return;
+    }
+    const Indices::IndexCode code(ctx.Arena(), *index);
+    Indices::LoopNest nest = create ? code.LoopInitiator(ScalarGenerator::GetField(ctx.Arena(), unit),
+                                                         ScalarGenerator::GetPrototype(ctx.Arena(), unit))
+                                    : code.LoopIterator();
+    InnerEvaluator(ctx, expr, nest.Body, nest.Index);
+    nest.AppendTo(ctx.Arena(), statements);
 }
 
 }  // namespace
@@ -121,30 +163,35 @@ CompEvaluatorPtr ExprCode<NumericPolyExpr>::GetEvaluator(CodeContext& ctx, const
 void ExprCode<Exprs::NumericPolyExpr>::AddDeclaratorTo(CodeContext& ctx, const NumericPolyExpr& expr,
                                                        MemberList& members, CompMethod) {
     const CompUnit& unit = UnitOf(expr);
-    if (IsArrayed(unit)) ThrowNotGeneratedYet("arrayed units");
-    members.push_back(ctx.Arena().Field(Code::Access::Private, ScalarGenerator::GetPrototype(ctx.Arena(), unit),
-                                        ScalarGenerator::GetName(unit)));
+    const Code::TypeRef* type = ScalarGenerator::GetPrototype(ctx.Arena(), unit);
+    if (const CompIndex* index = unit.Space()->Index()) type = Indices::IndexCode(ctx.Arena(), *index).ArrayType(type);
+    members.push_back(ctx.Arena().Field(Code::Access::Private, type, ScalarGenerator::GetName(unit)));
 }
 
 void ExprCode<Exprs::NumericPolyExpr>::AddInitiatorTo(CodeContext& ctx, const NumericPolyExpr& expr,
                                                       StatementList& statements, CompMethod) {
-    InnerEvaluator(ctx, expr, statements);
+    Evaluate(ctx, expr, statements, true);
 }
 
 void ExprCode<Exprs::NumericPolyExpr>::AddIteratorTo(CodeContext& ctx, const NumericPolyExpr& expr,
                                                      StatementList& statements, CompMethod, std::int32_t phase) {
     if (phase != 0 && CompType::IsDiscrete(UnitType(UnitOf(expr)))) return;
-    InnerEvaluator(ctx, expr, statements);
+    Evaluate(ctx, expr, statements, false);
 }
 
 void ExprCode<Exprs::NumericPolyExpr>::AddCorrectorTo(CodeContext& ctx, const NumericPolyExpr& expr,
                                                       StatementList& statements, CompMethod) {
-    InnerEvaluator(ctx, expr, statements);
+    Evaluate(ctx, expr, statements, false);
 }
 
-void ExprCode<Exprs::NumericPolyExpr>::AddValidatorTo(CodeContext&, const NumericPolyExpr& expr, StatementList&,
-                                                      CompMethod) {
-    if (IsArrayed(UnitOf(expr))) ThrowNotGeneratedYet("arrayed units");
+void ExprCode<Exprs::NumericPolyExpr>::AddValidatorTo(CodeContext& ctx, const NumericPolyExpr& expr,
+                                                      StatementList& statements, CompMethod) {
+    const CompUnit& unit = UnitOf(expr);
+    const CompIndex* index = unit.Space()->Index();
+    if (!index) return;
+    const StatementList checks =
+        Indices::IndexCode(ctx.Arena(), *index).ValidateIndex(ScalarGenerator::GetField(ctx.Arena(), unit));
+    statements.insert(statements.end(), checks.begin(), checks.end());
 }
 
 }  // namespace Tarnwell::Lang::Computations::Generators

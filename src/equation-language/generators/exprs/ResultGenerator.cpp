@@ -10,6 +10,7 @@
 #include "equation-language/generators/codes/FormulaCodes.h"
 #include "equation-language/generators/exprs/ScalarGenerator.h"
 #include "equation-language/generators/exprs/TermExprGenerator.h"
+#include "equation-language/generators/indices/IndexCode.h"
 #include "equation-language/generators/terms/TermEvaluators.h"
 
 namespace Tarnwell::Lang::Computations::Generators {
@@ -19,9 +20,9 @@ namespace {
 using Exprs::ResultExpr;
 
 // The term's value in the result's kind.
-const Code::Expr* EvaluateResult(CodeContext& ctx, const CompUnit& unit, const CompTerm& term) {
+const Code::Expr* EvaluateResult(CodeContext& ctx, const CompUnit& unit, const CompTerm& term, IndexArguments index) {
     const CompType* t = UnitType(unit);
-    CompEvaluatorPtr e = GetEvaluator(ctx, term);
+    CompEvaluatorPtr e = index.empty() ? GetEvaluator(ctx, term) : GetEvaluator(ctx, term, index);
     if (CompType::IsScalar(t)) return Evaluators::EvaluatorAs<Evaluators::ScalarEvaluator>(e).EvaluateDouble();
     if (ResultGenerator::CanBeDefined(t)) return TermExprGenerator::EvaluateReference(e, t);
     ThrowInvalidOperation();
@@ -30,6 +31,12 @@ const Code::Expr* EvaluateResult(CodeContext& ctx, const CompUnit& unit, const C
 const CompUnit& UnitOf(const ResultExpr& expr) {
     CheckConsistency(expr.Unit() != nullptr, "a result without its unit");
     return *expr.Unit();
+}
+
+// The result field, or its element at index.
+const Code::Expr* Target(Code::CodeArena& a, const CompUnit& unit, IndexArguments index) {
+    const Code::Expr* field = ResultGenerator::GetResultField(a, unit);
+    return index.empty() ? field : Indices::IndexCode(a, *unit.Space()->Index()).ApplyIndex(index, field);
 }
 
 const Spaces::IResultSpace* ResultSpaceOf(const ResultExpr& expr) {
@@ -70,34 +77,56 @@ const Code::TypeRef* ResultGenerator::GetResultPrototype(Code::CodeArena& arena,
 void ResultGenerator::AddDeclaratorTo(CodeContext& ctx, MemberList& members, CompMethod, const CompUnit& unit) {
     const CompType* t = UnitType(unit);
     if (!CanBeDefined(t)) return;
-    if (IsArrayed(unit)) ThrowNotGeneratedYet("arrayed units");
-    members.push_back(
-        ctx.Arena().Field(Code::Access::Private, GetResultPrototype(ctx.Arena(), t), GetResultName(unit)));
+    const Code::TypeRef* type = GetResultPrototype(ctx.Arena(), t);
+    if (const CompIndex* index = unit.Space()->Index()) type = Indices::IndexCode(ctx.Arena(), *index).ArrayType(type);
+    members.push_back(ctx.Arena().Field(Code::Access::Private, type, GetResultName(unit)));
 }
 
 void ResultGenerator::AddInitiatorTo(CodeContext& ctx, StatementList& statements, CompMethod, const CompUnit& unit,
                                      const CompTerm& term, std::string_view resultName) {
     if (!CanBeDefined(UnitType(unit))) return;
-    if (IsArrayed(unit)) ThrowNotGeneratedYet("arrayed units");
     Code::CodeArena& a = ctx.Arena();
-    const Code::Expr* name = a.String(resultName);
-    const Code::Expr* source = EvaluateResult(ctx, unit, term);
-    statements.push_back(
-        a.Assign(GetResultField(a, unit), a.Invoke(a.Argument("run"), "CreateResultRef", {name, source})));
+    const auto inner = [&](StatementList& body, IndexArguments index, const Code::Expr* name) {
+        const Code::Expr* source = EvaluateResult(ctx, unit, term, index);
+        body.push_back(a.Assign(Target(a, unit, index), a.Invoke(a.Argument("run"), "CreateResultRef", {name, source})));
+    };
+    const CompIndex* index = unit.Space()->Index();
+    if (!index) {
+        inner(statements, {}, a.String(resultName));
+        return;
+    }
+    // Every element is named like the variable followed by its index values in brackets.
+    const Indices::IndexCode code(a, *index);
+    Indices::LoopNest nest = code.LoopInitiator(GetResultField(a, unit), GetResultPrototype(a, UnitType(unit)));
+    inner(nest.Body, nest.Index, code.ApplyStringIndex(nest.Index, a.String(resultName)));
+    nest.AppendTo(a, statements);
 }
 
 void ResultGenerator::AddIteratorTo(CodeContext& ctx, StatementList& statements, CompMethod, int phase,
                                     const CompUnit& unit, const CompTerm& term) {
     if (!CanBeIterated(UnitType(unit)) || phase != 0) return;
-    if (IsArrayed(unit)) ThrowNotGeneratedYet("arrayed units");
     Code::CodeArena& a = ctx.Arena();
-    const Code::Expr* source = EvaluateResult(ctx, unit, term);
-    statements.push_back(a.Eval(a.Invoke(GetResultField(a, unit), "WriteValue", {source, a.Argument("point")})));
+    const auto inner = [&](StatementList& body, IndexArguments index) {
+        const Code::Expr* source = EvaluateResult(ctx, unit, term, index);
+        body.push_back(a.Eval(a.Invoke(Target(a, unit, index), "WriteValue", {source, a.Argument("point")})));
+    };
+    const CompIndex* index = unit.Space()->Index();
+    if (!index) {
+        inner(statements, {});
+        return;
+    }
+    Indices::LoopNest nest = Indices::IndexCode(a, *index).LoopIterator();
+    inner(nest.Body, nest.Index);
+    nest.AppendTo(a, statements);
 }
 
-void ResultGenerator::AddValidatorTo(CodeContext&, StatementList&, CompMethod, const CompUnit& unit) {
+void ResultGenerator::AddValidatorTo(CodeContext& ctx, StatementList& statements, CompMethod, const CompUnit& unit) {
     if (!CanBeDefined(UnitType(unit))) return;
-    if (IsArrayed(unit)) ThrowNotGeneratedYet("arrayed units");
+    const CompIndex* index = unit.Space()->Index();
+    if (!index) return;
+    const StatementList checks =
+        Indices::IndexCode(ctx.Arena(), *index).ValidateIndex(GetResultField(ctx.Arena(), unit));
+    statements.insert(statements.end(), checks.begin(), checks.end());
 }
 
 CompEvaluatorPtr ExprCode<ResultExpr>::GetEvaluator(CodeContext& ctx, const ResultExpr& expr) {

@@ -8,6 +8,7 @@
 #include "equation-language/generators/GenerationChecks.h"
 #include "equation-language/generators/TypeNames.h"
 #include "equation-language/generators/evaluators/ScalarConvert.h"
+#include "equation-language/generators/indices/IndexCode.h"
 #include "equation-language/generators/terms/TermEvaluators.h"
 
 namespace Tarnwell::Lang::Computations::Generators {
@@ -63,10 +64,10 @@ const Code::Expr* ScalarGenerator::EvaluateReference(Code::CodeArena& arena, con
     return GetField(arena, unit);
 }
 
-const Code::Expr* ScalarGenerator::EvaluateReference(Code::CodeArena&, std::span<const Code::Expr* const>,
+const Code::Expr* ScalarGenerator::EvaluateReference(Code::CodeArena& arena, std::span<const Code::Expr* const> index,
                                                      const CompUnit& unit) {
     CheckConsistency(IsArrayed(unit), "an element reference to a unit that is not arrayed");
-    ThrowNotGeneratedYet("arrayed units");
+    return Indices::IndexCode(arena, *unit.Space()->Index()).ApplyIndex(index, GetField(arena, unit));
 }
 
 const Code::Expr* ScalarGenerator::EvaluateDouble(Code::CodeArena& arena, const CompUnit& unit) {

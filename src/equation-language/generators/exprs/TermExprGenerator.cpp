@@ -12,6 +12,7 @@
 #include "equation-language/generators/TypeNames.h"
 #include "equation-language/generators/evaluators/ScalarConvert.h"
 #include "equation-language/generators/exprs/ScalarGenerator.h"
+#include "equation-language/generators/indices/IndexCode.h"
 #include "equation-language/generators/terms/TermEvaluators.h"
 
 namespace Tarnwell::Lang::Computations::Generators {
@@ -92,11 +93,22 @@ const Code::Expr* EvaluateReference(const TermExpr& expr, const CompEvaluatorPtr
 
 using Source = CompEvaluatorPtr (*)(CodeContext&, const TermExpr&, IndexArguments);
 
-// The field assigned from the source's value; arrays are filled by the index's loops.
-void Assign(CodeContext& ctx, const TermExpr& expr, StatementList& statements, Source source) {
-    if (IsArrayed(UnitOf(expr))) ThrowNotGeneratedYet("arrayed units");
-    const Code::Expr* value = EvaluateReference(expr, source(ctx, expr, {}));
-    statements.push_back(ctx.Arena().Assign(TermExprGenerator::GetReference(ctx, expr), value));
+// The field assigned from the source's value; arrays are filled by the index's loops, created
+// first when create is set.
+void Assign(CodeContext& ctx, const TermExpr& expr, StatementList& statements, Source source, bool create) {
+    const CompIndex* index = UnitOf(expr).Space()->Index();
+    if (!index) {
+        const Code::Expr* value = EvaluateReference(expr, source(ctx, expr, {}));
+        statements.push_back(ctx.Arena().Assign(TermExprGenerator::GetReference(ctx, expr), value));
+        return;
+    }
+    const Indices::IndexCode code(ctx.Arena(), *index);
+    Indices::LoopNest nest = create ? code.LoopInitiator(TermExprGenerator::GetReference(ctx, expr),
+                                                         TermExprGenerator::GetTypeReference(ctx, expr))
+                                    : code.LoopIterator();
+    const Code::Expr* value = EvaluateReference(expr, source(ctx, expr, nest.Index));
+    nest.Body.push_back(ctx.Arena().Assign(TermExprGenerator::GetReference(ctx, expr, nest.Index), value));
+    nest.AppendTo(ctx.Arena(), statements);
 }
 
 bool IsConveyer(const CompType* t) { return dynamic_cast<const Types::ConveyerType*>(t) != nullptr; }
@@ -308,9 +320,9 @@ const Code::Expr* TermExprGenerator::GetReference(CodeContext& ctx, const TermEx
     return ScalarGenerator::GetField(ctx.Arena(), UnitOf(expr));
 }
 
-const Code::Expr* TermExprGenerator::GetReference(CodeContext&, const TermExpr& expr, IndexArguments) {
+const Code::Expr* TermExprGenerator::GetReference(CodeContext& ctx, const TermExpr& expr, IndexArguments index) {
     CheckConsistency(IsArrayed(UnitOf(expr)), "an element of a unit that is not arrayed");
-    ThrowNotGeneratedYet("arrayed units");
+    return ScalarGenerator::EvaluateReference(ctx.Arena(), index, UnitOf(expr));
 }
 
 const Code::TypeRef* TermExprGenerator::GetTypeReference(CodeContext& ctx, const TermExpr& expr) {
@@ -379,16 +391,17 @@ bool TermExprGenerator::IsCaching(const TermExpr& expr) { return UnitOf(expr).Sp
 
 void ExprCode<TermExpr>::AddDeclaratorTo(CodeContext& ctx, const TermExpr& expr, MemberList& members, CompMethod) {
     if (KindOf(TypeOf(expr)) == UnitKind::Valueless || !TermExprGenerator::IsCaching(expr)) return;
-    if (IsArrayed(UnitOf(expr))) ThrowNotGeneratedYet("arrayed units");
-    members.push_back(ctx.Arena().Field(Code::Access::Private, TermExprGenerator::GetTypeReference(ctx, expr),
-                                        ScalarGenerator::GetName(UnitOf(expr))));
+    const Code::TypeRef* type = TermExprGenerator::GetTypeReference(ctx, expr);
+    if (const CompIndex* index = UnitOf(expr).Space()->Index()) type = Indices::IndexCode(ctx.Arena(), *index).ArrayType(type);
+    members.push_back(ctx.Arena().Field(Code::Access::Private, type, ScalarGenerator::GetName(UnitOf(expr))));
 }
 
 void ExprCode<TermExpr>::AddInitiatorTo(CodeContext& ctx, const TermExpr& expr, StatementList& statements, CompMethod) {
     const UnitKind kind = KindOf(TypeOf(expr));
     if (kind == UnitKind::Valueless || !TermExprGenerator::IsCaching(expr)) return;
     Assign(ctx, expr, statements,
-           kind == UnitKind::Scalar ? &TermExprGenerator::GetInitialEvaluator : &TermExprGenerator::GetInnerEvaluator);
+           kind == UnitKind::Scalar ? &TermExprGenerator::GetInitialEvaluator : &TermExprGenerator::GetInnerEvaluator,
+           true);
 }
 
 void ExprCode<TermExpr>::AddIteratorTo(CodeContext& ctx, const TermExpr& expr, StatementList& statements, CompMethod,
@@ -397,18 +410,22 @@ void ExprCode<TermExpr>::AddIteratorTo(CodeContext& ctx, const TermExpr& expr, S
     if (kind == UnitKind::Valueless || kind == UnitKind::Entity || !TermExprGenerator::IsCaching(expr)) return;
     // Discrete values change once per step, in its last pass.
     if (phase != 0 && CompType::IsDiscrete(TypeOf(expr))) return;
-    Assign(ctx, expr, statements, &TermExprGenerator::GetInnerEvaluator);
+    Assign(ctx, expr, statements, &TermExprGenerator::GetInnerEvaluator, false);
 }
 
 void ExprCode<TermExpr>::AddCorrectorTo(CodeContext& ctx, const TermExpr& expr, StatementList& statements, CompMethod) {
     const UnitKind kind = KindOf(TypeOf(expr));
     if (kind == UnitKind::Valueless || kind == UnitKind::Entity || !TermExprGenerator::IsCaching(expr)) return;
-    Assign(ctx, expr, statements, &TermExprGenerator::GetInnerEvaluator);
+    Assign(ctx, expr, statements, &TermExprGenerator::GetInnerEvaluator, false);
 }
 
-void ExprCode<TermExpr>::AddValidatorTo(CodeContext&, const TermExpr& expr, StatementList&, CompMethod) {
+void ExprCode<TermExpr>::AddValidatorTo(CodeContext& ctx, const TermExpr& expr, StatementList& statements, CompMethod) {
     if (KindOf(TypeOf(expr)) == UnitKind::Valueless || !TermExprGenerator::IsCaching(expr)) return;
-    if (IsArrayed(UnitOf(expr))) ThrowNotGeneratedYet("arrayed units");
+    const CompIndex* index = UnitOf(expr).Space()->Index();
+    if (!index) return;
+    const StatementList checks =
+        Indices::IndexCode(ctx.Arena(), *index).ValidateIndex(TermExprGenerator::GetReference(ctx, expr));
+    statements.insert(statements.end(), checks.begin(), checks.end());
 }
 
 void ExprCode<TermExpr>::AddInitiatorTo(CodeContext& ctx, const TermExpr& expr, StatementList& statements,
