@@ -1,5 +1,6 @@
 #include "equation-language/generators/CompGenerators.h"
 
+#include "equation-language/generators/ModelGenerator.h"
 #include "equation-language/generators/TypeNames.h"
 #include "equation-language/generators/code/CSharpWriter.h"
 
@@ -30,6 +31,10 @@ const Code::CompilationUnit* CompGenerator::MakeUnit(Code::CodeArena& arena, con
     const Code::Namespace* space =
         arena.MakeNamespace(Generators::TypeNames::GeneratedNamespace, arena.List<Code::TypeDecl>({modelClass}));
     return arena.Unit(arena.List<Code::Namespace>({space}));
+}
+
+const Code::CompilationUnit* CompGenerator::Generate(CodeContext& context, CompDomain& domain) {
+    return MakeUnit(context.Arena(), Generators::ModelGenerator::Generate(context, domain));
 }
 
 }  // namespace Tarnwell::Lang::Computations

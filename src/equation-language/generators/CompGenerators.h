@@ -2,6 +2,7 @@
 #include <string>
 
 #include "equation-language/generators/code/CodeModel.h"
+#include "equation-language/generators/contract/CompCode.h"
 
 namespace Tarnwell::Lang::Computations {
 
@@ -18,7 +19,13 @@ std::string GenerateByUnit(const Code::CompilationUnit& unit);
 
 }  // namespace CompGenerators
 
+class CompDomain;
+
 namespace CompGenerator {
+
+// The whole generated source of domain: the model class, named by the model counter, inside the
+// namespace of generated source. Errors of the generators and hooks pass through unchanged.
+const Code::CompilationUnit* Generate(CodeContext& context, CompDomain& domain);
 
 // The compilation unit of generated source: one namespace, no imports, holding the model class.
 const Code::CompilationUnit* MakeUnit(Code::CodeArena& arena, const Code::TypeDecl* modelClass);

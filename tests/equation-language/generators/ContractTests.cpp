@@ -17,7 +17,7 @@
 namespace {
 
 using namespace Tarnwell::Lang::Computations;
-using Tarnwell::InvalidOperationException;
+using Tarnwell::InvalidCastException;
 using Tarnwell::NotSupportedException;
 using Tarnwell::Lang::Syntaxis::EquationModel;
 
@@ -49,7 +49,7 @@ TEST(CompMethod, NamesValuesAndPhaseOrder) {
     }
 }
 
-TEST(CodeContract, AnEvaluatorAskedForAKindItLacksIsAnInvalidOperation) {
+TEST(CodeContract, AnEvaluatorCastToAnInterfaceItLacksIsAnInvalidCast) {
     struct Scalar final : Evaluators::ScalarEvaluator {
         const Code::Expr* EvaluateDouble() const override { return nullptr; }
         const Code::Expr* EvaluateInteger() const override { return nullptr; }
@@ -57,8 +57,8 @@ TEST(CodeContract, AnEvaluatorAskedForAKindItLacksIsAnInvalidOperation) {
     };
     CompEvaluatorPtr e = std::make_shared<Scalar>();
     EXPECT_NO_THROW(Evaluators::EvaluatorAs<Evaluators::ScalarEvaluator>(e));
-    EXPECT_THROW(Evaluators::EvaluatorAs<Evaluators::TableEvaluator>(e), InvalidOperationException);
-    EXPECT_THROW(Evaluators::EvaluatorAs<Evaluators::ScalarEvaluator>(CompEvaluatorPtr()), InvalidOperationException);
+    EXPECT_THROW(Evaluators::EvaluatorAs<Evaluators::TableEvaluator>(e), InvalidCastException);
+    EXPECT_THROW(Evaluators::EvaluatorAs<Evaluators::ScalarEvaluator>(CompEvaluatorPtr()), InvalidCastException);
 }
 
 class CodeContractModel : public ::testing::Test {

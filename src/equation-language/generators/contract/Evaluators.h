@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "equation-language/generators/code/CodeModel.h"
+#include "platform/InvalidCastException.h"
 #include "platform/InvalidOperationException.h"
 
 namespace Tarnwell::Lang::Computations {
@@ -161,15 +162,16 @@ public:
     virtual const Expr* EvaluateRandomizer() const = 0;
 };
 
-// The evaluator as interface I; InvalidOperationException when it does not offer that kind.
+// The evaluator cast to interface I; InvalidCastException when it does not implement it. The
+// reference lives as long as the evaluator: keep the pointer while the reference is in use.
 template <class I>
 const I& EvaluatorAs(const CompEvaluator& evaluator) {
     if (const auto* i = dynamic_cast<const I*>(&evaluator)) return *i;
-    throw InvalidOperationException("The value is not of the kind asked for");
+    throw InvalidCastException("The evaluator does not offer the kind asked for");
 }
 template <class I>
 const I& EvaluatorAs(const CompEvaluatorPtr& evaluator) {
-    if (!evaluator) throw InvalidOperationException("No evaluator");
+    if (!evaluator) throw InvalidCastException("No evaluator");
     return EvaluatorAs<I>(*evaluator);
 }
 
