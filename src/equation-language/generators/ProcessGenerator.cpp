@@ -429,12 +429,8 @@ std::string_view GetProcessName(CompMethod method) {
 }
 
 std::string_view GetProcessField(CompMethod method) {
-    switch (method) {
-        case CompMethod::Euler: return "Euler";
-        case CompMethod::RungeKutta2: return "RungeKutta2";
-        case CompMethod::RungeKutta4: return "RungeKutta4";
-    }
-    throw ArgumentException("Unknown integration method");
+    GetProcessName(method);  // the same refusal for an unknown method
+    return NameOf(method);
 }
 
 const Code::TypeDecl* Generate(CodeContext& context, CompDomain& domain, CompMethod method,

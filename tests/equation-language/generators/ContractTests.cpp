@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Simulation.Quendel/Specs.h"
+#include "GeneratorTesting.h"
 #include "equation-language/compiler/EquationModel.h"
 #include "equation-language/computations/exprs/ConstantExpr.h"
 #include "equation-language/computations/exprs/DiscreteExpr.h"
@@ -20,14 +20,6 @@ using namespace Tarnwell::Lang::Computations;
 using Tarnwell::InvalidCastException;
 using Tarnwell::NotSupportedException;
 using Tarnwell::Lang::Syntaxis::EquationModel;
-
-::Simulation::Quendel::Specs ShortSpecs() {
-    ::Simulation::Quendel::Specs specs;
-    specs.StartTime = 0;
-    specs.StopTime = 10;
-    specs.DT = 1;
-    return specs;
-}
 
 constexpr CompMethod Methods[] = {CompMethod::Euler, CompMethod::RungeKutta2, CompMethod::RungeKutta4};
 
@@ -63,7 +55,7 @@ TEST(CodeContract, AnEvaluatorCastToAnInterfaceItLacksIsAnInvalidCast) {
 
 class CodeContractModel : public ::testing::Test {
 protected:
-    CodeContractModel() : model(ShortSpecs()), context(arena) {}
+    CodeContractModel() : model(Testing::GeneratorSpecs()), context(arena) {}
 
     EquationModel model;
     Code::CodeArena arena;

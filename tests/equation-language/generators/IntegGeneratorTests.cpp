@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Simulation.Quendel/Specs.h"
+#include "GeneratorTesting.h"
 #include "equation-language/compiler/EquationModel.h"
 #include "equation-language/computations/graph/CompDomain.h"
 #include "equation-language/computations/units/CompUnit.h"
@@ -38,28 +38,17 @@ public:
 
 class IntegGeneratorTest : public ::testing::Test {
 protected:
-    IntegGeneratorTest() : model(Specs()), context(arena) {
+    IntegGeneratorTest() : model(Testing::GeneratorSpecs()), context(arena) {
         model.Load("k = 0.2\nx = integ(-k * x, 50)");
         const CompUnitEnumeratorPtr units = model.Domain().Units().GetEnumerator();
         while (units->MoveNext())
             if (auto* e = dynamic_cast<const Exprs::IntegExpr*>(units->Current()->Resolvent().get())) integ = e;
     }
-    static ::Simulation::Quendel::Specs Specs() {
-        ::Simulation::Quendel::Specs s;
-        s.StartTime = 0;
-        s.StopTime = 10;
-        s.DT = 1;
-        return s;
-    }
     // "var" and the value unit's number.
     std::string Var(const std::string& part = "") const {
         return "var" + std::to_string(integ->Value().Number()) + part;
     }
-    std::string Text(const StatementList& statements) const {
-        std::string text;
-        for (const Code::Stmt* s : statements) text += CompGenerators::GenerateByStatement(*s);
-        return text;
-    }
+    static std::string Text(const StatementList& statements) { return Testing::Print(statements); }
     // Every "{v}" in pattern replaced by the value unit's field prefix.
     std::string Expand(std::string pattern) const {
         for (std::size_t at; (at = pattern.find("{v}")) != std::string::npos;) pattern.replace(at, 3, Var());

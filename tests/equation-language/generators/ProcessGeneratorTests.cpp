@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Simulation.Quendel/Specs.h"
+#include "GeneratorTesting.h"
 #include "equation-language/compiler/EquationModel.h"
 #include "equation-language/computations/exprs/sd/IntegExpr.h"
 #include "equation-language/computations/graph/CompDomain.h"
@@ -19,17 +19,9 @@ using Tarnwell::ArgumentException;
 using Tarnwell::InvalidOperationException;
 using Tarnwell::Lang::Syntaxis::EquationModel;
 
-::Simulation::Quendel::Specs Specs() {
-    ::Simulation::Quendel::Specs s;
-    s.StartTime = 0;
-    s.StopTime = 10;
-    s.DT = 1;
-    return s;
-}
-
 class ProcessGeneratorTest : public ::testing::Test {
 protected:
-    ProcessGeneratorTest() : model(Specs()), context(arena) {
+    ProcessGeneratorTest() : model(Testing::GeneratorSpecs()), context(arena) {
         model.Load("k = 0.2\nx = integ(-k * x, 50)");
         const CompUnitEnumeratorPtr units = model.Domain().Units().GetEnumerator();
         while (units->MoveNext()) {
