@@ -37,8 +37,10 @@ TEST(WholeModel, MirrorsTheNameTree) {
     a->Rename("z");
     EXPECT_EQ(m.Var(a).ToString(), "D.z");
     EXPECT_EQ(m.Unit(a).GetEncodedName(), "D.z");
+    Tarnwell::Lang::Computations::CompUnit& unitB = m.Unit(b);
     d->Set()->Remove(b);
     EXPECT_EQ(m.system->Variables().Item(b), nullptr);
+    EXPECT_EQ(unitB.Counter(), 0);  // its deactivation took its count back
     m.project.Names().Remove(d);
     d->SetParent(nullptr);
     EXPECT_EQ(m.system->Spaces().Count(), 1);
