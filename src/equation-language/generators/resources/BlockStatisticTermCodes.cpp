@@ -2,6 +2,7 @@
 // request builds a new read-out at the block lambda's "point".
 #include "equation-language/generators/blocks/OperandEvaluators.h"
 #include "equation-language/generators/codes/ResourceCodes.h"
+#include "equation-language/generators/exprs/IntegerTimingStatsAddGenerator.h"
 #include "equation-language/generators/resources/ResourceStatisticCode.h"
 #include "equation-language/generators/resources/StatisticValueEvaluator.h"
 
@@ -36,7 +37,7 @@ public:
           time_(HoldOperand<ScalarEvaluator>(context, *TimeOf(term), arguments)) {}
     const Code::Expr* EvaluateIntegerTimingStats() const override {
         return IntegerTimingStatsAddGenerator::EvaluateIntegerTimingStats(
-            context_.Arena(), statistics_->EvaluateIntegerTimingStats(), value_->EvaluateInteger(),
+            context_, statistics_->EvaluateIntegerTimingStats(), value_->EvaluateInteger(),
             time_->EvaluateDouble());
     }
 

@@ -79,12 +79,4 @@ const Code::Expr* ResourceStatisticCode::EmptyDoubleSamplingStats(Code::CodeAren
     return arena.Property(arena.TypeReference(arena.Type(TypeNames::SamplingStatsModule)), "EmptyDoubles");
 }
 
-const Code::Expr* IntegerTimingStatsAddGenerator::EvaluateIntegerTimingStats(Code::CodeArena& arena,
-                                                                            const Code::Expr* statistics,
-                                                                            const Code::Expr* value,
-                                                                            const Code::Expr* time) {
-    return arena.Invoke(arena.TypeReference(arena.Type(TypeNames::TimingStatsModule)), "Add<int>",
-                        {time, value, statistics});
-}
-
 }  // namespace Tarnwell::Lang::Computations::Generators

@@ -29,11 +29,3 @@ const Code::Expr* EmptyIntegerTimingStats(Code::CodeArena& arena);
 const Code::Expr* EmptyDoubleSamplingStats(Code::CodeArena& arena);
 
 }  // namespace Tarnwell::Lang::Computations::Generators::ResourceStatisticCode
-
-namespace Tarnwell::Lang::Computations::Generators::IntegerTimingStatsAddGenerator {
-
-// TimingStatsModule.Add<int>(time, value, statistics): statistics with one more observation.
-const Code::Expr* EvaluateIntegerTimingStats(Code::CodeArena& arena, const Code::Expr* statistics,
-                                             const Code::Expr* value, const Code::Expr* time);
-
-}  // namespace Tarnwell::Lang::Computations::Generators::IntegerTimingStatsAddGenerator

@@ -9,6 +9,7 @@
 #include "equation-language/generators/codes/ResourceCodes.h"
 #include "equation-language/generators/indices/IndexCode.h"
 #include "equation-language/generators/random/GeneratorGenerators.h"
+#include "equation-language/generators/exprs/IntegerTimingStatsAddGenerator.h"
 #include "equation-language/generators/resources/ResourceStatisticCode.h"
 #include "equation-language/generators/resources/StatisticValueEvaluator.h"
 
@@ -62,7 +63,7 @@ public:
         }
         // One observation of the start value at the start time.
         return IntegerTimingStatsAddGenerator::EvaluateIntegerTimingStats(
-            a, ResourceStatisticCode::EmptyIntegerTimingStats(a), InitialCount(),
+            context_, ResourceStatisticCode::EmptyIntegerTimingStats(a), InitialCount(),
             EvaluatorAs<ScalarEvaluator>(GetStartTimeEvaluator()).EvaluateDouble());
     }
 

@@ -17,6 +17,7 @@
 #include "equation-language/generators/CompGenerators.h"
 #include "equation-language/generators/contract/CompCode.h"
 #include "equation-language/generators/evaluators/ScalarConvert.h"
+#include "equation-language/generators/exprs/IntegerTimingStatsAddGenerator.h"
 #include "equation-language/generators/resources/ResourceStatisticCode.h"
 #include <stdexcept>
 
@@ -87,12 +88,10 @@ TEST_F(BlockStatisticTermCode, ReadsAtTheBlockPointAndConvertsFromTheNativeKind)
          Ask::TimingStats,
          [&] {
              return IntegerTimingStatsAddGenerator::EvaluateIntegerTimingStats(
-                 a, ResourceStatisticCode::EmptyIntegerTimingStats(a), readOut(R::FacilityCount, f), a.Argument("time"));
+                 context, ResourceStatisticCode::EmptyIntegerTimingStats(a), readOut(R::FacilityCount, f), a.Argument("time"));
          }},
     };
     for (const Row& row : rows) EXPECT_EQ(Code(row.t, row.ask), Print(row.expected())) << row.term;
-    EXPECT_EQ(Print(IntegerTimingStatsAddGenerator::EvaluateIntegerTimingStats(a, a.Variable("s"), a.Int(1), a.Double(0))),
-              "Simulation.Quendel.TimingStatsModule.Add<int>(0.0, 1, s)");
 }
 
 TEST_F(BlockStatisticTermCode, AResourceOfAnotherKindFailsWhenTheEvaluatorIsMade) {

@@ -8,6 +8,7 @@
 #include "equation-language/computations/graph/CompDomain.h"
 #include "equation-language/generators/CompGenerators.h"
 #include "equation-language/computations/exprs/resources/CreateEntityExpr.h"
+#include "equation-language/computations/translation/CompTranslator.h"
 #include "equation-language/computations/units/CompUnit.h"
 #include "equation-language/generators/code/CSharpWriter.h"
 #include "equation-language/generators/contract/CompCode.h"
@@ -87,9 +88,49 @@ TEST(ResourceCreationCode, AFacilityUnitHasItsCellFieldAndStartsWithOneFreePlace
                      "Microsoft.FSharp.Collections.FSharpMap<string, object>>> entity" + n + ";\n");
     AddInitiatorTo(context, expr, initiator, CompMethod::Euler);
     EXPECT_EQ(initiator.size(), 3u);
-    const auto& facility = Evaluators::EvaluatorAs<Evaluators::FacilityEvaluator>(GetEvaluator(context, expr));
+    const CompEvaluatorPtr evaluator = GetEvaluator(context, expr);
+    const auto& facility = Evaluators::EvaluatorAs<Evaluators::FacilityEvaluator>(evaluator);
     EXPECT_EQ(CompGenerators::GenerateByExpression(*facility.EvaluateFacilityRef()), "this.entity" + n);
     EXPECT_EQ(CompGenerators::GenerateByExpression(*facility.EvaluateFacilityInitialCount()), "1");
+}
+
+// One cell per element, each with its own creation action, inside the index's loops; the array's
+// length is checked in Correct and an element is read through the index.
+TEST(ResourceCreationCode, AnArrayedQueueHasOneCellAndOneCreationActionPerElement) {
+    Tarnwell::Lang::Syntaxis::EquationModel model(::Simulation::Quendel::Specs{});
+    model.Load("qs = [Queue.create() | i <- 1 .. 3]");
+    const CompExpr* creation = nullptr;
+    for (CompUnit* u : CompTranslator::GetUnits(model.Domain()))
+        if (dynamic_cast<const Exprs::CreateQueueExpr*>(u->Resolvent().get())) creation = u->Resolvent().get();
+    ASSERT_NE(creation, nullptr);
+    const CompUnit& unit = *static_cast<const Exprs::CreateQueueExpr&>(*creation).Unit();
+    const std::string field = "this.entity" + std::to_string(unit.Number());
+    CodeArena a;
+    CodeContext context(a);
+    MemberList members;
+    StatementList initiator, validator;
+    AddDeclaratorTo(context, *creation, members, CompMethod::Euler);
+    AddInitiatorTo(context, *creation, initiator, CompMethod::Euler);
+    AddValidatorTo(context, *creation, validator, CompMethod::Euler);
+    std::string declaration;
+    Code::CSharpWriter(declaration).Write(*members.at(0));
+    EXPECT_EQ(declaration, "private Microsoft.FSharp.Core.FSharpRef<Simulation.Quendel.Blocks.Queue>[] entity" +
+                               std::to_string(unit.Number()) + ";\n");
+    // The array, then one loop whose body makes the cell, stores it at the element and adds the action.
+    ASSERT_EQ(initiator.size(), 2u);
+    ASSERT_EQ(initiator[1]->Kind, Code::StmtKind::For);
+    const auto& loop = static_cast<const Code::ForStmt&>(*initiator[1]);
+    ASSERT_EQ(loop.Body.size(), 3u);
+    // The cell goes to the element at the loop variable, where the evaluator reads it too.
+    const auto& store = static_cast<const Code::AssignStmt&>(*loop.Body[1]);
+    const std::string element = CompGenerators::GenerateByExpression(*store.Target);
+    EXPECT_EQ(element.rfind(field + "[(i0 - ", 0), 0u) << element;
+    EXPECT_EQ(CompGenerators::GenerateByExpression(*store.Value), "entityRef" + std::to_string(unit.Number()));
+    EXPECT_FALSE(validator.empty());
+    const Code::Expr* at[] = {a.Variable("i0")};
+    const CompEvaluatorPtr evaluator = GetEvaluator(context, *creation, at);
+    const auto& queue = Evaluators::EvaluatorAs<Evaluators::QueueEvaluator>(evaluator);
+    EXPECT_EQ(CompGenerators::GenerateByExpression(*queue.EvaluateQueueRef()), element);
 }
 
 }  // namespace
