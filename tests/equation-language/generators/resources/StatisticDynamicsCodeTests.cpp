@@ -83,18 +83,23 @@ TEST_F(StatisticDynamicsCode, EachFamilyStartsFromItsOwnValueAndReadsTheLibraryI
                                     : row.type == std::string("bool")   ? Print(EvaluatorAs<ScalarEvaluator>(read).EvaluateBoolean())
                                     : row.type == std::string("double") ? Print(EvaluatorAs<ScalarEvaluator>(read).EvaluateDouble())
                                                                         : "";
-            if (!own.empty()) EXPECT_EQ(own, "this." + name);
-            if (row.type == std::string("int"))
+            if (!own.empty()) {
+                EXPECT_EQ(own, "this." + name);
+            }
+            if (row.type == std::string("int")) {
                 EXPECT_EQ(Print(EvaluatorAs<ScalarEvaluator>(read).EvaluateDouble()),
                           "System.Convert.ToDouble(this." + name + ")");
-            if (row.type == std::string("bool"))
+            }
+            if (row.type == std::string("bool")) {
                 EXPECT_EQ(Print(EvaluatorAs<ScalarEvaluator>(read).EvaluateInteger()),
                           "System.Convert.ToInt32(this." + name + ")");
+            }
             // Index arguments change nothing: the unit reads its own element.
             const Code::Expr* i7[] = {arena.Variable("i7")};
-            if (!own.empty())
+            if (!own.empty()) {
                 EXPECT_EQ(Print(EvaluatorAs<ScalarEvaluator>(GetEvaluator(context, expr, i7)).EvaluateDouble()),
                           Print(EvaluatorAs<ScalarEvaluator>(read).EvaluateDouble()));
+            }
         }
     }
 }
