@@ -3,6 +3,10 @@
 #include "equation-language/computations/terms/base/PrecompiledTerm.h"
 #include "model/names/NamePath.h"
 
+namespace Tarnwell::Lang::Computations {
+class CompSpace;
+}
+
 namespace Tarnwell::Lang::Computations::Terms {
 
 // A name in an equation: resolved in the unit's space, it becomes an instance term of the unit of
@@ -27,6 +31,8 @@ public:
     virtual CompTermPtr GetInstance(CompUnit& target, CompUnit& chosen) const;
     // The space whose unit map resolves the name, given the resolving unit's space.
     virtual CompSpace& GetSpace(CompSpace& space) const { return space; }
+    // The path resolved now; a derived name term may change it in place between resolutions.
+    virtual const Names::NamePathPtr& CurrentPath() const { return path_; }
 
 private:
     // The unit of the name, or the map's invalid-operation error as a term.

@@ -40,8 +40,9 @@ CompUnit& PrincipalOf(CompUnit& r) { return r.Principal() ? *r.Principal() : r; 
 CompUnit* VariableTerm::Target(CompUnit& u, CompTermPtr& error) const {
     CompUnitMap& map = GetSpace(*u.Space()).Units();
     CompUnit* t = nullptr;
+    const Names::NamePathPtr& path = CurrentPath();
     try {
-        t = path_ ? map.Resolve(*path_) : map.Resolve(name_);
+        t = path ? map.Resolve(*path) : map.Resolve(name_);
     } catch (const InvalidOperationException& e) {
         // A name the space refuses (such as an attribute of more than one level) makes the unit
         // ill-typed instead of failing its resolution.
