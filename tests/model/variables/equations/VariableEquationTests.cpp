@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "EquationModel.h"
+#include "equation-language/computations/terms/base/PrecompiledTerm.h"
+#include "equation-language/computations/units/CompUnit.h"
+#include "model/names/FormatException.h"
+#include "model/variables/equations/VariableException.h"
+
+namespace Tarnwell::Names::Variables {
+namespace {
+
+using Testing::EquationFixture;
+using SubParameter = VariableEquation::SubParameter;
+
+// Every event of an equation, by name, in order.
+struct EventLog {
+    explicit EventLog(VariableEquation& e) {
+        static const char* names[] = {"TextAssigning",        "TextAssigned",         "TextChanging",
+                                      "TextChanged",          "TextExceptionChanging", "TextExceptionChanged",
+                                      "ActiveChanging",       "ActiveChanged",        "Recompiled"};
+        for (std::size_t k = 0; k < VariableEquationEventCount; ++k)
+            subs.push_back(e.Events().Subscribe(static_cast<VariableEquationEvent>(k),
+                                                [this, k](VariableEquationEventArgs&) { lines.push_back(names[k]); }));
+        for (std::size_t k = 0; k < VariableEquationRenameEventCount; ++k)
+            subs.push_back(e.RenameEvents().Subscribe(
+                static_cast<VariableEquationRenameEvent>(k), [this, k](VariableEquationRenameArgs& a) {
+                    lines.push_back(std::string(k == 0 ? "ParameterRenaming " : "ParameterRenamed ") +
+                                    NamePath::ToString(a.OldName) + ">" + NamePath::ToString(a.NewName));
+                }));
+    }
+    std::vector<std::string> Take() { return std::exchange(lines, {}); }
+    std::vector<std::string> lines;
+    std::vector<Events::Subscription> subs;
+};
+
+using Lines = std::vector<std::string>;
+
+// The names of the parameters, each with the length of its token chain.
+std::string Parameters(const VariableEquation& e) {
+    std::string text;
+    for (const auto& p : e.Parameters().Items()) {
+        auto* s = dynamic_cast<SubParameter*>(p.get());
+        if (!text.empty()) text += ", ";
+        text += NamePath::ToString(p->ParameterName()) + "x" + std::to_string(s ? s->TokenCount() : -1);
+    }
+    return text;
+}
+
+TEST(VariableEquationTest, CompileRaisesItsEventsInOrderOnSuccessAndFailure) {
+    EquationFixture f;
+    VariableEquation& e = f.Equation("d", "y");
+    EventLog log(e);
+    const Lines ok = {"TextAssigning", "TextChanging", "Recompiled", "TextChanged", "TextAssigned"};
+    const Lines changes = {"TextAssigning",        "TextChanging", "TextExceptionChanging",
+                           "TextExceptionChanged", "Recompiled",   "TextChanged",
+                           "TextAssigned"};
+    struct Case {
+        std::string text;
+        Lines events;
+    } cases[] = {
+        {"1 + 2", ok},
+        {"1 + 2", {}},  // the same text again: nothing
+        {"1 +", changes},
+        {"1 -", changes},  // another error object
+        {"3", changes},    // the error is cleared
+        {"", ok},
+    };
+    for (const Case& c : cases) {
+        e.SetText(c.text);
+        EXPECT_EQ(log.Take(), c.events) << c.text;
+        EXPECT_EQ(e.Text(), c.text);
+    }
+}
+
+TEST(VariableEquationTest, UserTextNeverThrows) {
+    EquationFixture f;
+    VariableEquation& e = f.Equation("d", "y");
+    enum Kind { Compiles, Syntax, Overflow, Format };
+    struct Case {
+        std::string text;
+        Kind kind;
+        std::string message;  // compared when not empty
+    } cases[] = {
+        {"a +", Syntax, "Incomplete expression (position: 3)"},
+        {"(1 + 2", Syntax, ""},
+        {"2147483648", Overflow, ""},
+        {"2147483647", Compiles, ""},
+        {"1 + 2else", Format, ""},
+        {"   ", Compiles, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_NO_THROW(e.SetText(c.text));
+        EXPECT_EQ(e.Text(), c.text);
+        if (c.kind == Compiles) {
+            EXPECT_EQ(e.TextException(), nullptr);
+            continue;
+        }
+        EXPECT_EQ(e.Unit().RawExprField(), nullptr);
+        EXPECT_TRUE(e.Tokens().empty());
+        EXPECT_EQ(e.Parameters().Count(), 0);
+        if (!c.message.empty()) {
+            EXPECT_EQ(e.TextExceptionMessage(), c.message);
+        }
+        switch (c.kind) {
+            case Syntax: {
+                EXPECT_THROW(std::rethrow_exception(e.TextException()), VariableException);
+                try {
+                    std::rethrow_exception(e.TextException());
+                } catch (const VariableException& x) {
+                    EXPECT_EQ(e.TextExceptionMessage(), std::string(x.Error().what()) + " (position: " +
+                                                            std::to_string(x.Location().Offset) + ")");
+                }
+                break;
+            }
+            case Overflow: EXPECT_THROW(std::rethrow_exception(e.TextException()), std::overflow_error); break;
+            case Format: EXPECT_THROW(std::rethrow_exception(e.TextException()), FormatException); break;
+            default: break;
+        }
+    }
+    e.SetText("2147483647");
+    EXPECT_NE(e.Unit().RawExprField(), nullptr);
+}
+
+TEST(VariableEquationTest, ANameUsedThreeTimesIsOneChainThatARenameRewritesAtOnce) {
+    EquationFixture f;
+    auto& x = f.Item("d", "x");
+    VariableEquation& e = f.Equation("d", "y");
+    e.SetText("x +  x*(2 - x)");
+    EXPECT_EQ(Parameters(e), "xx3");
+    EventLog log(e);
+    f.Rename(x, "speed");
+    EXPECT_EQ(log.Take(), (Lines{"TextChanging", "TextChanged"}));
+    EXPECT_EQ(e.Text(), "speed +  speed*(2 - speed)");
+    EXPECT_EQ(Parameters(e), "speedx3");
+    // The unit reads the renamed variable still.
+    EXPECT_TRUE(e.Unit().IsResolved());
+}
+
+TEST(VariableEquationTest, RenameParameterRewritesOrMergesNames) {
+    EquationFixture f;
+    f.Item("d", "a");
+    f.Item("d", "b");
+    VariableEquation& e = f.Equation("d", "y");
+    e.SetText("a + b*a");
+    EventLog log(e);
+
+    e.RenameParameter(NamePath::FromString("zz"), NamePath::FromString("a"));  // not used: nothing
+    EXPECT_EQ(log.Take(), Lines{});
+
+    e.RenameParameter(NamePath::FromString("a"), NamePath::FromString("c"));
+    EXPECT_EQ(log.Take(), (Lines{"ParameterRenaming a>c", "TextChanging", "TextChanged", "Recompiled",
+                                 "ParameterRenamed a>c"}));
+    EXPECT_EQ(e.Text(), "c + b*c");
+    EXPECT_EQ(Parameters(e), "bx1, cx2");
+
+    e.RenameParameter(NamePath::FromString("c"), NamePath::FromString("b"));
+    EXPECT_EQ(log.Take(), (Lines{"TextAssigning", "TextChanging", "TextChanged", "Recompiled", "TextAssigned"}));
+    EXPECT_EQ(e.Text(), "b + b*b");
+    EXPECT_EQ(Parameters(e), "bx3");
+}
+
+TEST(VariableEquationTest, AVariableTakingOverAMissingNameJoinsItsParameter) {
+    EquationFixture f;
+    auto& v = f.Item("d", "v");
+    VariableEquation& e = f.Equation("d", "y");
+    e.SetText("ghost + v");
+    EXPECT_EQ(Parameters(e), "ghostx1, vx1");
+    f.Rename(v, "ghost");
+    EXPECT_EQ(e.Text(), "ghost + ghost");
+    EXPECT_EQ(Parameters(e), "ghostx2");
+    // The next rename rewrites both places.
+    f.Rename(v, "w");
+    EXPECT_EQ(e.Text(), "w + w");
+}
+
+TEST(VariableEquationTest, BuiltInNamesAddNoParameter) {
+    EquationFixture f;
+    f.Item("d", "a");
+    VariableEquation& e = f.Equation("d", "y");
+    e.SetText("time + a * dt");
+    EXPECT_EQ(Parameters(e), "ax1");
+    EXPECT_TRUE(e.Unit().IsResolved());
+}
+
+TEST(VariableEquationTest, CompileWithATranslationShowsTheNewNames) {
+    EquationFixture f;
+    f.Item("d", "c");
+    VariableEquation& e = f.Equation("d", "y");
+    NamePathTranslation translation{{NamePath::FromString("a"), NamePath::FromString("c")}};
+    e.Compile("a + b*a", translation);
+    EXPECT_EQ(e.Text(), "c + b*c");
+    EXPECT_EQ(Parameters(e), "bx1, cx2");
+    e.Compile("a +", translation);
+    EXPECT_EQ(e.Text(), "a +");
+    EXPECT_NE(e.TextException(), nullptr);
+}
+
+TEST(VariableEquationTest, AStateRestoresTextAndActivity) {
+    EquationFixture f;
+    f.Item("d", "a");
+    VariableEquation& e = f.Equation("d", "y");
+    e.SetText("a * 2");
+    auto state = e.CreateState();
+    e.Deactivate();
+    e.SetText("a +");
+    EventLog log(e);
+    state->Restore(e);
+    EXPECT_TRUE(e.IsActive());
+    EXPECT_EQ(e.Text(), "a * 2");
+    EXPECT_EQ(e.TextException(), nullptr);
+    log.Take();
+    state->Restore(e);  // the same text: only a recompilation
+    EXPECT_EQ(log.Take(), Lines{"Recompiled"});
+}
+
+// A term whose resolution fails the way no user text should reach the editor.
+class FailingTerm final : public Lang::Computations::PrecompiledTerm {
+public:
+    using CompTermPtr = Lang::Computations::CompTermPtr;
+    CompTermPtr GetInitial(Lang::Computations::CompUnit&) const override { throw std::runtime_error("broken"); }
+    CompTermPtr GetResolvent(Lang::Computations::CompUnit&) const override { throw std::runtime_error("broken"); }
+    std::string ToString() const override { return "broken"; }
+};
+
+class FailingEquation final : public VariableEquation {
+public:
+    using VariableEquation::VariableEquation;
+
+protected:
+    CompTermPtr GetCompileTerm() const override {
+        return GetRawTerm() ? std::make_shared<const FailingTerm>() : nullptr;
+    }
+};
+
+TEST(VariableEquationTest, AnErrorWhileTheUnitTakesTheExpressionBecomesTheTextException) {
+    EquationFixture f;
+    auto& e = f.Equation<FailingEquation>("d", "y");
+    ASSERT_NO_THROW(e.SetText("1 + 2"));
+    EXPECT_EQ(e.TextExceptionMessage(), "broken");
+    EXPECT_EQ(e.Unit().RawExprField(), nullptr);
+    EXPECT_EQ(e.Text(), "1 + 2");
+}
+
+TEST(VariableEquationTest, ARenameThroughTheNameSystemIsOneUndoStepForEveryEquation) {
+    EquationFixture f;
+    auto& x = f.Item("d", "x");
+    VariableEquation& e1 = f.Equation("d", "y");
+    VariableEquation& e2 = f.Equation("d", "z");
+    e1.SetText("x + 1");
+    e2.SetText("2 * x - x");
+    f.Rename(x, "r");
+    EXPECT_EQ(e1.Text(), "r + 1");
+    EXPECT_EQ(e2.Text(), "2 * r - r");
+    EXPECT_TRUE(f.logger.CanUndo());
+    f.logger.Undo();
+    EXPECT_FALSE(f.logger.CanUndo());
+    EXPECT_EQ(e1.Text(), "x + 1");
+    EXPECT_EQ(e2.Text(), "2 * x - x");
+    f.logger.Redo();
+    EXPECT_EQ(e1.Text(), "r + 1");
+    EXPECT_EQ(e2.Text(), "2 * r - r");
+    EXPECT_TRUE(e2.Unit().IsResolved());
+}
+
+}  // namespace
+}  // namespace Tarnwell::Names::Variables
