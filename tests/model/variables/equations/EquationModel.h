@@ -88,9 +88,9 @@ struct EquationFixture {
     }
     ~EquationFixture() {
         equations.clear();
+        system.reset();
         for (auto& d : diagrams) d->Clear();
         project.Clear();
-        system.reset();
     }
 
     Diagram& DiagramOf(const std::string& name) {
@@ -108,17 +108,15 @@ struct EquationFixture {
         d.Add(*items.back());
         return *items.back();
     }
-    Variable& VariableOf(const std::string& diagram, LoggedItem& item) {
-        VariableSpace* space = system->Spaces().Item(&DiagramOf(diagram));
-        Check(space != nullptr);
-        Variable* v = space->Variables().Item(&item);
+    Variable& VariableOf(LoggedItem& item) {
+        Variable* v = system->Variables().Item(&item);
         Check(v != nullptr);
         return *v;
     }
     // The active equation of the variable of the item (made when missing).
     template <class E = VariableEquation>
     E& Equation(const std::string& diagram, const std::string& name) {
-        Variable& v = VariableOf(diagram, Item(diagram, name));
+        Variable& v = VariableOf(Item(diagram, name));
         auto e = New<E>(v);
         e->Activate();
         E& result = *e;

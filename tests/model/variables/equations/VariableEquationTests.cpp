@@ -129,6 +129,7 @@ TEST(VariableEquationTest, UserTextNeverThrows) {
 TEST(VariableEquationTest, ANameUsedThreeTimesIsOneChainThatARenameRewritesAtOnce) {
     EquationFixture f;
     auto& x = f.Item("d", "x");
+    f.Equation("d", "x").SetText("1");
     VariableEquation& e = f.Equation("d", "y");
     e.SetText("x +  x*(2 - x)");
     EXPECT_EQ(Parameters(e), "xx3");
@@ -180,7 +181,7 @@ TEST(VariableEquationTest, AVariableTakingOverAMissingNameJoinsItsParameter) {
 
 TEST(VariableEquationTest, BuiltInNamesAddNoParameter) {
     EquationFixture f;
-    f.Item("d", "a");
+    f.Equation("d", "a").SetText("1");
     VariableEquation& e = f.Equation("d", "y");
     e.SetText("time + a * dt");
     EXPECT_EQ(Parameters(e), "ax1");
@@ -249,6 +250,7 @@ TEST(VariableEquationTest, AnErrorWhileTheUnitTakesTheExpressionBecomesTheTextEx
 TEST(VariableEquationTest, ARenameThroughTheNameSystemIsOneUndoStepForEveryEquation) {
     EquationFixture f;
     auto& x = f.Item("d", "x");
+    f.Equation("d", "x").SetText("1");
     VariableEquation& e1 = f.Equation("d", "y");
     VariableEquation& e2 = f.Equation("d", "z");
     e1.SetText("x + 1");
