@@ -57,13 +57,13 @@ struct BigModel {
             }
         }
         TestSpace* hubs = m.Diagram("Hubs");
-        std::vector<TestItem*> items{m.tree.Item("hub"), m.tree.Item("base")};
+        std::vector<TestItem*> items{m.tree.Item("hub"), m.tree.Item("b0")};
         for (int k = 0; k < Readers; ++k) items.push_back(m.tree.Item("r" + std::to_string(k)));
         hubs->AddRange(items);
         hubItem = items[0];
         hub = &Equation(items[0], "1");
         Equation(items[1], "2");
-        for (int k = 0; k < Readers; ++k) Equation(items[static_cast<std::size_t>(k + 2)], "hub * 0.5 + base");
+        for (int k = 0; k < Readers; ++k) Equation(items[static_cast<std::size_t>(k + 2)], "hub * 0.5 + b0");
         half = &m.Sub("Half");
         int d = 0;
         for (INamed* n : m.project.Subnames().ToVector())

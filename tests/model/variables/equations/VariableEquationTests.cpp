@@ -90,6 +90,7 @@ TEST(VariableEquationTest, UserTextNeverThrows) {
         {"2147483648", Overflow, ""},
         {"2147483647", Compiles, ""},
         {"1 + 2else", Format, ""},
+        {"\"a b\" + 1", Format, ""},  // a quoted word is no name path
         {"   ", Compiles, ""},
     };
     for (const Case& c : cases) {
