@@ -9,10 +9,11 @@
 
 namespace Tarnwell::Names::Testing {
 
-// A named item that can be put into and taken out of a name space.
-class TestItem : public NameItem {
+// A named item of kind Base that can be put into and taken out of a name space.
+template <class Base>
+class ParentedItem : public Base {
 public:
-    explicit TestItem(const std::string& name) : NameItem(Name::FromText(name)) {}
+    using Base::Base;
     INameSpace* NameSpace() const override { return parent_; }
     void AddNameSpaceChanged(const EventHandler& h) override { nameSpaceChanged_ += h; }
     void RemoveNameSpaceChanged(const EventHandler& h) override { nameSpaceChanged_ -= h; }
@@ -20,11 +21,16 @@ public:
         parent_ = parent;
         nameSpaceChanged_.Invoke(EventArgs::Empty());
     }
-    void Rename(const std::string& text) { SetName(Name::FromText(text)); }
+    void Rename(const std::string& text) { this->SetName(Name::FromText(text)); }
 
 private:
     INameSpace* parent_ = nullptr;
     Events::Multicast<EventArgs> nameSpaceChanged_;
+};
+
+class TestItem : public ParentedItem<NameItem> {
+public:
+    explicit TestItem(const std::string& name) : ParentedItem(Name::FromText(name)) {}
 };
 
 // A name space whose subnames are a set (or a list). Adding and removing sets the member's

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "model/TestTree.h"
 #include "model/actions/ActionLogger.h"
 #include "model/names/LoggingNameItem.h"
 #include "model/names/NameList.h"
@@ -19,21 +20,10 @@
 namespace Tarnwell::Names::Variables::Testing {
 
 // An item whose renames are logged.
-class LoggedItem : public LoggingNameItem {
+class LoggedItem : public Names::Testing::ParentedItem<LoggingNameItem> {
 public:
     LoggedItem(Actions::IActionLogger* logger, const std::string& name)
-        : LoggingNameItem(logger, Name::FromText(name)) {}
-    INameSpace* NameSpace() const override { return parent_; }
-    void AddNameSpaceChanged(const EventHandler& h) override { nameSpaceChanged_ += h; }
-    void RemoveNameSpaceChanged(const EventHandler& h) override { nameSpaceChanged_ -= h; }
-    void SetParent(INameSpace* parent) {
-        parent_ = parent;
-        nameSpaceChanged_.Invoke(EventArgs::Empty());
-    }
-
-private:
-    INameSpace* parent_ = nullptr;
-    Events::Multicast<EventArgs> nameSpaceChanged_;
+        : ParentedItem(logger, Name::FromText(name)) {}
 };
 
 class Diagram : public LoggedItem, public INameSpace {
