@@ -1,5 +1,6 @@
 #include "model/variables/equations/VariableParameter.h"
 
+#include "equation-language/computations/graph/CompSystem.h"
 #include "equation-language/computations/units/CompUnit.h"
 #include "model/variables/units/VariableTag.h"
 
@@ -7,9 +8,11 @@ namespace Tarnwell::Names::Variables {
 
 VariableParameter::VariableParameter(CompUnit& unit)
     : unit_(&unit),
+      system_(unit.System()->weak_from_this()),
       name_(GetParameterName(unit)),
       target_(GetParameterTarget(unit)),
-      state_(static_cast<std::int32_t>(GetParameterState(unit))) {}
+      state_(static_cast<std::int32_t>(GetParameterState(unit))),
+      tracked_(!system_.expired()) {}
 
 VariableParameter::~VariableParameter() { Deactivate(); }
 
@@ -44,9 +47,11 @@ void VariableParameter::Activate() {
 
 void VariableParameter::Deactivate() {
     if (!active_) return;
+    active_ = false;
+    // The unit went with its system: nothing is left to unsubscribe from.
+    if (tracked_ && system_.expired()) return;
     unit_->RemoveTagChanged(tagChanged_);
     unit_->RemoveRemoved(removed_);
-    active_ = false;
 }
 
 void VariableParameter::TagChanged(Lang::Computations::CompUnitTagArgs& e) {

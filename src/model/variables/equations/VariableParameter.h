@@ -8,6 +8,7 @@
 
 namespace Tarnwell::Lang::Computations {
 class CompUnit;
+class CompSystem;
 }
 
 namespace Tarnwell::Names::Variables {
@@ -22,7 +23,7 @@ struct ParameterReStateArgs : Parameters::ParameterEventArgs {
 // One name that an equation resolves to a name unit. It watches the unit's tags while active:
 // the name, the named item and the state of the referenced variable, and announces each change,
 // so that the equation follows renames of what it reads. Parameters are shared (the lists hold
-// them by shared_ptr) and must go before the computation system of their unit.
+// them by shared_ptr); one that outlives the computation system of its unit only lets go of it.
 class VariableParameter : public virtual Parameters::IFunctionalParameter,
                           public std::enable_shared_from_this<VariableParameter> {
 public:
@@ -68,11 +69,13 @@ private:
     void TagChanged(Lang::Computations::CompUnitTagArgs& e);
 
     CompUnit* unit_;
+    std::weak_ptr<const Lang::Computations::CompSystem> system_;
     NamePathPtr name_;
     INamed* target_;
     std::int32_t state_;
     bool implicit_ = false;
     bool active_ = false;
+    bool tracked_;  // the system is shared, so its end can be seen
     std::unique_ptr<Parameters::ParameterContext> context_;
     Lang::Computations::CompUnitTagger tagChanged_;
     Lang::Computations::CompUnitHandler removed_;

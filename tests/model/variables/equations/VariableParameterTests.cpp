@@ -117,6 +117,18 @@ TEST(VariableParameterTest, TheRemovalOfItsUnitEndsTheListening) {
     EXPECT_FALSE(p->IsActive());
 }
 
+TEST(VariableParameterTest, AnActiveParameterMayOutliveItsSystem) {
+    std::shared_ptr<VariableParameter> p;
+    {
+        Fixture f;
+        p = std::make_shared<VariableParameter>(f.Unit("a", P("a")));
+        p->Activate();
+    }
+    EXPECT_TRUE(p->IsActive());
+    p->Deactivate();
+    EXPECT_FALSE(p->IsActive());
+}
+
 TEST(VariableParameterListTest, ParametersListenExactlyWhileInAnActiveList) {
     Fixture f;
     TaggedUnit& a = f.Unit("a", P("a"));
