@@ -227,6 +227,7 @@ public:
     CompTermPtr GetInitial(Lang::Computations::CompUnit&) const override { throw std::runtime_error("broken"); }
     CompTermPtr GetResolvent(Lang::Computations::CompUnit&) const override { throw std::runtime_error("broken"); }
     std::string ToString() const override { return "broken"; }
+    void Accept(Lang::Computations::CompTermVisitor&) const override {}
 };
 
 class FailingEquation final : public VariableEquation {
