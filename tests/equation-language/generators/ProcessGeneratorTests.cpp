@@ -83,4 +83,11 @@ TEST_F(ProcessGeneratorTest, ResultUnitsAtTheBranchRootsAreNoModelParameters) {
     EXPECT_EQ(ModelGenerator::GetParameters(model.Domain()).Count(), 0);
 }
 
+TEST_F(ProcessGeneratorTest, EachGenerationTakesTheNextModelNumber) {
+    const std::string first(ModelGenerator::Generate(context, model.Domain())->Name);
+    const std::string second(ModelGenerator::Generate(context, model.Domain())->Name);
+    ASSERT_TRUE(first.starts_with("Model"));
+    EXPECT_EQ(second, "Model" + std::to_string(std::stoll(first.substr(5)) + 1));
+}
+
 }  // namespace
