@@ -1,6 +1,7 @@
 #pragma once
 #include "equation-language/computations/exprs/sd/IntegExpr.h"
 #include "equation-language/computations/terms/sd/IntegTerm.h"
+#include "equation-language/generators/codes/FormulaCodes.h"
 #include "equation-language/generators/contract/ExprCode.h"
 
 // Code generation of integrals.
@@ -38,6 +39,6 @@ template <>
 struct ExprCode<Exprs::IntegExpr::Entity> : NotSupportedEvaluators, SilentHooks {};
 
 template <>
-struct TermCode<Terms::IntegTerm> : NotSupportedTermCode {};
+struct TermCode<Terms::IntegTerm> : RefusedTermCode {};
 
 }  // namespace Tarnwell::Lang::Computations::Generators
