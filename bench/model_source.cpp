@@ -75,12 +75,14 @@ std::unique_ptr<Tarnwell::Lang::Syntaxis::EquationModel> TypedModel() {
     auto model = std::make_unique<Tarnwell::Lang::Syntaxis::EquationModel>(specs);
     std::string lines = "k = 0.2\nv0 = 1\n";
     for (int i = 1; i < equations - 1; ++i) {
-        const std::string v = "v" + std::to_string(i);
-        const std::string prev = "v" + std::to_string(i - 1);
+        const std::string v = std::to_string(i);
+        const std::string prev = std::to_string(i - 1);
+        lines += 'v';
+        lines += v;
         if (i % 10 == 0)
-            lines += v + " = integ(-k * " + v + " + " + prev + ", 1)\n";
+            lines += " = integ(-k * v" + v + " + v" + prev + ", 1)\n";
         else
-            lines += v + " = " + prev + " * 0.99 + k * time\n";
+            lines += " = v" + prev + " * 0.99 + k * time\n";
     }
     model->Load(lines);
     return model;
