@@ -51,5 +51,10 @@ TEST_F(GoldenModel, ScalarModelWithBooleanIntegerTableConditionMaximumAndMean) {
     EXPECT_EXIT(GenerateAndCompare(equations, "ScalarModel.cs"), ::testing::ExitedWithCode(0), "");
 }
 
+TEST_F(GoldenModel, DecayModel) {
+    EXPECT_EXIT(GenerateAndCompare("k = 0.2\nx = integ(-k * x, 50)\n", "DecayModel.cs"),
+                ::testing::ExitedWithCode(0), "");
+}
+
 }  // namespace
 }  // namespace Tarnwell::Lang::Computations
