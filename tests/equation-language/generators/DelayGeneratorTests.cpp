@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -136,6 +137,28 @@ TEST_F(DelayUnits, TheStagesStartSoThatTheFirstOutflowIsTheInitialValue) {
     EXPECT_EQ(Value(outflow, {{S1, stage}, {T, 6}}), 10);
     EXPECT_THROW(start.EvaluateInteger(), Tarnwell::InvalidOperationException);
     EXPECT_THROW(start.EvaluateBoolean(), Tarnwell::InvalidOperationException);
+}
+
+// An arrayed delay: its stage-time array is created by a loop nest over the element's index, every
+// rate reads its fields at the loop variables, and Correct checks the stage-time array.
+TEST(ArrayedDelay, TheStagesAndTheStageTimeAreArraysOverTheIndex) {
+    GeneratorModel g;
+    g.model.Load("x = [2 * i | i <- 1 .. 3]\n y = [delay3(x[i], 2) | i <- 1 .. 3]\n");
+    const auto& d = static_cast<const Exprs::DelayNExpr&>(g.Expr(GeneratorModel::Find<Exprs::DelayNExpr>(g.Unit("y"))));
+    const std::string N = std::to_string(d.Value().Number());
+    const std::string at = "[(i0 - this.var";
+    const std::string synch = g.Initiated(d.SynchUnit(), CompMethod::Euler);
+    EXPECT_EQ(synch.find("this.var" + N + "D = ((double[])(System.Array.CreateInstance(typeof(double), "), 0u) << synch;
+    EXPECT_NE(synch.find("\tthis.var" + N + "K1N3" + at), std::string::npos) << synch;
+    EXPECT_NE(synch.find("(this.var" + N + "N3" + at), std::string::npos) << synch;
+    EXPECT_EQ(g.Validated(d.SynchUnit(), CompMethod::Euler).find("if ((this.var" + N + "D.Length != "), 0u);
+    // The value unit's stages: one loop nest creates all of them.
+    EXPECT_EQ(g.Declared(d.Value(), CompMethod::Euler),
+              "private double[] var" + N + "N3;\nprivate double[] var" + N + "K1N3;\nprivate double[] var" + N +
+                  "N2;\nprivate double[] var" + N + "K1N2;\nprivate double[] var" + N + ";\nprivate double[] var" +
+                  N + "K1;\n");
+    const std::string stages = g.Initiated(d.Value(), CompMethod::Euler);
+    EXPECT_EQ(std::count(stages.begin(), stages.end(), '\n') - 6, 5) << stages;  // six creations, a loop of three
 }
 
 }  // namespace

@@ -9,23 +9,39 @@
 #include "equation-language/computations/terms/sd/SmoothNTerm.h"
 #include "equation-language/computations/terms/sd/NpvTerm.h"
 #include "equation-language/generators/sd/DelayGenerators.h"
+#include "equation-language/generators/sd/IntegGenerator.h"
 
 // Code generation of delays, smoothings, transforms and conveyor flows.
 namespace Tarnwell::Lang::Computations::Generators {
 
-// The value unit of a delay or smoothing: read as the delay's outflow or the smoothing's first stage.
-struct DelayedValueExprCode : NotSupportedHooks {
-    static CompEvaluatorPtr GetEvaluator(CodeContext& c, const Exprs::DelayedValueExpr& e) {
-        return DelayValueEvaluator(c, e, std::nullopt);
-    }
-    static CompEvaluatorPtr GetEvaluator(CodeContext& c, const Exprs::DelayedValueExpr& e, IndexArguments a) {
+// The value unit of a delay or smoothing: n chained integrals, read as the delay's outflow or the
+// smoothing's first stage.
+template <class X, class Generator>
+struct DelayedValueExprCode {
+    static CompEvaluatorPtr GetEvaluator(CodeContext& c, const X& e) { return DelayValueEvaluator(c, e, std::nullopt); }
+    static CompEvaluatorPtr GetEvaluator(CodeContext& c, const X& e, IndexArguments a) {
         return DelayValueEvaluator(c, e, std::vector<const Code::Expr*>(a.begin(), a.end()));
+    }
+    static void AddDeclaratorTo(CodeContext& c, const X& e, MemberList& members, CompMethod m) {
+        IntegGenerator::AddDeclaratorTo(c, members, m, e.Value(), e.Order());
+    }
+    static void AddInitiatorTo(CodeContext& c, const X& e, StatementList& statements, CompMethod m) {
+        Generator::AddInitiatorTo(c, statements, m, e);
+    }
+    static void AddIteratorTo(CodeContext& c, const X& e, StatementList& statements, CompMethod m, std::int32_t p) {
+        IntegGenerator::AddIteratorTo(c, statements, m, p, e.Value(), e.Order());
+    }
+    [[noreturn]] static void AddCorrectorTo(CodeContext&, const X&, StatementList&, CompMethod) {
+        IntegGenerator::AddCorrectorTo();
+    }
+    static void AddValidatorTo(CodeContext& c, const X& e, StatementList& statements, CompMethod m) {
+        IntegGenerator::AddValidatorTo(c, statements, m, e.Value(), e.Order());
     }
 };
 template <>
-struct ExprCode<Exprs::DelayNExpr> : DelayedValueExprCode {};
+struct ExprCode<Exprs::DelayNExpr> : DelayedValueExprCode<Exprs::DelayNExpr, DelayNGenerator> {};
 template <>
-struct ExprCode<Exprs::SmoothNExpr> : DelayedValueExprCode {};
+struct ExprCode<Exprs::SmoothNExpr> : DelayedValueExprCode<Exprs::SmoothNExpr, SmoothNGenerator> {};
 
 // The synchronising unit: the stage time and the rates of every stage; it has no value.
 template <class Owner, class Synch>

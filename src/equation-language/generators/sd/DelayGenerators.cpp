@@ -6,6 +6,7 @@
 #include "equation-language/generators/evaluators/ScalarConvert.h"
 #include "equation-language/generators/indices/IndexCode.h"
 #include "equation-language/generators/random/GeneratorGenerators.h"
+#include "equation-language/generators/sd/IntegGenerator.h"
 #include "model/events/NotSupportedException.h"
 #include "platform/InvalidOperationException.h"
 
@@ -128,6 +129,19 @@ const Expr* DelayNGenerator::EvaluateDouble(CodeContext& c, IndexArguments argum
     const Expr* stage = FirstStage(c, expr.Value(), Held(arguments, true));
     return a.Binary(a.Binary(stage, BinaryOp::Multiply, a.Int(expr.Order())), BinaryOp::Divide,
                     DoubleOf(c, expr.Delay(), Held(arguments, true)));
+}
+
+void DelayNGenerator::AddInitiatorTo(CodeContext& c, StatementList& statements, CompMethod method,
+                                     const Exprs::DelayNExpr& expr) {
+    const Init init(expr);
+    IntegGenerator::AddInitiatorTo(c, statements, method, expr.Value(), expr.Order(), init);
+}
+
+void SmoothNGenerator::AddInitiatorTo(CodeContext& c, StatementList& statements, CompMethod method,
+                                      const Exprs::SmoothNExpr& expr) {
+    const CompExprPtr& initial = expr.ValueInitial().Resolvent();
+    if (!initial) throw InvalidOperationException("A smoothing's initial unit has no resolved expression");
+    IntegGenerator::AddInitiatorTo(c, statements, method, expr.Value(), expr.Order(), ExprEvaluable(*initial));
 }
 
 CompEvaluatorPtr DelayNGenerator::Init::GetEvaluator(CodeContext& c) const {

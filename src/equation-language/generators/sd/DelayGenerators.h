@@ -19,6 +19,10 @@ struct DelayNGenerator {
     static const Code::Expr* EvaluateDouble(CodeContext& context, const Exprs::DelayNExpr& expr);
     static const Code::Expr* EvaluateDouble(CodeContext& context, IndexArguments arguments,
                                             const Exprs::DelayNExpr& expr);
+    // Every stage starts at ((init * T) / n).
+    static void AddInitiatorTo(CodeContext& context, StatementList& statements, CompMethod method,
+                               const Exprs::DelayNExpr& expr);
+
     // The start value of every stage of a delay, as a source of values.
     class Init final : public CompEvaluable {
     public:
@@ -58,6 +62,9 @@ CompEvaluatorPtr DelayValueEvaluator(CodeContext& context, const Exprs::DelayedV
 
 struct SmoothNGenerator {
     static std::string GetEnding(std::int32_t k) { return DelayNGenerator::GetEnding(k); }
+    // Every stage starts at the value of the smoothing's initial unit.
+    static void AddInitiatorTo(CodeContext& context, StatementList& statements, CompMethod method,
+                               const Exprs::SmoothNExpr& expr);
 
     // As the delay's, with the smoothing's rate of the last stage.
     struct Synch {

@@ -7,6 +7,7 @@
 #include "equation-language/computations/spaces/CompSpace.h"
 #include "equation-language/computations/units/CompUnit.h"
 #include "equation-language/generators/TypeNames.h"
+#include "equation-language/generators/indices/IndexCode.h"
 #include "model/events/NotSupportedException.h"
 #include "platform/ArgumentException.h"
 
@@ -30,37 +31,50 @@ std::span<const std::string_view> Parts(CompMethod method) {
     throw InvalidOperationException("Unknown integration method");
 }
 
-bool IsArrayed(const CompUnit& unit) { return unit.Space() != nullptr && unit.Space()->Index() != nullptr; }
+// The index of an arrayed integral's space, or null.
+const CompIndex* IndexOf(const CompUnit& unit) { return unit.Space() ? unit.Space()->Index() : nullptr; }
 
-// Arrayed integrals take their loops and arrays from the index code of arrayed units.
-void RequireScalar(const CompUnit& unit) {
-    if (IsArrayed(unit)) throw NotSupportedException("Source generation does not support arrayed integrals yet");
-}
-
+// The fields of one integral; of an arrayed one, the elements at index.
 class Fields {
 public:
-    Fields(CodeContext& context, const CompUnit& unit, std::string_view ending)
-        : a_(context.Arena()), unit_(unit), ending_(ending) {}
+    Fields(CodeContext& context, const CompUnit& unit, std::string_view ending, IndexArguments index = {})
+        : a_(context.Arena()), unit_(unit), ending_(ending), index_(index) {}
     const Expr* operator()(std::string_view part) const {
         std::string name(part);
         name += ending_;
-        return a_.Field(a_.This(), UnitName("var", unit_, name));
+        const Expr* field = a_.Field(a_.This(), UnitName("var", unit_, name));
+        if (index_.empty()) return field;
+        return Indices::IndexCode(a_, *IndexOf(unit_)).ApplyIndex(index_, field);
     }
 
 private:
     Code::CodeArena& a_;
     const CompUnit& unit_;
     std::string_view ending_;
+    IndexArguments index_;
 };
+
+// Runs inner once for a scalar integral, or in the loops over every element of an arrayed one.
+template <class Inner>
+void PerElement(CodeContext& context, StatementList& statements, const CompUnit& unit, Inner inner) {
+    const CompIndex* index = IndexOf(unit);
+    if (!index) {
+        inner(statements, IndexArguments{});
+        return;
+    }
+    Indices::LoopNest nest = Indices::IndexCode(context.Arena(), *index).LoopIterator();
+    inner(nest.Body, IndexArguments(nest.Index));
+    nest.AppendTo(context.Arena(), statements);
+}
 
 const Expr* Sum(Code::CodeArena& a, const Expr* l, const Expr* r) { return a.Binary(l, BinaryOp::Add, r); }
 const Expr* Times(Code::CodeArena& a, const Expr* l, const Expr* r) { return a.Binary(l, BinaryOp::Multiply, r); }
 const Expr* Over(Code::CodeArena& a, const Expr* l, const Expr* r) { return a.Binary(l, BinaryOp::Divide, r); }
 
 void Iterate(CodeContext& context, StatementList& s, CompMethod method, std::int32_t phase, const CompUnit& unit,
-             std::string_view ending) {
+             std::string_view ending, IndexArguments index) {
     Code::CodeArena& a = context.Arena();
-    const Fields f(context, unit, ending);
+    const Fields f(context, unit, ending, index);
     auto dt = [&] { return a.Field(a.This(), "dt"); };
     auto value = [&] { return f(""); };
     auto y = [&] { return f("Y"); };
@@ -98,18 +112,21 @@ void Iterate(CodeContext& context, StatementList& s, CompMethod method, std::int
     throw InvalidOperationException("Unknown integration method");
 }
 
-const Expr* DerivativeValue(CodeContext& context, const CompUnit& derivative) {
+const Expr* DerivativeValue(CodeContext& context, const CompUnit& derivative, IndexArguments index) {
     if (!derivative.Resolvent()) throw InvalidOperationException("The derivative of an integral is not resolved");
-    return Evaluators::EvaluatorAs<Evaluators::ScalarEvaluator>(GetEvaluator(context, *derivative.Resolvent()))
-        .EvaluateDouble();
+    const CompEvaluatorPtr e = index.empty() ? GetEvaluator(context, *derivative.Resolvent())
+                                             : GetEvaluator(context, *derivative.Resolvent(), index);
+    return Evaluators::EvaluatorAs<Evaluators::ScalarEvaluator>(e).EvaluateDouble();
 }
 
-void Sample(CodeContext& context, StatementList& s, std::int32_t k, const CompUnit& integral,
+void Sample(CodeContext& context, StatementList& statements, std::int32_t k, const CompUnit& integral,
             const CompUnit& derivative) {
-    RequireScalar(integral);
     std::string part = "K";
     part += std::to_string(k);
-    s.push_back(context.Arena().Assign(Fields(context, integral, "")(part), DerivativeValue(context, derivative)));
+    PerElement(context, statements, integral, [&](StatementList& s, IndexArguments index) {
+        s.push_back(context.Arena().Assign(Fields(context, integral, "", index)(part),
+                                           DerivativeValue(context, derivative, index)));
+    });
 }
 
 }  // namespace
@@ -125,50 +142,77 @@ const Code::Expr* EvaluateReference(CodeContext& context, const CompUnit& unit) 
     return Fields(context, unit, "")("");
 }
 
-const Code::Expr* EvaluateReference(CodeContext& context, IndexArguments, const CompUnit& unit) {
-    RequireScalar(unit);
-    return EvaluateReference(context, unit);
+const Code::Expr* EvaluateReference(CodeContext& context, IndexArguments arguments, const CompUnit& unit) {
+    if (!IndexOf(unit)) return EvaluateReference(context, unit);
+    return Fields(context, unit, "", arguments)("");
 }
 
 void AddDeclaratorTo(CodeContext& context, MemberList& members, CompMethod method, const CompUnit& unit,
                      std::int32_t count) {
-    RequireScalar(unit);
     Code::CodeArena& a = context.Arena();
+    const Code::TypeRef* type = a.Type(TypeNames::Double);
+    if (const CompIndex* index = IndexOf(unit)) type = Indices::IndexCode(a, *index).ArrayType(type);
     for (std::int32_t k = count; k >= 1; --k) {
         for (std::string_view part : Parts(method)) {
             std::string name(part);
             name += Ending(k);
-            members.push_back(a.Field(Code::Access::Private, a.Type(TypeNames::Double), UnitName("var", unit, name)));
+            members.push_back(a.Field(Code::Access::Private, type, UnitName("var", unit, name)));
         }
     }
 }
 
 void AddInitiatorTo(CodeContext& context, StatementList& statements, CompMethod method, const CompUnit& unit,
                     std::int32_t count, const CompEvaluable& initial) {
-    RequireScalar(unit);
     Code::CodeArena& a = context.Arena();
     const bool keep = Parts(method).size() > 2;
+    const auto inner = [&](StatementList& s, IndexArguments index) {
+        for (std::int32_t k = count; k >= 1; --k) {
+            const std::string ending = Ending(k);
+            const Fields f(context, unit, ending, index);
+            const CompEvaluatorPtr e = index.empty() ? initial.GetEvaluator(context) : initial.GetEvaluator(context, index);
+            s.push_back(a.Assign(f(""), Evaluators::EvaluatorAs<Evaluators::ScalarEvaluator>(e).EvaluateDouble()));
+            if (keep) s.push_back(a.Assign(f("Y"), f("")));
+        }
+    };
+    const CompIndex* index = IndexOf(unit);
+    if (!index) {
+        inner(statements, {});
+        return;
+    }
+    // Every field of every ending is created in one loop nest.
+    std::vector<const Expr*> fields;
     for (std::int32_t k = count; k >= 1; --k) {
         const std::string ending = Ending(k);
-        const Fields f(context, unit, ending);
-        const Expr* start =
-            Evaluators::EvaluatorAs<Evaluators::ScalarEvaluator>(initial.GetEvaluator(context)).EvaluateDouble();
-        statements.push_back(a.Assign(f(""), start));
-        if (keep) statements.push_back(a.Assign(f("Y"), f("")));
+        for (std::string_view part : Parts(method)) fields.push_back(Fields(context, unit, ending)(part));
     }
+    const std::vector<const Code::TypeRef*> types(fields.size(), a.Type(TypeNames::Double));
+    Indices::LoopNest nest = Indices::IndexCode(a, *index).LoopInitiator(fields, types);
+    inner(nest.Body, nest.Index);
+    nest.AppendTo(a, statements);
 }
 
 void AddIteratorTo(CodeContext& context, StatementList& statements, CompMethod method, std::int32_t phase,
                    const CompUnit& unit, std::int32_t count) {
-    RequireScalar(unit);
-    for (std::int32_t k = count; k >= 1; --k) Iterate(context, statements, method, phase, unit, Ending(k));
+    PerElement(context, statements, unit, [&](StatementList& s, IndexArguments index) {
+        for (std::int32_t k = count; k >= 1; --k) Iterate(context, s, method, phase, unit, Ending(k), index);
+    });
 }
 
 void AddCorrectorTo() { throw NotSupportedException("An integral is never corrected"); }
 
-void AddValidatorTo(CodeContext&, StatementList&, CompMethod method, const CompUnit& unit, std::int32_t) {
+void AddValidatorTo(CodeContext& context, StatementList& statements, CompMethod method, const CompUnit& unit,
+                    std::int32_t count) {
     Parts(method);
-    RequireScalar(unit);
+    const CompIndex* index = IndexOf(unit);
+    if (!index) return;
+    const Indices::IndexCode code(context.Arena(), *index);
+    for (std::int32_t k = count; k >= 1; --k) {
+        const std::string ending = Ending(k);
+        std::vector<const Expr*> fields;
+        for (std::string_view part : Parts(method)) fields.push_back(Fields(context, unit, ending)(part));
+        const StatementList checks = code.ValidateIndex(fields);
+        statements.insert(statements.end(), checks.begin(), checks.end());
+    }
 }
 
 namespace Synch {
