@@ -8,6 +8,7 @@
 #include "Simulation.Quendel/Specs.h"
 #include "equation-language/compiler/EquationModel.h"
 #include "equation-language/computations/exprs/resources/CreateEntityExpr.h"
+#include "equation-language/computations/exprs/resources/CreateStorageExpr.h"
 #include "equation-language/computations/terms/base/ReferenceTerm.h"
 #include "equation-language/computations/terms/blocks/TimeBlockTerm.h"
 #include "equation-language/computations/terms/blocks/TransactAttributeTerm.h"
@@ -47,7 +48,11 @@ protected:
 TEST_F(BlockStatisticTermCode, ReadsAtTheBlockPointAndConvertsFromTheNativeKind) {
     CompUnit& q = Unit("q", Exprs::CreateQueueExpr::Make());
     CompUnit& f = Unit("f", Exprs::CreateFacilityExpr::Make());
+    CompUnit& capacity = model.Set("capacity", "3");
+    CompUnit& st = Unit("st", Exprs::CreateStorageExpr::Make(nullptr, capacity));
     const CompTermPtr queue = Terms::ReferenceTerm::Make(q), facility = Terms::ReferenceTerm::Make(f);
+    const CompTermPtr storage = Terms::ReferenceTerm::Make(st);
+    auto var = [&](const CompUnit& u) { return arena.Field(arena.This(), "var" + std::to_string(u.Number())); };
     Code::CodeArena& a = arena;
     auto readOut = [&](ResourceStatistic s, const CompUnit& u) {
         return ResourceStatisticCode::ReadOut(a, s, Cell(u), a.Argument("point"));
@@ -76,6 +81,12 @@ TEST_F(BlockStatisticTermCode, ReadsAtTheBlockPointAndConvertsFromTheNativeKind)
          [&] { return readOut(R::QueueContentStats, q); }},
         {"wait time", Terms::QueueWaitTimeBlockTerm::Make(queue), Ask::SamplingStats,
          [&] { return readOut(R::QueueWaitTime, q); }},
+        // The capacity is the creation's capacity unit, never a read-out of the library.
+        {"capacity as integer", Terms::StorageCapacityTerm::Make(storage), Ask::Integer, [&] { return var(capacity); }},
+        {"capacity as double", Terms::StorageCapacityTerm::Make(storage), Ask::Double,
+         [&] { return ScalarConvert::ToDouble(a, var(capacity)); }},
+        {"average holding time", Terms::StorageAverageHoldingTimeBlockTerm::Make(storage), Ask::Double,
+         [&] { return readOut(R::StorageAverageHoldingTime, st); }},
         {"time as integer", Terms::TimeBlockTerm::Make(), Ask::Integer,
          [&] { return ScalarConvert::ToInteger(a, a.Argument("time")); }},
         {"attribute as boolean", Terms::TransactAttributeTerm::Make(nullptr, "a"), Ask::Boolean,

@@ -3,6 +3,9 @@
 #include <string>
 
 #include "equation-language/computations/exprs/resources/CreateEntityExpr.h"
+#include "equation-language/computations/exprs/resources/CreateStorageExpr.h"
+#include "equation-language/computations/graph/CompDomain.h"
+#include "equation-language/computations/spaces/CompSpace.h"
 #include "equation-language/computations/exprs/resources/ResourceStatisticExprs.h"
 #include "equation-language/computations/terms/base/ReferenceTerm.h"
 #include "equation-language/generators/DiscreteEventTesting.h"
@@ -33,11 +36,19 @@ protected:
 TEST_F(StatisticDynamicsCode, EachFamilyStartsFromItsOwnValueAndReadsTheLibraryInTheLastPhase) {
     CompUnit& q = Unit("q", Exprs::CreateQueueExpr::Make());
     CompUnit& f = Unit("f", Exprs::CreateFacilityExpr::Make());
-    const std::string Q = "this.entity" + std::to_string(q.Number()), F = "this.entity" + std::to_string(f.Number());
+    CompUnit& capacity = model.Set("capacity", "3");
+    CompUnit& s = Unit("s", Exprs::CreateStorageExpr::Make(nullptr, capacity));
+    auto field = [](const CompUnit& u, const char* prefix) { return "this." + std::string(prefix) + std::to_string(u.Number()); };
+    const std::string Q = field(q, "entity"), F = field(f, "entity"), S = field(s, "entity"), C = field(capacity, "var");
+    const std::string start = field(*model.Domain().RootSpace().Units().Item("starttime"), "var");
+    const std::string empty = "Simulation.Quendel.TimingStatsModule.EmptyInt32s";
+    auto observed = [&](const std::string& value) {
+        return "Simulation.Quendel.TimingStatsModule.Add<int>(" + start + ", " + value + ", " + empty + ")";
+    };
     struct Row {
         CompExprPtr expr;
         const char* type;
-        const char* start;
+        std::string start;
         std::string update;
     };
     const Row rows[] = {
@@ -55,6 +66,19 @@ TEST_F(StatisticDynamicsCode, EachFamilyStartsFromItsOwnValueAndReadsTheLibraryI
          "Simulation.Quendel.Blocks.FacilityModule.Count(" + F + ".Value)"},
         {Exprs::FacilityTotalWaitTimeDynamicsExpr::Make(nullptr, Terms::ReferenceTerm::Make(f)), "double", "0.0",
          "Simulation.Quendel.Blocks.FacilityModule.TotalWaitTime(" + F + ".Value)"},
+        {Exprs::FacilityCountStatsDynamicsExpr::Make(nullptr, Terms::ReferenceTerm::Make(f)),
+         "Simulation.Quendel.TimingStats<int>", observed("1"),
+         "Simulation.Quendel.Blocks.FacilityModule.CountStats(" + F + ".Value)"},
+        // The storage starts at its capacity, its average holding time undefined.
+        {Exprs::StorageContentDynamicsExpr::Make(nullptr, Terms::ReferenceTerm::Make(s)), "int", C,
+         "Simulation.Quendel.Blocks.StorageModule.Content(" + S + ".Value)"},
+        {Exprs::StorageContentStatsDynamicsExpr::Make(nullptr, Terms::ReferenceTerm::Make(s)),
+         "Simulation.Quendel.TimingStats<int>", observed(C),
+         "Simulation.Quendel.Blocks.StorageModule.ContentStats(" + S + ".Value)"},
+        {Exprs::StorageAverageHoldingTimeDynamicsExpr::Make(nullptr, Terms::ReferenceTerm::Make(s)), "double",
+         "double.NaN", "Simulation.Quendel.Blocks.StorageModule.AverageHoldingTime(" + S + ".Value)"},
+        {Exprs::StorageQueueLengthDynamicsExpr::Make(nullptr, Terms::ReferenceTerm::Make(s)), "int", "0",
+         "Simulation.Quendel.Blocks.StorageModule.QueueCount(" + S + ".Value)"},
         {Exprs::FacilityQueueLengthStatsDynamicsExpr::Make(nullptr, Terms::ReferenceTerm::Make(f)),
          "Simulation.Quendel.TimingStats<int>", "Simulation.Quendel.TimingStatsModule.EmptyInt32s",
          "Simulation.Quendel.Blocks.FacilityModule.QueueCountStats(" + F + ".Value)"},
