@@ -10,6 +10,8 @@
 #include "Tarnwell.Diagrams/graphs/Graph.h"
 #include "Tarnwell.Diagrams/graphs/GraphTestSupport.h"
 #include "Tarnwell.Diagrams/graphs/NodeRegistry.h"
+#include "model/variables/parameters/ParameterList.h"
+#include "model/variables/units/VariableTranslator.h"
 #include "Tarnwell.Diagrams/operations/LogChain.h"
 #include "Tarnwell.Diagrams/operations/OperationActionRegister.h"
 #include "Tarnwell.Diagrams/operations/OperationContext.h"
@@ -56,6 +58,9 @@ class FakeVariableModel final : public Names::Variables::VariableModel {
 public:
     explicit FakeVariableModel(const Names::INamed& item) : item_(item) {}
     Names::Variables::Variable* GetVariable() const override { return nullptr; }
+    Names::Variables::VariableType GetVariableType() const override { return Names::Variables::VariableType::Auxiliary; }
+    std::exception_ptr ExpressionException() const override { return nullptr; }
+    Names::Parameters::IParameterCollection& InputParameters() override { return inputs_; }
     std::optional<std::string> Description() const override { return std::nullopt; }
     void SetDescription(std::optional<std::string>) override {}
     std::optional<std::string> Expression() const override { return std::nullopt; }
@@ -75,6 +80,7 @@ public:
 private:
     const Names::INamed& item_;
     Events::Multicast<Events::EventArgs> events_;
+    Names::Parameters::ParameterList inputs_;
 };
 
 // A named node (a name label) that stands for a variable model.

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,10 +11,14 @@
 namespace Tarnwell::Data {
 class Table;
 }
+namespace Tarnwell::Names::Parameters {
+class IParameterCollection;
+}
 
 namespace Tarnwell::Names::Variables {
 
 class Variable;
+enum class VariableType;
 
 // The changes a variable model announces.
 enum class VariableModelEvent {
@@ -39,11 +44,14 @@ public:
 
     // The model variable, or null.
     virtual Variable* GetVariable() const = 0;
+    virtual VariableType GetVariableType() const = 0;
     virtual std::optional<std::string> Description() const = 0;
     virtual void SetDescription(std::optional<std::string> text) = 0;
     // The equation text; none when missing.
     virtual std::optional<std::string> Expression() const = 0;
     virtual void SetExpression(std::optional<std::string> text) = 0;
+    // The error of the expression's text (the equation's text exception), or null.
+    virtual std::exception_ptr ExpressionException() const = 0;
     // The left-hand side to show instead of the name, or none.
     virtual std::optional<std::string> ExpressionAlias() const = 0;
     // True when the equation gives the initial value (a stock's).
@@ -53,6 +61,8 @@ public:
     // 0 while the declared and applied names agree.
     virtual std::int32_t ConsistencyState() const = 0;
     virtual std::optional<std::string> ConsistencyIssue() const = 0;
+    // The names brought by the incoming links.
+    virtual Parameters::IParameterCollection& InputParameters() = 0;
     virtual Events::Multicast<Events::EventArgs>& Event(VariableModelEvent kind) = 0;
     // Writes the variable's element of the generated model section.
     virtual void WriteModel(::Tarnwell::Xml::XmlWriter& writer) = 0;

@@ -13,7 +13,9 @@
 #include "model/tasks/TaskServer.h"
 #include "model/variables/models/VariableBuiltIns.h"
 #include "model/variables/models/VariableModelExporter.h"
+#include "model/variables/parameters/ParameterList.h"
 #include "model/variables/solutions/Solution.h"
+#include "model/variables/units/VariableTranslator.h"
 #include "platform/XmlReader.h"
 
 namespace Tarnwell::Solutions {
@@ -116,6 +118,10 @@ public:
     std::optional<std::string> expression;
     std::shared_ptr<const Data::Table> table;
     V::Variable* GetVariable() const override { return nullptr; }
+    V::VariableType GetVariableType() const override { return V::VariableType::Auxiliary; }
+    std::exception_ptr ExpressionException() const override { return nullptr; }
+    Names::Parameters::IParameterCollection& InputParameters() override { return inputs; }
+    Names::Parameters::ParameterList inputs;
     std::optional<std::string> Description() const override { return std::nullopt; }
     void SetDescription(std::optional<std::string>) override {}
     std::optional<std::string> Expression() const override { return expression; }
