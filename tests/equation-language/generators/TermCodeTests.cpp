@@ -15,6 +15,7 @@
 #include "equation-language/computations/terms/numeric/RelationTerm.h"
 #include "equation-language/computations/terms/tables/LambdaTerm.h"
 #include "equation-language/computations/terms/tables/TableFuncTerm.h"
+#include "equation-language/computations/terms/sd/FlowTerm.h"
 #include "equation-language/computations/terms/tables/TableTerm.h"
 #include "equation-language/generators/terms/TermEvaluators.h"
 #include "platform/InvalidOperationException.h"
@@ -182,6 +183,23 @@ TEST(TermCode, DeepEquationsGenerate) {
         EXPECT_EQ(text.substr(0, 3), equation == sum ? "(((" : "((t");
         EXPECT_EQ(text.size() > equation.size(), true);
     }
+}
+
+}  // namespace
+}  // namespace Tarnwell::Lang::Computations
+
+namespace Tarnwell::Lang::Computations {
+namespace {
+
+// No unit is a conveyor, so its flows end in the error of the evaluator they are asked of.
+TEST(TermCode, ConveyorFlowsEndInAnError) {
+    TermCodeModel m("t = table((0, 0), (10, 2))\n y = 1");
+    CompUnit& y = m.Unit("y");
+    const CompTermPtr table = ReferenceTerm::Make(m.Unit("t"));
+    EXPECT_THROW(Evaluate(m, MaxInflowTerm::Make(table, y), Ask::Double), InvalidOperationException);
+    EXPECT_THROW(Evaluate(m, OutflowTerm::Make(table, y), Ask::Double), InvalidOperationException);
+    EXPECT_THROW(Evaluate(m, OverflowTerm::Make(IntegerTerm::Make(1), y), Ask::Double), std::logic_error);
+    EXPECT_THROW(Evaluate(m, LeakageFlowTerm::Make(table, y), Ask::Double), InvalidOperationException);
 }
 
 }  // namespace

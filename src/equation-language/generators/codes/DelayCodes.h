@@ -1,4 +1,6 @@
 #pragma once
+#include <type_traits>
+
 #include "equation-language/generators/contract/ExprCode.h"
 #include "equation-language/computations/exprs/sd/DelayNExpr.h"
 #include "equation-language/computations/exprs/sd/SmoothNExpr.h"
@@ -86,7 +88,26 @@ template <>
 struct TermCode<Terms::NpvTerm> : NotSupportedTermCode {};
 template <>
 struct TermCode<Terms::NpveTerm> : NotSupportedTermCode {};
+// A conveyor's flow: asked of the conveyor's evaluator. No unit offers a conveyor's code, so the
+// request always ends in that evaluator's error (an invalid operation or an invalid cast).
 template <typename Kind>
-struct TermCode<Terms::FlowTerm<Kind>> : NotSupportedTermCode {};
+struct TermCode<Terms::FlowTerm<Kind>> {
+    static CompEvaluatorPtr GetEvaluator(CodeContext& c, const Terms::FlowTerm<Kind>& t) {
+        return Flow(Computations::GetEvaluator(c, *t.Argument()));
+    }
+    static CompEvaluatorPtr GetEvaluator(CodeContext& c, const Terms::FlowTerm<Kind>& t, IndexArguments a) {
+        return Flow(Computations::GetEvaluator(c, *t.Argument(), a));
+    }
+
+private:
+    static CompEvaluatorPtr Flow(const CompEvaluatorPtr& conveyer) {
+        const auto& e = Evaluators::EvaluatorAs<Evaluators::ConveyerEvaluator>(conveyer);
+        if constexpr (std::is_same_v<Kind, Terms::MaxInflow>) e.EvaluateMaxInflow();
+        else if constexpr (std::is_same_v<Kind, Terms::Outflow>) e.EvaluateOutflow();
+        else if constexpr (std::is_same_v<Kind, Terms::Overflow>) e.EvaluateOverflow();
+        else e.EvaluateLeakageFlow();
+        throw InvalidOperationException("A conveyor's flow has no code");
+    }
+};
 
 }  // namespace Tarnwell::Lang::Computations::Generators
