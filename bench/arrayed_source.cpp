@@ -55,7 +55,7 @@ std::string MixedModel() {
     return text;
 }
 
-void Generate(benchmark::State& state, const std::string& equations) {
+void Generate(benchmark::State& state, const std::string& equations, bool print = true) {
     Tarnwell::Lang::Syntaxis::EquationModel model(Specs());
     model.Load(equations);
     std::size_t bytes = 0;
@@ -63,6 +63,10 @@ void Generate(benchmark::State& state, const std::string& equations) {
         Code::CodeArena arena;
         CodeContext context(arena);
         const Code::TypeDecl* type = Generators::ModelGenerator::Generate(context, model.Domain(), "Model1");
+        if (!print) {
+            benchmark::DoNotOptimize(type);
+            continue;
+        }
         const std::string text = CompGenerators::GenerateByUnit(*CompGenerator::MakeUnit(arena, type));
         bytes = text.size();
         benchmark::DoNotOptimize(text.data());
@@ -75,6 +79,10 @@ BENCHMARK(BM_ArrayedModel)->Unit(benchmark::kMillisecond);
 
 void BM_MixedModel(benchmark::State& state) { Generate(state, MixedModel()); }
 BENCHMARK(BM_MixedModel)->Unit(benchmark::kMillisecond);
+
+// The same without printing: the share of building the tree.
+void BM_MixedModelTreeOnly(benchmark::State& state) { Generate(state, MixedModel(), false); }
+BENCHMARK(BM_MixedModelTreeOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
