@@ -93,17 +93,21 @@ CodeExprs IndexCode::EvaluateIndex() const {
     return index;
 }
 
-const Expr* IndexCode::EvaluateStart(std::int32_t d) const {
+const Expr* IndexCode::Bound(std::int32_t d, bool last) const {
+    std::vector<const Expr*>& bounds = last ? lasts_ : starts_;
+    if (d >= 0 && static_cast<std::size_t>(d) < bounds.size() && bounds[static_cast<std::size_t>(d)])
+        return bounds[static_cast<std::size_t>(d)];
     std::int32_t k = 0;
     const CompIndex& owner = Owner(d, k);
-    return SubBound(owner, k, false);
+    const Expr* bound = SubBound(owner, k, last);
+    if (bounds.size() <= static_cast<std::size_t>(d)) bounds.resize(static_cast<std::size_t>(d) + 1);
+    bounds[static_cast<std::size_t>(d)] = bound;
+    return bound;
 }
 
-const Expr* IndexCode::EvaluateLast(std::int32_t d) const {
-    std::int32_t k = 0;
-    const CompIndex& owner = Owner(d, k);
-    return SubBound(owner, k, true);
-}
+const Expr* IndexCode::EvaluateStart(std::int32_t d) const { return Bound(d, false); }
+
+const Expr* IndexCode::EvaluateLast(std::int32_t d) const { return Bound(d, true); }
 
 const Expr* IndexCode::EvaluateCount(std::int32_t d) const { return Count(EvaluateStart(d), EvaluateLast(d)); }
 

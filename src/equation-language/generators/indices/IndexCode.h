@@ -104,6 +104,7 @@ private:
     // The index that owns global dimension d, and d's local number there.
     const CompIndex& Owner(std::int32_t d, std::int32_t& local) const;
     const Code::Expr* SubBound(const CompIndex& owner, std::int32_t k, bool last) const;
+    const Code::Expr* Bound(std::int32_t d, bool last) const;
     const Code::Expr* Count(const Code::Expr* start, const Code::Expr* last) const;
     // The element of array over the first dimensions of index.
     const Code::Expr* Access(std::span<const Code::Expr* const> index, const Code::Expr* array,
@@ -115,6 +116,8 @@ private:
 
     Code::CodeArena& arena_;
     const CompIndex& index_;
+    // Bounds by global dimension, made once per IndexCode: nodes are immutable and may be shared.
+    mutable std::vector<const Code::Expr*> starts_, lasts_;
 };
 
 }  // namespace Tarnwell::Lang::Computations::Indices
