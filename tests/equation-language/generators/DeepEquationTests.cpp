@@ -14,7 +14,7 @@ using namespace Tarnwell::Lang::Computations;
 TEST(DeepEquation, GeneratesAndPrints) {
     constexpr int depth = 999;
     std::string text;
-    for (int i = 0; i < depth; ++i) text += "abs(";
+    for (int i = 0; i < depth; ++i) text += "time / (";
     text += "time";
     text.append(depth, ')');
     Testing::GeneratorModel g;
@@ -22,10 +22,10 @@ TEST(DeepEquation, GeneratesAndPrints) {
     const Code::CompilationUnit* unit =
         CompGenerator::MakeUnit(g.arena, Generators::ModelGenerator::Generate(g.context, g.model.Domain(), "Deep"));
     const std::string printed = CompGenerators::GenerateByUnit(*unit);
-    std::size_t calls = 0;
-    for (std::size_t at = printed.find("Abs("); at != std::string::npos; at = printed.find("Abs(", at + 1)) ++calls;
+    std::size_t quotients = 0;
+    for (std::size_t at = printed.find(" / "); at != std::string::npos; at = printed.find(" / ", at + 1)) ++quotients;
     // Once per process class in Initialize and in Iterate.
-    EXPECT_GE(calls, 3u * depth);
+    EXPECT_GE(quotients, 3u * depth);
 }
 
 }  // namespace
