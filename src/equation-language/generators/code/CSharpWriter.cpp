@@ -150,8 +150,11 @@ private:
 
 }  // namespace
 
+// Every identifier printed is looked up here, so the table is searched by halves.
+static_assert(std::is_sorted(keywords.begin(), keywords.end()));
+
 bool CSharpWriter::IsKeyword(std::string_view word) {
-    return std::find(keywords.begin(), keywords.end(), word) != keywords.end();
+    return std::binary_search(keywords.begin(), keywords.end(), word);
 }
 
 bool CSharpWriter::IsIdentifier(std::string_view word) {
