@@ -47,8 +47,8 @@ int FormIsolation::Add(QWidget* form) {
     std::erase_if(members_, [](const QPointer<QWidget>& m) { return m.isNull(); });
     if (int i = IndexOf(form); i >= 0) return i;
     members_.emplace_back(form);
-    QObject::connect(form, &QObject::destroyed, watcher_.get(), [this] {
-        std::erase_if(members_, [](const QPointer<QWidget>& m) { return m.isNull(); });
+    QObject::connect(form, &QObject::destroyed, watcher_.get(), [this](QObject* gone) {
+        std::erase_if(members_, [gone](const QPointer<QWidget>& m) { return m.isNull() || m.data() == gone; });
     });
     OnFormAdded(form);
     return IndexOf(form);

@@ -98,7 +98,11 @@ void OverlayPopup::SetChild(QWidget* child) {
         child_->deleteLater();
     }
     child_ = child;
-    if (child) layout()->addWidget(child);
+    if (child) {
+        layout()->addWidget(child);
+        child->show();
+    }
+    if (open_) Place();
 }
 
 void OverlayPopup::SetOpen(bool open) {
@@ -118,8 +122,8 @@ void OverlayPopup::Place() {
     QWidget* host = parentWidget();
     if (!host) return;
     if (auto* overlay = dynamic_cast<OverlayControl*>(child_.data())) overlay->FitWithin(host->size());
-    if (layout()) layout()->activate();
-    QSize size = sizeHint().boundedTo(host->size());
+    if (child_ && child_->layout()) child_->layout()->activate();
+    QSize size = (child_ ? child_->sizeHint() : QSize(0, 0)).boundedTo(host->size());
     resize(size);
     move((host->width() - size.width()) / 2, (host->height() - size.height()) / 2);
 }
