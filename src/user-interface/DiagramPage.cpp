@@ -146,6 +146,8 @@ void DesignToolBar::SetPattern(NodeFactory* factory) {
 }
 
 void DesignToolBar::AdjustToPattern() {
+    // Exclusive again once the states are set, so that a click on the current tool keeps it on.
+    group_->setExclusive(false);
     if (toolbox_ && DiagramPanel()) {
         NodeFactory* current = toolbox_->Factory();
         for (int t = 0; t < ToolCount; ++t) {
@@ -156,13 +158,12 @@ void DesignToolBar::AdjustToPattern() {
             buttons_[t]->setChecked(on);
         }
     } else {
-        group_->setExclusive(false);
         for (QToolButton* b : buttons_) {
             b->setChecked(false);
             b->setEnabled(false);
         }
-        group_->setExclusive(true);
     }
+    group_->setExclusive(true);
 }
 
 // DiagramPageState

@@ -47,7 +47,9 @@ DiagramTable::DiagramTable(EquationContentFactory equations) : equations_(std::m
     });
 }
 
-DiagramTable::~DiagramTable() { SetGraphs(nullptr); }
+DiagramTable::~DiagramTable() {
+    Utils::Guarded("diagram table teardown", [this] { SetGraphs(nullptr); });
+}
 
 void DiagramTable::SetGraphs(GraphCollection* graphs) {
     if (graphs == graphs_) return;
@@ -128,10 +130,13 @@ void DiagramTable::RemoveDiagramPage(Graph& graph, int i) {
 void DiagramTable::MoveDiagramPage(Graph& graph, int from, int to) {
     DiagramPage* page = DiagramPageAt(from);
     if (page && page->Graph().get() == &graph) {
+        // The moved tab stays the selected one.
+        bool selected = SelectedIndex() == from;
         Unregister(page);
         TabControl()->removeTab(from);
         TabControl()->insertTab(to, page->TabItem(), GetDiagramTitle(graph));
         Register(page);
+        if (selected) TabControl()->setCurrentIndex(to);
         return;
     }
     DiagramPage* there = DiagramPageAt(to);

@@ -13,7 +13,7 @@
 #include "model/actions/ActionScopes.h"
 #include "model/names/AdapterServer.h"
 #include "model/names/NameList.h"
-#include "model/variables/results/ResultSystem.h"
+#include "model/variables/results/ResultGraph.h"
 #include "model/variables/solutions/Solution.h"
 
 namespace Tarnwell::UI::Testing {
