@@ -250,9 +250,12 @@ void DiagramTable::DeleteSelectedTab() {
             if (p) p->Close();
             auto g = weak.lock();
             if (alive.expired() || !g || !graphs_ || !graphs_->Contains(*g)) return;
+            // The view as it is when the user confirms.
+            DiagramPage* shown = GetDiagramTab(*g);
+            DocumentPageStatePtr view = shown ? shown->Save() : state;
             Actions::IActionLogger& logger = *g;
             Actions::ActionBracket group(logger.RootLogger(), "Removing the diagram");
-            if (logger.IsRecording()) logger.Log(std::make_shared<DocumentPageSelection>(state));
+            if (logger.IsRecording()) logger.Log(std::make_shared<DocumentPageSelection>(view));
             graphs_->Remove(g.get());
             group.Complete();
         });

@@ -289,6 +289,16 @@ TEST(DiagramPageTest, UndoReturnsToTheTabAndViewOfTheRecord) {
     auto& logging = f.project.Logging(graph);
     auto* editor = page.DesignPage().Editor();
     EXPECT_TRUE(page.DesignPage().Displayed());
+    // A diagram larger than the view, scrolled to a point of its own.
+    for (auto [id, x, y] : {std::tuple{"n1", 0.0, 0.0}, std::tuple{"n2", 3000.0, 2000.0}}) {
+        auto node = Tarnwell::Testing::ShapeKind().Make(id);
+        node->SetRectangle({x, y, 40, 30});
+        graph->Nodes().Add(node);
+    }
+    f.project.log.Clear();
+    QCoreApplication::processEvents();
+    editor->SetVisibleDiagramCenter({1200, 900});
+    auto centre = editor->VisibleDiagramCenter();
     // A recorded change while the design tab shows.
     logging.Recorder().Log(std::make_shared<Actions::OpenAction>("Moving"));
     logging.Recorder().Log(std::make_shared<Actions::EmptyPostAction>());
@@ -299,6 +309,7 @@ TEST(DiagramPageTest, UndoReturnsToTheTabAndViewOfTheRecord) {
     EXPECT_EQ(texts, (std::vector<std::string>{"Moving", "Start record: State of the design tab for A", "Empty Post-Action",
                                                "Complete record: State of the design tab for A", "Closing"}));
     // Elsewhere now: the equations tab of the other diagram.
+    editor->SetVisibleDiagramCenter({200, 150});
     page.NestedTable().TabControl()->setCurrentIndex(1);
     f.table().TabControl()->setCurrentIndex(1);
     EXPECT_EQ(Documents::EquationPageState(page).ToString(), "state of the equation tab for A");
@@ -307,7 +318,9 @@ TEST(DiagramPageTest, UndoReturnsToTheTabAndViewOfTheRecord) {
     EXPECT_EQ(page.NestedTable().SelectedIndex(), 0);
     EXPECT_TRUE(page.DesignPage().Displayed());
     EXPECT_EQ(f.table().ExportName(), "Diagram");
-    (void)editor;
+    auto back = editor->VisibleDiagramCenter();
+    EXPECT_NEAR(back.X, centre.X, 1);
+    EXPECT_NEAR(back.Y, centre.Y, 1);
     // A page that is not displayed records nothing.
     f.table().TabControl()->setCurrentIndex(1);
     f.project.log.Clear();
