@@ -344,6 +344,8 @@ TEST(DiagramPageTest, TheEquationsPageShowsTheModelOfItsGraphOnly) {
     EXPECT_TRUE(own->toPlainText().startsWith("module A"));
     alone.SetGraph(nullptr);
     EXPECT_EQ(own->toPlainText(), "");
+    EXPECT_EQ(Documents::DesignPageState(alone).ToString(), "State of the design tab for unknown diagram");
+    EXPECT_EQ(Documents::EquationPageState(alone).ToString(), "state of the equation tab for unknown diagram");
 }
 
 }  // namespace
