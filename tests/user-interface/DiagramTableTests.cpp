@@ -109,6 +109,13 @@ TEST(DiagramTableTest, TheMenuOffersTheCommandsOfTheSelectedTab) {
     EXPECT_EQ(Titles(f.table()), (QStringList{"A", "B", "C"}));
     m.NewDiagramItem()->trigger();
     EXPECT_EQ(f.table().Count(), 4);
+    // The menu belongs to the tab strip, not to the diagram below it.
+    QTabWidget* tabs = f.table().TabControl();
+    emit tabs->customContextMenuRequested(tabs->rect().center());
+    EXPECT_FALSE(menu.isVisible());
+    emit tabs->customContextMenuRequested(tabs->tabBar()->geometry().center());
+    EXPECT_TRUE(menu.isVisible());
+    menu.hide();
     // Without tabs neither move is offered and deleting asks nothing.
     Fixture none{};
     EXPECT_FALSE(none.host->Menu().MoveToLeftItem()->isEnabled());
@@ -278,6 +285,17 @@ TEST(DiagramPageTest, ZoomLimitsAreStrictAndSelectionIsTheFirstSelectedNode) {
     EXPECT_EQ(f.table().SelectedElement().Get<Diagrams::Graphs::Node>(), node.get());
     EXPECT_GE(changed, 1);
     EXPECT_TRUE(f.table().CanDelete());
+    // A double click asks for an editor, which the table passes up, unless editing is blocked.
+    int editors = 0;
+    f.table().EditorCalled() += Events::Handler<Events::EventArgs>([&](Events::EventArgs&) { ++editors; });
+    auto* drawn = dynamic_cast<Diagrams::Controls::IDiagramNode*>(node.get());
+    ASSERT_NE(drawn, nullptr);
+    Diagrams::Controls::DiagramNodeEventArgs click(*drawn);
+    editor->Diagram().TriggerNodeDoubleClick(click);
+    editor->DiagramCommander().SuspendEdit();
+    editor->Diagram().TriggerNodeDoubleClick(click);
+    editor->DiagramCommander().ResumeEdit();
+    EXPECT_EQ(editors, 1);
     graph->SelectedNodes().Clear();
     EXPECT_FALSE(f.table().SelectedElement());
 }
