@@ -56,6 +56,23 @@ void OverlayControl::InitBackground(QWidget* anyControl) {
     setAutoFillBackground(true);
 }
 
+void OverlayControl::FitWithin(const QSize& available) {
+    // Texts inside a scrolled part scroll instead.
+    const int room = std::max(available.width() - 40, 100);
+    for (QLabel* label : findChildren<QLabel*>()) {
+        bool scrolled = false;
+        for (QWidget* w = label->parentWidget(); w && w != this; w = w->parentWidget())
+            scrolled = scrolled || qobject_cast<QScrollArea*>(w) != nullptr;
+        if (scrolled) continue;
+        label->setWordWrap(false);
+        label->setMaximumWidth(QWIDGETSIZE_MAX);
+        if (label->sizeHint().width() > room) {
+            label->setWordWrap(true);
+            label->setMaximumWidth(room);
+        }
+    }
+}
+
 QPushButton* OverlayControl::MakeButton(const QString& text) {
     auto* b = new QPushButton(text);
     b->setAutoDefault(false);
@@ -169,6 +186,7 @@ LargeMessageControl::LargeMessageControl(const QString& message, QWidget* parent
 }
 
 void LargeMessageControl::FitWithin(const QSize& available) {
+    OverlayControl::FitWithin(available);
     scroll_->setFixedSize(CappedScroll(QSize(800, 600), available));
 }
 

@@ -23,8 +23,9 @@ public:
     // Takes the background of the top-level window of any control of the main window.
     void InitBackground(QWidget* anyControl);
     // Fits the overlay into the space the window offers, which may be smaller than the overlay
-    // wants: scrolled parts shrink so that the buttons stay in view.
-    virtual void FitWithin(const QSize& available) { (void)available; }
+    // wants: scrolled parts shrink and texts too wide for the window wrap, so that the buttons
+    // stay in view.
+    virtual void FitWithin(const QSize& available);
 
 protected:
     QVBoxLayout& Stack() const { return *stack_; }

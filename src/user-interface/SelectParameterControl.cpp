@@ -161,6 +161,7 @@ void SelectParameterControl::SetRandomness(ProjectRandomness randomness) {
 }
 
 void SelectParameterControl::FitWithin(const QSize& available) {
+    OverlayControl::FitWithin(available);
     scroll_->setFixedSize(CappedScroll(QSize(500, 300), available));
 }
 

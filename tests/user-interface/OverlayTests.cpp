@@ -135,6 +135,12 @@ TEST(OverlayTest, ScrolledOverlaysKeepTheirSizeButNeverHideTheirButtons) {
         << specs->Scroller()->width() << "x" << specs->Scroller()->height() << " central " << small.central->width() << "x"
         << small.central->height() << " hint " << specs->sizeHint().width() << "x" << specs->sizeHint().height();
     EXPECT_LT(specs->Scroller()->height(), 300);
+    // A short message with a very long line wraps inside the window.
+    auto* message = new Utils::MessageControl(QStringLiteral("Cannot open ") + QString(400, QLatin1Char('x')));
+    small.Show(message);
+    QPoint ok2 = message->OKButton()->mapTo(small.central, QPoint(0, 0));
+    EXPECT_TRUE(small.central->rect().contains(QRect(ok2, message->OKButton()->size())));
+    small.Show(specs = new Utils::SelectParameterControl);
     // Growing the window gives the wanted size back.
     small.window.resize(1500, 950);
     QCoreApplication::processEvents();
