@@ -1,0 +1,370 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <QToolButton>
+
+#include "Tarnwell.Diagrams.Controls/panel/DiagramEditor.h"
+#include "diagram-nodes/support/NodeKinds.h"
+#include "support/Russian.h"
+#include "support/TestHost.h"
+#include "user-interface/DiagramPage.h"
+
+namespace Tarnwell::UI::Testing {
+namespace {
+
+using Documents::DiagramPage;
+using Documents::DiagramTable;
+using Documents::DesignToolBar;
+
+QStringList Titles(DiagramTable& t) {
+    QStringList out;
+    for (int i = 0; i < t.Count(); ++i) out << t.TabControl()->tabText(i);
+    return out;
+}
+
+// A shown host over a project with the given diagrams.
+struct Fixture {
+    TestProject project;
+    std::unique_ptr<TestHost> host;
+    explicit Fixture(std::initializer_list<const char*> names) {
+        for (const char* n : names) project.AddDiagram(n);
+        host = std::make_unique<TestHost>(project);
+        host->Window().show();
+        project.log.Clear();
+    }
+    DiagramTable& table() { return host->Table(); }
+    DiagramPage& page(int i) { return *table().DiagramPageAt(i); }
+    template <class T>
+    T* Overlay() { return dynamic_cast<T*>(host->Overlay().Child()); }
+};
+
+TEST(DiagramTableTest, TitlesFollowTheGraphList) {
+    Fixture f{"Diagram 1", "Stocks_and flows"};
+    EXPECT_EQ(Titles(f.table()), (QStringList{"Diagram 1", "Stocks and flows"}));
+    EXPECT_EQ(f.table().TabControl()->tabBar()->font().pixelSize(), 13);
+    auto g = f.project.graphs.Graphs()[1];
+    g->SetPresentable(false);
+    EXPECT_EQ(f.table().TabControl()->tabText(1), "Stocks and flows [Hidden]");
+    {
+        Russian ru;
+        EXPECT_EQ(DiagramTable::GetDiagramTitle(*g), QString::fromUtf8("Stocks and flows [Скрыта]"));
+    }
+    g->SetPresentable(true);
+    g->SetName(Names::Name::FromText("Flows"));
+    f.project.graphs.Move(1, 0);
+    EXPECT_EQ(Titles(f.table()), (QStringList{"Flows", "Diagram 1"}));
+    EXPECT_EQ(f.page(0).Graph(), g);
+}
+
+TEST(DiagramTableTest, NewDiagramsTakeTheNextFreeNumber) {
+    struct Case {
+        std::initializer_list<const char*> present;
+        const char* next;
+    };
+    const Case cases[] = {{{"Diagram 1", "Diagram 3"}, "Diagram 4"},
+                          {{"Diagram 2"}, "Diagram 3"},
+                          {{}, "Diagram 1"},
+                          {{"Model"}, "Diagram 2"}};
+    for (const Case& c : cases) {
+        Fixture f(c.present);
+        f.table().CreateDiagram();
+        int last = f.table().Count() - 1;
+        EXPECT_EQ(f.table().SelectedIndex(), last);
+        EXPECT_EQ(f.table().TabControl()->tabText(last), c.next);
+        // A new diagram is one undoable step.
+        EXPECT_TRUE(f.project.log.CanUndo());
+        f.project.log.Undo();
+        EXPECT_EQ(f.table().Count(), last);
+    }
+}
+
+TEST(DiagramTableTest, TheMenuOffersTheCommandsOfTheSelectedTab) {
+    Fixture f{"A", "B", "C"};
+    QMenu& menu = *f.host->Menu().Menu();
+    QStringList items;
+    for (QAction* a : menu.actions()) items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(items, (QStringList{"Add New Diagram", "-", "Rename Diagram...", "Delete Diagram...", "-",
+                                  "Move to Left", "Move to Right"}));
+    auto& m = f.host->Menu();
+    struct Case {
+        int index;
+        bool left, right;
+    };
+    for (Case c : {Case{0, false, true}, Case{1, true, true}, Case{2, true, false}}) {
+        f.table().TabControl()->setCurrentIndex(c.index);
+        EXPECT_EQ(m.MoveToLeftItem()->isEnabled(), c.left) << c.index;
+        EXPECT_EQ(m.MoveToRightItem()->isEnabled(), c.right) << c.index;
+    }
+    m.MoveToLeftItem()->trigger();
+    EXPECT_EQ(Titles(f.table()), (QStringList{"A", "C", "B"}));
+    EXPECT_EQ(f.table().SelectedIndex(), 1);
+    m.MoveToRightItem()->trigger();
+    EXPECT_EQ(Titles(f.table()), (QStringList{"A", "B", "C"}));
+    m.NewDiagramItem()->trigger();
+    EXPECT_EQ(f.table().Count(), 4);
+    // The menu belongs to the tab strip, not to the diagram below it.
+    QTabWidget* tabs = f.table().TabControl();
+    emit tabs->customContextMenuRequested(tabs->rect().center());
+    EXPECT_FALSE(menu.isVisible());
+    emit tabs->customContextMenuRequested(tabs->tabBar()->geometry().center());
+    EXPECT_TRUE(menu.isVisible());
+    menu.hide();
+    // Without tabs neither move is offered and deleting asks nothing.
+    Fixture none{};
+    EXPECT_FALSE(none.host->Menu().MoveToLeftItem()->isEnabled());
+    EXPECT_FALSE(none.host->Menu().MoveToRightItem()->isEnabled());
+    none.host->Menu().DeleteItem()->trigger();
+    EXPECT_FALSE(none.host->Overlay().IsOpen());
+}
+
+TEST(DiagramTableTest, DeletingAsksAndIsOneUndoableStepThatRestoresTheView) {
+    Fixture f{"A", "B"};
+    f.table().TabControl()->setCurrentIndex(1);
+    f.page(1).NestedTable().TabControl()->setCurrentIndex(1);
+    f.table().DeleteSelectedTab();
+    auto* question = f.Overlay<Utils::YesNoControl>();
+    ASSERT_NE(question, nullptr);
+    EXPECT_TRUE(f.host->Overlay().IsOpen());
+    EXPECT_EQ(question->findChild<QLabel*>()->text(), "Are you sure you want to delete the current diagram?");
+    // The rest of the form is isolated while the question is open.
+    EXPECT_FALSE(f.table().TabControl()->isEnabled());
+    EXPECT_FALSE(f.host->MenuBar().isEnabled());
+    QTest::keyClick(question->YesButton(), Qt::Key_Escape);
+    EXPECT_TRUE(f.host->Overlay().IsOpen());
+    QTest::mouseClick(question->NoButton(), Qt::LeftButton);
+    EXPECT_FALSE(f.host->Overlay().IsOpen());
+    EXPECT_TRUE(f.table().TabControl()->isEnabled());
+    EXPECT_EQ(f.table().Count(), 2);
+
+    f.table().DeleteSelectedTab();
+    QTest::mouseClick(f.Overlay<Utils::YesNoControl>()->YesButton(), Qt::LeftButton);
+    EXPECT_EQ(Titles(f.table()), (QStringList{"A"}));
+    EXPECT_TRUE(f.host->MenuBar().isEnabled());
+    f.table().TabControl()->setCurrentIndex(0);
+    f.table().DeleteSelectedTab();
+    QTest::mouseClick(f.Overlay<Utils::YesNoControl>()->YesButton(), Qt::LeftButton);
+    EXPECT_EQ(f.table().Count(), 0);
+    // Undo brings each tab back where it was, with its nested tab and an editor of its own.
+    f.project.log.Undo();
+    EXPECT_EQ(Titles(f.table()), (QStringList{"A"}));
+    f.project.log.Undo();
+    EXPECT_EQ(Titles(f.table()), (QStringList{"A", "B"}));
+    EXPECT_EQ(f.table().SelectedIndex(), 1);
+    EXPECT_EQ(f.page(1).NestedTable().SelectedIndex(), 1);
+    EXPECT_NE(f.page(1).DesignPage().Editor(), nullptr);
+    EXPECT_EQ(f.page(1).DesignPage().Editor()->Diagram().Graph(), f.page(1).Graph());
+    f.project.log.Redo();
+    EXPECT_EQ(f.table().Count(), 1);
+}
+
+TEST(DiagramTableTest, RenamingPromptsAndKeepsTheNameOnAnEmptyAnswer) {
+    Fixture f{"Diagram 1", "Other"};
+    f.host->Window().activateWindow();
+    struct Case {
+        const char* answer;
+        const char* title;
+    };
+    const Case cases[] = {{"Stocks_2", "Stocks 2"}, {"", "Stocks 2"}, {"   ", "Stocks 2"}, {"Other", "Stocks 2"},
+                          {"Stocks_2", "Stocks 2"}};
+    for (const Case& c : cases) {
+        f.host->Menu().RenameItem()->trigger();
+        auto* prompt = f.Overlay<Utils::TextPromptControl>();
+        ASSERT_NE(prompt, nullptr);
+        EXPECT_EQ(prompt->AnswerBox()->selectedText(), prompt->AnswerBox()->text());
+        EXPECT_EQ(f.host->Window().focusWidget(), prompt->AnswerBox());
+        QTest::keyClick(prompt->AnswerBox(), Qt::Key_Return);
+        EXPECT_TRUE(f.host->Overlay().IsOpen());
+        prompt->AnswerBox()->setText(c.answer);
+        QTest::mouseClick(prompt->OKButton(), Qt::LeftButton);
+        EXPECT_FALSE(f.host->Overlay().IsOpen());
+        EXPECT_EQ(f.table().TabControl()->tabText(0), c.title) << c.answer;
+        EXPECT_FALSE(f.page(0).Graph()->GetName().Code().empty());
+    }
+    // Cancel changes nothing.
+    f.host->Menu().RenameItem()->trigger();
+    f.Overlay<Utils::TextPromptControl>()->AnswerBox()->setText("Gone");
+    QTest::mouseClick(f.Overlay<Utils::TextPromptControl>()->CancelButton(), Qt::LeftButton);
+    EXPECT_EQ(f.table().TabControl()->tabText(0), "Stocks 2");
+}
+
+TEST(DiagramTableTest, TheNestedTabChosenInOneDiagramIsShownInTheNext) {
+    Fixture f{"A", "B", "C"};
+    EXPECT_EQ(f.page(0).NestedTable().TabControl()->tabPosition(), QTabWidget::South);
+    EXPECT_EQ(f.page(0).NestedTable().TabControl()->tabText(0), "Diagram");
+    EXPECT_EQ(f.page(0).NestedTable().TabControl()->tabText(1), "Equations");
+    f.page(0).NestedTable().TabControl()->setCurrentIndex(1);
+    EXPECT_EQ(f.table().NestedSelectedIndex(), 1);
+    f.table().TabControl()->setCurrentIndex(2);
+    EXPECT_EQ(f.page(2).NestedTable().SelectedIndex(), 1);
+    EXPECT_TRUE(f.page(2).EquationPage().Displayed());
+    EXPECT_EQ(f.table().ExportName(), "All Equations");
+    EXPECT_EQ(f.table().PrintName(), "Equations");
+    EXPECT_FALSE(f.table().CanScale());
+    EXPECT_FALSE(f.table().CanSelectAll());
+    f.page(2).NestedTable().TabControl()->setCurrentIndex(0);
+    f.table().TabControl()->setCurrentIndex(1);
+    EXPECT_EQ(f.page(1).NestedTable().SelectedIndex(), 0);
+    EXPECT_EQ(f.table().ExportName(), "Diagram");
+    EXPECT_TRUE(f.table().CanScale());
+}
+
+TEST(DiagramPageTest, TheDesignToolbarOffersItsToolsAndReturnsToThePointer) {
+    Fixture f{"A"};
+    DesignToolBar& bar = *f.page(0).DesignPage().ToolBar();
+    QStringList tips;
+    for (int t = 0; t < DesignToolBar::ToolCount; ++t) tips << bar.Button(static_cast<DesignToolBar::Tool>(t))->toolTip();
+    EXPECT_EQ(tips, (QStringList{"Mouse Pointer", "Create an SFM Auxiliary", "Create an SFM Stock", "Create an SFM Flow",
+                                 "Create an SFM Link", "Create an SFM Reference", "Create a Result Chart",
+                                 "Create a CLD Text Block", "Create a CLD Arrow"}));
+    // Two disabled one-blank spacers before the auxiliary, the chart and the text tools.
+    QStringList order;
+    for (QObject* o : bar.children())
+        if (auto* l = qobject_cast<QLabel*>(o)) order << (l->text() == " " && !l->isEnabled() ? "_" : "?");
+        else if (qobject_cast<QToolButton*>(o)) order << "T";
+    EXPECT_EQ(order.join(""), "T__TTTTT__T__TT");
+    EXPECT_EQ(bar.Button(DesignToolBar::Pointer)->icon().availableSizes().value(0), QSize(24, 24));
+    EXPECT_TRUE(bar.Button(DesignToolBar::Pointer)->isChecked());
+    EXPECT_TRUE(bar.Button(DesignToolBar::Pointer)->isEnabled());
+    // The model kinds are not registered yet: their tools stay disabled.
+    for (int t = 1; t < DesignToolBar::ToolCount; ++t)
+        EXPECT_EQ(bar.Button(static_cast<DesignToolBar::Tool>(t))->isEnabled(),
+                  bar.FactoryOf(static_cast<DesignToolBar::Tool>(t)) != nullptr);
+    // A kind chosen turns the pointer off; the placement clearing it turns it on again.
+    bar.Toolbox()->SetFactory(&Tarnwell::Testing::ShapeKind());
+    EXPECT_FALSE(bar.Button(DesignToolBar::Pointer)->isChecked());
+    bar.Toolbox()->SetFactory(nullptr);
+    EXPECT_TRUE(bar.Button(DesignToolBar::Pointer)->isChecked());
+    bar.Toolbox()->SetFactory(&Tarnwell::Testing::ShapeKind());
+    f.page(0).DesignPage().Regulate();
+    EXPECT_TRUE(bar.Button(DesignToolBar::Pointer)->isChecked());
+    // Clicking the current tool keeps it on.
+    bar.Button(DesignToolBar::Pointer)->click();
+    EXPECT_TRUE(bar.Button(DesignToolBar::Pointer)->isChecked());
+    // Without a panel every tool is off and disabled.
+    bar.SetDiagramPanel(nullptr);
+    EXPECT_FALSE(bar.Button(DesignToolBar::Pointer)->isEnabled());
+    EXPECT_FALSE(bar.Button(DesignToolBar::Pointer)->isChecked());
+    bar.SetDiagramPanel(f.page(0).DesignPage().Editor());
+    EXPECT_TRUE(bar.Button(DesignToolBar::Pointer)->isChecked());
+}
+
+TEST(DiagramPageTest, ZoomLimitsAreStrictAndSelectionIsTheFirstSelectedNode) {
+    Fixture f{"A"};
+    auto& design = f.page(0).DesignPage();
+    auto* editor = design.Editor();
+    struct Case {
+        double scale;
+        bool up, down;
+    };
+    for (Case c : {Case{6, false, true}, Case{0.35, true, false}, Case{1, true, true}}) {
+        auto t = editor->Transform();
+        t.Scale = c.scale;
+        editor->SetTransform(t);
+        EXPECT_EQ(f.table().CanScaleUp(), c.up) << c.scale;
+        EXPECT_EQ(f.table().CanScaleDown(), c.down) << c.scale;
+        EXPECT_EQ(f.table().Scale(), c.scale);
+    }
+    f.table().ScaleUpCommand().Execute();
+    EXPECT_GT(f.table().Scale(), 1.0);
+    EXPECT_EQ(design.ExportName(), "Diagram");
+    EXPECT_EQ(design.PrintName(), "Diagram");
+
+    auto graph = f.page(0).Graph();
+    auto node = Tarnwell::Testing::ShapeKind().Make("n1");
+    graph->Nodes().Add(node);
+    int changed = 0;
+    f.table().SelectedElementChanged() += Events::Handler<Events::EventArgs>([&](Events::EventArgs&) { ++changed; });
+    graph->Nodes().Select();
+    EXPECT_EQ(f.table().SelectedElement().Get<Diagrams::Graphs::Node>(), node.get());
+    EXPECT_GE(changed, 1);
+    EXPECT_TRUE(f.table().CanDelete());
+    // A double click asks for an editor, which the table passes up, unless editing is blocked.
+    int editors = 0;
+    f.table().EditorCalled() += Events::Handler<Events::EventArgs>([&](Events::EventArgs&) { ++editors; });
+    auto* drawn = dynamic_cast<Diagrams::Controls::IDiagramNode*>(node.get());
+    ASSERT_NE(drawn, nullptr);
+    Diagrams::Controls::DiagramNodeEventArgs click(*drawn);
+    editor->Diagram().TriggerNodeDoubleClick(click);
+    editor->DiagramCommander().SuspendEdit();
+    editor->Diagram().TriggerNodeDoubleClick(click);
+    editor->DiagramCommander().ResumeEdit();
+    EXPECT_EQ(editors, 1);
+    graph->SelectedNodes().Clear();
+    EXPECT_FALSE(f.table().SelectedElement());
+}
+
+TEST(DiagramPageTest, UndoReturnsToTheTabAndViewOfTheRecord) {
+    Fixture f{"A", "B"};
+    auto& page = f.page(0);
+    auto graph = page.Graph();
+    auto& logging = f.project.Logging(graph);
+    auto* editor = page.DesignPage().Editor();
+    EXPECT_TRUE(page.DesignPage().Displayed());
+    // A diagram larger than the view, scrolled to a point of its own.
+    for (auto [id, x, y] : {std::tuple{"n1", 0.0, 0.0}, std::tuple{"n2", 3000.0, 2000.0}}) {
+        auto node = Tarnwell::Testing::ShapeKind().Make(id);
+        node->SetRectangle({x, y, 40, 30});
+        graph->Nodes().Add(node);
+    }
+    f.project.log.Clear();
+    QCoreApplication::processEvents();
+    editor->SetVisibleDiagramCenter({1200, 900});
+    auto centre = editor->VisibleDiagramCenter();
+    // A recorded change while the design tab shows.
+    logging.Recorder().Log(std::make_shared<Actions::OpenAction>("Moving"));
+    logging.Recorder().Log(std::make_shared<Actions::EmptyPostAction>());
+    logging.Recorder().Log(std::make_shared<Actions::CloseAction>());
+    std::vector<std::string> texts;
+    for (int i = 0; i < f.project.log.Count(); ++i) texts.push_back(f.project.log.At(i)->ToString());
+    // The recorder announces a group inside its brackets.
+    EXPECT_EQ(texts, (std::vector<std::string>{"Moving", "Start record: State of the design tab for A", "Empty Post-Action",
+                                               "Complete record: State of the design tab for A", "Closing"}));
+    // Elsewhere now: the equations tab of the other diagram.
+    editor->SetVisibleDiagramCenter({200, 150});
+    page.NestedTable().TabControl()->setCurrentIndex(1);
+    f.table().TabControl()->setCurrentIndex(1);
+    EXPECT_EQ(Documents::EquationPageState(page).ToString(), "state of the equation tab for A");
+    f.project.log.Undo();
+    EXPECT_EQ(f.table().SelectedIndex(), 0);
+    EXPECT_EQ(page.NestedTable().SelectedIndex(), 0);
+    EXPECT_TRUE(page.DesignPage().Displayed());
+    EXPECT_EQ(f.table().ExportName(), "Diagram");
+    auto back = editor->VisibleDiagramCenter();
+    EXPECT_NEAR(back.X, centre.X, 1);
+    EXPECT_NEAR(back.Y, centre.Y, 1);
+    // A page that is not displayed records nothing.
+    f.table().TabControl()->setCurrentIndex(1);
+    f.project.log.Clear();
+    logging.Recorder().Log(std::make_shared<Actions::OpenAction>("Moving"));
+    logging.Recorder().Log(std::make_shared<Actions::CloseAction>());
+    for (int i = 0; i < f.project.log.Count(); ++i)
+        EXPECT_EQ(f.project.log.At(i)->ToString().find("record"), std::string::npos);
+}
+
+TEST(DiagramPageTest, TheEquationsPageShowsTheModelOfItsGraphOnly) {
+    Fixture f{"A", "B"};
+    auto text = [&](int i) {
+        return static_cast<QPlainTextEdit*>(f.page(i).EquationPage().DisplayControl())->toPlainText();
+    };
+    EXPECT_TRUE(text(0).startsWith("module A"));
+    EXPECT_TRUE(text(1).startsWith("module B"));
+    // A page left without a graph shows no model.
+    DiagramPage alone;
+    alone.SetGraph(f.project.graphs.Graphs()[0]);
+    auto* own = static_cast<QPlainTextEdit*>(alone.EquationPage().DisplayControl());
+    EXPECT_TRUE(own->toPlainText().startsWith("module A"));
+    alone.SetGraph(nullptr);
+    EXPECT_EQ(own->toPlainText(), "");
+    EXPECT_EQ(Documents::DesignPageState(alone).ToString(), "State of the design tab for unknown diagram");
+    EXPECT_EQ(Documents::EquationPageState(alone).ToString(), "state of the equation tab for unknown diagram");
+}
+
+}  // namespace
+}  // namespace Tarnwell::UI::Testing

@@ -1,0 +1,70 @@
+#include "support/TestHost.h"
+
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "platform/InvalidOperationException.h"
+
+namespace Tarnwell::UI::Testing {
+
+TestHost::TestHost(TestProject& project)
+    : project_(project), window_(std::make_unique<QMainWindow>()), table_(std::make_unique<Documents::DiagramTable>()) {
+    window_->resize(1100, 720);
+    QMenu* file = window_->menuBar()->addMenu(QStringLiteral("File"));
+    file->addAction(QStringLiteral("Simulation Specs..."));
+    window_->menuBar()->addMenu(QStringLiteral("Edit"));
+    auto* central = new QWidget;
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(table_->TabControl());
+    window_->setCentralWidget(central);
+    popup_ = new Utils::OverlayPopup(central);
+    table_->SetGraphs(&project_.graphs);
+    menu_ = std::make_unique<Documents::DiagramTableMenu>();
+    menu_->SetDiagramTable(table_.get());
+    isolation_.Add(table_->TabControl());
+    isolation_.Add(window_->menuBar());
+    isolation_.Add(popup_);
+    table_->PopupCalled() += Utils::PopupCallEventHandler([this](Utils::DocumentCallEventArgs& e) { Popup(e.Call); });
+    popup_->Closed() += Events::Handler<Events::EventArgs>([this](Events::EventArgs&) { OnPopupClosed(); });
+}
+
+TestHost::~TestHost() {
+    menu_.reset();
+    table_.reset();
+}
+
+void TestHost::Popup(PopupFiller filler) {
+    popup_->SetOpen(false);
+    if (filler) filler(*popup_);
+    popup_->SetOpen(true);
+    isolation_.SetIsolator(popup_);
+}
+
+void TestHost::PopupWithFinalization(PopupFiller filler, std::function<void()> finalization) {
+    if (finalization_) {
+        auto pending = std::move(finalization_);
+        finalization_ = nullptr;
+        pending();
+    }
+    finalization_ = std::move(finalization);
+    Popup(std::move(filler));
+}
+
+void TestHost::RemoveIsolationClaimant(Designer::IIsolationClaimant& editor) {
+    std::erase(claimants_, &editor);
+}
+
+void TestHost::OnPopupClosed() {
+    if (finalization_) {
+        auto pending = std::move(finalization_);
+        finalization_ = nullptr;
+        pending();
+    }
+    if (isolation_.Isolator() == popup_) isolation_.SetIsolator(nullptr);
+    else if (isolation_.Isolator()) throw InvalidOperationException("Another control holds the isolation");
+    for (auto* c : std::vector<Designer::IIsolationClaimant*>(claimants_)) c->ReclaimIsolation();
+    popupClosed_.Invoke(Events::EventArgs::Empty());
+}
+
+}  // namespace Tarnwell::UI::Testing
