@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include "Tarnwell.Diagrams.Controls/panel/DiagramEditor.h"
+#include "Tarnwell.Diagrams/graphs/GraphScopes.h"
 #include "diagram-nodes/support/NodeKinds.h"
 #include "support/Russian.h"
 #include "support/TestHost.h"
@@ -346,6 +347,43 @@ TEST(DiagramPageTest, UndoReturnsToTheTabAndViewOfTheRecord) {
     logging.Recorder().Log(std::make_shared<Actions::CloseAction>());
     for (int i = 0; i < f.project.log.Count(); ++i)
         EXPECT_EQ(f.project.log.At(i)->ToString().find("record"), std::string::npos);
+}
+
+TEST(DiagramPageTest, UndoOfARealMoveReturnsToTheDesignTabAndItsView) {
+    Fixture f{"A", "B"};
+    auto& page = f.page(0);
+    auto graph = page.Graph();
+    auto* editor = page.DesignPage().Editor();
+    auto node = Tarnwell::Testing::ShapeKind().Make("n1");
+    node->SetRectangle({0, 0, 40, 30});
+    graph->Nodes().Add(node);
+    auto far = Tarnwell::Testing::ShapeKind().Make("n2");
+    far->SetRectangle({3000, 2000, 40, 30});
+    graph->Nodes().Add(far);
+    f.project.log.Clear();
+    QCoreApplication::processEvents();
+    editor->SetVisibleDiagramCenter({1200, 900});
+    auto centre = editor->VisibleDiagramCenter();
+    {
+        Diagrams::Graphs::OperationScope scope(graph.get(), "Moving");
+        node->SetRectangle({100, 80, 40, 30});
+        scope.Complete();
+    }
+    std::vector<std::string> texts;
+    for (int i = 0; i < f.project.log.Count(); ++i) texts.push_back(f.project.log.At(i)->ToString());
+    ASSERT_GE(texts.size(), 4u);
+    EXPECT_EQ(texts[1], "Start record: State of the design tab for A");
+    EXPECT_EQ(texts[texts.size() - 2], "Complete record: State of the design tab for A");
+    editor->SetVisibleDiagramCenter({200, 150});
+    page.NestedTable().TabControl()->setCurrentIndex(1);
+    f.table().TabControl()->setCurrentIndex(1);
+    f.project.log.Undo();
+    EXPECT_EQ(node->GetRectangle().X, 0);
+    EXPECT_EQ(f.table().SelectedIndex(), 0);
+    EXPECT_TRUE(page.DesignPage().Displayed());
+    auto back = editor->VisibleDiagramCenter();
+    EXPECT_NEAR(back.X, centre.X, 1);
+    EXPECT_NEAR(back.Y, centre.Y, 1);
 }
 
 TEST(DiagramPageTest, TheEquationsPageShowsTheModelOfItsGraphOnly) {

@@ -14,7 +14,9 @@ namespace Tarnwell::Diagrams::Graphs {
 // A model graph whose every change is one undoable action of the project's log: it is loaded
 // into the project form's operation context and logs through its register. It is also its own
 // action recorder: actions logged through Recorder reach the graph's log with RecordStarted and
-// RecordCompleted around each outermost group or single action.
+// RecordCompleted around each outermost group or single action. Its own outermost operations
+// (a move, a placement, a delete) are announced the same way, from inside their bracket, so that
+// whoever shows the graph can log its view into the step.
 class LoggingGraph : public ModelGraph, public Actions::IActionRecorder {
     struct Token {};
 
@@ -32,12 +34,21 @@ public:
     void AddRecordCompleted(const Actions::ActionEventHandler& h) override { recordCompleted_ += h; }
     void RemoveRecordCompleted(const Actions::ActionEventHandler& h) override { recordCompleted_ -= h; }
 
+    void BeginOperation(const std::string& message, bool append) override;
+    void EndOperation(bool prepend) override;
+    void CancelOperation() override;
+    using ModelGraph::BeginOperation;
+    using ModelGraph::EndOperation;
+
 protected:
     virtual void OnRecordStarted(Actions::ActionEventArgs& e) { recordStarted_.Invoke(e); }
     virtual void OnRecordCompleted(Actions::ActionEventArgs& e) { recordCompleted_.Invoke(e); }
 
 private:
     Actions::ActionRecorder recorder_;
+    int operationDepth_ = 0;
+    // The announced outermost operation; none when it began unrecorded or appended.
+    Actions::ActionPtr operationRecord_;
     Events::Multicast<Actions::ActionEventArgs> recordStarted_, recordCompleted_;
 };
 

@@ -6,6 +6,7 @@
 #include "Tarnwell.Diagrams/project/LoggingGraph.h"
 #include "Tarnwell.Diagrams/serialization/GraphReader.h"
 #include "Tarnwell.Diagrams/serialization/GraphWriter.h"
+#include "model/actions/Action.h"
 #include "model/names/LoggingNameList.h"
 #include "model/variables/collections/KeyedCollection.h"
 #include "model/variables/graph/VariableSpace.h"
@@ -272,6 +273,34 @@ LoggingGraph::LoggingGraph(Token, std::string id)
     recorder_.AddRecordStarted(Actions::ActionEventHandler([this](Actions::ActionEventArgs& e) { OnRecordStarted(e); }));
     recorder_.AddRecordCompleted(
         Actions::ActionEventHandler([this](Actions::ActionEventArgs& e) { OnRecordCompleted(e); }));
+}
+
+void LoggingGraph::BeginOperation(const std::string& message, bool append) {
+    ModelGraph::BeginOperation(message, append);
+    if (++operationDepth_ != 1 || append || !IsRecording()) return;
+    operationRecord_ = std::make_shared<Actions::OpenAction>(message);
+    Actions::ActionEventArgs e(operationRecord_);
+    OnRecordStarted(e);
+}
+
+void LoggingGraph::EndOperation(bool prepend) {
+    if (operationDepth_ > 0 && --operationDepth_ == 0 && operationRecord_) {
+        Actions::ActionEventArgs e(std::move(operationRecord_));
+        operationRecord_.reset();
+        try {
+            OnRecordCompleted(e);
+        } catch (...) {
+            // The bracket still closes: an open group would swallow every later step.
+            ModelGraph::EndOperation(prepend);
+            throw;
+        }
+    }
+    ModelGraph::EndOperation(prepend);
+}
+
+void LoggingGraph::CancelOperation() {
+    if (operationDepth_ > 0 && --operationDepth_ == 0) operationRecord_.reset();
+    ModelGraph::CancelOperation();
 }
 
 std::shared_ptr<LoggingGraph> LoggingGraph::Create(std::string id, Operations::OperationActionRegister& operationRegister,
