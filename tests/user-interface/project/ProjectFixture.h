@@ -44,20 +44,22 @@ struct Form {
 
     // A diagram added to the project without an undo step.
     Diagrams::Graphs::GraphPtr AddDiagram(const std::string& id, const std::string& name) {
-        Actions::LoggingSuspension quiet(*project);
+        Actions::LoggingSuspension quiet(*project), quietLog(log);
         Diagrams::Graphs::GraphPtr graph = project->Graphs().Builder().CreateGraph(id);
         graph->SetName(Names::Name::FromText(name));
         project->Graphs().Add(graph);
         return graph;
     }
 
-    // Reads a document as the file commands do: without logging, then with a fresh log.
+    // Reads a document as the file commands do: without logging, the model, the log and the
+    // operation context cleared first.
     void Load(const std::string& xml) {
-        {
-            Actions::LoggingSuspension quiet(*project);
-            project->LoadXml(xml);
-        }
+        Actions::LoggingSuspension quiet(*project), quietLog(log);
+        project->SubdomainList().Clear();
+        project->Graphs().Clear();
         log.Clear();
+        context.Clear();
+        project->LoadXml(xml);
     }
     std::string LoadError(const std::string& xml) {
         try {
