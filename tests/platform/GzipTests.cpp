@@ -71,7 +71,7 @@ TEST(Gzip, ABombStopsAtTheLimit) {
     std::string bomb;
     for (int i = 0; i < 40; ++i) bomb += member;  // 320 MiB of content
     EXPECT_LT(bomb.size(), std::size_t{1} << 20);
-    EXPECT_EQ(ErrorOf(bomb), "The project file is too large.");
+    EXPECT_EQ(ErrorOf(bomb, std::size_t{64} << 20), "The project file is too large.");
     EXPECT_EQ(ErrorOf(member, (std::size_t{8} << 20) - 1), "The project file is too large.");
     EXPECT_EQ(Decompress(member, std::size_t{8} << 20).size(), std::size_t{8} << 20);
 }
