@@ -19,6 +19,7 @@
 #include "platform/XmlException.h"
 #include "platform/XmlReader.h"
 #include "platform/XmlWriter.h"
+#include "user-interface/project/ProjectXml.h"
 #include "user-interface/project/Subdomain.h"
 
 namespace Tarnwell::Projects {
@@ -356,7 +357,7 @@ void Project::ReadXml(Xml::XmlReader& reader) {
     Xml::VisitChildren(reader, [&](Xml::XmlReader& r) {
         if (r.NodeType() != Xml::XmlNodeType::Element) return;
         if (r.IsAtElement("description")) {
-            if (first(Description)) description_ = r.ReadElementText();
+            if (first(Description)) description_ = ProjectXml::ReadText(r);
         } else if (r.IsAtElement("parameters")) {
             if (first(Parameters)) {
                 parameters_->ReadXml(r);

@@ -11,6 +11,7 @@
 #include "platform/NumberText.h"
 #include "platform/XmlReader.h"
 #include "platform/XmlWriter.h"
+#include "user-interface/project/ProjectXml.h"
 
 namespace Tarnwell::Projects {
 
@@ -118,7 +119,7 @@ void ReadChildren(Xml::XmlReader& reader, const char* const (&names)[N], bool (&
         for (std::size_t i = 0; i < N; ++i) {
             if (seen[i] || !r.IsAtElement(names[i])) continue;
             seen[i] = true;
-            read(i, r.ReadElementText());
+            read(i, ProjectXml::ReadText(r));
             return;
         }
     });

@@ -161,7 +161,7 @@ TEST(ProjectFile, HostileFilesAreRefused) {
     for (int i = 0; i < 100000; ++i) attributes += " a" + std::to_string(i) + "=\"1\"";
     attributes += " />";
     std::string deep = "<project>";
-    for (int i = 0; i < 100000; ++i) deep += "<description>";
+    for (int i = 0; i < 100000; ++i) deep += "<x>";
     const std::string entities =
         "<?xml version=\"1.0\"?><!DOCTYPE project [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">"
         "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;\">]><project><description>&c;&c;&c;</description></project>";
@@ -170,6 +170,9 @@ TEST(ProjectFile, HostileFilesAreRefused) {
         EXPECT_NE(error, "") << xml.substr(0, 60);
     }
     EXPECT_NE(form.LoadError(entities).find("DTD is prohibited"), std::string::npos);
+    EXPECT_EQ(form.LoadError(Document("<description><b />c</description>")).rfind(
+                  "The element \"description\" holds an element where only text belongs. Line 2", 0),
+              0u);
 
     const std::string packed = Archive::Compress(Document("<description>d</description>"));
     const std::pair<std::string, std::string> archives[] = {
