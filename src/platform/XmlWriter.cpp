@@ -1,19 +1,35 @@
 #include "platform/XmlWriter.h"
 
 #include <algorithm>
+#include <vector>
+#include <cstdint>
 #include <cstring>
 
 #include <libxml/chvalid.h>
 #include <libxml/tree.h>
 #include <libxml/xmlstring.h>
-#include <libxml/xmlwriter.h>
 
 namespace Tarnwell::Xml {
 
 namespace {
 
-const xmlChar* X(const std::string& s) { return reinterpret_cast<const xmlChar*>(s.c_str()); }
 const xmlChar* X(const char* s) { return reinterpret_cast<const xmlChar*>(s); }
+
+// "U+0001": the character a message names.
+std::string CodePoint(std::uint32_t c) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string hex;
+    do {
+        hex.insert(hex.begin(), digits[c & 0xF]);
+        c >>= 4;
+    } while (c != 0);
+    while (hex.size() < 4) hex.insert(hex.begin(), '0');
+    return "U+" + hex;
+}
+
+[[noreturn]] void FailCharacter(std::uint32_t c) {
+    throw XmlException("The text holds a character that XML cannot hold: " + CodePoint(c) + ".");
+}
 
 // A set of ASCII characters.
 struct AsciiSet {
@@ -33,8 +49,7 @@ bool CheckText(std::string_view text, const AsciiSet& escaped = NoSpecials) {
     bool escape = false;
     while (left > 0) {
         if (*p < 0x80) {
-            if (*p < 0x20 && *p != '\t' && *p != '\n' && *p != '\r')
-                throw XmlException("The text holds a character that XML cannot hold.");
+            if (*p < 0x20 && *p != '\t' && *p != '\n' && *p != '\r') FailCharacter(*p);
             escape |= escaped.in[*p];
             ++p;
             --left;
@@ -43,7 +58,7 @@ bool CheckText(std::string_view text, const AsciiSet& escaped = NoSpecials) {
         int len = left > 4 ? 4 : static_cast<int>(left);
         int c = xmlGetUTF8Char(p, &len);
         if (c < 0 || len <= 0) throw XmlException("The text is not valid UTF-8.");
-        if (!xmlIsCharQ(c)) throw XmlException("The text holds a character that XML cannot hold.");
+        if (!xmlIsCharQ(c)) FailCharacter(static_cast<std::uint32_t>(c));
         p += len;
         left -= static_cast<std::size_t>(len);
     }
@@ -76,7 +91,7 @@ public:
     }
     CheckedName(const CheckedName&) = delete;
     CheckedName& operator=(const CheckedName&) = delete;
-    const xmlChar* Get() const { return X(c_); }
+    std::string_view Get() const { return c_; }
 
 private:
     char small_[64];
@@ -110,86 +125,117 @@ std::string Escape(std::string_view v, bool attribute) {
 
 }  // namespace
 
+
+// The layout of project files: the declaration alone on the first line, every element and comment
+// on a line of its own indented by one tab per level, an element holding only text on one line,
+// an empty element as "<x />", no line break after the last end tag. Once an element holds text,
+// nothing inside it is indented any more, so its text reads back unchanged.
 struct XmlWriter::Impl {
-    xmlBufferPtr buffer = nullptr;
-    xmlTextWriterPtr writer = nullptr;
-    int depth = 0;
+    struct Open {
+        std::string name;
+        bool children = false;  // an element or comment was indented inside it
+        bool mixed = false;     // text was written inside it (or inside an ancestor)
+    };
+    std::string out;
+    std::vector<Open> open;
+    bool tagOpen = false;
     bool document = false;
     bool finished = false;
+
+    void CloseStartTag() {
+        if (tagOpen) {
+            out += '>';
+            tagOpen = false;
+        }
+    }
+    void NewLine(std::size_t depth) {
+        out += '\n';
+        out.append(depth, '\t');
+    }
+    // Places a new element or comment.
+    void Indent() {
+        CloseStartTag();
+        if (open.empty()) {
+            if (!out.empty()) out += '\n';
+            return;
+        }
+        Open& parent = open.back();
+        if (parent.mixed) return;
+        parent.children = true;
+        NewLine(open.size());
+    }
 };
 
-XmlWriter::XmlWriter() : impl_(std::make_unique<Impl>()) {
-    impl_->buffer = xmlBufferCreate();
-    if (!impl_->buffer) throw XmlException("The XML writer could not be created.");
-    // Grown by doubling: an exact fit would copy a large document over and over.
-    xmlBufferSetAllocationScheme(impl_->buffer, XML_BUFFER_ALLOC_DOUBLEIT);
-    impl_->writer = xmlNewTextWriterMemory(impl_->buffer, 0);
-    if (!impl_->writer) {
-        xmlBufferFree(impl_->buffer);
-        throw XmlException("The XML writer could not be created.");
-    }
-    xmlTextWriterSetIndent(impl_->writer, 1);
-    xmlTextWriterSetIndentString(impl_->writer, reinterpret_cast<const xmlChar*>("\t"));
-}
+XmlWriter::XmlWriter() : impl_(std::make_unique<Impl>()) { impl_->out.reserve(256); }
 
-XmlWriter::~XmlWriter() {
-    if (impl_->writer) xmlFreeTextWriter(impl_->writer);
-    if (impl_->buffer) xmlBufferFree(impl_->buffer);
-}
-
-void XmlWriter::Check(int result, const char* what) {
-    if (result < 0) throw XmlException(std::string("The XML writer failed to write ") + what + ".");
-}
+XmlWriter::~XmlWriter() = default;
 
 void XmlWriter::WriteStartDocument() {
-    Check(xmlTextWriterStartDocument(impl_->writer, "1.0", "utf-8", nullptr), "the declaration");
+    if (!impl_->out.empty()) throw XmlException("The XML declaration must come first.");
+    impl_->out += "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
     impl_->document = true;
 }
 
 void XmlWriter::WriteEndDocument() {
-    Check(xmlTextWriterEndDocument(impl_->writer), "the end of the document");
-    impl_->depth = 0;
+    while (!impl_->open.empty()) WriteEndElement();
     impl_->finished = true;
 }
 
 void XmlWriter::WriteStartElement(std::string_view localName) {
     CheckedName n(localName);
-    Check(xmlTextWriterStartElement(impl_->writer, n.Get()), "an element");
-    ++impl_->depth;
+    if (impl_->finished) throw XmlException("The XML document is already complete.");
+    impl_->Indent();
+    bool mixed = !impl_->open.empty() && impl_->open.back().mixed;
+    impl_->out += '<';
+    impl_->out += n.Get();
+    impl_->open.push_back({std::string(n.Get()), false, mixed});
+    impl_->tagOpen = true;
 }
 
 void XmlWriter::WriteEndElement() {
-    if (impl_->depth == 0) throw XmlException("There was no XML start tag open.");
-    Check(xmlTextWriterEndElement(impl_->writer), "an end tag");
-    --impl_->depth;
+    if (impl_->open.empty()) throw XmlException("There was no XML start tag open.");
+    Impl::Open& top = impl_->open.back();
+    if (impl_->tagOpen) {
+        impl_->out += " />";
+        impl_->tagOpen = false;
+    } else {
+        if (top.children && !top.mixed) impl_->NewLine(impl_->open.size() - 1);
+        impl_->out += "</";
+        impl_->out += top.name;
+        impl_->out += '>';
+    }
+    impl_->open.pop_back();
 }
 
 void XmlWriter::WriteFullEndElement() {
-    if (impl_->depth == 0) throw XmlException("There was no XML start tag open.");
-    Check(xmlTextWriterFullEndElement(impl_->writer), "an end tag");
-    --impl_->depth;
+    if (impl_->open.empty()) throw XmlException("There was no XML start tag open.");
+    impl_->CloseStartTag();
+    WriteEndElement();
 }
 
 void XmlWriter::WriteAttributeString(std::string_view localName, std::string_view value) {
     CheckedName n(localName);
-    // Written as it is unless something in it needs escaping.
-    std::string escaped;
-    if (CheckText(value, AttributeSpecials)) {
-        escaped = Escape(value, true);
-        value = escaped;
-    }
-    Check(xmlTextWriterStartAttribute(impl_->writer, n.Get()), "an attribute");
-    Check(xmlTextWriterWriteRawLen(impl_->writer, X(value.data()), static_cast<int>(value.size())), "an attribute");
-    Check(xmlTextWriterEndAttribute(impl_->writer), "an attribute");
+    if (!impl_->tagOpen) throw XmlException("An attribute can only be written inside a start tag.");
+    std::string& out = impl_->out;
+    out += ' ';
+    out += n.Get();
+    out += "=\"";
+    if (CheckText(value, AttributeSpecials))
+        out += Escape(value, true);
+    else
+        out += value;
+    out += '"';
 }
 
 void XmlWriter::WriteString(std::string_view text) {
-    std::string escaped;
-    if (CheckText(text, TextSpecials)) {
-        escaped = Escape(text, false);
-        text = escaped;
-    }
-    Check(xmlTextWriterWriteRawLen(impl_->writer, X(text.data()), static_cast<int>(text.size())), "text");
+    if (impl_->open.empty()) throw XmlException("Text can only be written inside an element.");
+    const bool escape = CheckText(text, TextSpecials);
+    impl_->CloseStartTag();
+    impl_->open.back().mixed = true;
+    if (escape)
+        impl_->out += Escape(text, false);
+    else
+        impl_->out += text;
 }
 
 void XmlWriter::WriteElementString(std::string_view localName, std::string_view value) {
@@ -200,24 +246,22 @@ void XmlWriter::WriteElementString(std::string_view localName, std::string_view 
 
 void XmlWriter::WriteComment(std::string_view text) {
     CheckText(text);
-    std::string t(text);
-    if (t.find("--") != std::string::npos || (!t.empty() && t.back() == '-'))
+    if (text.find("--") != std::string_view::npos || (!text.empty() && text.back() == '-'))
         throw XmlException("An XML comment cannot contain '--', and '-' cannot be the last character.");
-    Check(xmlTextWriterWriteComment(impl_->writer, X(t)), "a comment");
+    impl_->Indent();
+    impl_->out += "<!--";
+    impl_->out += text;
+    impl_->out += "-->";
 }
 
 std::string XmlWriter::ToString() {
     if (!impl_->finished) {
-        if (impl_->document) {
+        if (impl_->document)
             WriteEndDocument();
-        } else {
-            while (impl_->depth > 0) WriteEndElement();
-        }
+        else
+            while (!impl_->open.empty()) WriteEndElement();
     }
-    Check(xmlTextWriterFlush(impl_->writer), "its buffer");
-    const xmlChar* content = xmlBufferContent(impl_->buffer);
-    return content ? std::string(reinterpret_cast<const char*>(content), static_cast<std::size_t>(xmlBufferLength(impl_->buffer)))
-                   : std::string();
+    return impl_->out;
 }
 
 }  // namespace Tarnwell::Xml

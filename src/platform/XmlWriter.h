@@ -7,8 +7,10 @@
 
 namespace Tarnwell::Xml {
 
-// Writes XML into memory, indented with tabs. Names and texts are checked: an invalid name or a
-// character that XML cannot hold is an XmlException, never broken output.
+// Writes XML into memory in the layout of project files: "<?xml version="1.0" encoding="utf-8"?>",
+// LF line ends, one tab per level, "<x />" for an empty element. Names and texts are checked: an
+// invalid name or a character that XML cannot hold is an XmlException naming it, never broken
+// output.
 class XmlWriter {
 public:
     XmlWriter();
@@ -33,7 +35,6 @@ public:
 
 private:
     struct Impl;
-    void Check(int result, const char* what);
     std::unique_ptr<Impl> impl_;
 };
 

@@ -255,9 +255,9 @@ TEST(ConnectorTest, AnEndDroppedBackOnItsNodeRecordsNothing) {
 TEST(ConnectorTest, TheCurveElementHoldsOnlyWhatDiffers) {
     Layers::CurveLayerBuilder builder;
     auto layer = std::static_pointer_cast<Layers::CurveLayer>(builder.CreateLayer());
-    EXPECT_EQ(Write(*layer), "<node/>\n");
+    EXPECT_EQ(Write(*layer), "<node />");
     layer->SetHead(false);
-    EXPECT_EQ(Write(*layer), "<node>\n\t<curve>\n\t\t<head>false</head>\n\t</curve>\n</node>\n");
+    EXPECT_EQ(Write(*layer), "<node>\n\t<curve>\n\t\t<head>false</head>\n\t</curve>\n</node>");
     layer->SetAlpha({0.25, -1.5});
     layer->SetWeight(3);
     auto read = std::static_pointer_cast<Layers::CurveLayer>(builder.CreateLayer());

@@ -31,7 +31,7 @@ TEST(LayeredNodeTest, AKindWithoutBuildersHasNoLayers) {
     auto g = chain.Graph();
     g->Nodes().Add(node);
     const std::string text = WriteGraph(*g);
-    const std::string element = "<node guid=\"n\" name=\"Tests.Bag.None\"/>";
+    const std::string element = "<node guid=\"n\" name=\"Tests.Bag.None\" />";
     ASSERT_NE(text.find(element), std::string::npos) << text;
     // A layer element in the file goes to the node, which skips it.
     std::string withShape = text;

@@ -62,7 +62,7 @@ TEST(LayerXmlTest, WritesOnlyWhatDiffersInTheFixedOrder) {
     l->SetText("");
     l->SetAlignment(Layers::LabelAlignment::BottomRight);
     l->SetSize({40, 12.5});
-    EXPECT_EQ(Inner(*l), "<label><text/><size>40; 12.5</size><alignment>BottomRight</alignment></label>");
+    EXPECT_EQ(Inner(*l), "<label><text /><size>40; 12.5</size><alignment>BottomRight</alignment></label>");
 }
 
 TEST(LayerXmlTest, EveryLayerReadsBackWhatItWrote) {
@@ -150,7 +150,7 @@ TEST(LayerXmlTest, PredefinedPicturesAreStoredByTheirPosition) {
     i->SetImage(cloud);
     EXPECT_EQ(i->ImageIndex(), 1);
     EXPECT_TRUE(i->IsPredefined());
-    EXPECT_EQ(Inner(*i), "<picture><ref-image list-id=\"2\"/></picture>");
+    EXPECT_EQ(Inner(*i), "<picture><ref-image list-id=\"2\" /></picture>");
     auto j = Layers::Layer::Make<TableImageLayer>();
     Read(*j, Write(*i));
     EXPECT_EQ(j->GetImage(), cloud);

@@ -28,20 +28,20 @@ std::shared_ptr<PolygonalLayer> NewLayer() {
 
 TEST(PolygonalLayerTest, ThePolygonElementIsAlwaysWrittenAndThePathOnlyWithTwoPoints) {
     auto layer = NewLayer();
-    EXPECT_EQ(Write(*layer), "<node>\n\t<polygon/>\n</node>\n");
+    EXPECT_EQ(Write(*layer), "<node>\n\t<polygon />\n</node>");
     auto read = NewLayer();
     read->SetPolygon(Path({1, 2, 3, 4}, {1, 1, 2, 2}));
     EXPECT_EQ(Read(*read, Write(*layer)), 1);
     EXPECT_EQ(read->GetPolygon()->Count(), 0);
 
     layer->SetPolygon(Path({7}, {8}));
-    EXPECT_EQ(Write(*layer), "<node>\n\t<polygon/>\n</node>\n");
+    EXPECT_EQ(Write(*layer), "<node>\n\t<polygon />\n</node>");
     layer->SetExteriorWeight(2);
     layer->SetPolygon(Path({0, 10, 10, 25.5}, {0, 0, -5, -5}));
     EXPECT_EQ(Write(*layer),
               "<node>\n\t<polygon>\n\t\t<exterior>\n\t\t\t<weight>2</weight>\n\t\t</exterior>\n\t\t<path>\n"
               "\t\t\t<p>0; 0</p>\n\t\t\t<dp>10; 0</dp>\n\t\t\t<dp>0; -5</dp>\n\t\t\t<dp>15.5; 0</dp>\n"
-              "\t\t</path>\n\t</polygon>\n</node>\n");
+              "\t\t</path>\n\t</polygon>\n</node>");
     EXPECT_THROW(Read(*read, "<node><polygon><path><p>1; x</p></path></polygon></node>"), std::exception);
 }
 

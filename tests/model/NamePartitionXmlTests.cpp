@@ -46,13 +46,13 @@ std::string State(NamePartition& p, std::initializer_list<INamed*> names) {
 
 TEST(NamePartitionXml, WritesTheActivatedNames) {
     Model m;
-    EXPECT_EQ(Write(m.p), "<partition/>\n");
+    EXPECT_EQ(Write(m.p), "<partition />");
     m.p.Select(m.x, nullptr);
     EXPECT_EQ(Write(m.p), "<partition>\n\t<activation text-id=\"Model_1\">\n\t\t<activation text-id=\"A\">\n"
-                          "\t\t\t<activation text-id=\"B\">\n\t\t\t\t<selection text-id=\"Stock_2\"/>\n"
-                          "\t\t\t</activation>\n\t\t</activation>\n\t</activation>\n</partition>\n");
+                          "\t\t\t<activation text-id=\"B\">\n\t\t\t\t<selection text-id=\"Stock_2\" />\n"
+                          "\t\t\t</activation>\n\t\t</activation>\n\t</activation>\n</partition>");
     m.p.Select(m.root, m.p.AgentOf(m.root));
-    EXPECT_EQ(Write(m.p), "<partition>\n\t<selection text-id=\"Model_1\"/>\n</partition>\n");
+    EXPECT_EQ(Write(m.p), "<partition>\n\t<selection text-id=\"Model_1\" />\n</partition>");
 }
 
 TEST(NamePartitionXml, RoundTrips) {

@@ -204,8 +204,8 @@ TEST(XmlWriter, WritesTabIndentedXml) {
     w.WriteElementString("text", "a<b");
     w.WriteEndElement();
     EXPECT_EQ(w.ToString(),
-              "<partition>\n\t<activation text-id=\"P &amp; &quot;Q&quot;\">\n\t\t<selection text-id=\"Größe\"/>\n"
-              "\t</activation>\n\t<empty></empty>\n\t<text>a&lt;b</text>\n</partition>\n");
+              "<partition>\n\t<activation text-id=\"P &amp; &quot;Q&quot;\">\n\t\t<selection text-id=\"Größe\" />\n"
+              "\t</activation>\n\t<empty></empty>\n\t<text>a&lt;b</text>\n</partition>");
 }
 
 TEST(XmlWriter, RefusesWhatXmlCannotHold) {
@@ -245,7 +245,48 @@ TEST(XmlWriter, TextIsEscapedWhereMarkupNeedsIt) {
     w.WriteEndElement();
     w.WriteString("tail");
     w.WriteEndElement();
-    EXPECT_EQ(w.ToString(), "<a>x&lt;y&gt;z&amp;w&quot;v'u&#13;t\ns\tq\xC3\xA9</a>\n<b>\n\t<c/>\ntail</b>\n");
+    // Once an element holds text nothing more is indented in it: the text reads back as written.
+    EXPECT_EQ(w.ToString(), "<a>x&lt;y&gt;z&amp;w&quot;v'u&#13;t\ns\tq\xC3\xA9</a>\n<b>\n\t<c />tail</b>");
+}
+
+TEST(XmlWriter, WritesTheLayoutOfProjectFiles) {
+    XmlWriter w;
+    w.WriteStartDocument();
+    w.WriteStartElement("project");
+    w.WriteAttributeString("version", "5.0");
+    w.WriteElementString("description", "a\r\nb");
+    w.WriteComment(" note ");
+    w.WriteStartElement("graphs");
+    w.WriteStartElement("graph");
+    w.WriteEndElement();
+    w.WriteEndElement();
+    w.WriteElementString("empty", "");
+    w.WriteEndElement();
+    const std::string text = w.ToString();
+    EXPECT_EQ(text,
+              "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<project version=\"5.0\">\n\t<description>a&#13;\nb</description>"
+              "\n\t<!-- note -->\n\t<graphs>\n\t\t<graph />\n\t</graphs>\n\t<empty />\n</project>");
+    // A carriage return survives the reader's line-end normalisation.
+    XmlReader r(text);
+    ASSERT_TRUE(r.IsStartElement("project"));
+    r.Read();
+    ASSERT_TRUE(r.IsStartElement("description"));
+    EXPECT_EQ(r.ReadElementContentAsString(), "a\r\nb");
+}
+
+TEST(XmlWriter, NamesTheCharacterXmlCannotHold) {
+    const std::pair<std::string, std::string> cases[] = {
+        {std::string("a\x01"), "U+0001"}, {std::string("\x1F"), "U+001F"}, {"\xEF\xBF\xBE", "U+FFFE"}};
+    for (const auto& [text, code] : cases) {
+        XmlWriter w;
+        w.WriteStartElement("a");
+        try {
+            w.WriteString(text);
+            ADD_FAILURE() << code;
+        } catch (const XmlException& e) {
+            EXPECT_EQ(std::string(e.what()), "The text holds a character that XML cannot hold: " + code + ".");
+        }
+    }
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ TEST(PrimitivesXml, ColourWrittenAndReadBackBitForBit) {
     XmlWriterPrimitive::WriteColor(ColorModule::Gray, w);
     EXPECT_EQ(w.ToString(),
               "<color>\n\t<r>0.5019607843137255</r>\n\t<g>0.5019607843137255</g>\n\t<b>0.5019607843137255</b>\n"
-              "\t<a>1</a>\n</color>\n");
+              "\t<a>1</a>\n</color>");
     EXPECT_EQ(ColorModule::Background.Green, 0.9411764705882353);
     EXPECT_EQ(ColorModule::LightGray.Red, 0.8274509803921568);
 }
@@ -89,7 +89,7 @@ TEST(PrimitivesXml, DashPatterns) {
     }
     XmlWriter w;
     XmlWriterPrimitive::WriteDashStyle(DashStyleModule::Solid(), w);
-    EXPECT_EQ(w.ToString(), "<dash/>\n");
+    EXPECT_EQ(w.ToString(), "<dash />");
 }
 
 TEST(PrimitivesXml, LegacyFormsAreNotRead) {
@@ -103,7 +103,7 @@ TEST(PrimitivesXml, LegacyFormsAreNotRead) {
     EXPECT_EQ(ReadAll("<hatch><x/></hatch>", ReadHatchStyle()), HatchStyle{});
     XmlWriter w;
     XmlWriterPrimitive::WriteHatchStyle(HatchStyleModule::Solid, w);
-    EXPECT_EQ(w.ToString(), "<hatch/>\n");
+    EXPECT_EQ(w.ToString(), "<hatch />");
     EXPECT_EQ(ReadAll(w.ToString(), ReadHatchStyle()), HatchStyleModule::Solid);
 }
 

@@ -55,17 +55,17 @@ TEST(GraphCollectionTest, WritesTheGraphListAndTheModelSection) {
     EXPECT_EQ(Written(model),
               "<!-- The following section is auto-generated. Do not edit this! -->\n"
               "<model>\n"
-              "\t<module text-id=\"Stocks\"/>\n"
-              "</model>\n");
+              "\t<module text-id=\"Stocks\" />\n"
+              "</model>");
     EXPECT_EQ(Written(graphs),
               "<graphs>\n"
               "\t<graph guid=\"g1\" text-id=\"Stocks\" text=\"Stocks\" presentable=\"true\">\n"
-              "\t\t<description/>\n"
+              "\t\t<description />\n"
               "\t</graph>\n"
               "\t<graph guid=\"g2\" text-id=\"Notes\" text=\"Notes\" presentable=\"true\">\n"
-              "\t\t<description/>\n"
+              "\t\t<description />\n"
               "\t</graph>\n"
-              "</graphs>\n");
+              "</graphs>");
 }
 
 TEST(GraphCollectionTest, ReadsTheGraphList) {

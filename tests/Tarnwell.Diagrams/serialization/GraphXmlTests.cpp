@@ -27,8 +27,8 @@ TEST(GraphXmlTest, AnEmptyGraphWritesItsAttributesAndAnEmptyDescription) {
     g->SetName(Names::Name::FromText("Stocks 2"));
     EXPECT_EQ(Write(*g),
               "<graph guid=\"g1\" text-id=\"Stocks_2\" text=\"Stocks 2\" presentable=\"true\">\n"
-              "\t<description/>\n"
-              "</graph>\n");
+              "\t<description />\n"
+              "</graph>");
 }
 
 // A diagram with every relation element and card form, a relation of a node to itself and an
@@ -54,7 +54,7 @@ TEST(GraphXmlTest, WrittenReadAndWrittenAgainGivesTheSameBytes) {
         EXPECT_EQ(Occurrences(text, element), 1u) << element;
     for (const char* card : {"card=\"1:1\"", "card=\"1:*\"", "card=\"*:1\"", "card=\"*:*\""})
         EXPECT_NE(text.find(card), std::string::npos) << card;
-    EXPECT_NE(text.find("<name/>"), std::string::npos);
+    EXPECT_NE(text.find("<name />"), std::string::npos);
     // Read into a plain graph and into a logging one.
     auto plain = std::make_shared<Graph>("other");
     Read(*plain, text);
@@ -185,7 +185,7 @@ TEST(GraphXmlTest, OnlyAModelingGraphWritesItsModule) {
     g->SetName(Names::Name::FromText("Stocks"));
     ::Tarnwell::Xml::XmlWriter bare;
     GraphWriter::WriteModel(bare, *g);
-    EXPECT_EQ(bare.ToString(), "<module text-id=\"Stocks\"/>\n");
+    EXPECT_EQ(bare.ToString(), "<module text-id=\"Stocks\" />");
 
     g->SetDescription("d");
     g->Nodes().AddRange({MakeXml("a"), MakeNamed("x", "Level"), MakeNamed("y", "Flow")});
@@ -195,10 +195,10 @@ TEST(GraphXmlTest, OnlyAModelingGraphWritesItsModule) {
               "<module text-id=\"Stocks\">\n"
               "\t<description>d</description>\n"
               "\t<elements>\n"
-              "\t\t<variable name=\"Flow\"/>\n"
-              "\t\t<variable name=\"Level\"/>\n"
+              "\t\t<variable name=\"Flow\" />\n"
+              "\t\t<variable name=\"Level\" />\n"
               "\t</elements>\n"
-              "</module>\n");
+              "</module>");
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ TEST(Table, AnEmptyTableKeepsItsCard) {
     ASSERT_NE(t, nullptr);
     EXPECT_TRUE(t->IsEmpty());
     EXPECT_EQ(t->Card(), 21);
-    EXPECT_EQ(Write(*t, "reference-table"), "<reference-table>\n\t<data card=\"21\"/>\n</reference-table>\n");
+    EXPECT_EQ(Write(*t, "reference-table"), "<reference-table>\n\t<data card=\"21\" />\n</reference-table>");
     EXPECT_EQ(t->ToAttributeString(), "[graph (range=[0, 100]x[0, 100], card=21)]");
 }
 
@@ -61,7 +61,7 @@ TEST(Table, WritesOnlyWhatDiffersAndReadsItBack) {
         "\t<template format=\"{0:F2}\">rate &amp; level</template>\n"
         "\t<data epsilon=\"0.01\">\n\t\t<p id=\"5\">0; 0</p>\n\t\t<p id=\"2\">10; 5</p>\n"
         "\t\t<p id=\"9\">-INF; 1E-07</p>\n\t</data>\n"
-        "</expression-table>\n";
+        "</expression-table>";
     auto t = Read(xml);
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->X(), (std::vector<double>{0, 10, -HUGE_VAL}));
@@ -92,13 +92,13 @@ TEST(Table, EmptyTemplateTextRoundTrips) {
     auto t = Read("<t><template format=\"f\"></template><data><p id=\"1\">1; 2</p></data></t>", "t");
     ASSERT_NE(t, nullptr);
     std::string xml = Write(*t, "t");
-    EXPECT_EQ(xml, "<t>\n\t<template format=\"f\"/>\n\t<data>\n\t\t<p id=\"1\">1; 2</p>\n\t</data>\n</t>\n");
+    EXPECT_EQ(xml, "<t>\n\t<template format=\"f\" />\n\t<data>\n\t\t<p id=\"1\">1; 2</p>\n\t</data>\n</t>");
     auto back = Read(xml, "t");
     EXPECT_EQ(back->Template(), (Template{"f", ""}));
     EXPECT_EQ(back->X(), std::vector<double>{1});
     auto noFormat = Read("<t><template/></t>", "t");
     EXPECT_EQ(noFormat->Template(), (Template{std::nullopt, ""}));
-    EXPECT_EQ(Write(*noFormat, "t"), "<t>\n\t<template/>\n</t>\n");
+    EXPECT_EQ(Write(*noFormat, "t"), "<t>\n\t<template />\n</t>");
 }
 
 TEST(Table, OnlyTheFirstOccurrenceOfEachPartCounts) {

@@ -67,7 +67,7 @@ TEST(FontConvert, RoundTripsIncludingAnEmptyName) {
     }
     XmlWriter w;
     FontConvert::WriteXml(Font{"", 12}, w);
-    EXPECT_EQ(w.ToString(), "<font>\n\t<name/>\n\t<size>12</size>\n</font>\n");
+    EXPECT_EQ(w.ToString(), "<font>\n\t<name />\n\t<size>12</size>\n</font>");
 }
 
 TEST(LegacyTables, ReadFontsImagesAndTemplates) {

@@ -1,0 +1,130 @@
+#include "platform/Files.h"
+
+#include "platform/NumberText.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <random>
+#include <stdexcept>
+#include <system_error>
+#include <vector>
+
+namespace Tarnwell::Files {
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& what, const std::string& path, int error) {
+    throw std::runtime_error(what + " \"" + path + "\": " + std::generic_category().message(error) + ".");
+}
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int Get() const { return fd_; }
+    // Closes now, so that a failing close is seen.
+    int Close() {
+        const int r = ::close(fd_);
+        fd_ = -1;
+        return r;
+    }
+
+private:
+    int fd_;
+};
+
+std::string Folder(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string FileName(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+std::string ReadFile(const std::string& path, std::size_t limit) {
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.Get() < 0) Fail("Could not open the file", path, errno);
+    struct stat st {};
+    if (::fstat(fd.Get(), &st) != 0) Fail("Could not read the file", path, errno);
+    if (S_ISDIR(st.st_mode)) Fail("Could not read the file", path, EISDIR);
+    if (static_cast<std::size_t>(st.st_size) > limit) throw std::runtime_error("The project file is too large.");
+    std::string content;
+    content.reserve(static_cast<std::size_t>(st.st_size));
+    std::vector<char> buffer(64 * 1024);
+    for (;;) {
+        const ssize_t n = ::read(fd.Get(), buffer.data(), buffer.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            Fail("Could not read the file", path, errno);
+        }
+        if (n == 0) return content;
+        if (static_cast<std::size_t>(n) > limit - content.size())
+            throw std::runtime_error("The project file is too large.");
+        content.append(buffer.data(), static_cast<std::size_t>(n));
+    }
+}
+
+void ReplaceFile(const std::string& path, std::string_view bytes) {
+    if (path.empty() || path.back() == '/') Fail("Could not save the file", path, EISDIR);
+    const std::string folder = Folder(path);
+    // Made with the default permissions (the umask applies), unlike mkstemp's private ones.
+    std::string temporary;
+    int made = -1;
+    std::random_device random;
+    for (int attempt = 0; made < 0 && attempt < 100; ++attempt) {
+        temporary = folder + "/." + FileName(path) + "." + NumberText::ToString(static_cast<std::int64_t>(random() % 1000000000u)) + ".tmp";
+        made = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (made < 0 && errno != EEXIST) break;
+    }
+    Descriptor fd(made);
+    if (fd.Get() < 0) Fail("Could not save the file", path, errno);
+    // Whatever fails from here on, the temporary goes and the target stays.
+    struct Cleanup {
+        const std::string& name;
+        bool armed = true;
+        ~Cleanup() {
+            if (armed) ::unlink(name.c_str());
+        }
+    } cleanup{temporary};
+
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) Fail("Could not save the file", path, EISDIR);
+        if (::fchmod(fd.Get(), st.st_mode & 07777) != 0) Fail("Could not save the file", path, errno);
+    }
+
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd.Get(), p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            Fail("Could not save the file", path, errno);
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd.Get()) != 0) Fail("Could not save the file", path, errno);
+    if (fd.Close() != 0) Fail("Could not save the file", path, errno);
+    if (::rename(temporary.c_str(), path.c_str()) != 0) Fail("Could not save the file", path, errno);
+    cleanup.armed = false;
+    // The rename itself reaches the disk with the folder.
+    Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.Get() >= 0) ::fsync(dir.Get());
+}
+
+}  // namespace Tarnwell::Files

@@ -1,0 +1,19 @@
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Whole-file reads and writes of the project files.
+namespace Tarnwell::Files {
+
+// The content of the file. std::runtime_error with the system's reason when it cannot be read, or
+// when it is larger than limit bytes.
+std::string ReadFile(const std::string& path, std::size_t limit);
+
+// Replaces the file's content with bytes as one step: the bytes go to a new file beside it,
+// which is flushed to the disk and then renamed over the target. On any error the new file is
+// removed, the old file stays as it was, and std::runtime_error tells what failed. A new file gets
+// the default permissions, a replaced one keeps its own.
+void ReplaceFile(const std::string& path, std::string_view bytes);
+
+}  // namespace Tarnwell::Files

@@ -1,0 +1,27 @@
+#pragma once
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+// The compression layer of project files: gzip (RFC 1952) over zlib.
+namespace Tarnwell::Gzip {
+
+// A stream that is not gzip, is damaged or truncated, or inflates beyond the limit.
+class GzipException : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// No project comes near this; a file that inflates beyond it is refused before it takes the memory.
+inline constexpr std::size_t DefaultLimit = std::size_t{256} << 20;
+
+// One gzip member at zlib's default level, window, memory level and strategy, with no name and a
+// zero time stamp: the same bytes give the same file.
+std::string Compress(std::string_view data);
+
+// The content of every member in turn. GzipException when the data is not gzip, is truncated or
+// damaged (a checksum or length that does not match), or inflates beyond limit bytes.
+std::string Decompress(std::string_view data, std::size_t limit = DefaultLimit);
+
+}  // namespace Tarnwell::Gzip
