@@ -10,6 +10,7 @@
 #include <system_error>
 #include <type_traits>
 
+#include "Simulation.Quendel/RunLimits.h"
 #include "platform/Checked.h"
 
 namespace Simulation::Quendel {
@@ -59,6 +60,9 @@ std::int32_t PoissonSearch(UniformSource& uniform, double mean) {
     }
     return k;
 }
+
+// Draws whose loops the model's parameters size look at the run's stop token this often.
+constexpr std::int32_t StopCheckMask = 4095;
 
 // Means up to this bound are searched directly; e^-mean stays a normal double well below it.
 constexpr double PoissonPartLimit = 700.0;
@@ -196,20 +200,28 @@ std::int32_t poisson(UniformSource& uniform, double mean) {
     std::int32_t parts = Tarnwell::Checked::TruncateToInt32(std::ceil(mean / PoissonPartLimit));
     double part = mean / parts;
     std::int64_t sum = 0;
-    for (std::int32_t i = 0; i < parts; ++i) sum += PoissonSearch(uniform, part);
+    for (std::int32_t i = 0; i < parts; ++i) {
+        if ((i & StopCheckMask) == 0) CheckStopOfCurrentRun();
+        sum += PoissonSearch(uniform, part);
+    }
     return sum > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(sum);
 }
 
 double erlang(std::int32_t m, UniformSource& uniform, double beta) {
     double p = 1.0;
-    for (std::int32_t i = 0; i < m; ++i) p = uniform() * p;
+    for (std::int32_t i = 0; i < m; ++i) {
+        if ((i & StopCheckMask) == 0) CheckStopOfCurrentRun();
+        p = uniform() * p;
+    }
     return -std::log(p) * beta;
 }
 
 std::int32_t binomial(std::int32_t trials, UniformSource& uniform, double probability) {
     std::int32_t count = 0;
-    for (std::int32_t i = 0; i < trials; ++i)
+    for (std::int32_t i = 0; i < trials; ++i) {
+        if ((i & StopCheckMask) == 0) CheckStopOfCurrentRun();
         if (uniform() <= probability) ++count;
+    }
     return count;
 }
 

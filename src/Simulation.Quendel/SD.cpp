@@ -5,12 +5,33 @@
 #include <vector>
 
 #include "DynamicsModule.h"
+#include "RunLimits.h"
+#include "Run.h"
 #include "SpecsModule.h"
 #include "platform/Format.h"
 
 namespace Simulation::Quendel::SD {
 
 namespace {
+
+// The stages of delays and smoothings built by the run current on this thread: together they
+// count against the element limit, so that an array of absurd delays fails instead of
+// exhausting memory. A run is built on one thread.
+void CountStages(std::int32_t n) {
+    const Run* run = Run::Current();
+    if (!run) return;
+    thread_local std::int64_t runId = 0, stages = 0;
+    if (runId != run->UniqueId) {
+        runId = run->UniqueId;
+        stages = 0;
+    }
+    stages += n;
+    if (stages > ElementLimit) {
+        const std::int64_t total = stages;
+        stages -= n;
+        throw std::runtime_error(ArrayTooLargeMessage(total));
+    }
+}
 
 // The integral and its step in one node: the memo table holds y, and the step z reads y at
 // earlier grid points through this same node, so no cycle is needed between the two.
@@ -135,6 +156,7 @@ private:
 
 void CheckOrder(std::int32_t n) {
     if (n < 1) throw std::out_of_range("The order must be at least 1.");
+    CountStages(n);
 }
 
 // t / n with t made on first use.
@@ -157,6 +179,7 @@ Dynamics<double> SmoothNI(Lazy<Dynamics<double>> x, Lazy<Dynamics<double>> t, st
     auto stages = std::make_shared<std::vector<Dynamics<double>>>();
     stages->reserve(static_cast<std::size_t>(n));
     for (std::int32_t k = 0; k < n; ++k) {
+        CheckStopOfCurrentRun();
         auto derivative = Lazy<Dynamics<double>>::Create([stages, k, x, stageTime]() {
             Dynamics<double> self = (*stages)[static_cast<std::size_t>(k)];
             Dynamics<double> input =
@@ -176,6 +199,7 @@ Dynamics<double> DelayNI(Lazy<Dynamics<double>> x, Dynamics<double> t, std::int3
     auto outflows = std::make_shared<std::vector<Dynamics<double>>>();
     outflows->reserve(static_cast<std::size_t>(n));
     for (std::int32_t k = 0; k < n; ++k) {
+        CheckStopOfCurrentRun();
         auto derivative = Lazy<Dynamics<double>>::Create([outflows, k, x]() {
             Dynamics<double> out = (*outflows)[static_cast<std::size_t>(k)];
             Dynamics<double> input =

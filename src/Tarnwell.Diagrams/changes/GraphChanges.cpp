@@ -147,6 +147,21 @@ void NodeInnerRangeOpUndoableOperation::Dispose(bool disposing) {
 
 // Outer node graphs
 
+NodeOuterGraphOpSourceOperation::NodeOuterGraphOpSourceOperation(NodeOuterGraphOp kind, const NodeRange& nodes,
+                                                                 const std::vector<Relation>& relations, Graph& graph)
+    : kind_(kind), nodes_(nodes), relations_(relations), graph_(graph) {
+    if (kind_ != NodeOuterGraphOp::RemoveGraph) return;
+    std::unordered_map<const Node*, std::size_t> batch;
+    for (std::size_t i = 0; i < nodes_.size(); ++i) batch.emplace(nodes_[i].get(), i);
+    positions_.assign(nodes_.size(), NodeOuterGraphOpUndoableOperation::NoPosition);
+    std::size_t index = 0, found = 0;
+    for (const Node* n = graph_.InternalNodes().Start(); n && found < nodes_.size(); n = n->NodeLink().succ, ++index)
+        if (auto it = batch.find(n); it != batch.end()) {
+            positions_[it->second] = index;
+            ++found;
+        }
+}
+
 UndoableOperationPtr NodeOuterGraphOpSourceOperation::CreateUndoable(IOperationContext& context) {
     ReferenceBatch batch(context);
     batch.Add(graph_.Id(), graph_.SharedElement());
@@ -156,6 +171,7 @@ UndoableOperationPtr NodeOuterGraphOpSourceOperation::CreateUndoable(IOperationC
     for (const Relation& r : relations_) relations.push_back({r.Source().Id(), r.Target().Id(), r.Descriptor()});
     auto op = std::make_unique<NodeOuterGraphOpUndoableOperation>(kind_, IdsOf(nodes_), std::move(relations),
                                                                   graph_.Id(), context);
+    op->SetPositions(positions_);
     batch.Commit();
     return op;
 }
@@ -195,9 +211,12 @@ void NodeOuterGraphOpUndoableOperation::AddAgain() {
     Graph& graph = FindGraph(active, graphId_);
     NodeRange nodes;
     std::unordered_map<std::string, NodePtr> table;
-    for (const std::string& id : nodeIds_) {
+    std::vector<std::pair<std::size_t, NodePtr>> places;
+    for (std::size_t i = 0; i < nodeIds_.size(); ++i) {
+        const std::string& id = nodeIds_[i];
         if (active.count(id) != 0) continue;
         NodePtr n = FindNode(context_.ReferencedElements(), id);
+        if (i < positions_.size() && positions_[i] != NoPosition) places.emplace_back(positions_[i], n);
         nodes.push_back(n);
         table.emplace(id, std::move(n));
     }
@@ -221,6 +240,7 @@ void NodeOuterGraphOpUndoableOperation::AddAgain() {
     }
     dangling.insert(dangling.end(), danglingTargets.begin(), danglingTargets.end());
     graph.Nodes().AddGraph(nodes, relations, dangling);
+    if (!places.empty()) graph.PlaceNodes(std::move(places));
 }
 
 void NodeOuterGraphOpUndoableOperation::RemoveAgain() {

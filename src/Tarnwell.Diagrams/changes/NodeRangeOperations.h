@@ -68,9 +68,9 @@ private:
 // A node graph that a collection added or removed, with its relations, as one outer operation.
 class NodeOuterGraphOpSourceOperation final : public Operations::SourceOperation {
 public:
+    // A removal notes where its nodes stand in the graph's list, made before they leave it.
     NodeOuterGraphOpSourceOperation(NodeOuterGraphOp kind, const NodeRange& nodes, const std::vector<Relation>& relations,
-                                    Graph& graph)
-        : kind_(kind), nodes_(nodes), relations_(relations), graph_(graph) {}
+                                    Graph& graph);
     bool IsInner() const override { return false; }
     bool IsOuter() const override { return true; }
     Operations::UndoableOperationPtr CreateUndoable(Operations::IOperationContext& context) override;
@@ -81,6 +81,7 @@ private:
     NodeRange nodes_;
     std::vector<Relation> relations_;
     Graph& graph_;
+    std::vector<std::size_t> positions_;  // of a removal, per node; NoPosition for none
 };
 
 // Adds the stored nodes again (those not active) with the relations that can be rebuilt, or
@@ -99,6 +100,10 @@ public:
     NodeOuterGraphOp Kind() const { return kind_; }
     const std::vector<std::string>& NodeIds() const { return nodeIds_; }
     const std::vector<RelationRecord>& Relations() const { return relations_; }
+    // Where the removed nodes stood in the graph's list, per node (NoPosition for none): an
+    // undone removal puts them back there, so the drawing order and the file stay the same.
+    void SetPositions(std::vector<std::size_t> positions) { positions_ = std::move(positions); }
+    static constexpr std::size_t NoPosition = static_cast<std::size_t>(-1);
     const std::string& GraphId() const { return graphId_; }
 
 protected:
@@ -114,6 +119,7 @@ private:
     std::string graphId_;
     Operations::IOperationContext& context_;
     std::int32_t weight_;
+    std::vector<std::size_t> positions_;
 };
 
 }  // namespace Tarnwell::Diagrams::Graphs

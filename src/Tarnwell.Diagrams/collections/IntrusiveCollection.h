@@ -108,6 +108,22 @@ public:
 
     bool Contains(const T& item) const { return Tag(item) != nullptr; }
 
+    // Links the members again in the given order, which must hold each member exactly once.
+    void Relink(std::span<const Ptr> order) {
+        if (order.size() != count_) throw std::invalid_argument("The order must hold every member once.");
+        T* prev = nullptr;
+        for (const Ptr& item : order) {
+            assert(item && Contains(*item) && "the item is not on the list");
+            SetPrev(*item, prev);
+            if (prev) SetSucc(*prev, item.get());
+            prev = item.get();
+        }
+        start_ = order.empty() ? nullptr : order.front().get();
+        last_ = prev;
+        if (last_) SetSucc(*last_, nullptr);
+        ++version_;
+    }
+
     template <class Range>
     void AddRange(const Range& items) {
         for (const auto& item : items) Add(item);

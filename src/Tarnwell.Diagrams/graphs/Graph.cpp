@@ -1,6 +1,8 @@
 #include "Tarnwell.Diagrams/graphs/Graph.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "Tarnwell.Diagrams/changes/GraphPropertyOperations.h"
 #include "Tarnwell.Diagrams/changes/NodeRangeOperations.h"
@@ -344,6 +346,24 @@ void Graph::PrototypeRangeSteps(NodeRangeEventArgs& args, bool prototype) {
     for (const NodePtr& n : args.Nodes) n->TriggerPrototypeChanged(args);
     if (prototype) OnNodeRangePrototyped(args);
     else OnNodeRangeUnprototyped(args);
+}
+
+void Graph::PlaceNodes(std::vector<std::pair<std::size_t, NodePtr>> places) {
+    std::erase_if(places, [this](const auto& p) { return !p.second || !nodeList_.Contains(*p.second); });
+    if (places.empty()) return;
+    std::stable_sort(places.begin(), places.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::unordered_set<const Node*> placed;
+    for (const auto& p : places) placed.insert(p.second.get());
+    NodeRange order;
+    order.reserve(nodeList_.Count());
+    auto next = places.begin();
+    for (const NodePtr& n : nodeList_.ToVector()) {
+        if (placed.count(n.get())) continue;
+        for (; next != places.end() && next->first <= order.size(); ++next) order.push_back(next->second);
+        order.push_back(n);
+    }
+    for (; next != places.end(); ++next) order.push_back(next->second);
+    nodeList_.Relink(order);
 }
 
 void Graph::TriggerNodeRangeLoaded(NodeRangeEventArgs& args) { LoadRange(args, Kind::Regular); }

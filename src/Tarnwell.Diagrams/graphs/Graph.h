@@ -2,6 +2,8 @@
 #include <any>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Tarnwell.Diagrams/graphs/GraphMessage.h"
 #include "Tarnwell.Diagrams/graphs/Node.h"
@@ -56,6 +58,9 @@ public:
     PrototypeCollection& Prototypes() { return prototypes_; }
     SelectedPrototypeCollection& SelectedPrototypes() { return selectedPrototypes_; }
     const NodeList& InternalNodes() const { return nodeList_; }
+    // Moves regular nodes of the graph to the given places of its list, the lowest place first,
+    // raising no event: an undone removal puts its nodes back where they stood.
+    void PlaceNodes(std::vector<std::pair<std::size_t, NodePtr>> places);
     const SelectedNodeList& InternalSelectedNodes() const { return selectedNodeList_; }
     const PrototypeList& InternalPrototypes() const { return prototypeList_; }
     const SelectedPrototypeList& InternalSelectedPrototypes() const { return selectedPrototypeList_; }

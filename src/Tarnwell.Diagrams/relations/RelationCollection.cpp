@@ -111,7 +111,9 @@ bool RelationCollection::RemoveRelation(const Relation& relation) {
     Node& t = r.Target();
     if (!s.IsRelated() || !t.IsRelated()) return RemoveUnchecked(r);
     if (!RemoveUnchecked(r)) return false;
-    if (IsDependency(r.Descriptor().Type()) && t.Relations().Count() == 0 && t.GetGraph()) {
+    // An undo or redo replays the orphan's removal from the log, if there was one: a replayed
+    // relation must not remove it again (undoing a join would delete the joined node).
+    if (IsDependency(r.Descriptor().Type()) && t.Relations().Count() == 0 && t.GetGraph() && t.IsInteractive()) {
         // An orphaned dependent leaves the graph, joined to the step that orphaned it.
         Graph& g = *t.GetGraph();
         NodePtr hold = t.shared_from_this();

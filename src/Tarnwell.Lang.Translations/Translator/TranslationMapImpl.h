@@ -252,39 +252,45 @@ public:
         return *map.table_;
     }
 
+    // Allocates nothing: it also runs while a run unwinds from running out of memory.
     void Teardown() noexcept override {
         if (tornDown_) return;
         tornDown_ = true;
         // The maps' handles may hold the last references to this context: keep it until the end.
         std::shared_ptr<Context> keep = maps_.front().self_.context_;
-        std::vector<OptionSim> given;
         for (std::size_t slot = 0; baseEntries_ && slot < model_->Keys.size(); ++slot) baseEntries_[slot].Drop();
         for (Entry<Spec>& entry : entries_) entry.Drop();
+        // The handles first, then the given simulations, which may hold the last references to
+        // what the handles' entries read.
         for (MapNode<Spec>& map : maps_) {
-            given.push_back(std::move(map.sim_));
-            for (Override<Spec>& o : map.inTable_) given.push_back(std::move(o.Given));
-            for (Override<Spec>& o : map.outside_) given.push_back(std::move(o.Given));
-            map.inTable_.clear();
-            map.outside_.clear();
             map.table_.reset();
             map.self_.context_.reset();
         }
-        given.clear();
+        for (MapNode<Spec>& map : maps_) {
+            OptionSim sim = std::move(map.sim_);
+            std::vector<Override<Spec>> inTable = std::move(map.inTable_), outside = std::move(map.outside_);
+            map.inTable_.clear();
+            map.outside_.clear();
+        }
     }
 
     // The array of elem's values over the ranges, the first outermost, in the map's run.
+    // outer is the number of elements of the dimensions already entered.
     static TranslationOption ArrayOver(const TranslationMap<Spec>& map, const Spec& elem,
-                                       std::span<const Spec* const> ranges, const Run& run) {
+                                       std::span<const Spec* const> ranges, const Run& run, std::int64_t outer = 1) {
         Context& context = *map.context_;
         if (context.TornDown()) ThrowAfterRun();
         if (ranges.empty()) return context.Evaluate(*map.node_, elem, run);
         const Spec& range = *ranges.front();
         const auto [low, high] = RangeBounds(context.Evaluate(*map.node_, range, run));
-        std::vector<TranslationOption> elements;
         // In 64 bits, so that a range ending at the largest integer ends.
+        const std::int64_t count = high >= low ? std::int64_t{high} - low + 1 : 0;
+        CheckArraySize(outer, count);
+        std::vector<TranslationOption> elements;
         for (std::int64_t i = low; i <= high; ++i) {
+            CheckStop(run);
             TranslationMap<Spec> element = map.Substitute(range, ConstantIndex(static_cast<std::int32_t>(i)));
-            elements.push_back(ArrayOver(element, elem, ranges.subspan(1), run));
+            elements.push_back(ArrayOver(element, elem, ranges.subspan(1), run, outer * count));
         }
         return TranslationOptionModule::Arr(low, elements);
     }

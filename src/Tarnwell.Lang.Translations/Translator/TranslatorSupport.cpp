@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <variant>
 
+#include "Simulation.Quendel/RunLimits.h"
+#include "Simulation.Quendel/Run.h"
 #include "Simulation.Quendel/SimulationModule.h"
 #include "Tarnwell.Lang.Translations/ActionTranslationModule.h"
 #include "Tarnwell.Lang.Translations/TranslationException.h"
@@ -28,6 +30,17 @@ void ThrowAfterRun() { throw InvalidOperationException("The translation map was 
 
 void ThrowTooDeep(const std::string& unitText) {
     throw TranslationException("Unit " + unitText + " is translated too deeply.");
+}
+
+void CheckArraySize(std::int64_t outer, std::int64_t count) {
+    using ::Simulation::Quendel::ElementLimit;
+    // outer never exceeds the limit, so the product cannot overflow.
+    if (count > ElementLimit || outer * count > ElementLimit)
+        throw TranslationException(::Simulation::Quendel::ArrayTooLargeMessage(outer * count));
+}
+
+void CheckStop(const ::Simulation::Quendel::Run& run) {
+    if (run.StopRequested()) throw ::Simulation::Quendel::RunCancelledException();
 }
 
 namespace {

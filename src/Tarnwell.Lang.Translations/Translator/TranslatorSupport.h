@@ -19,6 +19,11 @@ namespace Tarnwell::Lang::Translations::Detail::Translator {
 // A translation nested so deeply that the thread's stack is nearly used up.
 [[noreturn]] void ThrowTooDeep(const std::string& unitText);
 
+// Refuses an array of outer * count elements beyond the element limit, before it is built.
+void CheckArraySize(std::int64_t outer, std::int64_t count);
+// Throws the run's cancellation once its stop was requested.
+void CheckStop(const ::Simulation::Quendel::Run& run);
+
 // True when so little of this thread's stack is left that one more nested translation could
 // overflow it.
 bool StackNearlyExhausted() noexcept;

@@ -53,7 +53,10 @@ CompUnit& EquationModel::Set(const std::string& name, const std::string& text) {
     } catch (const Names::FormatException& e) {
         throw SyntacticException(e.what(), At(name));
     }
-    CompTermPtr term = SyntacticCompiler().CompileExpr(SyntacticParser::ParseExpression(SyntacticTokenEnumeration(text)));
+    // A blank text parses to no tree: an error, before the compiler sees it.
+    SyntacticTermPtr tree = SyntacticParser::ParseExpression(SyntacticTokenEnumeration(text));
+    if (!tree) throw SyntacticException("Incomplete expression", At(text));
+    CompTermPtr term = SyntacticCompiler().CompileExpr(tree);
     if (!term) throw SyntacticException("Incomplete expression", At(text));
     CompUnit& unit = *Domain().RootSpace().Units().Resolve(*path);
     if (unit.Counter() == 0) unit.SetCounter(1);

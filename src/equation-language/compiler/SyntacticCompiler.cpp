@@ -38,6 +38,7 @@
 #include "equation-language/computations/terms/variables/VariableTerm.h"
 #include "equation-language/syntax/SyntacticExceptions.h"
 #include "equation-language/syntax/SyntacticNameRegistry.h"
+#include "platform/LargeStack.h"
 #include "equation-language/syntax/SyntacticTermHelpers.h"
 
 namespace Tarnwell::Lang::Syntaxis {
@@ -52,6 +53,9 @@ namespace {
 
 [[noreturn]] void Fail(const std::string& message, const SyntacticTerm& at) { throw CompilationException(message, at.Location); }
 [[noreturn]] void FailWith(const std::string& message, const SyntacticTerm& at) { Fail(message + at.ToString(), at); }
+
+// The highest order of a delay or smoothing, far beyond any model.
+constexpr std::int32_t MaxOrder = 10'000;
 
 // Negation without overflow: the scanner never reads a negative literal, but the tree is data.
 std::int32_t Negated(std::int32_t v) { return static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(v)); }
@@ -197,6 +201,31 @@ CompTermPtr SyntacticCompiler::CompileVariable(const SyntacticName& name) const 
 // ---- expressions
 
 CompTermPtr SyntacticCompiler::CompileExpr(const SyntacticTermPtr& term) const {
+    if (!term) throw CompilationException("Incomplete expression", SyntacticLocation{});
+    // The walk recurses several frames per level of the tree. Shallow trees compile on the
+    // caller's stack; below HopDepth the rest moves to a stack large enough for every tree the
+    // parser admits, in every build.
+    constexpr std::int32_t HopDepth = 48;
+    constexpr std::size_t LargeStackBytes = 256u << 20;
+    thread_local std::int32_t depth = 0;
+    thread_local bool onLargeStack = false;
+    if (depth >= HopDepth && !onLargeStack) {
+        CompTermPtr result;
+        RunOnLargeStack(LargeStackBytes, [&] {
+            onLargeStack = true;
+            result = CompileTerm(term);
+        });
+        return result;
+    }
+    struct Level {
+        std::int32_t& Depth;
+        explicit Level(std::int32_t& d) : Depth(++d) {}
+        ~Level() { --Depth; }
+    } level(depth);
+    return CompileTerm(term);
+}
+
+CompTermPtr SyntacticCompiler::CompileTerm(const SyntacticTermPtr& term) const {
     const SyntacticTerm* t = term.get();
     if (auto i = dynamic_cast<const SyntacticInteger*>(t)) return IntegerTerm::Make(i->Value);
     if (auto d = dynamic_cast<const SyntacticDouble*>(t)) return DoubleTerm::Make(d->Value);
@@ -437,6 +466,11 @@ CompTermPtr SyntacticCompiler::CompileBuiltIn(const SyntacticName& name, const S
             CompTermPtr time = CompileExpr(items[1]);
             CompTermPtr initial = items.size() == 4 ? CompileExpr(items[3]) : InitTerm::Make(x);
             const std::int32_t order = ExpectPositiveInteger(items[2]);
+            // Each stage is a level of its own: an absurd order would exhaust the run's memory.
+            if (order > MaxOrder)
+                Fail("The order is too large: " + std::to_string(order) + "; at most " + std::to_string(MaxOrder) +
+                         " is allowed.",
+                     *items[2]);
             if (code == Code::SmoothN) return SmoothNTerm::Make(x, time, initial, order);
             return DelayNTerm::Make(x, time, initial, order);
         }

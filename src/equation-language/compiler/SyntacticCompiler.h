@@ -13,7 +13,8 @@ namespace Tarnwell::Lang::Syntaxis {
 // which the variable layer overrides. It checks only what the syntax shows (which reserved names
 // may stand alone or be called, argument counts, literal numbers); types come later, from the
 // terms. Holds no state between calls. The first error is a located CompilationException and
-// nothing is built partly. The parser bounds the tree's height, so the walk may recurse.
+// nothing is built partly. The parser bounds the tree's height, so the walk may recurse: a deep
+// tree goes on compiling on a large stack of its own.
 class SyntacticCompiler {
 public:
     using CompTermPtr = Computations::CompTermPtr;
@@ -38,6 +39,7 @@ public:
     CompTermPtr CompileLambda(const CompTermPtr& function, const SyntacticTermPtr& arguments) const;
 
 private:
+    CompTermPtr CompileTerm(const SyntacticTermPtr& term) const;
     CompTermPtr CompileName(const Terms::SyntacticName& name) const;
     CompTermPtr CompileCall(const Terms::SyntacticFunctor& call) const;
     CompTermPtr CompileBuiltIn(const Terms::SyntacticName& name, const SyntacticTermPtr& args) const;

@@ -1,5 +1,6 @@
 #include "model/names/NameList.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace Tarnwell::Names {
@@ -40,21 +41,46 @@ INamed* NameList::At(int index) const {
     return items_[static_cast<std::size_t>(index)];
 }
 
-int NameList::IndexOf(const Name& name) const {
+int NameList::LinearIndexOf(const Name& name) const {
     for (std::size_t i = 0; i < items_.size(); ++i)
         if (items_[i]->GetName() == name) return static_cast<int>(i);
     return -1;
 }
 
+int NameList::IndexOf(const Name& name) const {
+    auto it = byName_.find(name);
+    if (it != byName_.end() && it->second->GetName() == name)
+        if (int i = IndexOf(it->second); i >= 0) return i;
+    // A member being renamed has its new name before the table does.
+    for (INamed* r : renaming_)
+        if (r->GetName() == name)
+            if (int i = IndexOf(r); i >= 0) return i;
+    return it == byName_.end() ? -1 : LinearIndexOf(name);
+}
+
 int NameList::IndexOf(const INamed* item) const {
-    for (std::size_t i = 0; i < items_.size(); ++i)
-        if (items_[i] == item) return static_cast<int>(i);
-    return -1;
+    auto it = positions_.find(item);
+    if (it != positions_.end() && it->second < validPositions_ && items_[it->second] == item)
+        return static_cast<int>(it->second);
+    // Indices shifted by an insertion, removal or move are renewed from the first one shifted.
+    for (std::size_t i = validPositions_; i < items_.size(); ++i) positions_[items_[i]] = i;
+    validPositions_ = items_.size();
+    it = positions_.find(item);
+    return it != positions_.end() && items_[it->second] == item ? static_cast<int>(it->second) : -1;
+}
+
+void NameList::Forget(INamed* item, std::size_t from) {
+    positions_.erase(item);
+    validPositions_ = std::min(validPositions_, from);
+    auto it = byName_.find(item->GetName());
+    if (it != byName_.end() && it->second == item) byName_.erase(it);
+    std::erase(renaming_, item);
 }
 
 int NameList::Add(INamed* item) {
     if (!item || IndexOf(item->GetName()) >= 0) throw std::invalid_argument(ArgumentMessage);
     items_.push_back(item);
+    byName_[item->GetName()] = item;
     int i = Count() - 1;
     OnNameAdded(*GetNameEventArgs(item, i));
     return i;
@@ -64,6 +90,8 @@ void NameList::Insert(int index, INamed* item) {
     if (!item || IndexOf(item->GetName()) >= 0) throw std::invalid_argument(ArgumentMessage);
     CheckIndex(index, true);
     items_.insert(items_.begin() + index, item);
+    byName_[item->GetName()] = item;
+    validPositions_ = std::min(validPositions_, static_cast<std::size_t>(index));
     OnNameAdded(*GetNameEventArgs(item, index));
 }
 
@@ -71,12 +99,14 @@ void NameList::Remove(INamed* item) {
     int i = IndexOf(item);
     if (i < 0) return;
     items_.erase(items_.begin() + i);
+    Forget(item, static_cast<std::size_t>(i));
     OnNameRemoved(*GetNameEventArgs(item, i));
 }
 
 void NameList::RemoveAt(int index) {
     INamed* item = At(index);
     items_.erase(items_.begin() + index);
+    Forget(item, static_cast<std::size_t>(index));
     OnNameRemoved(*GetNameEventArgs(item, index));
 }
 
@@ -85,9 +115,12 @@ void NameList::Set(int index, INamed* item) {
     if (old == item) return;
     if (!item) throw std::invalid_argument(ArgumentMessage);
     items_.erase(items_.begin() + index);
+    Forget(old, static_cast<std::size_t>(index));
     OnNameRemoved(*GetNameEventArgs(old, index));
     CheckIndex(index, true);
     items_.insert(items_.begin() + index, item);
+    byName_[item->GetName()] = item;
+    validPositions_ = std::min(validPositions_, static_cast<std::size_t>(index));
     OnNameAdded(*GetNameEventArgs(item, index));
 }
 
@@ -112,6 +145,7 @@ void NameList::Move(int from, int to) {
         std::move(items_.begin() + from + 1, items_.begin() + to + 1, items_.begin() + from);
         items_[static_cast<std::size_t>(to)] = moved;
     }
+    validPositions_ = std::min(validPositions_, static_cast<std::size_t>(std::min(from, to)));
     OnNameMoved(*GetNameMoveArgs(items_[static_cast<std::size_t>(to)], from, to));
 }
 
@@ -156,10 +190,17 @@ void NameList::MemberProbing(NameProbeArgs& p) {
 }
 
 void NameList::MemberChanging(NameChangeArgs& c) {
+    renaming_.push_back(c.Item);
     OnNameChanging(*GetNameChangeArgs(c.Item, IndexOf(c.OldName), c.OldName, c.NewName));
 }
 
 void NameList::MemberChanged(NameChangeArgs& c) {
+    if (auto r = std::find(renaming_.begin(), renaming_.end(), c.Item); r != renaming_.end()) renaming_.erase(r);
+    if (!(c.OldName == c.NewName)) {
+        auto old = byName_.find(c.OldName);
+        if (old != byName_.end() && old->second == c.Item) byName_.erase(old);
+    }
+    byName_[c.NewName] = c.Item;
     OnNameChanged(*GetNameChangeArgs(c.Item, IndexOf(c.NewName), c.OldName, c.NewName));
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "model/names/INamed.h"
+#include "model/names/Name.h"
 #include "model/names/NameChannels.h"
 
 namespace Tarnwell::Names {
@@ -71,7 +73,19 @@ private:
     void MemberChanging(NameChangeArgs& c);
     void MemberChanged(NameChangeArgs& c);
 
+    // The lookups that adding and renaming make are hashed, so that a list of many members
+    // stays linear to build and to rename through.
+    int LinearIndexOf(const Name& name) const;
+    void Forget(INamed* item, std::size_t from);
+
     std::vector<INamed*> items_;
+    // Every member under its name as last announced; a hit is checked against the member's name.
+    std::unordered_map<Name, INamed*, NameHash> byName_;
+    // Members between the announcements of a rename.
+    std::vector<INamed*> renaming_;
+    // The index of each member, exact for the indices below validPositions_.
+    mutable std::unordered_map<const INamed*, std::size_t> positions_;
+    mutable std::size_t validPositions_ = 0;
     Events::Multicast<IndexedNameProbeArgs> nameProbing_;
     Events::Multicast<IndexedNameChangeArgs> nameChanging_, nameChanged_;
     Events::Multicast<IndexedNameMoveArgs> nameMoved_;

@@ -1,4 +1,4 @@
-#include "model/utils/UiCulture.h"
+#include "platform/UiCulture.h"
 
 #include <atomic>
 

@@ -1,0 +1,50 @@
+// How soon a cancelled experiment of an equation model ends when the model itself sets the length
+// of the work (aim: within 100 ms). Twice as many runs as pool threads start; 300 ms later the
+// token is cancelled and the time to the job's end is measured. 0: an arrayed stock of 100,000
+// elements; 1: an array of 10^6 elements being translated; 2: poisson(2e9), a draw of ~10^9
+// steps; 3: binomial(0.5, 2147483647).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <stop_token>
+#include <thread>
+
+#include "StockChainModel.h"
+#include "equation-language/compiler/EquationModel.h"
+
+namespace {
+
+const char* const Models[] = {
+    "x = [integ(-0.001 * x[i], i) | i <- 1 .. 100000]\n total = sum(x)",
+    "x = [i | i <- 1 .. 1000000]\n total = sum(x)",
+    "total = poisson(2e9)",
+    "total = binomial(0.5, 2147483647)",
+};
+
+void BM_CancelModelRuns(benchmark::State& state) {
+    static Bench::E::ThreadPool pool;
+    Bench::E::Experiment e;
+    e.Specs = Bench::Q::Specs{0.0, 1e6, 1.0, Bench::Q::Method::Euler, Bench::Q::SimpleGeneratorWithSeed{7}};
+    e.RunCount = static_cast<std::int32_t>(2 * Bench::E::ThreadPool::DefaultThreadCount());
+    auto model = std::make_shared<Tarnwell::Lang::Syntaxis::EquationModel>(e.Specs);
+    model->Load(Models[state.range(0)]);
+    const Bench::E::Iterations::ModelSimulation simulation = model->Translate();
+    for (auto _ : state) {
+        std::stop_source stop;
+        auto handle = Bench::E::Iterations::IterateRenderingAsync(e, simulation, {std::make_shared<Bench::LastValues>()})
+                          .Start(pool, stop.get_token());
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        auto t0 = std::chrono::steady_clock::now();
+        stop.request_stop();
+        Bench::E::JobOutcome o = handle.Wait();
+        auto t1 = std::chrono::steady_clock::now();
+        if (o.Status != Bench::E::JobStatus::Cancelled) state.SkipWithError("the experiment was not cancelled");
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }
+}
+BENCHMARK(BM_CancelModelRuns)->DenseRange(0, 3)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,20 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace Simulation::Quendel {
+
+// The most elements one array of a model may have (all its dimensions together), and the most
+// delay and smoothing stages one run may build: far beyond any model, yet small enough that a
+// hostile one fails with an error instead of exhausting memory (a run translates each element
+// on its own: a million integrals already take gigabytes).
+inline constexpr std::int64_t ElementLimit = 1'000'000;
+
+// "The array is too large: <count> elements; at most <limit> are allowed.", in the user's language.
+std::string ArrayTooLargeMessage(std::int64_t count);
+
+// Throws a stop of the run when the run current on this thread was asked to stop. For loops whose
+// length a model sets; each call costs one atomic load.
+void CheckStopOfCurrentRun();
+
+}  // namespace Simulation::Quendel

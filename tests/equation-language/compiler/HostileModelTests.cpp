@@ -1,0 +1,215 @@
+// Models a hostile or careless file may hold: each gives a clear error, never ends the process
+// nor exhausts memory. The memory-bound cases run in a child process under an address-space limit.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+#include <new>
+#include <stdexcept>
+#include <string>
+
+#include "../computations/translation/TranslatedTesting.h"
+#include "Simulation.Quendel/RunLimits.h"
+#include "equation-language/compiler/EquationModel.h"
+#include "equation-language/compiler/SyntacticCompiler.h"
+#include "equation-language/computations/spaces/CompSpace.h"
+#include "equation-language/computations/units/CompUnit.h"
+#include "equation-language/syntax/SyntacticExceptions.h"
+#include "equation-language/syntax/SyntacticParser.h"
+#include "platform/LargeStack.h"
+#include "platform/UiCulture.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TARNWELL_NO_AS_LIMIT 1  // the sanitizer's shadow memory needs the whole address space
+#endif
+
+namespace Tarnwell::Lang::Syntaxis {
+namespace {
+
+namespace Q = ::Simulation::Quendel;
+
+Q::Specs ShortSpecs() {
+    Q::Specs specs;
+    specs.StartTime = 0;
+    specs.StopTime = 1;
+    specs.DT = 1;
+    specs.Method = Q::Method::Euler;
+    return specs;
+}
+
+std::string Repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+// Translates the model and runs it for one step; the message of what it threw, or "".
+std::string RunError(EquationModel& model) {
+    try {
+        Computations::Testing::RunDomain(model.Domain(), ShortSpecs(), [](const Q::Run&, const auto&) { return 0; });
+        return {};
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+}
+
+std::string RunError(const std::string& lines) {
+    EquationModel model(ShortSpecs());
+    model.Load(lines);
+    return RunError(model);
+}
+
+// The exit code of body run in a child process whose address space may grow by at most
+// extraBytes; a signal is reported as 128 + its number.
+int InChild(std::size_t extraBytes, const std::function<int()>& body) {
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        long pages = 0;
+        if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
+            std::fclose(f);
+        }
+        const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + extraBytes;
+        rlimit r{limit, limit};
+        if (setrlimit(RLIMIT_AS, &r) != 0) _exit(90);
+        int code = 91;
+        try {
+            code = body();
+        } catch (...) {
+            code = 92;
+        }
+        _exit(code);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST(HostileModels, ABlankTextIsAnErrorNotACrash) {
+    EquationModel model(ShortSpecs());
+    for (const char* text : {"", "   ", "\t"}) {
+        SCOPED_TRACE(text);
+        try {
+            model.Set("x", text);
+            ADD_FAILURE() << "accepted";
+        } catch (const SyntacticException& e) {
+            EXPECT_STREQ(e.what(), "Incomplete expression");
+        }
+    }
+    EXPECT_THROW(SyntacticCompiler().CompileExpr(nullptr), SyntacticException);
+}
+
+// The deepest tree of the shape that the parser admits.
+SyntacticTermPtr DeepestTree(const std::function<std::string(int)>& shape) {
+    int low = 1, high = SyntacticParser::MaxDepth;
+    SyntacticTermPtr best;
+    while (low <= high) {
+        const int n = (low + high) / 2;
+        try {
+            best = SyntacticParser::ParseExpression(SyntacticTokenEnumeration(shape(n)));
+            low = n + 1;
+        } catch (const SyntacticException&) {
+            high = n - 1;
+        }
+    }
+    return SyntacticParser::ParseExpression(SyntacticTokenEnumeration(shape(high)));
+}
+
+TEST(HostileModels, EveryTreeTheParserAdmitsCompilesOnAnEightMegabyteStack) {
+    const std::function<std::string(int)> shapes[] = {
+        [](int n) { return Repeat("abs(", n) + "1" + Repeat(")", n); },
+        [](int n) { return Repeat("-(", n) + "x" + Repeat(")", n); },
+        [](int n) { return Repeat("if a then b else (", n) + "c" + Repeat(")", n); },
+        [](int n) { return Repeat("max(1, ", n) + "x" + Repeat(")", n); },
+        [](int n) { return Repeat("sum([x | x <- ", n) + "r" + Repeat("])", n); },
+        [](int n) { return Repeat("delayN(", n) + "x" + Repeat(", 1, 3)", n); },
+    };
+    for (const auto& shape : shapes) {
+        SyntacticTermPtr tree = DeepestTree(shape);
+        SCOPED_TRACE(tree->ToString().substr(0, 24));
+        EXPECT_GE(tree->Height(), SyntacticParser::MaxDepth - 4);
+        // A thread like the user interface's: the stack of a main thread, nothing more.
+        Tarnwell::RunOnLargeStack(8u << 20, [&] { EXPECT_TRUE(SyntacticCompiler().CompileExpr(tree)); });
+    }
+    // The deep walk reports its errors as the shallow one does.
+    const std::string bad = Repeat("abs(", 900) + "sin(1, 2)" + Repeat(")", 900);
+    EXPECT_THROW(SyntacticCompiler().CompileExpr(SyntacticParser::ParseExpression(SyntacticTokenEnumeration(bad))),
+                 Exceptions::CompilationException);
+}
+
+TEST(HostileModels, AnAbsurdOrderOfADelayIsALocatedCompileError) {
+    EquationModel model(ShortSpecs());
+    for (const char* text : {"delayN(time, 1, 1000000000)", "smoothN(time, 1, 2147483647)", "delayN(time, 1, 10001, 0)"}) {
+        SCOPED_TRACE(text);
+        try {
+            model.Set("x", text);
+            ADD_FAILURE() << "accepted";
+        } catch (const SyntacticException& e) {
+            const std::string order = std::string(text).substr(std::string(text).find("1, ") + 3);
+            const std::string n = order.substr(0, order.find_first_of(",)"));
+            EXPECT_EQ(std::string(e.what()), "The order is too large: " + n + "; at most 10000 is allowed.");
+            EXPECT_EQ(e.Location().Offset, static_cast<std::int32_t>(std::string(text).find(n)));
+        }
+    }
+    EXPECT_NO_THROW(model.Set("x", "delayN(time, 1, 10000)"));
+}
+
+TEST(HostileModels, AnArrayBeyondTheLimitIsATranslationErrorBeforeItIsBuilt) {
+    const std::string tooLarge = "The array is too large: ";
+    struct Case {
+        const char* lines;
+        const char* count;
+    };
+    const Case cases[] = {
+        {"x = [i | i <- 1 .. 2147483647]", "2147483647"},
+        {"x = sum([i | i <- 1 .. 2147483647])", "2147483647"},
+        {"x = length([i | i <- 1 .. 1000001])", "1000001"},
+        {"x = [integ(1, 0) | i <- 1 .. 20000000]", "20000000"},
+        {"x = [i * j | i <- 1 .. 100000, j <- 1 .. 100000]", "10000000000"},
+        {"x = [i * j | i <- 1 .. 1000, j <- 1 .. 1001]", "1001000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        EXPECT_EQ(RunError(c.lines), tooLarge + c.count + " elements; at most 1000000 are allowed.");
+    }
+    SetUiCulture(UiCulture::Russian);
+    EXPECT_EQ(RunError(cases[0].lines), "Массив слишком велик: 2147483647 элементов; допускается не более 1000000.");
+    SetUiCulture(UiCulture::English);
+    // Within the limit nothing changes.
+    EXPECT_EQ(RunError("x = sum([i | i <- 1 .. 1000])\ny = [[j | j <- 1 .. 10] | i <- 1 .. 10]"), "");
+}
+
+TEST(HostileModels, TheStagesOfDelaysCountAgainstTheElementLimit) {
+    // 200 delays of order 10,000: refused at the first delay beyond the limit.
+    const int code = InChild(std::size_t{2} << 30, [] {
+        const std::string message = RunError("x = [delayN(time + i, 1, 10000) | i <- 1 .. 200]");
+        return message.rfind("The array is too large: ", 0) == 0 ? 0 : 1;
+    });
+    EXPECT_EQ(code, 0);
+}
+
+#ifndef TARNWELL_NO_AS_LIMIT
+TEST(HostileModels, ARunThatRunsOutOfMemoryFailsWithItsError) {
+    // Each array is within the limit; together they need far more memory than the child has.
+    const int code = InChild(std::size_t{256} << 20, [] {
+        std::string lines;
+        for (int k = 0; k < 8; ++k) lines += "x" + std::to_string(k) + " = [i + " + std::to_string(k) + " | i <- 1 .. 1000000]\n";
+        EquationModel model(ShortSpecs());
+        model.Load(lines);
+        try {
+            Computations::Testing::RunDomain(model.Domain(), ShortSpecs(), [](const Q::Run&, const auto&) { return 0; });
+        } catch (const std::bad_alloc&) {
+            return 0;
+        }
+        return 1;
+    });
+    EXPECT_EQ(code, 0);
+}
+#endif
+
+}  // namespace
+}  // namespace Tarnwell::Lang::Syntaxis
