@@ -22,7 +22,7 @@ inline constexpr double ChainRate = 0.1;
 // Stock evaluations of one chain run with RK4 over 1,000 steps.
 inline constexpr double ChainEvaluations = static_cast<double>(ChainStocks) * 1000 * 4;
 
-inline Q::Specs ChainSpecs() { return Q::Specs{0.0, 10.0, 0.01, Q::Method::RungeKutta4, Q::SimpleGeneratorWithSeed{7}}; }
+inline Q::Specs ChainSpecs(double stop = 10.0) { return Q::Specs{0.0, stop, 0.01, Q::Method::RungeKutta4, Q::SimpleGeneratorWithSeed{7}}; }
 
 inline double ReadAll(const Q::Run& r, const std::vector<Q::Dynamics<double>>& stocks) {
     double sum = 0;
@@ -31,8 +31,10 @@ inline double ReadAll(const Q::Run& r, const std::vector<Q::Dynamics<double>>& s
     return sum;
 }
 
-inline double DirectChain() {
-    return Q::SimulationModule::RunBySeriesIndex(1, 0, ChainSpecs(), Q::Simulation<double>([](const Q::Run& r) {
+inline double DirectChain(double stop, Q::Method method) {
+    Q::Specs specs = ChainSpecs(stop);
+    specs.Method = method;
+    return Q::SimulationModule::RunBySeriesIndex(1, 0, specs, Q::Simulation<double>([](const Q::Run& r) {
         auto stocks = std::make_shared<std::vector<Q::Dynamics<double>>>();
         stocks->reserve(ChainStocks);
         for (int i = 0; i < ChainStocks; ++i) {
@@ -48,6 +50,8 @@ inline double DirectChain() {
         return ReadAll(r, *stocks);
     }));
 }
+
+inline double DirectChain() { return DirectChain(10.0, Q::Method::RungeKutta4); }
 
 // Runs chain every iteration and reports stock evaluations per second.
 inline void CountChainEvaluations(benchmark::State& state, double (*chain)()) {

@@ -110,6 +110,14 @@ BENCHMARK(SdChainLibrary)->Unit(benchmark::kMillisecond);
 void SdChainPlainLoop(benchmark::State& state) { Bench::CountChainEvaluations(state, PlainChain); }
 BENCHMARK(SdChainPlainLoop)->Unit(benchmark::kMillisecond);
 
+// One run of the chain over 1 or 2 time units (100 or 200 steps) by Euler (0), RK2 (1) or RK4 (2), for
+// callgrind: the difference of the two horizons is the cost of 100 steps of 1,000 stocks.
+void SdChainShort(benchmark::State& state) {
+    const auto method = static_cast<Q::Method>(state.range(1));
+    for (auto _ : state) benchmark::DoNotOptimize(Bench::DirectChain(static_cast<double>(state.range(0)), method));
+}
+BENCHMARK(SdChainShort)->ArgsProduct({{1, 2}, {0, 1, 2}})->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // The ratio library / plain loop, the figure to drive down.
 void SdChainRatio(benchmark::State& state) {
     double ratio = 0;

@@ -35,6 +35,12 @@ void CountStages(std::int32_t n) {
 
 // The integral and its step in one node: the memo table holds y, and the step z reads y at
 // earlier grid points through this same node, so no cycle is needed between the two.
+//
+// The table fills strictly in grid order, so phase 0 of step n + 1 always comes right after the
+// inner phases of step n. Those phases evaluate the derivative at every stage point of step n
+// but the last; the table keeps them, and phase 0 evaluates only the last one: 4 derivative
+// evaluations per Runge-Kutta 4 step and 2 per Runge-Kutta 2 step. The derivative is a function
+// of the point, so a kept value is the value a second evaluation would give.
 class IntegNode final : public Detail::Node<Point, double> {
 public:
     IntegNode(Lazy<Dynamics<double>> derivative, Dynamics<double> initial)
@@ -48,7 +54,11 @@ public:
     double Eval(const Point& p) const override { return EvalSlow(p); }
 
 private:
-    using Table = Detail::GridMemo<double, true>;
+    struct Table {
+        explicit Table(const Specs& specs) : y(specs) {}
+        Detail::GridMemo<double, true> y;
+        double stage[3] = {0.0, 0.0, 0.0};  // f at phases 0 .. 2 of the step being filled
+    };
 
     // The step z of one grid point, filling this node's own table.
     struct Step {
@@ -59,22 +69,23 @@ private:
 
     [[gnu::noinline]] double EvalSlow(const Point& p) const {
         Table& table = slot_.Get(*p.Run, [](const Run& run) { return Table(run.Specs); }, SimulationModule::MemoMisuseMessage);
-        if (view_.RunId.load(std::memory_order_relaxed) != p.Run->UniqueId) table.Publish(view_, *p.Run);
+        if (view_.RunId.load(std::memory_order_relaxed) != p.Run->UniqueId) table.y.Publish(view_, *p.Run);
         Step step{this, &table};
-        if (p.Phase >= 0) return table.Get(p, step);
-        return table.Get(PointModule::gridPoint(p), step);
+        if (p.Phase >= 0) return table.y.Get(p, step);
+        return table.y.Get(PointModule::gridPoint(p), step);
     }
 
-    static Point At(const Point& p, std::int32_t m, std::int32_t j) { return PointModule::gridPoint(p, m, j); }
+    static Point At(const Point& p, std::int32_t m, std::int32_t j) { return PointModule::memoGridPoint(p, m, j); }
 
     // y at an earlier grid point of the same run: already in the table being filled.
-    static double Y(Table& table, const Point& q, const Step& step) { return table.Get(q, step); }
+    static double Y(Table& table, const Point& q, const Step& step) { return table.y.Get(q, step); }
 
     double Z(Table& table, const Point& p) const {
         const Step step{this, &table};
         const std::int32_t n = p.Iteration;
         const std::int32_t k = p.Phase;
         const double h = p.Specs->DT;
+        double* stage = table.stage;
         switch (p.Specs->Method) {
             case Method::Euler: {
                 if (k != 0) throw std::runtime_error(Tarnwell::Format("integ (Euler): incorrect phase = %i", k));
@@ -88,12 +99,10 @@ private:
             case Method::RungeKutta2: {
                 if (k == 0) {
                     if (n == 0) return initial_.Invoke(p);
-                    Point q0 = At(p, n - 1, 0);
-                    Point q1 = At(p, n - 1, 1);
-                    double a = Y(table, q0, step);
+                    double a = Y(table, At(p, n - 1, 0), step);
                     const Dynamics<double>& f = derivative_.Force();
-                    double k1 = f.Invoke(q0);
-                    double k2 = f.Invoke(q1);
+                    double k1 = stage[0];
+                    double k2 = f.Invoke(At(p, n - 1, 1));
                     return (k2 + k1) * (h * 0.5) + a;
                 }
                 if (k == 1) {
@@ -101,6 +110,7 @@ private:
                     double a = Y(table, q, step);
                     const Dynamics<double>& f = derivative_.Force();
                     double k1 = f.Invoke(q);
+                    stage[0] = k1;
                     return k1 * h + a;
                 }
                 throw std::runtime_error(Tarnwell::Format("integ (RK2): incorrect phase = %i", k));
@@ -109,16 +119,12 @@ private:
                 switch (k) {
                     case 0: {
                         if (n == 0) return initial_.Invoke(p);
-                        Point q0 = At(p, n - 1, 0);
-                        Point q1 = At(p, n - 1, 1);
-                        Point q2 = At(p, n - 1, 2);
-                        Point q3 = At(p, n - 1, 3);
-                        double a = Y(table, q0, step);
+                        double a = Y(table, At(p, n - 1, 0), step);
                         const Dynamics<double>& f = derivative_.Force();
-                        double k1 = f.Invoke(q0);
-                        double k2 = f.Invoke(q1);
-                        double k3 = f.Invoke(q2);
-                        double k4 = f.Invoke(q3);
+                        double k1 = stage[0];
+                        double k2 = stage[1];
+                        double k3 = stage[2];
+                        double k4 = f.Invoke(At(p, n - 1, 3));
                         return (k4 + (k3 + k3 + (k2 + k2 + k1))) * (h / 6.0) + a;
                     }
                     case 1: {
@@ -126,18 +132,21 @@ private:
                         double a = Y(table, q0, step);
                         const Dynamics<double>& f = derivative_.Force();
                         double k1 = f.Invoke(q0);
+                        stage[0] = k1;
                         return k1 * (h * 0.5) + a;
                     }
                     case 2: {
                         double a = Y(table, At(p, n, 0), step);
                         const Dynamics<double>& f = derivative_.Force();
                         double k2 = f.Invoke(At(p, n, 1));
+                        stage[1] = k2;
                         return k2 * (h * 0.5) + a;
                     }
                     case 3: {
                         double a = Y(table, At(p, n, 0), step);
                         const Dynamics<double>& f = derivative_.Force();
                         double k3 = f.Invoke(At(p, n, 2));
+                        stage[2] = k3;
                         return k3 * h + a;
                     }
                     default:

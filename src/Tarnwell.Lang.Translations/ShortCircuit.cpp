@@ -1,3 +1,4 @@
+#include "RunKept.h"
 #include "Simulation.Quendel/SimulationModule.h"
 #include "TranslationCompModule.h"
 
@@ -32,9 +33,10 @@ Lazy ShortCircuit(const BoolComp& x, Lazy y) {
     case CompCase::ParameterTranslation: return RunLevel<Decisive>(x.ParameterValue().Item(), std::move(y));
     case CompCase::SimulationTranslation: return RunLevel<Decisive>(x.SimulationValue().Item(), std::move(y));
     case CompCase::DynamicsTranslation: {
-        Dynamics<bool> z([d = x.DynamicsValue().Item(), right = RunHeld<Lazy>(std::move(y))](const Q::Point& p) {
+        // The right operand is translated once per run, when first needed.
+        Dynamics<bool> z([d = x.DynamicsValue().Item(), right = RunKept<BoolComp>(std::move(y))](const Q::Point& p) {
             if (d.Invoke(p) == Decisive) return Decisive;
-            return Detail::DynamicsItemAt(right.Get().Invoke(*p.Run), p);
+            return right.Apply(*p.Run, [&p](const BoolComp& b) { return Detail::DynamicsItemAt(b, p); });
         });
         return Q::SimulationBuilder::Return(DynamicsTranslation(TranslationItem(std::move(z))));
     }

@@ -1,3 +1,4 @@
+#include <memory>
 #include <utility>
 #include <variant>
 
@@ -5,6 +6,7 @@
 #include "ModelMessages.h"
 #include "NumericScalars.h"
 #include "RunHeld.h"
+#include "RunKept.h"
 #include "Simulation.Quendel/SimulationModule.h"
 #include "TransactLevel.h"
 #include "TranslationCompModule.h"
@@ -41,6 +43,23 @@ SimulationOf<Translation> PerRun(Condition condition, LazyTranslation thenPart, 
     });
 }
 
+// A conditional whose condition varies with the point: each part is translated once per run, when
+// first chosen, and a read only chooses and evaluates.
+class ChoiceNode final : public Q::Detail::Node<Q::Point, double> {
+public:
+    ChoiceNode(Dynamics<bool> condition, LazyTranslation thenPart, LazyTranslation elsePart)
+        : condition_(std::move(condition)), parts_{RunKept<Translation>(std::move(thenPart)), RunKept<Translation>(std::move(elsePart))} {}
+
+    double Eval(const Q::Point& p) const override {
+        const RunKept<Translation>& chosen = parts_[condition_.Invoke(p) ? 0 : 1];
+        return chosen.Apply(*p.Run, [&p](const Translation& t) { return DoubleItemAt(t, p); });
+    }
+
+private:
+    Dynamics<bool> condition_;
+    RunKept<Translation> parts_[2];
+};
+
 // The operand as a double dynamics, converted when the operand is run.
 TranslationValueModule::DeferredDynamics DeferredDouble(LazyTranslation x) {
     return Q::SimulationModule::Map(
@@ -67,11 +86,7 @@ SimulationOf<Translation> IfThenElse(const Translation& condition, LazyTranslati
     case CompCase::SimulationTranslation:
         return PerRun(c.SimulationValue().Item(), std::move(thenPart), std::move(elsePart));
     case CompCase::DynamicsTranslation: {
-        Dynamics<double> d([condition = c.DynamicsValue().Item(), a = RunHeld<LazyTranslation>(std::move(thenPart)),
-                            b = RunHeld<LazyTranslation>(std::move(elsePart))](const Q::Point& p) {
-            const RunHeld<LazyTranslation>& chosen = condition.Invoke(p) ? a : b;
-            return DoubleItemAt(chosen.Get().Invoke(*p.Run), p);
-        });
+        Dynamics<double> d(std::make_shared<const ChoiceNode>(c.DynamicsValue().Item(), std::move(thenPart), std::move(elsePart)));
         return Q::SimulationBuilder::Return(Translation(DoubleDynamicsTranslation(TranslationItem(std::move(d)))));
     }
     case CompCase::TransactTranslation: {

@@ -84,6 +84,29 @@ TEST(IfThenElse, ADynamicsConditionPicksAtEveryPointAndGivesADouble) {
     });
 }
 
+TEST(IfThenElse, ADynamicsConditionTranslatesEachPartOncePerRun) {
+    for (int run = 0; run < 2; ++run)
+        InRun(MakeSpecs(0, 4, 1), [](const SimRun& r) {
+            int thenRuns = 0, elseRuns = 0;
+            Translation condition = Dynamic([](const Q::Point& p) { return p.Time < 2 ? 1.0 : 0.0; });
+            Translation fixed = M::IfThenElse(condition, Part(thenRuns, Int(10)), Part(elseRuns, Double(0.5))).Invoke(r);
+            for (int pass = 0; pass < 3; ++pass)
+                for (std::int32_t n = 0; n <= 4; ++n) EXPECT_EQ(NumberAt(fixed, GridPoint(r, n)), n < 2 ? 10.0 : 0.5);
+            EXPECT_EQ(thenRuns, 1);
+            EXPECT_EQ(elseRuns, 1);
+
+            // A part whose translation fails is kept by no one: the next read translates it again.
+            int failures = 0;
+            auto failing = M::IfThenElse(condition, Part(thenRuns, Int(1)), M::LazyTranslation([&failures](const SimRun&) -> Translation {
+                                             ++failures;
+                                             throw TranslationException("no part");
+                                         }))
+                               .Invoke(r);
+            for (int pass = 0; pass < 2; ++pass) EXPECT_EQ(TranslationError([&] { NumberAt(failing, GridPoint(r, 3)); }), "no part");
+            EXPECT_EQ(failures, 2);
+        });
+}
+
 TEST(LookupTables, ApplyReadsTheTableAtTheArgumentsLevel) {
     Translation table = TableOf({{0, 0}, {10, 100}});
     Translation stepwise = M::StepwiseTable(table);

@@ -270,7 +270,8 @@ TEST(ShortCircuit, RunLevelsRunTheRightOperandOnlyWhereTheLeftDoesNotDecide) {
     for (int index : {0, 1}) Q::SimulationModule::RunBySeriesIndex(2, index, MakeSpecs(0, 4, 1), Sim<Q::Unit>(body));
 }
 
-TEST(ShortCircuit, DynamicsRunTheRightOperandAtEveryPointWhereItIsNeeded) {
+// The right operand is translated where it is first needed and kept for the rest of the run.
+TEST(ShortCircuit, DynamicsRunTheRightOperandOncePerRunWhereItIsFirstNeeded) {
     InRun(MakeSpecs(0, 4, 1), [](const SimRun& r) {
         auto afterTwo = DynamicsTranslation(
             TranslationItem(Q::DynamicsModule::Map([](double t) { return t >= 2; }, Q::DynamicsModule::Time())));
@@ -285,12 +286,12 @@ TEST(ShortCircuit, DynamicsRunTheRightOperandAtEveryPointWhereItIsNeeded) {
         EXPECT_EQ(yRuns, 0);
         EXPECT_FALSE(At(andResult, GridPoint(r, 2)));
         EXPECT_FALSE(At(andResult, GridPoint(r, 3)));
-        EXPECT_EQ(yRuns, 2);
+        EXPECT_EQ(yRuns, 1);
 
         BoolComp orResult = C::liftOr(afterTwo, y).Invoke(r);
         EXPECT_TRUE(At(orResult, GridPoint(r, 3)));
         EXPECT_FALSE(At(orResult, GridPoint(r, 1)));
-        EXPECT_EQ(yRuns, 3);
+        EXPECT_EQ(yRuns, 2);
 
         // A transact-level or array right operand fails where it is needed, and only there.
         auto block =

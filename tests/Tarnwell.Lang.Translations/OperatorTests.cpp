@@ -85,7 +85,7 @@ TEST(LogicalOperators, APointOrTransactLeftOperandDecidesWhereItIsEvaluated) {
         EXPECT_EQ(runs, 0);
         EXPECT_EQ(Truth(t, GridPoint(r, 3)), 0);
         EXPECT_EQ(Truth(t, GridPoint(r, 4)), 1);
-        EXPECT_EQ(runs, 2);  // at every point where the left operand does not decide
+        EXPECT_EQ(runs, 1);  // once, at the first point where the left operand does not decide
 
         // A transact-level or array right operand fails where it is evaluated.
         Translation block = Ops::Or(Dynamic([](const Q::Point&) { return 0.0; }), Right(runs, DoubleAt(CompCase::TransactTranslation, 1)))
@@ -105,7 +105,7 @@ TEST(LogicalOperators, APointOrTransactLeftOperandDecidesWhereItIsEvaluated) {
         Enter(log, r, 3, BlockOf(BoolOf(perTransact)));
     });
     EXPECT_EQ(log, (Log{{"true", 1, 0}, {"false", 3, 0}}));
-    EXPECT_EQ(runs, 5);
+    EXPECT_EQ(runs, 4);
 }
 
 TEST(LogicalOperators, TheLeftOperandMustBeANumericScalar) {

@@ -18,6 +18,7 @@
 #include "Tarnwell.Lang.Translations/Arrays/ArrayOptions.h"
 #include "Tarnwell.Lang.Translations/TranslationException.h"
 #include "platform/InvalidOperationException.h"
+#include "PointKept.h"
 #include "TranslatorSupport.h"
 #include "UnitMap.h"
 
@@ -425,7 +426,7 @@ const TranslationOption& Entry<Spec>::ForceSlow(const Run& run) const {
     state_ = State::Busy;
     try {
         OptionSim translation = translator_->GetTranslation(map_->Self());
-        TranslationOption value = translation.Invoke(run);
+        TranslationOption value = KeptAtGridPoints(translation.Invoke(run));
         if (state_ == State::Busy) {
             value_.emplace(std::move(value));
             state_ = State::Done;

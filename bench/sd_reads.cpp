@@ -1,0 +1,114 @@
+// System-dynamics models typed as equation texts, run through the variable layer: reading a
+// step, pulse, ramp or three-argument pulse at a grid point next to reading a stock; a stock chain
+// with running-sum auxiliaries, every item read at every grid point, next to the chain alone; a
+// plain chain of equations x_i = x_(i-1) + 1 run from text at two sizes.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "SecondThread.h"
+#include "Tarnwell.Lang.Translations/TranslationValueModule.h"
+#include "model/variables/solutions/TextModel.h"
+
+namespace {
+
+namespace Q = ::Simulation::Quendel;
+using Tarnwell::Solutions::Testing::MakeSpecs;
+using Tarnwell::Solutions::Testing::TextModel;
+
+// Seconds spent reading the named units at every phase-0 grid point, after the model is translated
+// and run up to its first point.
+template <typename Read>
+double TimedRun(TextModel& model, const Q::Specs& specs, const std::vector<std::string>& names, Read read) {
+    std::vector<Tarnwell::Lang::Computations::CompUnit*> units;
+    for (const auto& n : names) units.push_back(&model.Unit(n));
+    return Tarnwell::Lang::Computations::Testing::RunDomain(model.Domain(), specs, [&](const Q::Run& r, const auto& at) {
+        std::vector<Q::Dynamics<double>> items;
+        for (auto* u : units) items.push_back(read(at(*u)));
+        const std::int32_t iterations = Q::SpecsModule::iterationCount(r.Specs);
+        double sum = 0;
+        auto t0 = std::chrono::steady_clock::now();
+        for (std::int32_t n = 0; n < iterations; ++n) {
+            const Q::Point p{&r, &r.Specs, Q::SpecsModule::integTime(r.Specs, n, 0), 0, n, 0};
+            for (const auto& d : items) sum += d.Invoke(p);
+        }
+        auto t1 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(sum);
+        return std::chrono::duration<double>(t1 - t0).count();
+    });
+}
+
+Q::Dynamics<double> DoubleItem(const Tarnwell::Lang::Translations::TranslationOption& option) {
+    namespace T = Tarnwell::Lang::Translations;
+    const T::Translation& x = T::TranslationOptionModule::Get(option);
+    return T::TranslationValueModule::toItem(T::TranslationCompModule::toDynamics(std::get<T::DoubleTranslation>(x).Value));
+}
+
+// Time per read of one variable at a grid point; 10,000 grid points, each read once.
+void ReadAtGridPoint(benchmark::State& state, const char* variable) {
+    const Q::Specs specs = MakeSpecs(10000, 1, Q::Method::Euler);
+    TextModel model(specs);
+    model.Load("s = integ(1, 0)\n st = step(1, 2)\n pu = pulse(1, 2)\n ra = ramp(1, 2, 3)\n p3 = pulse(1, 2, 3)\n");
+    for (auto _ : state) state.SetIterationTime(TimedRun(model, specs, {variable}, DoubleItem));
+    state.SetItemsProcessed(state.iterations() * Q::SpecsModule::iterationCount(specs));
+}
+BENCHMARK_CAPTURE(ReadAtGridPoint, stock, "s")->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ReadAtGridPoint, step, "st")->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ReadAtGridPoint, pulse, "pu")->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ReadAtGridPoint, ramp, "ra")->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ReadAtGridPoint, pulse3, "p3")->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The 1,000-stock RK4 chain as text, with or without running sums c_i = c_(i-1) + s_i; every
+// variable read at every phase-0 grid point over a short horizon (1 time unit, DT 0.01).
+void StockChainReadAll(benchmark::State& state) {
+    const int stocks = 1000;
+    const bool sums = state.range(0) != 0;
+    const Q::Specs specs = MakeSpecs(1, 0.01, Q::Method::RungeKutta4);
+    TextModel model(specs);
+    std::string text = "s0 = integ(-0.1 * s0, 100)\n";
+    std::vector<std::string> names{"s0"};
+    for (int i = 1; i < stocks; ++i) {
+        const std::string s = "s" + std::to_string(i);
+        text += s + " = integ(0.1 * (s" + std::to_string(i - 1) + " - " + s + "), 0)\n";
+        names.push_back(s);
+    }
+    if (sums) {
+        text += "c0 = s0\n";
+        names.push_back("c0");
+        for (int i = 1; i < stocks; ++i) {
+            text += "c" + std::to_string(i) + " = c" + std::to_string(i - 1) + " + s" + std::to_string(i) + "\n";
+            names.push_back("c" + std::to_string(i));
+        }
+    }
+    model.Load(text);
+    for (auto _ : state) state.SetIterationTime(TimedRun(model, specs, names, DoubleItem));
+}
+BENCHMARK(StockChainReadAll)->Arg(0)->Arg(1)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// x0 = time, x_i = x_(i-1) + 1 from text to values: translating, running and reading every
+// equation at the two grid points of the run.
+void PlainEquationChain(benchmark::State& state) {
+    const auto n = static_cast<int>(state.range(0));
+    const Q::Specs specs = MakeSpecs(1, 1, Q::Method::Euler);
+    for (auto _ : state) {
+        TextModel model(specs);
+        std::string text = "x0 = time\n";
+        std::vector<std::string> names{"x0"};
+        for (int i = 1; i < n; ++i) {
+            text += "x" + std::to_string(i) + " = x" + std::to_string(i - 1) + " + 1\n";
+            names.push_back("x" + std::to_string(i));
+        }
+        model.Load(text);
+        auto t0 = std::chrono::steady_clock::now();
+        TimedRun(model, specs, names, DoubleItem);
+        auto t1 = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }
+}
+BENCHMARK(PlainEquationChain)->Arg(10000)->Arg(100000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) { return RunWithSecondThread(argc, argv); }

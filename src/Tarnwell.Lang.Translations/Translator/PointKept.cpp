@@ -1,0 +1,66 @@
+#include "PointKept.h"
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <variant>
+
+#include "Simulation.Quendel/Computation.h"
+#include "Simulation.Quendel/Run.h"
+#include "Tarnwell.Lang.Translations/TranslationComp.h"
+#include "Tarnwell.Lang.Translations/TranslationValue.h"
+
+namespace Tarnwell::Lang::Translations::Detail::Translator {
+
+namespace {
+
+namespace Q = ::Simulation::Quendel;
+
+// The value at the grid point read last. Event points (phase -1) always evaluate: their time lies
+// between grid points. A unit's translation belongs to one run, so the node is read by one thread.
+class PointKeptNode final : public Q::Detail::Node<Q::Point, double> {
+public:
+    explicit PointKeptNode(Q::Dynamics<double> m) : m_(std::move(m)) {}
+
+    double Eval(const Q::Point& p) const override {
+        if (p.Phase >= 0 && p.Iteration == iteration_ && p.Phase == phase_ && p.Time == time_ && p.Run == run_ &&
+            p.Run->UniqueId == runId_)
+            return value_;
+        const double v = m_.Invoke(p);
+        if (p.Phase >= 0) {
+            run_ = p.Run;
+            runId_ = p.Run->UniqueId;
+            iteration_ = p.Iteration;
+            phase_ = p.Phase;
+            time_ = p.Time;
+            value_ = v;
+        }
+        return v;
+    }
+
+private:
+    Q::Dynamics<double> m_;
+    mutable const Q::Run* run_ = nullptr;
+    mutable std::int64_t runId_ = 0;
+    mutable std::int32_t iteration_ = -1;
+    mutable std::int32_t phase_ = -1;
+    mutable double time_ = 0.0;
+    mutable double value_ = 0.0;
+};
+
+}  // namespace
+
+TranslationOption KeptAtGridPoints(TranslationOption option) {
+    auto* some = std::get_if<SomeTranslation>(&option);
+    if (!some) return option;
+    auto* d = std::get_if<DoubleTranslation>(&some->Value);
+    if (!d || d->Value.Case() != CompCase::DynamicsTranslation || d->Value.Rank() != 0) return option;
+    const Q::Dynamics<double>& m = d->Value.DynamicsValue().Item();
+    // Stocks and other memoised nodes keep their values already.
+    if (!m || m.GetNode()->Memo()) return option;
+    Q::Dynamics<double> kept(std::make_shared<const PointKeptNode>(m));
+    d->Value = DynamicsTranslation(TranslationItem(std::move(kept)));
+    return option;
+}
+
+}  // namespace Tarnwell::Lang::Translations::Detail::Translator

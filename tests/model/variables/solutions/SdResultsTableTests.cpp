@@ -1,0 +1,112 @@
+// The results of the repository's system-dynamics models, every variable at every grid point of
+// every phase, against the values the engine gave before its integration and memo tables were
+// reworked. A change in any bit of any value fails here. Each row keeps the last value read (the
+// last phase of the last iteration) and a digest of the bits of every value in reading order.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "TextModel.h"
+
+namespace Tarnwell::Solutions {
+namespace {
+
+namespace Q = ::Simulation::Quendel;
+using Testing::MakeSpecs;
+using Testing::TextModel;
+
+struct Model {
+    const char* name;
+    const char* text;
+    std::vector<std::string> read;
+    double dt;
+};
+
+const Model Models[] = {
+    {"decay", "k = 0.2\n x = integ(-k * x, 50)\n", {"x"}, 0.25},
+    {"delay chain",
+     "s1 = integ(-s1, 1)\n s2 = integ(s1 - s2, 0)\n s3 = integ(s2 - s3, 0)\n d = delay3(s1, 3)\n"
+     " dn = delayN(s1, 2, 5)\n dd = delay(s1, 1)\n",
+     {"s1", "s2", "s3", "d", "dn", "dd"},
+     0.25},
+    {"arrayed stock",
+     "k = [0.1 * i | i <- 1 .. 3]\n drain = [k[i] * x[i] | i <- 1 .. 3]\n x = [integ(-drain[i], 100) | i <- 1 .. 3]\n"
+     " total = sum(x)\n x1 = x[1]\n x2 = x[2]\n x3 = x[3]\n",
+     {"x1", "x2", "x3", "total"},
+     0.5},
+    {"smoothing",
+     "u = 1 + sin(time)\n a = smooth(u, 2)\n b = smooth3(u, 2)\n c = smoothN(u, 2, 5)\n f = forecast(u, 2, 3)\n"
+     " g = trend(u, 2, 0)\n",
+     {"a", "b", "c", "f", "g"},
+     0.25},
+    {"lookups and pulses",
+     "t = table((0, 0), (1, 2), (3, 1), (4, 5))\n y = t(time)\n z = integ(y - z, 1)\n w = t(4 - z)\n"
+     " p = step(1, 2) + pulse(1, 2) + pulse(1, 2, 3) + ramp(1, 2, 3)\n q = integ(p, 0)\n"
+     " r = if time > 1.5 then z * 2 else y + 1\n e = discrete(z)\n",
+     {"y", "z", "w", "p", "q", "r", "e"},
+     0.25},
+    {"running sums",
+     "s1 = integ(-0.1 * s1, 100)\n s2 = integ(0.1 * (s1 - s2), 0)\n s3 = integ(0.1 * (s2 - s3), 0)\n"
+     " c1 = s1\n c2 = c1 + s2\n c3 = c2 + s3\n",
+     {"c1", "c2", "c3"},
+     0.5},
+};
+
+const Q::Method Methods[] = {Q::Method::Euler, Q::Method::RungeKutta2, Q::Method::RungeKutta4};
+
+std::uint64_t Digest(const std::vector<double>& values) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (double v : values) {
+        std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
+        for (int i = 0; i < 8; ++i) {
+            h ^= (bits >> (8 * i)) & 0xff;
+            h *= 1099511628211ull;
+        }
+    }
+    return h;
+}
+
+struct Row {
+    double last;
+    std::uint64_t digest;
+};
+
+// Rows in the order model, method, variable.
+const Row Expected[] = {
+#include "SdResultsTable.inc"
+};
+
+TEST(SdResultsTable, EveryValueOfEveryModelIsUnchanged) {
+    std::size_t row = 0;
+    std::string rows;
+    for (const Model& m : Models)
+        for (Q::Method method : Methods) {
+            TextModel model(MakeSpecs(4, m.dt, method));
+            model.Load(m.text);
+            for (const std::string& name : m.read) ASSERT_TRUE(model.Unit(name).IsResolved()) << m.name << ": " << name;
+            const std::vector<std::vector<double>> values = model.AtEveryPoint(m.read);
+            // A fresh run read at its stop time first gives the same last values.
+            const std::vector<double> atStop = model.AtStop(m.read);
+            for (std::size_t v = 0; v < m.read.size(); ++v, ++row) {
+                const double last = values[v].back();
+                const std::uint64_t digest = Digest(values[v]);
+                char line[96];
+                std::snprintf(line, sizeof line, "    {%a, 0x%016llxull},\n", last, static_cast<unsigned long long>(digest));
+                rows += line;
+                if (row >= std::size(Expected)) continue;
+                SCOPED_TRACE(std::string(m.name) + ", method " + std::to_string(static_cast<int>(method)) + ", " + m.read[v]);
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(last), std::bit_cast<std::uint64_t>(Expected[row].last)) << last;
+                EXPECT_EQ(digest, Expected[row].digest);
+                const std::size_t stop = values[v].size() - static_cast<std::size_t>(Q::SpecsModule::phaseCount(MakeSpecs(4, m.dt, method)));
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(atStop[v]), std::bit_cast<std::uint64_t>(values[v][stop]));
+            }
+        }
+    EXPECT_EQ(row, std::size(Expected)) << "rows now:\n" << rows;
+}
+
+}  // namespace
+}  // namespace Tarnwell::Solutions

@@ -1,0 +1,163 @@
+#pragma once
+// One diagram of a project whose variables are typed as equation texts, resolved through the
+// whole model, translated and run.
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "equation-language/computations/translation/TranslatedTesting.h"
+#include "Simulation.Quendel/EventiveModule.h"
+#include "Simulation.Quendel/RunModule.h"
+#include "Simulation.Quendel/SpecsModule.h"
+#include "Tarnwell.Lang.Translations/TranslationCompModule.h"
+#include "Tarnwell.Lang.Translations/TranslationOptionModule.h"
+#include "equation-language/computations/graph/CompDomain.h"
+#include "equation-language/computations/graph/CompSystem.h"
+#include "equation-language/computations/units/CompUnit.h"
+#include "model/TestTree.h"
+#include "model/names/INameTranslator.h"
+#include "model/names/NameList.h"
+#include "model/names/NameSet.h"
+#include "model/variables/collections/KeyedCollection.h"
+#include "model/variables/collections/VariableInteg.h"
+#include "model/variables/equations/VariableEquation.h"
+#include "model/variables/graph/Construction.h"
+#include "model/variables/graph/Variable.h"
+#include "model/variables/graph/VariableSpace.h"
+#include "model/variables/models/VariableBuiltIns.h"
+#include "model/variables/solutions/Solution.h"
+
+namespace Tarnwell::Solutions::Testing {
+
+namespace V = Names::Variables;
+namespace Q = ::Simulation::Quendel;
+namespace T = Lang::Translations;
+namespace O = Lang::Translations::TranslationOptionModule;
+using Lang::Computations::CompUnit;
+using Names::Testing::TestItem;
+using Names::Testing::TestSpace;
+
+class Project : public TestItem, public Names::INameSystem {
+public:
+    Project() : TestItem("Model") {}
+    Names::INameCollection& Subnames() override { return subnames_; }
+    Names::INameCollection& Subdomains() override { return subdomains_; }
+    Names::NameSet& Names() { return subnames_; }
+
+private:
+    Names::NameSet subnames_;
+    Names::NameList subdomains_;
+};
+
+// One diagram of a project whose variables take their equations from lines "name = text".
+class TextModel {
+public:
+    explicit TextModel(const Q::Specs& specs) : specs_(specs) {
+        solution_->GetVariableSystem().Activate();
+        diagram_ = tree_.Space("d");
+        diagram_->SetParent(&project_);
+        project_.Names().Add(diagram_);
+        V::VariableSystem& variables = solution_->GetVariableSystem();
+        V::VariableBuiltIns::SetBuiltIn(variables, "starttime", specs.StartTime);
+        V::VariableBuiltIns::SetBuiltIn(variables, "stoptime", specs.StopTime);
+        V::VariableBuiltIns::SetBuiltIn(variables, "dt", specs.DT);
+    }
+    ~TextModel() {
+        equations_.clear();
+        solution_.reset();
+        for (Names::INamed* n : diagram_->Subnames().ToVector()) diagram_->Set()->Remove(n);
+        project_.Names().Remove(diagram_);
+    }
+
+    V::VariableEquation& Set(const std::string& name, const std::string& text) {
+        auto it = equations_.find(name);
+        if (it == equations_.end()) {
+            TestItem* item = tree_.Item(name, diagram_);
+            V::Variable* v = solution_->GetVariableSystem().Spaces().Item(diagram_)->Variables().Item(item);
+            auto e = V::New<V::VariableEquation>(*v);
+            e->Activate();
+            items_[name] = item;
+            it = equations_.emplace(name, std::move(e)).first;
+        }
+        it->second->SetText(text);
+        return *it->second;
+    }
+    void Load(const std::string& lines) {
+        std::size_t at = 0;
+        while (at < lines.size()) {
+            std::size_t end = lines.find('\n', at);
+            if (end == std::string::npos) end = lines.size();
+            const std::string line = lines.substr(at, end - at);
+            at = end + 1;
+            const std::size_t eq = line.find('=');
+            if (eq == std::string::npos) continue;
+            auto trim = [](std::string s) {
+                s.erase(0, s.find_first_not_of(" \t"));
+                s.erase(s.find_last_not_of(" \t") + 1);
+                return s;
+            };
+            Set(trim(line.substr(0, eq)), trim(line.substr(eq + 1)));
+        }
+    }
+    CompUnit& Unit(const std::string& name) { return *solution_->Translator().ToCompUnit(*items_.at(name)); }
+    Lang::Computations::CompDomain& Domain() { return solution_->Translator().CompSystem().RootDomain(); }
+
+    // The values of the units at every grid point of every phase, read point by point.
+    std::vector<std::vector<double>> AtEveryPoint(const std::vector<std::string>& names) {
+        std::vector<CompUnit*> units;
+        for (const auto& n : names) units.push_back(&Unit(n));
+        return Lang::Computations::Testing::RunDomain(Domain(), specs_, [&](const Q::Run& r, const auto& at) {
+            std::vector<std::vector<double>> values(units.size());
+            const std::int32_t iterations = Q::SpecsModule::iterationCount(r.Specs);
+            const std::int32_t phases = Q::SpecsModule::phaseCount(r.Specs);
+            for (std::int32_t n = 0; n < iterations; ++n)
+                for (std::int32_t k = 0; k < phases; ++k) {
+                    const Q::Point p{&r, &r.Specs, Q::SpecsModule::integTime(r.Specs, n, k), 0, n, k};
+                    for (std::size_t u = 0; u < units.size(); ++u) values[u].push_back(ItemAt(at(*units[u]), p));
+                }
+            return values;
+        });
+    }
+
+    // The values of the units at the stop time.
+    std::vector<double> AtStop(const std::vector<std::string>& names) {
+        std::vector<CompUnit*> units;
+        for (const auto& n : names) units.push_back(&Unit(n));
+        return Lang::Computations::Testing::RunDomain(Domain(), specs_, [&](const Q::Run& r, const auto& at) {
+            const std::int32_t last = specs_.IterationCount() - 1;
+            const Q::Point p{&r, &r.Specs, Q::SpecsModule::integTime(r.Specs, last, 0), 0, last, 0};
+            std::vector<double> values;
+            for (CompUnit* u : units) {
+                values.push_back(ItemAt(at(*u), p));
+            }
+            return values;
+        });
+    }
+
+private:
+    static double ItemAt(const Lang::Translations::TranslationOption& option, const Q::Point& p) {
+        const T::Translation& x = O::Get(option);
+        if (const auto* d = std::get_if<T::DoubleTranslation>(&x)) return T::Detail::DynamicsItemAt(d->Value, p);
+        return T::Detail::DynamicsItemAt(std::get<T::IntTranslation>(x).Value, p);
+    }
+
+    Q::Specs specs_;
+    Project project_;
+    Names::Testing::Tree tree_;
+    TestSpace* diagram_ = nullptr;
+    std::unique_ptr<BasicSolution> solution_ = BasicSolution::Make(project_);
+    std::map<std::string, TestItem*> items_;
+    std::map<std::string, std::unique_ptr<V::VariableEquation>> equations_;
+};
+
+inline Q::Specs MakeSpecs(double stop, double dt, Q::Method method) {
+    Q::Specs specs;
+    specs.StartTime = 0;
+    specs.StopTime = stop;
+    specs.DT = dt;
+    specs.Method = method;
+    return specs;
+}
+
+}  // namespace Tarnwell::Solutions::Testing
