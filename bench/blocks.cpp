@@ -54,7 +54,8 @@ void BM_BlockMM1(benchmark::State& state) {
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
-BENCHMARK(BM_BlockMM1)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
+// 10^5 customers: a run small enough for an instruction count under callgrind.
+BENCHMARK(BM_BlockMM1)->Arg(100000)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
 
 // Once a process has started a second thread, shared counts of the standard library stay atomic.
 void BM_BlockMM1WithThread(benchmark::State& state) {

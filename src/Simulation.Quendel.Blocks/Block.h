@@ -58,6 +58,7 @@ public:
             Trampoline::Bounce([node = node_, a, pid = Ref<ProcId>(&pid), c, p] { node->Invoke(a, *pid, c, p); });
             return;
         }
+        Trampoline::Level level;
         node_->Invoke(a, pid, c, p);
     }
 

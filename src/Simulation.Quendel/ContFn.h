@@ -59,6 +59,7 @@ public:
             Trampoline::Bounce([node = std::move(node), a, p] { node->Call(node, a, p); });
             return;
         }
+        Trampoline::Level level;
         node->Call(node, a, p);
     }
 

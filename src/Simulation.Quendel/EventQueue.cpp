@@ -15,18 +15,19 @@ using Tarnwell::Checked::WrapNeg;
 
 EventQueue::EventQueue(double startTime) : time_(startTime) {}
 
-void EventQueue::Enqueue(double time, std::int32_t priority, EventAction action) {
-    if (std::isnan(time)) throw std::runtime_error("Cannot enqueue an event as its time is not a number.");
-    std::int32_t slot;
-    if (!free_.empty()) {
-        slot = free_.back();
-        free_.pop_back();
-        slab_[static_cast<std::size_t>(slot)] = std::move(action);
-    } else {
-        slot = static_cast<std::int32_t>(slab_.size());
-        slab_.push_back(std::move(action));
-    }
+void EventQueue::ThrowNaNTime() { throw std::runtime_error("Cannot enqueue an event as its time is not a number."); }
+
+void EventQueue::AddChunk() { chunks_.push_back(std::make_unique<EventAction[]>(ChunkSize)); }
+
+void EventQueue::Schedule(double time, std::int32_t priority, std::int32_t slot) {
     heap_.Enqueue(Collections::PriorityKey2{time, WrapNeg(priority)}, slot);
+}
+
+void EventQueue::Enqueue(double time, std::int32_t priority, EventAction action) {
+    if (std::isnan(time)) ThrowNaNTime();
+    const std::int32_t slot = NewSlot();
+    Slot(slot) = std::move(action);
+    Schedule(time, priority, slot);
 }
 
 void EventQueue::Run(const ::Simulation::Quendel::Point& p, bool includingCurrentEvents) {
@@ -45,17 +46,18 @@ void EventQueue::Run(const ::Simulation::Quendel::Point& p, bool includingCurren
         time_ = key.Time;
         std::int32_t slot = heap_.FrontValue();
         heap_.Dequeue();
-        EventAction action = std::move(slab_[static_cast<std::size_t>(slot)]);
-        free_.push_back(slot);
+        EventAction& action = Slot(slot);
         // The next action is read once this one has run; with many pending it is rarely cached.
-        if (heap_.Count() > 0) __builtin_prefetch(slab_.data() + heap_.FrontValue());
+        if (heap_.Count() > 0) __builtin_prefetch(&Slot(heap_.FrontValue()));
         if (!(key.Time == iterationTime)) {
             iteration = MakeEventPoint(run, key.Time, 0).Iteration;
             iterationTime = key.Time;
         }
         const ::Simulation::Quendel::Point e{&run, &run.Specs, key.Time, WrapNeg(key.NegatedPriority), iteration, -1};
-        // An error leaves the busy flag set: the run is abandoned.
+        // An error leaves the busy flag set and the slot taken: the run is abandoned.
         Trampoline::Drive([&] { action(e); });
+        action.reset();
+        free_.push_back(slot);
     }
     busy_ = false;
 }
@@ -73,8 +75,9 @@ Point EventQueue::Point(const ::Simulation::Quendel::Run& run) const {
 void EventQueue::Clear() {
     // Destroying actions may release objects whose destructors touch nothing here, but move the
     // slab out first so that the queue is consistent whatever they do.
-    std::vector<EventAction> old = std::move(slab_);
-    slab_.clear();
+    std::vector<std::unique_ptr<EventAction[]>> old = std::move(chunks_);
+    chunks_.clear();
+    slots_ = 0;
     free_.clear();
     heap_.Clear();
     old.clear();

@@ -1,5 +1,9 @@
 #pragma once
+#include <cmath>
 #include <cstdint>
+#include <memory>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "Point.h"
@@ -21,7 +25,8 @@ enum class EventProcessing : std::int32_t {
 using EventAction = SmallFunction<void(const Point&), 64>;
 
 // The run's pending actions, ordered by time and priority. The heap moves slot indices; the
-// actions themselves stay put in a slab.
+// actions themselves stay put in a slab of fixed chunks, made in their slot and run there, so an
+// event's closure is never moved.
 class EventQueue {
 public:
     explicit EventQueue(double startTime);
@@ -31,6 +36,15 @@ public:
     // Inserts the action at (time, priority). Times in the past are reported when the loop meets
     // them; a NaN time is refused at once, since it would freeze the heap.
     void Enqueue(double time, std::int32_t priority, EventAction action);
+    // The same for a callable, made directly in its slot.
+    template <typename F>
+        requires(!std::is_same_v<std::decay_t<F>, EventAction> && std::is_invocable_v<std::decay_t<F>&, const Point&>)
+    void Enqueue(double time, std::int32_t priority, F&& action) {
+        if (std::isnan(time)) ThrowNaNTime();
+        const std::int32_t slot = NewSlot();
+        Slot(slot).Emplace(std::forward<F>(action));
+        Schedule(time, priority, slot);
+    }
 
     // Processes the due events unless the queue is already processing.
     void Run(const Point& p, bool includingCurrentEvents);
@@ -49,8 +63,27 @@ public:
     void Clear();
 
 private:
+    static constexpr std::int32_t ChunkBits = 8;
+    static constexpr std::int32_t ChunkSize = 1 << ChunkBits;
+
+    [[noreturn]] static void ThrowNaNTime();
+    EventAction& Slot(std::int32_t slot) { return chunks_[static_cast<std::size_t>(slot >> ChunkBits)][slot & (ChunkSize - 1)]; }
+    std::int32_t NewSlot() {
+        if (!free_.empty()) {
+            const std::int32_t slot = free_.back();
+            free_.pop_back();
+            return slot;
+        }
+        if (slots_ == static_cast<std::int32_t>(chunks_.size()) * ChunkSize) AddChunk();
+        return slots_++;
+    }
+    void AddChunk();
+    void Schedule(double time, std::int32_t priority, std::int32_t slot);
+
     Collections::PriorityQueue2<std::int32_t> heap_;
-    std::vector<EventAction> slab_;
+    // Chunks never move, so an action runs in its slot while others are added.
+    std::vector<std::unique_ptr<EventAction[]>> chunks_;
+    std::int32_t slots_ = 0;
     std::vector<std::int32_t> free_;
     double time_;
     bool busy_ = false;

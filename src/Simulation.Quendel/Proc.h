@@ -94,6 +94,7 @@ public:
             Trampoline::Bounce([node = node_, pid = Ref<ProcId>(&pid), c, p] { node->Invoke(node, *pid, c, p); });
             return;
         }
+        Trampoline::Level level;
         node_->Invoke(node_, pid, c, p);
     }
 

@@ -102,6 +102,8 @@ public:
 
     // Calls every current handler, most recent subscription first. An exception leaves at once.
     void TriggerAt(const T& a, const Point& p) const {
+        // Most sources of a run have no subscriber: no walk and no count traffic for them.
+        if (!handlers_) return;
         std::shared_ptr<const Cell> list = handlers_;
         for (const Cell* c = list.get(); c; c = c->next.get()) {
             const SignalHandler<T>& h = c->entry->handler;

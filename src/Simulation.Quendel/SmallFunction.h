@@ -31,6 +31,21 @@ public:
         }
     }
 
+    // Makes f the callable in place, dropping the one held: no temporary to relocate.
+    template <typename F, typename D = std::decay_t<F>>
+        requires(!std::is_same_v<D, SmallFunction> && std::is_invocable_r_v<R, D&, Args...>)
+    void Emplace(F&& f) {
+        reset();
+        if constexpr (Inline<D>) {
+            ::new (static_cast<void*>(storage_)) D(std::forward<F>(f));
+            vtable_ = &InlineTable<D>;
+        } else {
+            D* heap = new D(std::forward<F>(f));
+            ::new (static_cast<void*>(storage_)) D*(heap);
+            vtable_ = &HeapTable<D>;
+        }
+    }
+
     SmallFunction(SmallFunction&& other) noexcept : vtable_(other.vtable_) {
         if (vtable_) {
             Relocate(storage_, other.storage_);

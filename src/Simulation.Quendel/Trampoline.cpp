@@ -8,6 +8,7 @@ namespace Simulation::Quendel::Trampoline {
 
 namespace Detail {
 thread_local constinit std::uintptr_t Base = 0;
+thread_local constinit std::int32_t Depth = 0;
 thread_local constinit std::size_t Pending = 0;
 }  // namespace Detail
 
@@ -27,8 +28,6 @@ void Bounce(Call call) {
 }
 
 namespace Detail {
-
-void EnterOutermost() noexcept { Base = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)); }
 
 void Drain(std::size_t mark) {
     // Calls bounced by a drained call join the end of this driver's share and run in turn.

@@ -5,31 +5,39 @@
 #include "SmallFunction.h"
 
 // Continuation-passing code calls its continuations directly. A loop whose passes never suspend
-// would then nest one set of frames per pass; past a stack budget the call is handed to the
-// nearest driver instead, which runs it once the stack has unwound to the driver. Drivers sit where
+// would then nest one set of frames per pass; past a depth budget the call is handed to the
+// nearest driver instead, which runs it once the stack has unwound to the driver. The depth is a
+// count of the continuation, step and block calls under way on the thread (a Level each), kept
+// in a plain thread-local: cheaper than reading the stack position on every call. Drivers sit where
 // control returns to a loop of our own (an event, a signal handler, the start of a run), so the
 // order of effects only changes for calls made in tail position, which is what continuations are.
 namespace Simulation::Quendel::Trampoline {
 
 using Call = SmallFunction<void(), 64>;
 
-// Stack bytes a thread may use below its outermost driver before calls bounce.
-inline constexpr std::size_t StackBudget = 256 * 1024;
+// Nested calls a thread may make before calls bounce. A level costs a few hundred bytes of stack
+// in an optimised build and a few kilobytes under the address sanitizer.
+inline constexpr std::int32_t DepthBudget = 256;
 
 namespace Detail {
-// The stack position of the outermost driver of this thread (0 while none is active) and the
-// number of bounced calls waiting for their drivers: read inline on every call.
+// Nonzero while a driver is active on this thread; the nested calls under way; the number of
+// bounced calls waiting for their drivers. Read inline on every call.
 extern thread_local constinit std::uintptr_t Base;
+extern thread_local constinit std::int32_t Depth;
 extern thread_local constinit std::size_t Pending;
 }  // namespace Detail
 
-// True when the current frame lies deeper than the budget below the outermost driver.
-inline bool Deep() noexcept {
-    std::uintptr_t base = Detail::Base;
-    if (!base) return false;
-    auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
-    return here < base && base - here > StackBudget;
-}
+// True when the calls under way have used the budget and a driver can take the next one.
+inline bool Deep() noexcept { return Detail::Depth >= DepthBudget && Detail::Base != 0; }
+
+// Counts one nested call while it is under way, also when it leaves by an exception.
+class Level {
+public:
+    Level() noexcept { ++Detail::Depth; }
+    ~Level() { --Detail::Depth; }
+    Level(const Level&) = delete;
+    Level& operator=(const Level&) = delete;
+};
 
 // Hands the call to the nearest driver. Only valid while a driver is active on this thread.
 void Bounce(Call call);
@@ -38,8 +46,6 @@ void Bounce(Call call);
 bool Active() noexcept;
 
 namespace Detail {
-// Marks the stack here as the outermost driver's.
-void EnterOutermost() noexcept;
 // Runs the calls bounced since mark.
 void Drain(std::size_t mark);
 // Drops the calls bounced since mark, after an exception.
@@ -50,7 +56,7 @@ void Abandon(std::size_t mark, bool outermost) noexcept;
 template <typename F>
 void Drive(F&& f) {
     const bool outermost = Detail::Base == 0;
-    if (outermost) Detail::EnterOutermost();
+    if (outermost) Detail::Base = 1;
     const std::size_t mark = Detail::Pending;
     try {
         f();
@@ -65,10 +71,12 @@ void Drive(F&& f) {
 // Calls f now, or bounces it to the driver when the stack is deep.
 template <typename F>
 void Call_(F&& f) {
-    if (Deep())
+    if (Deep()) {
         Bounce(Call(std::forward<F>(f)));
-    else
-        f();
+        return;
+    }
+    Level level;
+    f();
 }
 
 }  // namespace Simulation::Quendel::Trampoline
