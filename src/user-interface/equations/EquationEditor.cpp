@@ -266,7 +266,7 @@ void EquationEditor::SyncVariableModel() {
         EquationEditor* e;
         ~Resume() { e->ResumeModification(); }
     } resume{this};
-    VariableModel* m = isVisible() ? monitor_->GetVariableModel() : nullptr;
+    VariableModel* m = Showing() ? monitor_->GetVariableModel() : nullptr;
     equationStub_->setEnabled(m != nullptr);
     descriptionStub_->setEnabled(m != nullptr);
     equationPage_->SetVariableModel(m);
@@ -277,7 +277,7 @@ void EquationEditor::SyncVariableModel() {
 }
 
 void EquationEditor::SyncVariableOutput() {
-    const auto output = isVisible() ? monitor_->Output() : std::nullopt;
+    const auto output = Showing() ? monitor_->Output() : std::nullopt;
     equationPage_->SetVariableOutput(output);
     equationPage_->Discriminant().SetVariableOutput(output);
     equationStub_->SetVariableOutput(output);
@@ -286,7 +286,7 @@ void EquationEditor::SyncVariableOutput() {
 }
 
 void EquationEditor::SyncVariableInput() {
-    const OptText input = isVisible() ? monitor_->VariableInput() : std::nullopt;
+    const OptText input = Showing() ? monitor_->VariableInput() : std::nullopt;
     equationPage_->SetVariableInput(input);
     equationPage_->Discriminant().SetVariableInput(input);
     equationStub_->SetVariableInput(input);

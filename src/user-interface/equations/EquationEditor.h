@@ -107,6 +107,8 @@ protected:
     void hideEvent(QHideEvent* e) override;
 
 private:
+    // Hidden, the editor lets go of its variable, unless that would drop a pending edit.
+    bool Showing() const { return isVisible() || modified_; }
     void SyncVariableModel();
     void SyncVariableOutput();
     void SyncVariableInput();
