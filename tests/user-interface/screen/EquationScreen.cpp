@@ -1,0 +1,99 @@
+// The person-like check of the equation editor: the test host with the editor in its 550-pixel
+// side column, next to a page that lists the model text of a few fake variables (no model node
+// kinds exist to draw a diagram with). Saves: a selected auxiliary, a pending edit with the form
+// greyed out, the view after Apply, a selected rate, and the rate in Russian.
+#include <QApplication>
+#include <QDir>
+#include <QFont>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyleFactory>
+#include <QTest>
+#include <QTranslator>
+#include <QVBoxLayout>
+#include <cstdio>
+
+#include "equations/EditorHost.h"
+#include "user-interface/equations/EquationPanel.h"
+
+using namespace Tarnwell;
+using namespace Tarnwell::UI;
+
+namespace {
+
+bool Save(QWidget& window, const QString& path) {
+    QCoreApplication::processEvents();
+    bool ok = window.grab().save(path);
+    std::printf("%s %s\n", ok ? "saved" : "FAILED", qPrintable(path));
+    return ok;
+}
+
+// Runs the scenes once; suffix names the language.
+int Scenes(const QString& dir, bool russian) {
+    int failures = 0;
+    Testing::EditorHost h;
+    auto& aux = h.Make<Testing::FakeVariableModel>("growth_rate");
+    aux.Load("0.05 * population");
+    aux.SetDescription(std::string("The share of the population added each year."));
+    aux.parameters.Add("population");
+    aux.parameters.Add("birth_fraction");
+    auto& rate = h.Make<Testing::FakeRate>("births");
+    rate.Load("population * growth_rate");
+    rate.parameters.Add("population");
+    rate.parameters.Add("growth_rate");
+    auto& stock = h.Make<Testing::FakeStock>("population");
+    stock.Load("1000");
+
+    auto* text = new QPlainTextEdit(h.page.TabItem());
+    text->setReadOnly(true);
+    auto* layout = new QVBoxLayout(h.page.TabItem());
+    layout->addWidget(text);
+    auto refresh = [&] {
+        QString t;
+        for (Testing::FakeVariableModel* m : {static_cast<Testing::FakeVariableModel*>(&stock),
+                                              static_cast<Testing::FakeVariableModel*>(&rate), &aux}) {
+            const QString name = QString::fromStdString(Names::NamePath::ToString(m->GetVariable()->Name()));
+            t += (m->ExpressionInitial() ? QStringLiteral("init (") + name + u')' : name) + QStringLiteral(" = ") +
+                 QString::fromStdString(m->Expression().value_or("?")) + u'\n';
+        }
+        text->setPlainText(t);
+    };
+    for (Testing::FakeVariableModel* m : {static_cast<Testing::FakeVariableModel*>(&stock),
+                                          static_cast<Testing::FakeVariableModel*>(&rate), &aux})
+        m->Event(Names::Variables::VariableModelEvent::ExpressionChanged) +=
+            Events::Handler<Events::EventArgs>([&](Events::EventArgs&) { refresh(); });
+    refresh();
+    QWidget& window = h.host.Window();
+    const QString sfx = russian ? QStringLiteral("-ru") : QString();
+
+    if (!russian) {
+        h.Select(&aux);
+        h.Editor().Activate();
+        failures += !Save(window, dir + QStringLiteral("/equation-auxiliary.png"));
+        QTest::keyClicks(&h.Editor().EquationPage().EquationBox(), QStringLiteral(" + 0.01"));
+        failures += !Save(window, dir + QStringLiteral("/equation-pending.png"));
+        h.Editor().ApplyButton().click();
+        failures += !Save(window, dir + QStringLiteral("/equation-applied.png"));
+    }
+    h.Select(&rate);
+    h.Editor().Activate();
+    failures += !Save(window, dir + QStringLiteral("/equation-rate") + sfx + QStringLiteral(".png"));
+    return failures;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QFont font(QStringLiteral("Inter"));
+    font.setPixelSize(13);
+    QApplication::setFont(font);
+    QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
+    int failures = Scenes(dir, false);
+    QTranslator ui, equations;
+    if (ui.load(QStringLiteral(":/i18n/user-interface_ru.qm"))) app.installTranslator(&ui);
+    if (equations.load(QStringLiteral(":/i18n/equations_ru.qm"))) app.installTranslator(&equations);
+    failures += Scenes(dir, true);
+    return failures == 0 ? 0 : 1;
+}
