@@ -306,3 +306,60 @@ TEST(EquationEditorTest, RussianTexts) {
 
 }  // namespace
 }  // namespace Tarnwell::UI::Testing
+
+namespace Tarnwell::UI::Testing {
+namespace {
+
+struct CountingEditor final : Designer::IProjectEditor {
+    int counter = 0;
+    void SuspendModification() override { ++counter; }
+    void ResumeModification() override { --counter; }
+    const Events::Lifetime& EditorLifetime() const override { return life; }
+    Events::Lifetime life;
+};
+
+TEST(ProjectEditorActionsTest, TheBracketCountsAroundUndoAndRedoAndAbsorbsItsOwnResuming) {
+    CountingEditor a, b;
+    Designer::ProjectEditorSuspending suspending(a);
+    Designer::ProjectEditorResuming resuming(a), other(b);
+    EXPECT_EQ(suspending.ToString(), "Suspend the project editor modification");
+    EXPECT_EQ(resuming.ToString(), "Resume the project editor modification");
+    EXPECT_FALSE(suspending.CanInclude(other));
+    EXPECT_TRUE(suspending.CanInclude(resuming));
+    // Undo runs the step backwards: resuming first, suspending last.
+    resuming.Undo();
+    EXPECT_EQ(a.counter, 1);
+    suspending.Undo();
+    EXPECT_EQ(a.counter, 0);
+    suspending.Redo();
+    EXPECT_EQ(a.counter, 1);
+    resuming.Redo();
+    EXPECT_EQ(a.counter, 0);
+    suspending.Include(resuming);
+    EXPECT_TRUE(suspending.IsEmpty());
+    suspending.Undo();
+    EXPECT_EQ(a.counter, 0);
+    // An action that outlives its editor does nothing.
+    auto gone = std::make_unique<CountingEditor>();
+    Designer::ProjectEditorResuming late(*gone);
+    gone.reset();
+    late.Undo();
+    late.Redo();
+}
+
+TEST(EquationEditorTest, AnEditWhileAnotherControlIsolatesIsKeptAndTakesTheIsolationLater) {
+    EditorHost h;
+    auto& e = h.Editor();
+    auto& aux = h.Make<FakeVariableModel>("a");
+    h.Select(&aux);
+    h.host.Isolation().SetIsolator(&h.host.MenuBar());
+    e.EquationPage().EquationBox().setPlainText(QStringLiteral("7"));
+    EXPECT_TRUE(e.Modified());
+    EXPECT_EQ(h.host.Isolation().Isolator(), &h.host.MenuBar());
+    h.host.Isolation().SetIsolator(nullptr);
+    e.ReclaimIsolation();
+    EXPECT_EQ(h.host.Isolation().Isolator(), &e);
+}
+
+}  // namespace
+}  // namespace Tarnwell::UI::Testing
