@@ -78,7 +78,8 @@ void DescriptionPanel::SyncDescrLabel() {
 void DescriptionPanel::SyncDescrBox() {
     VariableModel* m = GetVariableModel();
     kept_ = m ? QString::fromStdString(m->Description().value_or(std::string())) : QString();
-    box_->setPlainText(kept_);
+    // An unchanged text keeps the caret where the user left it.
+    if (box_->toPlainText() != kept_) box_->setPlainText(kept_);
 }
 
 void DescriptionPanel::BoxTextChanged() {

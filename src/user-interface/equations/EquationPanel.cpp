@@ -166,7 +166,8 @@ void EquationPanel::SyncArgView() {
 void EquationPanel::SyncEquationBox() {
     VariableModel* m = GetVariableModel();
     kept_ = m ? QString::fromStdString(m->Expression().value_or(std::string())) : QString();
-    box_->setPlainText(kept_);
+    // An unchanged text keeps the caret where the user left it.
+    if (box_->toPlainText() != kept_) box_->setPlainText(kept_);
 }
 
 void EquationPanel::SyncEquationLabel() {

@@ -1,7 +1,8 @@
-// The person-like check of the equation editor: the test host with the editor in its 550-pixel
-// side column, next to a page that lists the model text of a few fake variables (no model node
-// kinds exist to draw a diagram with). Saves: a selected auxiliary, a pending edit with the form
-// greyed out, the view after Apply, a selected rate, and the rate in Russian.
+// The person-like check of the equation editor: the test host with a diagram of three labelled
+// boxes that stand for fake variable models (the model node kinds are not there yet), the editor
+// in its 550-pixel side column and, under the diagram, a strip with the variables' model text.
+// Saves: a selected auxiliary, a pending edit with the form greyed out, the view after Apply, a
+// selected rate, and the rate in Russian.
 #include <QApplication>
 #include <QDir>
 #include <QFont>
@@ -14,6 +15,9 @@
 #include <cstdio>
 
 #include "equations/EditorHost.h"
+#include "equations/VariableBox.h"
+#include "model/actions/ActionScopes.h"
+#include "user-interface/DiagramPage.h"
 #include "user-interface/equations/EquationPanel.h"
 
 using namespace Tarnwell;
@@ -31,35 +35,51 @@ bool Save(QWidget& window, const QString& path) {
 // Runs the scenes once; suffix names the language.
 int Scenes(const QString& dir, bool russian) {
     int failures = 0;
-    Testing::EditorHost h;
-    auto& aux = h.Make<Testing::FakeVariableModel>("growth_rate");
+    UI::Testing::EditorHost h;
+    auto& aux = h.Make<UI::Testing::FakeVariableModel>("growth_rate");
     aux.Load("0.05 * population");
     aux.SetDescription(std::string("The share of the population added each year."));
     aux.parameters.Add("population");
     aux.parameters.Add("birth_fraction");
-    auto& rate = h.Make<Testing::FakeRate>("births");
+    auto& rate = h.Make<UI::Testing::FakeRate>("births");
     rate.Load("population * growth_rate");
     rate.parameters.Add("population");
     rate.parameters.Add("growth_rate");
-    auto& stock = h.Make<Testing::FakeStock>("population");
+    auto& stock = h.Make<UI::Testing::FakeStock>("population");
     stock.Load("1000");
 
-    auto* text = new QPlainTextEdit(h.page.TabItem());
+    auto g = h.project.AddDiagram("Population");
+    std::shared_ptr<UI::Testing::VariableBox> boxes[3];
+    {
+        Actions::LoggingSuspension quiet(static_cast<Actions::IActionLogger&>(*g));
+        boxes[0] = UI::Testing::AddVariableBox(*g, stock, "s", "population", 60, 60);
+        boxes[1] = UI::Testing::AddVariableBox(*g, rate, "r", "births", 300, 60);
+        boxes[2] = UI::Testing::AddVariableBox(*g, aux, "a", "growth_rate", 300, 200);
+    }
+    QTabWidget* tabs = h.host.Table().TabControl();
+    tabs->setCurrentIndex(tabs->indexOf(h.host.Table().GetDiagramTab(*g)->TabItem()));
+    auto* text = new QPlainTextEdit(h.host.Window().centralWidget());
     text->setReadOnly(true);
-    auto* layout = new QVBoxLayout(h.page.TabItem());
-    layout->addWidget(text);
+    text->setFixedHeight(90);
+    h.host.Window().centralWidget()->layout()->addWidget(text);
+    auto select = [&](int i) {
+        g->SelectedNodes().Clear();
+        g->SelectedNodes().Add(boxes[i]);
+        QApplication::processEvents();
+        h.Editor().Activate();
+    };
     auto refresh = [&] {
         QString t;
-        for (Testing::FakeVariableModel* m : {static_cast<Testing::FakeVariableModel*>(&stock),
-                                              static_cast<Testing::FakeVariableModel*>(&rate), &aux}) {
+        for (UI::Testing::FakeVariableModel* m : {static_cast<UI::Testing::FakeVariableModel*>(&stock),
+                                              static_cast<UI::Testing::FakeVariableModel*>(&rate), &aux}) {
             const QString name = QString::fromStdString(Names::NamePath::ToString(m->GetVariable()->Name()));
             t += (m->ExpressionInitial() ? QStringLiteral("init (") + name + u')' : name) + QStringLiteral(" = ") +
                  QString::fromStdString(m->Expression().value_or("?")) + u'\n';
         }
         text->setPlainText(t);
     };
-    for (Testing::FakeVariableModel* m : {static_cast<Testing::FakeVariableModel*>(&stock),
-                                          static_cast<Testing::FakeVariableModel*>(&rate), &aux})
+    for (UI::Testing::FakeVariableModel* m : {static_cast<UI::Testing::FakeVariableModel*>(&stock),
+                                          static_cast<UI::Testing::FakeVariableModel*>(&rate), &aux})
         m->Event(Names::Variables::VariableModelEvent::ExpressionChanged) +=
             Events::Handler<Events::EventArgs>([&](Events::EventArgs&) { refresh(); });
     refresh();
@@ -67,16 +87,14 @@ int Scenes(const QString& dir, bool russian) {
     const QString sfx = russian ? QStringLiteral("-ru") : QString();
 
     if (!russian) {
-        h.Select(&aux);
-        h.Editor().Activate();
+        select(2);
         failures += !Save(window, dir + QStringLiteral("/equation-auxiliary.png"));
         QTest::keyClicks(&h.Editor().EquationPage().EquationBox(), QStringLiteral(" + 0.01"));
         failures += !Save(window, dir + QStringLiteral("/equation-pending.png"));
         h.Editor().ApplyButton().click();
         failures += !Save(window, dir + QStringLiteral("/equation-applied.png"));
     }
-    h.Select(&rate);
-    h.Editor().Activate();
+    select(1);
     failures += !Save(window, dir + QStringLiteral("/equation-rate") + sfx + QStringLiteral(".png"));
     return failures;
 }
