@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFont>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyleFactory>
@@ -95,6 +96,10 @@ int Scenes(const QString& dir, bool russian) {
         failures += !Save(window, dir + QStringLiteral("/equation-applied.png"));
     }
     select(1);
+    // A construct with its description beside the list.
+    auto& constructs = h.Editor().EquationPage().Assistant().Panel().List();
+    constructs.setCurrentRow(47);
+    constructs.scrollToItem(constructs.currentItem());
     failures += !Save(window, dir + QStringLiteral("/equation-rate") + sfx + QStringLiteral(".png"));
     return failures;
 }
@@ -108,10 +113,12 @@ int main(int argc, char** argv) {
     font.setPixelSize(13);
     QApplication::setFont(font);
     QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
-    int failures = Scenes(dir, false);
+    // The constructs' descriptions are built once, in the language installed first: one
+    // language per run.
+    const bool russian = argc > 2 && QString::fromLocal8Bit(argv[2]) == QStringLiteral("ru");
     QTranslator ui, equations;
-    if (ui.load(QStringLiteral(":/i18n/user-interface_ru.qm"))) app.installTranslator(&ui);
-    if (equations.load(QStringLiteral(":/i18n/equations_ru.qm"))) app.installTranslator(&equations);
-    failures += Scenes(dir, true);
+    if (russian && ui.load(QStringLiteral(":/i18n/user-interface_ru.qm"))) app.installTranslator(&ui);
+    if (russian && equations.load(QStringLiteral(":/i18n/equations_ru.qm"))) app.installTranslator(&equations);
+    const int failures = Scenes(dir, russian);
     return failures == 0 ? 0 : 1;
 }
