@@ -64,9 +64,15 @@ VariableModel* EquationMonitor::ModelOf(const Documents::DocumentElement& elemen
 }
 
 void EquationMonitor::Synch() {
+    Documents::DocumentElement element;
     VariableModel* model = nullptr;
-    if (DocumentTable() && IsMonitoring()) model = ModelOf(DocumentTable()->SelectedElement());
+    if (DocumentTable() && IsMonitoring()) {
+        element = DocumentTable()->SelectedElement();
+        model = ModelOf(element);
+    }
+    // The old element stays alive until the pages have left its model.
     SetVariableModel(model);
+    kept_ = model ? std::move(element) : Documents::DocumentElement();
 }
 
 void EquationMonitor::Join(Names::Variables::Variable* v) {

@@ -397,3 +397,26 @@ TEST(EquationEditorTest, SelectingANodeThatProvidesAModelOpensItsEquation) {
 
 }  // namespace
 }  // namespace Tarnwell::UI::Testing
+
+namespace Tarnwell::UI::Testing {
+namespace {
+
+TEST(EquationEditorTest, ADeletedElementLivesUntilTheEditorHasLetGoOfIt) {
+    EditorHost h;
+    auto model = std::make_shared<FakeVariableModel>("gone", &h.project.log);
+    std::weak_ptr<FakeVariableModel> watch = model;
+    h.page.selected = Documents::DocumentElement(std::static_pointer_cast<V::VariableModel>(model));
+    h.page.OnSelectedElementChanged(Events::EventArgs::Empty());
+    QApplication::processEvents();
+    ASSERT_EQ(h.Editor().Monitor().GetVariableModel(), model.get());
+    model.reset();
+    h.page.selected = {};
+    h.page.OnSelectedElementChanged(Events::EventArgs::Empty());
+    EXPECT_FALSE(watch.expired());  // the synchronisation is still posted
+    QApplication::processEvents();
+    EXPECT_TRUE(watch.expired());
+    EXPECT_FALSE(h.Editor().ShowsPage(0));
+}
+
+}  // namespace
+}  // namespace Tarnwell::UI::Testing
