@@ -127,10 +127,23 @@ void DiscriminantPanel::Place(QWidget* w, int at) {
     for (int i = 0; i < at; ++i)
         if (InRow(order[i])) ++index;
     row_->insertWidget(index, w, 0, Qt::AlignLeft);
+    SyncShown();
 }
 
 void DiscriminantPanel::Unplace(QWidget* w) {
     if (InRow(w)) row_->removeWidget(w);
+    SyncShown();
+}
+
+// A control out of the row would still paint where it was: only placed controls of the current
+// mode are shown.
+void DiscriminantPanel::SyncShown() {
+    generalLabel_->setVisible(mode_ == 0 && InRow(generalLabel_));
+    for (QWidget* w : {static_cast<QWidget*>(directionLabel_), static_cast<QWidget*>(direction_),
+                       static_cast<QWidget*>(specialityLabel_), static_cast<QWidget*>(speciality_)})
+        w->setVisible(mode_ == 1 && InRow(w));
+    stockLabel_->setVisible(mode_ == 2 && InRow(stockLabel_));
+    stock_->setVisible(mode_ == 2 && InRow(stock_));
 }
 
 void DiscriminantPanel::Select(QComboBox* box, const QString& item) {
@@ -193,15 +206,7 @@ void DiscriminantPanel::SetMode(int mode) {
     SyncGeneralType();
 }
 
-void DiscriminantPanel::SyncMode() {
-    directionLabel_->setVisible(mode_ == 1);
-    direction_->setVisible(mode_ == 1);
-    specialityLabel_->setVisible(mode_ == 1);
-    speciality_->setVisible(mode_ == 1);
-    stockLabel_->setVisible(mode_ == 2);
-    stock_->setVisible(mode_ == 2);
-    generalLabel_->setVisible(mode_ == 0);
-}
+void DiscriminantPanel::SyncMode() { SyncShown(); }
 
 void DiscriminantPanel::SyncGeneralType() {
     generalLabel_->setEnabled(mode_ == 0);

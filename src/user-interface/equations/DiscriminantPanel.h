@@ -43,6 +43,7 @@ private:
     void SyncFlowModel();
     void SetMode(int mode);
     void SyncMode();
+    void SyncShown();
     void SyncGeneralType();
     void SyncStockType();
     void SyncFlowDirection();

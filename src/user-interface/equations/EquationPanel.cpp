@@ -88,12 +88,20 @@ EquationPanel::EquationPanel(QWidget* parent) : ModelPanel(parent) {
         SetModified(false);
     });
     parameterAdded_ = IndexedParameterEventHandler([this](IndexedParameterEventArgs& e) {
-        if (e.Parameter) arguments_->Panel().Lexemes().Insert(e.Index, ToLexeme(*e.Parameter));
+        auto& list = arguments_->Panel().Lexemes();
+        if (!e.Parameter || e.Index < 0 || e.Index > list.Count()) return SyncArgView();
+        list.Insert(e.Index, ToLexeme(*e.Parameter));
     });
-    parameterRemoved_ = IndexedParameterEventHandler(
-        [this](IndexedParameterEventArgs& e) { arguments_->Panel().Lexemes().RemoveAt(e.Index); });
+    parameterRemoved_ = IndexedParameterEventHandler([this](IndexedParameterEventArgs& e) {
+        auto& list = arguments_->Panel().Lexemes();
+        if (e.Index < 0 || e.Index >= list.Count()) return SyncArgView();
+        list.RemoveAt(e.Index);
+    });
     parameterRenamed_ = IndexedParameterRenameHandler([this](IndexedParameterRenameArgs& e) {
         auto& list = arguments_->Panel().Lexemes();
+        // A report that does not fit the list (it missed a change) rebuilds it.
+        if (e.OldIndex < 0 || e.OldIndex >= list.Count() || e.NewIndex < 0 || e.NewIndex >= list.Count())
+            return SyncArgView();
         LexemePtr lexeme = list.At(e.OldIndex);
         const QString text = QString::fromStdString(Names::NamePath::ToString(e.NewName));
         lexeme->SetText(text);

@@ -255,9 +255,19 @@ TEST(DiscriminantPanelTest, StockTypesRatesAndSpecialities) {
     EXPECT_EQ(d.SpecialitySelector().currentText().toStdString(), "overflow");
     EXPECT_FALSE(e.Modified());
 
+    auto& bare = h.Make<FakeRate>("bare");
+    bare.hasFlow = false;
+    h.Select(&bare);
+    EXPECT_EQ(d.Mode(), 1);
+    for (QWidget* w : {static_cast<QWidget*>(&d.DirectionLabel()), static_cast<QWidget*>(&d.DirectionSelector()),
+                       static_cast<QWidget*>(&d.GeneralLabel()), static_cast<QWidget*>(&d.StockSelector())})
+        EXPECT_FALSE(w->isVisibleTo(&d));
+
     auto& aux = h.Make<FakeVariableModel>("x");
     h.Select(&aux);
     EXPECT_EQ(d.Mode(), 0);
+    EXPECT_TRUE(d.GeneralLabel().isVisibleTo(&d));
+    EXPECT_FALSE(d.DirectionSelector().isVisibleTo(&d));
     EXPECT_FALSE(d.InRow(&d.DirectionSelector()));
     EXPECT_TRUE(d.InRow(&d.GeneralLabel()));
     EXPECT_EQ(Label(e), "x = ...");
