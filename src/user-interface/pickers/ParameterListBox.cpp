@@ -1,6 +1,7 @@
 #include "user-interface/pickers/ParameterListBox.h"
 
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -28,6 +29,8 @@ ParameterListBox::ParameterListBox(QWidget* parent) : QWidget(parent), tree_(new
     tree_->setColumnCount(1);
     tree_->setRootIsDecorated(false);
     tree_->setUniformRowHeights(true);
+    tree_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    tree_->header()->setStretchLastSection(false);
     tree_->setSelectionMode(QAbstractItemView::SingleSelection);
     tree_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     tree_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

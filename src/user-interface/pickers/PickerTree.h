@@ -1,4 +1,5 @@
 #pragma once
+#include <QHeaderView>
 #include <QTreeWidget>
 
 namespace Tarnwell::UI::Pickers {
@@ -11,6 +12,9 @@ public:
         setHeaderHidden(true);
         setColumnCount(1);
         setUniformRowHeights(true);
+        // Long names scroll sideways rather than being cut short.
+        header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        header()->setStretchLastSection(false);
         setSelectionMode(QAbstractItemView::SingleSelection);
         setFrameStyle(QFrame::Box | QFrame::Plain);
         setLineWidth(1);
