@@ -42,6 +42,18 @@ TEST(NameLocationControlTest, InTheHostsPopupItIsolatesTheFormAndClosingClearsIt
     ASSERT_NE(picker->ModelTree()->currentItem(), nullptr);
     EXPECT_EQ(picker->ModelTree()->currentItem()->text(0), "beta");
 
+    // A window too small for the tree: the tree shrinks so that the buttons stay in view.
+    host.Window().resize(480, 360);
+    QCoreApplication::processEvents();
+    QWidget* area = host.Overlay().parentWidget();
+    EXPECT_LT(picker->ModelTree()->width(), 500);
+    EXPECT_LT(picker->ModelTree()->height(), 300);
+    EXPECT_LE(host.Overlay().geometry().bottom(), area->height());
+    EXPECT_LE(picker->OKButton()->mapTo(area, QPoint(0, picker->OKButton()->height())).y(), area->height());
+    host.Window().resize(1100, 720);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(picker->ModelTree()->size(), QSize(500, 300));
+
     // A bad path keeps the popup and its isolation.
     picker->PathBox()->clear();
     QTest::keyClicks(picker->PathBox(), "a b");
