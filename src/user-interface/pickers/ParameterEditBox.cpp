@@ -55,7 +55,10 @@ void OnClick(QPushButton* button, QObject* context, F fn) {
 }  // namespace
 
 ParameterEditBox::ParameterEditBox(QWidget* parent)
-    : QWidget(parent), navigator_(std::make_unique<NameNavigator>()), names_(new PickerTree), listBox_(new ParameterListBox) {
+    : QWidget(parent),
+      navigator_(std::make_unique<NameNavigator>()),
+      names_(new PickerTree),
+      listBox_(new ParameterListBox) {
     names_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     names_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     names_->setFixedWidth(200);

@@ -86,7 +86,8 @@ int main(int argc, char** argv) {
         host.PopupWithFinalization(
             [&](UI::Utils::OverlayPopup& popup) {
                 picker->InitBackground(&host.Window());
-                picker->SetNameLocation(Names::NameLocation{names.population, Names::NamePath::FromString("Economy.Output")});
+                picker->SetNameLocation(
+                    Names::NameLocation{names.population, Names::NamePath::FromString("Economy.Output")});
                 popup.SetChild(picker);
             },
             [picker] { picker->SetNameLocation(std::nullopt); });
@@ -102,7 +103,8 @@ int main(int argc, char** argv) {
     {
         Actions::ActionLogger log;
         namespace P = Names::Parameters;
-        auto list = std::make_shared<P::LoggingReferenceParameterList>(std::make_shared<P::LoggingReferenceParameterBuilder>(&log));
+        auto list = std::make_shared<P::LoggingReferenceParameterList>(
+            std::make_shared<P::LoggingReferenceParameterBuilder>(&log));
         list->SetParameterEntry(names.population);
         list->SetActivated();
         list->Add(Names::NamePath::FromString("People"));
