@@ -1,0 +1,5 @@
+find_package(Qt6 REQUIRED COMPONENTS Widgets)
+if(TARGET user-interface)
+  tarnwell_bench(pickers SOURCES pickers.cpp LIBS user-interface Qt6::Widgets)
+  target_include_directories(pickers PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+endif()
