@@ -18,3 +18,103 @@ TEST(BindingTest, ANewAuxiliaryBindsThroughItsLabelAndShowsItsTask) {
 
 }  // namespace
 }  // namespace Tarnwell::Testing
+
+namespace Tarnwell::Testing {
+namespace {
+
+using Sfm::AuxiliaryNodeEntity;
+
+TEST(BindingTest, TasksFollowTheEquation) {
+    ModelDiagram d;
+    auto a = d.Aux("a");
+    Tasks::ITask* task = a->UndefinedTask();
+    ASSERT_NE(task, nullptr);
+    a->SetExpressionText("1 +");
+    EXPECT_NE(a->GetExpressionException(), nullptr);
+    EXPECT_EQ(a->UndefinedTask(), task);
+    EXPECT_EQ(d.TaskTexts(),
+              (std::vector<std::string>{"0/1 There is a syntactical error in the variable equation (Model.a)"}));
+    a->SetExpressionText("b * 2");
+    EXPECT_EQ(a->GetExpressionException(), nullptr);
+    // Defined, so the unlinked name also makes the equation inconsistent.
+    EXPECT_EQ(d.TaskTexts(),
+              (std::vector<std::string>{"0/1 The variable has a reference to non-existent variable (Model.a)",
+                                        "1/2 The variable equation is inconsistent (Model.a)"}));
+    auto b = d.Aux("b", "3");
+    // "a" now names b without a link: defined and connected, but inconsistent.
+    std::vector<std::string> tasks = d.TaskTexts();
+    EXPECT_EQ(tasks, (std::vector<std::string>{"1/2 The variable equation is inconsistent (Model.a)"}));
+    d.Link(*b, *a);
+    EXPECT_EQ(d.TaskTexts(), std::vector<std::string>{});
+    // Leaving the solution takes every task of the diagram's nodes.
+    a->SetExpressionText("");
+    EXPECT_EQ(d.TaskTexts(), (std::vector<std::string>{"0/1 The variable equation must be defined (Model.a)"}));
+    d.project.Leave(*d.g);
+    EXPECT_EQ(d.TaskTexts(), std::vector<std::string>{});
+    EXPECT_EQ(a->GetVariable(), nullptr);
+}
+
+TEST(BindingTest, DuplicatedLinksWarnAndAMissingNameIsInconsistent) {
+    ModelDiagram d;
+    auto b = d.Aux("b", "1");
+    auto c = d.Aux("c", "2");
+    auto a = d.Aux("a", "b");
+    d.Link(*b, *a);
+    EXPECT_EQ(a->GetConsistencyState(), 0);
+    auto link = d.Link(*c, *a);
+    EXPECT_EQ(a->GetConsistencyState(), 2);
+    EXPECT_EQ(d.TaskTexts(), (std::vector<std::string>{"1/2 The variable equation is inconsistent (Model.a)"}));
+    // A second link from b into a is refused; one the other way is allowed.
+    EXPECT_FALSE(link->CanConnect(b.get(), a.get()));
+    EXPECT_TRUE(link->CanConnect(a.get(), b.get()));
+    a->SetExpressionText("b + c");
+    EXPECT_EQ(a->GetConsistencyState(), 0);
+    EXPECT_EQ(d.TaskTexts(), std::vector<std::string>{});
+}
+
+TEST(BindingTest, ATextChangeIsOneUndoStepAndTheSameTextLogsNothing) {
+    ModelDiagram d;
+    auto a = d.Aux("a", "1");
+    d.project.Log().Clear();
+    a->SetExpressionText("2");
+    const int after = d.project.Log().Count();
+    EXPECT_GT(after, 0);
+    a->SetExpressionText("2");
+    EXPECT_EQ(d.project.Log().Count(), after);
+    EXPECT_EQ(d.project.Records().front(), "Changing the expression");
+    d.project.Log().Undo();
+    EXPECT_EQ(a->GetExpression(), "1");
+    EXPECT_EQ(a->BoundEquation()->Text(), "1");
+    EXPECT_EQ(d.project.Log().Count(), after);
+    EXPECT_FALSE(d.project.Log().CanUndo());
+    d.project.Log().Redo();
+    EXPECT_EQ(a->GetExpression(), "2");
+}
+
+TEST(BindingTest, ANodeBindsInAnyOrderOfLabelAttachmentAndSolution) {
+    // Read from a file into a graph outside the project, then joined: the last event binds.
+    ModelDiagram d;
+    auto a = d.Aux("a", "b + 1");
+    auto b = d.Aux("b", "2");
+    d.Link(*b, *a);
+    const std::string text = WriteGraphText(*d.g);
+    ModelDiagram e("Other");
+    auto g = std::static_pointer_cast<Diagrams::Graphs::LoggingGraph>(
+        e.project.Graphs().Builder().CreateGraph("copy"));
+    ReadGraphText(*g, text);
+    g->SetName(Names::Name::FromText("Copy"));
+    std::shared_ptr<AuxiliaryNodeEntity> read;
+    for (const auto& n : g->InternalNodes().ToVector())
+        if (auto* aux = dynamic_cast<AuxiliaryNodeEntity*>(n.get()))
+            if (aux->GetExpression() == "b + 1") read = std::static_pointer_cast<AuxiliaryNodeEntity>(aux->shared_from_this());
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetVariable(), nullptr);
+    e.project.Join(g);
+    EXPECT_NE(read->GetVariable(), nullptr);
+    EXPECT_EQ(read->GetExpressionException(), nullptr);
+    EXPECT_EQ(read->GetInputParameters().Count(), 1);
+    EXPECT_EQ(e.TaskTexts(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace Tarnwell::Testing

@@ -57,3 +57,23 @@ struct ModelDiagram {
 };
 
 }  // namespace Tarnwell::Testing
+
+#include "Tarnwell.Diagrams/serialization/GraphReader.h"
+#include "Tarnwell.Diagrams/serialization/GraphWriter.h"
+#include "platform/XmlReader.h"
+#include "platform/XmlWriter.h"
+
+namespace Tarnwell::Testing {
+
+inline std::string WriteGraphText(Diagrams::Graphs::Graph& g) {
+    ::Tarnwell::Xml::XmlWriter writer;
+    Diagrams::Graphs::GraphWriter::Write(writer, g);
+    return writer.ToString();
+}
+
+inline void ReadGraphText(Diagrams::Graphs::Graph& g, const std::string& text) {
+    ::Tarnwell::Xml::XmlReader reader(text);
+    Diagrams::Xml::XmlReaderModule::Run(reader, Diagrams::Graphs::GraphReader::load(g));
+}
+
+}  // namespace Tarnwell::Testing
