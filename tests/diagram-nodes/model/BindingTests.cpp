@@ -3,6 +3,8 @@
 #include "ModelTesting.h"
 #include "model/variables/graph/Variable.h"
 
+#include <algorithm>
+
 namespace Tarnwell::Testing {
 namespace {
 
@@ -114,6 +116,59 @@ TEST(BindingTest, ANodeBindsInAnyOrderOfLabelAttachmentAndSolution) {
     EXPECT_EQ(read->GetExpressionException(), nullptr);
     EXPECT_EQ(read->GetInputParameters().Count(), 1);
     EXPECT_EQ(e.TaskTexts(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace Tarnwell::Testing
+
+namespace Tarnwell::Testing {
+namespace {
+
+TEST(BindingTest, APastedPairNamesItsRenumberedVariables) {
+    ModelDiagram d;
+    auto b = d.Aux("b", "1");
+    auto a = d.Aux("a", "b + 1");
+    d.Link(*b, *a);
+    auto buffer = std::make_shared<Diagrams::Graphs::Graph>("buffer");
+    Diagrams::Graphs::CopyResult first = d.g->Nodes().Copy();
+    buffer->Nodes().AddGraph(first.Copies, first.Relations);
+    Diagrams::Graphs::CopyResult pasted = buffer->Nodes().Copy();
+    d.g->Nodes().AddGraph(pasted.Copies, pasted.Relations);
+    std::vector<std::string> expressions;
+    for (const auto& n : pasted.Copies)
+        if (auto* aux = dynamic_cast<Sfm::AuxiliaryNodeEntity*>(n.get())) {
+            expressions.push_back(Names::NamePath::ToString(aux->ParameterName()) + " = " + aux->GetExpression());
+            EXPECT_NE(aux->GetVariable(), nullptr);
+        }
+    std::sort(expressions.begin(), expressions.end());
+    EXPECT_EQ(expressions, (std::vector<std::string>{"a_2 = b_2 + 1", "b_2 = 1"}));
+    EXPECT_EQ(a->GetExpression(), "b + 1");
+    // Into a diagram where the names are free the text stays.
+    ModelDiagram e("Other");
+    Diagrams::Graphs::CopyResult again = buffer->Nodes().Copy();
+    e.g->Nodes().AddGraph(again.Copies, again.Relations);
+    for (const auto& n : again.Copies)
+        if (auto* aux = dynamic_cast<Sfm::AuxiliaryNodeEntity*>(n.get()))
+            if (Names::NamePath::ToString(aux->ParameterName()) == "a") {
+                EXPECT_EQ(aux->GetExpression(), "b + 1");
+            }
+    EXPECT_EQ(e.TaskTexts(), std::vector<std::string>{});
+}
+
+TEST(BindingTest, ACycleIsDefinedAndConnectedButUnresolved) {
+    ModelDiagram d;
+    auto a = d.Aux("a", "b");
+    auto b = d.Aux("b", "a");
+    d.Link(*a, *b);
+    d.Link(*b, *a);
+    EXPECT_EQ(d.TaskTexts(), (std::vector<std::string>{"0/2 The variable cannot be resolved (Model.a)",
+                                                        "0/2 The variable cannot be resolved (Model.b)"}));
+    Tasks::ITask* task = a->UnresolvedTask();
+    a->SetExpressionText("1");
+    EXPECT_EQ(d.TaskTexts(), std::vector<std::string>{"1/2 The variable equation is inconsistent (Model.a)"});
+    a->SetExpressionText("");
+    EXPECT_EQ(a->UndefinedTask() != nullptr, true);
+    (void)task;
 }
 
 }  // namespace
