@@ -9,6 +9,7 @@
 #include "model/variables/units/VariableTranslator.h"
 #include "model/data/Table.h"
 #include "equation-language/computations/terms/tables/LookupTables.h"
+#include "diagram-nodes/text/ModelTextNodes.h"
 
 namespace Tarnwell::Diagrams::SFM::Nodes {
 
@@ -60,6 +61,13 @@ void DenominateNode::OnNameChanged(Names::NameChangeArgs& args) {
 }
 
 V::VariableModel* NameNode::GetVariableModel() { return dynamic_cast<V::VariableModel*>(BindingNode()); }
+
+std::unique_ptr<UI::Models::ModelNode> NameNode::GetModelNode() {
+    namespace M = UI::Models;
+    if (auto* aux = dynamic_cast<AuxiliaryNodeEntity*>(BindingNode()))
+        return std::make_unique<M::VariableModelNode>(aux, std::make_unique<M::AuxiliaryModelNode>(aux));
+    return std::make_unique<M::NamedModelNode>(this);
+}
 
 std::unique_ptr<Components::GeometricComponent> NameNode::CreateGeometricComponent() {
     return std::make_unique<ZShapeComponent>(*this, 20);

@@ -9,12 +9,10 @@
 #include "diagram-nodes/nodes/PolarizedNode.h"
 #include "diagram-nodes/nodes/ReferenceNode.h"
 #include "diagram-nodes/nodes/TextNode.h"
+#include "diagram-nodes/text/ModelNode.h"
 #include "model/variables/models/VariableModelProvider.h"
 #include "model/variables/parameters/IParameterLink.h"
 
-namespace Tarnwell::UI::Models {
-class ModelNode;
-}
 
 namespace Tarnwell::Diagrams::SFM::Nodes {
 
@@ -38,13 +36,16 @@ private:
 };
 
 // The name label of a stock, rate or auxiliary. It lies above the nodes it names.
-class NameNode : public DenominateNode, public V::VariableModelProvider, public P::IParameterProvider {
+class NameNode : public DenominateNode,
+                 public V::VariableModelProvider,
+                 public P::IParameterProvider,
+                 public UI::Models::IModelNodeProvider {
 public:
     using DenominateNode::DenominateNode;
     // The label's binding node as a variable model, or null.
     V::VariableModel* GetVariableModel() override;
     // A new model text node of the label's variable on every call.
-    std::unique_ptr<UI::Models::ModelNode> GetModelNode();
+    std::unique_ptr<UI::Models::ModelNode> GetModelNode() override;
 
 protected:
     std::unique_ptr<Components::GeometricComponent> CreateGeometricComponent() override;
