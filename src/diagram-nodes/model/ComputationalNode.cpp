@@ -58,7 +58,8 @@ ComputationalNode::~ComputationalNode() { ClearTasks(); }
 
 void ComputationalNode::CheckConsistency() {
     SubEquation* e = BoundEquation();
-    if (!e) return;
+    // The names are judged once they are all found again: no warning flickers during an edit.
+    if (!e || IsRecompiling()) return;
     SetConsistencyState(P::ParameterConsistencyCheck::Compare(this, GetInputParameters(), e->Parameters()));
 }
 

@@ -298,6 +298,16 @@ std::unique_ptr<V::VariableParameterList> EquationNode::SubEquation::CreateParam
     return std::make_unique<EquationNode::SubParameterList>(*this, *node_);
 }
 
+void EquationNode::SubEquation::PreRecompile() {
+    node_->recompiling_ = true;
+    VariableEquation::PreRecompile();
+}
+
+void EquationNode::SubEquation::PostRecompile() {
+    node_->recompiling_ = false;
+    VariableEquation::PostRecompile();
+}
+
 void EquationNode::SubEquation::OnTextAssigning() {
     assigningText_ = Text();
     VariableEquation::OnTextAssigning();

@@ -50,6 +50,8 @@ public:
     std::exception_ptr GetExpressionException() const { return exception_; }
     void SetExpressionException(std::exception_ptr exception);
     SubEquation* BoundEquation() const { return equation_.get(); }
+    // True while the bound equation clears and finds again the names of a new text.
+    bool IsRecompiling() const { return recompiling_; }
 
     virtual std::optional<std::string> GetExpressionAlias() const { return std::nullopt; }
     virtual bool GetExpressionInitial() const { return false; }
@@ -128,6 +130,7 @@ private:
     std::unique_ptr<SubEquation> equation_;
     std::array<Events::Multicast<Events::EventArgs>, 11> modelEvents_;
 
+    bool recompiling_ = false;
     bool pendingReferences_ = false;
     std::vector<std::pair<std::weak_ptr<Graphs::Node>, Names::Name>> captured_;
 };
@@ -142,6 +145,9 @@ public:
 
 protected:
     CompTermPtr GetRawTerm() const override { return node_->TransformRawTerm(VariableEquation::GetRawTerm()); }
+    // While the names are cleared and found again the node does not judge them.
+    void PreRecompile() override;
+    void PostRecompile() override;
     std::unique_ptr<V::VariableParameterList> CreateParameters() override;
     void OnTextAssigning() override;
     void OnTextAssigned() override;

@@ -192,13 +192,45 @@ void ModelControlBase::CheckUpdate() {
 }
 
 void ModelControlBase::LineChanged(TextModelNode& line, bool layout) {
-    if (layout || dirty_) {
-        dirty_ = true;
+    if (dirty_) {
         if (updates_ == 0) RepaintAll();
+        return;
+    }
+    if (layout) {
+        pending_.push_back(&line);
+        RequestFlush();
         return;
     }
     auto it = lineIndex_.find(&line);
     if (it != lineIndex_.end()) RepaintLine(it->second);
+}
+
+bool ModelControlBase::Settle() const {
+    if (dirty_ || pending_.empty()) return false;
+    for (TextModelNode* line : pending_)
+        if (lineIndex_.count(line) == (line->Text().empty() ? 1u : 0u)) {
+            dirty_ = true;
+            pending_.clear();
+            return true;
+        }
+    return false;
+}
+
+void ModelControlBase::Flush() {
+    if (dirty_) {
+        pending_.clear();
+        return;
+    }
+    if (Settle()) {
+        if (updates_ == 0) RepaintAll();
+        return;
+    }
+    std::vector<TextModelNode*> lines;
+    lines.swap(pending_);
+    for (TextModelNode* line : lines) {
+        auto it = lineIndex_.find(line);
+        if (it != lineIndex_.end()) RepaintLine(it->second);
+    }
 }
 
 void ModelControlBase::HighlightChanged(ModelNode&) { RepaintAll(); }
@@ -210,7 +242,9 @@ void ModelControlBase::SetLineHeight(std::int32_t height) {
 }
 
 void ModelControlBase::Layout() const {
+    Settle();
     if (!dirty_) return;
+    pending_.clear();
     lines_.clear();
     blocks_.clear();
     lineIndex_.clear();

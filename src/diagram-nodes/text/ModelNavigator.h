@@ -90,6 +90,10 @@ public:
     void PressAt(std::int32_t y);
     // The line of a node; -1 when it takes no room.
     std::int32_t LineIndexOf(const TextModelNode& node) const;
+    // Settles the lines that became empty or non-empty since the last request: when every one
+    // of them is back as the layout has it (a warning that came and went during one edit), they
+    // are redrawn in place; otherwise the whole layout is redone.
+    void Flush();
 
     static constexpr std::int32_t BlockPadding = 3;
     static constexpr std::int32_t LineMargin = 4;
@@ -102,9 +106,13 @@ protected:
     // The widget's hooks: one line to redraw, or the whole layout changed.
     virtual void RepaintLine(std::int32_t index) { (void)index; }
     virtual void RepaintAll() {}
+    // Asks for Flush once the current edit is over; here at once.
+    virtual void RequestFlush() { Flush(); }
 
 private:
     void Layout() const;
+    // Whether a pending line's room differs from the layout's; drops the pending lines then.
+    bool Settle() const;
     void Climb(ModelNode* node, ModelNodeSelectionEventArgs& args);
 
     std::unique_ptr<MultipleModelNode> root_;
@@ -121,6 +129,9 @@ private:
     mutable std::vector<Block> blocks_;
     mutable std::unordered_map<const TextModelNode*, std::int32_t> lineIndex_;
     mutable std::int32_t height_ = 0;
+    // Lines whose room may have changed since the layout; alive while the layout is clean (their
+    // blocks leave only through structural changes, which dirty the layout and drop them).
+    mutable std::vector<TextModelNode*> pending_;
 };
 
 }  // namespace Tarnwell::UI::Models

@@ -1,5 +1,6 @@
 #include "diagram-nodes/text/view/ModelControl.h"
 
+#include <QMetaObject>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -64,9 +65,29 @@ void ModelControl::RepaintLine(std::int32_t index) {
 }
 
 void ModelControl::RepaintAll() {
-    if (UpdateCount() != 0) return;
-    Guarded("layout", [this] { UpdateScrollBars(); });
-    viewport()->update();
+    relayout_ = true;
+    Post();
+}
+
+void ModelControl::RequestFlush() { Post(); }
+
+void ModelControl::Post() {
+    if (posted_) return;
+    posted_ = true;
+    // The control is the context: a control gone before the call drops it.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            posted_ = false;
+            Guarded("layout", [this] {
+                Flush();
+                if (!relayout_) return;
+                relayout_ = false;
+                UpdateScrollBars();
+                viewport()->update();
+            });
+        },
+        Qt::QueuedConnection);
 }
 
 void ModelControl::paintEvent(QPaintEvent*) {

@@ -19,8 +19,13 @@ protected:
     void changeEvent(QEvent* event) override;
     void RepaintLine(std::int32_t index) override;
     void RepaintAll() override;
+    void RequestFlush() override;
 
 private:
+    // One posted pass after the current edit: settles the lines, then lays out when needed.
+    void Post();
+    bool posted_ = false;
+    bool relayout_ = false;
     void Measure();
     void UpdateScrollBars();
 };
