@@ -373,11 +373,18 @@ void EquationNode::SubEquation::OnRecompiled() {
 
 void EquationNode::SubParameterList::OnParameterAdded(const P::IParameterPtr& parameter, int index) {
     V::VariableEquation::SubParameterList::OnParameterAdded(parameter, index);
+    if (auto* variable = dynamic_cast<V::VariableParameter*>(parameter.get()))
+        retargets_[parameter.get()] = Events::Subscribe<P::ParameterReTargetArgs, V::VariableParameter>(
+            *variable, &V::VariableParameter::AddParameterReTargeted, &V::VariableParameter::RemoveParameterReTargeted,
+            [this](P::ParameterReTargetArgs& e) {
+                if (Equation().IsActive() && node_->IsInteractive()) node_->AddReference(e.NewTarget);
+            });
     if (Equation().IsActive() && node_->IsInteractive()) node_->AddReference(parameter->ParameterTarget());
 }
 
 void EquationNode::SubParameterList::OnParameterRemoved(const P::IParameterPtr& parameter, int index) {
     V::VariableEquation::SubParameterList::OnParameterRemoved(parameter, index);
+    if (FindObject(parameter.get()) < 0) retargets_.erase(parameter.get());
     if (Equation().IsActive() && node_->IsInteractive()) node_->RemoveReference(parameter->ParameterTarget());
 }
 

@@ -181,6 +181,8 @@ protected:
 
 private:
     EquationNode* node_;
+    // A re-targeted name references its new target (the old one stays until the name goes).
+    std::map<const P::IParameter*, Events::Subscription> retargets_;
 };
 
 // The undo record of a text change: the old text before, the new text after; the two records of

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "ModelTesting.h"
+#include "diagram-nodes/text/ModelTextNodes.h"
 #include "model/variables/graph/Variable.h"
+#include "model/variables/graph/VariableSystem.h"
 
 #include <algorithm>
 
@@ -169,6 +171,85 @@ TEST(BindingTest, ACycleIsDefinedAndConnectedButUnresolved) {
     a->SetExpressionText("");
     EXPECT_EQ(a->UndefinedTask() != nullptr, true);
     (void)task;
+}
+
+}  // namespace
+}  // namespace Tarnwell::Testing
+
+namespace Tarnwell::Testing {
+namespace {
+
+TEST(DescriptionTest, EachEditIsOneStepAndTheSameTextLogsNothing) {
+    ModelDiagram d;
+    auto a = d.Aux("a", "1");
+    d.project.Log().Clear();
+    int raised = 0;
+    a->Event(Names::Variables::VariableModelEvent::DescriptionChanged) +=
+        Events::Handler<Events::EventArgs>([&](Events::EventArgs&) { ++raised; });
+    a->SetDescriptionText("first");
+    a->SetDescriptionText("second");
+    const int count = d.project.Log().Count();
+    a->SetDescriptionText("second");
+    EXPECT_EQ(d.project.Log().Count(), count);
+    EXPECT_EQ(raised, 2);
+    d.project.Log().Undo();
+    EXPECT_EQ(a->GetDescription(), "first");
+    d.project.Log().Undo();
+    EXPECT_EQ(a->GetDescription(), "");
+    EXPECT_FALSE(d.project.Log().CanUndo());
+}
+
+TEST(NameLabelTest, ARenameCompletesTheVariableGraphOnceAndRenamesTheParameter) {
+    ModelDiagram d;
+    auto a = d.Aux("a", "1");
+    auto b = d.Aux("b", "a + 1");
+    d.Link(*a, *b);
+    auto& system = d.project.Solution().GetVariableSystem();
+    int renamed = 0;
+    a->AddParameterRenamed(Names::Parameters::ParameterRenameHandler([&](Names::Parameters::ParameterRenameArgs&) { ++renamed; }));
+    const int incomplete = system.IncompleteCount();
+    a->GetNamedNode()->SetName(Names::Name::FromText("alpha"));
+    EXPECT_EQ(system.IncompleteCount(), incomplete);
+    EXPECT_EQ(renamed, 1);
+    EXPECT_EQ(Names::NamePath::ToString(a->ParameterName()), "alpha");
+    // The equation that uses it follows, without an undo record of its own text.
+    EXPECT_EQ(b->GetExpression(), "alpha + 1");
+    EXPECT_EQ(d.TaskTexts(), std::vector<std::string>{});
+}
+
+TEST(NameLabelTest, TheModelTextNodeOfALabelDependsOnItsBindingNode) {
+    ModelDiagram d;
+    auto a = d.Aux("a", "1");
+    auto* label = static_cast<Sfm::NameNode*>(a->GetNamedNode());
+    auto block = label->GetModelNode();
+    EXPECT_NE(dynamic_cast<UI::Models::VariableModelNode*>(block.get()), nullptr);
+    EXPECT_EQ(label->GetVariableModel(), static_cast<Names::Variables::VariableModel*>(a.get()));
+    auto lone = std::static_pointer_cast<Sfm::NameNode>(Sfm::NameNodeFactory::Instance().Create());
+    EXPECT_NE(dynamic_cast<UI::Models::NamedModelNode*>(lone->GetModelNode().get()), nullptr);
+    EXPECT_EQ(lone->GetVariableModel(), nullptr);
+    block->Dispose();
+}
+
+TEST(BindingTest, DeletingAUsedVariableDisconnectsAndUndoRestores) {
+    ModelDiagram d;
+    auto b = d.Aux("b", "1");
+    auto a = d.Aux("a", "b + 1");
+    d.Link(*b, *a);
+    EXPECT_TRUE(a->Relations().ContainsTarget(Diagrams::Equations::Nodes::EquationNode::ExpressionToParameter(),
+                                              *b->GetNamedNode()));
+    d.project.Log().Clear();
+    d.g->SelectedNodes().AddRange({b});
+    d.g->SelectedNodes().Delete();
+    EXPECT_EQ(b->GetGraph(), nullptr);
+    std::vector<std::string> tasks = d.TaskTexts();
+    std::sort(tasks.begin(), tasks.end());
+    EXPECT_EQ(tasks,
+              (std::vector<std::string>{"0/1 The variable has a reference to non-existent variable (Model.a)",
+                                        "1/2 The variable equation is inconsistent (Model.a)"}));
+    d.project.Log().Undo();
+    EXPECT_EQ(b->GetGraph(), d.g.get());
+    EXPECT_EQ(a->GetExpression(), "b + 1");
+    EXPECT_EQ(d.TaskTexts(), std::vector<std::string>{});
 }
 
 }  // namespace
