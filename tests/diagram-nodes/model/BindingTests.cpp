@@ -254,3 +254,28 @@ TEST(BindingTest, DeletingAUsedVariableDisconnectsAndUndoRestores) {
 
 }  // namespace
 }  // namespace Tarnwell::Testing
+
+namespace Tarnwell::Testing {
+namespace {
+
+TEST(BindingTest, ALabelBoundAfterTheNodeIsAttachedBindsIt) {
+    ModelDiagram d;
+    auto a = std::static_pointer_cast<Sfm::AuxiliaryNodeEntity>(Sfm::AuxiliaryNodeFactory::Instance().Create());
+    d.g->Nodes().Add(a);
+    a->SetExpressionText("1");
+    EXPECT_EQ(a->GetVariable(), nullptr);
+    EXPECT_EQ(a->ParameterName(), nullptr);
+    auto label = std::static_pointer_cast<Sfm::NameNodeEntity>(Sfm::NameNodeFactory::Instance().Create());
+    label->GetLabelLayer().SetText("late");
+    int renamed = 0;
+    a->AddParameterRenamed(Names::Parameters::ParameterRenameHandler([&](Names::Parameters::ParameterRenameArgs&) { ++renamed; }));
+    d.g->Nodes().AddGraph({label}, {Diagrams::Graphs::Relation(Sfm::AuxiliaryNode::AuxiliaryWithName(), *a, *label)});
+    EXPECT_EQ(a->GetNamedNode(), label.get());
+    EXPECT_NE(a->GetVariable(), nullptr);
+    EXPECT_EQ(renamed, 1);
+    EXPECT_EQ(Names::NamePath::ToString(a->ParameterName()), "late");
+    EXPECT_EQ(d.TaskTexts(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace Tarnwell::Testing

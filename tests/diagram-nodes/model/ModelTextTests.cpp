@@ -5,6 +5,10 @@
 #include "diagram-nodes/text/ModelTextNodes.h"
 #include "model/events/NotSupportedException.h"
 #include "model/names/AdapterServer.h"
+#include "model/variables/parameters/ParameterSortedList.h"
+#include "model/variables/units/VariableTranslator.h"
+#include <array>
+#include <optional>
 
 namespace Tarnwell::Testing {
 namespace {
@@ -155,6 +159,91 @@ TEST(ModelTextTest, ReIndexingRenumbersChildrenInTheirNewOrder) {
     section.SetKeyword("module");
     EXPECT_EQ(raised, 0);
     EXPECT_THROW(kids[0]->Nodes().Add(kids[1].get()), NotSupportedException);
+}
+
+}  // namespace
+}  // namespace Tarnwell::Testing
+
+namespace Tarnwell::Testing {
+namespace {
+
+// A variable model with an absent or empty expression, and nothing else.
+class FakeModel final : public Names::Variables::VariableModel, public Names::Parameters::ParameterSortedList {
+public:
+    std::optional<std::string> expression;
+    Names::Variables::Variable* GetVariable() const override { return nullptr; }
+    Names::Variables::VariableType GetVariableType() const override { return Names::Variables::VariableType::Auxiliary; }
+    std::optional<std::string> Description() const override { return std::nullopt; }
+    void SetDescription(std::optional<std::string>) override {}
+    std::optional<std::string> Expression() const override { return expression; }
+    void SetExpression(std::optional<std::string> text) override { expression = std::move(text); }
+    std::exception_ptr ExpressionException() const override { return nullptr; }
+    std::optional<std::string> ExpressionAlias() const override { return std::nullopt; }
+    bool ExpressionInitial() const override { return false; }
+    std::shared_ptr<const Data::Table> ExpressionTable() const override { return nullptr; }
+    std::int32_t ConsistencyState() const override { return 0; }
+    std::optional<std::string> ConsistencyIssue() const override { return std::nullopt; }
+    Names::Parameters::IParameterCollection& InputParameters() override { return *this; }
+    Events::Multicast<Events::EventArgs>& Event(Names::Variables::VariableModelEvent kind) override {
+        return events[static_cast<std::size_t>(kind)];
+    }
+    void WriteModel(::Tarnwell::Xml::XmlWriter&) override {}
+    std::array<Events::Multicast<Events::EventArgs>, 11> events;
+};
+
+TEST(ModelTextTest, AnEmptyExpressionIsUnderscoredAndAnAbsentOneIsNot) {
+    M::ModelControlBase control;
+    FakeModel empty, absent;
+    empty.expression = "";
+    M::VariableModelNode first(&empty, std::make_unique<M::AuxiliaryModelNode>(&empty));
+    M::VariableModelNode second(&absent, std::make_unique<M::AuxiliaryModelNode>(&absent));
+    control.Root().Nodes().Add(&first);
+    control.Root().Nodes().Add(&second);
+    auto& a = static_cast<M::TextModelNode&>(first.Body());
+    auto& b = static_cast<M::TextModelNode&>(second.Body());
+    EXPECT_EQ(a.Text(), " = ?;");
+    EXPECT_EQ(b.Text(), " = ?;");
+    EXPECT_TRUE(a.IsUnderscored());
+    EXPECT_FALSE(b.IsUnderscored());
+    // The text follows the model's events only while attached.
+    control.Root().Nodes().Clear();
+    empty.expression = "1";
+    empty.Event(Names::Variables::VariableModelEvent::ExpressionChanged).Invoke(Events::EventArgs::Empty());
+    EXPECT_EQ(a.Text(), " = ?;");
+    control.Root().Nodes().Add(&first);
+    EXPECT_EQ(a.Text(), " = 1;");
+    EXPECT_FALSE(a.IsUnderscored());
+    control.Root().Nodes().Clear();
+}
+
+TEST(ModelTextTest, ANewServerReplacesTheContent) {
+    ModelText t;
+    auto other = t.d.project.AddGraph("Other");
+    t.d.Aux("a", "1");
+    std::vector<std::string> seen;
+    t.control.Root().ContentNodes();
+    Names::AdapterServer second(static_cast<Names::INameSpace*>(other.get()));
+    second.Activate();
+    t.control.Navigator().SetAdapterServer(&second);
+    EXPECT_EQ(t.Texts(), (std::vector<std::string>{"module Other {", "}"}));
+    EXPECT_EQ(t.control.Root().ContentNodes().Count(), 1);
+    t.control.Navigator().SetAdapterServer(nullptr);
+    EXPECT_EQ(t.Texts(), std::vector<std::string>{});
+}
+
+TEST(ModelSectionTest, AnAuxiliaryWritesItsElementOfTheModelSection) {
+    ModelDiagram d;
+    auto b = d.Aux("b", "2");
+    auto a = d.Aux("a", "b + 1");
+    a->SetDescriptionText("Next");
+    d.Link(*b, *a);
+    ::Tarnwell::Xml::XmlWriter writer;
+    d.project.Graphs().WriteModel(writer);
+    const std::string text = writer.ToString();
+    EXPECT_NE(text.find("<auxiliary text-id=\"a\">\n\t\t\t\t<description>Next</description>\n\t\t\t\t<value>b + 1</value>"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("<auxiliary text-id=\"b\">\n\t\t\t\t<value>2</value>"), std::string::npos) << text;
 }
 
 }  // namespace
