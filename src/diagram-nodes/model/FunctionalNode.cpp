@@ -11,9 +11,9 @@ namespace Tarnwell::Diagrams::Equations::Nodes {
 namespace Terms = Lang::Computations::Terms;
 
 P::IParameterPtr SharedParameterOf(P::IParameter* parameter) {
-    auto* node = dynamic_cast<Graphs::Node*>(parameter);
-    if (!node) return nullptr;
-    return P::IParameterPtr(node->shared_from_this(), parameter);
+    // Not owning: two nodes linked both ways would otherwise keep each other alive. An input
+    // leaves the list when its link lets go of it, before its node goes.
+    return P::IParameterPtr(std::shared_ptr<void>(), parameter);
 }
 
 FunctionalNode::FunctionalNode(std::string id, const Graphs::NodeFactory& factory)

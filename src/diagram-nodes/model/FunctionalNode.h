@@ -80,7 +80,7 @@ private:
     FunctionalNode* node_;
 };
 
-// The node as a shared parameter, from any object that is both a node and a parameter.
+// A parameter for the input list, which does not own it.
 P::IParameterPtr SharedParameterOf(P::IParameter* parameter);
 
 }  // namespace Tarnwell::Diagrams::Equations::Nodes
