@@ -1,0 +1,307 @@
+#include "diagram-nodes/model/ComputationalNode.h"
+
+#include <QCoreApplication>
+
+#include "model/names/NameStorage.h"
+#include "model/tasks/TaskList.h"
+#include "platform/InvalidOperationException.h"
+#include "model/variables/graph/Variable.h"
+#include "model/variables/parameters/ParameterConsistencyCheck.h"
+#include "model/variables/projection/VariableProjector.h"
+#include "model/variables/solutions/Solution.h"
+
+namespace Tarnwell::Diagrams::Equations::Nodes {
+
+namespace {
+
+// A task source that stands for a variable: its name, shown and ordered by its path.
+class VariableSource final : public Tasks::TaskObject {
+public:
+    VariableSource(Names::Name name, Names::NamePathPtr path) : source_(std::move(name), std::move(path)) {}
+    std::string ToString() const override { return source_.ToString(); }
+    int CompareTo(const Tasks::TaskObject& other) const override {
+        if (auto* o = dynamic_cast<const VariableSource*>(&other)) return source_.CompareTo(&o->source_);
+        return TaskObject::CompareTo(other);
+    }
+
+private:
+    Names::NameSource source_;
+};
+
+}  // namespace
+
+std::string ComputationalNode::TaskText(const char* key) {
+    // The keys of the node's string table; the English texts are the sources of the translation.
+    struct Entry {
+        const char* key;
+        const char* text;
+    };
+    static const Entry table[] = {
+        {"undefinedVariable", QT_TRANSLATE_NOOP("ComputationalNode", "The variable equation must be defined")},
+        {"mistakenVariable",
+         QT_TRANSLATE_NOOP("ComputationalNode", "There is a syntactical error in the variable equation")},
+        {"unresolvedVariable", QT_TRANSLATE_NOOP("ComputationalNode", "The variable cannot be resolved")},
+        {"disconnectedVariable",
+         QT_TRANSLATE_NOOP("ComputationalNode", "The variable has a reference to non-existent variable")},
+        {"duplicatedNames", QT_TRANSLATE_NOOP("ComputationalNode", "There are duplicated arguments")},
+        {"mismatchedNames", QT_TRANSLATE_NOOP("ComputationalNode", "The variable equation is inconsistent")},
+        {"mismatchedTargets", QT_TRANSLATE_NOOP("ComputationalNode", "The variable equation is inconsistent")},
+    };
+    for (const Entry& e : table)
+        if (std::string_view(e.key) == key) return QCoreApplication::translate("ComputationalNode", e.text).toStdString();
+    return key;
+}
+
+ComputationalNode::~ComputationalNode() { ClearTasks(); }
+
+// Consistency
+
+void ComputationalNode::CheckConsistency() {
+    SubEquation* e = BoundEquation();
+    // The names are judged once they are all found again: no warning flickers during an edit.
+    if (!e || IsRecompiling()) return;
+    SetConsistencyState(P::ParameterConsistencyCheck::Compare(this, GetInputParameters(), e->Parameters()));
+}
+
+void ComputationalNode::SetConsistencyState(std::int32_t state) {
+    if (state != consistencyState_) {
+        OnConsistencyStateChanging();
+        OnConsistencyIssueChanging();
+        consistencyState_ = state;
+        issue_.reset();
+        OnConsistencyIssueChanged();
+        OnConsistencyStateChanged();
+    } else if (state != 0) {
+        OnConsistencyIssueChanging();
+        issue_.reset();
+        OnConsistencyIssueChanged();
+    }
+}
+
+void ComputationalNode::InvalidateEquationParameters() {
+    if (consistencyState_ == 0) return;
+    OnConsistencyIssueChanging();
+    issue_.reset();
+    OnConsistencyIssueChanged();
+}
+
+std::optional<std::string> ComputationalNode::GetConsistencyIssue() {
+    if (!issue_ && consistencyState_ != 0 && BoundEquation())
+        issue_ = P::ParameterConsistencyCheck::Analyse(this, GetInputParameters(), BoundEquation()->Parameters());
+    return issue_ ? *issue_ : std::nullopt;
+}
+
+void ComputationalNode::OnParameterRenamed(const Names::NamePathPtr& oldName, const Names::NamePathPtr& newName) {
+    FunctionalNode::OnParameterRenamed(oldName, newName);
+    CheckConsistency();
+}
+
+void ComputationalNode::OnConsistencyStateChanged() {
+    RaiseModel(V::VariableModelEvent::ConsistencyStateChanged);
+    if (IsObservable()) CheckInconsistent();
+}
+
+// Predicates
+
+V::Variable* ComputationalNode::Projected() const {
+    V::Variable* v = GetVariable();
+    V::VariableProjector* p = v ? v->Projector() : nullptr;
+    return p ? p->Projected() : nullptr;
+}
+
+bool ComputationalNode::IsObservable() const { return inSolution_ && GetVariable() && Projected(); }
+
+bool ComputationalNode::IsDisconnected() const {
+    V::Variable* v = Projected();
+    return v && v->IsDefined() && !v->IsConnected();
+}
+
+bool ComputationalNode::IsUnresolved() const {
+    V::Variable* v = Projected();
+    return v && v->IsDefined() && v->IsConnected() && !v->IsResolved();
+}
+
+bool ComputationalNode::IsInconsistent() const {
+    V::Variable* v = Projected();
+    return v && v->IsDefined() && consistencyState_ != 0;
+}
+
+std::string ComputationalNode::GetUndefinedTaskText() const {
+    return TaskText(GetExpressionException() ? "mistakenVariable" : "undefinedVariable");
+}
+
+// Tasks
+
+Tasks::TaskObjectPtr ComputationalNode::MakeSource() const {
+    V::Variable* v = GetVariable();
+    Names::Name name = v && v->Named() ? v->Named()->GetName() : Names::Name();
+    return std::make_shared<VariableSource>(std::move(name), v ? v->Name() : ParameterName());
+}
+
+std::shared_ptr<Tasks::ITask> ComputationalNode::NewTask(Tasks::TaskCategory category, Tasks::TaskPriority priority,
+                                                         const std::string& text) {
+    taskList_ = &GetSolution()->TaskList();
+    return taskList_->Add(category, priority, MakeSource(), Tasks::MakeTaskText(text));
+}
+
+void ComputationalNode::Drop(std::shared_ptr<Tasks::ITask>& slot) {
+    if (!slot) return;
+    if (taskList_) taskList_->Remove(slot.get());
+    slot.reset();
+}
+
+static void Retitle(Tasks::ITask& task, const std::string& text) {
+    if (task.Text() && task.Text()->ToString() == text) return;
+    task.SetText(Tasks::MakeTaskText(text));
+}
+
+void ComputationalNode::SetUndefined() {
+    const std::string text = GetUndefinedTaskText();
+    if (undefined_) return Retitle(*undefined_, text);
+    std::shared_ptr<Tasks::ITask>& from = unresolved_ ? unresolved_ : disconnected_;
+    if (from) {
+        undefined_ = std::move(from);
+        from.reset();
+        Retitle(*undefined_, text);
+        undefined_->SetPriority(Tasks::TaskPriority::High);
+        return;
+    }
+    undefined_ = NewTask(Tasks::TaskCategory::Error, Tasks::TaskPriority::High, text);
+}
+
+void ComputationalNode::SetUnresolved() {
+    if (unresolved_) return;
+    const std::string text = TaskText("unresolvedVariable");
+    std::shared_ptr<Tasks::ITask>& from = undefined_ ? undefined_ : disconnected_;
+    if (from) {
+        unresolved_ = std::move(from);
+        from.reset();
+        Retitle(*unresolved_, text);
+        unresolved_->SetPriority(Tasks::TaskPriority::Normal);
+        return;
+    }
+    unresolved_ = NewTask(Tasks::TaskCategory::Error, Tasks::TaskPriority::Normal, text);
+}
+
+void ComputationalNode::SetDisconnected() {
+    if (disconnected_) return;
+    const std::string text = TaskText("disconnectedVariable");
+    std::shared_ptr<Tasks::ITask>& from = undefined_ ? undefined_ : unresolved_;
+    if (from) {
+        disconnected_ = std::move(from);
+        from.reset();
+        Retitle(*disconnected_, text);
+        disconnected_->SetPriority(Tasks::TaskPriority::High);
+        return;
+    }
+    disconnected_ = NewTask(Tasks::TaskCategory::Error, Tasks::TaskPriority::High, text);
+}
+
+void ComputationalNode::SetInconsistent() {
+    const char* key = nullptr;
+    switch (consistencyState_) {
+    case 1: key = "duplicatedNames"; break;
+    case 2: key = "mismatchedNames"; break;
+    case 3: key = "mismatchedTargets"; break;
+    default: throw InvalidOperationException("Unexpected consistency state");
+    }
+    const std::string text = TaskText(key);
+    if (inconsistent_) return Retitle(*inconsistent_, text);
+    inconsistent_ = NewTask(Tasks::TaskCategory::Warning, Tasks::TaskPriority::Normal, text);
+}
+
+void ComputationalNode::CheckComputable() {
+    if (!GetSolution()) return;
+    V::Variable* v = Projected();
+    if (!v || !v->IsDefined()) SetUndefined();
+    else if (IsDisconnected()) SetDisconnected();
+    else if (IsUnresolved()) SetUnresolved();
+    else {
+        Drop(undefined_);
+        Drop(unresolved_);
+        Drop(disconnected_);
+    }
+}
+
+void ComputationalNode::CheckInconsistent() {
+    if (!GetSolution()) return;
+    if (IsInconsistent()) SetInconsistent();
+    else Drop(inconsistent_);
+}
+
+void ComputationalNode::ClearTasks() {
+    Drop(undefined_);
+    Drop(unresolved_);
+    Drop(disconnected_);
+    Drop(inconsistent_);
+}
+
+// Triggers
+
+void ComputationalNode::OnSolutionEnter(Events::EventArgs& args) {
+    FunctionalNode::OnSolutionEnter(args);
+    inSolution_ = true;
+    if (IsObservable()) {
+        CheckComputable();
+        CheckInconsistent();
+    }
+}
+
+void ComputationalNode::OnSolutionLeave(Events::EventArgs& args) {
+    FunctionalNode::OnSolutionLeave(args);
+    inSolution_ = false;
+    ClearTasks();
+}
+
+void ComputationalNode::OnExpressionExceptionChanged() {
+    FunctionalNode::OnExpressionExceptionChanged();
+    if (IsObservable()) CheckComputable();
+}
+
+void ComputationalNode::OnVariableChanging() {
+    const bool had = GetVariable() != nullptr;
+    FunctionalNode::OnVariableChanging();
+    if (!had) return;
+    nameChanged_.Reset();
+    resolvedChanged_.Reset();
+    connectedChanged_.Reset();
+    definedChanged_.Reset();
+    enabledChanged_.Reset();
+}
+
+void ComputationalNode::OnVariableChanged() {
+    if (V::Variable* v = GetVariable()) {
+        nameChanged_ = v->Subscribe(V::ElementEvent::NameChanged, [this](V::ElementEventArgs&) {
+            for (auto* slot : {&undefined_, &unresolved_, &disconnected_, &inconsistent_})
+                if (*slot) (*slot)->SetSource(MakeSource());
+        });
+        if (V::VariableProjector* p = v->Projector()) {
+            auto computable = [this](Events::EventArgs&) {
+                if (IsObservable()) CheckComputable();
+            };
+            resolvedChanged_ = p->Subscribe(V::ProjectorEvent::ResolvedChanged, computable);
+            connectedChanged_ = p->Subscribe(V::ProjectorEvent::ConnectedChanged, computable);
+            definedChanged_ = p->Subscribe(V::ProjectorEvent::DefinedChanged, [this](Events::EventArgs&) {
+                if (!IsObservable()) return;
+                CheckComputable();
+                CheckInconsistent();
+            });
+            enabledChanged_ = p->Subscribe(V::ProjectorEvent::EnabledChanged, [this](Events::EventArgs&) {
+                if (!IsObservable()) return ClearTasks();
+                CheckComputable();
+                CheckInconsistent();
+            });
+        }
+        if (IsObservable()) {
+            CheckComputable();
+            CheckInconsistent();
+        } else {
+            ClearTasks();
+        }
+    } else {
+        ClearTasks();
+    }
+    FunctionalNode::OnVariableChanged();
+}
+
+}  // namespace Tarnwell::Diagrams::Equations::Nodes

@@ -1,0 +1,108 @@
+#include "diagram-nodes/model/SfmFactories.h"
+
+#include <memory>
+#include <mutex>
+
+#include "Tarnwell.Diagrams/graphs/NodeRegistry.h"
+#include "diagram-nodes/model/ModelKinds.h"
+#include "diagram-nodes/model/SfmLayers.h"
+#include "diagram-nodes/model/SfmNodes.h"
+
+namespace Tarnwell::Diagrams::SFM::Nodes {
+
+namespace L = SFM::Layers;
+
+namespace {
+template <class T>
+Graphs::NodePtr MakeNode(const std::string& id, const Graphs::NodeFactory& factory) {
+    return std::make_shared<T>(id, factory);
+}
+}  // namespace
+
+ModelNodeFactory& AuxiliaryNodeFactory::Instance() {
+    static ModelNodeFactory f("Tarnwell.SFM.Auxiliary",
+                              {&L::AuxiliaryShapeLayerBuilder::Instance(), &L::PlainImageLayerBuilder::Instance(),
+                               &L::PlainDescriptiveLayerBuilder::Instance()},
+                              &MakeNode<AuxiliaryNodeEntity>);
+    return f;
+}
+
+ModelNodeFactory& BoundaryNodeFactory::Instance() {
+    static ModelNodeFactory f("Tarnwell.SFM.Boundary",
+                              {&L::BoundaryShapeLayerBuilder::Instance(), &L::BoundaryImageLayerBuilder::Instance(),
+                               &L::PlainDescriptiveLayerBuilder::Instance()},
+                              &MakeNode<BoundaryNodeEntity>);
+    return f;
+}
+
+ModelNodeFactory& LinkNodeFactory::Instance() {
+    static ModelNodeFactory f("Tarnwell.SFM.Link",
+                              {&L::LinkCurveLayerBuilder::Instance(), &L::PlainDescriptiveLayerBuilder::Instance()},
+                              &MakeNode<LinkNodeEntity>);
+    return f;
+}
+
+ModelNodeFactory& NameNodeFactory::Instance() {
+    static ModelNodeFactory f("Tarnwell.SFM.Name",
+                              {&L::PlainShapeLayerBuilder::Instance(), &L::NameLabelLayerBuilder::Instance()},
+                              &MakeNode<NameNodeEntity>);
+    return f;
+}
+
+ModelNodeFactory& PolarityNodeFactory::Instance() {
+    static ModelNodeFactory f("Tarnwell.SFM.Polarity",
+                              {&L::PlainShapeLayerBuilder::Instance(), &L::PolarityLabelLayerBuilder::Instance(),
+                               &L::PlainDescriptiveLayerBuilder::Instance()},
+                              &MakeNode<PolarityNodeEntity>);
+    return f;
+}
+
+ModelNodeFactory& ReferenceNodeFactory::Instance() {
+    static ModelNodeFactory f("Tarnwell.SFM.Reference",
+                              {&L::PlainShapeLayerBuilder::Instance(), &L::ReferenceLabelLayerBuilder::Instance()},
+                              &MakeNode<ReferenceNodeEntity>);
+    return f;
+}
+
+ModelNodeFactory& ReflectionNodeFactory::Instance() {
+    static ModelNodeFactory f("Tarnwell.SFM.Reflection",
+                              {&L::ReflectionShapeLayerBuilder::Instance(), &L::PlainImageLayerBuilder::Instance(),
+                               &L::PlainDescriptiveLayerBuilder::Instance()},
+                              &MakeNode<ReflectionNodeEntity>);
+    return f;
+}
+
+Graphs::NodeFactory& AuxiliaryNodeEntity::Factory() const { return AuxiliaryNodeFactory::Instance(); }
+Graphs::NodeFactory& AuxiliaryNodeEntity::NamedNodeFactory() const { return NameNodeFactory::Instance(); }
+Graphs::NodeFactory& BoundaryNodeEntity::Factory() const { return BoundaryNodeFactory::Instance(); }
+Graphs::NodeFactory& LinkNodeEntity::Factory() const { return LinkNodeFactory::Instance(); }
+Graphs::NodeFactory& LinkNodeEntity::PolarityNodeFactory() const { return PolarityNodeFactory::Instance(); }
+Graphs::NodeFactory& NameNodeEntity::Factory() const { return NameNodeFactory::Instance(); }
+Graphs::NodeFactory& PolarityNodeEntity::Factory() const { return PolarityNodeFactory::Instance(); }
+Graphs::NodeFactory& ReferenceNodeEntity::Factory() const { return ReferenceNodeFactory::Instance(); }
+Graphs::NodeFactory& ReflectionNodeEntity::Factory() const { return ReflectionNodeFactory::Instance(); }
+Graphs::NodeFactory& ReflectionNodeEntity::ReferenceNodeFactory() const { return ReferenceNodeFactory::Instance(); }
+
+}  // namespace Tarnwell::Diagrams::SFM::Nodes
+
+namespace Tarnwell::Diagrams::Models {
+
+void RegisterModelKinds() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        namespace N = SFM::Nodes;
+        // The factories live for the whole program: the registry holds them without owning them.
+        auto add = [](Graphs::NodeFactory& f) {
+            Graphs::NodeRegistry::Add(std::shared_ptr<Graphs::NodeFactory>(std::shared_ptr<void>(), &f));
+        };
+        add(N::BoundaryNodeFactory::Instance());
+        add(N::AuxiliaryNodeFactory::Instance());
+        add(N::NameNodeFactory::Instance());
+        add(N::LinkNodeFactory::Instance());
+        add(N::PolarityNodeFactory::Instance());
+        add(N::ReferenceNodeFactory::Instance());
+        add(N::ReflectionNodeFactory::Instance());
+    });
+}
+
+}  // namespace Tarnwell::Diagrams::Models

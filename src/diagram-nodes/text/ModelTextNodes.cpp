@@ -1,0 +1,281 @@
+#include "diagram-nodes/text/ModelTextNodes.h"
+
+#include <QCoreApplication>
+
+#include "Tarnwell.Diagrams/graphs/Node.h"
+#include "model/names/NameConvert.h"
+#include "model/variables/graph/Variable.h"
+#include "model/variables/models/VariableModelExporter.h"
+#include "model/variables/parameters/IParameter.h"
+#include "model/variables/projection/VariableProjector.h"
+
+namespace Tarnwell::UI::Models {
+
+namespace {
+
+// Watches the model's lifetime when it is a diagram node (they are owned by shared handles);
+// a token of a model that is gone does nothing.
+std::weak_ptr<const char> AnchorOf(V::VariableModel* model) {
+    if (auto* node = dynamic_cast<Diagrams::Graphs::Node*>(model))
+        return std::shared_ptr<const char>(node->shared_from_this(), reinterpret_cast<const char*>(node));
+    static const auto always = std::make_shared<const char>('\0');
+    return always;
+}
+
+Events::Subscription ListenModel(V::VariableModel* model, V::VariableModelEvent kind, std::function<void()> fn) {
+    Events::Handler<Events::EventArgs> h([fn = std::move(fn)](Events::EventArgs&) { fn(); });
+    auto* event = &model->Event(kind);
+    *event += h;
+    return Events::Subscription(AnchorOf(model), [event, h] { *event -= h; });
+}
+
+}  // namespace
+
+// NamedModelNode
+
+Names::Name NamedModelNode::GetName() const { return named_ ? named_->GetName() : Names::Name(); }
+
+void NamedModelNode::UpdateText() { SetText(named_ ? Names::NameConvert::ToString(named_->GetName()) + ";" : ";"); }
+
+void NamedModelNode::OnModelControlChanging(Events::EventArgs& e) {
+    TextModelNode::OnModelControlChanging(e);
+    if (ModelControl()) renamed_.Reset();
+}
+
+void NamedModelNode::OnModelControlChanged(Events::EventArgs& e) {
+    TextModelNode::OnModelControlChanged(e);
+    if (ModelControl() && named_)
+        renamed_ = Events::Subscribe<Names::NameChangeArgs, Names::INamed>(
+            *named_, &Names::INamed::AddNameChanged, &Names::INamed::RemoveNameChanged,
+            [this](Names::NameChangeArgs&) { UpdateText(); });
+}
+
+void SectionModelNode::HeadModelNodeImpl::UpdateText() {
+    SetText(keyword_ + " " + (Named() ? Names::NameConvert::ToString(Named()->GetName()) : std::string()) + " {");
+}
+
+void SectionModelNode::HeadModelNodeImpl::SetKeyword(const std::string& keyword) {
+    if (keyword == keyword_) return;
+    keyword_ = keyword;
+    if (ModelControl()) UpdateText();
+}
+
+SectionModelNode::SectionModelNode(Names::INamed* named, std::string keyword)
+    : CompositeModelNode(std::make_unique<HeadModelNodeImpl>(named, keyword),
+                         [] {
+                             auto tail = std::make_unique<TextModelNode>();
+                             tail->SetText("}");
+                             return tail;
+                         }()),
+      named_(named),
+      keyword_(std::move(keyword)) {}
+
+Names::Name SectionModelNode::GetName() const { return named_ ? named_->GetName() : Names::Name(); }
+
+void SectionModelNode::SetKeyword(const std::string& keyword) {
+    if (keyword == keyword_) return;
+    static_cast<HeadModelNodeImpl*>(Head())->SetKeyword(keyword);
+    keyword_ = keyword;
+    keywordChanged_.Invoke(Events::EventArgs::Empty());
+}
+
+// Lines over a model
+
+Events::Subscription ModelLine::Listen(V::VariableModelEvent kind, std::function<void()> fn) {
+    return ListenModel(model_, kind, std::move(fn));
+}
+
+void ModelLine::OnModelControlChanging(Events::EventArgs& e) {
+    TextModelNode::OnModelControlChanging(e);
+    if (ModelControl()) following_.clear();
+}
+
+void ModelLine::OnModelControlChanged(Events::EventArgs& e) {
+    TextModelNode::OnModelControlChanged(e);
+    if (ModelControl() && model_) Follow();
+}
+
+void CommentModelNode::SyncText() {
+    SetText(V::VariableModelExporter::ExportDescription(Model() ? Model()->Description() : std::nullopt).value_or(""));
+}
+
+void CommentModelNode::Follow() {
+    following_.push_back(Listen(V::VariableModelEvent::DescriptionChanged, [this] { SyncText(); }));
+}
+
+void AttributeModelNode::SyncTableAttribute() {
+    SetText(Model() ? V::VariableModelExporter::ExportAttribute(*Model()).value_or("") : std::string());
+}
+
+void AttributeModelNode::Follow() {
+    following_.push_back(Listen(V::VariableModelEvent::ExpressionTableChanged, [this] { SyncTableAttribute(); }));
+    SyncTableAttribute();
+}
+
+void ExpressionModelNode::UpdateText() { SetText(LeftExpression() + " = " + RightExpression() + ";"); }
+
+std::string StatementModelNode::RightExpression() const {
+    return Model() ? V::VariableModelExporter::ExportShortExpression(*Model()) : "?";
+}
+
+void StatementModelNode::CheckUnderscore() {
+    V::VariableModel* m = Model();
+    if (!m) return SetUnderscored(false);
+    const std::optional<std::string> expression = m->Expression();
+    SetUnderscored(m->ConsistencyState() != 0 || m->ExpressionException() || (expression && expression->empty()));
+}
+
+void StatementModelNode::Follow() {
+    following_.push_back(Listen(V::VariableModelEvent::ExpressionChanged, [this] {
+        UpdateText();
+        CheckUnderscore();
+    }));
+    following_.push_back(Listen(V::VariableModelEvent::ExpressionExceptionChanged, [this] { CheckUnderscore(); }));
+    following_.push_back(Listen(V::VariableModelEvent::ExpressionTableChanged, [this] { UpdateText(); }));
+    following_.push_back(Listen(V::VariableModelEvent::ConsistencyStateChanged, [this] { CheckUnderscore(); }));
+    CheckUnderscore();
+}
+
+std::string AssignmentModelNode::LeftExpression() const {
+    auto* p = dynamic_cast<Names::Parameters::IParameter*>(Model());
+    return p ? Names::NamePath::ToString(p->ParameterName()) : std::string();
+}
+
+void AssignmentModelNode::Follow() {
+    StatementModelNode::Follow();
+    if (auto* p = dynamic_cast<Names::Parameters::IParameter*>(Model()))
+        following_.push_back(Events::Subscribe<Names::Parameters::ParameterRenameArgs, Names::Parameters::IParameter>(
+            *p, &Names::Parameters::IParameter::AddParameterRenamed,
+            &Names::Parameters::IParameter::RemoveParameterRenamed,
+            [this](Names::Parameters::ParameterRenameArgs&) { UpdateText(); }));
+}
+
+// VariableModelNode
+
+const std::string& VariableModelNode::WarningPrefix() {
+    static const std::string prefix = "     ^^^ ";
+    return prefix;
+}
+
+const std::string& VariableModelNode::ErrorPrefix() {
+    static const std::string prefix = "   ^^^ ";
+    return prefix;
+}
+
+VariableModelNode::VariableModelNode(V::VariableModel* model, std::unique_ptr<ModelNode> body)
+    : MultipleModelNode(3), model_(model) {
+    // The one subscription made for the block's life; Dispose drops it.
+    issueChanged_ = ListenModel(model_, V::VariableModelEvent::ConsistencyIssueChanged, [this] { IssueChanged(); });
+    comment_ = static_cast<CommentModelNode*>(Own(std::make_unique<CommentModelNode>(model)));
+    comment_->SyncText();
+    comment_->SetForeground(ModelColors::Green);
+    attribute_ = static_cast<AttributeModelNode*>(Own(std::make_unique<AttributeModelNode>(model)));
+    attribute_->SetForeground(ModelColors::Blue);
+    body_ = Own(std::move(body));
+    body_->SetForeground(ModelColors::Black);
+    warning_ = static_cast<TextModelNode*>(Own(std::make_unique<TextModelNode>()));
+    warning_->SetForeground(ModelColors::Orange);
+    error_ = static_cast<TextModelNode*>(Own(std::make_unique<TextModelNode>()));
+    error_->SetForeground(ModelColors::Red);
+    for (ModelNode* n : {static_cast<ModelNode*>(comment_), static_cast<ModelNode*>(attribute_), body_,
+                         static_cast<ModelNode*>(warning_), static_cast<ModelNode*>(error_)})
+        Nodes().Add(n);
+}
+
+VariableModelNode::~VariableModelNode() = default;
+
+void VariableModelNode::Dispose(bool disposing) {
+    MultipleModelNode::Dispose(disposing);
+    issueChanged_.Reset();
+    variableChanging_.Reset();
+    variableChanged_.Reset();
+    enabled_.Reset();
+    included_.Reset();
+    resolved_.Reset();
+    defined_.Reset();
+    projector_ = nullptr;
+}
+
+void VariableModelNode::IssueChanged() {
+    const std::optional<std::string> issue = model_->ConsistencyIssue();
+    warning_->SetText(issue && !issue->empty() ? WarningPrefix() + *issue : std::string());
+}
+
+Names::Name VariableModelNode::GetName() const {
+    V::Variable* v = model_ ? model_->GetVariable() : nullptr;
+    return v && v->Named() ? v->Named()->GetName() : Names::Name();
+}
+
+void VariableModelNode::OnModelControlChanging(Events::EventArgs& e) {
+    MultipleModelNode::OnModelControlChanging(e);
+    if (!ModelControl()) return;
+    VariableChangingStep();
+    variableChanging_.Reset();
+    variableChanged_.Reset();
+}
+
+void VariableModelNode::OnModelControlChanged(Events::EventArgs& e) {
+    MultipleModelNode::OnModelControlChanged(e);
+    if (!ModelControl() || IsDisposed()) return;
+    variableChanging_ = ListenModel(model_, V::VariableModelEvent::VariableChanging, [this] { VariableChangingStep(); });
+    variableChanged_ = ListenModel(model_, V::VariableModelEvent::VariableChanged, [this] { VariableChangedStep(); });
+    VariableChangedStep();
+}
+
+void VariableModelNode::VariableChangingStep() {
+    enabled_.Reset();
+    included_.Reset();
+    resolved_.Reset();
+    defined_.Reset();
+    projector_ = nullptr;
+}
+
+void VariableModelNode::VariableChangedStep() {
+    V::Variable* v = model_->GetVariable();
+    if (!v) {
+        Invalidate();
+        return;
+    }
+    VariableChangingStep();
+    projector_ = v->Projector();
+    if (projector_) {
+        auto invalidate = [this](Events::EventArgs&) { Invalidate(); };
+        auto projected = [this](Events::EventArgs&) {
+            if (projector_ && projector_->Projected()) Invalidate();
+        };
+        enabled_ = projector_->Subscribe(V::ProjectorEvent::EnabledChanged, invalidate);
+        included_ = projector_->Subscribe(V::ProjectorEvent::IncludedChanged, [this](Events::EventArgs&) { Colour(); });
+        resolved_ = projector_->Subscribe(V::ProjectorEvent::ResolvedChanged, projected);
+        defined_ = projector_->Subscribe(V::ProjectorEvent::DefinedChanged, projected);
+    }
+    Invalidate();
+    Colour();
+}
+
+void VariableModelNode::Colour() {
+    V::Variable* projected = projector_ ? projector_->Projected() : nullptr;
+    const bool included = projected && projected->IsIncluded();
+    comment_->SetForeground(included ? ModelColors::Green : ModelColors::Gray);
+    attribute_->SetForeground(included ? ModelColors::Blue : ModelColors::Gray);
+    body_->SetForeground(included ? ModelColors::Black : ModelColors::Gray);
+}
+
+void VariableModelNode::Invalidate() {
+    V::Variable* projected = projector_ ? projector_->Projected() : nullptr;
+    std::string text;
+    if (projected && !projected->IsDefined())
+        text = ErrorPrefix() + QCoreApplication::translate("VariableModelNode", "the variable is not defined").toStdString();
+    else if (projected && !projected->IsResolved())
+        text = ErrorPrefix() +
+               QCoreApplication::translate("VariableModelNode", "the variable cannot be resolved").toStdString();
+    error_->SetText(text);
+}
+
+void VariableModelNode::Press() {
+    if (IModelControl* c = ModelControl()) return c->SetSelectedNode(this);
+    if (IsSelected()) return;
+    SetSelectedFlag(true);
+    OnSelectedChanged(Events::EventArgs::Empty());
+}
+
+}  // namespace Tarnwell::UI::Models

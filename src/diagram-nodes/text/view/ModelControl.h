@@ -1,0 +1,33 @@
+#pragma once
+#include <QAbstractScrollArea>
+
+#include "diagram-nodes/text/ModelNavigator.h"
+
+namespace Tarnwell::UI::Models {
+
+// The painted, scrolling view of a model text: it draws only the visible lines, highlights the
+// selected block and selects the block under a press. The text is plain text, never markup.
+class ModelControl : public QAbstractScrollArea, public ModelControlBase {
+public:
+    explicit ModelControl(QWidget* parent = nullptr);
+    ~ModelControl() override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void RepaintLine(std::int32_t index) override;
+    void RepaintAll() override;
+    void RequestFlush() override;
+
+private:
+    // One posted pass after the current edit: settles the lines, then lays out when needed.
+    void Post();
+    bool posted_ = false;
+    bool relayout_ = false;
+    void Measure();
+    void UpdateScrollBars();
+};
+
+}  // namespace Tarnwell::UI::Models

@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include "ModelTesting.h"
+#include "diagram-nodes/text/ModelNavigator.h"
+#include "diagram-nodes/text/ModelTextNodes.h"
+#include "model/events/NotSupportedException.h"
+#include "model/names/AdapterServer.h"
+#include "model/variables/parameters/ParameterSortedList.h"
+#include "model/variables/units/VariableTranslator.h"
+#include <array>
+#include <optional>
+
+namespace Tarnwell::Testing {
+namespace {
+
+namespace M = UI::Models;
+
+// A diagram shown in a model control without a widget.
+struct ModelText {
+    ModelDiagram d;
+    std::unique_ptr<Names::AdapterServer> server;
+    M::ModelControlBase control;
+
+    ModelText() {
+        server = std::make_unique<Names::AdapterServer>(static_cast<Names::INameSpace*>(d.g.get()));
+        server->Activate();
+        control.Navigator().SetAdapterServer(server.get());
+    }
+    ~ModelText() { control.Navigator().SetAdapterServer(nullptr); }
+
+    std::vector<std::string> Texts() const {
+        std::vector<std::string> out;
+        for (const auto& l : control.Lines()) out.push_back(l.Node->Text());
+        return out;
+    }
+    M::VariableModelNode* Block(Diagrams::Graphs::Node& aux) {
+        auto* label = static_cast<Diagrams::Nodes::BindingNode&>(aux).GetNamedNode();
+        return dynamic_cast<M::VariableModelNode*>(control.Navigator().GetNodeByTarget(label));
+    }
+};
+
+TEST(ModelTextTest, AnEmptyGraphShowsTheModuleHeadAndTailIndented) {
+    ModelText t;
+    ASSERT_EQ(t.Texts(), (std::vector<std::string>{"module Model {", "}"}));
+    EXPECT_EQ(t.control.Lines()[0].X, 24);
+    EXPECT_EQ(t.control.Lines()[1].X, 24);
+    t.d.g->SetName(Names::Name::FromText("Second model"));
+    EXPECT_EQ(t.Texts().front(), "module Second_model {");
+}
+
+TEST(ModelTextTest, VariablesShowTheirStatementsWarningsAndErrors) {
+    ModelText t;
+    auto b = t.d.Aux("b", "1 +");
+    auto a = t.d.Aux("a", "b * 2");
+    auto c = t.d.Aux("c");
+    // In name order; a reads b, which is undefined, so a cannot be resolved, and a names b without
+    // a link.
+    EXPECT_EQ(t.Texts(),
+              (std::vector<std::string>{"module Model {", "a = b * 2;",
+                                        "     ^^^ Parameter b is applied but that one is not declared",
+                                        "   ^^^ the variable cannot be resolved", "b = 1 +;",
+                                        "   ^^^ the variable is not defined", "c = ?;",
+                                        "   ^^^ the variable is not defined", "}"}));
+    M::VariableModelNode* block = t.Block(*a);
+    ASSERT_NE(block, nullptr);
+    auto& statement = static_cast<M::TextModelNode&>(block->Body());
+    // a uses b without a link: the warning line and the underscore.
+    a->SetExpressionText("b * 3");
+    EXPECT_EQ(block->Warning().Text().rfind(M::VariableModelNode::WarningPrefix(), 0), 0u) << block->Warning().Text();
+    EXPECT_TRUE(statement.IsUnderscored());
+    t.d.Link(*b, *a);
+    EXPECT_EQ(block->Warning().Text(), "");
+    b->SetExpressionText("1");
+    EXPECT_FALSE(statement.IsUnderscored());
+    EXPECT_EQ(statement.Text(), "a = b * 3;");
+    auto* empty = static_cast<M::TextModelNode*>(&t.Block(*c)->Body());
+    EXPECT_EQ(empty->Text(), "c = ?;");
+    EXPECT_TRUE(empty->IsUnderscored());
+    EXPECT_EQ(t.Block(*c)->Error().Text(), "   ^^^ the variable is not defined");
+    EXPECT_EQ(block->Comment().Foreground(), M::ModelColors::Green);
+    EXPECT_EQ(statement.Foreground(), M::ModelColors::Black);
+    EXPECT_EQ(block->Error().Foreground(), M::ModelColors::Red);
+    // A cycle cannot be resolved.
+    b->SetExpressionText("a");
+    t.d.Link(*a, *b);
+    EXPECT_EQ(block->Error().Text(), "   ^^^ the variable cannot be resolved");
+    a->SetDescriptionText("Twice b");
+    EXPECT_EQ(block->Comment().Text(), "/* Twice b */");
+}
+
+TEST(ModelTextTest, APressSelectsAndHighlightsTheWholeBlock) {
+    ModelText t;
+    auto a = t.d.Aux("a", "1");
+    auto b = t.d.Aux("b", "2");
+    M::VariableModelNode* first = t.Block(*a);
+    M::VariableModelNode* second = t.Block(*b);
+    int changes = 0;
+    t.control.SelectedNodeChanged() += Events::Handler<Events::EventArgs>([&](Events::EventArgs&) { ++changes; });
+    const auto& blocks = t.control.Blocks();
+    ASSERT_EQ(blocks.size(), 2u);
+    t.control.PressAt(blocks[0].Top + 1);
+    EXPECT_EQ(t.control.SelectedNode(), first);
+    EXPECT_TRUE(first->IsHighlighted());
+    t.control.PressAt(blocks[0].Bottom - 1);
+    EXPECT_EQ(changes, 1);
+    t.control.PressAt(t.control.Blocks()[1].Top + 4);
+    EXPECT_EQ(t.control.SelectedNode(), second);
+    EXPECT_FALSE(first->IsHighlighted());
+    EXPECT_TRUE(second->IsHighlighted());
+    EXPECT_EQ(changes, 2);
+    // Deleting the selected variable's label leaves no selection.
+    t.d.g->Nodes().Remove(*b);
+    EXPECT_EQ(t.control.SelectedNode(), nullptr);
+    EXPECT_EQ(changes, 3);
+    EXPECT_EQ(t.Texts(), (std::vector<std::string>{"module Model {", "a = 1;", "}"}));
+}
+
+TEST(ModelTextTest, AReleasedBlockNoLongerFollowsTheIssue) {
+    ModelText t;
+    auto b = t.d.Aux("b", "1");
+    auto a = t.d.Aux("a", "b");
+    // A block of the label kept beyond its release, as a view that still holds it would.
+    auto kept = a->GetNamedNode();
+    auto block = std::unique_ptr<M::ModelNode>(static_cast<Sfm::NameNode*>(kept)->GetModelNode());
+    auto* variable = static_cast<M::VariableModelNode*>(block.get());
+    EXPECT_TRUE(variable->FollowsIssue());
+    block->Dispose();
+    EXPECT_FALSE(variable->FollowsIssue());
+    block.reset();
+    // The issue changes after the block is gone: nothing calls into it.
+    auto link = t.d.Link(*b, *a);
+    t.d.g->Nodes().Remove(*link);
+    EXPECT_EQ(a->GetConsistencyState(), 2);
+    // Deleting a label releases its block through the navigator.
+    t.d.g->Nodes().Remove(*a);
+    b->SetExpressionText("2");
+    EXPECT_EQ(t.Texts(), (std::vector<std::string>{"module Model {", "b = 2;", "}"}));
+}
+
+TEST(ModelTextTest, ReIndexingRenumbersChildrenInTheirNewOrder) {
+    M::MultipleModelNode parent;
+    std::vector<std::unique_ptr<M::TextModelNode>> kids;
+    for (const char* text : {"x", "y", "z"}) {
+        kids.push_back(std::make_unique<M::TextModelNode>());
+        kids.back()->SetText(text);
+        parent.Nodes().Add(kids.back().get());
+    }
+    parent.Nodes().ReIndex(0, 2);
+    std::vector<std::string> order;
+    for (M::ModelNode* n : parent.Nodes()) order.push_back(static_cast<M::TextModelNode*>(n)->Text() + std::to_string(n->Index()));
+    EXPECT_EQ(order, (std::vector<std::string>{"y0", "z1", "x2"}));
+    EXPECT_EQ(kids[0]->Parent(), &parent);
+    parent.Nodes().Clear();
+    EXPECT_EQ(kids[0]->Parent(), nullptr);
+    EXPECT_EQ(kids[0]->Index(), -1);
+    M::SectionModelNode section(nullptr, "module");
+    int raised = 0;
+    section.KeywordChanged() += Events::Handler<Events::EventArgs>([&](Events::EventArgs&) { ++raised; });
+    section.SetKeyword("module");
+    EXPECT_EQ(raised, 0);
+    EXPECT_THROW(kids[0]->Nodes().Add(kids[1].get()), NotSupportedException);
+}
+
+}  // namespace
+}  // namespace Tarnwell::Testing
+
+namespace Tarnwell::Testing {
+namespace {
+
+// A variable model with an absent or empty expression, and nothing else.
+class FakeModel final : public Names::Variables::VariableModel, public Names::Parameters::ParameterSortedList {
+public:
+    std::optional<std::string> expression;
+    Names::Variables::Variable* GetVariable() const override { return nullptr; }
+    Names::Variables::VariableType GetVariableType() const override { return Names::Variables::VariableType::Auxiliary; }
+    std::optional<std::string> Description() const override { return std::nullopt; }
+    void SetDescription(std::optional<std::string>) override {}
+    std::optional<std::string> Expression() const override { return expression; }
+    void SetExpression(std::optional<std::string> text) override { expression = std::move(text); }
+    std::exception_ptr ExpressionException() const override { return nullptr; }
+    std::optional<std::string> ExpressionAlias() const override { return std::nullopt; }
+    bool ExpressionInitial() const override { return false; }
+    std::shared_ptr<const Data::Table> ExpressionTable() const override { return nullptr; }
+    std::int32_t ConsistencyState() const override { return 0; }
+    std::optional<std::string> ConsistencyIssue() const override { return std::nullopt; }
+    Names::Parameters::IParameterCollection& InputParameters() override { return *this; }
+    Events::Multicast<Events::EventArgs>& Event(Names::Variables::VariableModelEvent kind) override {
+        return events[static_cast<std::size_t>(kind)];
+    }
+    void WriteModel(::Tarnwell::Xml::XmlWriter&) override {}
+    std::array<Events::Multicast<Events::EventArgs>, 11> events;
+};
+
+TEST(ModelTextTest, AnEmptyExpressionIsUnderscoredAndAnAbsentOneIsNot) {
+    M::ModelControlBase control;
+    FakeModel empty, absent;
+    empty.expression = "";
+    M::VariableModelNode first(&empty, std::make_unique<M::AuxiliaryModelNode>(&empty));
+    M::VariableModelNode second(&absent, std::make_unique<M::AuxiliaryModelNode>(&absent));
+    control.Root().Nodes().Add(&first);
+    control.Root().Nodes().Add(&second);
+    auto& a = static_cast<M::TextModelNode&>(first.Body());
+    auto& b = static_cast<M::TextModelNode&>(second.Body());
+    EXPECT_EQ(a.Text(), " = ?;");
+    EXPECT_EQ(b.Text(), " = ?;");
+    EXPECT_TRUE(a.IsUnderscored());
+    EXPECT_FALSE(b.IsUnderscored());
+    // The text follows the model's events only while attached.
+    control.Root().Nodes().Clear();
+    empty.expression = "1";
+    empty.Event(Names::Variables::VariableModelEvent::ExpressionChanged).Invoke(Events::EventArgs::Empty());
+    EXPECT_EQ(a.Text(), " = ?;");
+    control.Root().Nodes().Add(&first);
+    EXPECT_EQ(a.Text(), " = 1;");
+    EXPECT_FALSE(a.IsUnderscored());
+    control.Root().Nodes().Clear();
+}
+
+TEST(ModelTextTest, ANewServerReplacesTheContent) {
+    ModelText t;
+    auto other = t.d.project.AddGraph("Other");
+    t.d.Aux("a", "1");
+    std::vector<std::string> seen;
+    t.control.Root().ContentNodes();
+    Names::AdapterServer second(static_cast<Names::INameSpace*>(other.get()));
+    second.Activate();
+    t.control.Navigator().SetAdapterServer(&second);
+    EXPECT_EQ(t.Texts(), (std::vector<std::string>{"module Other {", "}"}));
+    EXPECT_EQ(t.control.Root().ContentNodes().Count(), 1);
+    t.control.Navigator().SetAdapterServer(nullptr);
+    EXPECT_EQ(t.Texts(), std::vector<std::string>{});
+}
+
+TEST(ModelSectionTest, AnAuxiliaryWritesItsElementOfTheModelSection) {
+    ModelDiagram d;
+    auto b = d.Aux("b", "2");
+    auto a = d.Aux("a", "b + 1");
+    a->SetDescriptionText("Next");
+    d.Link(*b, *a);
+    ::Tarnwell::Xml::XmlWriter writer;
+    d.project.Graphs().WriteModel(writer);
+    const std::string text = writer.ToString();
+    EXPECT_NE(text.find("<auxiliary text-id=\"a\">\n\t\t\t\t<description>Next</description>\n\t\t\t\t<value>b + 1</value>"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("<auxiliary text-id=\"b\">\n\t\t\t\t<value>2</value>"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace Tarnwell::Testing
