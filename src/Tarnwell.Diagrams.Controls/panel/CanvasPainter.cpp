@@ -81,6 +81,7 @@ void PrepareText(Prepared& out, const TextShape& t) {
     constexpr double slack = 0.01;
     out.clip = layout.Width > box.Width + slack || layout.Height > box.Height + slack;
     out.pen = QPen(ToQColor(t.Foreground));
+    out.pen.setMiterLimit(Rendering::MiterLimit / 2);
     out.hasPen = true;
 }
 
@@ -91,6 +92,8 @@ std::shared_ptr<Prepared> Prepare(const Primitive& p) {
     if (p.Pen && Finite(thickness) && thickness > 0) {
         out->hasPen = true;
         out->pen = QPen(QBrush(ToQColor(p.Pen->Brush)), thickness, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+        // Sharp joins such as arrowhead tips stay whole; the platform counts in whole widths.
+        out->pen.setMiterLimit(Rendering::MiterLimit / 2);
         QList<qreal> dash = DashPattern(p.Pen->Dash);
         if (!dash.isEmpty()) out->pen.setDashPattern(dash);
     } else {
@@ -188,17 +191,24 @@ QPainterPath ToPainterPath(const ResolvedPath& path) {
     QPainterPath out;
     out.setFillRule(Qt::OddEvenFill);
     for (const ResolvedFigure& f : path.Figures) {
-        out.moveTo(f.Start.X, f.Start.Y);
+        bool first = true;
         for (const ResolvedPiece& piece : f.Pieces) {
             if (const auto* line = std::get_if<ResolvedLine>(&piece)) {
+                if (first) out.moveTo(f.Start.X, f.Start.Y);
+                first = false;
                 out.lineTo(line->To.X, line->To.Y);
                 continue;
             }
             const auto& a = std::get<ResolvedArc>(piece);
             CounterClockwiseAngles angles = ToCounterClockwiseDegrees(a);
-            out.arcTo(QRectF(a.Center.X - a.Radius, a.Center.Y - a.Radius, 2 * a.Radius, 2 * a.Radius),
-                      angles.StartDegrees, angles.SweepDegrees);
+            QRectF circle(a.Center.X - a.Radius, a.Center.Y - a.Radius, 2 * a.Radius, 2 * a.Radius);
+            // Starting on the circle itself: a move to the given start would leave a tiny
+            // backwards line before the arc, and its join would draw a spike.
+            if (first) out.arcMoveTo(circle, angles.StartDegrees);
+            first = false;
+            out.arcTo(circle, angles.StartDegrees, angles.SweepDegrees);
         }
+        if (first) out.moveTo(f.Start.X, f.Start.Y);
         if (f.IsClosed) out.closeSubpath();
     }
     return out;

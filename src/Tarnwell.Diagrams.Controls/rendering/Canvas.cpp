@@ -48,11 +48,12 @@ std::optional<Rect> PointsBounds(const std::vector<Point>& points) {
     return Rect{left, top, right - left, bottom - top};
 }
 
-// A centred outline with mitred joins reaches up to twice its thickness beyond the geometry
-// (the miter limit).
+// A centred outline with mitred joins reaches up to the miter limit's half widths beyond the
+// geometry.
 Rect Outset(const std::optional<Rect>& r, double thickness) {
     if (!r) return {};
-    return r->Extend(2 * thickness, 2 * thickness);
+    double reach = MiterLimit * thickness / 2;
+    return r->Extend(reach, reach);
 }
 
 Rect Union(const Rect& a, const Rect& b) {

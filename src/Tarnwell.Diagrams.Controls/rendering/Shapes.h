@@ -21,6 +21,9 @@ using Geometric::Point;
 using Geometric::Rect;
 using Color = ::Tarnwell::Diagrams::Primitives::Color;
 
+// A mitred join is cut where its point would reach further than this many half widths.
+inline constexpr double MiterLimit = 10;
+
 // An outline: centred on the shape's geometry, flat caps, mitred joins.
 struct Pen {
     Color Brush;
