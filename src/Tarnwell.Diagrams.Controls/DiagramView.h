@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -56,8 +57,17 @@ public:
     void ReleasePointerCapture() { captured_ = nullptr; }
     const Rendering::Canvas* PointerCapture() const { return captured_; }
 
-    // The provider of the topmost drawing at a view point, or null.
-    const IDiagramNodeProvider* Pick(const Geometric::Point& viewPoint) const { return PickProvider(viewPoint); }
+    // The provider of the topmost drawing at a view point, or null; what is drawn over the
+    // content (the selection handles) is asked first.
+    const IDiagramNodeProvider* Pick(const Geometric::Point& viewPoint) const {
+        if (overlayPick_)
+            if (const IDiagramNodeProvider* p = overlayPick_(viewPoint)) return p;
+        return PickProvider(viewPoint);
+    }
+    // The owner of an overlay painted over the content answers picks on it (null for none).
+    void SetOverlayPick(std::function<const IDiagramNodeProvider*(const Geometric::Point&)> pick) {
+        overlayPick_ = std::move(pick);
+    }
 
     const Events::Lifetime& Lifetime() const { return lifetime_; }
 
@@ -74,6 +84,7 @@ private:
     RoutedEvent<DiagramMouseEventArgs> pointerMoved_, pointerPressed_, pointerReleased_;
     RoutedEvent<DiagramKeyEventArgs> keyDown_, keyUp_;
     const Rendering::Canvas* captured_ = nullptr;
+    std::function<const IDiagramNodeProvider*(const Geometric::Point&)> overlayPick_;
     Events::Lifetime lifetime_;
 };
 

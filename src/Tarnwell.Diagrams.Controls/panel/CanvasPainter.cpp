@@ -132,7 +132,7 @@ std::shared_ptr<Prepared> Prepare(const Primitive& p) {
     return out;
 }
 
-void PaintPrimitive(QPainter& painter, const CanvasElement& e) {
+void PaintPrimitive(QPainter& painter, const CanvasElement& e, const QColor* colour) {
     auto& cache = e.PlatformCache();
     if (!cache) {
         auto prepared = Prepare(*e.Primitive());
@@ -144,10 +144,16 @@ void PaintPrimitive(QPainter& painter, const CanvasElement& e) {
     const Prepared& p = *static_cast<const Prepared*>(cache.get());
     if (!p.drawable) return;
     const Primitive& prim = *e.Primitive();
+    auto pen = [&] {
+        if (!colour) return p.pen;
+        QPen recoloured = p.pen;
+        recoloured.setColor(*colour);
+        return recoloured;
+    };
     if (const auto* text = std::get_if<TextShape>(&prim.Geometry)) {
         if (p.lines.empty()) return;
         painter.setFont(p.font);
-        painter.setPen(p.pen);
+        painter.setPen(pen());
         if (p.clip) {
             painter.save();
             painter.setClipRect(QRectF(text->Box.X, text->Box.Y, text->Box.Width, text->Box.Height), Qt::IntersectClip);
@@ -158,13 +164,13 @@ void PaintPrimitive(QPainter& painter, const CanvasElement& e) {
     }
     if (!p.hasPen && !p.hasBrush) return;
     if (p.asFills) {
-        if (p.hasBrush) painter.fillRect(p.rect, p.brush);
+        if (p.hasBrush) painter.fillRect(p.rect, colour ? QBrush(*colour) : p.brush);
         for (const QRectF& side : p.sides)
-            if (side.width() > 0 && side.height() > 0) painter.fillRect(side, p.penColor);
+            if (side.width() > 0 && side.height() > 0) painter.fillRect(side, colour ? *colour : p.penColor);
         return;
     }
-    painter.setPen(p.hasPen ? p.pen : QPen(Qt::NoPen));
-    painter.setBrush(p.hasBrush ? p.brush : QBrush(Qt::NoBrush));
+    painter.setPen(p.hasPen ? pen() : QPen(Qt::NoPen));
+    painter.setBrush(p.hasBrush ? (colour ? QBrush(*colour) : p.brush) : QBrush(Qt::NoBrush));
     std::visit(
         [&](const auto& g) {
             using G = std::decay_t<decltype(g)>;
@@ -214,7 +220,9 @@ QPainterPath ToPainterPath(const ResolvedPath& path) {
     return out;
 }
 
-void PaintCanvas(QPainter& painter, const Canvas& canvas, const Rect& area) {
+namespace {
+
+void Paint(QPainter& painter, const Canvas& canvas, const Rect& area, const QColor* colour) {
     std::vector<const CanvasElement*> elements;
     canvas.ElementsIn(area, elements);
     for (const CanvasElement* e : elements) {
@@ -223,12 +231,20 @@ void PaintCanvas(QPainter& painter, const Canvas& canvas, const Rect& area) {
             painter.save();
             painter.translate(t.Dx, t.Dy);
             painter.scale(t.Scale, t.Scale);
-            PaintCanvas(painter, *child, t.InverseMap(area));
+            Paint(painter, *child, t.InverseMap(area), colour);
             painter.restore();
         } else {
-            PaintPrimitive(painter, *e);
+            PaintPrimitive(painter, *e, colour);
         }
     }
+}
+
+}  // namespace
+
+void PaintCanvas(QPainter& painter, const Canvas& canvas, const Rect& area) { Paint(painter, canvas, area, nullptr); }
+
+void PaintCanvasIn(QPainter& painter, const Canvas& canvas, const Rect& area, const QColor& colour) {
+    Paint(painter, canvas, area, &colour);
 }
 
 }  // namespace Tarnwell::Diagrams::Controls::Platform

@@ -252,6 +252,7 @@ void DiagramPanel::paintEvent(QPaintEvent* event) {
         Rect area{exposed.x() + offsetX_, exposed.y() + offsetY_, static_cast<double>(exposed.width()),
                   static_cast<double>(exposed.height())};
         Platform::PaintCanvas(painter, *view_, area);
+        PaintOverlay(painter, area);
     } catch (...) {
         Report("painting", std::current_exception());
     }

@@ -8,6 +8,7 @@
 #include "Tarnwell.Diagrams.Controls/IDiagramPanel.h"
 
 class QKeyEvent;
+class QPainter;
 class QMouseEvent;
 
 namespace Tarnwell::Diagrams::Controls {
@@ -60,6 +61,11 @@ public:
     static void Report(const char* where, std::exception_ptr error) noexcept;
 
 protected:
+    // Paints over the content after it, in view coordinates (the area too).
+    virtual void PaintOverlay(QPainter& painter, const Geometric::Rect& area) {
+        (void)painter;
+        (void)area;
+    }
     bool viewportEvent(QEvent* event) override;
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

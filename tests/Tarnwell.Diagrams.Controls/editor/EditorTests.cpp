@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
+#include <cmath>
 #include <stdexcept>
 
 #include "Tarnwell.Diagrams.Controls/editor/DiagramToolbox.h"
@@ -14,11 +16,8 @@ using namespace Testing;
 struct EditorFixture : ::testing::Test, EditorHarness {
     EditorFixture() { editor->Diagram().SetGraph(g); }
 
-    // The drawings on the nodes' canvas: the node's own, then its selection marks.
+    // The drawings on the nodes' canvas.
     std::vector<const Rendering::CanvasElement*> Drawn() const { return Primitives(Basic()); }
-    static bool IsSelectionMark(const Rendering::CanvasElement* e) {
-        return e->ZIndex() % 10 == static_cast<int>(Rendering::RenderingZOrder::SelectionZOrder);
-    }
 
     std::shared_ptr<Graphs::Graph> g = std::make_shared<Graphs::Graph>("g");
 };
@@ -34,40 +33,61 @@ TEST(Editor, AFreshEditorHasNoGraphScaleOneTakesKeysAndCoversAPage) {
     EXPECT_GE(e.DiagramView().Height(), 677);
 }
 
-TEST_F(EditorFixture, ASelectedNodeShowsItsDrawingFirstAndItsMarksSecond) {
-    auto a = MakeBox("A", {10, 10, 40, 40});
+// The marks are drawn over the content, not kept on the nodes' canvas: a 6-pixel handle (a
+// black square in a white rim) at each corner, whatever the zoom.
+TEST_F(EditorFixture, SelectionHandlesKeepTheirSizeOnTheScreenAtEveryZoom) {
+    auto a = MakeBox("A", {200, 150, 200, 200});
+    a->look = Look::Ring;  // nothing drawn at the corners but the handles
     g->Nodes().Add(a);
     g->SelectedNodes().Add(a);
-    auto shown = Drawn();
-    ASSERT_EQ(shown.size(), 2u);
-    const auto* drawing = IsSelectionMark(shown[0]) ? shown[1] : shown[0];
-    const auto* marks = IsSelectionMark(shown[0]) ? shown[0] : shown[1];
-    EXPECT_LT(drawing->Sequence(), marks->Sequence());
-    g->SelectedNodes().Clear();
     EXPECT_EQ(Drawn().size(), 1u);
+    for (double scale : {0.35, 1.0, 6.0}) {
+        SCOPED_TRACE(scale);
+        editor->SetTransform({scale, {0, 0}});
+        editor->SetVisibleDiagramCenter({200, 150});
+        QImage image = editor->viewport()->grab().toImage();
+        QPointF corner = At({200, 150});
+        int y = static_cast<int>(std::lround(corner.y()));
+        ASSERT_TRUE(image.rect().contains(static_cast<int>(corner.x()) - 12, y));
+        int dark = 0, light = 0;
+        for (int x = static_cast<int>(corner.x()) - 12; x <= static_cast<int>(corner.x()) + 12; ++x) {
+            int gray = qGray(image.pixel(x, y));
+            if (gray < 40) ++dark;
+            else if (gray > 240) ++light;
+        }
+        EXPECT_EQ(dark, 4) << "the black inside of the handle";
+        EXPECT_EQ(light, 2) << "its white rim";
+    }
+    g->SelectedNodes().Clear();
+    QImage image = editor->viewport()->grab().toImage();
+    QPointF corner = At({200, 150});
+    EXPECT_GT(qGray(image.pixel(static_cast<int>(corner.x()), static_cast<int>(corner.y()))), 40);
     g->Nodes().Remove(*a);
     EXPECT_TRUE(Drawn().empty());
     EXPECT_TRUE(a->Tags().empty()) << "nothing of the editor stays on a node that left";
 }
 
-TEST_F(EditorFixture, AnInvalidationRebuildsTheDrawingAndThenTheMarksOfASelectedNode) {
+// Changes mark the node; it is drawn again once, before the canvas is next read.
+TEST_F(EditorFixture, ANodeChangedSeveralTimesIsRedrawnOnce) {
     auto a = MakeBox("A", {10, 10, 40, 40});
     auto b = MakeBox("B", {100, 10, 40, 40});
     g->Nodes().AddRange({a, b});
     g->SelectedNodes().Add(b);
-    auto sequenceOf = [this](bool marks, double x) {
-        for (const auto* e : Drawn())
-            if (IsSelectionMark(e) == marks && e->DrawnBounds().X < x + 5 && e->DrawnBounds().X > x - 5) return e->Sequence();
-        return std::uint64_t{0};
-    };
-    std::uint64_t bMarks = sequenceOf(true, 100);
-    a->drawing.Invalidate();
-    EXPECT_EQ(Drawn().size(), 3u);
-    EXPECT_EQ(sequenceOf(true, 100), bMarks) << "an unselected node's invalidation leaves the marks alone";
+    int aBefore = a->drawing.renders, bBefore = b->drawing.renders;
     b->drawing.Invalidate();
-    EXPECT_EQ(Drawn().size(), 3u);
-    EXPECT_GT(sequenceOf(false, 100), bMarks);
-    EXPECT_GT(sequenceOf(true, 100), sequenceOf(false, 100));
+    b->SetBox({100, 20, 40, 40});
+    b->drawing.Invalidate();
+    EXPECT_EQ(b->drawing.renders, bBefore) << "nothing is drawn before it is needed";
+    auto shown = Drawn();
+    EXPECT_EQ(b->drawing.renders, bBefore + 1);
+    EXPECT_EQ(a->drawing.renders, aBefore);
+    ASSERT_EQ(shown.size(), 2u);
+    // The posted refresh finds nothing left to do.
+    QApplication::processEvents();
+    EXPECT_EQ(b->drawing.renders, bBefore + 1);
+    a->drawing.Invalidate();
+    QApplication::processEvents();
+    EXPECT_EQ(a->drawing.renders, aBefore + 1) << "the event loop redraws without a reader";
 }
 
 TEST_F(EditorFixture, ANodeWhoseBoundsChangeIsDrawnAtItsNewPlace) {
