@@ -6,6 +6,7 @@
 #include "Tarnwell.Diagrams.Controls/DiagramContent.h"
 #include "Tarnwell.Diagrams.Controls/DiagramCursors.h"
 #include "Tarnwell.Diagrams.Controls/DiagramEventArgs.h"
+#include "Tarnwell.Diagrams.Controls/DiagramNodeEventArgs.h"
 #include "Tarnwell.Diagrams.Controls/RoutedEvent.h"
 #include "Tarnwell.Diagrams.Controls/rendering/Canvas.h"
 
@@ -50,6 +51,8 @@ public:
     // The pointer's capture was taken away (by the platform or the window losing activation).
     RoutedEvent<DiagramEventArgs>& PointerCaptureLost() { return pointerCaptureLost_; }
     RoutedEvent<DiagramKeyEventArgs>& KeyDown() { return keyDown_; }
+    // Raised by the dispatch when the node under the pointer changes.
+    Events::Multicast<HoverChangedEventArgs>& HoverChanged() { return hoverChanged_; }
     RoutedEvent<DiagramKeyEventArgs>& KeyUp() { return keyUp_; }
 
     // Capture: while a canvas holds the pointer, drags that leave the view still report to it.
@@ -80,6 +83,7 @@ private:
     double height_ = 0;
     std::optional<DiagramCursor> cursor_;
     Events::Multicast<Events::EventArgs> cursorChanged_, sizeChanged_;
+    Events::Multicast<HoverChangedEventArgs> hoverChanged_;
     RoutedEvent<DiagramEventArgs> pointerEntered_, pointerExited_, pointerCaptureLost_;
     RoutedEvent<DiagramMouseEventArgs> pointerMoved_, pointerPressed_, pointerReleased_;
     RoutedEvent<DiagramKeyEventArgs> keyDown_, keyUp_;

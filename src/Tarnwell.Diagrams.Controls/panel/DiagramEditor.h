@@ -38,6 +38,8 @@ public:
     Printing::PagedBounding& PagedBounding() { return *paged_; }
     // Raised whenever the page grid's bounds change.
     Events::Multicast<Events::EventArgs>& PageLayoutChanged() { return pageLayoutChanged_; }
+    // Raised by the attached dispatch when the node under the pointer changes.
+    Events::Multicast<HoverChangedEventArgs>& HoverChanged() { return DiagramView().HoverChanged(); }
     // The geometry of every shown node and prototype, where connectors look for their ends.
     Connectors& ConnectorsCollection() { return connectors_; }
 

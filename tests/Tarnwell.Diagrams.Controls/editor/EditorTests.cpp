@@ -5,6 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "Tarnwell.Diagrams.Controls/DiagramBroadcasting.h"
 #include "Tarnwell.Diagrams.Controls/editor/DiagramToolbox.h"
 #include "Tarnwell.Diagrams.Controls/support/EditorSupport.h"
 
@@ -88,6 +89,27 @@ TEST_F(EditorFixture, ANodeChangedSeveralTimesIsRedrawnOnce) {
     a->drawing.Invalidate();
     QApplication::processEvents();
     EXPECT_EQ(a->drawing.renders, aBefore + 1) << "the event loop redraws without a reader";
+}
+
+// The document area follows the node under the pointer through the editor.
+TEST_F(EditorFixture, TheEditorReportsTheNodeUnderThePointer) {
+    auto a = MakeBox("A", {10, 10, 40, 40});
+    auto b = MakeBox("B", {100, 10, 40, 40});
+    g->Nodes().AddRange({a, b});
+    Events::Subscription dispatch = DiagramBroadcasting::broadcast(*editor);
+    std::vector<std::string> seen;
+    auto name = [](IDiagramNode* n) { return n ? dynamic_cast<Graphs::Node*>(n)->Id() : std::string("-"); };
+    editor->HoverChanged() += Events::Handler<HoverChangedEventArgs>(
+        [&](HoverChangedEventArgs& e) { seen.push_back(name(e.OldNode()) + ">" + name(e.NewNode())); });
+    Enter();
+    Move({20, 20}, Qt::NoButton);
+    Move({25, 25}, Qt::NoButton);
+    Move({120, 30}, Qt::NoButton);
+    Move({300, 300}, Qt::NoButton);
+    Move({110, 20}, Qt::NoButton);
+    Leave();
+    EXPECT_EQ(seen, (std::vector<std::string>{"->A", "A>B", "B>-", "->B", "B>-"}));
+    dispatch.Reset();
 }
 
 TEST_F(EditorFixture, ANodeWhoseBoundsChangeIsDrawnAtItsNewPlace) {
