@@ -2,11 +2,14 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QScrollBar>
+#include <QTest>
 #include <cmath>
 #include <stdexcept>
 
 #include "Tarnwell.Diagrams.Controls/DiagramBroadcasting.h"
 #include "Tarnwell.Diagrams.Controls/editor/DiagramToolbox.h"
+#include "Tarnwell.Diagrams.Controls/panel/OverlayHost.h"
 #include "Tarnwell.Diagrams.Controls/support/EditorSupport.h"
 
 namespace Tarnwell::Diagrams::Controls {
@@ -109,6 +112,50 @@ TEST_F(EditorFixture, TheEditorReportsTheNodeUnderThePointer) {
     Move({110, 20}, Qt::NoButton);
     Leave();
     EXPECT_EQ(seen, (std::vector<std::string>{"->A", "A>B", "B>-", "->B", "B>-"}));
+    dispatch.Reset();
+}
+
+// A plain widget with a scroll bar along its bottom.
+class PanelContent final : public Platform::WidgetContent {
+public:
+    QWidget* CreateWidget(QWidget* parent) override {
+        auto* w = new QWidget(parent);
+        bar = new QScrollBar(Qt::Horizontal, w);
+        bar->setGeometry(0, 30, 40, 10);
+        widget = w;
+        return w;
+    }
+    QWidget* widget = nullptr;
+    QScrollBar* bar = nullptr;
+};
+
+// A hosted widget lies over its rectangle at every zoom and passes the pointer to the
+// diagram: a click on it selects the node under it, a click on its scroll bar does not.
+TEST_F(EditorFixture, AClickInAHostedWidgetSelectsTheNodeUnderIt) {
+    auto a = MakeBox("A", {50, 50, 200, 100});
+    g->Nodes().Add(a);
+    Events::Subscription dispatch = DiagramBroadcasting::broadcast(*editor);
+    auto content = std::make_shared<PanelContent>();
+    std::shared_ptr<IOverlay> overlay = editor->OpenOverlay({{60, 60, 100, 50}, content});
+    ASSERT_TRUE(overlay && overlay->IsOpen());
+    QWidget* w = content->widget;
+    EXPECT_EQ(w->parentWidget(), editor->viewport());
+    EXPECT_EQ(w->geometry().topLeft(), At({60, 60}).toPoint());
+    EXPECT_EQ(w->width(), 100);
+
+    QTest::mouseClick(content->bar, Qt::LeftButton, {}, QPoint(20, 5));
+    EXPECT_FALSE(a->IsSelected()) << "the scroll bar keeps its clicks";
+    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(50, 10));
+    EXPECT_TRUE(a->IsSelected());
+
+    editor->SetTransform({2, {0, 0}});
+    EXPECT_EQ(w->geometry().topLeft(), At({60, 60}).toPoint());
+    EXPECT_EQ(w->width(), 200);
+    overlay->SetBounds({80, 60, 50, 50});
+    EXPECT_EQ(w->geometry().topLeft(), At({80, 60}).toPoint());
+    EXPECT_EQ(w->width(), 100);
+    overlay->Close();
+    EXPECT_FALSE(overlay->IsOpen());
     dispatch.Reset();
 }
 
