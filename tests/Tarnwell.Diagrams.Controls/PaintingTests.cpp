@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -67,6 +68,64 @@ TEST(Painting, AnArcFigureHasNoBackwardsSegment) {
         EXPECT_NEAR(start.x(), c.figure.Start.X, 0.02);
         EXPECT_NEAR(start.y(), c.figure.Start.Y, 0.02);
     }
+}
+
+std::shared_ptr<const Environments::Image> Png(const QImage& picture) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    auto out = std::make_shared<Environments::Image>();
+    out->Bytes.assign(bytes.begin(), bytes.end());
+    return out;
+}
+
+// A 4 x 2 picture, red on its left half and blue on its right, drawn into a 40 x 20 box: the
+// halves land in the box's halves at every zoom; at its own size it sits in the middle; bytes
+// that are no picture draw nothing.
+TEST(Painting, PicturesAreDrawnIntoTheirRectangle) {
+    QImage picture(4, 2, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 2; x < 4; ++x) picture.setPixel(x, y, qRgb(0, 0, 255));
+    struct Case {
+        const char* name;
+        ImageShape shape;
+        double scale;
+        QPoint red, blue, outside;
+    };
+    auto image = Png(picture);
+    const Case cases[] = {
+        {"scaled", {{20, 30, 40, 20}, image, false}, 1, {25, 40}, {55, 40}, {65, 40}},
+        {"scaled, zoomed in", {{20, 30, 40, 20}, image, false}, 2, {50, 80}, {110, 80}, {130, 80}},
+        {"scaled, zoomed out", {{20, 30, 40, 20}, image, false}, 0.5, {12, 20}, {27, 20}, {35, 20}},
+        {"its own size", {{20, 30, 40, 20}, image, true}, 1, {39, 40}, {41, 40}, {36, 40}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto canvas = Canvas::Create();
+        Primitive p;
+        p.Geometry = c.shape;
+        canvas->Add(p);
+        QImage out(200, 100, QImage::Format_ARGB32);
+        out.fill(Qt::white);
+        {
+            QPainter painter(&out);
+            painter.scale(c.scale, c.scale);
+            Platform::PaintCanvas(painter, *canvas, {0, 0, 400, 200});
+        }
+        EXPECT_EQ(out.pixel(c.red), qRgb(255, 0, 0));
+        EXPECT_EQ(out.pixel(c.blue), qRgb(0, 0, 255));
+        EXPECT_EQ(out.pixel(c.outside), qRgb(255, 255, 255));
+    }
+    auto broken = std::make_shared<Environments::Image>();
+    broken->Bytes = {0x89, 'P', 'N', 'G', 1, 2, 3};
+    auto canvas = Canvas::Create();
+    Primitive p;
+    p.Geometry = ImageShape{{20, 30, 40, 20}, broken, false};
+    canvas->Add(p);
+    QImage out = Paint(*canvas);
+    EXPECT_EQ(out.pixel(40, 40), qRgb(255, 255, 255));
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include "Tarnwell.Diagrams.Controls/panel/CanvasPainter.h"
 
+#include <QImage>
 #include <QList>
 #include <QPen>
 #include <QPolygonF>
 #include <QStaticText>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <variant>
 #include <vector>
@@ -32,6 +34,10 @@ struct Prepared {
     QRectF sides[4];
     QPolygonF polygon;
     QPainterPath path;
+    // Image: the decoded picture, and its copy scaled to the device size it was last drawn at.
+    QImage image;
+    QImage scaled;
+    bool decoded = false;
     // Text: one static text per line with its top-left corner; clipped when it overflows.
     QFont font;
     std::vector<std::pair<QStaticText, QPointF>> lines;
@@ -132,6 +138,37 @@ std::shared_ptr<Prepared> Prepare(const Primitive& p) {
     return out;
 }
 
+// Decoded once; rescaled only when the device size changes (a new zoom), so that a picture is
+// drawn pixel for pixel.
+void PaintImage(QPainter& painter, Prepared& p, const ImageShape& shape) {
+    if (!p.decoded) {
+        p.decoded = true;
+        if (shape.Picture && !shape.Picture->Bytes.empty() &&
+            shape.Picture->Bytes.size() <= static_cast<std::size_t>(std::numeric_limits<int>::max()))
+            p.image = QImage::fromData(shape.Picture->Bytes.data(), static_cast<int>(shape.Picture->Bytes.size()));
+    }
+    if (p.image.isNull()) return;
+    const Rect& b = shape.Box;
+    QRectF target(b.X, b.Y, b.Width, b.Height);
+    if (shape.Natural) {
+        QSizeF size = p.image.size();
+        target = QRectF(b.X + (b.Width - size.width()) / 2, b.Y + (b.Height - size.height()) / 2, size.width(),
+                        size.height());
+    }
+    QRectF device = painter.transform().mapRect(target);
+    QSize pixels(static_cast<int>(std::lround(device.width())), static_cast<int>(std::lround(device.height())));
+    if (pixels.width() <= 0 || pixels.height() <= 0) return;
+    // Far larger than any screen: let the platform scale on the fly instead of keeping a copy.
+    constexpr int MaxCached = 8192;
+    if (pixels.width() > MaxCached || pixels.height() > MaxCached) {
+        painter.drawImage(target, p.image);
+        return;
+    }
+    if (p.scaled.size() != pixels)
+        p.scaled = p.image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    painter.drawImage(target, p.scaled);
+}
+
 void PaintPrimitive(QPainter& painter, const CanvasElement& e, const QColor* colour) {
     auto& cache = e.PlatformCache();
     if (!cache) {
@@ -141,7 +178,7 @@ void PaintPrimitive(QPainter& painter, const CanvasElement& e, const QColor* col
         }
         cache = prepared;
     }
-    const Prepared& p = *static_cast<const Prepared*>(cache.get());
+    Prepared& p = *static_cast<Prepared*>(cache.get());
     if (!p.drawable) return;
     const Primitive& prim = *e.Primitive();
     auto pen = [&] {
@@ -150,6 +187,10 @@ void PaintPrimitive(QPainter& painter, const CanvasElement& e, const QColor* col
         recoloured.setColor(*colour);
         return recoloured;
     };
+    if (const auto* picture = std::get_if<ImageShape>(&prim.Geometry)) {
+        PaintImage(painter, p, *picture);
+        return;
+    }
     if (const auto* text = std::get_if<TextShape>(&prim.Geometry)) {
         if (p.lines.empty()) return;
         painter.setFont(p.font);
