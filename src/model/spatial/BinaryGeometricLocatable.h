@@ -31,6 +31,7 @@ public:
     void AddBoundsChanged(const EventHandler& h) override { boundsChanged_ += h; }
     void RemoveBoundsChanged(const EventHandler& h) override { boundsChanged_ -= h; }
     std::int32_t Depth() const override { return element_->Z(); }
+    Locators::LocationSlot* Slot() override { return &slot_; }
     Utils::RectangleD Bounds() const override { return bounded_->Bounds().ToRectangle(); }
     bool Intersects(const Utils::RectangleD& rect) const override {
         return element_->Intersects(Rect::FromRectangle(rect));
@@ -44,6 +45,7 @@ private:
     IGeometric* element_;
     IBounded* bounded_;
     std::any handle_;
+    Locators::LocationSlot slot_;
     Events::Multicast<Events::EventArgs> depthChanged_;
     Events::Multicast<Events::EventArgs> boundsChanged_;
     Events::Subscription zRelay_;
