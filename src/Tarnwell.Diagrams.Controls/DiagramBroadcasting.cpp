@@ -173,20 +173,29 @@ private:
 
     void Activate(IDiagramNode& n, DiagramEventArgs& e) {
         if (&n == active_) return;
-        if (active_ != nullptr) Deactivate(&e);
+        IDiagramNode* old = active_;
+        if (active_ != nullptr) Deactivate(&e, false);
         active_ = &n;
         if (entered_) n.DiagramComponent().OnMouseEnter(e);
         SetViewCursor(n.DiagramComponent().Cursor());
+        RaiseHover(old, &n);
     }
 
-    void Deactivate(DiagramEventArgs* e) {
+    void Deactivate(DiagramEventArgs* e, bool raise = true) {
         if (active_ == nullptr) return;
+        IDiagramNode* old = active_;
         DiagramComponent& c = active_->DiagramComponent();
         if (entered_ && e != nullptr) c.OnMouseLeave(*e);
         active_ = nullptr;
         c.SetFocused(false);
         c.SetMouseCaptured(false);
         if (e == nullptr || !e->Handled) SetViewCursor(std::nullopt);
+        if (raise) RaiseHover(old, nullptr);
+    }
+
+    void RaiseHover(IDiagramNode* old, IDiagramNode* now) {
+        HoverChangedEventArgs args(old, now);
+        view_.HoverChanged().Invoke(args);
     }
 
     void EnterOrExit(DiagramEventArgs& e, bool entering) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <vector>
 
 #include "Tarnwell.Diagrams.Controls/DiagramCursors.h"
 #include "Tarnwell.Diagrams.Controls/DiagramNodeEventArgs.h"
@@ -11,6 +12,17 @@
 namespace Tarnwell::Diagrams::Controls {
 
 class Diagram;
+
+// The side of a selection handle in pixels, at every zoom.
+inline constexpr double SelectionHandleSize = 6;
+
+// What the editor's selection overlay shows for a selected node.
+struct SelectionMarks {
+    // Centres of the handles, in diagram coordinates.
+    std::vector<Geometric::Point> Handles;
+    // The node's drawing is shown again over it in the selection colour (connectors).
+    bool Recoloured = false;
+};
 
 // The part of a node through which it draws itself and its selection marks, takes pointer
 // and key input, and tells the control about capture, focus, cursor and ongoing resizing or
@@ -25,7 +37,10 @@ public:
     Controls::Diagram* DiagramCSharp() const { return diagram_; }
 
     virtual Rendering::Renderable Render() const = 0;
+    // Selection marks as drawings in diagram units; the editor draws SelectionMarks instead.
     virtual Rendering::Renderable RenderSelection() const = 0;
+    // The marks the editor's selection overlay draws for the node; none here.
+    virtual void CollectSelectionMarks(SelectionMarks& marks) const { (void)marks; }
 
     void OnMouseEnter(DiagramEventArgs&) override {}
     void OnMouseLeave(DiagramEventArgs&) override {}

@@ -31,4 +31,16 @@ private:
 };
 using DiagramNodeEventHandler = Events::Handler<DiagramNodeEventArgs>;
 
+// The node under the pointer changed: the one before and the one now (either may be none).
+class HoverChangedEventArgs : public Events::EventArgs {
+public:
+    HoverChangedEventArgs(IDiagramNode* oldNode, IDiagramNode* newNode) : old_(oldNode), new_(newNode) {}
+    IDiagramNode* OldNode() const { return old_; }
+    IDiagramNode* NewNode() const { return new_; }
+
+private:
+    IDiagramNode* old_;
+    IDiagramNode* new_;
+};
+
 }  // namespace Tarnwell::Diagrams::Controls

@@ -1,10 +1,12 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include "Tarnwell.Diagrams.Controls/DiagramContent.h"
 #include "Tarnwell.Diagrams.Controls/DiagramCursors.h"
 #include "Tarnwell.Diagrams.Controls/DiagramEventArgs.h"
+#include "Tarnwell.Diagrams.Controls/DiagramNodeEventArgs.h"
 #include "Tarnwell.Diagrams.Controls/RoutedEvent.h"
 #include "Tarnwell.Diagrams.Controls/rendering/Canvas.h"
 
@@ -49,6 +51,8 @@ public:
     // The pointer's capture was taken away (by the platform or the window losing activation).
     RoutedEvent<DiagramEventArgs>& PointerCaptureLost() { return pointerCaptureLost_; }
     RoutedEvent<DiagramKeyEventArgs>& KeyDown() { return keyDown_; }
+    // Raised by the dispatch when the node under the pointer changes.
+    Events::Multicast<HoverChangedEventArgs>& HoverChanged() { return hoverChanged_; }
     RoutedEvent<DiagramKeyEventArgs>& KeyUp() { return keyUp_; }
 
     // Capture: while a canvas holds the pointer, drags that leave the view still report to it.
@@ -56,8 +60,17 @@ public:
     void ReleasePointerCapture() { captured_ = nullptr; }
     const Rendering::Canvas* PointerCapture() const { return captured_; }
 
-    // The provider of the topmost drawing at a view point, or null.
-    const IDiagramNodeProvider* Pick(const Geometric::Point& viewPoint) const { return PickProvider(viewPoint); }
+    // The provider of the topmost drawing at a view point, or null; what is drawn over the
+    // content (the selection handles) is asked first.
+    const IDiagramNodeProvider* Pick(const Geometric::Point& viewPoint) const {
+        if (overlayPick_)
+            if (const IDiagramNodeProvider* p = overlayPick_(viewPoint)) return p;
+        return PickProvider(viewPoint);
+    }
+    // The owner of an overlay painted over the content answers picks on it (null for none).
+    void SetOverlayPick(std::function<const IDiagramNodeProvider*(const Geometric::Point&)> pick) {
+        overlayPick_ = std::move(pick);
+    }
 
     const Events::Lifetime& Lifetime() const { return lifetime_; }
 
@@ -70,10 +83,12 @@ private:
     double height_ = 0;
     std::optional<DiagramCursor> cursor_;
     Events::Multicast<Events::EventArgs> cursorChanged_, sizeChanged_;
+    Events::Multicast<HoverChangedEventArgs> hoverChanged_;
     RoutedEvent<DiagramEventArgs> pointerEntered_, pointerExited_, pointerCaptureLost_;
     RoutedEvent<DiagramMouseEventArgs> pointerMoved_, pointerPressed_, pointerReleased_;
     RoutedEvent<DiagramKeyEventArgs> keyDown_, keyUp_;
     const Rendering::Canvas* captured_ = nullptr;
+    std::function<const IDiagramNodeProvider*(const Geometric::Point&)> overlayPick_;
     Events::Lifetime lifetime_;
 };
 

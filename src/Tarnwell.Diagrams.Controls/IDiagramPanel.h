@@ -44,6 +44,32 @@ public:
     virtual Events::Multicast<Events::EventArgs>& LostFocus() = 0;
 };
 
+// What an overlay shows. The widget side makes it (the panel library's widget content); the
+// nodes only hand it on.
+class IOverlayContent {
+public:
+    virtual ~IOverlayContent() = default;
+};
+
+struct OverlayOptions {
+    // Where the overlay lies, in diagram coordinates; it follows scrolling and zooming.
+    Geometric::Rect Bounds;
+    std::shared_ptr<IOverlayContent> Content;
+};
+
+// Content hosted over the diagram, above everything painted there. Presses, moves and
+// releases on it (except on its scroll bars) reach the panel as if they were on the diagram,
+// so that the node under it is selected and dragged as usual.
+class IOverlay {
+public:
+    virtual ~IOverlay() = default;
+    virtual void SetBounds(const Geometric::Rect& bounds) = 0;
+    virtual const Geometric::Rect& Bounds() const = 0;
+    // Takes the overlay away; closing twice does nothing.
+    virtual void Close() = 0;
+    virtual bool IsOpen() const = 0;
+};
+
 // The diagram panel as the nodes and the diagram code see it, without the platform.
 class IDiagramPanel {
 public:
@@ -70,6 +96,11 @@ public:
     virtual double VerticalOffset() const = 0;
 
     virtual std::shared_ptr<ITextBox> OpenTextBox(const TextBoxOptions& options) = 0;
+    // Places the content over the diagram; a panel that cannot host it answers none.
+    virtual std::shared_ptr<IOverlay> OpenOverlay(const OverlayOptions& options) {
+        (void)options;
+        return nullptr;
+    }
     // The edit block of an in-place text box: an editor switches its edit commands off while
     // a box is open (nested calls are counted there). A plain panel has no commands.
     virtual void SuspendEdit() {}

@@ -209,6 +209,48 @@ TEST(PathGeometryTest, ArcsResolveToTheirCircleAndConvertToCounterClockwiseDegre
     EXPECT_NEAR(bounds->Height, 50, 1e-9);
 }
 
+// The index lists pieces by place: small ones, huge ones, far ones and ones at negative
+// coordinates are all found where they are, and only there, also after moving and removal.
+TEST(CanvasTest, PiecesAreFoundWhereverTheyLieWhateverTheirSize) {
+    struct Case {
+        const char* name;
+        Rect piece;
+        Point inside;
+        Point outside;
+    };
+    const Case cases[] = {
+        {"small", {10, 10, 20, 20}, {15, 15}, {200, 15}},
+        {"across cells", {120, 120, 20, 20}, {135, 135}, {100, 100}},
+        {"huge", {-5000, -5000, 20000, 20000}, {7000, 7000}, {16000, 0}},
+        {"negative", {-300, -260, 40, 30}, {-290, -250}, {-200, -250}},
+        {"far away", {1e12, 1e12, 50, 50}, {1e12 + 10, 1e12 + 10}, {1e12 - 100, 1e12}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto canvas = Canvas::Create();
+        canvas->Add(Filled({500, 500, 10, 10}));  // a neighbour that is never meant
+        ElementId id = canvas->Add(Filled(c.piece));
+        auto found = [&](const Rect& area) {
+            for (const CanvasElement* e : Elements(*canvas, area))
+                if (e->DrawnBounds() == c.piece) return true;
+            return false;
+        };
+        EXPECT_TRUE(found({c.inside.X - 1, c.inside.Y - 1, 2, 2}));
+        EXPECT_FALSE(found({c.outside.X - 1, c.outside.Y - 1, 2, 2}));
+        auto hit = canvas->HitTest(c.inside);
+        ASSERT_TRUE(hit.has_value());
+        EXPECT_EQ(hit->Element->DrawnBounds(), c.piece);
+        EXPECT_FALSE(canvas->HitTest(c.outside).has_value() &&
+                     canvas->HitTest(c.outside)->Element->DrawnBounds() == c.piece);
+        // Moved onto the neighbour, then gone.
+        canvas->Replace(id, Filled({495, 495, 5, 5}));
+        EXPECT_FALSE(found({c.inside.X - 1, c.inside.Y - 1, 2, 2}));
+        EXPECT_EQ(Elements(*canvas, {490, 490, 30, 30}).size(), 2u);
+        canvas->Remove(id);
+        EXPECT_EQ(Elements(*canvas, {-1e13, -1e13, 2e13, 2e13}).size(), 1u);
+    }
+}
+
 TEST(CanvasTest, DrawingsWithDamagedCoordinatesAreNeitherPaintedNorPicked) {
     auto c = Canvas::Create();
     const double nan = std::nan("");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "Tarnwell.Diagrams.Controls/primitives/ColorModule.h"
+
 #include "model/connecting/IConnectableCircle.h"
 #include "model/connecting/IConnectableRectangle.h"
 #include "model/connecting/IConnecting.h"
@@ -90,10 +92,47 @@ TEST(ShapeNodeTest, ShapeChangesReallocateOrRedraw) {
     b.node->GetImageLayer().SetImage(Layers::Own(Layers::Image{{7}}));
     b.node->GetImageLayer().SetImageName("seven");
     EXPECT_EQ(b.invalidated, 3);
-    // Neither border nor fill: nothing drawn, still selectable by its bounds.
+    // Neither border nor fill: the picture alone (scaled into the middle of the frame), then
+    // without it nothing drawn, still selectable by its bounds.
     b.node->GetShapeLayer().SetFilled(false);
+    const auto drawn = b.Drawn();
+    ASSERT_EQ(drawn.size(), 1u);
+    const auto* picture = std::get_if<Rendering::ImageShape>(&drawn[0].Geometry);
+    ASSERT_NE(picture, nullptr);
+    const Rect frame = b.node->GetRectangle();
+    const auto& scale = b.node->GetImageLayer().GetImageScale();
+    EXPECT_NEAR(picture->Box.Width, frame.Width * scale.X, 1e-9);
+    EXPECT_NEAR(picture->Box.X + picture->Box.Width / 2, frame.X + frame.Width / 2, 1e-9);
+    EXPECT_EQ(picture->Picture->Bytes, std::vector<std::uint8_t>{7});
+    b.node->GetImageLayer().SetImage(nullptr);
     EXPECT_TRUE(b.Drawn().empty());
     EXPECT_TRUE(b.node->GeometricComponent().Intersects(Diagrams::Geometric::Point{50, 40}));
+}
+
+// The contour is drawn by the common shape nodes: an outline just outside the shape, of the
+// shape's kind, in the selection colour; setting and clearing the flag redraws the node.
+TEST(ShapeNodeTest, AContouredShapeIsOutlinedInTheSelectionColour) {
+    Box b;
+    const auto plain = b.Drawn();
+    b.invalidated = 0;
+    b.node->SetContoured(true);
+    EXPECT_EQ(b.invalidated, 1);
+    auto drawn = b.Drawn();
+    ASSERT_EQ(drawn.size(), plain.size() + 1);
+    const Rendering::Primitive& contour = drawn.back();
+    ASSERT_TRUE(contour.Pen.has_value());
+    EXPECT_EQ(contour.Pen->Brush, Diagrams::Controls::Primitives::ColorModule::Selection);
+    EXPECT_FALSE(contour.Fill.has_value());
+    const auto* r = std::get_if<Rendering::RectangleShape>(&contour.Geometry);
+    ASSERT_NE(r, nullptr);
+    const Rect frame = b.node->GetRectangle();
+    EXPECT_LT(r->Bounds.X, frame.X);
+    EXPECT_GT(r->Bounds.X + r->Bounds.Width, frame.X + frame.Width);
+    b.node->GetShapeLayer().SetShapeType(ShapeType::Circular);
+    drawn = b.Drawn();
+    EXPECT_TRUE(std::holds_alternative<Rendering::EllipseShape>(drawn.back().Geometry));
+    b.node->SetContoured(false);
+    EXPECT_EQ(b.Drawn().size(), plain.size());
 }
 
 // A connector end that does nothing.

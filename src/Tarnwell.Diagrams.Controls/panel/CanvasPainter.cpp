@@ -1,10 +1,12 @@
 #include "Tarnwell.Diagrams.Controls/panel/CanvasPainter.h"
 
+#include <QImage>
 #include <QList>
 #include <QPen>
 #include <QPolygonF>
 #include <QStaticText>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <variant>
 #include <vector>
@@ -32,6 +34,10 @@ struct Prepared {
     QRectF sides[4];
     QPolygonF polygon;
     QPainterPath path;
+    // Image: the decoded picture, and its copy scaled to the device size it was last drawn at.
+    QImage image;
+    QImage scaled;
+    bool decoded = false;
     // Text: one static text per line with its top-left corner; clipped when it overflows.
     QFont font;
     std::vector<std::pair<QStaticText, QPointF>> lines;
@@ -81,6 +87,7 @@ void PrepareText(Prepared& out, const TextShape& t) {
     constexpr double slack = 0.01;
     out.clip = layout.Width > box.Width + slack || layout.Height > box.Height + slack;
     out.pen = QPen(ToQColor(t.Foreground));
+    out.pen.setMiterLimit(Rendering::MiterLimit / 2);
     out.hasPen = true;
 }
 
@@ -91,6 +98,8 @@ std::shared_ptr<Prepared> Prepare(const Primitive& p) {
     if (p.Pen && Finite(thickness) && thickness > 0) {
         out->hasPen = true;
         out->pen = QPen(QBrush(ToQColor(p.Pen->Brush)), thickness, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+        // Sharp joins such as arrowhead tips stay whole; the platform counts in whole widths.
+        out->pen.setMiterLimit(Rendering::MiterLimit / 2);
         QList<qreal> dash = DashPattern(p.Pen->Dash);
         if (!dash.isEmpty()) out->pen.setDashPattern(dash);
     } else {
@@ -129,7 +138,38 @@ std::shared_ptr<Prepared> Prepare(const Primitive& p) {
     return out;
 }
 
-void PaintPrimitive(QPainter& painter, const CanvasElement& e) {
+// Decoded once; rescaled only when the device size changes (a new zoom), so that a picture is
+// drawn pixel for pixel.
+void PaintImage(QPainter& painter, Prepared& p, const ImageShape& shape) {
+    if (!p.decoded) {
+        p.decoded = true;
+        if (shape.Picture && !shape.Picture->Bytes.empty() &&
+            shape.Picture->Bytes.size() <= static_cast<std::size_t>(std::numeric_limits<int>::max()))
+            p.image = QImage::fromData(shape.Picture->Bytes.data(), static_cast<int>(shape.Picture->Bytes.size()));
+    }
+    if (p.image.isNull()) return;
+    const Rect& b = shape.Box;
+    QRectF target(b.X, b.Y, b.Width, b.Height);
+    if (shape.Natural) {
+        QSizeF size = p.image.size();
+        target = QRectF(b.X + (b.Width - size.width()) / 2, b.Y + (b.Height - size.height()) / 2, size.width(),
+                        size.height());
+    }
+    QRectF device = painter.transform().mapRect(target);
+    QSize pixels(static_cast<int>(std::lround(device.width())), static_cast<int>(std::lround(device.height())));
+    if (pixels.width() <= 0 || pixels.height() <= 0) return;
+    // Far larger than any screen: let the platform scale on the fly instead of keeping a copy.
+    constexpr int MaxCached = 8192;
+    if (pixels.width() > MaxCached || pixels.height() > MaxCached) {
+        painter.drawImage(target, p.image);
+        return;
+    }
+    if (p.scaled.size() != pixels)
+        p.scaled = p.image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    painter.drawImage(target, p.scaled);
+}
+
+void PaintPrimitive(QPainter& painter, const CanvasElement& e, const QColor* colour) {
     auto& cache = e.PlatformCache();
     if (!cache) {
         auto prepared = Prepare(*e.Primitive());
@@ -138,13 +178,23 @@ void PaintPrimitive(QPainter& painter, const CanvasElement& e) {
         }
         cache = prepared;
     }
-    const Prepared& p = *static_cast<const Prepared*>(cache.get());
+    Prepared& p = *static_cast<Prepared*>(cache.get());
     if (!p.drawable) return;
     const Primitive& prim = *e.Primitive();
+    auto pen = [&] {
+        if (!colour) return p.pen;
+        QPen recoloured = p.pen;
+        recoloured.setColor(*colour);
+        return recoloured;
+    };
+    if (const auto* picture = std::get_if<ImageShape>(&prim.Geometry)) {
+        PaintImage(painter, p, *picture);
+        return;
+    }
     if (const auto* text = std::get_if<TextShape>(&prim.Geometry)) {
         if (p.lines.empty()) return;
         painter.setFont(p.font);
-        painter.setPen(p.pen);
+        painter.setPen(pen());
         if (p.clip) {
             painter.save();
             painter.setClipRect(QRectF(text->Box.X, text->Box.Y, text->Box.Width, text->Box.Height), Qt::IntersectClip);
@@ -155,13 +205,13 @@ void PaintPrimitive(QPainter& painter, const CanvasElement& e) {
     }
     if (!p.hasPen && !p.hasBrush) return;
     if (p.asFills) {
-        if (p.hasBrush) painter.fillRect(p.rect, p.brush);
+        if (p.hasBrush) painter.fillRect(p.rect, colour ? QBrush(*colour) : p.brush);
         for (const QRectF& side : p.sides)
-            if (side.width() > 0 && side.height() > 0) painter.fillRect(side, p.penColor);
+            if (side.width() > 0 && side.height() > 0) painter.fillRect(side, colour ? *colour : p.penColor);
         return;
     }
-    painter.setPen(p.hasPen ? p.pen : QPen(Qt::NoPen));
-    painter.setBrush(p.hasBrush ? p.brush : QBrush(Qt::NoBrush));
+    painter.setPen(p.hasPen ? pen() : QPen(Qt::NoPen));
+    painter.setBrush(p.hasBrush ? (colour ? QBrush(*colour) : p.brush) : QBrush(Qt::NoBrush));
     std::visit(
         [&](const auto& g) {
             using G = std::decay_t<decltype(g)>;
@@ -188,23 +238,32 @@ QPainterPath ToPainterPath(const ResolvedPath& path) {
     QPainterPath out;
     out.setFillRule(Qt::OddEvenFill);
     for (const ResolvedFigure& f : path.Figures) {
-        out.moveTo(f.Start.X, f.Start.Y);
+        bool first = true;
         for (const ResolvedPiece& piece : f.Pieces) {
             if (const auto* line = std::get_if<ResolvedLine>(&piece)) {
+                if (first) out.moveTo(f.Start.X, f.Start.Y);
+                first = false;
                 out.lineTo(line->To.X, line->To.Y);
                 continue;
             }
             const auto& a = std::get<ResolvedArc>(piece);
             CounterClockwiseAngles angles = ToCounterClockwiseDegrees(a);
-            out.arcTo(QRectF(a.Center.X - a.Radius, a.Center.Y - a.Radius, 2 * a.Radius, 2 * a.Radius),
-                      angles.StartDegrees, angles.SweepDegrees);
+            QRectF circle(a.Center.X - a.Radius, a.Center.Y - a.Radius, 2 * a.Radius, 2 * a.Radius);
+            // Starting on the circle itself: a move to the given start would leave a tiny
+            // backwards line before the arc, and its join would draw a spike.
+            if (first) out.arcMoveTo(circle, angles.StartDegrees);
+            first = false;
+            out.arcTo(circle, angles.StartDegrees, angles.SweepDegrees);
         }
+        if (first) out.moveTo(f.Start.X, f.Start.Y);
         if (f.IsClosed) out.closeSubpath();
     }
     return out;
 }
 
-void PaintCanvas(QPainter& painter, const Canvas& canvas, const Rect& area) {
+namespace {
+
+void Paint(QPainter& painter, const Canvas& canvas, const Rect& area, const QColor* colour) {
     std::vector<const CanvasElement*> elements;
     canvas.ElementsIn(area, elements);
     for (const CanvasElement* e : elements) {
@@ -213,12 +272,20 @@ void PaintCanvas(QPainter& painter, const Canvas& canvas, const Rect& area) {
             painter.save();
             painter.translate(t.Dx, t.Dy);
             painter.scale(t.Scale, t.Scale);
-            PaintCanvas(painter, *child, t.InverseMap(area));
+            Paint(painter, *child, t.InverseMap(area), colour);
             painter.restore();
         } else {
-            PaintPrimitive(painter, *e);
+            PaintPrimitive(painter, *e, colour);
         }
     }
+}
+
+}  // namespace
+
+void PaintCanvas(QPainter& painter, const Canvas& canvas, const Rect& area) { Paint(painter, canvas, area, nullptr); }
+
+void PaintCanvasIn(QPainter& painter, const Canvas& canvas, const Rect& area, const QColor& colour) {
+    Paint(painter, canvas, area, &colour);
 }
 
 }  // namespace Tarnwell::Diagrams::Controls::Platform

@@ -17,5 +17,7 @@ QPainterPath ToPainterPath(const Rendering::ResolvedPath& path);
 // Paints a canvas and everything under it that meets the area (in the canvas's own
 // coordinates), in drawing order. The painter maps the canvas's coordinates to the device.
 void PaintCanvas(QPainter& painter, const Rendering::Canvas& canvas, const Rendering::Rect& area);
+// The same with every outline, fill and text in one colour (a selected connector's drawing).
+void PaintCanvasIn(QPainter& painter, const Rendering::Canvas& canvas, const Rendering::Rect& area, const QColor& colour);
 
 }  // namespace Tarnwell::Diagrams::Controls::Platform

@@ -1,8 +1,11 @@
 #include "Tarnwell.Diagrams.Controls/panel/DiagramEditor.h"
 
+#include <QPainter>
+#include <cmath>
 #include <stdexcept>
 
 #include "Tarnwell.Diagrams.Controls/DiagramComponent.h"
+#include "Tarnwell.Diagrams.Controls/panel/CanvasPainter.h"
 #include "Tarnwell.Diagrams.Controls/editor/DiagramManager.h"
 #include "Tarnwell.Diagrams.Controls/editor/DiagramPaging.h"
 #include "Tarnwell.Diagrams.Controls/panel/ScrollTimer.h"
@@ -34,6 +37,22 @@ struct DiagramEditor::NodeHandlers {
     Events::Handler<Events::EventArgs> invalidated;
     Events::Handler<Components::AllocateEventArgs> reallocated;
 };
+
+// What the overlay keeps of a selected node: where its marks were last drawn (diagram units,
+// without the handles' pixel margin) and, for a recoloured node, a copy of its drawing.
+struct DiagramEditor::SelectionState {
+    std::optional<Geometric::Rect> area;
+    std::shared_ptr<Rendering::Canvas> copy;
+    Rendering::Disposable copyShown = Rendering::Disposable::Empty();
+};
+
+namespace {
+
+std::optional<Geometric::Rect> Join(const std::optional<Geometric::Rect>& a, const Geometric::Rect& b) {
+    return a ? Geometric::Rect::Union(*a, b) : b;
+}
+
+}  // namespace
 
 std::unique_ptr<DiagramEditor> DiagramEditor::Create(ScrollTickerFactory ticker) {
     auto diagram = std::make_shared<Controls::Diagram>();
@@ -73,9 +92,13 @@ DiagramEditor::DiagramEditor(std::shared_ptr<Controls::Diagram> diagram, std::un
     d.PrototypeRangeRemoved() += handlers_[3];
     d.SelectedNodeRangeAdded() += handlers_[4];
     d.SelectedNodeRangeRemoved() += handlers_[5];
+    DiagramContent().BasicContent().SetRefresher([this] { RefreshDrawings(); });
+    DiagramView().SetOverlayPick([this](const Geometric::Point& p) { return PickHandle(p); });
 }
 
 DiagramEditor::~DiagramEditor() {
+    DiagramContent().BasicContent().SetRefresher(nullptr);
+    DiagramView().SetOverlayPick(nullptr);
     behaviours_.clear();
     pagedBoundsChanged_.Reset();
     Controls::Diagram& d = Diagram();
@@ -132,9 +155,13 @@ void DiagramEditor::Removed(const std::vector<IDiagramNode*>& nodes) {
         n->GeometricComponent().Reallocated() -= h.reallocated;
         tags.erase(it);
         geometry.push_back(&n->GeometricComponent());
+        dirty_.erase(n);
     }
     connectors_.RemoveRange(geometry);
-    for (IDiagramNode* n : nodes) Hide(*n);
+    for (IDiagramNode* n : nodes) {
+        if (TagsOf(*n).contains(&selectionKey_)) HideSelection(*n);
+        Hide(*n);
+    }
 }
 
 void DiagramEditor::Show(IDiagramNode& node) {
@@ -144,19 +171,135 @@ void DiagramEditor::Show(IDiagramNode& node) {
 void DiagramEditor::Hide(IDiagramNode& node) { DisposeTag(node, &drawingKey_); }
 
 void DiagramEditor::ShowSelection(IDiagramNode& node) {
-    StoreTag(node, &selectionKey_, node.DiagramComponent().RenderSelection().Show(DiagramContent().BasicContent()));
+    if (!TagsOf(node).contains(&handlersKey_)) return;  // not shown here
+    StoreTag(node, &selectionKey_, SelectionState{});
+    auto& state = std::any_cast<SelectionState&>(TagsOf(node).at(&selectionKey_));
+    UpdateSelection(node, state, false);
 }
 
-void DiagramEditor::HideSelection(IDiagramNode& node) { DisposeTag(node, &selectionKey_); }
+void DiagramEditor::HideSelection(IDiagramNode& node) {
+    Geometric::TagDictionary& tags = TagsOf(node);
+    auto it = tags.find(&selectionKey_);
+    if (it == tags.end()) return;
+    SelectionState state = std::move(std::any_cast<SelectionState&>(it->second));
+    tags.erase(it);
+    state.copyShown.Dispose();
+    InvalidateMarks(state.area);
+}
+
+void DiagramEditor::UpdateSelection(IDiagramNode& node, SelectionState& state, bool repaintBefore) {
+    if (repaintBefore) InvalidateMarks(state.area);
+    SelectionMarks marks;
+    node.DiagramComponent().CollectSelectionMarks(marks);
+    std::optional<Geometric::Rect> area;
+    for (const Geometric::Point& p : marks.Handles) area = Join(area, Geometric::Rect{p.X, p.Y, 0, 0});
+    state.copyShown.Dispose();
+    state.copyShown = Rendering::Disposable::Empty();
+    if (marks.Recoloured) {
+        if (!state.copy) state.copy = Rendering::Canvas::Create();
+        state.copyShown = node.DiagramComponent().Render().Show(*state.copy);
+        if (auto b = state.copy->ContentBounds()) area = Join(area, *b);
+    } else {
+        state.copy.reset();
+    }
+    state.area = area;
+    InvalidateMarks(state.area);
+}
+
+void DiagramEditor::InvalidateMarks(const std::optional<Geometric::Rect>& area) {
+    if (!area) return;
+    double scale = Transform().Scale;
+    if (!(scale > 0) || !std::isfinite(scale)) return;
+    double margin = (SelectionHandleSize / 2 + 2) / scale;
+    DiagramContent().Invalidate(area->Extend(margin, margin));
+}
+
+// Marked now, drawn once before the canvas is next read.
+void DiagramEditor::Invalidated(IDiagramNode& node) {
+    if (!dirty_.insert(&node).second) return;
+    dirtyOrder_.push_back(&node);
+    if (refreshPosted_) return;
+    refreshPosted_ = true;
+    Post([this] { RefreshDrawings(); });
+}
+
+void DiagramEditor::RefreshDrawings() {
+    refreshPosted_ = false;
+    // Redrawing may mark nodes again: those wait for the next round.
+    std::vector<IDiagramNode*> order;
+    order.swap(dirtyOrder_);
+    for (IDiagramNode* n : order)
+        if (dirty_.erase(n) != 0) Redraw(*n);
+}
 
 // The drawing is rebuilt from scratch, the selection marks after it.
-void DiagramEditor::Invalidated(IDiagramNode& node) {
+void DiagramEditor::Redraw(IDiagramNode& node) {
     Hide(node);
     Show(node);
-    if (node.DiagramComponent().Node().IsSelected() && TagsOf(node).contains(&selectionKey_)) {
-        HideSelection(node);
-        ShowSelection(node);
+    Geometric::TagDictionary& tags = TagsOf(node);
+    auto it = tags.find(&selectionKey_);
+    if (it != tags.end()) UpdateSelection(node, std::any_cast<SelectionState&>(it->second), true);
+}
+
+void DiagramEditor::PaintOverlay(QPainter& painter, const Geometric::Rect& area) {
+    const Controls::DiagramContent& content = DiagramContent();
+    const Rendering::CanvasTransform t = content.ToRoot();
+    if (!(t.Scale > 0) || !std::isfinite(t.Scale)) return;
+    const double margin = (SelectionHandleSize / 2 + 2) / t.Scale;
+    const Geometric::Rect diagramArea = t.InverseMap(area).Extend(margin, margin);
+    const QColor selection = Platform::ToQColor(Primitives::ColorModule::Selection);
+    std::vector<std::pair<IDiagramNode*, SelectionState*>> shown;
+    for (IDiagramNode* n : Diagram().SelectedNodes().Intersect(Geometric::SelectOrder::AscendingByZ, diagramArea)) {
+        Geometric::TagDictionary& tags = TagsOf(*n);
+        auto it = tags.find(&selectionKey_);
+        if (it != tags.end()) shown.emplace_back(n, &std::any_cast<SelectionState&>(it->second));
     }
+    // The recoloured drawings first, then every handle above them.
+    for (const auto& [node, state] : shown) {
+        if (!state->copy) continue;
+        painter.save();
+        painter.translate(t.Dx, t.Dy);
+        painter.scale(t.Scale, t.Scale);
+        Platform::PaintCanvasIn(painter, *state->copy, diagramArea, selection);
+        painter.restore();
+    }
+    // Handles sit on whole device pixels, so that they stay crisp.
+    const double half = SelectionHandleSize / 2;
+    const QTransform device = painter.transform();
+    painter.save();
+    painter.resetTransform();
+    for (const auto& [node, state] : shown) {
+        SelectionMarks marks;
+        node->DiagramComponent().CollectSelectionMarks(marks);
+        for (const Geometric::Point& p : marks.Handles) {
+            Geometric::Point v = t.Map(p);
+            QPointF at = device.map(QPointF(v.X, v.Y));
+            if (!std::isfinite(at.x()) || !std::isfinite(at.y())) continue;
+            QRectF box(std::round(at.x() - half), std::round(at.y() - half), SelectionHandleSize, SelectionHandleSize);
+            painter.fillRect(box, Qt::white);
+            painter.fillRect(box.adjusted(1, 1, -1, -1), Qt::black);
+        }
+    }
+    painter.restore();
+}
+
+const IDiagramNodeProvider* DiagramEditor::PickHandle(const Geometric::Point& viewPoint) const {
+    const Rendering::CanvasTransform t = DiagramContent().ToRoot();
+    if (!(t.Scale > 0) || !std::isfinite(t.Scale) || Diagram().SelectedNodes().Count() == 0) return nullptr;
+    const double half = SelectionHandleSize / 2;
+    const Geometric::Point d = t.InverseMap(viewPoint);
+    const double reach = half / t.Scale;
+    for (IDiagramNode* n : Diagram().SelectedNodes().Intersect(Geometric::SelectOrder::DescendingByZ,
+                                                                Geometric::Rect{d.X - reach, d.Y - reach, 2 * reach, 2 * reach})) {
+        SelectionMarks marks;
+        n->DiagramComponent().CollectSelectionMarks(marks);
+        for (const Geometric::Point& p : marks.Handles) {
+            Geometric::Point v = t.Map(p);
+            if (std::abs(v.X - viewPoint.X) <= half && std::abs(v.Y - viewPoint.Y) <= half)
+                return dynamic_cast<const IDiagramNodeProvider*>(n);
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace Tarnwell::Diagrams::Controls

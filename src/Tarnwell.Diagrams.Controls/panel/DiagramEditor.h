@@ -1,5 +1,7 @@
 #pragma once
 #include <memory>
+#include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "Tarnwell.Diagrams.Controls/editor/DiagramCommander.h"
@@ -12,8 +14,10 @@
 namespace Tarnwell::Diagrams::Controls {
 
 // The control through which a diagram is edited: a panel that draws its diagram's nodes and
-// prototypes and the selection marks of its selected nodes, redraws a node when it is
-// invalidated or its bounds change, collects the nodes' geometry for connectors, owns the edit
+// prototypes and, over them, the selection marks of its selected nodes (handles of a fixed
+// size on the screen; a selected connector's drawing again in the selection colour). A node
+// that is invalidated or whose bounds change is marked and redrawn once before the canvas is
+// next painted or picked, however often it changed. It collects the nodes' geometry for connectors, owns the edit
 // commands and shows the page grid; with the edge auto-scroll and the editing modes attached
 // by Create. The host sets Diagram().Graph, binds its commands to the commander and attaches
 // the dispatch with a toolbox (DiagramBroadcasting::broadcastWithToolbox), which it disposes
@@ -34,11 +38,20 @@ public:
     Printing::PagedBounding& PagedBounding() { return *paged_; }
     // Raised whenever the page grid's bounds change.
     Events::Multicast<Events::EventArgs>& PageLayoutChanged() { return pageLayoutChanged_; }
+    // Raised by the attached dispatch when the node under the pointer changes.
+    Events::Multicast<HoverChangedEventArgs>& HoverChanged() { return DiagramView().HoverChanged(); }
     // The geometry of every shown node and prototype, where connectors look for their ends.
     Connectors& ConnectorsCollection() { return connectors_; }
 
+    // Redraws every node marked since the last time, in the order they were marked.
+    void RefreshDrawings();
+
+protected:
+    void PaintOverlay(QPainter& painter, const Geometric::Rect& area) override;
+
 private:
     struct NodeHandlers;
+    struct SelectionState;
 
     void Added(const std::vector<IDiagramNode*>& nodes);
     void Removed(const std::vector<IDiagramNode*>& nodes);
@@ -47,6 +60,11 @@ private:
     void ShowSelection(IDiagramNode& node);
     void HideSelection(IDiagramNode& node);
     void Invalidated(IDiagramNode& node);
+    void Redraw(IDiagramNode& node);
+    // Brings the marks of a selected node up to date and repaints where they were and are.
+    void UpdateSelection(IDiagramNode& node, SelectionState& state, bool repaintBefore);
+    void InvalidateMarks(const std::optional<Geometric::Rect>& area);
+    const IDiagramNodeProvider* PickHandle(const Geometric::Point& viewPoint) const;
     void Attach(ScrollTickerFactory ticker);
 
     std::unique_ptr<Printing::PagedBounding> paged_;
@@ -62,6 +80,10 @@ private:
     Events::Subscription pagedBoundsChanged_;
     DiagramNodeRangeEventHandler handlers_[6];
     std::vector<Events::Subscription> behaviours_;
+    // Nodes waiting for their redraw: the order they were marked in, and who still waits.
+    std::vector<IDiagramNode*> dirtyOrder_;
+    std::unordered_set<IDiagramNode*> dirty_;
+    bool refreshPosted_ = false;
 };
 
 }  // namespace Tarnwell::Diagrams::Controls

@@ -16,6 +16,7 @@
 
 #include "Tarnwell.Diagrams.Controls/panel/CanvasPainter.h"
 #include "Tarnwell.Diagrams.Controls/panel/PlatformText.h"
+#include "Tarnwell.Diagrams.Controls/panel/OverlayHost.h"
 #include "Tarnwell.Diagrams.Controls/panel/TextBoxHost.h"
 #include "platform/Checked.h"
 
@@ -100,6 +101,8 @@ DiagramPanel::~DiagramPanel() {
     if (diagram_->DiagramPanel() == this) diagram_->AttachPanel(nullptr);
     for (auto& weak : textBoxes_)
         if (auto box = weak.lock()) box->Close();
+    for (auto& weak : overlays_)
+        if (auto overlay = weak.lock()) overlay->Close();
     view_->SetHost(nullptr);
 }
 
@@ -252,6 +255,7 @@ void DiagramPanel::paintEvent(QPaintEvent* event) {
         Rect area{exposed.x() + offsetX_, exposed.y() + offsetY_, static_cast<double>(exposed.width()),
                   static_cast<double>(exposed.height())};
         Platform::PaintCanvas(painter, *view_, area);
+        PaintOverlay(painter, area);
     } catch (...) {
         Report("painting", std::current_exception());
     }
@@ -372,9 +376,22 @@ std::shared_ptr<ITextBox> DiagramPanel::OpenTextBox(const TextBoxOptions& option
     return box;
 }
 
+std::shared_ptr<IOverlay> DiagramPanel::OpenOverlay(const OverlayOptions& options) {
+    auto* content = dynamic_cast<Platform::WidgetContent*>(options.Content.get());
+    if (content == nullptr) throw std::invalid_argument("The overlay content is not a widget.");
+    auto overlay = std::make_shared<Platform::OverlayHost>(*viewport(), *content, options.Bounds);
+    overlay->Place(transform_, offsetX_, offsetY_);
+    overlays_.erase(std::remove_if(overlays_.begin(), overlays_.end(), [](const auto& w) { return w.expired(); }),
+                    overlays_.end());
+    overlays_.push_back(overlay);
+    return overlay;
+}
+
 void DiagramPanel::PlaceTextBoxes() {
     for (auto& weak : textBoxes_)
         if (auto box = weak.lock()) box->Place(transform_, offsetX_, offsetY_);
+    for (auto& weak : overlays_)
+        if (auto overlay = weak.lock()) overlay->Place(transform_, offsetX_, offsetY_);
 }
 
 void DiagramPanel::SetTextMeasure(std::shared_ptr<const Measuring::ITextMeasure> measure) {

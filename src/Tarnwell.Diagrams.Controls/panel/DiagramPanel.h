@@ -8,11 +8,13 @@
 #include "Tarnwell.Diagrams.Controls/IDiagramPanel.h"
 
 class QKeyEvent;
+class QPainter;
 class QMouseEvent;
 
 namespace Tarnwell::Diagrams::Controls {
 
 namespace Platform {
+class OverlayHost;
 class TextBoxHost;
 }
 
@@ -48,6 +50,8 @@ public:
     double VerticalOffset() const override { return offsetY_; }
 
     std::shared_ptr<ITextBox> OpenTextBox(const TextBoxOptions& options) override;
+    // Content made by the widget side (Platform::WidgetContent); other content is refused.
+    std::shared_ptr<IOverlay> OpenOverlay(const OverlayOptions& options) override;
     const Measuring::ITextMeasure& TextMeasure() const override { return *measure_; }
     // Tests put a measure of their own here.
     void SetTextMeasure(std::shared_ptr<const Measuring::ITextMeasure> measure);
@@ -60,6 +64,11 @@ public:
     static void Report(const char* where, std::exception_ptr error) noexcept;
 
 protected:
+    // Paints over the content after it, in view coordinates (the area too).
+    virtual void PaintOverlay(QPainter& painter, const Geometric::Rect& area) {
+        (void)painter;
+        (void)area;
+    }
     bool viewportEvent(QEvent* event) override;
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -96,6 +105,7 @@ private:
     qint64 doubleClickTime_ = -1;
     std::shared_ptr<const Measuring::ITextMeasure> measure_;
     std::vector<std::weak_ptr<Platform::TextBoxHost>> textBoxes_;
+    std::vector<std::weak_ptr<Platform::OverlayHost>> overlays_;
     Events::Multicast<Events::EventArgs> transformChanged_;
     Events::Subscription boundsChanged_;
 };

@@ -20,6 +20,8 @@ namespace ColorModule {
 PlatformColor ToPlatformColor(const Diagrams::Primitives::Color& color);
 // The diagram's background, (227, 240, 251), opaque.
 PlatformColor Background();
+// Selected connectors and contours are drawn in it.
+inline constexpr Diagrams::Primitives::Color Selection{0.1, 0.42, 0.85, 1};
 }  // namespace ColorModule
 
 }  // namespace Tarnwell::Diagrams::Controls::Primitives

@@ -48,11 +48,12 @@ std::optional<Rect> PointsBounds(const std::vector<Point>& points) {
     return Rect{left, top, right - left, bottom - top};
 }
 
-// A centred outline with mitred joins reaches up to twice its thickness beyond the geometry
-// (the miter limit).
+// A centred outline with mitred joins reaches up to the miter limit's half widths beyond the
+// geometry.
 Rect Outset(const std::optional<Rect>& r, double thickness) {
     if (!r) return {};
-    return r->Extend(2 * thickness, 2 * thickness);
+    double reach = MiterLimit * thickness / 2;
+    return r->Extend(reach, reach);
 }
 
 Rect Union(const Rect& a, const Rect& b) {
@@ -63,6 +64,32 @@ Rect Union(const Rect& a, const Rect& b) {
 
 bool Finite(const Rect& r) {
     return std::isfinite(r.X) && std::isfinite(r.Y) && std::isfinite(r.Width) && std::isfinite(r.Height);
+}
+
+// Diagram units per grid cell, and the most cells a primitive is listed in.
+constexpr double CellSize = 128;
+constexpr std::int64_t MaxCells = 64;
+// Cell coordinates stay well inside 32 bits; farther primitives are listed as large.
+constexpr double MaxCellCoordinate = 1 << 28;
+
+bool CellRange(const Rect& r, std::int32_t& x0, std::int32_t& y0, std::int32_t& x1, std::int32_t& y1) {
+    double fx0 = std::floor(r.X / CellSize), fy0 = std::floor(r.Y / CellSize);
+    double fx1 = std::floor((r.X + r.Width) / CellSize), fy1 = std::floor((r.Y + r.Height) / CellSize);
+    for (double v : {fx0, fy0, fx1, fy1})
+        if (!(std::abs(v) < MaxCellCoordinate)) return false;
+    x0 = static_cast<std::int32_t>(fx0);
+    y0 = static_cast<std::int32_t>(fy0);
+    x1 = static_cast<std::int32_t>(fx1);
+    y1 = static_cast<std::int32_t>(fy1);
+    return true;
+}
+
+std::uint64_t CellKey(std::int32_t x, std::int32_t y) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(y);
+}
+
+bool Meets(const Rect& a, const Rect& b) {
+    return a.X <= b.X + b.Width && b.X <= a.X + a.Width && a.Y <= b.Y + b.Height && b.Y <= a.Y + a.Height;
 }
 
 }  // namespace
@@ -166,11 +193,94 @@ void Canvas::GrowContent(const Rect& r) {
     content_ = content_ ? Union(*content_, r) : r;
 }
 
+void Canvas::Index(CanvasElement& e) {
+    // Bounds that no query can meet keep the element out of painting and picking alike.
+    if (!Finite(e.bounds_) || e.bounds_.Width < 0 || e.bounds_.Height < 0) return;
+    e.indexed_ = true;
+    std::int32_t x0, y0, x1, y1;
+    if (!CellRange(e.bounds_, x0, y0, x1, y1) ||
+        (static_cast<std::int64_t>(x1) - x0 + 1) * (static_cast<std::int64_t>(y1) - y0 + 1) > MaxCells) {
+        e.large_ = true;
+        large_.push_back(e.slot_);
+        return;
+    }
+    e.large_ = false;
+    e.cellX0_ = x0, e.cellY0_ = y0, e.cellX1_ = x1, e.cellY1_ = y1;
+    for (std::int32_t x = x0; x <= x1; ++x)
+        for (std::int32_t y = y0; y <= y1; ++y) cells_[CellKey(x, y)].push_back(e.slot_);
+}
+
+void Canvas::Unindex(CanvasElement& e) {
+    if (!e.indexed_) return;
+    e.indexed_ = false;
+    auto drop = [&](std::vector<std::uint32_t>& list) {
+        auto it = std::find(list.begin(), list.end(), e.slot_);
+        if (it == list.end()) return;
+        *it = list.back();
+        list.pop_back();
+    };
+    if (e.large_) {
+        drop(large_);
+        return;
+    }
+    for (std::int32_t x = e.cellX0_; x <= e.cellX1_; ++x) {
+        for (std::int32_t y = e.cellY0_; y <= e.cellY1_; ++y) {
+            auto it = cells_.find(CellKey(x, y));
+            if (it == cells_.end()) continue;
+            drop(it->second);
+            if (it->second.empty()) cells_.erase(it);
+        }
+    }
+}
+
+// Calls f once for each indexed primitive whose listing may meet the area.
+template <class F>
+void Canvas::Candidates(const Rect& area, F&& f) const {
+    if (++query_ == 0) {
+        for (const auto& e : slots_) e->seen_ = 0;
+        query_ = 1;
+    }
+    auto visit = [&](std::uint32_t slot) {
+        const CanvasElement& e = *slots_[slot];
+        if (e.seen_ == query_) return;
+        e.seen_ = query_;
+        f(e);
+    };
+    for (std::uint32_t slot : large_) visit(slot);
+    std::int32_t x0, y0, x1, y1;
+    bool bounded = Finite(area) && CellRange(area, x0, y0, x1, y1);
+    if (bounded && (static_cast<std::int64_t>(x1) - x0 + 1) * (static_cast<std::int64_t>(y1) - y0 + 1) <=
+                       static_cast<std::int64_t>(cells_.size())) {
+        for (std::int32_t x = x0; x <= x1; ++x) {
+            for (std::int32_t y = y0; y <= y1; ++y) {
+                auto it = cells_.find(CellKey(x, y));
+                if (it == cells_.end()) continue;
+                for (std::uint32_t slot : it->second) visit(slot);
+            }
+        }
+        return;
+    }
+    // An area wider than what is listed: walk the listed cells instead.
+    for (const auto& [key, list] : cells_)
+        for (std::uint32_t slot : list) visit(slot);
+}
+
+void Canvas::Refresh() const {
+    if (!refresh_ || refreshing_) return;
+    refreshing_ = true;
+    try {
+        refresh_();
+    } catch (...) {
+        refreshing_ = false;
+        throw;
+    }
+    refreshing_ = false;
+}
+
 ElementId Canvas::Add(Primitive primitive) {
     CanvasElement& e = Allocate(primitive.ZIndex);
     e.Set(std::move(primitive));
-    // Bounds that no query can meet keep the element out of painting and picking alike.
-    index_.Add(e);
+    Index(e);
     ElementId id{e.slot_, e.generation_};
     GrowContent(e.bounds_);
     Invalidate(e.bounds_);
@@ -196,9 +306,9 @@ void Canvas::Replace(ElementId id, Primitive primitive) {
     CanvasElement* e = Find(id);
     if (e == nullptr || e->child_) throw std::invalid_argument("The element is not a shown primitive.");
     Rect before = e->bounds_;
-    index_.Remove(*e);
+    Unindex(*e);
     e->Set(std::move(primitive));
-    index_.Add(*e);
+    Index(*e);
     GrowContent(e->bounds_);
     Invalidate(before);
     Invalidate(e->bounds_);
@@ -218,7 +328,7 @@ bool Canvas::Remove(ElementId id) {
         return true;
     }
     Rect area = e->bounds_;
-    index_.Remove(*e);
+    Unindex(*e);
     Release(*e);
     if (live_ == 0) content_.reset();
     Invalidate(area);
@@ -258,18 +368,15 @@ void Canvas::SetTransform(const CanvasTransform& t) {
 }
 
 std::optional<Canvas::Hit> Canvas::HitTest(const Point& p) const {
+    Refresh();
     const CanvasElement* best = nullptr;
     std::optional<Hit> bestHit;
-    for (Locators::ILocatable* item : index_.Intersect(p.ToPoint(), true)) {
-        auto* e = static_cast<CanvasElement*>(item);
-        // Descending by Z index: nothing further down can beat what was found.
-        if (best != nullptr && e->zIndex_ < best->zIndex_) break;
-        if (best != nullptr && e->IsBelow(*best)) continue;
-        if (e->Contains(p)) {
-            best = e;
-            bestHit = Hit{e, this};
-        }
-    }
+    Candidates({p.X, p.Y, 0, 0}, [&](const CanvasElement& e) {
+        if (best != nullptr && e.IsBelow(*best)) return;
+        if (!Meets(e.bounds_, {p.X, p.Y, 0, 0}) || !e.Contains(p)) return;
+        best = &e;
+        bestHit = Hit{&e, this};
+    });
     for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
         const CanvasElement* c = *it;
         if (best != nullptr && c->IsBelow(*best)) continue;
@@ -292,9 +399,11 @@ const IDiagramNodeProvider* Canvas::PickProvider(const Point& p) const {
 }
 
 void Canvas::ElementsIn(const Rect& area, std::vector<const CanvasElement*>& out) const {
+    Refresh();
     std::size_t first = out.size();
-    for (Locators::ILocatable* item : index_.Intersect(area.ToRectangle(), false))
-        out.push_back(static_cast<const CanvasElement*>(item));
+    Candidates(area, [&](const CanvasElement& e) {
+        if (Meets(e.bounds_, area)) out.push_back(&e);
+    });
     out.insert(out.end(), children_.begin(), children_.end());
     std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
               [](const CanvasElement* a, const CanvasElement* b) { return a->IsBelow(*b); });

@@ -1,19 +1,17 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "Simulation.Quendel/Disposable.h"
 #include "Tarnwell.Diagrams.Controls/rendering/CanvasTransform.h"
 #include "Tarnwell.Diagrams.Controls/rendering/PathGeometry.h"
 #include "Tarnwell.Diagrams.Controls/rendering/Shapes.h"
-#include "model/spatial/BinaryAllocation.h"
-#include "model/spatial/ILocatable.h"
 
 namespace Tarnwell::Diagrams::Controls::Rendering {
-
-namespace Locators = ::Tarnwell::Geometric::Locators;
 
 // What Show returns: disposing it takes away exactly what was shown; later calls do nothing.
 // Copies share one identity.
@@ -38,7 +36,8 @@ struct ElementId {
 };
 
 // One element of a canvas as painters and hit tests see it: a primitive, or a child canvas.
-class CanvasElement final : public Locators::ILocatable {
+// Its place in the canvas's spatial index is kept in the element itself.
+class CanvasElement final {
 public:
     const Rendering::Primitive* Primitive() const { return child_ ? nullptr : &primitive_; }
     Canvas* Child() const { return child_.get(); }
@@ -59,14 +58,6 @@ public:
         return zIndex_ != other.zIndex_ ? zIndex_ < other.zIndex_ : sequence_ < other.sequence_;
     }
 
-    Locators::Context& Context() override { return context_; }
-    void AddDepthChanged(const Events::Handler<Events::EventArgs>&) override {}
-    void RemoveDepthChanged(const Events::Handler<Events::EventArgs>&) override {}
-    void AddBoundsChanged(const Events::Handler<Events::EventArgs>&) override {}
-    void RemoveBoundsChanged(const Events::Handler<Events::EventArgs>&) override {}
-    std::int32_t Depth() const override { return zIndex_; }
-    Utils::RectangleD Bounds() const override { return bounds_.ToRectangle(); }
-
 private:
     friend class Canvas;
     void Set(Rendering::Primitive p);
@@ -78,9 +69,14 @@ private:
     Rect bounds_;
     std::optional<ResolvedPath> path_;
     mutable std::shared_ptr<void> cache_;
-    Locators::Context context_;
     std::uint32_t slot_ = 0;
     std::uint32_t generation_ = 0;
+    // The grid cells it is listed in (inclusive), or none when unindexed or listed as large.
+    std::int32_t cellX0_ = 0, cellY0_ = 0, cellX1_ = -1, cellY1_ = -1;
+    bool indexed_ = false;
+    bool large_ = false;
+    // The last query that reported it, so that one listed in several cells is reported once.
+    mutable std::uint32_t seen_ = 0;
 };
 
 // A retained drawing surface: primitives and child canvases drawn in the order of their
@@ -144,17 +140,31 @@ public:
     void Invalidate(const Rect& area);
     void InvalidateContent();
 
+    // Called before the canvas is read for painting or picking, so that whoever keeps drawings
+    // on it out of date can bring them up to date first. It must not read the canvas.
+    void SetRefresher(std::function<void()> refresh) { refresh_ = std::move(refresh); }
+
 private:
     CanvasElement* Find(ElementId id) const;
     CanvasElement& Allocate(std::int32_t zIndex);
     void Release(CanvasElement& e);
     void GrowContent(const Rect& r);
+    void Refresh() const;
+    // The spatial index: a grid of square cells listing the slots of the primitives that meet
+    // them; primitives spanning too many cells are listed apart.
+    void Index(CanvasElement& e);
+    void Unindex(CanvasElement& e);
+    template <class F>
+    void Candidates(const Rect& area, F&& f) const;
 
     std::vector<std::unique_ptr<CanvasElement>> slots_;
     std::vector<std::uint32_t> freeSlots_;
     std::vector<CanvasElement*> children_;
-    // Declared after the elements: it lets go of them before they are destroyed.
-    Locators::BinaryAllocation index_;
+    std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> cells_;
+    std::vector<std::uint32_t> large_;
+    mutable std::uint32_t query_ = 0;
+    std::function<void()> refresh_;
+    mutable bool refreshing_ = false;
     std::uint64_t sequence_ = 0;
     std::size_t live_ = 0;
     ElementId last_;

@@ -5,7 +5,10 @@
 #include <variant>
 #include <vector>
 
+#include <memory>
+
 #include "Tarnwell.Diagrams/primitives/Color.h"
+#include "model/environments/Image.h"
 #include "model/geometry/Point.h"
 #include "model/geometry/Rect.h"
 
@@ -20,6 +23,9 @@ namespace Tarnwell::Diagrams::Controls::Rendering {
 using Geometric::Point;
 using Geometric::Rect;
 using Color = ::Tarnwell::Diagrams::Primitives::Color;
+
+// A mitred join is cut where its point would reach further than this many half widths.
+inline constexpr double MiterLimit = 10;
 
 // An outline: centred on the shape's geometry, flat caps, mitred joins.
 struct Pen {
@@ -86,7 +92,16 @@ struct TextShape {
     Rendering::VerticalAlignment VerticalAlignment = VerticalAlignment::Top;
 };
 
-using Geometry = std::variant<RectangleShape, EllipseShape, PolylineShape, PolygonShape, PathShape, TextShape>;
+// A picture from its encoded bytes (any format the platform reads), drawn scaled into Box, or
+// at its own size (one pixel per unit) centred in Box when Natural. Outline and fill are
+// ignored; it is hit anywhere in its box. Bytes that do not decode draw nothing.
+struct ImageShape {
+    Rect Box;
+    std::shared_ptr<const Environments::Image> Picture;
+    bool Natural = false;
+};
+
+using Geometry = std::variant<RectangleShape, EllipseShape, PolylineShape, PolygonShape, PathShape, TextShape, ImageShape>;
 
 // One retained drawing: a shape with its outline and fill (text ignores both), its canvas
 // Z index and the provider that leads a hit back to its node. The provider is not owned: it

@@ -9,6 +9,7 @@
 #include "Tarnwell.Diagrams/changes/RelationOperations.h"
 #include "Tarnwell.Diagrams/graphs/GraphScopes.h"
 #include "Tarnwell.Diagrams/operations/OperationActionRegister.h"
+#include "model/spatial/BoundsBatch.h"
 
 namespace Tarnwell::Diagrams::Graphs {
 
@@ -65,13 +66,26 @@ void Graph::ForEachNodeThenPrototype(F f) {
 Names::INameCollection& Graph::Subnames() { throw std::runtime_error("The modeling diagram is expected"); }
 
 // Without a register nothing is logged and brackets are empty.
+// Shapes' bounds settle once, at the end of the outermost operation.
 void Graph::BeginOperation(const std::string& message, bool append) {
-    if (register_) register_->BeginOperation(message, append);
+    Diagrams::Geometric::BoundsBatch::Begin();
+    try {
+        if (register_) register_->BeginOperation(message, append);
+    } catch (...) {
+        Diagrams::Geometric::BoundsBatch::End();
+        throw;
+    }
 }
 void Graph::EndOperation(bool prepend) {
+    struct Closing {
+        ~Closing() { Diagrams::Geometric::BoundsBatch::End(); }
+    } closing;
     if (register_) register_->EndOperation(prepend);
 }
 void Graph::CancelOperation() {
+    struct Closing {
+        ~Closing() { Diagrams::Geometric::BoundsBatch::End(); }
+    } closing;
     if (register_) register_->CancelOperation();
 }
 bool Graph::IsLogging(Operations::OperationLevel level) const { return register_ && register_->IsLogging(level); }

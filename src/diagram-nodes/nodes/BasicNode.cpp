@@ -6,6 +6,11 @@ BasicNode::BasicNode(std::string id, const Graphs::NodeFactory& factory) : Layer
 
 BasicNode::~BasicNode() = default;
 
+void BasicNode::OnContouredChanged(Events::EventArgs& args) {
+    LayeredNode::OnContouredChanged(args);
+    DiagramComponent().Invalidate();
+}
+
 void BasicNode::MakeComponents() const {
     if (geometric_) return;
     auto& self = const_cast<BasicNode&>(*this);

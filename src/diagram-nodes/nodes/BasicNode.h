@@ -53,6 +53,8 @@ public:
     };
 
 protected:
+    // A contour is part of the drawing: it is redrawn when the flag changes.
+    void OnContouredChanged(Events::EventArgs& args) override;
     virtual std::unique_ptr<Components::GeometricComponent> CreateGeometricComponent() = 0;
     virtual std::unique_ptr<Controls::DiagramComponent> CreateDiagramComponent(
         Components::GeometricComponent& geometric) = 0;

@@ -415,4 +415,11 @@ R::Renderable ConnectingNode::SubDiagramComponent::RenderSelection() const {
     return all;
 }
 
+void ConnectingNode::SubDiagramComponent::CollectSelectionMarks(Controls::SelectionMarks& marks) const {
+    const Connecting::ConnectingCurve* curve = node_.HasCurve() ? node_.Curve() : nullptr;
+    if (!curve) return;
+    for (const Utils::PointD& p : {curve->Start(), curve->End()}) marks.Handles.push_back({p.X, p.Y});
+    marks.Recoloured = true;
+}
+
 }  // namespace Tarnwell::Diagrams::Nodes

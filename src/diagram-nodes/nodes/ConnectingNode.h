@@ -132,6 +132,8 @@ public:
         virtual void OnMouseDrag(Controls::DiagramMouseEventArgs& e) { (void)e; }
         // A 6 × 6 handle at each end of the curve.
         Controls::Rendering::Renderable RenderSelection() const override;
+        // The end handles, and the drawing again in the selection colour.
+        void CollectSelectionMarks(Controls::SelectionMarks& marks) const override;
 
     protected:
         ConnectingNode& node_;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "Tarnwell.Diagrams.Controls/Diagram.h"
+#include "Tarnwell.Diagrams.Controls/IDiagramPanel.h"
 #include "Tarnwell.Diagrams.Controls/rendering/RenderingZOrder.h"
 #include "Tarnwell.Diagrams.Controls/rendering/Stepper.h"
 #include "Tarnwell.Diagrams/primitives/PrimitiveModules.h"
@@ -110,7 +112,11 @@ void FrameNode::SubDiagramComponent::OnResizingStateChanged(Events::EventArgs& a
 }
 
 S FrameNode::SubDiagramComponent::HoverState(double x, double y) const {
-    const double d = Tolerance;
+    // Handles keep their size on the screen: so does the reach of the pointer.
+    double scale = 1;
+    if (const Controls::Diagram* d = Diagram())
+        if (const Controls::IDiagramPanel* panel = d->DiagramPanel()) scale = panel->Transform().Scale;
+    const double d = scale > 0 && std::isfinite(scale) ? Tolerance / scale : Tolerance;
     const double left = frame_.Left(), top = frame_.Top();
     const double right = left + frame_.Width(), bottom = top + frame_.Height();
     const double cx = left + frame_.Width() / 2, cy = top + frame_.Height() / 2;
@@ -275,6 +281,21 @@ Renderable FrameNode::SubDiagramComponent::RenderSelection() const {
         all = RenderBuilder::Combine(std::move(all), RenderBuilder::Primitive(std::move(p)));
     }
     return all;
+}
+
+void FrameNode::SubDiagramComponent::CollectSelectionMarks(Controls::SelectionMarks& marks) const {
+    const double left = frame_.Left(), top = frame_.Top();
+    const double right = left + frame_.Width(), bottom = top + frame_.Height();
+    const double cx = left + frame_.Width() / 2, cy = top + frame_.Height() / 2;
+    const struct {
+        bool on;
+        Point at;
+    } handles[] = {{IsTopResizable(), {cx, top}},         {IsUpperLeftResizable(), {left, top}},
+                   {IsUpperRightResizable(), {right, top}}, {IsLeftResizable(), {left, cy}},
+                   {IsRightResizable(), {right, cy}},      {IsBottomResizable(), {cx, bottom}},
+                   {IsBottomLeftResizable(), {left, bottom}}, {IsBottomRightResizable(), {right, bottom}}};
+    for (const auto& h : handles)
+        if (h.on) marks.Handles.push_back(h.at);
 }
 
 }  // namespace Tarnwell::Diagrams::Nodes

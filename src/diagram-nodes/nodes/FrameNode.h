@@ -53,7 +53,7 @@ public:
 
     class SubDiagramComponent : public ConnectableNode::SubDiagramComponent {
     public:
-        // Tolerance of the hover test around edges and handle points, in diagram units.
+        // Tolerance of the hover test around edges and handle points, in pixels.
         static constexpr double Tolerance = 2;
         // Side of a selection handle.
         static constexpr double HandleSize = 6;
@@ -67,6 +67,8 @@ public:
         Controls::Rendering::Renderable Render() const override { return Controls::Rendering::RenderBuilder::Zero(); }
         // One black handle with a white outline per resizable handle.
         Controls::Rendering::Renderable RenderSelection() const override;
+        // The same handles for the editor's overlay.
+        void CollectSelectionMarks(Controls::SelectionMarks& marks) const override;
 
         void OnMouseDown(Controls::DiagramMouseEventArgs& e) override;
         void OnMouseMove(Controls::DiagramMouseEventArgs& e) override;

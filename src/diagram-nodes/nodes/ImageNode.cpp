@@ -1,5 +1,6 @@
 #include "diagram-nodes/nodes/ImageNode.h"
 
+#include "Tarnwell.Diagrams.Controls/rendering/RenderingZOrder.h"
 #include "platform/InvalidOperationException.h"
 
 namespace Tarnwell::Diagrams::Nodes {
@@ -12,6 +13,33 @@ ImageNode::ImageNode(std::string id, const Graphs::NodeFactory& factory)
     imageLayerChanged_ = Layers::Listen<Layers::ImageLayerEventArgs>(
         imageLayer_->ImageLayerChanged(), imageLayer_->Lifetime(),
         [this](Layers::ImageLayerEventArgs& e) { OnImageLayerChanged(static_cast<std::int32_t>(e.Member)); });
+}
+
+namespace R = Controls::Rendering;
+
+R::Renderable ImageNode::SubDiagramComponent::RenderPicture() const {
+    const Layers::ImageLayer& layer = image_.GetImageLayer();
+    const Layers::ImageRef& picture = layer.GetImage();
+    if (!picture || picture->Bytes.empty()) return R::RenderBuilder::Zero();
+    R::ImageShape shape;
+    shape.Picture = picture;
+    const double w = image_.Width(), h = image_.Height();
+    if (layer.IsImageScaled()) {
+        const Point& s = layer.GetImageScale();
+        shape.Box = {image_.Left() + w * (1 - s.X) / 2, image_.Top() + h * (1 - s.Y) / 2, w * s.X, h * s.Y};
+    } else {
+        shape.Box = {image_.Left(), image_.Top(), w, h};
+        shape.Natural = true;
+    }
+    R::Primitive p;
+    p.Geometry = std::move(shape);
+    p.ZIndex = R::RenderingZOrderModule::ZIndex(image_.GeometricComponent().Z(), R::RenderingZOrder::BasicZOrder);
+    p.Provider = &image_;
+    return R::RenderBuilder::Primitive(std::move(p));
+}
+
+std::unique_ptr<Controls::DiagramComponent> ImageNode::CreateDiagramComponent(Components::GeometricComponent&) {
+    return std::make_unique<SubDiagramComponent>(*this);
 }
 
 void ImageNode::OnImageLayerChanged(std::int32_t member) {

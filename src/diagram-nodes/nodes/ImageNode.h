@@ -12,7 +12,19 @@ public:
 
     virtual Layers::ImageLayer& GetImageLayer() const { return *imageLayer_; }
 
+    // Draws the layer's picture: scaled, into the node's rectangle shrunk by the image scale
+    // about its centre; unscaled, at its own size in the centre.
+    class SubDiagramComponent : public ShapeNode::SubDiagramComponent {
+    public:
+        explicit SubDiagramComponent(ImageNode& node) : ShapeNode::SubDiagramComponent(node), image_(node) {}
+        Controls::Rendering::Renderable RenderPicture() const override;
+
+    private:
+        ImageNode& image_;
+    };
+
 protected:
+    std::unique_ptr<Controls::DiagramComponent> CreateDiagramComponent(Components::GeometricComponent& geometric) override;
     // Image, IsImageScaled and ImageScale redraw the node.
     virtual void OnImageLayerChanged(std::int32_t member);
 

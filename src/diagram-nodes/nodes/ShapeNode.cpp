@@ -1,5 +1,6 @@
 #include "diagram-nodes/nodes/ShapeNode.h"
 
+#include "Tarnwell.Diagrams.Controls/primitives/ColorModule.h"
 #include "Tarnwell.Diagrams.Controls/rendering/RenderingZOrder.h"
 #include "Tarnwell.Diagrams/primitives/PrimitiveModules.h"
 #include "model/events/NotSupportedException.h"
@@ -75,8 +76,27 @@ std::unique_ptr<Controls::DiagramComponent> ShapeNode::CreateDiagramComponent(Co
 }
 
 R::Renderable ShapeNode::SubDiagramComponent::Render() const {
-    if (!shape_.IsConnected()) return RenderShape();
-    return R::RenderBuilder::Combine(RenderConnection(), RenderShape());
+    R::Renderable all = R::RenderBuilder::Combine(RenderShape(), RenderPicture());
+    if (shape_.IsContoured()) all = R::RenderBuilder::Combine(std::move(all), RenderContour());
+    if (!shape_.IsConnected()) return all;
+    return R::RenderBuilder::Combine(RenderConnection(), std::move(all));
+}
+
+R::Renderable ShapeNode::SubDiagramComponent::RenderPicture() const { return R::RenderBuilder::Zero(); }
+
+R::Renderable ShapeNode::SubDiagramComponent::RenderContour() const {
+    const Layers::ShapeLayer& layer = shape_.GetShapeLayer();
+    constexpr double Gap = 2, Weight = 2;
+    const double weight = layer.IsBordered() ? layer.GetBorderWeight() : 0;
+    const double out = weight / 2 + Gap + Weight;
+    const Rect box{shape_.Left() - out, shape_.Top() - out, shape_.Width() + 2 * out, shape_.Height() + 2 * out};
+    R::Primitive p;
+    if (layer.GetShapeType() != ShapeType::Rectangular) p.Geometry = R::EllipseShape{box};
+    else p.Geometry = R::RectangleShape{box};
+    p.Pen = R::Pen{Controls::Primitives::ColorModule::Selection, Weight, {}};
+    p.ZIndex = R::RenderingZOrderModule::ZIndex(shape_.GeometricComponent().Z(), R::RenderingZOrder::SelectionZOrder2);
+    p.Provider = &shape_;
+    return R::RenderBuilder::Primitive(std::move(p));
 }
 
 R::Renderable ShapeNode::SubDiagramComponent::RenderShape() const {

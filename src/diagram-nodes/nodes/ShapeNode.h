@@ -62,11 +62,16 @@ public:
     class SubDiagramComponent : public FrameNode::SubDiagramComponent {
     public:
         explicit SubDiagramComponent(ShapeNode& node) : FrameNode::SubDiagramComponent(node), shape_(node) {}
-        // The connection marks while connected, and the shape.
+        // The connection marks while connected, the shape, the picture and the contour.
         Controls::Rendering::Renderable Render() const override;
         // The shape alone: nothing when it is neither bordered nor filled.
         Controls::Rendering::Renderable RenderShape() const;
         Controls::Rendering::Renderable RenderConnection() const;
+        // What the kind shows inside the shape; nothing here.
+        virtual Controls::Rendering::Renderable RenderPicture() const;
+        // While the node is contoured: an outline of its shape just outside it, in the
+        // selection colour.
+        Controls::Rendering::Renderable RenderContour() const;
 
     private:
         ShapeNode& shape_;

@@ -4,6 +4,7 @@
 #include <typeinfo>
 
 #include "model/actions/Action.h"
+#include "model/spatial/BoundsBatch.h"
 #include "platform/InvalidOperationException.h"
 
 namespace Tarnwell::Actions {
@@ -209,6 +210,8 @@ void ActionLogger::Redo() {
 void ActionLogger::Replay(void (ActionLogger::*step)(), bool redo) {
     std::exception_ptr failure;
     try {
+        // Shapes' bounds settle once, after the whole step.
+        Diagrams::Geometric::BoundsBatch batch;
         Busy busy(*this);
         (this->*step)();
     } catch (...) {

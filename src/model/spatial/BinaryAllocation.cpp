@@ -13,6 +13,7 @@ BinaryAllocation::~BinaryAllocation() {
 }
 
 BinaryAllocation::LocationEntry* BinaryAllocation::EntryOf(ILocatable& item) const {
+    if (LocationSlot* slot = item.Slot(); slot != nullptr && slot->Owner == this) return &slot->Entry;
     auto& context = item.Context();
     auto it = context.find(this);
     return it == context.end() ? nullptr : std::any_cast<LocationEntry>(&it->second);
@@ -21,7 +22,7 @@ BinaryAllocation::LocationEntry* BinaryAllocation::EntryOf(ILocatable& item) con
 bool BinaryAllocation::Contains(ILocatable& item) const { return EntryOf(item) != nullptr; }
 
 void BinaryAllocation::Add(ILocatable& item) {
-    if (item.Context().contains(this)) throw std::invalid_argument("An item with the same key has already been added.");
+    if (EntryOf(item) != nullptr) throw std::invalid_argument("An item with the same key has already been added.");
     Trees::Tree& tree = GetTree(item.Depth());
     Trees::Node& leaf = tree.Add(item);
     ILocatable* self = &item;
@@ -30,7 +31,12 @@ void BinaryAllocation::Add(ILocatable& item) {
                         }),
                         Events::Handler<Events::EventArgs>([this, self](Events::EventArgs&) { OnBoundsChanged(*self); })};
     auto handlers = std::pair(entry.DepthHandler, entry.BoundsHandler);
-    item.Context().emplace(this, std::move(entry));
+    if (LocationSlot* slot = item.Slot(); slot != nullptr && slot->Owner == nullptr) {
+        slot->Owner = this;
+        slot->Entry = std::move(entry);
+    } else {
+        item.Context().emplace(this, std::move(entry));
+    }
     item.AddDepthChanged(handlers.first);
     item.AddBoundsChanged(handlers.second);
     ++count_;
@@ -43,7 +49,8 @@ void BinaryAllocation::Remove(ILocatable& item) {
     item.RemoveBoundsChanged(e.BoundsHandler);
     item.RemoveDepthChanged(e.DepthHandler);
     e.Tree->Remove(*e.Leaf);
-    item.Context().erase(this);
+    if (LocationSlot* slot = item.Slot(); slot != nullptr && slot->Owner == this) *slot = LocationSlot{};
+    else item.Context().erase(this);
     pool_.FreeLeaf(*e.Leaf);
     --count_;
 }

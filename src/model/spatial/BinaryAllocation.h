@@ -77,13 +77,9 @@ private:
 // changes, and the allocation moves them at once. User interface thread only.
 class BinaryAllocation {
 public:
-    // What the allocation keeps in each item's Context under its own address.
-    struct LocationEntry {
-        Trees::Tree* Tree;
-        Trees::Node* Leaf;
-        Events::Handler<Events::EventArgs> DepthHandler;
-        Events::Handler<Events::EventArgs> BoundsHandler;
-    };
+    // What the allocation keeps in the item's slot when it is free, else in its Context under
+    // the allocation's address.
+    using LocationEntry = Locators::LocationEntry;
 
     using RectIntersection = AllocationQuery<Trees::RectQuery>;
     using PointIntersection = AllocationQuery<Trees::PointQuery>;

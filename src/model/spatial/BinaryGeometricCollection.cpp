@@ -15,8 +15,9 @@ BinaryGeometricCore::~BinaryGeometricCore() {
 void BinaryGeometricCore::Add(IGeometric& geometric, IBounded& bounded, std::any element) {
     TagDictionary& tags = geometric.Tags();
     if (tags.contains(ElementKey())) throw std::invalid_argument("An item with the same key has already been added.");
-    auto adapter = std::make_shared<BinaryGeometricLocatable>(geometric, bounded);
-    tags.emplace(ElementKey(), std::move(element));
+    auto adapter = std::make_shared<BinaryGeometricLocatable>(geometric, bounded, std::move(element));
+    // The membership mark; the handle itself lives in the adapter.
+    tags.emplace(ElementKey(), std::any());
     tags.emplace(LocatableKey(), adapter);
     adapter->Activate();
     try {
@@ -41,9 +42,8 @@ bool BinaryGeometricCore::Remove(IGeometric& geometric) {
 }
 
 const std::any* BinaryGeometricCore::ElementOf(Locators::ILocatable& locatable) const {
-    TagDictionary& tags = locatable.Context();
-    auto it = tags.find(ElementKey());
-    return it == tags.end() ? nullptr : &it->second;
+    // Every item of the allocation is one of this core's adapters.
+    return &static_cast<BinaryGeometricLocatable&>(locatable).Handle();
 }
 
 std::vector<IGeometric*> BinaryGeometricCore::Members() const {

@@ -31,7 +31,7 @@ public:
     bool Remove(IGeometric& geometric);
     bool Contains(IGeometric& geometric) const { return geometric.Tags().contains(ElementKey()); }
     std::int32_t Count() const { return allocation_.Count(); }
-    // The member stored under the element key of a locatable's context, or none.
+    // The handle of the member behind one of the core's locatables.
     const std::any* ElementOf(Locators::ILocatable& locatable) const;
     std::vector<IGeometric*> Members() const;
     const Locators::BinaryAllocation& Allocation() const { return allocation_; }

@@ -1,4 +1,7 @@
 #pragma once
+#include <any>
+#include <utility>
+
 #include "model/events/Event.h"
 #include "model/geometry/IBounded.h"
 #include "model/geometry/IGeometric.h"
@@ -13,11 +16,14 @@ namespace Locators = Tarnwell::Geometric::Locators;
 class BinaryGeometricLocatable final : public Locators::ILocatable,
                                        public Locators::ILocatableIrregularly {
 public:
-    BinaryGeometricLocatable(IGeometric& element, IBounded& bounded) : element_(&element), bounded_(&bounded) {}
+    BinaryGeometricLocatable(IGeometric& element, IBounded& bounded, std::any handle = {})
+        : element_(&element), bounded_(&bounded), handle_(std::move(handle)) {}
     BinaryGeometricLocatable(const BinaryGeometricLocatable&) = delete;
     BinaryGeometricLocatable& operator=(const BinaryGeometricLocatable&) = delete;
 
     IGeometric& Element() const { return *element_; }
+    // The collection's handle of the element, kept here so that a query reaches it directly.
+    const std::any& Handle() const { return handle_; }
 
     TagDictionary& Context() override { return element_->Tags(); }
     void AddDepthChanged(const EventHandler& h) override { depthChanged_ += h; }
@@ -25,6 +31,7 @@ public:
     void AddBoundsChanged(const EventHandler& h) override { boundsChanged_ += h; }
     void RemoveBoundsChanged(const EventHandler& h) override { boundsChanged_ -= h; }
     std::int32_t Depth() const override { return element_->Z(); }
+    Locators::LocationSlot* Slot() override { return &slot_; }
     Utils::RectangleD Bounds() const override { return bounded_->Bounds().ToRectangle(); }
     bool Intersects(const Utils::RectangleD& rect) const override {
         return element_->Intersects(Rect::FromRectangle(rect));
@@ -37,6 +44,8 @@ public:
 private:
     IGeometric* element_;
     IBounded* bounded_;
+    std::any handle_;
+    Locators::LocationSlot slot_;
     Events::Multicast<Events::EventArgs> depthChanged_;
     Events::Multicast<Events::EventArgs> boundsChanged_;
     Events::Subscription zRelay_;

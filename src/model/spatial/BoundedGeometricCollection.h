@@ -9,6 +9,7 @@
 #include "model/events/Event.h"
 #include "model/geometry/IBounded.h"
 #include "model/geometry/IMovable.h"
+#include "model/spatial/BoundsBatch.h"
 #include "model/spatial/GeometricElement.h"
 #include "model/spatial/WrappingGeometricCollection.h"
 
@@ -17,14 +18,16 @@ namespace Tarnwell::Diagrams::Geometric {
 // Wraps a collection (which must outlive it) and keeps the union of its elements' bounds
 // incrementally. Only terminal elements, those touching the edge of the bounds, can shrink
 // them, so only their moves and removals recompute; while a drag commits (movers between
-// Update and Commit) those recomputations wait for the last Commit and run once.
+// Update and Commit) or a batch is open (BoundsBatch) those recomputations wait for the last
+// Commit and the batch's end and run once.
 template <class E>
-class BoundedGeometricCollection final : public WrappingGeometricCollection<E>, public IBounded {
+class BoundedGeometricCollection final : public WrappingGeometricCollection<E>, public IBounded, private IDeferredBounds {
 public:
     explicit BoundedGeometricCollection(IGeometricCollection<E>& inner) : WrappingGeometricCollection<E>(inner) {
         auto elements = inner.Elements().ToVector();
         AttachRange(elements);
     }
+    ~BoundedGeometricCollection() { BoundsBatch::Withdraw(*this); }
 
     // IBounded: (0, 0, 0, 0) while no element with a non-empty size was seen.
     Rect Bounds() const override { return bounds_; }
@@ -107,12 +110,31 @@ private:
         attachments_.erase(it);
         if (updating) --updating_;
     }
-    // After detaching: a deferred recomputation whose last drag left with a member runs now.
+    // After detaching: a deferred recomputation whose last drag left with a member runs now,
+    // unless a batch is open.
     bool RunDeferredIfIdle() {
         if (updating_ > 0 || !deferred_) return false;
+        if (BoundsBatch::IsOpen()) {
+            BoundsBatch::Enlist(*this);
+            return false;
+        }
         deferred_ = false;
         Recompute();
         return true;
+    }
+    // Recomputes now, or after the drag or the batch.
+    void RecomputeOrDefer() {
+        if (updating_ > 0 || BoundsBatch::IsOpen()) {
+            deferred_ = true;
+            if (BoundsBatch::IsOpen()) BoundsBatch::Enlist(*this);
+            return;
+        }
+        Recompute();
+    }
+    void FlushBounds() override {
+        if (!deferred_ || updating_ > 0) return;
+        deferred_ = false;
+        Recompute();
     }
 
     void Attach(const E& e) override {
@@ -148,18 +170,18 @@ private:
     void Detach(const E& e) override {
         DetachHandlers(e);
         if (RunDeferredIfIdle() || deferred_) return;
-        if (boundary_.contains(IdentityOf(e))) Recompute();
+        if (boundary_.contains(IdentityOf(e))) RecomputeOrDefer();
     }
     void DetachRange(std::span<const E> es, bool indexable) override {
         for (const E& e : es) DetachHandlers(e);
         if (RunDeferredIfIdle() || deferred_) return;
         if (indexable && es.size() * 4 >= static_cast<std::size_t>(inner_->Count())) {
-            Recompute();
+            RecomputeOrDefer();
             return;
         }
         for (const E& e : es) {
             if (boundary_.contains(IdentityOf(e))) {
-                Recompute();
+                RecomputeOrDefer();
                 return;
             }
         }
@@ -168,11 +190,7 @@ private:
     void OnItemBoundsChanged(const E& e) {
         if (deferred_) return;
         if (boundary_.contains(IdentityOf(e))) {
-            if (updating_ > 0) {
-                deferred_ = true;
-            } else {
-                Recompute();
-            }
+            RecomputeOrDefer();
             return;
         }
         Rect b = BoundedOf(e).Bounds();

@@ -10,6 +10,26 @@ namespace Tarnwell::Geometric::Locators {
 
 using Context = Diagrams::Geometric::TagDictionary;
 
+namespace Trees {
+class Tree;
+class Node;
+}  // namespace Trees
+
+// Where an allocation keeps an item: its tree and leaf, and the handlers it listens with.
+struct LocationEntry {
+    Trees::Tree* Tree = nullptr;
+    Trees::Node* Leaf = nullptr;
+    Events::Handler<Events::EventArgs> DepthHandler;
+    Events::Handler<Events::EventArgs> BoundsHandler;
+};
+
+// Room in the item for the entry of the first allocation that holds it, found without a
+// lookup in the Context. Only allocations touch it.
+struct LocationSlot {
+    const void* Owner = nullptr;
+    LocationEntry Entry;
+};
+
 // Something the spatial index can hold: a depth, bounds, and events after either changed. Every
 // allocation that holds the item keeps its entry in the item's Context under the allocation.
 // An item must leave its allocations before it is destroyed.
@@ -23,6 +43,8 @@ public:
     virtual void RemoveBoundsChanged(const Events::Handler<Events::EventArgs>& h) = 0;
     virtual std::int32_t Depth() const = 0;
     virtual Utils::RectangleD Bounds() const = 0;
+    // The item's own slot, or none: the entries then all live in the Context.
+    virtual LocationSlot* Slot() { return nullptr; }
 };
 
 // An item whose shape is not its bounds: a query reports it only when its own test agrees too.

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QScrollBar>
+#include <QTest>
+#include <cmath>
 #include <stdexcept>
 
+#include "Tarnwell.Diagrams.Controls/DiagramBroadcasting.h"
 #include "Tarnwell.Diagrams.Controls/editor/DiagramToolbox.h"
+#include "Tarnwell.Diagrams.Controls/panel/OverlayHost.h"
 #include "Tarnwell.Diagrams.Controls/support/EditorSupport.h"
 
 namespace Tarnwell::Diagrams::Controls {
@@ -14,11 +20,8 @@ using namespace Testing;
 struct EditorFixture : ::testing::Test, EditorHarness {
     EditorFixture() { editor->Diagram().SetGraph(g); }
 
-    // The drawings on the nodes' canvas: the node's own, then its selection marks.
+    // The drawings on the nodes' canvas.
     std::vector<const Rendering::CanvasElement*> Drawn() const { return Primitives(Basic()); }
-    static bool IsSelectionMark(const Rendering::CanvasElement* e) {
-        return e->ZIndex() % 10 == static_cast<int>(Rendering::RenderingZOrder::SelectionZOrder);
-    }
 
     std::shared_ptr<Graphs::Graph> g = std::make_shared<Graphs::Graph>("g");
 };
@@ -34,40 +37,126 @@ TEST(Editor, AFreshEditorHasNoGraphScaleOneTakesKeysAndCoversAPage) {
     EXPECT_GE(e.DiagramView().Height(), 677);
 }
 
-TEST_F(EditorFixture, ASelectedNodeShowsItsDrawingFirstAndItsMarksSecond) {
-    auto a = MakeBox("A", {10, 10, 40, 40});
+// The marks are drawn over the content, not kept on the nodes' canvas: a 6-pixel handle (a
+// black square in a white rim) at each corner, whatever the zoom.
+TEST_F(EditorFixture, SelectionHandlesKeepTheirSizeOnTheScreenAtEveryZoom) {
+    auto a = MakeBox("A", {200, 150, 200, 200});
+    a->look = Look::Ring;  // nothing drawn at the corners but the handles
     g->Nodes().Add(a);
     g->SelectedNodes().Add(a);
-    auto shown = Drawn();
-    ASSERT_EQ(shown.size(), 2u);
-    const auto* drawing = IsSelectionMark(shown[0]) ? shown[1] : shown[0];
-    const auto* marks = IsSelectionMark(shown[0]) ? shown[0] : shown[1];
-    EXPECT_LT(drawing->Sequence(), marks->Sequence());
-    g->SelectedNodes().Clear();
     EXPECT_EQ(Drawn().size(), 1u);
+    for (double scale : {0.35, 1.0, 6.0}) {
+        SCOPED_TRACE(scale);
+        editor->SetTransform({scale, {0, 0}});
+        editor->SetVisibleDiagramCenter({200, 150});
+        QImage image = editor->viewport()->grab().toImage();
+        QPointF corner = At({200, 150});
+        int y = static_cast<int>(std::lround(corner.y()));
+        ASSERT_TRUE(image.rect().contains(static_cast<int>(corner.x()) - 12, y));
+        int dark = 0, light = 0;
+        for (int x = static_cast<int>(corner.x()) - 12; x <= static_cast<int>(corner.x()) + 12; ++x) {
+            int gray = qGray(image.pixel(x, y));
+            if (gray < 40) ++dark;
+            else if (gray > 240) ++light;
+        }
+        EXPECT_EQ(dark, 4) << "the black inside of the handle";
+        EXPECT_EQ(light, 2) << "its white rim";
+    }
+    g->SelectedNodes().Clear();
+    QImage image = editor->viewport()->grab().toImage();
+    QPointF corner = At({200, 150});
+    EXPECT_GT(qGray(image.pixel(static_cast<int>(corner.x()), static_cast<int>(corner.y()))), 40);
     g->Nodes().Remove(*a);
     EXPECT_TRUE(Drawn().empty());
     EXPECT_TRUE(a->Tags().empty()) << "nothing of the editor stays on a node that left";
 }
 
-TEST_F(EditorFixture, AnInvalidationRebuildsTheDrawingAndThenTheMarksOfASelectedNode) {
+// Changes mark the node; it is drawn again once, before the canvas is next read.
+TEST_F(EditorFixture, ANodeChangedSeveralTimesIsRedrawnOnce) {
     auto a = MakeBox("A", {10, 10, 40, 40});
     auto b = MakeBox("B", {100, 10, 40, 40});
     g->Nodes().AddRange({a, b});
     g->SelectedNodes().Add(b);
-    auto sequenceOf = [this](bool marks, double x) {
-        for (const auto* e : Drawn())
-            if (IsSelectionMark(e) == marks && e->DrawnBounds().X < x + 5 && e->DrawnBounds().X > x - 5) return e->Sequence();
-        return std::uint64_t{0};
-    };
-    std::uint64_t bMarks = sequenceOf(true, 100);
-    a->drawing.Invalidate();
-    EXPECT_EQ(Drawn().size(), 3u);
-    EXPECT_EQ(sequenceOf(true, 100), bMarks) << "an unselected node's invalidation leaves the marks alone";
+    int aBefore = a->drawing.renders, bBefore = b->drawing.renders;
     b->drawing.Invalidate();
-    EXPECT_EQ(Drawn().size(), 3u);
-    EXPECT_GT(sequenceOf(false, 100), bMarks);
-    EXPECT_GT(sequenceOf(true, 100), sequenceOf(false, 100));
+    b->SetBox({100, 20, 40, 40});
+    b->drawing.Invalidate();
+    EXPECT_EQ(b->drawing.renders, bBefore) << "nothing is drawn before it is needed";
+    auto shown = Drawn();
+    EXPECT_EQ(b->drawing.renders, bBefore + 1);
+    EXPECT_EQ(a->drawing.renders, aBefore);
+    ASSERT_EQ(shown.size(), 2u);
+    // The posted refresh finds nothing left to do.
+    QApplication::processEvents();
+    EXPECT_EQ(b->drawing.renders, bBefore + 1);
+    a->drawing.Invalidate();
+    QApplication::processEvents();
+    EXPECT_EQ(a->drawing.renders, aBefore + 1) << "the event loop redraws without a reader";
+}
+
+// The document area follows the node under the pointer through the editor.
+TEST_F(EditorFixture, TheEditorReportsTheNodeUnderThePointer) {
+    auto a = MakeBox("A", {10, 10, 40, 40});
+    auto b = MakeBox("B", {100, 10, 40, 40});
+    g->Nodes().AddRange({a, b});
+    Events::Subscription dispatch = DiagramBroadcasting::broadcast(*editor);
+    std::vector<std::string> seen;
+    auto name = [](IDiagramNode* n) { return n ? dynamic_cast<Graphs::Node*>(n)->Id() : std::string("-"); };
+    editor->HoverChanged() += Events::Handler<HoverChangedEventArgs>(
+        [&](HoverChangedEventArgs& e) { seen.push_back(name(e.OldNode()) + ">" + name(e.NewNode())); });
+    Enter();
+    Move({20, 20}, Qt::NoButton);
+    Move({25, 25}, Qt::NoButton);
+    Move({120, 30}, Qt::NoButton);
+    Move({300, 300}, Qt::NoButton);
+    Move({110, 20}, Qt::NoButton);
+    Leave();
+    EXPECT_EQ(seen, (std::vector<std::string>{"->A", "A>B", "B>-", "->B", "B>-"}));
+    dispatch.Reset();
+}
+
+// A plain widget with a scroll bar along its bottom.
+class PanelContent final : public Platform::WidgetContent {
+public:
+    QWidget* CreateWidget(QWidget* parent) override {
+        auto* w = new QWidget(parent);
+        bar = new QScrollBar(Qt::Horizontal, w);
+        bar->setGeometry(0, 30, 40, 10);
+        widget = w;
+        return w;
+    }
+    QWidget* widget = nullptr;
+    QScrollBar* bar = nullptr;
+};
+
+// A hosted widget lies over its rectangle at every zoom and passes the pointer to the
+// diagram: a click on it selects the node under it, a click on its scroll bar does not.
+TEST_F(EditorFixture, AClickInAHostedWidgetSelectsTheNodeUnderIt) {
+    auto a = MakeBox("A", {50, 50, 200, 100});
+    g->Nodes().Add(a);
+    Events::Subscription dispatch = DiagramBroadcasting::broadcast(*editor);
+    auto content = std::make_shared<PanelContent>();
+    std::shared_ptr<IOverlay> overlay = editor->OpenOverlay({{60, 60, 100, 50}, content});
+    ASSERT_TRUE(overlay && overlay->IsOpen());
+    QWidget* w = content->widget;
+    EXPECT_EQ(w->parentWidget(), editor->viewport());
+    EXPECT_EQ(w->geometry().topLeft(), At({60, 60}).toPoint());
+    EXPECT_EQ(w->width(), 100);
+
+    QTest::mouseClick(content->bar, Qt::LeftButton, {}, QPoint(20, 5));
+    EXPECT_FALSE(a->IsSelected()) << "the scroll bar keeps its clicks";
+    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(50, 10));
+    EXPECT_TRUE(a->IsSelected());
+
+    editor->SetTransform({2, {0, 0}});
+    EXPECT_EQ(w->geometry().topLeft(), At({60, 60}).toPoint());
+    EXPECT_EQ(w->width(), 200);
+    overlay->SetBounds({80, 60, 50, 50});
+    EXPECT_EQ(w->geometry().topLeft(), At({80, 60}).toPoint());
+    EXPECT_EQ(w->width(), 100);
+    overlay->Close();
+    EXPECT_FALSE(overlay->IsOpen());
+    dispatch.Reset();
 }
 
 TEST_F(EditorFixture, ANodeWhoseBoundsChangeIsDrawnAtItsNewPlace) {

@@ -99,6 +99,7 @@ BoxDrawing::BoxDrawing(BoxNode& node) : RecordingInput(node), box_(node) {}
 
 Rendering::Renderable BoxDrawing::Render() const {
     using namespace Rendering;
+    ++renders;
     Primitive p;
     const Rect& b = box_.box;
     switch (box_.look) {
@@ -129,6 +130,11 @@ Rendering::Renderable BoxDrawing::RenderSelection() const {
     p.Pen = Pen{Color{0, 0, 1, 1}, 1, {2, 2}};
     p.ZIndex = RenderingZOrderModule::ZIndex(box_.geometry.Z(), RenderingZOrder::SelectionZOrder);
     return RenderBuilder::Primitive(std::move(p));
+}
+
+void BoxDrawing::CollectSelectionMarks(SelectionMarks& marks) const {
+    const Rect& b = box_.box;
+    marks.Handles = {{b.X, b.Y}, {b.X + b.Width, b.Y}, {b.X, b.Y + b.Height}, {b.X + b.Width, b.Y + b.Height}};
 }
 
 void BoxDrawing::OnMouseMove(DiagramMouseEventArgs& e) {

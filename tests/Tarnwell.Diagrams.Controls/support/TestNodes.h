@@ -93,6 +93,8 @@ public:
     BoxDrawing(BoxNode& node);
     Rendering::Renderable Render() const override;
     Rendering::Renderable RenderSelection() const override;
+    // A handle at each corner.
+    void CollectSelectionMarks(SelectionMarks& marks) const override;
     void OnMouseMove(DiagramMouseEventArgs& e) override;
     void OnMouseDown(DiagramMouseEventArgs& e) override;
     bool IsResizing() const override { return resizing; }
@@ -100,6 +102,7 @@ public:
     bool IsConnecting() const override { return connecting; }
 
     bool resizing = false, connected = false, connecting = false;
+    mutable int renders = 0;
 
 protected:
     void Record(const std::string& what) override;

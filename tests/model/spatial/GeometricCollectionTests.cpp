@@ -224,6 +224,46 @@ TEST(BoundedGeometricCollection, RangeRemovalRecomputesWhenALargeShareGoes) {
     EXPECT_EQ(c.Count(), 9);
 }
 
+// An undo step or a graph operation moves and removes terminal shapes one by one: the bounds
+// settle once, when the outermost batch closes, and not before.
+TEST(BoundedGeometricCollection, ABatchRecomputesOnceAtItsOutermostEnd) {
+    FakeShape left({0, 0, 10, 10}), right({90, 90, 10, 10}), top({40, 0, 10, 10}), middle({40, 40, 10, 10});
+    Binary inner;
+    BoundedGeometricCollection<FakeShape*> c(inner);
+    c.AddRange(Shapes{&left, &right, &top, &middle});
+    Watch w(c);
+    {
+        BoundsBatch outer;
+        left.SetBounds({20, 20, 10, 10});
+        right.SetBounds({60, 60, 10, 10});
+        {
+            BoundsBatch nested;
+            top.SetBounds({40, 30, 10, 10});
+        }
+        EXPECT_TRUE(c.Remove(&middle));
+        EXPECT_EQ(w.events, 0);
+        EXPECT_EQ(c.Bounds(), (Rect{0, 0, 100, 100}));  // still the old bounds
+    }
+    EXPECT_FALSE(BoundsBatch::IsOpen());
+    EXPECT_EQ(w.events, 1);
+    EXPECT_EQ(c.Bounds(), (Rect{20, 20, 50, 50}));
+    // Nothing waits any more: a change outside a batch applies at once.
+    left.SetBounds({0, 0, 10, 10});
+    EXPECT_EQ(w.events, 2);
+    EXPECT_EQ(c.Bounds(), (Rect{0, 0, 70, 70}));
+    // A collection destroyed while waiting leaves the batch.
+    {
+        BoundsBatch batch;
+        auto gone = std::make_unique<BoundedGeometricCollection<FakeShape*>>(inner);
+        left.SetBounds({5, 5, 10, 10});
+        gone.reset();
+    }
+    EXPECT_EQ(w.events, 3);
+    // An unmatched end does nothing.
+    BoundsBatch::End();
+    EXPECT_FALSE(BoundsBatch::IsOpen());
+}
+
 // Elements are declared before the collections: they must outlive their membership.
 struct Broker : ::testing::Test {
     std::vector<std::string> log;
