@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "support/TestProject.h"
+#include "TestProject.h"
 #include "user-interface/DiagramTable.h"
 #include "user-interface/FormIsolation.h"
 #include "user-interface/IProjectForm.h"
