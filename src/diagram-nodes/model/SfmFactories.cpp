@@ -7,6 +7,7 @@
 #include "diagram-nodes/model/ModelKinds.h"
 #include "diagram-nodes/model/SfmLayers.h"
 #include "diagram-nodes/model/SfmNodes.h"
+#include "diagram-nodes/model/stocks/StockFlowNodes.h"
 
 namespace Tarnwell::Diagrams::SFM::Nodes {
 
@@ -100,6 +101,9 @@ void RegisterModelKinds() {
         add(N::NameNodeFactory::Instance());
         add(N::LinkNodeFactory::Instance());
         add(N::PolarityNodeFactory::Instance());
+        add(N::FlowNodeFactory::Instance());
+        add(N::RateNodeFactory::Instance());
+        add(N::StockNodeFactory::Instance());
         add(N::ReferenceNodeFactory::Instance());
         add(N::ReflectionNodeFactory::Instance());
     });
