@@ -8,6 +8,9 @@
 #include "diagram-nodes/model/SfmLayers.h"
 #include "diagram-nodes/model/SfmNodes.h"
 #include "diagram-nodes/model/stocks/StockFlowNodes.h"
+#include "diagram-nodes/model/stocks/StockFlowTracers.h"
+#include "Tarnwell.Diagrams/cascade/CopyingManager.h"
+#include "Tarnwell.Diagrams/cascade/DeletingManager.h"
 
 namespace Tarnwell::Diagrams::SFM::Nodes {
 
@@ -106,6 +109,8 @@ void RegisterModelKinds() {
         add(N::StockNodeFactory::Instance());
         add(N::ReferenceNodeFactory::Instance());
         add(N::ReflectionNodeFactory::Instance());
+        Graphs::CopyingManager::PrependTracer(std::make_shared<N::FlowCopyingTracer>());
+        Graphs::DeletingManager::PrependTracer(std::make_shared<N::LevelDeletingTracer>());
     });
 }
 
