@@ -13,6 +13,7 @@ namespace Tarnwell::Testing {
 namespace SfmN = Diagrams::SFM::Nodes;
 
 struct StockDiagram : ModelDiagram {
+    using ModelDiagram::ModelDiagram;
     std::shared_ptr<SfmN::StockNodeEntity> Stock(const std::string& name, const std::string& init = "",
                                                  double x = 100, double y = 100) {
         auto node = std::static_pointer_cast<SfmN::StockNodeEntity>(SfmN::StockNodeFactory::Instance().Create());

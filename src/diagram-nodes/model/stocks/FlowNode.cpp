@@ -465,6 +465,12 @@ void FlowNode::OnSelectedChanged(Graphs::NodeRangeEventArgs& args) {
 void FlowNode::OnAttachedChanged(Graphs::NodeRangeEventArgs& args) {
     PipeNode::OnAttachedChanged(args);
     if (IsAttached()) {
+        // A flow read from a file keeps its rate where the file put it.
+        coupling_ = true;
+        struct Reset {
+            bool& flag;
+            ~Reset() { flag = false; }
+        } reset{coupling_};
         OnCurveUpdate();
         CalibrateParameters();
     }
