@@ -150,3 +150,35 @@ TEST(StockNodeTest, ANewStockOnACloudTakesItsFlows) {
 
 }  // namespace
 }  // namespace Tarnwell::Testing
+
+namespace Tarnwell::Testing {
+namespace {
+
+TEST(StockNodeTest, RemovingTheQueuesPictureMakesItAReservoirInTheSameStep) {
+    StockDiagram d;
+    auto s = d.Stock("S", "1");
+    auto picture = std::make_shared<const Environments::Image>(Environments::Image{{1, 2, 3}});
+    s->GetImageLayer().SetImage(picture);
+    s->SetStockType(2);
+    // A picture of the user's own stays when the type changes.
+    EXPECT_EQ(s->GetImageLayer().GetImage(), picture);
+    d.project.Log().Clear();
+    s->GetImageLayer().SetImage(nullptr);
+    EXPECT_EQ(s->StockType(), 0);
+    d.project.Log().Undo();
+    EXPECT_EQ(s->StockType(), 2);
+    EXPECT_EQ(s->GetImageLayer().GetImage(), picture);
+    EXPECT_FALSE(d.project.Log().CanUndo());
+}
+
+TEST(StockNodeTest, TheLabelSitsCentredAboveTheStock) {
+    StockDiagram d;
+    auto s = d.Stock("S", "1", 200, 100);
+    auto* label = s->GetNamedNode();
+    ASSERT_NE(label, nullptr);
+    EXPECT_DOUBLE_EQ(label->Top() + label->Height() + 6, s->Top());
+    EXPECT_DOUBLE_EQ(label->Left() + label->Width() / 2, s->Left() + s->Width() / 2);
+}
+
+}  // namespace
+}  // namespace Tarnwell::Testing
