@@ -4,6 +4,7 @@
 
 #include "StockFlowTesting.h"
 #include "Tarnwell.Diagrams/graphs/NodeRegistry.h"
+#include "model/geometry/IMovable.h"
 
 namespace Tarnwell::Testing {
 namespace {
@@ -178,6 +179,52 @@ TEST(StockNodeTest, TheLabelSitsCentredAboveTheStock) {
     ASSERT_NE(label, nullptr);
     EXPECT_DOUBLE_EQ(label->Top() + label->Height() + 6, s->Top());
     EXPECT_DOUBLE_EQ(label->Left() + label->Width() / 2, s->Left() + s->Width() / 2);
+}
+
+}  // namespace
+}  // namespace Tarnwell::Testing
+
+namespace Tarnwell::Testing {
+namespace {
+
+TEST(StockNodeTest, ADraggedStockDroppedOnACloudTakesItsFlowsAndAskedTheDiagramForIt) {
+    StockDiagram d;
+    auto target = d.Stock("T", "1", 400, 100);
+    auto f = d.Flow(nullptr, target.get(), "F", "1");
+    auto* cloud = f->SourceNode();
+    auto s = d.Stock("S", "1", 100, 300);
+    int requested = 0;
+    s->AddConnectionRequested(Events::Handler<Events::EventArgs>([&](Events::EventArgs&) {
+        ++requested;
+        s->Connect(*cloud);  // as the diagram does for the cloud under the stock
+    }));
+    auto& mover = dynamic_cast<Diagrams::Geometric::IMovable&>(s->GeometricComponent()).Mover();
+    using Ph = Diagrams::Geometric::MovingPhase;
+    mover.SetPhase(Ph::Init);
+    mover.SetLocation({120, 300});
+    EXPECT_GE(requested, 1);
+    EXPECT_EQ(s->DetectedBoundary(), cloud);
+    for (Ph p : {Ph::Prepare, Ph::Update, Ph::Commit, Ph::Zero}) mover.SetPhase(p);
+    EXPECT_EQ(f->SourceNode(), s.get());
+    EXPECT_EQ(StockDiagram::Compiled(*s), "result(integ ((0 - F), 1))");
+}
+
+TEST(FlowNodeTest, MovingTheRateSlidesTheValveInAStepAppendedToTheMove) {
+    StockDiagram d;
+    auto a = d.Stock("A", "1", 100, 100);
+    auto b = d.Stock("B", "1", 500, 100);
+    auto f = d.Flow(a.get(), b.get(), "F", "1");
+    auto* rate = f->GetRateNode();
+    ASSERT_NE(rate, nullptr);
+    EXPECT_EQ(rate->GetCenter(), f->Manipulator().Location());
+    const auto before = rate->GetCenter();
+    d.project.Log().Clear();
+    rate->SetCenter({before.X + 40, before.Y});
+    EXPECT_EQ(f->Manipulator().Location(), rate->GetCenter());
+    // The move and the valve's follow-up are one step.
+    d.project.Log().Undo();
+    EXPECT_EQ(rate->GetCenter(), before);
+    EXPECT_FALSE(d.project.Log().CanUndo());
 }
 
 }  // namespace

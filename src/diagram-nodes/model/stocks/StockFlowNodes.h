@@ -11,6 +11,8 @@
 #include "diagram-nodes/model/stocks/StockFlowModels.h"
 #include "diagram-nodes/model/stocks/StockLayer.h"
 #include "diagram-nodes/nodes/PolygonalNode.h"
+#include "model/connecting/IConnecting.h"
+#include "model/geometry/MovingPhase.h"
 
 namespace Tarnwell::Diagrams::SFM::Nodes {
 
@@ -201,7 +203,7 @@ std::string ToString(std::int32_t code);
 
 // A stock: the integral of its inflows minus its outflows from the initial value its equation
 // gives; the other stock types report that they cannot be defined here.
-class StockNode : public Eq::SystemNode, public SV::StockModel {
+class StockNode : public Eq::SystemNode, public SV::StockModel, public ::Tarnwell::Geometric::Connecting::IConnecting {
 public:
     class SubChannel;
     StockNode(std::string id, const Graphs::NodeFactory& factory);
@@ -234,6 +236,21 @@ public:
     // Taking over a cloud: true when the boundary may give its flows to this stock.
     bool Connect(Graphs::Node& boundary);
     void Disconnect() { detected_ = nullptr; }
+
+    // IConnecting: the diagram offers clouds to a stock being placed or dragged.
+    void AddConnectionRequested(const Events::Handler<Events::EventArgs>& h) override { requested_ += h; }
+    void RemoveConnectionRequested(const Events::Handler<Events::EventArgs>& h) override { requested_ -= h; }
+    void AddConnectionVerified(const Events::Handler<Events::EventArgs>& h) override { verified_ += h; }
+    void RemoveConnectionVerified(const Events::Handler<Events::EventArgs>& h) override { verified_ -= h; }
+    void AddConnectionClosed(const Events::Handler<Events::EventArgs>& h) override { closed_ += h; }
+    void RemoveConnectionClosed(const Events::Handler<Events::EventArgs>& h) override { closed_ -= h; }
+    Utils::RectangleD Connector() const override;
+    bool Connect(::Tarnwell::Geometric::Connecting::IConnectable& connectable) override;
+    void Disconnect(::Tarnwell::Geometric::Connecting::IConnectable&) override { detected_ = nullptr; }
+    const Events::Lifetime& Lifetime() const override { return SystemNode::Lifetime(); }
+    // The stock's mover moved or changed phase.
+    void OnMoverLocationChanged();
+    void OnMoverPhaseChanged(::Tarnwell::Diagrams::Geometric::MovingPhase phase);
     Graphs::Node* DetectedBoundary() const { return detected_; }
     // Hands the detected boundary's flows to this stock.
     void ReplaceDetectedBoundary();
@@ -248,6 +265,7 @@ protected:
     void OnExpressionRecompiled() override;
     std::unique_ptr<Eq::EquationNode::SubEquation> CreateVariableEquation(V::Variable& variable) override;
     std::string GetUndefinedTaskText() const override;
+    std::unique_ptr<Components::GeometricComponent> CreateGeometricComponent() override;
 
     virtual void OnStockLayerChanging(SL::StockLayerMember member);
     virtual void OnStockLayerChanged(SL::StockLayerMember member);
@@ -266,7 +284,7 @@ private:
     std::int32_t modelError_ = 0;
     bool modelErrorSet_ = false;
     Graphs::Node* detected_ = nullptr;
-    Events::Multicast<Events::EventArgs> stockTypeChanged_;
+    Events::Multicast<Events::EventArgs> stockTypeChanged_, requested_, verified_, closed_;
     Events::Subscription layerChanging_, layerChanged_, restructured_;
 };
 

@@ -8,6 +8,8 @@
 #include "equation-language/computations/terms/variables/VariableTerm.h"
 #include "model/variables/graph/Construction.h"
 #include "model/variables/units/VariableTranslator.h"
+#include "model/connecting/IConnectingComponent.h"
+#include "model/geometry/IMovable.h"
 #include "platform/InvalidOperationException.h"
 
 namespace Tarnwell::Diagrams::SFM::Nodes {
@@ -316,6 +318,70 @@ void StockNode::ReplaceDetectedBoundary() {
         if (r.Descriptor() == FlowNode::FlowToBoundary()) flow->SetTargetNode(this);
         else flow->SetSourceNode(this);
     }
+}
+
+bool StockNode::Connect(::Tarnwell::Geometric::Connecting::IConnectable& connectable) {
+    auto* node = dynamic_cast<Graphs::Node*>(&connectable);
+    return node ? Connect(*node) : (detected_ = nullptr, false);
+}
+
+Utils::RectangleD StockNode::Connector() const {
+    auto& self = const_cast<StockNode&>(*this);
+    if (!IsPrototype()) {
+        if (auto* movable = dynamic_cast<::Tarnwell::Diagrams::Geometric::IMovable*>(&self.GeometricComponent())) {
+            const Geometric::Point p = movable->Mover().Location();
+            return {p.X, p.Y, Width(), Height()};
+        }
+    }
+    return {Left(), Top(), Width(), Height()};
+}
+
+void StockNode::OnMoverLocationChanged() {
+    if (detected_) return verified_.Invoke(Events::EventArgs::Empty());
+    // Several stocks dragged together take over nothing.
+    if (Graphs::Graph* g = GetGraph())
+        for (const auto& n : g->InternalSelectedNodes().ToVector())
+            if (n.get() != this && dynamic_cast<StockNode*>(n.get())) return;
+    requested_.Invoke(Events::EventArgs::Empty());
+}
+
+void StockNode::OnMoverPhaseChanged(Geometric::MovingPhase phase) {
+    using Ph = Geometric::MovingPhase;
+    if (phase == Ph::Init) {
+        detected_ = nullptr;
+    } else if (phase == Ph::Commit && detected_) {
+        Graphs::Node* boundary = detected_;
+        closed_.Invoke(Events::EventArgs::Empty());
+        detected_ = boundary;
+        ReplaceDetectedBoundary();
+    } else if (phase == Ph::Rollback && detected_) {
+        closed_.Invoke(Events::EventArgs::Empty());
+    }
+}
+
+namespace {
+// The stock's shape component, through which the diagram finds the stock as a connector.
+class LevelGeometricComponent final : public ::Tarnwell::Diagrams::Nodes::ShapeNode::SubGeometricComponent,
+                                      public ::Tarnwell::Geometric::Connecting::IConnectingComponent {
+public:
+    explicit LevelGeometricComponent(StockNode& node) : SubGeometricComponent(node), stock_(node) {}
+    ::Tarnwell::Geometric::Connecting::IConnecting& Connecting() override { return stock_; }
+    void MovingPhaseChanged(NodeMovingTarget& target, Events::EventArgs& args) override {
+        SubGeometricComponent::MovingPhaseChanged(target, args);
+        stock_.OnMoverPhaseChanged(target.Phase());
+    }
+    void MovingLocationChanged(NodeMovingTarget& target, Events::EventArgs& args) override {
+        SubGeometricComponent::MovingLocationChanged(target, args);
+        stock_.OnMoverLocationChanged();
+    }
+
+private:
+    StockNode& stock_;
+};
+}  // namespace
+
+std::unique_ptr<Components::GeometricComponent> StockNode::CreateGeometricComponent() {
+    return std::make_unique<LevelGeometricComponent>(*this);
 }
 
 void StockNode::OnNormalizing(Events::EventArgs& args) {
