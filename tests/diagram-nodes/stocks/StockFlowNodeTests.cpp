@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "StockFlowTesting.h"
 #include "Tarnwell.Diagrams/graphs/NodeRegistry.h"
@@ -94,6 +95,10 @@ TEST(FlowNodeTest, FreeEndsGetCloudsAndTheRateSitsOnTheValve) {
     ASSERT_NE(to, nullptr);
     EXPECT_TRUE(f->HasStartCap());
     EXPECT_TRUE(f->HasEndCap());
+    // A short pipe pushes the second cloud 80 away from the first, on whole coordinates.
+    const auto a = from->GetCenter(), b = to->GetCenter();
+    EXPECT_GE(std::max(std::abs(a.X - b.X), std::abs(a.Y - b.Y)), 80 - 1e-9);
+    EXPECT_EQ(from->Left() + from->Width() / 2, std::nearbyint(from->Left() + from->Width() / 2));
     ASSERT_NE(f->GetRateNode(), nullptr);
     EXPECT_TRUE(f->Relations().ContainsSource(SfmN::FlowNode::RateWithFlow(), *f->GetRateNode()));
 }
@@ -225,6 +230,32 @@ TEST(FlowNodeTest, MovingTheRateSlidesTheValveInAStepAppendedToTheMove) {
     d.project.Log().Undo();
     EXPECT_EQ(rate->GetCenter(), before);
     EXPECT_FALSE(d.project.Log().CanUndo());
+}
+
+}  // namespace
+}  // namespace Tarnwell::Testing
+
+namespace Tarnwell::Testing {
+namespace {
+
+TEST(StockNodeTest, ChangingTheTypeSpecializesTheOutflowsInTheSameStep) {
+    StockDiagram d;
+    auto s = d.Stock("S", "1");
+    auto f = d.Flow(s.get(), nullptr, "F", "1");
+    auto g = d.Flow(s.get(), nullptr, "G", "1");
+    EXPECT_FALSE(f->IsOutflowSpecialized());
+    d.project.Log().Clear();
+    s->SetStockType(2);
+    EXPECT_TRUE(f->IsOutflowSpecialized());
+    EXPECT_EQ(f->OutflowSpeciality() + g->OutflowSpeciality(), 1 + 3);
+    EXPECT_TRUE(g->GetRateNode()->GetExpressionAlias().has_value());
+    d.project.Log().Undo();
+    EXPECT_EQ(s->StockType(), 0);
+    EXPECT_FALSE(f->IsOutflowSpecialized());
+    EXPECT_FALSE(d.project.Log().CanUndo());
+    d.project.Log().Redo();
+    EXPECT_EQ(s->StockType(), 2);
+    EXPECT_TRUE(g->IsOutflowSpecialized());
 }
 
 }  // namespace

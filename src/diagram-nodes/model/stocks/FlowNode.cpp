@@ -364,11 +364,8 @@ std::unique_ptr<Components::GeometricComponent> FlowNode::CreateGeometricCompone
 
 // Layer changes
 
-void FlowNode::OnFlowLayerChanging(FlowLayerMember member) {
-    if (member == FlowLayerMember::IsInverted && sourceStock_ != targetStock_) {
-        // Announced by the layer's changed half below.
-    }
-}
+// The flow model's announcements come after the change (OnFlowLayerChanged).
+void FlowNode::OnFlowLayerChanging(FlowLayerMember) {}
 
 void FlowNode::OnFlowLayerChanged(FlowLayerMember member) {
     Events::EventArgs e;
