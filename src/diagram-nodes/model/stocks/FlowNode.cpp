@@ -47,45 +47,51 @@ bool IsStock(Graphs::Node& node) { return dynamic_cast<StockNode*>(&node) != nul
 }  // namespace
 
 // One end of the flow as a parameter of the stock there; what a list gives it is written back
-// into the flow layer.
+// into the flow layer. A stock's list may hold it longer than the flow lives: the flow lets go
+// of it when it goes.
 class FlowNode::SubParameter final : public SV::FlowParameter {
 public:
-    SubParameter(FlowNode& flow, bool source) : flow_(flow), source_(source) {}
-    Names::NamePathPtr ParameterName() const override { return flow_.ParameterName(); }
-    Names::INamed* ParameterTarget() const override { return flow_.ParameterTarget(); }
-    void* ParentParameter() const override { return &flow_; }
+    SubParameter(FlowNode& flow, bool source) : flow_(&flow), source_(source) {}
+    void Release() { flow_ = nullptr; }
+    Names::NamePathPtr ParameterName() const override { return flow_ ? flow_->ParameterName() : nullptr; }
+    Names::INamed* ParameterTarget() const override { return flow_ ? flow_->ParameterTarget() : nullptr; }
+    void* ParentParameter() const override { return flow_; }
 
 protected:
-    SL::FlowLayer& Layer() const { return flow_.GetFlowLayer(); }
     void OnParameterInvertedChanged() override {
         FlowParameter::OnParameterInvertedChanged();
-        Layer().SetInverted(IsParameterInverted());
+        if (flow_) flow_->GetFlowLayer().SetInverted(IsParameterInverted());
     }
     void OnParameterBidirectionalChanged() override {
         FlowParameter::OnParameterBidirectionalChanged();
-        Layer().SetBidirectional(IsParameterBidirectional());
+        if (flow_) flow_->GetFlowLayer().SetBidirectional(IsParameterBidirectional());
     }
     void OnParameterPrioritizedChanged() override {
         FlowParameter::OnParameterPrioritizedChanged();
-        source_ ? Layer().SetSourcePrioritized(IsParameterPrioritized())
-                : Layer().SetTargetPrioritized(IsParameterPrioritized());
+        if (!flow_) return;
+        auto& layer = flow_->GetFlowLayer();
+        source_ ? layer.SetSourcePrioritized(IsParameterPrioritized()) : layer.SetTargetPrioritized(IsParameterPrioritized());
     }
     void OnParameterSpecializedChanged() override {
         FlowParameter::OnParameterSpecializedChanged();
-        source_ ? Layer().SetSourceSpecialized(IsParameterSpecialized())
-                : Layer().SetTargetSpecialized(IsParameterSpecialized());
+        if (!flow_) return;
+        auto& layer = flow_->GetFlowLayer();
+        source_ ? layer.SetSourceSpecialized(IsParameterSpecialized()) : layer.SetTargetSpecialized(IsParameterSpecialized());
     }
     void OnParameterPriorityChanged(std::int32_t oldValue, std::int32_t newValue) override {
         FlowParameter::OnParameterPriorityChanged(oldValue, newValue);
-        source_ ? Layer().SetSourcePriority(newValue) : Layer().SetTargetPriority(newValue);
+        if (!flow_) return;
+        source_ ? flow_->GetFlowLayer().SetSourcePriority(newValue) : flow_->GetFlowLayer().SetTargetPriority(newValue);
     }
     void OnParameterSpecialityChanged(std::int32_t oldValue, std::int32_t newValue) override {
         FlowParameter::OnParameterSpecialityChanged(oldValue, newValue);
-        source_ ? Layer().SetSourceSpeciality(newValue) : Layer().SetTargetSpeciality(newValue);
+        if (!flow_) return;
+        source_ ? flow_->GetFlowLayer().SetSourceSpeciality(newValue)
+                : flow_->GetFlowLayer().SetTargetSpeciality(newValue);
     }
 
 private:
-    FlowNode& flow_;
+    FlowNode* flow_;
     bool source_;
 };
 
@@ -143,7 +149,10 @@ FlowNode::FlowNode(std::string id, const Graphs::NodeFactory& factory) : PipeNod
     targetParameter_ = std::make_shared<SubParameter>(*this, false);
 }
 
-FlowNode::~FlowNode() = default;
+FlowNode::~FlowNode() {
+    sourceParameter_->Release();
+    targetParameter_->Release();
+}
 
 std::shared_ptr<SV::FlowParameter> FlowNode::SourceParameter() const { return sourceParameter_; }
 std::shared_ptr<SV::FlowParameter> FlowNode::TargetParameter() const { return targetParameter_; }
