@@ -260,3 +260,24 @@ TEST(StockNodeTest, ChangingTheTypeSpecializesTheOutflowsInTheSameStep) {
 
 }  // namespace
 }  // namespace Tarnwell::Testing
+
+namespace Tarnwell::Testing {
+namespace {
+
+TEST(RateNodeTest, TheValveArrowPointsTheWayTheFlowRuns) {
+    StockDiagram d;
+    auto a = d.Stock("A", "1", 100, 100);
+    auto b = d.Stock("B", "1", 500, 100);
+    auto f = d.Flow(a.get(), b.get(), "F", "1");
+    auto* rate = f->GetRateNode();
+    ASSERT_EQ(f->FlowDirection(), 2);
+    const double h = rate->GetShapeLayer().GetBorderWeight() / 2.0;
+    const double x0 = rate->Left() + h, w = rate->Width() - 2 * h;
+    EXPECT_DOUBLE_EQ(rate->DirectionArrow().Head[1].X, x0 + 3 * w / 4);
+    f->GetFlowLayer().SetInverted(true);
+    EXPECT_EQ(f->FlowDirection(), 1);
+    EXPECT_DOUBLE_EQ(rate->DirectionArrow().Head[1].X, x0 + w / 4);
+}
+
+}  // namespace
+}  // namespace Tarnwell::Testing
