@@ -22,6 +22,18 @@ public:
         index_.emplace(&original, copy.get());
         copies_.push_back(std::move(copy));
     }
+    // Forgets a node that another part of the copy takes along after all.
+    void Remove(const Node& original) {
+        auto it = index_.find(&original);
+        if (it == index_.end()) return;
+        Node* copy = it->second;
+        index_.erase(it);
+        for (auto c = copies_.begin(); c != copies_.end(); ++c)
+            if (c->get() == copy) {
+                copies_.erase(c);
+                break;
+            }
+    }
     void Reserve(std::size_t count) {
         index_.reserve(count);
         copies_.reserve(count);

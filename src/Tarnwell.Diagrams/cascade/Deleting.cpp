@@ -105,6 +105,7 @@ void DeletingManager::Delete(Graph& graph, const NodeRange& nodes, const NodeInd
         DeletingContext context(graph, prototypes);
         DeletingWalker walker(*tracer, context, predicate);
         Node::Trace(nodes, walker);
+        for (const DeletingOperationPtr& op : context.PrependedOperations()) op->Apply();
         for (const DeletingOperationPtr& op : context.AppendedOperations()) op->Apply();
     }
     operation.Complete();

@@ -44,6 +44,9 @@ public:
     virtual ~IDeletingContext() = default;
     virtual void Append(Node& node) = 0;
     virtual void Append(DeletingOperationPtr operation) = 0;
+    // Puts an operation in front of those prepended before it; prepended operations run before
+    // the appended ones.
+    virtual void Prepend(DeletingOperationPtr operation) = 0;
 };
 
 class DeletingContext final : public IDeletingContext {
@@ -55,12 +58,14 @@ public:
         lastRange_ = dynamic_cast<NodeRangeDeletingOperation*>(operation.get());
         operations_.push_back(std::move(operation));
     }
+    void Prepend(DeletingOperationPtr operation) override { prepended_.insert(prepended_.begin(), std::move(operation)); }
     const std::vector<DeletingOperationPtr>& AppendedOperations() const { return operations_; }
+    const std::vector<DeletingOperationPtr>& PrependedOperations() const { return prepended_; }
 
 private:
     Graph& graph_;
     bool prototypes_;
-    std::vector<DeletingOperationPtr> operations_;
+    std::vector<DeletingOperationPtr> operations_, prepended_;
     NodeRangeDeletingOperation* lastRange_ = nullptr;
 };
 

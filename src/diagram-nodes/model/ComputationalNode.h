@@ -46,6 +46,10 @@ protected:
     virtual void OnConsistencyIssueChanging() {}
     virtual void OnConsistencyIssueChanged() { RaiseModel(V::VariableModelEvent::ConsistencyIssueChanged); }
     virtual std::string GetUndefinedTaskText() const;
+    // Re-checks the variable's problems when the node is observable (a kind's own reason changed).
+    void RecheckProblems() {
+        if (IsObservable()) CheckComputable();
+    }
 
     void OnParameterRenamed(const Names::NamePathPtr& oldName, const Names::NamePathPtr& newName) override;
     void ValidateEquationParameters() override { CheckConsistency(); }

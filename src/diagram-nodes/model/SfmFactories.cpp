@@ -7,6 +7,10 @@
 #include "diagram-nodes/model/ModelKinds.h"
 #include "diagram-nodes/model/SfmLayers.h"
 #include "diagram-nodes/model/SfmNodes.h"
+#include "diagram-nodes/model/stocks/StockFlowNodes.h"
+#include "diagram-nodes/model/stocks/StockFlowTracers.h"
+#include "Tarnwell.Diagrams/cascade/CopyingManager.h"
+#include "Tarnwell.Diagrams/cascade/DeletingManager.h"
 
 namespace Tarnwell::Diagrams::SFM::Nodes {
 
@@ -100,8 +104,13 @@ void RegisterModelKinds() {
         add(N::NameNodeFactory::Instance());
         add(N::LinkNodeFactory::Instance());
         add(N::PolarityNodeFactory::Instance());
+        add(N::FlowNodeFactory::Instance());
+        add(N::RateNodeFactory::Instance());
+        add(N::StockNodeFactory::Instance());
         add(N::ReferenceNodeFactory::Instance());
         add(N::ReflectionNodeFactory::Instance());
+        Graphs::CopyingManager::PrependTracer(std::make_shared<N::FlowCopyingTracer>());
+        Graphs::DeletingManager::PrependTracer(std::make_shared<N::LevelDeletingTracer>());
     });
 }
 

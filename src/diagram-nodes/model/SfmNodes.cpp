@@ -10,6 +10,7 @@
 #include "model/data/Table.h"
 #include "equation-language/computations/terms/tables/LookupTables.h"
 #include "diagram-nodes/text/ModelTextNodes.h"
+#include "diagram-nodes/model/stocks/StockFlowText.h"
 
 namespace Tarnwell::Diagrams::SFM::Nodes {
 
@@ -66,6 +67,7 @@ std::unique_ptr<UI::Models::ModelNode> NameNode::GetModelNode() {
     namespace M = UI::Models;
     if (auto* aux = dynamic_cast<AuxiliaryNodeEntity*>(BindingNode()))
         return std::make_unique<M::VariableModelNode>(aux, std::make_unique<M::AuxiliaryModelNode>(aux));
+    if (auto node = SFM::Models::CreateStockFlowModelNode(BindingNode())) return node;
     return std::make_unique<M::NamedModelNode>(this);
 }
 

@@ -1,0 +1,392 @@
+#include <QCoreApplication>
+
+#include "Tarnwell.Diagrams/graphs/Graph.h"
+#include "diagram-nodes/model/stocks/StockFlowNodes.h"
+#include "equation-language/computations/terms/numeric/IntegerTerm.h"
+#include "equation-language/computations/terms/numeric/NumericDiTerm.h"
+#include "equation-language/computations/terms/sd/IntegTerm.h"
+#include "equation-language/computations/terms/variables/VariableTerm.h"
+#include "model/variables/graph/Construction.h"
+#include "model/variables/units/VariableTranslator.h"
+#include "model/connecting/IConnectingComponent.h"
+#include "model/geometry/IMovable.h"
+#include "platform/InvalidOperationException.h"
+
+namespace Tarnwell::Diagrams::SFM::Nodes {
+
+namespace T = Lang::Computations::Terms;
+using CompTermPtr = V::VariableEquation::CompTermPtr;
+
+std::string StockModelErrorConvert::ToString(std::int32_t code) {
+    static const char* const texts[] = {
+        QT_TRANSLATE_NOOP("StockModelErrorConvert", "OK"),
+        QT_TRANSLATE_NOOP("StockModelErrorConvert", "Only one outflow is expected"),
+        QT_TRANSLATE_NOOP("StockModelErrorConvert", "Only one overflow is expected"),
+        QT_TRANSLATE_NOOP("StockModelErrorConvert", "Only one leakage flow is expected"),
+        QT_TRANSLATE_NOOP("StockModelErrorConvert", "One of the outflows is not defined"),
+        QT_TRANSLATE_NOOP("StockModelErrorConvert", "One of the outflows is underdefined"),
+        QT_TRANSLATE_NOOP("StockModelErrorConvert", "The stock element is not defined"),
+        QT_TRANSLATE_NOOP("StockModelErrorConvert", "The stock element of this type is not supported"),
+    };
+    const char* text = (code >= 0 && code < 8) ? texts[code]
+                                               : QT_TRANSLATE_NOOP("StockModelErrorConvert", "Some error has happened");
+    return QCoreApplication::translate("StockModelErrorConvert", text).toStdString();
+}
+
+// The inflows are prioritized and the outflows specialized unless the stock is a reservoir.
+class StockNode::SubChannel final : public SV::FlowParameterChannel {
+public:
+    explicit SubChannel(StockNode& node) : node_(node) {}
+    bool IsInteractive() const override { return node_.IsInteractive() && node_.GetGraph(); }
+    void StartAction(const std::string& text, bool append) override {
+        if (node_.active_) node_.StartAction(text, append);
+    }
+    void CompleteAction() override {
+        if (node_.active_) node_.CompleteAction();
+    }
+    bool IsParameterPrioritized(int kind) const override {
+        return kind == 1 ? node_.StockType() != 0 : FlowParameterChannel::IsParameterPrioritized(kind);
+    }
+    bool IsParameterSpecialized(int kind) const override {
+        return kind == 2 ? node_.StockType() != 0 : FlowParameterChannel::IsParameterSpecialized(kind);
+    }
+    std::int32_t NextSpeciality(int kind) const override {
+        return kind == 2 ? SV::NextOutflowSpeciality(Item(2)) : FlowParameterChannel::NextSpeciality(kind);
+    }
+    // A renamed flow changes the names the integral refers to.
+    void OnParameterRenamed(std::int32_t flags) override {
+        FlowParameterChannel::OnParameterRenamed(flags);
+        if (node_.active_) node_.InvalidateEquation();
+    }
+    void OnParameterRestructured(std::int32_t flags) override {
+        FlowParameterChannel::OnParameterRestructured(flags);
+        if (node_.active_) node_.FlowParameterRestructured(flags);
+    }
+
+private:
+    StockNode& node_;
+};
+
+// The initial value, completed to the integral of the flows for a reservoir.
+class StockNode::SubEquation final : public Eq::EquationNode::SubEquation {
+public:
+    SubEquation(V::Variable& variable, StockNode& node) : Eq::EquationNode::SubEquation(variable, node), stock_(node) {}
+
+protected:
+    CompTermPtr GetCompileTerm() const override {
+        stock_.modelErrorSet_ = false;
+        CompTermPtr raw = GetRawTerm();
+        if (!raw) {
+            stock_.SetModelError(0);
+            return nullptr;
+        }
+        switch (stock_.StockType()) {
+            case 0: break;
+            case 1: stock_.SetModelError(7); return nullptr;
+            default: stock_.SetModelError(6); return nullptr;
+        }
+        CompTermPtr sum = raw->Return(T::IntegerTerm::Make(0));
+        for (int kind : {1, 2}) {
+            const SV::FlowParameterList& list = stock_.FlowParameters().Item(kind);
+            for (int i = 0; i < list.Count(); ++i) {
+                Names::NamePathPtr name = list.At(i).ParameterName();
+                if (!name) {
+                    stock_.SetModelError(5);
+                    return nullptr;
+                }
+                const std::int32_t op = kind == 1 ? 0 : 1;
+                sum = sum->Lift2([op](const CompTermPtr& a, const CompTermPtr& b) -> CompTermPtr {
+                    return T::NumericDiTerm::Make(a, b, op);
+                }, T::VariableTerm::Make(name->ToString()));
+            }
+        }
+        return sum->Lift2([](const CompTermPtr& d, const CompTermPtr& init) -> CompTermPtr {
+            return T::IntegTerm::Make(d, init);
+        }, raw);
+    }
+    void OnRecompiled() override {
+        Eq::EquationNode::SubEquation::OnRecompiled();
+        stock_.ValidateModelError();
+    }
+
+private:
+    StockNode& stock_;
+};
+
+const Graphs::RelationDescriptor& StockNode::LevelWithName() {
+    static const auto d =
+        Graphs::RelationDescriptor::OneToOne(Graphs::RelationType::Composition, "Tarnwell.SFM.LevelWithName");
+    return d;
+}
+
+StockNode::StockNode(std::string id, const Graphs::NodeFactory& factory)
+    : SystemNode(std::move(id), factory), channel_(std::make_unique<SubChannel>(*this)) {
+    for (const auto& layer : Layers())
+        if (auto* s = dynamic_cast<SL::StockLayer*>(layer.get())) {
+            stockLayer_ = s;
+            break;
+        }
+    if (!stockLayer_) throw InvalidOperationException("A stock needs a stock layer.");
+    layerChanging_ = Layers::Listen<SL::StockLayerEventArgs>(stockLayer_->StockLayerChanging(), stockLayer_->Lifetime(),
+                                                             [this](auto& e) { OnStockLayerChanging(e.Member); });
+    layerChanged_ = Layers::Listen<SL::StockLayerEventArgs>(stockLayer_->StockLayerChanged(), stockLayer_->Lifetime(),
+                                                            [this](auto& e) { OnStockLayerChanged(e.Member); });
+}
+
+StockNode::~StockNode() = default;
+
+SV::FlowParameterChannel& StockNode::FlowParameters() { return *channel_; }
+Graphs::RelationDescriptor StockNode::ParameterLinkToNode() const { return LinkNode::LinkToNode(); }
+
+V::VariableType StockNode::GetVariableType() const {
+    const std::int32_t t = StockType();
+    if (t < 0 || t > 3) throw InvalidOperationException("");
+    return static_cast<V::VariableType>(t + 2);
+}
+
+// The label sits centred above the stock.
+void StockNode::CreateNamedNode() {
+    if (GetNamedNode()) return;
+    SystemNode::CreateNamedNode();
+    if (auto* label = GetNamedNode())
+        label->SetLocation({Left() + (Width() - label->Width()) / 2, Top() - label->Height() - 6});
+}
+
+// Flows
+
+void StockNode::Register(const Graphs::Relation& relation, bool on) {
+    auto* flow = dynamic_cast<FlowNode*>(&relation.Source());
+    if (!flow || &relation.Target() != this) return;
+    std::shared_ptr<SV::FlowParameter> parameter;
+    int kind = 0;
+    if (relation.Descriptor() == FlowNode::FlowToLevel()) {
+        parameter = flow->TargetParameter();
+        kind = parameter->IsParameterInverted() ? 2 : 1;
+    } else if (relation.Descriptor() == FlowNode::FlowFromLevel()) {
+        parameter = flow->SourceParameter();
+        kind = parameter->IsParameterInverted() ? 1 : 2;
+    } else {
+        return;
+    }
+    if (on) channel_->Add(kind, parameter);
+    else channel_->Remove(kind, *parameter);
+}
+
+void StockNode::RegisterAll(bool on) {
+    for (const Graphs::Relation& r : Relations().ToArray()) Register(r, on);
+}
+
+void StockNode::OnRelationAdded(Graphs::RelationEventArgs& args) {
+    SystemNode::OnRelationAdded(args);
+    if (active_) Register(args.Relation, true);
+}
+
+void StockNode::OnRelationRemoved(Graphs::RelationEventArgs& args) {
+    SystemNode::OnRelationRemoved(args);
+    if (active_) Register(args.Relation, false);
+}
+
+void StockNode::OnAttachedChanging(Graphs::NodeRangeEventArgs& args) {
+    SystemNode::OnAttachedChanging(args);
+    if (!IsAttached() && !active_ && InModelingGraph()) {
+        active_ = true;
+        RegisterAll(true);
+    }
+}
+
+void StockNode::OnAttachedChanged(Graphs::NodeRangeEventArgs& args) {
+    SystemNode::OnAttachedChanged(args);
+    if (active_ && !IsAttached()) {
+        active_ = false;
+        RegisterAll(false);
+    }
+}
+
+void StockNode::FlowParameterRestructured(std::int32_t) { InvalidateEquation(); }
+
+void StockNode::InvalidateEquation() {
+    if (BoundEquation()) BoundEquation()->Recompile();
+}
+
+// The stock type
+
+void StockNode::OnStockLayerChanging(SL::StockLayerMember) {}
+
+void StockNode::OnStockLayerChanged(SL::StockLayerMember member) {
+    if (member != SL::StockLayerMember::StockType) return;
+    {
+        const bool group = IsInteractive() && GetGraph();
+        if (group) StartAction("Check the flow prioritization and specialization", true);
+        struct Close {
+            StockNode* node;
+            ~Close() {
+                if (node) node->CompleteAction();
+            }
+        } close{group ? this : nullptr};
+        channel_->OnParameterPrioritizedChanged(1);
+        channel_->OnParameterSpecializedChanged(2);
+    }
+    InvalidateEquation();
+    RaiseModel(V::VariableModelEvent::VariableTypeChanged);
+    stockTypeChanged_.Invoke(Events::EventArgs::Empty());
+    // A predefined picture follows the type: it is dropped.
+    auto& image = GetImageLayer();
+    if (image.IsPredefined() && (image.GetImage() || image.GetImageName())) {
+        const bool group = IsInteractive() && GetGraph();
+        if (group) StartAction("Synchronizing the stock image...", true);
+        struct Close {
+            StockNode* node;
+            ~Close() {
+                if (node) node->CompleteAction();
+            }
+        } close{group ? this : nullptr};
+        if (image.GetImageName()) image.SetImageName(std::nullopt);
+        image.SetImage(nullptr);
+    }
+}
+
+void StockNode::OnImageLayerChanged(std::int32_t member) {
+    SystemNode::OnImageLayerChanged(member);
+    if (member != 0 || !GetImageLayer().IsPredefined() || StockType() == 0) return;
+    const bool group = IsInteractive() && GetGraph();
+    if (group) StartAction("Synchronizing the stock type...", true);
+    struct Close {
+        StockNode* node;
+        ~Close() {
+            if (node) node->CompleteAction();
+        }
+    } close{group ? this : nullptr};
+    SetStockType(0);
+}
+
+// Problems
+
+void StockNode::SetModelError(std::int32_t code) {
+    if (code == modelError_) return;
+    modelError_ = code;
+    modelErrorSet_ = true;
+}
+
+void StockNode::ValidateModelError() {
+    if (modelErrorSet_) {
+        RecheckProblems();
+    } else if (modelError_ != 0) {
+        modelError_ = 0;
+    }
+}
+
+void StockNode::OnExpressionRecompiled() { SystemNode::OnExpressionRecompiled(); }
+
+std::string StockNode::GetUndefinedTaskText() const {
+    if (modelError_ != 0) return StockModelErrorConvert::ToString(modelError_);
+    return SystemNode::GetUndefinedTaskText();
+}
+
+std::unique_ptr<Eq::EquationNode::SubEquation> StockNode::CreateVariableEquation(V::Variable& variable) {
+    return V::New<SubEquation>(variable, *this);
+}
+
+// Taking over a cloud
+
+bool StockNode::Connect(Graphs::Node& candidate) {
+    detected_ = nullptr;
+    if (!dynamic_cast<BoundaryNode*>(&candidate)) return false;
+    for (const Graphs::Relation& r : candidate.Relations().ToArray()) {
+        const bool from = r.Descriptor() == FlowNode::FlowFromBoundary();
+        const bool to = r.Descriptor() == FlowNode::FlowToBoundary();
+        if (!from && !to) return false;
+        auto* flow = dynamic_cast<FlowNode*>(&r.Source());
+        if (!flow) return false;
+        // The cloud would turn a flow into a loop on this stock.
+        if (from && flow->TargetNode() == this) return false;
+        if (to && flow->SourceNode() == this) return false;
+    }
+    detected_ = &candidate;
+    return true;
+}
+
+void StockNode::ReplaceDetectedBoundary() {
+    Graphs::Node* boundary = detected_;
+    detected_ = nullptr;
+    if (!boundary) return;
+    const auto relations = boundary->Relations().ToArray();
+    for (const Graphs::Relation& r : relations)
+        if (!(r.Descriptor() == FlowNode::FlowFromBoundary()) && !(r.Descriptor() == FlowNode::FlowToBoundary())) return;
+    for (const Graphs::Relation& r : relations) {
+        auto* flow = dynamic_cast<FlowNode*>(&r.Source());
+        if (!flow) throw InvalidOperationException("");
+        if (r.Descriptor() == FlowNode::FlowToBoundary()) flow->SetTargetNode(this);
+        else flow->SetSourceNode(this);
+    }
+}
+
+bool StockNode::Connect(::Tarnwell::Geometric::Connecting::IConnectable& connectable) {
+    auto* node = dynamic_cast<Graphs::Node*>(&connectable);
+    return node ? Connect(*node) : (detected_ = nullptr, false);
+}
+
+Utils::RectangleD StockNode::Connector() const {
+    auto& self = const_cast<StockNode&>(*this);
+    if (!IsPrototype()) {
+        if (auto* movable = dynamic_cast<::Tarnwell::Diagrams::Geometric::IMovable*>(&self.GeometricComponent())) {
+            const Geometric::Point p = movable->Mover().Location();
+            return {p.X, p.Y, Width(), Height()};
+        }
+    }
+    return {Left(), Top(), Width(), Height()};
+}
+
+void StockNode::OnMoverLocationChanged() {
+    if (detected_) return verified_.Invoke(Events::EventArgs::Empty());
+    // Several stocks dragged together take over nothing.
+    if (Graphs::Graph* g = GetGraph())
+        for (const auto& n : g->InternalSelectedNodes().ToVector())
+            if (n.get() != this && dynamic_cast<StockNode*>(n.get())) return;
+    requested_.Invoke(Events::EventArgs::Empty());
+}
+
+void StockNode::OnMoverPhaseChanged(Geometric::MovingPhase phase) {
+    using Ph = Geometric::MovingPhase;
+    if (phase == Ph::Init) {
+        detected_ = nullptr;
+    } else if (phase == Ph::Commit && detected_) {
+        Graphs::Node* boundary = detected_;
+        closed_.Invoke(Events::EventArgs::Empty());
+        detected_ = boundary;
+        ReplaceDetectedBoundary();
+    } else if (phase == Ph::Rollback && detected_) {
+        closed_.Invoke(Events::EventArgs::Empty());
+    }
+}
+
+namespace {
+// The stock's shape component, through which the diagram finds the stock as a connector.
+class LevelGeometricComponent final : public ::Tarnwell::Diagrams::Nodes::ShapeNode::SubGeometricComponent,
+                                      public ::Tarnwell::Geometric::Connecting::IConnectingComponent {
+public:
+    explicit LevelGeometricComponent(StockNode& node) : SubGeometricComponent(node), stock_(node) {}
+    ::Tarnwell::Geometric::Connecting::IConnecting& Connecting() override { return stock_; }
+    void MovingPhaseChanged(NodeMovingTarget& target, Events::EventArgs& args) override {
+        SubGeometricComponent::MovingPhaseChanged(target, args);
+        stock_.OnMoverPhaseChanged(target.Phase());
+    }
+    void MovingLocationChanged(NodeMovingTarget& target, Events::EventArgs& args) override {
+        SubGeometricComponent::MovingLocationChanged(target, args);
+        stock_.OnMoverLocationChanged();
+    }
+
+private:
+    StockNode& stock_;
+};
+}  // namespace
+
+std::unique_ptr<Components::GeometricComponent> StockNode::CreateGeometricComponent() {
+    return std::make_unique<LevelGeometricComponent>(*this);
+}
+
+void StockNode::OnNormalizing(Events::EventArgs& args) {
+    if (IsAttached() && IsPrototype() && detected_) ReplaceDetectedBoundary();
+    SystemNode::OnNormalizing(args);
+}
+
+}  // namespace Tarnwell::Diagrams::SFM::Nodes

@@ -1,0 +1,283 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "StockFlowTesting.h"
+#include "Tarnwell.Diagrams/graphs/NodeRegistry.h"
+#include "model/geometry/IMovable.h"
+
+namespace Tarnwell::Testing {
+namespace {
+
+TEST(StockNodeTest, AReservoirIntegratesItsInflowsMinusItsOutflows) {
+    StockDiagram d;
+    auto s = d.Stock("S", "100", 300, 100);
+    EXPECT_EQ(StockDiagram::Compiled(*s), "result(integ (0, 100))");
+    auto a = d.Flow(nullptr, s.get(), "A", "1");
+    auto b = d.Flow(nullptr, s.get(), "B", "2");
+    auto c = d.Flow(s.get(), nullptr, "C", "3");
+    EXPECT_EQ(StockDiagram::Compiled(*s), "result(integ ((((0 + A) + B) - C), 100))");
+    EXPECT_EQ(s->FlowParameters().Item(1).Count(), 2);
+    EXPECT_EQ(s->FlowParameters().Item(2).Count(), 1);
+    EXPECT_TRUE(d.TaskTexts().empty()) << d.TaskTexts().front();
+}
+
+TEST(StockNodeTest, OtherStockTypesAreUndefinedWithTheirOwnProblem) {
+    StockDiagram d;
+    auto s = d.Stock("S", "100");
+    struct Case {
+        std::int32_t type;
+        const char* text;
+    };
+    for (const Case& c : {Case{2, "0/1 The stock element is not defined (Model.S)"},
+                          Case{3, "0/1 The stock element is not defined (Model.S)"},
+                          Case{1, "0/1 The stock element of this type is not supported (Model.S)"}}) {
+        s->SetStockType(c.type);
+        EXPECT_EQ(StockDiagram::Compiled(*s), "-");
+        EXPECT_EQ(d.TaskTexts(), std::vector<std::string>{c.text});
+    }
+    s->SetStockType(0);
+    EXPECT_EQ(StockDiagram::Compiled(*s), "result(integ (0, 100))");
+    EXPECT_EQ(s->ModelError(), 0);
+    EXPECT_TRUE(d.TaskTexts().empty());
+    EXPECT_EQ(static_cast<int>(s->GetVariableType()), 2);
+}
+
+TEST(StockNodeTest, AFlowWithoutANameLeavesTheReservoirUnderdefined) {
+    StockDiagram d;
+    auto s = d.Stock("S", "100");
+    // A flow read without its rate has no name.
+    auto f = std::static_pointer_cast<SfmN::FlowNodeEntity>(SfmN::FlowNodeFactory::Instance().Create());
+    d.g->Nodes().Add(f);
+    f->SetTargetNode(s.get());
+    EXPECT_EQ(StockDiagram::Compiled(*s), "-");
+    EXPECT_EQ(s->ModelError(), 5);
+    EXPECT_EQ(d.TaskTexts(), std::vector<std::string>{"0/1 One of the outflows is underdefined (Model.S)"});
+    // Once the flow leaves, the integral is back and the problem goes.
+    f->SetTargetNode(nullptr);
+    EXPECT_EQ(StockDiagram::Compiled(*s), "result(integ (0, 100))");
+    EXPECT_EQ(s->ModelError(), 0);
+    EXPECT_TRUE(d.TaskTexts().empty());
+}
+
+TEST(RateNodeTest, AOneWayFlowIsClippedAtZeroAndTwoWayIsNot) {
+    StockDiagram d;
+    auto f = d.Flow(nullptr, nullptr, "r", "2 * x");
+    d.Aux("x", "1");
+    auto* rate = f->GetRateNode();
+    ASSERT_NE(rate, nullptr);
+    EXPECT_TRUE(f->IsFlowBidirectional());
+    EXPECT_EQ(StockDiagram::Compiled(*rate), "result((2 * x))");
+    f->SetFlowBidirectional(false);
+    EXPECT_EQ(StockDiagram::Compiled(*rate), "result(max (0, (2 * x)))");
+}
+
+TEST(RateNodeTest, AnOutflowOfAConveyerTakesTheStocksTransformAndAlias) {
+    StockDiagram d;
+    auto s = d.Stock("S", "100");
+    s->SetStockType(1);
+    auto f = d.Flow(s.get(), nullptr, "r", "5");
+    auto* rate = f->GetRateNode();
+    EXPECT_EQ(f->OutflowSpeciality(), 1);
+    EXPECT_EQ(rate->GetExpressionAlias(), std::optional<std::string>("transit_time"));
+    EXPECT_EQ(StockDiagram::Compiled(*rate), "result(outflow (S))");
+    f->SetOutflowSpeciality(2);
+    EXPECT_EQ(rate->GetExpressionAlias(), std::optional<std::string>("capacity"));
+}
+
+TEST(FlowNodeTest, FreeEndsGetCloudsAndTheRateSitsOnTheValve) {
+    StockDiagram d;
+    auto f = d.Flow(nullptr, nullptr, "r", "", {100, 100}, {130, 100});
+    auto* from = dynamic_cast<SfmN::BoundaryNode*>(f->SourceNode());
+    auto* to = dynamic_cast<SfmN::BoundaryNode*>(f->TargetNode());
+    ASSERT_NE(from, nullptr);
+    ASSERT_NE(to, nullptr);
+    EXPECT_TRUE(f->HasStartCap());
+    EXPECT_TRUE(f->HasEndCap());
+    // A short pipe pushes the second cloud 80 away from the first, on whole coordinates.
+    const auto a = from->GetCenter(), b = to->GetCenter();
+    EXPECT_GE(std::max(std::abs(a.X - b.X), std::abs(a.Y - b.Y)), 80 - 1e-9);
+    EXPECT_EQ(from->Left() + from->Width() / 2, std::nearbyint(from->Left() + from->Width() / 2));
+    ASSERT_NE(f->GetRateNode(), nullptr);
+    EXPECT_TRUE(f->Relations().ContainsSource(SfmN::FlowNode::RateWithFlow(), *f->GetRateNode()));
+}
+
+TEST(FlowNodeTest, OnlyStocksAndCloudsAreEndsAndNeverTheSameNodeTwice) {
+    StockDiagram d;
+    auto s = d.Stock("S");
+    auto a = d.Aux("a");
+    auto f = d.Flow(s.get(), nullptr, "r");
+    EXPECT_TRUE(f->CanBeSourceNode(*s));
+    EXPECT_FALSE(f->CanBeTargetNode(*a));
+    EXPECT_FALSE(f->CanBeTargetNode(*f->GetRateNode()));
+    EXPECT_FALSE(f->CanConnect(s.get(), s.get()));
+}
+
+TEST(FlowNodeTest, InvertingAOneWayFlowMovesItsCapAndItsEndToTheOtherList) {
+    StockDiagram d;
+    auto s = d.Stock("S", "10", 300, 100);
+    auto f = d.Flow(nullptr, s.get(), "F", "1");
+    f->SetFlowBidirectional(false);
+    EXPECT_FALSE(f->HasStartCap());
+    EXPECT_TRUE(f->HasEndCap());
+    std::vector<int> flags;
+    s->FlowParameters().ParameterRestructured() +=
+        Events::Handler<Diagrams::SFM::Variables::FlowParameterFlagArgs>([&](Diagrams::SFM::Variables::FlowParameterFlagArgs& a) { flags.push_back(a.Flags); });
+    const int direction = f->FlowDirection();
+    f->GetFlowLayer().SetInverted(true);
+    EXPECT_TRUE(f->HasStartCap());
+    EXPECT_FALSE(f->HasEndCap());
+    EXPECT_EQ(std::count(flags.begin(), flags.end(), 35), 1);
+    EXPECT_EQ(s->FlowParameters().Item(2).Count(), 1);
+    EXPECT_EQ(f->OutflowStockModel(), s.get());
+    if (direction == 2) EXPECT_EQ(f->FlowDirection(), 1);
+    EXPECT_EQ(StockDiagram::Compiled(*s), "result(integ ((0 - F), 10))");
+}
+
+TEST(StockNodeTest, ANewStockOnACloudTakesItsFlows) {
+    StockDiagram d;
+    auto target = d.Stock("T", "1", 400, 100);
+    auto f = d.Flow(nullptr, target.get(), "F", "1");
+    auto* cloud = f->SourceNode();
+    ASSERT_NE(cloud, nullptr);
+    auto s = std::static_pointer_cast<SfmN::StockNodeEntity>(SfmN::StockNodeFactory::Instance().Create());
+    d.g->Prototypes().Add(s);
+    EXPECT_TRUE(s->Connect(*cloud));
+    s->SetPrototype(false);
+    EXPECT_EQ(f->SourceNode(), s.get());
+    // A cloud with a link, or one that would make a loop, is refused.
+    auto a = d.Aux("a");
+    auto g2 = d.Flow(target.get(), nullptr, "G");
+    EXPECT_FALSE(target->Connect(*g2->TargetNode()));
+    d.Link(*g2->TargetNode(), *a);
+    EXPECT_FALSE(s->Connect(*g2->TargetNode()));
+}
+
+}  // namespace
+}  // namespace Tarnwell::Testing
+
+namespace Tarnwell::Testing {
+namespace {
+
+TEST(StockNodeTest, RemovingTheQueuesPictureMakesItAReservoirInTheSameStep) {
+    StockDiagram d;
+    auto s = d.Stock("S", "1");
+    auto picture = std::make_shared<const Environments::Image>(Environments::Image{{1, 2, 3}});
+    s->GetImageLayer().SetImage(picture);
+    s->SetStockType(2);
+    // A picture of the user's own stays when the type changes.
+    EXPECT_EQ(s->GetImageLayer().GetImage(), picture);
+    d.project.Log().Clear();
+    s->GetImageLayer().SetImage(nullptr);
+    EXPECT_EQ(s->StockType(), 0);
+    d.project.Log().Undo();
+    EXPECT_EQ(s->StockType(), 2);
+    EXPECT_EQ(s->GetImageLayer().GetImage(), picture);
+    EXPECT_FALSE(d.project.Log().CanUndo());
+}
+
+TEST(StockNodeTest, TheLabelSitsCentredAboveTheStock) {
+    StockDiagram d;
+    auto s = d.Stock("S", "1", 200, 100);
+    auto* label = s->GetNamedNode();
+    ASSERT_NE(label, nullptr);
+    EXPECT_DOUBLE_EQ(label->Top() + label->Height() + 6, s->Top());
+    EXPECT_DOUBLE_EQ(label->Left() + label->Width() / 2, s->Left() + s->Width() / 2);
+}
+
+}  // namespace
+}  // namespace Tarnwell::Testing
+
+namespace Tarnwell::Testing {
+namespace {
+
+TEST(StockNodeTest, ADraggedStockDroppedOnACloudTakesItsFlowsAndAskedTheDiagramForIt) {
+    StockDiagram d;
+    auto target = d.Stock("T", "1", 400, 100);
+    auto f = d.Flow(nullptr, target.get(), "F", "1");
+    auto* cloud = f->SourceNode();
+    auto s = d.Stock("S", "1", 100, 300);
+    int requested = 0;
+    s->AddConnectionRequested(Events::Handler<Events::EventArgs>([&](Events::EventArgs&) {
+        ++requested;
+        s->Connect(*cloud);  // as the diagram does for the cloud under the stock
+    }));
+    auto& mover = dynamic_cast<Diagrams::Geometric::IMovable&>(s->GeometricComponent()).Mover();
+    using Ph = Diagrams::Geometric::MovingPhase;
+    mover.SetPhase(Ph::Init);
+    mover.SetLocation({120, 300});
+    EXPECT_GE(requested, 1);
+    EXPECT_EQ(s->DetectedBoundary(), cloud);
+    for (Ph p : {Ph::Prepare, Ph::Update, Ph::Commit, Ph::Zero}) mover.SetPhase(p);
+    EXPECT_EQ(f->SourceNode(), s.get());
+    EXPECT_EQ(StockDiagram::Compiled(*s), "result(integ ((0 - F), 1))");
+}
+
+TEST(FlowNodeTest, MovingTheRateSlidesTheValveInAStepAppendedToTheMove) {
+    StockDiagram d;
+    auto a = d.Stock("A", "1", 100, 100);
+    auto b = d.Stock("B", "1", 500, 100);
+    auto f = d.Flow(a.get(), b.get(), "F", "1");
+    auto* rate = f->GetRateNode();
+    ASSERT_NE(rate, nullptr);
+    EXPECT_EQ(rate->GetCenter(), f->Manipulator().Location());
+    const auto before = rate->GetCenter();
+    d.project.Log().Clear();
+    rate->SetCenter({before.X + 40, before.Y});
+    EXPECT_EQ(f->Manipulator().Location(), rate->GetCenter());
+    // The move and the valve's follow-up are one step.
+    d.project.Log().Undo();
+    EXPECT_EQ(rate->GetCenter(), before);
+    EXPECT_FALSE(d.project.Log().CanUndo());
+}
+
+}  // namespace
+}  // namespace Tarnwell::Testing
+
+namespace Tarnwell::Testing {
+namespace {
+
+TEST(StockNodeTest, ChangingTheTypeSpecializesTheOutflowsInTheSameStep) {
+    StockDiagram d;
+    auto s = d.Stock("S", "1");
+    auto f = d.Flow(s.get(), nullptr, "F", "1");
+    auto g = d.Flow(s.get(), nullptr, "G", "1");
+    EXPECT_FALSE(f->IsOutflowSpecialized());
+    d.project.Log().Clear();
+    s->SetStockType(2);
+    EXPECT_TRUE(f->IsOutflowSpecialized());
+    EXPECT_EQ(f->OutflowSpeciality() + g->OutflowSpeciality(), 1 + 3);
+    EXPECT_TRUE(g->GetRateNode()->GetExpressionAlias().has_value());
+    d.project.Log().Undo();
+    EXPECT_EQ(s->StockType(), 0);
+    EXPECT_FALSE(f->IsOutflowSpecialized());
+    EXPECT_FALSE(d.project.Log().CanUndo());
+    d.project.Log().Redo();
+    EXPECT_EQ(s->StockType(), 2);
+    EXPECT_TRUE(g->IsOutflowSpecialized());
+}
+
+}  // namespace
+}  // namespace Tarnwell::Testing
+
+namespace Tarnwell::Testing {
+namespace {
+
+TEST(RateNodeTest, TheValveArrowPointsTheWayTheFlowRuns) {
+    StockDiagram d;
+    auto a = d.Stock("A", "1", 100, 100);
+    auto b = d.Stock("B", "1", 500, 100);
+    auto f = d.Flow(a.get(), b.get(), "F", "1");
+    auto* rate = f->GetRateNode();
+    ASSERT_EQ(f->FlowDirection(), 2);
+    const double h = rate->GetShapeLayer().GetBorderWeight() / 2.0;
+    const double x0 = rate->Left() + h, w = rate->Width() - 2 * h;
+    EXPECT_DOUBLE_EQ(rate->DirectionArrow().Head[1].X, x0 + 3 * w / 4);
+    f->GetFlowLayer().SetInverted(true);
+    EXPECT_EQ(f->FlowDirection(), 1);
+    EXPECT_DOUBLE_EQ(rate->DirectionArrow().Head[1].X, x0 + w / 4);
+}
+
+}  // namespace
+}  // namespace Tarnwell::Testing
