@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Counts the instructions per customer of the block-level M/M/1 under callgrind: one run of 10^5
+# customers timed by the benchmark and one counted for its peak heap, so two runs in all.
+#
+# Usage: bench/callgrind_mm1.sh [build-dir]
+#   build-dir  where the benchmarks are built (default: build-bench next to this folder)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(dirname "$here")
+build=${1:-$root/build-bench}
+customers=100000
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARNWELL_BENCH=ON >/dev/null
+cmake --build "$build" --target blocks >/dev/null
+
+valgrind --tool=callgrind --callgrind-out-file="$out/cg" "$build/bench/blocks" \
+  --benchmark_filter="BM_BlockMM1/$customers\$" --benchmark_min_time=0.0001 >"$out/log" 2>&1
+# The benchmark's iterations, read from its own report line.
+iterations=$(grep -E "^BM_BlockMM1/$customers " "$out/log" | awk '{print $6}')
+runs=$((iterations + 1))
+model=$(callgrind_annotate --inclusive=yes "$out/cg" 2>/dev/null | grep -m1 "RunModel(long)" | awk '{gsub(",", "", $1); print $1}')
+echo "block-level M/M/1: $((model / (runs * customers))) instructions per customer ($runs runs of $customers customers)"
