@@ -49,7 +49,7 @@ std::string Message(const std::function<void()>& f) {
 
 TEST(StockLayerTest, OnlyANonReservoirWritesItsType) {
     auto layer = Layers::Layer::Make<StockLayer>();
-    EXPECT_EQ(Flat(Write(*layer)), "<node/>");
+    EXPECT_EQ(Flat(Write(*layer)), "<node />");
     layer->SetStockType(2);
     EXPECT_EQ(Flat(Write(*layer)), "<node><stock><type>Queue</type></stock></node>");
     auto back = Layers::Layer::Make<StockLayer>();
@@ -101,7 +101,7 @@ TEST(StockLayerTest, AChangeIsOneNamedStepThatUndoesThroughTheSetter) {
 TEST(FlowLayerTest, ANewFlowWritesNothingAndAOneWayFlowOneChild) {
     auto layer = Layers::Layer::Make<FlowLayer>();
     EXPECT_TRUE(layer->IsBidirectional());
-    EXPECT_EQ(Flat(Write(*layer)), "<node/>");
+    EXPECT_EQ(Flat(Write(*layer)), "<node />");
     layer->SetBidirectional(false);
     EXPECT_EQ(Flat(Write(*layer)), "<node><flow><bidirectional>false</bidirectional></flow></node>");
 }
