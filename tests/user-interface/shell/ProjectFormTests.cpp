@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -378,6 +379,54 @@ TEST_F(ShellTest, KeysAreDeadUnderAnOverlay) {
     EXPECT_EQ(form->Diagrams().Count(), 4);
     QTest::keyClick(form->Diagrams().TabControl(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(dialogs->saveCalls, 1);
+    form->Window().hide();
+}
+
+TEST_F(ShellTest, AReplacedOverlayRunsItsFinalizationOnce) {
+    std::vector<std::string> ran;
+    form->PopupWithFinalization([](Utils::OverlayPopup& p) { p.SetChild(new Utils::MessageControl("first")); },
+                                [&] { ran.push_back("first"); });
+    form->PopupWithFinalization([](Utils::OverlayPopup& p) { p.SetChild(new Utils::MessageControl("second")); },
+                                [&] { ran.push_back("second"); });
+    EXPECT_EQ(ran, std::vector<std::string>{"first"});
+    EXPECT_EQ(form->Isolation().Isolator(), &form->Overlay());
+    form->Overlay().Close();
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(form->Isolation().Isolator(), nullptr);
+}
+
+TEST_F(ShellTest, AnInactiveWindowLeavesTheDiagramsNotEditable) {
+    form->File().OpenMany({});
+    form->OnDeactivated();
+    EXPECT_FALSE(form->Diagrams().IsEditable());
+    EXPECT_FALSE(form->Menu().ZoomInItem()->isEnabled());
+    form->OnDeactivated();
+    form->OnActivated();
+    EXPECT_TRUE(form->Diagrams().IsEditable());
+}
+
+TEST_F(ShellTest, TheTitleFollowsTheModelsName) {
+    form->File().OpenMany({});
+    form->Project().SetName(Names::Name::FromText("Harbour"));
+    EXPECT_EQ(form->Window().windowTitle(), "Harbour - Tarnwell");
+    form->UndoCommand().Execute();
+    EXPECT_EQ(form->Window().windowTitle(), "Model 1 - Tarnwell");
+}
+
+TEST_F(ShellTest, KeysBelongToASideEditorWithTheFocus) {
+    form->File().OpenMany({});
+    auto* text = new QLineEdit(&form->SideColumn());
+    form->SideColumn().show();
+    form->Window().show();
+    form->Window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form->Window()));
+    Modify();
+    text->setFocus();
+    QTest::keyClick(text, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(form->Diagrams().Count(), 4);
+    form->Diagrams().TabControl()->setFocus();
+    QTest::keyClick(form->Diagrams().TabControl(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(form->Diagrams().Count(), 3);
     form->Window().hide();
 }
 
