@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QLocale>
 #include <QLoggingCategory>
+#include <QEvent>
 #include <QTimer>
 #include <memory>
 
@@ -26,6 +27,22 @@ void SaveScreenshotAndQuit(ProjectForm& form, const QString& path) {
     });
 }
 
+// TARNWELL_EXIT_AFTER_FIRST_PAINT=1: the program ends once its window has painted, for the
+// start-up benchmark.
+class FirstPaint final : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !seen_) {
+            seen_ = true;
+            QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
+        }
+        return false;
+    }
+
+private:
+    bool seen_ = false;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -39,6 +56,8 @@ int main(int argc, char** argv) {
         [](Projects::Project& project) -> std::unique_ptr<Solutions::Solution> {
             return Solutions::BasicSolution::Make(project);
         });
+    FirstPaint firstPaint;
+    if (qEnvironmentVariableIsSet("TARNWELL_EXIT_AFTER_FIRST_PAINT")) form->Window().installEventFilter(&firstPaint);
     form->Window().show();
 
     // The command line is read once the window is up, so that its messages have a place.
