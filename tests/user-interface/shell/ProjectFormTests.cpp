@@ -283,6 +283,22 @@ TEST_F(ShellTest, NewAsksBeforeDroppingChanges) {
     EXPECT_FALSE(form->Overlay().IsOpen());
 }
 
+TEST_F(ShellTest, OpenAnsweredNoAndThePickerCancelledLeavesTheModel) {
+    form->File().OpenMany({});
+    Modify();
+    form->File().Open();
+    QTest::mouseClick(OverlayAs<Utils::YesNoControl>()->NoButton(), Qt::LeftButton);
+    EXPECT_EQ(dialogs->openCalls, 1);
+    EXPECT_EQ(form->Diagrams().Count(), 4);
+    EXPECT_TRUE(form->ActionLog().Modified());
+    // Yes with the save picker cancelled: no open picker at all.
+    form->File().Open();
+    QTest::mouseClick(OverlayAs<Utils::YesNoControl>()->YesButton(), Qt::LeftButton);
+    EXPECT_EQ(dialogs->saveCalls, 1);
+    EXPECT_EQ(dialogs->openCalls, 1);
+    EXPECT_EQ(form->Diagrams().Count(), 4);
+}
+
 TEST_F(ShellTest, ASaveThatFailsHalfWayKeepsTheOldFileAndTheChanges) {
     const QString target = WriteSample();
     const QByteArray old = Bytes(target);
