@@ -31,5 +31,6 @@ asan: setup
 clean:
 	@rm -rf build build-bench build-asan
 
-run: build
-	@echo "The desktop program is not built yet; see README.md."
+run: configure
+	@cmake --build build -j $(JOBS) --target tarnwell
+	@./build/src/app/tarnwell $(ARGS)

@@ -1,0 +1,5 @@
+if(TARGET tarnwell)
+  tarnwell_bench(startup SOURCES startup.cpp LIBS)
+  add_dependencies(startup tarnwell)
+  target_compile_definitions(startup PRIVATE TARNWELL_PROGRAM="$<TARGET_FILE:tarnwell>")
+endif()

@@ -1,0 +1,74 @@
+#include <QApplication>
+#include <QLocale>
+#include <QLoggingCategory>
+#include <QEvent>
+#include <QTimer>
+#include <memory>
+
+#include "model/variables/solutions/Solution.h"
+#include "user-interface/UiGuard.h"
+#include "user-interface/shell/FileDialogs.h"
+#include "user-interface/shell/MainWindow.h"
+#include "user-interface/shell/ProjectFile.h"
+#include "user-interface/shell/ProjectForm.h"
+#include "user-interface/shell/Startup.h"
+
+namespace {
+
+using namespace Tarnwell;
+using UI::Projects::ProjectForm;
+
+// TARNWELL_SCREENSHOT=path: once the command line has been handled the window saves its picture
+// there and the program ends.
+void SaveScreenshotAndQuit(ProjectForm& form, const QString& path) {
+    QTimer::singleShot(200, &form.Window(), [&form, path] {
+        form.Window().grab().save(path);
+        QCoreApplication::quit();
+    });
+}
+
+// TARNWELL_EXIT_AFTER_FIRST_PAINT=1: the program ends once its window has painted, for the
+// start-up benchmark.
+class FirstPaint final : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !seen_) {
+            seen_ = true;
+            QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
+        }
+        return false;
+    }
+
+private:
+    bool seen_ = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false"));
+    QApplication app(argc, argv);
+    UI::Projects::Startup::ConfigureApplication(app);
+    UI::Projects::Startup::InstallTranslations(app, QLocale::system());
+    Designer::Nodes::NodeRegistry::Register();
+
+    auto form = std::make_unique<ProjectForm>(
+        [](Projects::Project& project) -> std::unique_ptr<Solutions::Solution> {
+            return Solutions::BasicSolution::Make(project);
+        });
+    FirstPaint firstPaint;
+    if (qEnvironmentVariableIsSet("TARNWELL_EXIT_AFTER_FIRST_PAINT")) form->Window().installEventFilter(&firstPaint);
+    form->Window().show();
+
+    // The command line is read once the window is up, so that its messages have a place.
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    const QString screenshot = qEnvironmentVariable("TARNWELL_SCREENSHOT");
+    QTimer::singleShot(0, &form->Window(), [&form, arguments, screenshot] {
+        form->Guarded([&] { form->File().OpenMany(arguments); });
+        if (!screenshot.isEmpty()) SaveScreenshotAndQuit(*form, screenshot);
+    });
+    int code = 0;
+    UI::Utils::Guarded("main", [&] { code = QApplication::exec(); });
+    form.reset();
+    return code;
+}

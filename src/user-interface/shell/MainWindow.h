@@ -1,0 +1,26 @@
+#pragma once
+#include <QIcon>
+#include <QWidget>
+
+namespace Tarnwell::UI::Projects {
+
+class ProjectForm;
+
+// The window icon in every size the desktops ask for.
+QIcon AppIcon();
+
+// The program's one window: its content is the form's root panel, and it hands its closing and
+// activation to the form.
+class MainWindow final : public QWidget {
+public:
+    explicit MainWindow(ProjectForm& form);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    ProjectForm& form_;
+};
+
+}  // namespace Tarnwell::UI::Projects

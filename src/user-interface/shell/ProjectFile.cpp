@@ -1,0 +1,213 @@
+#include "user-interface/shell/ProjectFile.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFile>
+#include <QTabWidget>
+#include <QWidget>
+#include <exception>
+
+#include "Tarnwell.Diagrams/project/GraphCollection.h"
+#include "model/actions/ActionScopes.h"
+#include "model/names/Name.h"
+#include "user-interface/DiagramTable.h"
+#include "user-interface/Overlays.h"
+#include "user-interface/project/Project.h"
+#include "user-interface/project/ProjectArchive.h"
+#include "user-interface/project/Subdomain.h"
+#include "user-interface/shell/FileDialogs.h"
+#include "user-interface/shell/ProjectForm.h"
+
+namespace Tarnwell::UI::Projects {
+
+namespace {
+
+QString Text(const char* text) { return QCoreApplication::translate("ProjectFile", text); }
+
+// The wait cursor for the length of a file operation.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+}  // namespace
+
+ProjectFile::ProjectFile(ProjectForm& form, std::unique_ptr<IFileDialogs> dialogs)
+    : form_(form), dialogs_(dialogs ? std::move(dialogs) : std::make_unique<QtFileDialogs>()) {
+    auto& log = form_.ActionLog();
+    saveCommand_ = std::make_unique<Documents::TableCommand>(
+        [this] { Save(); }, [this] { return form_.ActionLog().Modified(); }, saveChanged_);
+    openCommand_ = std::make_unique<Documents::TableCommand>([this] { Open(); }, [] { return true; }, openChanged_);
+    modifiedChanged_ = Events::Handler<Events::EventArgs>([this](Events::EventArgs& e) { saveChanged_.Invoke(e); });
+    log.AddModifiedChanged(modifiedChanged_);
+    renamed_ = Names::NameChangeHandler([this](Names::NameChangeArgs&) { UpdateTitle(); });
+    form_.Project().AddNameChanged(renamed_);
+}
+
+ProjectFile::~ProjectFile() {
+    form_.ActionLog().RemoveModifiedChanged(modifiedChanged_);
+    form_.Project().RemoveNameChanged(renamed_);
+}
+
+QString ProjectFile::ProjectTitle() const {
+    return QString::fromStdString(form_.Project().GetName().Text()) + QStringLiteral(" - Tarnwell");
+}
+
+void ProjectFile::UpdateTitle() { form_.TopLevel().setWindowTitle(ProjectTitle()); }
+
+void ProjectFile::SelectFirstTab() {
+    auto& table = form_.Diagrams();
+    table.TabControl()->setCurrentIndex(table.Count() == 0 ? -1 : 0);
+}
+
+void ProjectFile::IsSaved(const std::function<void(bool)>& cont) {
+    if (!form_.ActionLog().Modified()) {
+        cont(true);
+        return;
+    }
+    form_.Popup([this, cont](Utils::OverlayPopup& popup) {
+        auto* question = new Utils::YesNoControl(Text("Would you like to save changes to the current model?"));
+        question->InitBackground(&form_.RootPanel());
+        Utils::OverlayPopup* p = &popup;
+        question->NoClick() += Events::Handler<Events::EventArgs>([this, p, cont](Events::EventArgs&) {
+            form_.Guarded([&] {
+                p->Close();
+                cont(true);
+            });
+        });
+        question->YesClick() += Events::Handler<Events::EventArgs>([this, p, cont](Events::EventArgs&) {
+            form_.Guarded([&] {
+                p->Close();
+                Save([this, cont](bool saved) { cont(saved && !form_.ActionLog().Modified()); });
+            });
+        });
+        popup.SetChild(question);
+    });
+}
+
+void ProjectFile::New() {
+    IsSaved([this](bool go) {
+        if (go) form_.Guarded([this] { NewImpl(); });
+    });
+}
+
+void ProjectFile::NewImpl() {
+    auto& log = form_.ActionLog();
+    {
+        Actions::LoggingSuspension quietLog(log), quiet(form_.Project());
+        ClearModel();
+        log.Clear();
+        form_.OperationContext().Clear();
+        InitializeModel();
+    }
+    log.Clear();
+    form_.Diagrams().Verify();
+    SelectFirstTab();
+    UpdateTitle();
+}
+
+void ProjectFile::InitializeModel() {
+    for (int i = 0; i < 3; ++i) form_.Diagrams().CreateDiagram();
+    form_.Project().SetName(Names::Name::FromText(
+        QCoreApplication::translate("ProjectForm", "Model 1").toStdString()));
+}
+
+void ProjectFile::ClearModel() {
+    auto& table = form_.Diagrams();
+    if (table.Count() > 0) table.TabControl()->setCurrentIndex(0);
+    auto& project = form_.Project();
+    Actions::LoggingSuspension quietLog(form_.ActionLog()), quiet(project);
+    // The model recomputes once, when everything is gone.
+    project.SetOccupied();
+    try {
+        project.SubdomainList().Clear();
+        project.Graphs().Clear();
+        project.Parameters().Reset();
+        project.RunSpecs().Reset();
+    } catch (...) {
+        project.UnsetOccupied();
+        throw;
+    }
+    project.UnsetOccupied();
+}
+
+void ProjectFile::Open() {
+    IsSaved([this](bool go) {
+        if (!go) return;
+        std::optional<QString> path = dialogs_->OpenFile(&form_.TopLevel(), Text("Open"),
+                                                         Text("Tarnwell file") + QStringLiteral(" (*.quendel)"));
+        if (path) OpenPath(*path);
+    });
+}
+
+bool ProjectFile::OpenPath(const QString& path) {
+    WaitCursor wait;
+    auto& log = form_.ActionLog();
+    auto& project = form_.Project();
+    bool suspended = false;
+    try {
+        log.SuspendLogging();
+        project.SuspendLogging();
+        suspended = true;
+        ClearModel();
+        log.Clear();
+        form_.OperationContext().Clear();
+        std::string xml = ProjectArchive::Read(LocalPath(path));
+        project.LoadXml(xml);
+        suspended = false;
+        project.ResumeLogging();
+        log.ResumeLogging();
+        log.Clear();
+        form_.Diagrams().Verify();
+        SelectFirstTab();
+        UpdateTitle();
+        return true;
+    } catch (const std::exception& e) {
+        if (suspended) {
+            project.ResumeLogging();
+            log.ResumeLogging();
+        }
+        form_.ShowMessage(QString::fromStdString(e.what()));
+    }
+    return false;
+}
+
+void ProjectFile::OpenMany(const QStringList& arguments) {
+    if (arguments.isEmpty()) {
+        for (int i = 0; i < 3; ++i) form_.Diagrams().CreateDiagram();
+        form_.ActionLog().Clear();
+    } else if (arguments.size() == 1) {
+        OpenPath(arguments.front());
+    } else {
+        form_.ShowMessage(Text("There are too many input files.\r\nIt was expected only one file."));
+    }
+}
+
+void ProjectFile::Save(SaveContinuation then) {
+    std::optional<QString> path = dialogs_->SaveFile(&form_.TopLevel(), Text("Save"), QStringLiteral("quendel"));
+    bool saved = path && SaveTo(*path);
+    if (then) then(saved);
+}
+
+bool ProjectFile::SaveTo(const QString& path) {
+    WaitCursor wait;
+    try {
+        form_.Diagrams().Regulate();
+        // The whole file is built in memory; the target is replaced only once it is complete.
+        std::string xml = form_.Project().SaveXml();
+        ProjectArchive::Write(LocalPath(path), xml);
+        form_.ActionLog().MarkSaved();
+        UpdateTitle();
+        return true;
+    } catch (const std::exception& e) {
+        form_.ShowMessage(QString::fromStdString(e.what()));
+    }
+    return false;
+}
+
+}  // namespace Tarnwell::UI::Projects

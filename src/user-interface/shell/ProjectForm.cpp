@@ -1,0 +1,284 @@
+#include "user-interface/shell/ProjectForm.h"
+
+#include <QApplication>
+#include <QKeySequence>
+#include <QMenuBar>
+#include <QShortcut>
+#include <QSplitter>
+#include <QUuid>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cassert>
+
+#include "Tarnwell.Diagrams/project/GraphCollection.h"
+#include "equation-language/syntax/SyntacticNameRegistry.h"
+#include "model/actions/ActionScopes.h"
+#include "model/names/AdapterServer.h"
+#include "model/variables/results/ResultGraph.h"
+#include "model/variables/solutions/Solution.h"
+#include "user-interface/Overlays.h"
+#include "user-interface/UiGuard.h"
+#include "user-interface/shell/FileDialogs.h"
+#include "user-interface/shell/MainWindow.h"
+#include "user-interface/shell/ProjectFile.h"
+#include "user-interface/shell/ProjectMenu.h"
+
+namespace Tarnwell::UI::Projects {
+
+namespace {
+
+std::string NewContextName() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString(); }
+
+// The equation language's reserved names cannot name a diagram, a variable or a sub-domain.
+void RefuseReservedNames(Names::AdapterProbeArgs& e) {
+    namespace Terms = Lang::Syntaxis::Terms;
+    if (Terms::SyntacticNameRegistry::ToCode(e.NewName.Code()) != Terms::SyntacticNameCode::Custom)
+        e.Accepted = false;
+}
+
+}  // namespace
+
+// The form's nine keys. None acts while an overlay is open or while a side editor has the
+// keyboard focus: there the keys belong to the editor's text.
+class ProjectForm::Shortcuts {
+public:
+    explicit Shortcuts(ProjectForm& form) : form_(form) {
+        auto& table = form.Diagrams();
+        Bind(QKeySequence(Qt::CTRL | Qt::Key_Z), form.UndoCommand());
+        Bind(QKeySequence(Qt::CTRL | Qt::Key_Y), form.RedoCommand());
+        Bind(QKeySequence(Qt::CTRL | Qt::Key_X), table.CutCommand());
+        Bind(QKeySequence(Qt::CTRL | Qt::Key_C), table.CopyCommand());
+        Bind(QKeySequence(Qt::CTRL | Qt::Key_V), table.PasteCommand());
+        Bind(QKeySequence(Qt::Key_Delete), table.DeleteCommand());
+        Bind(QKeySequence(Qt::CTRL | Qt::Key_A), table.SelectAllCommand());
+        Bind(QKeySequence(Qt::CTRL | Qt::Key_S), form.File().SaveCommand());
+        Bind(QKeySequence(Qt::CTRL | Qt::Key_O), form.File().OpenCommand());
+    }
+
+private:
+    void Bind(const QKeySequence& keys, Documents::TableCommand& command) {
+        auto* shortcut = new QShortcut(keys, &form_.TopLevel());
+        shortcut->setContext(Qt::WindowShortcut);
+        Documents::TableCommand* c = &command;
+        QObject::connect(shortcut, &QShortcut::activated, [this, c] {
+            form_.Guarded([this, c] {
+                if (Dead()) return;
+                if (c->CanExecute()) c->Execute();
+            });
+        });
+    }
+    bool Dead() const {
+        if (form_.Isolation().Isolator()) return true;
+        QWidget* focus = QApplication::focusWidget();
+        return focus && form_.side_ && (focus == form_.side_ || form_.side_->isAncestorOf(focus));
+    }
+
+    ProjectForm& form_;
+};
+
+ProjectForm::ProjectForm(Tarnwell::Projects::SolutionFactory solutionFactory, std::unique_ptr<IFileDialogs> dialogs)
+    : window_(std::make_unique<MainWindow>(*this)),
+      context_(NewContextName()),
+      operationLogger_(log_, context_),
+      register_(operationLogger_) {
+    register_.SetActionLogger(&log_);
+    project_ = std::make_unique<Tarnwell::Projects::LoggingProject>(std::move(solutionFactory), register_, context_);
+    project_->SetName(Names::Name::FromText(QCoreApplication::translate("ProjectForm", "Model 1").toStdString()));
+    if (Solutions::Solution* s = project_->Solution()) {
+        s->GetVariableSystem().Activate();
+        s->ResultSystem().Activate();
+    }
+    project_->NameAdapterServer().Activate();
+    project_->SubdomainAdapterServer().Activate();
+    project_->NameAdapterServer().AddAdapterProbing(Names::AdapterProbeHandler(RefuseReservedNames));
+    project_->SubdomainAdapterServer().AddAdapterProbing(Names::AdapterProbeHandler(RefuseReservedNames));
+
+    table_ = std::make_unique<Documents::DiagramTable>();
+    table_->SetGraphs(&project_->Graphs());
+    tableMenu_ = std::make_unique<Documents::DiagramTableMenu>();
+    tableMenu_->SetDiagramTable(table_.get());
+    table_->PopupCalled() +=
+        Utils::PopupCallEventHandler([this](Utils::DocumentCallEventArgs& e) { Guarded([&] { Popup(e.Call); }); });
+    // The side editors come with their own issue: the choice of editor by the selected element
+    // joins here.
+
+    file_ = std::make_unique<ProjectFile>(*this, std::move(dialogs));
+
+    undo_ = std::make_unique<Documents::TableCommand>(
+        [this] { log_.Undo(); }, [this] { return log_.CanUndo() && !table_->BlocksUndo(); }, undoChanged_);
+    redo_ = std::make_unique<Documents::TableCommand>(
+        [this] { log_.Redo(); }, [this] { return log_.CanRedo() && !table_->BlocksRedo(); }, redoChanged_);
+    log_.AddCanUndoChanged(Events::Handler<Events::EventArgs>([this](Events::EventArgs& e) { undoChanged_.Invoke(e); }));
+    log_.AddCanRedoChanged(Events::Handler<Events::EventArgs>([this](Events::EventArgs& e) { redoChanged_.Invoke(e); }));
+    table_->BlocksUndoChanged() += Events::Handler<Events::EventArgs>([this](Events::EventArgs& e) { undoChanged_.Invoke(e); });
+    table_->BlocksRedoChanged() += Events::Handler<Events::EventArgs>([this](Events::EventArgs& e) { redoChanged_.Invoke(e); });
+
+    menu_ = std::make_unique<ProjectMenu>(*this);
+    BuildLayout();
+
+    isolation_.Add(table_->TabControl());
+    isolation_.Add(menu_->MenuControl());
+    isolation_.Add(popup_);
+    popup_->Closed() += Events::Handler<Events::EventArgs>([this](Events::EventArgs&) { OnPopupClosed(); });
+
+    log_.Clear();
+    shortcuts_ = std::make_unique<Shortcuts>(*this);
+}
+
+ProjectForm::~ProjectForm() {
+    shortcuts_.reset();
+    menu_.reset();
+    file_.reset();
+    tableMenu_.reset();
+    table_->SetGraphs(nullptr);
+    table_.reset();
+    log_.Clear();
+    project_->NameAdapterServer().Deactivate();
+    project_->SubdomainAdapterServer().Deactivate();
+    project_.reset();
+    log_.Clear();
+}
+
+void ProjectForm::BuildLayout() {
+    auto* root = new QWidget;
+    root->setObjectName(QStringLiteral("rootControl"));
+    auto* layout = new QVBoxLayout(root);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    // The menu bar sits inside the root panel, above the toolbar and the work area.
+    layout->setMenuBar(menu_->MenuControl());
+    auto* work = new QSplitter(Qt::Horizontal);
+    work->setChildrenCollapsible(false);
+    auto* documents = new QWidget;
+    auto* documentsLayout = new QVBoxLayout(documents);
+    documentsLayout->setContentsMargins(4, 4, 4, 4);
+    documentsLayout->addWidget(table_->TabControl());
+    work->addWidget(documents);
+    auto* side = new QWidget;
+    side->setObjectName(QStringLiteral("sideColumn"));
+    side->hide();
+    work->addWidget(side);
+    work->setStretchFactor(0, 1);
+    layout->addWidget(work, 1);
+    // A child over everything else, never a window of its own.
+    popup_ = new Utils::OverlayPopup(root);
+    popup_->hide();
+
+    auto* windowLayout = new QVBoxLayout(window_.get());
+    windowLayout->setContentsMargins(0, 0, 0, 0);
+    windowLayout->addWidget(root);
+    root_ = root;
+    side_ = side;
+}
+
+Solutions::Solution& ProjectForm::Solution() {
+    Solutions::Solution* s = project_->Solution();
+    assert(s && "the form's project has a solution");
+    return *s;
+}
+
+Names::AdapterServer& ProjectForm::NameServer() { return project_->NameAdapterServer(); }
+
+QWidget& ProjectForm::TopLevel() { return *window_; }
+
+void ProjectForm::Popup(PopupFiller filler) {
+    popup_->SetOpen(false);
+    if (filler) filler(*popup_);
+    popup_->SetOpen(true);
+    isolation_.SetIsolator(popup_);
+    if (QWidget* child = popup_->Child()) child->setFocus();
+}
+
+void ProjectForm::PopupWithFinalization(PopupFiller filler, std::function<void()> finalization) {
+    // An overlay still open closes first and runs its own finalisation then.
+    popup_->SetOpen(false);
+    SetPopupFinalization(std::move(finalization));
+    Popup(std::move(filler));
+}
+
+void ProjectForm::SetPopupFinalization(std::function<void()> finalization) {
+    while (finalization_) {
+        auto pending = std::move(finalization_);
+        finalization_ = nullptr;
+        pending();
+    }
+    finalization_ = std::move(finalization);
+}
+
+void ProjectForm::AddIsolationClaimant(Designer::IIsolationClaimant& editor) {
+    if (std::find(claimants_.begin(), claimants_.end(), &editor) == claimants_.end()) claimants_.push_back(&editor);
+}
+
+void ProjectForm::RemoveIsolationClaimant(Designer::IIsolationClaimant& editor) { std::erase(claimants_, &editor); }
+
+void ProjectForm::OnPopupClosed() {
+    Guarded([this] { SetPopupFinalization(nullptr); });
+    // Only the popup ever isolates the form while an overlay is open.
+    assert((!isolation_.Isolator() || isolation_.Isolator() == popup_) && "another control holds the isolation");
+    if (isolation_.Isolator() == popup_) isolation_.SetIsolator(nullptr);
+    // A side editor with an edit still pending takes the isolation back.
+    for (auto* c : std::vector<Designer::IIsolationClaimant*>(claimants_))
+        Guarded([c] { c->ReclaimIsolation(); });
+    popupClosed_.Invoke(Events::EventArgs::Empty());
+}
+
+void ProjectForm::ShowMessage(const QString& text) {
+    Popup([this, text](Utils::OverlayPopup& popup) {
+        auto* message = new Utils::MessageControl(text);
+        message->InitBackground(root_.data());
+        Utils::OverlayPopup* p = &popup;
+        message->OKClick() += Events::Handler<Events::EventArgs>([this, p](Events::EventArgs&) {
+            Guarded([p] { p->Close(); });
+        });
+        popup.SetChild(message);
+    });
+}
+
+void ProjectForm::Guarded(const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        Utils::ReportError("ProjectForm", std::current_exception());
+        try {
+            ShowMessage(QString::fromStdString(e.what()));
+        } catch (...) {
+            Utils::ReportError("ProjectForm", std::current_exception());
+        }
+    } catch (...) {
+        Utils::ReportError("ProjectForm", std::current_exception());
+    }
+}
+
+bool ProjectForm::OnClosing() {
+    if (closeConfirmed_ || !log_.Modified()) return true;
+    file_->IsSaved([this](bool go) {
+        if (!go) return;
+        closeConfirmed_ = true;
+        // After the overlay's own handler has finished.
+        QMetaObject::invokeMethod(window_.get(), [w = QPointer<QWidget>(window_.get())] {
+            if (w) w->close();
+        }, Qt::QueuedConnection);
+    });
+    return false;
+}
+
+void ProjectForm::OnClosed() {
+    if (Solutions::Solution* s = project_->Solution()) s->ResultSystem().Deactivate();
+}
+
+void ProjectForm::OnActivated() {
+    table_->Verify();
+    if (!active_) {
+        active_ = true;
+        table_->SetEditable();
+    }
+}
+
+void ProjectForm::OnDeactivated() {
+    if (active_) {
+        active_ = false;
+        table_->UnsetEditable();
+    }
+}
+
+}  // namespace Tarnwell::UI::Projects

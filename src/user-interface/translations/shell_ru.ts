@@ -1,0 +1,49 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ru_RU" sourcelanguage="en">
+<context>
+    <name>ProjectForm</name>
+    <message><source>Model 1</source><translation>Модель 1</translation></message>
+</context>
+<context>
+    <name>ProjectFile</name>
+    <message><source>Save</source><translation>Сохранить</translation></message>
+    <message><source>Open</source><translation>Открыть</translation></message>
+    <message><source>Would you like to save changes to the current model?</source><translation>Сохранить изменения для текущей модели?</translation></message>
+    <message><source>Tarnwell file</source><translation>Файл формата Tarnwell</translation></message>
+    <message><source>There are too many input files.&#13;
+It was expected only one file.</source><translation>Слишком много входных файлов.&#13;
+Ожидался только один файл.</translation></message>
+</context>
+<context>
+    <name>ProjectMenu</name>
+    <message><source>_File</source><translation>_Файл</translation></message>
+    <message><source>_New</source><translation>Соз_дать</translation></message>
+    <message><source>_Model</source><translation>_Модель</translation></message>
+    <message><source>_Diagram</source><translation>_Диаграмму</translation></message>
+    <message><source>_Open...</source><translation>_Открыть...</translation></message>
+    <message><source>_Save</source><translation>_Сохранить</translation></message>
+    <message><source>Save _As...</source><translation>Сохранить _как...</translation></message>
+    <message><source>_Edit</source><translation>_Правка</translation></message>
+    <message><source>_Undo</source><translation>_Отменить действие</translation></message>
+    <message><source>_Redo</source><translation>_Повторить</translation></message>
+    <message><source>Cu_t</source><translation>Вы_резать</translation></message>
+    <message><source>_Copy</source><translation>_Копировать</translation></message>
+    <message><source>_Paste</source><translation>_Вставить</translation></message>
+    <message><source>_Delete</source><translation>_Удалить</translation></message>
+    <message><source>Select _All</source><translation>Выбр_ать все</translation></message>
+    <message><source>_View</source><translation>_Вид</translation></message>
+    <message><source>Zoom _Out</source><translation>У_меньшить масштаб</translation></message>
+    <message><source>Zoom _In</source><translation>У_величить масштаб</translation></message>
+    <message><source>_Simulation</source><translation>_Имитация</translation></message>
+    <message><source>Simulation Specs...</source><translation>Параметры моделирования...</translation></message>
+    <message><source>Sta_rt</source><translation>_Запустить</translation></message>
+    <message><source>S_top</source><translation>_Остановить</translation></message>
+    <message><source>[DEBUG] _Generate...</source><translation>[DEBUG] _Сгенерировать...</translation></message>
+    <message><source>[DEBUG] _Describe...</source><translation>[DEBUG] _Описать...</translation></message>
+    <message><source>_Help</source><translation>_Справка</translation></message>
+    <message><source>PDF Documentation</source><translation>Документация PDF</translation></message>
+    <message><source>Send Feedback...</source><translation>Написать отзыв...</translation></message>
+    <message><source>About Tarnwell</source><translation>О программе Tarnwell</translation></message>
+</context>
+</TS>
