@@ -1,8 +1,8 @@
 // How soon a cancelled experiment of an equation model ends when the model itself sets the length
 // of the work (aim: within 100 ms). Twice as many runs as pool threads start; 300 ms later the
 // token is cancelled and the time to the job's end is measured. 0: an arrayed stock of 100,000
-// elements; 1: an array of 10^6 elements being translated; 2: poisson(2e9), a draw of ~10^9
-// steps; 3: binomial(0.5, 2147483647).
+// elements; 1: an array of 10^6 elements being translated; 2: a stock of poisson(2e9) draws, each
+// ~10^9 steps; 3: a stock of binomial(0.5, 2147483647) draws.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -18,8 +18,8 @@ namespace {
 const char* const Models[] = {
     "x = [integ(-0.001 * x[i], i) | i <- 1 .. 100000]\n total = sum(x)",
     "x = [i | i <- 1 .. 1000000]\n total = sum(x)",
-    "total = poisson(2e9)",
-    "total = binomial(0.5, 2147483647)",
+    "total = integ(poisson(2e9), 0)",
+    "total = integ(binomial(0.5, 2147483647), 0)",
 };
 
 void BM_CancelModelRuns(benchmark::State& state) {
