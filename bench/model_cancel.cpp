@@ -1,8 +1,8 @@
 // How soon a cancelled experiment of an equation model ends when the model itself sets the length
 // of the work (aim: within 100 ms). Twice as many runs as pool threads start; 300 ms later the
 // token is cancelled and the time to the job's end is measured. 0: an arrayed stock of 100,000
-// elements; 1: an array of 10^6 elements being translated; 2: poisson(2e9), a draw of ~10^9
-// steps; 3: binomial(0.5, 2147483647).
+// elements; 1: an array of 10^6 elements being translated; 2: a stock of poisson(2e9) draws, each
+// ~10^9 steps; 3: a stock of binomial(0.5, 2147483647) draws.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -15,20 +15,27 @@
 
 namespace {
 
-const char* const Models[] = {
-    "x = [integ(-0.001 * x[i], i) | i <- 1 .. 100000]\n total = sum(x)",
-    "x = [i | i <- 1 .. 1000000]\n total = sum(x)",
-    "total = poisson(2e9)",
-    "total = binomial(0.5, 2147483647)",
+// Each model with a horizon short enough that its values are being computed when it is cancelled
+// (a renderer reads them at the stop time).
+struct Case {
+    const char* text;
+    double stopTime;
+};
+const Case Models[] = {
+    {"x = [integ(-0.001 * x[i], i) | i <- 1 .. 100000]\n total = sum(x)", 1000},
+    {"x = [i | i <- 1 .. 1000000]\n total = sum(x)", 1e6},
+    {"total = integ(poisson(2e9), 0)", 100},
+    {"total = integ(binomial(0.5, 2147483647), 0)", 100},
 };
 
 void BM_CancelModelRuns(benchmark::State& state) {
     static Bench::E::ThreadPool pool;
     Bench::E::Experiment e;
-    e.Specs = Bench::Q::Specs{0.0, 1e6, 1.0, Bench::Q::Method::Euler, Bench::Q::SimpleGeneratorWithSeed{7}};
+    const Case& c = Models[state.range(0)];
+    e.Specs = Bench::Q::Specs{0.0, c.stopTime, 1.0, Bench::Q::Method::Euler, Bench::Q::SimpleGeneratorWithSeed{7}};
     e.RunCount = static_cast<std::int32_t>(2 * Bench::E::ThreadPool::DefaultThreadCount());
     auto model = std::make_shared<Tarnwell::Lang::Syntaxis::EquationModel>(e.Specs);
-    model->Load(Models[state.range(0)]);
+    model->Load(c.text);
     const Bench::E::Iterations::ModelSimulation simulation = model->Translate();
     for (auto _ : state) {
         std::stop_source stop;

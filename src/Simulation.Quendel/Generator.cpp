@@ -201,7 +201,8 @@ std::int32_t poisson(UniformSource& uniform, double mean) {
     double part = mean / parts;
     std::int64_t sum = 0;
     for (std::int32_t i = 0; i < parts; ++i) {
-        if ((i & StopCheckMask) == 0) CheckStopOfCurrentRun();
+        // Each part is a search of some hundred steps.
+        if ((i & 63) == 0) CheckStopOfCurrentRun();
         sum += PoissonSearch(uniform, part);
     }
     return sum > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(sum);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -160,6 +161,11 @@ NodeOuterGraphOpSourceOperation::NodeOuterGraphOpSourceOperation(NodeOuterGraphO
             positions_[it->second] = index;
             ++found;
         }
+    relationPositions_.reserve(relations_.size());
+    for (const Relation& r : relations_) {
+        const std::ptrdiff_t i = r.Source().Relations().PositionOf(r);
+        relationPositions_.push_back(i < 0 ? NodeOuterGraphOpUndoableOperation::NoPosition : static_cast<std::size_t>(i));
+    }
 }
 
 UndoableOperationPtr NodeOuterGraphOpSourceOperation::CreateUndoable(IOperationContext& context) {
@@ -172,6 +178,7 @@ UndoableOperationPtr NodeOuterGraphOpSourceOperation::CreateUndoable(IOperationC
     auto op = std::make_unique<NodeOuterGraphOpUndoableOperation>(kind_, IdsOf(nodes_), std::move(relations),
                                                                   graph_.Id(), context);
     op->SetPositions(positions_);
+    op->SetRelationPositions(relationPositions_);
     batch.Commit();
     return op;
 }
@@ -227,12 +234,18 @@ void NodeOuterGraphOpUndoableOperation::AddAgain() {
         return it != table.end() ? it->second : FindNode(active, id);
     };
     std::vector<Relation> relations;
+    std::vector<std::pair<std::size_t, Relation>> relationPlaces;
     std::vector<DanglingRelation> dangling, danglingTargets;
-    for (const RelationRecord& r : relations_) {
+    for (std::size_t k = 0; k < relations_.size(); ++k) {
+        const RelationRecord& r = relations_[k];
         const bool s = inTable(r.SourceId), t = inTable(r.TargetId);
         if (!s && !t) continue;
-        if (known(r.SourceId) && known(r.TargetId))
+        if (known(r.SourceId) && known(r.TargetId)) {
             relations.emplace_back(r.Descriptor, *nodeOf(r.SourceId), *nodeOf(r.TargetId));
+            // A relation of a node to itself sits twice in one list: its first place is kept.
+            if (k < relationPositions_.size() && relationPositions_[k] != NoPosition)
+                relationPlaces.emplace_back(relationPositions_[k], relations.back());
+        }
         else if (s)
             dangling.push_back({r.Descriptor, table.at(r.SourceId), nullptr});
         else
@@ -241,6 +254,11 @@ void NodeOuterGraphOpUndoableOperation::AddAgain() {
     dangling.insert(dangling.end(), danglingTargets.begin(), danglingTargets.end());
     graph.Nodes().AddGraph(nodes, relations, dangling);
     if (!places.empty()) graph.PlaceNodes(std::move(places));
+    // The lowest place first, so that each lands where it stood.
+    std::stable_sort(relationPlaces.begin(), relationPlaces.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [place, relation] : relationPlaces)
+        if (relation.Source().Relations().Contains(relation)) relation.Source().Relations().Place(relation, place);
 }
 
 void NodeOuterGraphOpUndoableOperation::RemoveAgain() {
@@ -273,6 +291,7 @@ UndoableOperationPtr RelationOpSourceOperation::CreateUndoable(IOperationContext
     batch.Add(t.Id(), t.SharedElement());
     auto op = std::make_unique<RelationOpUndoableOperation>(s.Id(), t.Id(), kind_, relation_.Descriptor(), inner_,
                                                             outer_, context);
+    op->SetSourceIndex(sourceIndex_);
     batch.Commit();
     return op;
 }
@@ -297,8 +316,13 @@ void RelationOpUndoableOperation::Replay(OperationLevel level, bool add) {
     NodePtr source = FindNode(context_.ActiveElements(), sourceId_);
     NodePtr target = FindNode(context_.ActiveElements(), targetId_);
     const Relation relation(descriptor_, *source, *target);
-    if (add) source->Relations().Add(relation);
-    else source->Relations().Remove(relation);
+    if (!add) {
+        source->Relations().Remove(relation);
+        return;
+    }
+    source->Relations().Add(relation);
+    if (kind_ == RelationOp::RemoveRelation && sourceIndex_ >= 0)
+        source->Relations().Place(relation, static_cast<std::size_t>(sourceIndex_));
 }
 
 std::string RelationOpUndoableOperation::ToString() const {

@@ -82,6 +82,7 @@ private:
     std::vector<Relation> relations_;
     Graph& graph_;
     std::vector<std::size_t> positions_;  // of a removal, per node; NoPosition for none
+    std::vector<std::size_t> relationPositions_;  // per relation, in its source's list
 };
 
 // Adds the stored nodes again (those not active) with the relations that can be rebuilt, or
@@ -103,6 +104,8 @@ public:
     // Where the removed nodes stood in the graph's list, per node (NoPosition for none): an
     // undone removal puts them back there, so the drawing order and the file stay the same.
     void SetPositions(std::vector<std::size_t> positions) { positions_ = std::move(positions); }
+    // The same of the relations, each in its source's list.
+    void SetRelationPositions(std::vector<std::size_t> positions) { relationPositions_ = std::move(positions); }
     static constexpr std::size_t NoPosition = static_cast<std::size_t>(-1);
     const std::string& GraphId() const { return graphId_; }
 
@@ -120,6 +123,7 @@ private:
     Operations::IOperationContext& context_;
     std::int32_t weight_;
     std::vector<std::size_t> positions_;
+    std::vector<std::size_t> relationPositions_;
 };
 
 }  // namespace Tarnwell::Diagrams::Graphs

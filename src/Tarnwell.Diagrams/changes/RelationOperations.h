@@ -14,8 +14,10 @@ std::string ToString(RelationOp op);
 // A relation added or removed, logged at the level that logged it.
 class RelationOpSourceOperation final : public Operations::SourceOperation {
 public:
-    RelationOpSourceOperation(const Relation& relation, RelationOp kind, bool inner, bool outer)
-        : relation_(relation), kind_(kind), inner_(inner), outer_(outer) {}
+    // sourceIndex: of a removal, where the relation stood in its source's list, or -1.
+    RelationOpSourceOperation(const Relation& relation, RelationOp kind, bool inner, bool outer,
+                              std::ptrdiff_t sourceIndex = -1)
+        : relation_(relation), kind_(kind), inner_(inner), outer_(outer), sourceIndex_(sourceIndex) {}
     bool IsInner() const override { return inner_; }
     bool IsOuter() const override { return outer_; }
     Operations::UndoableOperationPtr CreateUndoable(Operations::IOperationContext& context) override;
@@ -26,6 +28,7 @@ private:
     RelationOp kind_;
     bool inner_;
     bool outer_;
+    std::ptrdiff_t sourceIndex_;
 };
 
 // Adds or removes the relation through its source's collection. It runs only at the level it
@@ -46,6 +49,8 @@ public:
     void Undo(Operations::OperationLevel level, Operations::OperationMode mode) override;
     void Redo(Operations::OperationLevel level, Operations::OperationMode mode) override;
     std::string ToString() const override;
+    // Of a removal: where the relation stood in its source's list; its undo puts it back there.
+    void SetSourceIndex(std::ptrdiff_t index) { sourceIndex_ = index; }
 
 protected:
     void Dispose(bool disposing) override;
@@ -60,6 +65,7 @@ private:
     bool inner_;
     bool outer_;
     Operations::IOperationContext& context_;
+    std::ptrdiff_t sourceIndex_ = -1;
 };
 
 }  // namespace Tarnwell::Diagrams::Graphs

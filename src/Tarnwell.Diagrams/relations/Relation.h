@@ -46,6 +46,8 @@ struct RelationHash {
 struct RelationEventArgs {
     explicit RelationEventArgs(Graphs::Relation relation) : Relation(std::move(relation)) {}
     Graphs::Relation Relation;
+    // Of a removal: where the relation stood in its source's list, or -1.
+    std::ptrdiff_t SourceIndex = -1;
 };
 using RelationEventHandler = Events::Handler<RelationEventArgs>;
 

@@ -1,5 +1,7 @@
 #include "Tarnwell.Diagrams/relations/RelationCollection.h"
 
+#include <algorithm>
+
 #include <stdexcept>
 
 #include "Tarnwell.Diagrams/graphs/Graph.h"
@@ -77,9 +79,19 @@ bool RelationCollection::RemoveUnchecked(const Relation& relation) {
         s.list_.erase(s.list_.begin() + si);
     }
     RelationEventArgs args(r);
+    // A relation of a node to itself stood first at ti in its one list.
+    args.SourceIndex = &s == &t ? ti : si;
     t.RaiseRemoved(args, false);
     s.RaiseRemoved(args, true);
     return true;
+}
+
+void RelationCollection::Place(const Relation& relation, std::size_t index) {
+    const std::ptrdiff_t i = IndexOf(relation);
+    if (i < 0) return;
+    const Relation r = list_[static_cast<std::size_t>(i)];
+    list_.erase(list_.begin() + i);
+    list_.insert(list_.begin() + static_cast<std::ptrdiff_t>(std::min(index, list_.size())), r);
 }
 
 void RelationCollection::AddActivated(const Relation& relation) {

@@ -65,6 +65,12 @@ public:
     // graph together with the relation.
     void AddActivated(const Relation& relation);
     bool RemoveDeactivated(const Relation& relation) { return RemoveRelation(relation); }
+    // Moves the relation (its first entry), a member of this list, to the index (or the end),
+    // raising no event:
+    // an undone removal puts it back where it stood, so the file keeps its order.
+    void Place(const Relation& relation, std::size_t index);
+    // Where the relation stands in this list, or -1.
+    std::ptrdiff_t PositionOf(const Relation& relation) const { return IndexOf(relation); }
 
     Events::Multicast<RelationEventArgs>& RelationAdded() { return relationAdded_; }
     Events::Multicast<RelationEventArgs>& RelationRemoved() { return relationRemoved_; }

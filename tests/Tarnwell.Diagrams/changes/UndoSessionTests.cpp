@@ -98,10 +98,9 @@ struct Session {
         return xml.substr(0, xml.find("</nodes>"));
     }
 
-    // Undoes everything; the graph must be empty. Redoes everything; the nodes must be written as
-    // before, in the same order, with the same relations.
+    // Undoes everything; the graph must be empty. Redoes everything; the file must be the same.
     void CheckUndoAllRedoAll(const std::string& trace) {
-        const std::string nodes = NodesXml(), state = State(*g);
+        const std::string file = Write(*g);
         int undone = 0;
         while (chain.log.CanUndo()) {
             chain.log.Undo();
@@ -109,8 +108,7 @@ struct Session {
         }
         EXPECT_EQ(State(*g), "||shown||") << trace;
         for (int i = 0; i < undone; ++i) chain.log.Redo();
-        EXPECT_EQ(NodesXml(), nodes) << trace;
-        EXPECT_EQ(State(*g), state) << trace;
+        EXPECT_EQ(Write(*g), file) << trace;
     }
 };
 

@@ -63,11 +63,13 @@ std::string RunError(const std::string& lines) {
 }
 
 // The exit code of body run in a child process whose address space may grow by at most
-// extraBytes; a signal is reported as 128 + its number.
+// extraBytes (without the limit under the address sanitizer); a signal is reported as 128 + its
+// number.
 int InChild(std::size_t extraBytes, const std::function<int()>& body) {
     std::fflush(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
+#ifndef TARNWELL_NO_AS_LIMIT
         long pages = 0;
         if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
             if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
@@ -76,6 +78,9 @@ int InChild(std::size_t extraBytes, const std::function<int()>& body) {
         const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + extraBytes;
         rlimit r{limit, limit};
         if (setrlimit(RLIMIT_AS, &r) != 0) _exit(90);
+#else
+        (void)extraBytes;
+#endif
         int code = 91;
         try {
             code = body();

@@ -1,0 +1,1 @@
+tarnwell_bench(name_list SOURCES name_list.cpp LIBS model)
