@@ -16,6 +16,7 @@
 #include "model/names/AdapterServer.h"
 #include "model/variables/results/ResultGraph.h"
 #include "model/variables/solutions/Solution.h"
+#include "user-interface/ModelEquationContent.h"
 #include "user-interface/Overlays.h"
 #include "user-interface/UiGuard.h"
 #include "user-interface/shell/FileDialogs.h"
@@ -93,7 +94,7 @@ ProjectForm::ProjectForm(Tarnwell::Projects::SolutionFactory solutionFactory, st
     project_->NameAdapterServer().AddAdapterProbing(Names::AdapterProbeHandler(RefuseReservedNames));
     project_->SubdomainAdapterServer().AddAdapterProbing(Names::AdapterProbeHandler(RefuseReservedNames));
 
-    table_ = std::make_unique<Documents::DiagramTable>();
+    table_ = std::make_unique<Documents::DiagramTable>(Documents::MakeModelEquationContent);
     table_->SetGraphs(&project_->Graphs());
     tableMenu_ = std::make_unique<Documents::DiagramTableMenu>();
     tableMenu_->SetDiagramTable(table_.get());

@@ -18,6 +18,11 @@
 #include <sys/resource.h>
 
 #include "Tarnwell.Diagrams/project/GraphCollection.h"
+#include "diagram-nodes/model/ModelKinds.h"
+#include "diagram-nodes/model/SfmFactories.h"
+#include "diagram-nodes/model/SfmNodes.h"
+#include "diagram-nodes/text/view/ModelControl.h"
+#include "user-interface/DiagramPage.h"
 #include "model/actions/ActionScopes.h"
 #include "model/variables/solutions/Solution.h"
 #include "project/ProjectFixture.h"
@@ -510,6 +515,55 @@ TEST(Startup, NumbersStayInvariantAndTheTranslationsFollowTheCulture) {
     }
     qDeleteAll(qApp->findChildren<QTranslator*>());
     SetUiCulture(UiCulture::English);
+}
+
+
+// An auxiliary placed as from the toolbar on the diagram of a page, named by its label.
+std::shared_ptr<Diagrams::SFM::Nodes::AuxiliaryNodeEntity> PlaceAux(Documents::DiagramPage& page, const char* name) {
+    namespace Sfm = Diagrams::SFM::Nodes;
+    Diagrams::Models::RegisterModelKinds();
+    auto node = std::static_pointer_cast<Sfm::AuxiliaryNodeEntity>(Sfm::AuxiliaryNodeFactory::Instance().Create());
+    node->SetLocation({100, 100});
+    page.Graph()->Prototypes().Add(node);
+    node->SetPrototype(false);
+    node->GetNamedNode()->SetName(Names::Name::FromText(name));
+    return node;
+}
+
+std::vector<std::string> ModelLines(Documents::DiagramPage& page) {
+    auto* control = dynamic_cast<Models::ModelControl*>(page.EquationPage().DisplayControl());
+    std::vector<std::string> out;
+    if (!control) return out;
+    QCoreApplication::processEvents();
+    for (const auto& line : control->Lines()) out.push_back(line.Node->Text());
+    return out;
+}
+
+TEST_F(ShellTest, TheEquationsPageShowsTheModelTextOfItsDiagram) {
+    form->Diagrams().CreateDiagram();
+    Documents::DiagramPage* page = form->Diagrams().DiagramPageAt(0);
+    ASSERT_NE(page, nullptr);
+    auto aux = PlaceAux(*page, "growth");
+    auto* label = aux->GetNamedNode();
+    auto* model = dynamic_cast<Names::Variables::VariableModelProvider*>(label)->GetVariableModel();
+    ASSERT_NE(model, nullptr);
+    model->SetExpression("2 * 3");
+    auto lines = ModelLines(*page);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front().rfind("module ", 0), 0u) << lines.front();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "growth = 2 * 3;"), lines.end()) << ::testing::PrintToString(lines);
+    model->SetExpression("7");
+    lines = ModelLines(*page);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "growth = 7;"), lines.end()) << ::testing::PrintToString(lines);
+
+    // The page's selection goes both ways between the text and the item it stands for.
+    Documents::IEquationContent& content = page->EquationPage().Content();
+    content.SelectTarget(label);
+    EXPECT_EQ(content.SelectedTarget(), label);
+    EXPECT_EQ(page->EquationPage().SelectedElement().Get<Names::INamed>(), label);
+    content.SelectTarget(nullptr);
+    EXPECT_EQ(content.SelectedTarget(), nullptr);
+    EXPECT_FALSE(page->EquationPage().SelectedElement());
 }
 
 }  // namespace
