@@ -19,6 +19,7 @@
 #include "user-interface/ModelEquationContent.h"
 #include "user-interface/Overlays.h"
 #include "user-interface/UiGuard.h"
+#include "user-interface/equations/EquationEditor.h"
 #include "user-interface/shell/FileDialogs.h"
 #include "user-interface/shell/MainWindow.h"
 #include "user-interface/shell/ProjectFile.h"
@@ -122,11 +123,23 @@ ProjectForm::ProjectForm(Tarnwell::Projects::SolutionFactory solutionFactory, st
     isolation_.Add(popup_);
     popup_->Closed() += Events::Handler<Events::EventArgs>([this](Events::EventArgs&) { OnPopupClosed(); });
 
+    auto* sideLayout = new QVBoxLayout(side_);
+    sideLayout->setContentsMargins(0, 4, 4, 4);
+    equationTool_ = new Equations::EquationEditorTool(side_);
+    sideLayout->addWidget(equationTool_);
+    equationTool_->Editor().SetProjectForm(this);
+    side_->show();
+    // The diagrams, not the side editor, have the keys when the window first shows.
+    table_->TabControl()->setFocus();
+
     log_.Clear();
     shortcuts_ = std::make_unique<Shortcuts>(*this);
 }
 
 ProjectForm::~ProjectForm() {
+    // The editor follows the table and writes to the log: it goes before either.
+    delete equationTool_;
+    equationTool_ = nullptr;
     shortcuts_.reset();
     menu_.reset();
     file_.reset();
@@ -184,6 +197,8 @@ QWidget& ProjectForm::TopLevel() { return *window_; }
 
 void ProjectForm::Popup(PopupFiller filler) {
     popup_->SetOpen(false);
+    QWidget* focus = QApplication::focusWidget();
+    if (!popup_->isAncestorOf(focus)) focusBeforePopup_ = focus;
     if (filler) filler(*popup_);
     popup_->SetOpen(true);
     isolation_.SetIsolator(popup_);
@@ -220,6 +235,11 @@ void ProjectForm::OnPopupClosed() {
     // A side editor with an edit still pending takes the isolation back.
     for (auto* c : std::vector<Designer::IIsolationClaimant*>(claimants_))
         Guarded([c] { c->ReclaimIsolation(); });
+    // Hiding the overlay passed the focus on along the chain, perhaps into the side column;
+    // it goes back where it was.
+    if (focusBeforePopup_ && focusBeforePopup_->isEnabled() && focusBeforePopup_->isVisible())
+        focusBeforePopup_->setFocus(Qt::OtherFocusReason);
+    focusBeforePopup_ = nullptr;
     popupClosed_.Invoke(Events::EventArgs::Empty());
 }
 

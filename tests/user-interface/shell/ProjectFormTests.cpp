@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTabWidget>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
@@ -28,6 +29,8 @@
 #include "project/ProjectFixture.h"
 #include "user-interface/DiagramTable.h"
 #include "user-interface/Overlays.h"
+#include "user-interface/equations/EquationEditor.h"
+#include "user-interface/equations/EquationPanel.h"
 #include "user-interface/project/ProjectArchive.h"
 #include "user-interface/shell/FileDialogs.h"
 #include "user-interface/shell/MainWindow.h"
@@ -564,6 +567,73 @@ TEST_F(ShellTest, TheEquationsPageShowsTheModelTextOfItsDiagram) {
     content.SelectTarget(nullptr);
     EXPECT_EQ(content.SelectedTarget(), nullptr);
     EXPECT_FALSE(page->EquationPage().SelectedElement());
+}
+
+
+TEST_F(ShellTest, TheSideEditorEditsTheSelectedVariableInOneUndoStep) {
+    form->Diagrams().CreateDiagram();
+    Documents::DiagramPage* page = form->Diagrams().DiagramPageAt(0);
+    ASSERT_NE(page, nullptr);
+    auto aux = PlaceAux(*page, "growth");
+    auto* label = aux->GetNamedNode();
+    auto* model = dynamic_cast<Names::Variables::VariableModelProvider*>(label)->GetVariableModel();
+    model->SetExpression("1");
+    form->Window().show();
+    form->Window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form->Window()));
+    form->ActionLog().Clear();
+    auto& editor = form->EquationTool().Editor();
+    EXPECT_TRUE(editor.isVisibleTo(&form->Window()));
+    EXPECT_FALSE(editor.ShowsPage(0));
+
+    // The node and its label both stand for the variable.
+    for (Diagrams::Graphs::Node* selected : {static_cast<Diagrams::Graphs::Node*>(label),
+                                             static_cast<Diagrams::Graphs::Node*>(aux.get())}) {
+        page->Graph()->SelectedNodes().Clear();
+        page->Graph()->SelectedNodes().Add(selected->shared_from_this());
+        QApplication::processEvents();
+        EXPECT_EQ(editor.Monitor().GetVariableModel(), model);
+        EXPECT_TRUE(editor.ShowsPage(0));
+        EXPECT_EQ(editor.EquationPage().EquationBox().toPlainText().toStdString(), "1");
+        }
+
+    auto& box = editor.EquationPage().EquationBox();
+    box.setFocus();
+    box.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&box, QStringLiteral("+2"));
+    EXPECT_TRUE(editor.Modified());
+    EXPECT_EQ(form->Isolation().Isolator(), &editor);
+    EXPECT_FALSE(form->Diagrams().TabControl()->isEnabled());
+    QTest::mouseClick(&editor.ApplyButton(), Qt::LeftButton);
+    EXPECT_EQ(model->Expression(), std::optional<std::string>("1+2"));
+    EXPECT_EQ(form->Isolation().Isolator(), nullptr);
+    EXPECT_TRUE(form->Diagrams().TabControl()->isEnabled());
+    auto lines = ModelLines(*page);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "growth = 1+2;"), lines.end()) << ::testing::PrintToString(lines);
+
+    ASSERT_TRUE(form->UndoCommand().CanExecute());
+    form->UndoCommand().Execute();
+    EXPECT_EQ(model->Expression(), std::optional<std::string>("1"));
+    EXPECT_FALSE(form->ActionLog().CanUndo());
+    EXPECT_EQ(box.toPlainText().toStdString(), "1");
+    form->Window().hide();
+}
+
+TEST_F(ShellTest, AModifiedSideEditorTakesTheIsolationBackAfterAnOverlay) {
+    form->Diagrams().CreateDiagram();
+    form->Window().show();
+    Documents::DiagramPage* page = form->Diagrams().DiagramPageAt(0);
+    auto aux = PlaceAux(*page, "growth");
+    page->Graph()->SelectedNodes().Add(aux);
+    QApplication::processEvents();
+    auto& editor = form->EquationTool().Editor();
+    ASSERT_TRUE(editor.ShowsPage(0));
+    QTest::keyClicks(&editor.EquationPage().EquationBox(), QStringLiteral("5"));
+    ASSERT_EQ(form->Isolation().Isolator(), &editor);
+    form->ShowMessage(QStringLiteral("note"));
+    CloseMessage();
+    EXPECT_EQ(form->Isolation().Isolator(), &editor);
+    form->Window().hide();
 }
 
 }  // namespace
