@@ -129,6 +129,11 @@ ProjectForm::ProjectForm(Tarnwell::Projects::SolutionFactory solutionFactory, st
     sideLayout->addWidget(equationTool_);
     equationTool_->Editor().SetProjectForm(this);
     side_->show();
+    // The editor keeps a narrow column; the diagrams take what the window gains.
+    if (auto* work = qobject_cast<QSplitter*>(side_->parentWidget())) {
+        work->setStretchFactor(1, 0);
+        work->setSizes({1000, 380});
+    }
     // The diagrams, not the side editor, have the keys when the window first shows.
     table_->TabControl()->setFocus();
 
