@@ -5,6 +5,7 @@
 #include "diagram-nodes/text/view/ModelControl.h"
 #include "model/names/AdapterServer.h"
 #include "model/names/INamed.h"
+#include "model/variables/models/VariableModelProvider.h"
 
 namespace Tarnwell::UI::Documents {
 
@@ -26,7 +27,10 @@ public:
         if (control_) control_->Navigator().SetAdapterServer(server);
     }
     DocumentElement SelectedNode() const override {
+        // As its variable model's provider, so that the side editors find what they edit.
         Names::INamed* target = SelectedTarget();
+        if (auto* provider = dynamic_cast<Names::Variables::VariableModelProvider*>(target))
+            return DocumentElement(provider);
         return target ? DocumentElement(target) : DocumentElement();
     }
     Names::INamed* SelectedTarget() const override {

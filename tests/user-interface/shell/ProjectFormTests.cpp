@@ -563,7 +563,7 @@ TEST_F(ShellTest, TheEquationsPageShowsTheModelTextOfItsDiagram) {
     Documents::IEquationContent& content = page->EquationPage().Content();
     content.SelectTarget(label);
     EXPECT_EQ(content.SelectedTarget(), label);
-    EXPECT_EQ(page->EquationPage().SelectedElement().Get<Names::INamed>(), label);
+    EXPECT_EQ(Equations::EquationMonitor::ModelOf(page->EquationPage().SelectedElement()), model);
     content.SelectTarget(nullptr);
     EXPECT_EQ(content.SelectedTarget(), nullptr);
     EXPECT_FALSE(page->EquationPage().SelectedElement());
@@ -596,6 +596,17 @@ TEST_F(ShellTest, TheSideEditorEditsTheSelectedVariableInOneUndoStep) {
         EXPECT_TRUE(editor.ShowsPage(0));
         EXPECT_EQ(editor.EquationPage().EquationBox().toPlainText().toStdString(), "1");
         }
+
+    // A block selected in the model text is the page's selection too.
+    page->Graph()->SelectedNodes().Clear();
+    page->NestedTable().TabControl()->setCurrentIndex(1);
+    QApplication::processEvents();
+    page->EquationPage().Content().SelectTarget(label);
+    QApplication::processEvents();
+    EXPECT_EQ(editor.Monitor().GetVariableModel(), model);
+    page->NestedTable().TabControl()->setCurrentIndex(0);
+    page->Graph()->SelectedNodes().Add(aux);
+    QApplication::processEvents();
 
     auto& box = editor.EquationPage().EquationBox();
     box.setFocus();
