@@ -16,8 +16,10 @@
 #include "model/names/AdapterServer.h"
 #include "model/variables/results/ResultGraph.h"
 #include "model/variables/solutions/Solution.h"
+#include "user-interface/ModelEquationContent.h"
 #include "user-interface/Overlays.h"
 #include "user-interface/UiGuard.h"
+#include "user-interface/equations/EquationEditor.h"
 #include "user-interface/shell/FileDialogs.h"
 #include "user-interface/shell/MainWindow.h"
 #include "user-interface/shell/ProjectFile.h"
@@ -93,7 +95,7 @@ ProjectForm::ProjectForm(Tarnwell::Projects::SolutionFactory solutionFactory, st
     project_->NameAdapterServer().AddAdapterProbing(Names::AdapterProbeHandler(RefuseReservedNames));
     project_->SubdomainAdapterServer().AddAdapterProbing(Names::AdapterProbeHandler(RefuseReservedNames));
 
-    table_ = std::make_unique<Documents::DiagramTable>();
+    table_ = std::make_unique<Documents::DiagramTable>(Documents::MakeModelEquationContent);
     table_->SetGraphs(&project_->Graphs());
     tableMenu_ = std::make_unique<Documents::DiagramTableMenu>();
     tableMenu_->SetDiagramTable(table_.get());
@@ -121,11 +123,28 @@ ProjectForm::ProjectForm(Tarnwell::Projects::SolutionFactory solutionFactory, st
     isolation_.Add(popup_);
     popup_->Closed() += Events::Handler<Events::EventArgs>([this](Events::EventArgs&) { OnPopupClosed(); });
 
+    auto* sideLayout = new QVBoxLayout(side_);
+    sideLayout->setContentsMargins(0, 4, 4, 4);
+    equationTool_ = new Equations::EquationEditorTool(side_);
+    sideLayout->addWidget(equationTool_);
+    equationTool_->Editor().SetProjectForm(this);
+    side_->show();
+    // The editor keeps a narrow column; the diagrams take what the window gains.
+    if (auto* work = qobject_cast<QSplitter*>(side_->parentWidget())) {
+        work->setStretchFactor(1, 0);
+        work->setSizes({1000, 380});
+    }
+    // The diagrams, not the side editor, have the keys when the window first shows.
+    table_->TabControl()->setFocus();
+
     log_.Clear();
     shortcuts_ = std::make_unique<Shortcuts>(*this);
 }
 
 ProjectForm::~ProjectForm() {
+    // The editor follows the table and writes to the log: it goes before either.
+    delete equationTool_;
+    equationTool_ = nullptr;
     shortcuts_.reset();
     menu_.reset();
     file_.reset();
@@ -183,6 +202,8 @@ QWidget& ProjectForm::TopLevel() { return *window_; }
 
 void ProjectForm::Popup(PopupFiller filler) {
     popup_->SetOpen(false);
+    QWidget* focus = QApplication::focusWidget();
+    if (!popup_->isAncestorOf(focus)) focusBeforePopup_ = focus;
     if (filler) filler(*popup_);
     popup_->SetOpen(true);
     isolation_.SetIsolator(popup_);
@@ -219,6 +240,11 @@ void ProjectForm::OnPopupClosed() {
     // A side editor with an edit still pending takes the isolation back.
     for (auto* c : std::vector<Designer::IIsolationClaimant*>(claimants_))
         Guarded([c] { c->ReclaimIsolation(); });
+    // Hiding the overlay passed the focus on along the chain, perhaps into the side column;
+    // it goes back where it was.
+    if (focusBeforePopup_ && focusBeforePopup_->isEnabled() && focusBeforePopup_->isVisible())
+        focusBeforePopup_->setFocus(Qt::OtherFocusReason);
+    focusBeforePopup_ = nullptr;
     popupClosed_.Invoke(Events::EventArgs::Empty());
 }
 

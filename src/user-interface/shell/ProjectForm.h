@@ -19,6 +19,10 @@ namespace Tarnwell::UI::Utils {
 class OverlayPopup;
 }
 
+namespace Tarnwell::UI::Equations {
+class EquationEditorTool;
+}
+
 namespace Tarnwell::UI::Projects {
 
 class IFileDialogs;
@@ -63,9 +67,10 @@ public:
     MainWindow& Window() { return *window_; }
     // The grid of menu, overlay and work area.
     QWidget& RootPanel() { return *root_; }
-    // The column right of the diagrams where the side editors go; empty and hidden until one is
-    // placed there.
+    // The column right of the diagrams where the side editors go.
     QWidget& SideColumn() { return *side_; }
+    // The equation editor of the selected variable, in the side column.
+    Equations::EquationEditorTool& EquationTool() { return *equationTool_; }
 
     Documents::TableCommand& UndoCommand() { return *undo_; }
     Documents::TableCommand& RedoCommand() { return *redo_; }
@@ -102,7 +107,9 @@ private:
     std::unique_ptr<Documents::TableCommand> undo_, redo_;
     std::unique_ptr<ProjectMenu> menu_;
     Utils::FormIsolation isolation_;
-    QPointer<QWidget> root_, side_;
+    QPointer<QWidget> root_, side_, focusBeforePopup_;
+    // Owned by the side column; deleted first in the destructor.
+    Equations::EquationEditorTool* equationTool_ = nullptr;
     Utils::OverlayPopup* popup_ = nullptr;
     std::function<void()> finalization_;
     std::vector<Designer::IIsolationClaimant*> claimants_;

@@ -4,56 +4,59 @@
 
 #include "model/events/Event.h"
 #include "model/names/NamePath.h"
+#include "user-interface/equations/DiscriminantModels.h"
 
 // How the stock, the rate and the flow see one another, and how the model text and the editors
-// see them.
+// see them. The equation editor's discriminant panel reaches them through its own seams, which
+// these models implement with the same members (the interfaces hold no Qt).
 namespace Tarnwell::Diagrams::SFM::Variables {
 
 class FlowParameterChannel;
 class FlowModel;
 
-class StockModel {
+class StockModel : public UI::Equations::IStockDiscriminant {
 public:
-    virtual ~StockModel() = default;
     virtual FlowParameterChannel& FlowParameters() = 0;
-    virtual std::int32_t StockType() const = 0;
-    virtual void SetStockType(std::int32_t value) = 0;
-    virtual Events::Multicast<Events::EventArgs>& StockTypeChanged() = 0;
+    std::int32_t StockType() const override = 0;
+    void SetStockType(std::int32_t value) override = 0;
+    Events::Multicast<Events::EventArgs>& StockTypeChanged() override = 0;
     // The stock's variable name, or none while it has none.
     virtual Names::NamePathPtr StockName() const = 0;
 };
 
-class RateModel {
+class RateModel : public UI::Equations::IRateDiscriminant {
 public:
-    virtual ~RateModel() = default;
-    virtual FlowModel* GetFlowModel() const = 0;
-    virtual Events::Multicast<Events::EventArgs>& FlowModelChanged() = 0;
+    virtual class FlowModel* GetFlowModel() const = 0;
+    Events::Multicast<Events::EventArgs>& FlowModelChanged() override = 0;
+    // The editor's view of GetFlowModel.
+    UI::Equations::IFlowDiscriminant* FlowModel() const final;
 };
 
-class FlowModel {
+class FlowModel : public UI::Equations::IFlowDiscriminant {
 public:
-    virtual ~FlowModel() = default;
     virtual RateModel* GetRateModel() const = 0;
-    virtual bool IsOutflowSpecialized() const = 0;
-    virtual std::int32_t OutflowSpeciality() const = 0;
-    virtual void SetOutflowSpeciality(std::int32_t value) = 0;
+    bool IsOutflowSpecialized() const override = 0;
+    std::int32_t OutflowSpeciality() const override = 0;
+    void SetOutflowSpeciality(std::int32_t value) override = 0;
     // The stock the flow drains: the target's when inverted, else the source's.
     virtual StockModel* OutflowStockModel() const = 0;
-    virtual bool IsFlowBidirectional() const = 0;
-    virtual void SetFlowBidirectional(bool value) = 0;
+    bool IsFlowBidirectional() const override = 0;
+    void SetFlowBidirectional(bool value) override = 0;
 
     Events::Multicast<Events::EventArgs>& RateModelChanging() { return rateModelChanging_; }
     Events::Multicast<Events::EventArgs>& RateModelChanged() { return rateModelChanged_; }
-    Events::Multicast<Events::EventArgs>& OutflowSpecializedChanged() { return outflowSpecializedChanged_; }
-    Events::Multicast<Events::EventArgs>& OutflowSpecialityChanged() { return outflowSpecialityChanged_; }
+    Events::Multicast<Events::EventArgs>& OutflowSpecializedChanged() override { return outflowSpecializedChanged_; }
+    Events::Multicast<Events::EventArgs>& OutflowSpecialityChanged() override { return outflowSpecialityChanged_; }
     Events::Multicast<Events::EventArgs>& OutflowStockModelChanged() { return outflowStockModelChanged_; }
     Events::Multicast<Events::EventArgs>& OutflowStockModelNamed() { return outflowStockModelNamed_; }
-    Events::Multicast<Events::EventArgs>& FlowBidirectionalChanged() { return flowBidirectionalChanged_; }
+    Events::Multicast<Events::EventArgs>& FlowBidirectionalChanged() override { return flowBidirectionalChanged_; }
 
 protected:
     Events::Multicast<Events::EventArgs> rateModelChanging_, rateModelChanged_, outflowSpecializedChanged_,
         outflowSpecialityChanged_, outflowStockModelChanged_, outflowStockModelNamed_, flowBidirectionalChanged_;
 };
+
+inline UI::Equations::IFlowDiscriminant* RateModel::FlowModel() const { return GetFlowModel(); }
 
 // The keywords and equation aliases of the flow specialities.
 namespace FlowModelExporter {
