@@ -1,11 +1,15 @@
 #pragma once
-#include "user-interface/equations/DiscriminantModels.h"
+#include "model/variables/models/DiscriminantModels.h"
 #include "user-interface/equations/ModelPanel.h"
 
 class QComboBox;
 class QHBoxLayout;
 
 namespace Tarnwell::UI::Equations {
+
+using Names::Variables::IFlowDiscriminant;
+using Names::Variables::IRateDiscriminant;
+using Names::Variables::IStockDiscriminant;
 
 // The top of the Equation tab: "The Auxiliary Variable", a stock's type (read only), or a rate's
 // flow direction, which the user may change. It follows the outflow speciality of the rate's

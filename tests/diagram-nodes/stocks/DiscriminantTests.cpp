@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "StockFlowTesting.h"
-#include "user-interface/equations/DiscriminantModels.h"
+#include "model/variables/models/DiscriminantModels.h"
 
 namespace Tarnwell::Testing {
 namespace {
 
-namespace Eqs = UI::Equations;
+namespace Eqs = ::Tarnwell::Names::Variables;
 using VariableModel = Names::Variables::VariableModel;
 
 // The editor's panel sees a node only as its variable model and casts across to the seam.

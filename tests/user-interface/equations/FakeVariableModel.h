@@ -11,7 +11,7 @@
 #include "model/variables/models/VariableModel.h"
 #include "model/variables/parameters/IParameterCollection.h"
 #include "model/variables/units/VariableTranslator.h"
-#include "user-interface/equations/DiscriminantModels.h"
+#include "model/variables/models/DiscriminantModels.h"
 
 namespace Tarnwell::UI::Testing {
 
@@ -187,7 +187,7 @@ private:
 };
 
 // A flow with an undo-logged direction and speciality.
-class FakeFlow final : public Equations::IFlowDiscriminant {
+class FakeFlow final : public ::Tarnwell::Names::Variables::IFlowDiscriminant {
 public:
     explicit FakeFlow(Actions::ActionOperator* log) : log_(log) {}
     bool IsFlowBidirectional() const override { return bidirectional; }
@@ -229,10 +229,10 @@ private:
     Events::Multicast<Events::EventArgs> bidirectionalChanged_, specializedChanged_, specialityChanged_;
 };
 
-class FakeRate final : public FakeVariableModel, public Equations::IRateDiscriminant {
+class FakeRate final : public FakeVariableModel, public ::Tarnwell::Names::Variables::IRateDiscriminant {
 public:
     FakeRate(const std::string& name, Actions::ActionOperator* log) : FakeVariableModel(name, log, V::VariableType::Rate), flow(log) {}
-    Equations::IFlowDiscriminant* FlowModel() const override { return hasFlow ? const_cast<FakeFlow*>(&flow) : nullptr; }
+    ::Tarnwell::Names::Variables::IFlowDiscriminant* FlowModel() const override { return hasFlow ? const_cast<FakeFlow*>(&flow) : nullptr; }
     Events::Multicast<Events::EventArgs>& FlowModelChanged() override { return flowChanged_; }
     FakeFlow flow;
     bool hasFlow = true;
@@ -241,7 +241,7 @@ private:
     Events::Multicast<Events::EventArgs> flowChanged_;
 };
 
-class FakeStock final : public FakeVariableModel, public Equations::IStockDiscriminant {
+class FakeStock final : public FakeVariableModel, public ::Tarnwell::Names::Variables::IStockDiscriminant {
 public:
     FakeStock(const std::string& name, Actions::ActionOperator* log) : FakeStock(name, 0, log) {}
     FakeStock(const std::string& name, std::int32_t type, Actions::ActionOperator* log)

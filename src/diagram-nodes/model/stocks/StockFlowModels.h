@@ -4,7 +4,7 @@
 
 #include "model/events/Event.h"
 #include "model/names/NamePath.h"
-#include "user-interface/equations/DiscriminantModels.h"
+#include "model/variables/models/DiscriminantModels.h"
 
 // How the stock, the rate and the flow see one another, and how the model text and the editors
 // see them. The equation editor's discriminant panel reaches them through its own seams, which
@@ -14,7 +14,7 @@ namespace Tarnwell::Diagrams::SFM::Variables {
 class FlowParameterChannel;
 class FlowModel;
 
-class StockModel : public UI::Equations::IStockDiscriminant {
+class StockModel : public ::Tarnwell::Names::Variables::IStockDiscriminant {
 public:
     virtual FlowParameterChannel& FlowParameters() = 0;
     std::int32_t StockType() const override = 0;
@@ -24,15 +24,15 @@ public:
     virtual Names::NamePathPtr StockName() const = 0;
 };
 
-class RateModel : public UI::Equations::IRateDiscriminant {
+class RateModel : public ::Tarnwell::Names::Variables::IRateDiscriminant {
 public:
     virtual class FlowModel* GetFlowModel() const = 0;
     Events::Multicast<Events::EventArgs>& FlowModelChanged() override = 0;
     // The editor's view of GetFlowModel.
-    UI::Equations::IFlowDiscriminant* FlowModel() const final;
+    ::Tarnwell::Names::Variables::IFlowDiscriminant* FlowModel() const final;
 };
 
-class FlowModel : public UI::Equations::IFlowDiscriminant {
+class FlowModel : public ::Tarnwell::Names::Variables::IFlowDiscriminant {
 public:
     virtual RateModel* GetRateModel() const = 0;
     bool IsOutflowSpecialized() const override = 0;
@@ -56,7 +56,7 @@ protected:
         outflowSpecialityChanged_, outflowStockModelChanged_, outflowStockModelNamed_, flowBidirectionalChanged_;
 };
 
-inline UI::Equations::IFlowDiscriminant* RateModel::FlowModel() const { return GetFlowModel(); }
+inline ::Tarnwell::Names::Variables::IFlowDiscriminant* RateModel::FlowModel() const { return GetFlowModel(); }
 
 // The keywords and equation aliases of the flow specialities.
 namespace FlowModelExporter {

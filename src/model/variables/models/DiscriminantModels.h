@@ -3,9 +3,9 @@
 
 #include "model/events/Event.h"
 
-namespace Tarnwell::UI::Equations {
+namespace Tarnwell::Names::Variables {
 
-// What the discriminant panel needs of a stock's variable model: its stock type (0 Reservoir,
+// What the equation editor's discriminant panel needs of a stock's variable model: its stock type (0 Reservoir,
 // 1 Conveyer, 2 Queue, 3 Oven). The stock node's model implements it beside VariableModel.
 class IStockDiscriminant {
 public:
@@ -41,4 +41,4 @@ public:
     virtual Events::Multicast<Events::EventArgs>& FlowModelChanged() = 0;
 };
 
-}  // namespace Tarnwell::UI::Equations
+}  // namespace Tarnwell::Names::Variables
