@@ -49,6 +49,9 @@ public:
         return table_[s];
     }
 
+    // The value of a slot computed already: a grid point before the one being filled.
+    const T& Computed(std::int32_t n, std::int32_t k) const noexcept { return table_[Slot(n, k)]; }
+
 private:
     std::size_t Slot(std::int32_t n, std::int32_t k) const {
         return static_cast<std::size_t>(n) * static_cast<std::size_t>(phases_) + static_cast<std::size_t>(k);
