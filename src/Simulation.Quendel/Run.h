@@ -89,9 +89,12 @@ public:
     // Called for every event and every grid point computed; every StopCheckInterval calls it looks
     // at the stop token and throws RunCancelledException once a stop was requested.
     void CountStep() const {
+        ++steps_;
         if (--untilStopCheck_ == 0) [[unlikely]]
             CheckStop();
     }
+    // How many steps were counted so far: a value kept at a point stays valid while this is unchanged.
+    std::uint64_t StepCount() const noexcept { return steps_; }
     bool StopRequested() const noexcept { return stop_.stop_requested(); }
 
     // The time of grid point (n, k), SpecsModule::integTime of the run's specs, read from a table
@@ -112,6 +115,7 @@ private:
 
     std::stop_token stop_;
     mutable std::int32_t untilStopCheck_ = StopCheckInterval;
+    mutable std::uint64_t steps_ = 0;
     mutable std::vector<std::weak_ptr<ITeardown>> teardown_;
     mutable LocalTeardown* local_ = nullptr;  // newest first
     mutable std::size_t pruneAt_ = 64;
