@@ -72,7 +72,7 @@ private:
             p.Run->CountStep();
             std::int32_t i = nextIteration_;
             std::int32_t j = nextPhase_;
-            Point q{p.Run, p.Specs, PointModule::memoGridTime(p, i, j), p.Priority, i, j};
+            Point q{p.Run, p.Specs, SpecsModule::integTime(*p.Specs, i, j), p.Priority, i, j};
             table_[filled_] = m.Invoke(q);
             if (nextIteration_ != i) throw std::runtime_error(AllPhases ? "memo: recurrent loop" : "memo0: recurrent loop");
             if (nextPhase_ != j) throw std::runtime_error("memo recurrent loop");

@@ -54,7 +54,7 @@ private:
         return table.y.Get(PointModule::gridPoint(p), step);
     }
 
-    static Point At(const Point& p, std::int32_t m, std::int32_t j) { return PointModule::memoGridPoint(p, m, j); }
+    static Point At(const Point& p, std::int32_t m, std::int32_t j) { return PointModule::gridPoint(p, m, j); }
 
     // y at an earlier grid point: the table fills in grid order, so it holds every point before
     // the one being filled.
