@@ -102,9 +102,10 @@ void PlainEquationChain(benchmark::State& state) {
         }
         model.Load(text);
         auto t0 = std::chrono::steady_clock::now();
-        TimedRun(model, specs, names, DoubleItem);
+        const double reading = TimedRun(model, specs, names, DoubleItem);
         auto t1 = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        state.counters["reading ms"] = reading * 1e3;
     }
 }
 BENCHMARK(PlainEquationChain)->Arg(10000)->Arg(100000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

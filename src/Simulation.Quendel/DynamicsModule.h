@@ -49,6 +49,9 @@ public:
         return table_[s];
     }
 
+    // The value of a slot computed already: a grid point before the one being filled.
+    const T& Computed(std::int32_t n, std::int32_t k) const noexcept { return table_[Slot(n, k)]; }
+
 private:
     std::size_t Slot(std::int32_t n, std::int32_t k) const {
         return static_cast<std::size_t>(n) * static_cast<std::size_t>(phases_) + static_cast<std::size_t>(k);
@@ -69,7 +72,7 @@ private:
             p.Run->CountStep();
             std::int32_t i = nextIteration_;
             std::int32_t j = nextPhase_;
-            Point q{p.Run, p.Specs, PointModule::memoGridTime(p, i, j), p.Priority, i, j};
+            Point q{p.Run, p.Specs, SpecsModule::integTime(*p.Specs, i, j), p.Priority, i, j};
             table_[filled_] = m.Invoke(q);
             if (nextIteration_ != i) throw std::runtime_error(AllPhases ? "memo: recurrent loop" : "memo0: recurrent loop");
             if (nextPhase_ != j) throw std::runtime_error("memo recurrent loop");

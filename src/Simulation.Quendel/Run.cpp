@@ -5,7 +5,6 @@
 
 #include "Generator.h"
 #include "NodePool.h"
-#include "SpecsModule.h"
 
 namespace Simulation::Quendel {
 
@@ -29,20 +28,6 @@ void Run::CheckStop() const {
 }
 
 Run::~Run() { Teardown(); }
-
-void Run::MakeGridTimes() const {
-    const std::int32_t iterations = SpecsModule::iterationCount(Specs);
-    const std::int32_t phases = SpecsModule::phaseCount(Specs);
-    auto times = std::make_unique<double[]>(static_cast<std::size_t>(iterations) * static_cast<std::size_t>(phases));
-    std::size_t i = 0;
-    for (std::int32_t n = 0; n < iterations; ++n)
-        for (std::int32_t k = 0; k < phases; ++k) times[i++] = SpecsModule::integTime(Specs, n, k);
-    gridIterations_ = static_cast<std::uint32_t>(iterations);
-    gridPhases_ = static_cast<std::uint32_t>(phases);
-    gridTimes_ = std::move(times);
-}
-
-double Run::GridTimeOffGrid(std::int32_t n, std::int32_t k) const { return SpecsModule::integTime(Specs, n, k); }
 
 void Run::AddTeardown(const std::shared_ptr<ITeardown>& item) const {
     if (teardown_.size() >= pruneAt_) {

@@ -89,35 +89,24 @@ public:
     // Called for every event and every grid point computed; every StopCheckInterval calls it looks
     // at the stop token and throws RunCancelledException once a stop was requested.
     void CountStep() const {
+        ++steps_;
         if (--untilStopCheck_ == 0) [[unlikely]]
             CheckStop();
     }
+    // How many steps were counted so far: a value kept at a point stays valid while this is unchanged.
+    std::uint64_t StepCount() const noexcept { return steps_; }
     bool StopRequested() const noexcept { return stop_.stop_requested(); }
-
-    // The time of grid point (n, k), SpecsModule::integTime of the run's specs, read from a table
-    // of the run's grid made at the first request. Only memo tables ask: they are as large already.
-    double GridTime(std::int32_t n, std::int32_t k) const {
-        if (!gridTimes_) [[unlikely]]
-            MakeGridTimes();
-        if (static_cast<std::uint32_t>(n) < gridIterations_ && static_cast<std::uint32_t>(k) < gridPhases_) [[likely]]
-            return gridTimes_[static_cast<std::size_t>(n) * gridPhases_ + static_cast<std::size_t>(k)];
-        return GridTimeOffGrid(n, k);
-    }
 
 private:
     friend class RunScope;
     [[gnu::noinline]] void CheckStop() const;
-    [[gnu::noinline]] void MakeGridTimes() const;
-    [[gnu::noinline]] double GridTimeOffGrid(std::int32_t n, std::int32_t k) const;
 
     std::stop_token stop_;
     mutable std::int32_t untilStopCheck_ = StopCheckInterval;
+    mutable std::uint64_t steps_ = 0;
     mutable std::vector<std::weak_ptr<ITeardown>> teardown_;
     mutable LocalTeardown* local_ = nullptr;  // newest first
     mutable std::size_t pruneAt_ = 64;
-    mutable std::unique_ptr<double[]> gridTimes_;
-    mutable std::uint32_t gridIterations_ = 0;
-    mutable std::uint32_t gridPhases_ = 0;
 };
 
 // Makes run the current one of this thread for its lifetime and tears it down on exit.

@@ -36,16 +36,6 @@ inline Point gridPoint(const Point& p) {
 inline Point gridPoint(const Point& p, std::int32_t n, std::int32_t k) {
     return Point{p.Run, p.Specs, SpecsModule::integTime(*p.Specs, n, k), p.Priority, n, k};
 }
-// The time of grid point (n, k) of p's run for a memo table, from the run's table of grid times
-// when p carries its run's own specs.
-inline double memoGridTime(const Point& p, std::int32_t n, std::int32_t k) {
-    if (p.Specs == &p.Run->Specs) [[likely]]
-        return p.Run->GridTime(n, k);
-    return SpecsModule::integTime(*p.Specs, n, k);
-}
-inline Point memoGridPoint(const Point& p, std::int32_t n, std::int32_t k) {
-    return Point{p.Run, p.Specs, memoGridTime(p, n, k), p.Priority, n, k};
-}
 }  // namespace PointModule
 
 }  // namespace Simulation::Quendel

@@ -75,13 +75,13 @@ private:
         return table.y.Get(PointModule::gridPoint(p), step);
     }
 
-    static Point At(const Point& p, std::int32_t m, std::int32_t j) { return PointModule::memoGridPoint(p, m, j); }
+    static Point At(const Point& p, std::int32_t m, std::int32_t j) { return PointModule::gridPoint(p, m, j); }
 
-    // y at an earlier grid point of the same run: already in the table being filled.
-    static double Y(Table& table, const Point& q, const Step& step) { return table.y.Get(q, step); }
+    // y at an earlier grid point: the table fills in grid order, so it holds every point before
+    // the one being filled.
+    static double Y(const Table& table, std::int32_t n, std::int32_t k) { return table.y.Computed(n, k); }
 
     double Z(Table& table, const Point& p) const {
-        const Step step{this, &table};
         const std::int32_t n = p.Iteration;
         const std::int32_t k = p.Phase;
         const double h = p.Specs->DT;
@@ -91,7 +91,7 @@ private:
                 if (k != 0) throw std::runtime_error(Tarnwell::Format("integ (Euler): incorrect phase = %i", k));
                 if (n == 0) return initial_.Invoke(p);
                 Point q = At(p, n - 1, 0);
-                double a = Y(table, q, step);
+                double a = Y(table, n - 1, 0);
                 const Dynamics<double>& f = derivative_.Force();
                 double d = f.Invoke(q);
                 return d * h + a;
@@ -99,7 +99,7 @@ private:
             case Method::RungeKutta2: {
                 if (k == 0) {
                     if (n == 0) return initial_.Invoke(p);
-                    double a = Y(table, At(p, n - 1, 0), step);
+                    double a = Y(table, n - 1, 0);
                     const Dynamics<double>& f = derivative_.Force();
                     double k1 = stage[0];
                     double k2 = f.Invoke(At(p, n - 1, 1));
@@ -107,7 +107,7 @@ private:
                 }
                 if (k == 1) {
                     Point q = At(p, n, 0);
-                    double a = Y(table, q, step);
+                    double a = Y(table, n, 0);
                     const Dynamics<double>& f = derivative_.Force();
                     double k1 = f.Invoke(q);
                     stage[0] = k1;
@@ -119,7 +119,7 @@ private:
                 switch (k) {
                     case 0: {
                         if (n == 0) return initial_.Invoke(p);
-                        double a = Y(table, At(p, n - 1, 0), step);
+                        double a = Y(table, n - 1, 0);
                         const Dynamics<double>& f = derivative_.Force();
                         double k1 = stage[0];
                         double k2 = stage[1];
@@ -129,21 +129,21 @@ private:
                     }
                     case 1: {
                         Point q0 = At(p, n, 0);
-                        double a = Y(table, q0, step);
+                        double a = Y(table, n, 0);
                         const Dynamics<double>& f = derivative_.Force();
                         double k1 = f.Invoke(q0);
                         stage[0] = k1;
                         return k1 * (h * 0.5) + a;
                     }
                     case 2: {
-                        double a = Y(table, At(p, n, 0), step);
+                        double a = Y(table, n, 0);
                         const Dynamics<double>& f = derivative_.Force();
                         double k2 = f.Invoke(At(p, n, 1));
                         stage[1] = k2;
                         return k2 * (h * 0.5) + a;
                     }
                     case 3: {
-                        double a = Y(table, At(p, n, 0), step);
+                        double a = Y(table, n, 0);
                         const Dynamics<double>& f = derivative_.Force();
                         double k3 = f.Invoke(At(p, n, 2));
                         stage[2] = k3;

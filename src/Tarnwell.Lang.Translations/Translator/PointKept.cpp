@@ -16,15 +16,16 @@ namespace {
 
 namespace Q = ::Simulation::Quendel;
 
-// The value at the grid point read last. Event points (phase -1) always evaluate: their time lies
-// between grid points. A unit's translation belongs to one run, so the node is read by one thread.
+// The value at the grid point read last, while the run has taken no step since (no event ran, no
+// grid point was computed): an event may change what the unit reads. Event points (phase -1)
+// always evaluate. A unit's translation belongs to one run, so the node is read by one thread.
 class PointKeptNode final : public Q::Detail::Node<Q::Point, double> {
 public:
     explicit PointKeptNode(Q::Dynamics<double> m) : m_(std::move(m)) {}
 
     double Eval(const Q::Point& p) const override {
         if (p.Phase >= 0 && p.Iteration == iteration_ && p.Phase == phase_ && p.Time == time_ && p.Run == run_ &&
-            p.Run->UniqueId == runId_)
+            p.Run->UniqueId == runId_ && p.Run->StepCount() == steps_)
             return value_;
         const double v = m_.Invoke(p);
         if (p.Phase >= 0) {
@@ -33,6 +34,7 @@ public:
             iteration_ = p.Iteration;
             phase_ = p.Phase;
             time_ = p.Time;
+            steps_ = p.Run->StepCount();
             value_ = v;
         }
         return v;
@@ -42,6 +44,7 @@ private:
     Q::Dynamics<double> m_;
     mutable const Q::Run* run_ = nullptr;
     mutable std::int64_t runId_ = 0;
+    mutable std::uint64_t steps_ = 0;
     mutable std::int32_t iteration_ = -1;
     mutable std::int32_t phase_ = -1;
     mutable double time_ = 0.0;

@@ -304,6 +304,42 @@ TEST(TranslatorTest, LongChains) {
     EXPECT_NE(std::string::npos, error.find(" is translated too deeply.")) << error;
 }
 
+// A scalar double unit keeps its value at the grid point read last while the run takes no step;
+// a step (an event, a computed grid point) or an event point evaluates it again.
+TEST(TranslatorTest, AScalarDoubleUnitKeepsItsValueAtAGridPointWhileTheRunTakesNoStep) {
+    TestModel model;
+    auto& x = model.Unit(1, "x");
+    int evaluations = 0;
+    double state = 0;
+    x.Translate = [&](const TestMap&) {
+        return OptionSim([&](const Q::Run&) {
+            Q::Dynamics<double> d([&](const Q::Point& p) {
+                ++evaluations;
+                return state + p.Time;
+            });
+            return TranslationOption(SomeTranslation{DoubleTranslation{DynamicsTranslation(TranslationItem(d))}});
+        });
+    };
+    auto sim = model.Translate({&x});
+    Q::SimulationModule::RunBySeriesIndex(1, 0, Q::Testing::MakeSpecs(0, 10, 1), Q::Simulation<Q::Unit>([&](const Q::Run& r) {
+        Table table = sim.Invoke(r);
+        const Q::Dynamics<double> item = std::get<DoubleTranslation>(O::Get(table.at(x))).Value.DynamicsValue().Item();
+        const Q::Point grid{&r, &r.Specs, 2.0, 0, 2, 0};
+        EXPECT_EQ(item.Invoke(grid), 2.0);
+        EXPECT_EQ(item.Invoke(grid), 2.0);
+        EXPECT_EQ(evaluations, 1);
+        state = 1;  // what an event would change
+        r.CountStep();
+        EXPECT_EQ(item.Invoke(grid), 3.0);
+        EXPECT_EQ(evaluations, 2);
+        const Q::Point event{&r, &r.Specs, 2.5, 0, 2, -1};
+        EXPECT_EQ(item.Invoke(event), 3.5);
+        EXPECT_EQ(item.Invoke(event), 3.5);
+        EXPECT_EQ(evaluations, 4);
+        return Q::Unit{};
+    }));
+}
+
 // The result set lists one source per unit in ascending unit order, each named and identified by
 // the given functions; a unit without translation gives an empty source.
 TEST(TranslatorTest, ResultsInUnitOrder) {
