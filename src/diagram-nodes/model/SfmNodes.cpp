@@ -1,4 +1,5 @@
 #include "diagram-nodes/model/SfmNodes.h"
+#include "diagram-nodes/model/stocks/StockFlowNodes.h"
 
 #include <cmath>
 
@@ -253,12 +254,15 @@ const Graphs::RelationDescriptor& LinkNode::LinkWithPolarity() {
     return d;
 }
 
-// Stocks and rates join these tests when their kinds exist.
+// A link carries a variable into an equation: its ends are the variables (and a reflection, which
+// stands for one, at the start), never a boundary or a flow.
 bool LinkNode::CanBeSourceNode(Graphs::Node& node) const {
-    return dynamic_cast<AuxiliaryNode*>(&node) || dynamic_cast<ReflectionNode*>(&node);
+    return CanBeTargetNode(node) || dynamic_cast<ReflectionNode*>(&node);
 }
 
-bool LinkNode::CanBeTargetNode(Graphs::Node& node) const { return dynamic_cast<AuxiliaryNode*>(&node) != nullptr; }
+bool LinkNode::CanBeTargetNode(Graphs::Node& node) const {
+    return dynamic_cast<AuxiliaryNode*>(&node) || dynamic_cast<StockNode*>(&node) || dynamic_cast<RateNode*>(&node);
+}
 
 bool LinkNode::CanConnect(Graphs::Node* source, Graphs::Node* target) const {
     if (!source || !target) return true;

@@ -114,6 +114,30 @@ TEST(FlowNodeTest, OnlyStocksAndCloudsAreEndsAndNeverTheSameNodeTwice) {
     EXPECT_FALSE(f->CanConnect(s.get(), s.get()));
 }
 
+TEST(FlowNodeTest, LinksJoinStocksRatesAndAuxiliariesButNeverAFlowOrACloud) {
+    StockDiagram d;
+    auto s = d.Stock("S", "10");
+    auto a = d.Aux("a", "1");
+    auto f = d.Flow(s.get(), nullptr, "r", "a * S");
+    auto* rate = f->GetRateNode();
+    auto link = d.Link(*a, *rate);
+    for (Diagrams::Graphs::Node* end : {static_cast<Diagrams::Graphs::Node*>(s.get()),
+                                        static_cast<Diagrams::Graphs::Node*>(a.get()),
+                                        static_cast<Diagrams::Graphs::Node*>(rate)}) {
+        EXPECT_TRUE(link->CanBeSourceNode(*end));
+        EXPECT_TRUE(link->CanBeTargetNode(*end));
+    }
+    EXPECT_FALSE(link->CanBeSourceNode(*f));
+    EXPECT_FALSE(link->CanBeTargetNode(*f));
+    // The rate takes the linked auxiliary as an input of its equation.
+    EXPECT_EQ(link->InputParameter(), static_cast<Names::Parameters::IParameter*>(a.get()));
+    EXPECT_EQ(rate->GetInputParameters().Count(), 1);
+    // At most one link each way.
+    auto second = std::static_pointer_cast<Sfm::LinkNodeEntity>(Sfm::LinkNodeFactory::Instance().Create());
+    EXPECT_FALSE(second->CanConnect(a.get(), rate));
+    EXPECT_TRUE(second->CanConnect(rate, a.get()));
+}
+
 TEST(FlowNodeTest, InvertingAOneWayFlowMovesItsCapAndItsEndToTheOtherList) {
     StockDiagram d;
     auto s = d.Stock("S", "10", 300, 100);
