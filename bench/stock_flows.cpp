@@ -7,48 +7,16 @@
 #include <string>
 
 #include "SecondThread.h"
-#include "TestProject.h"
+#include "StockFlowDiagram.h"
 #include "Tarnwell.Diagrams/serialization/GraphReader.h"
 #include "Tarnwell.Diagrams/serialization/GraphWriter.h"
-#include "diagram-nodes/model/ModelKinds.h"
-#include "diagram-nodes/model/stocks/StockFlowNodes.h"
 #include "platform/XmlReader.h"
 #include "platform/XmlWriter.h"
 
 using namespace Tarnwell;
-namespace Sfm = Diagrams::SFM::Nodes;
+using Tarnwell::Bench::Tank;
 
 namespace {
-
-struct Tank {
-    Testing::TestProject project;
-    std::shared_ptr<Diagrams::Graphs::LoggingGraph> g;
-    std::shared_ptr<Sfm::StockNodeEntity> stock;
-
-    explicit Tank(const std::string& name) {
-        Diagrams::Models::RegisterModelKinds();
-        g = project.AddGraph(name);
-    }
-    std::shared_ptr<Sfm::StockNodeEntity> Stock(const std::string& name, double x, double y) {
-        auto s = std::static_pointer_cast<Sfm::StockNodeEntity>(Sfm::StockNodeFactory::Instance().Create());
-        s->SetLocation({x, y});
-        g->Prototypes().Add(s);
-        s->SetPrototype(false);
-        s->GetNamedNode()->SetName(Names::Name::FromText(name));
-        s->SetExpressionText("100");
-        return s;
-    }
-    std::shared_ptr<Sfm::FlowNodeEntity> Inflow(Sfm::StockNode& to, const std::string& rate) {
-        auto f = std::static_pointer_cast<Sfm::FlowNodeEntity>(Sfm::FlowNodeFactory::Instance().Create());
-        g->Prototypes().Add(f);
-        f->SetTargetNode(&to);
-        f->SkipSourceAt({to.Left() - 100, to.Top()});
-        f->SetPrototype(false);
-        f->GetRateNode()->GetNamedNode()->SetName(Names::Name::FromText(rate));
-        f->GetRateNode()->SetExpressionText("1");
-        return f;
-    }
-};
 
 void BM_AddOneFlowToAStockWithManyFlows(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
@@ -66,16 +34,13 @@ void BM_AddOneFlowToAStockWithManyFlows(benchmark::State& state) {
 }
 BENCHMARK(BM_AddOneFlowToAStockWithManyFlows)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-// s stocks with four inflows each: about 2,000 nodes with clouds, rates and labels.
+// s stocks with four inflows each (see StockFlowDiagram.h).
 void BM_ReadAndBindStockFlowDiagram(benchmark::State& state) {
     const int stocks = static_cast<int>(state.range(0));
     std::string text;
     {
         Tank tank("Source");
-        for (int s = 0; s < stocks; ++s) {
-            auto stock = tank.Stock("S" + std::to_string(s), 200.0 * (s % 20), 200.0 * (s / 20));
-            for (int k = 0; k < 4; ++k) tank.Inflow(*stock, "r" + std::to_string(s) + "_" + std::to_string(k));
-        }
+        Tarnwell::Bench::FillStockFlows(tank, stocks);
         ::Tarnwell::Xml::XmlWriter writer;
         Diagrams::Graphs::GraphWriter::Write(writer, *tank.g);
         text = writer.ToString();

@@ -1,0 +1,5 @@
+find_package(Qt6 REQUIRED COMPONENTS Widgets)
+if(TARGET user-interface AND TARGET tarnwell_test_project)
+  tarnwell_bench(diagram_table SOURCES diagram_table.cpp LIBS user-interface diagram-nodes tarnwell_test_project Qt6::Widgets)
+  target_include_directories(diagram_table PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+endif()
