@@ -379,10 +379,18 @@ EquationEditorTool::EquationEditorTool(QWidget* parent) : QWidget(parent), edito
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(editor_);
     editor_->Monitor().SetMonitoring(false);
-    auto firstTab = Events::Handler<EventArgs>([this](EventArgs&) { editor_->Tabs().setCurrentIndex(0); });
-    editor_->OKCommand() += firstTab;
-    editor_->CancelCommand() += firstTab;
-    editor_->ModifiedChanged() += Events::Handler<EventArgs>([this](EventArgs&) { EditorModifiedChanged(); });
+    firstTab_ = Events::Handler<EventArgs>([this](EventArgs&) { editor_->Tabs().setCurrentIndex(0); });
+    editor_->OKCommand() += firstTab_;
+    editor_->CancelCommand() += firstTab_;
+    modifiedChanged_ = Events::Handler<EventArgs>([this](EventArgs&) { EditorModifiedChanged(); });
+    editor_->ModifiedChanged() += modifiedChanged_;
+}
+
+// The editor is a child, destroyed after this object is no longer a tool: it must not call back.
+EquationEditorTool::~EquationEditorTool() {
+    editor_->OKCommand() -= firstTab_;
+    editor_->CancelCommand() -= firstTab_;
+    editor_->ModifiedChanged() -= modifiedChanged_;
 }
 
 void EquationEditorTool::CheckEditorMonitoring() {

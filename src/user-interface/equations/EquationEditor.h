@@ -141,6 +141,7 @@ private:
 class EquationEditorTool final : public QWidget {
 public:
     explicit EquationEditorTool(QWidget* parent = nullptr);
+    ~EquationEditorTool() override;
     EquationEditor& Editor() const { return *editor_; }
     void CheckEditorMonitoring();
 
@@ -152,6 +153,7 @@ private:
     void EditorModifiedChanged();
 
     EquationEditor* editor_;
+    Events::Handler<Events::EventArgs> firstTab_, modifiedChanged_;
 };
 
 }  // namespace Tarnwell::UI::Equations
