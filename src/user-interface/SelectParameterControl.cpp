@@ -127,9 +127,9 @@ SelectParameterControl::SelectParameterControl(QWidget* parent) : OverlayControl
     buttons->addStretch(1);
     Stack().addLayout(buttons);
     connect(ok_, &QPushButton::clicked, this,
-            [this] { Guarded("specifications OK", [this] { OnOKClick(Events::EventArgs::Empty()); }); });
+            [this] { Guarded("simulation settings OK", [this] { OnOKClick(Events::EventArgs::Empty()); }); });
     connect(cancel_, &QPushButton::clicked, this,
-            [this] { Guarded("specifications Cancel", [this] { OnCancelClick(Events::EventArgs::Empty()); }); });
+            [this] { Guarded("simulation settings Cancel", [this] { OnCancelClick(Events::EventArgs::Empty()); }); });
 }
 
 ProjectMethod SelectParameterControl::Method() const {

@@ -7,7 +7,7 @@ class QRadioButton;
 
 namespace Tarnwell::UI::Utils {
 
-// The simulation specifications dialog: times, integration method, random number generator
+// The simulation settings dialog ("Simulation Specs..."): times, integration method, random number generator
 // with its seed, and the run count. It only presents and collects; the host parses the texts.
 class SelectParameterControl : public OverlayControl {
 public:

@@ -156,7 +156,7 @@ std::vector<QString> Texts(QWidget& w) {
     return out;
 }
 
-TEST(SelectParameterControlTest, ShowsTheTextsAndChoicesOfTheSpecifications) {
+TEST(SelectParameterControlTest, ShowsTheTextsAndChoicesOfTheSimulationSettings) {
     Utils::SelectParameterControl c;
     std::vector<QString> expected = {"Initial Conditions", "starttime = ", "stoptime = ", "dt = ", "Integration Method",
                                      "Euler's Method", "2nd Order Runge-Kutta", "4th Order Runge-Kutta",

@@ -42,7 +42,7 @@ class Project;
 using SolutionFactory = std::function<std::unique_ptr<Solutions::Solution>(Project&)>;
 
 // The root of the model being edited: its name and description, its diagrams, its sub-domains,
-// its solution, its simulation parameters and run specifications. It is the root of the model's
+// its solution, its simulation parameters and run settings. It is the root of the model's
 // names and the logger through which every part of it records its changes; this class records
 // nothing, LoggingProject records into the form's action log. It reads and writes the XML of the
 // project file.

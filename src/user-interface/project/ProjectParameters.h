@@ -81,7 +81,7 @@ protected:
     virtual void OnReset() {}
 };
 
-// The run specifications of a project: the "run-specs" element of the project file.
+// The run settings of a project: the "run-specs" element of the project file.
 class RunSpecs {
 public:
     RunSpecs();

@@ -1,4 +1,4 @@
-// The simulation parameters and run specifications of a project: their file element, their
+// The simulation parameters and run settings of a project: their file element, their
 // undo steps and the model's built-in constants that follow them.
 #include <gtest/gtest.h>
 

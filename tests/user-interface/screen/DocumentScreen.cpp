@@ -1,6 +1,6 @@
 // The person-like check of the document area: the test host in a real window, with three
 // diagrams, the design toolbar and a small diagram, the equations tab, the delete question and
-// the simulation specifications dialog. Each picture is the window grabbed into the folder
+// the simulation settings dialog. Each picture is the window grabbed into the folder
 // given as the first argument. With "ru" as the second argument the Russian texts are used.
 #include <QApplication>
 #include <QDir>
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
             });
             popup.SetChild(specs);
         });
-        failures += !Save(host.Window(), dir + "/4-specifications" + suffix + ".png");
+        failures += !Save(host.Window(), dir + "/4-simulation-settings" + suffix + ".png");
         host.Overlay().Close();
     }
     return failures == 0 ? 0 : 1;
