@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "Tarnwell.Diagrams/graphs/NodeRegistry.h"
+#include "diagram-nodes/cld/CldFactories.h"
 #include "diagram-nodes/model/ModelKinds.h"
 #include "diagram-nodes/model/SfmLayers.h"
 #include "diagram-nodes/model/SfmNodes.h"
@@ -109,6 +110,9 @@ void RegisterModelKinds() {
         add(N::StockNodeFactory::Instance());
         add(N::ReferenceNodeFactory::Instance());
         add(N::ReflectionNodeFactory::Instance());
+        add(CLD::Nodes::TextNodeFactory::Instance());
+        add(CLD::Nodes::PolarityNodeFactory::Instance());
+        add(CLD::Nodes::ArrowNodeFactory::Instance());
         Graphs::CopyingManager::PrependTracer(std::make_shared<N::FlowCopyingTracer>());
         Graphs::DeletingManager::PrependTracer(std::make_shared<N::LevelDeletingTracer>());
     });
