@@ -7,7 +7,11 @@
 
 #include "diagram-nodes/charts/AxisModelBase.h"
 #include "diagram-nodes/charts/AxisModelListBase.h"
+#include "diagram-nodes/charts/AxisProtoModel.h"
+#include "diagram-nodes/charts/AxisProtoModelList.h"
+#include "platform/InvalidOperationException.h"
 #include "model/actions/ActionLogger.h"
+#include "model/actions/ActionScopes.h"
 
 namespace Tarnwell::Diagrams::Charts::Plots {
 namespace {
@@ -258,6 +262,201 @@ TEST(AxisModelListBaseTest, WithNoLoggerEveryOperationWorksAndNothingIsLogged) {
     list->Clear();
     EXPECT_EQ(list->Count(), 0);
     EXPECT_THROW(list->RemoveAt(0), std::out_of_range);
+}
+
+
+int CountEvents(Events::Multicast<Events::EventArgs>& event, std::shared_ptr<int> counter) {
+    event += Events::Handler<Events::EventArgs>([counter](Events::EventArgs&) { ++*counter; });
+    return 0;
+}
+
+TEST(AxisProtoModelTest, ADetachedPrototypeIsNeverModified) {
+    AxisProtoModel proto;
+    auto changes = std::make_shared<int>(0);
+    CountEvents(proto.ModifiedChanged(), changes);
+    proto.SetAutoScale(false);
+    proto.SetMaxValue(5);
+    EXPECT_FALSE(proto.IsModified());
+    EXPECT_EQ(*changes, 0);
+    EXPECT_EQ(proto.MaxValue(), 5);
+    proto.Synchronize();  // nothing to write into
+    proto.ResetUnmodified();
+    EXPECT_EQ(proto.MaxValue(), 5);
+}
+
+struct AxisProtoFixture : testing::Test {
+    ActionLogger log;
+    std::shared_ptr<LoggedAxis> axis = std::make_shared<LoggedAxis>(&log);
+    AxisProtoModel proto;
+    std::shared_ptr<int> modifiedChanges = std::make_shared<int>(0);
+
+    void SetUp() override {
+        log.SuspendLogging();
+        axis->SetAutoScale(false);
+        axis->SetMinValue(0);
+        axis->SetMaxValue(10);
+        log.ResumeLogging();
+        CountEvents(proto.ModifiedChanged(), modifiedChanges);
+        proto.SetSyncAxisModel(axis);
+    }
+};
+
+TEST_F(AxisProtoFixture, AttachingCopiesAndAnEditMakesItModifiedUntilReset) {
+    EXPECT_FALSE(proto.AutoScale());
+    EXPECT_EQ(proto.MinValue(), 0);
+    EXPECT_EQ(proto.MaxValue(), 10);
+    EXPECT_FALSE(proto.IsModified());
+
+    axis->SetMinValue(-1);  // followed while unmodified
+    EXPECT_EQ(proto.MinValue(), -1);
+    EXPECT_FALSE(proto.IsModified());
+
+    proto.SetMaxValue(20);
+    EXPECT_TRUE(proto.IsModified());
+    EXPECT_EQ(*modifiedChanges, 1);
+    proto.SetMinValue(3);
+    EXPECT_EQ(*modifiedChanges, 1);
+
+    proto.ResetUnmodified();
+    EXPECT_EQ(proto.MaxValue(), 10);
+    EXPECT_EQ(proto.MinValue(), -1);
+    EXPECT_FALSE(proto.IsModified());
+    EXPECT_EQ(*modifiedChanges, 2);
+}
+
+TEST_F(AxisProtoFixture, ChangesOfTheAxisAreRefusedWhileModified) {
+    proto.SetAutoScale(true);
+    EXPECT_THROW(axis->SetMaxValue(99), InvalidOperationException);
+    EXPECT_TRUE(proto.AutoScale());
+}
+
+TEST_F(AxisProtoFixture, SynchronizeWritesThroughTheAxisLoggerAndFollowsAgain) {
+    proto.SetMaxValue(20);
+    proto.SetAutoScale(true);
+    const int before = log.Count();
+    proto.Synchronize();
+    EXPECT_TRUE(axis->AutoScale());
+    EXPECT_EQ(axis->MaxValue(), 20);
+    EXPECT_FALSE(proto.IsModified());
+    EXPECT_EQ(*modifiedChanges, 2);
+    // The unchanged minimum is not written.
+    EXPECT_EQ(log.Count() - before, 2);
+    axis->SetMinValue(7);
+    EXPECT_EQ(proto.MinValue(), 7);
+    EXPECT_FALSE(proto.IsModified());
+}
+
+TEST_F(AxisProtoFixture, DetachingResetsToTheDefaultsWithoutModifying) {
+    proto.SetMaxValue(20);
+    proto.SetSyncAxisModel(nullptr);
+    EXPECT_TRUE(proto.AutoScale());
+    EXPECT_TRUE(std::isnan(proto.MinValue()));
+    EXPECT_TRUE(std::isnan(proto.MaxValue()));
+    EXPECT_FALSE(proto.IsModified());
+    axis->SetMaxValue(1);  // no longer followed
+    EXPECT_TRUE(std::isnan(proto.MaxValue()));
+}
+
+struct AxisProtoListFixture : ListFixture {
+    std::shared_ptr<AxisProtoModelList> proto = std::make_shared<AxisProtoModelList>();
+    std::shared_ptr<int> modifiedChanges = std::make_shared<int>(0);
+
+    void SetUp() override {
+        ListFixture::SetUp();
+        log.SuspendLogging();
+        Fill(*list);
+        log.ResumeLogging();
+        events.clear();
+        CountEvents(proto->ModifiedChanged(), modifiedChanges);
+        proto->SetSyncAxisModels(list);
+    }
+    std::vector<std::string> LoggedSince(int before) const {
+        std::vector<std::string> texts = Texts(log);
+        texts.erase(texts.begin(), texts.begin() + before);
+        return texts;
+    }
+};
+
+TEST_F(AxisProtoListFixture, AttachingMirrorsTheListAndFollowsItWhileUnmodified) {
+    EXPECT_EQ(Order(*proto), "ABC");
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(proto->ProtoItem(i).SyncAxisModel(), list->Item(i));
+    EXPECT_FALSE(proto->IsModified());
+
+    list->Move(2, 0);
+    EXPECT_EQ(Order(*proto), "CAB");
+    list->RemoveAt(1);
+    EXPECT_EQ(Order(*proto), "CB");
+    EXPECT_FALSE(proto->IsModified());
+    EXPECT_EQ(*modifiedChanges, 0);
+
+    proto->ProtoItem(0).SetMaxValue(4);  // an item's edit modifies the list
+    EXPECT_TRUE(proto->IsModified());
+    EXPECT_EQ(*modifiedChanges, 1);
+    EXPECT_THROW(list->RemoveAt(0), InvalidOperationException);
+}
+
+TEST_F(AxisProtoListFixture, SynchronizeRemovesAddsAndWritesAsOneUndoStep) {
+    proto->RemoveAt(0);
+    auto added = std::make_shared<AxisProtoModel>();
+    added->SetMinValue(3);
+    proto->Add(added);
+    EXPECT_TRUE(proto->IsModified());
+    EXPECT_EQ(Order(*proto), "BCD");
+
+    const AxisModelPtr b = list->Item(1), c = list->Item(2);
+    const int before = log.Count();
+    Actions::ActionBracket step(&log, "Changing the graph...");
+    proto->Synchronize();
+    step.Complete();
+    EXPECT_EQ(Order(*list), "BCD");
+    EXPECT_EQ(list->Item(0), b);
+    EXPECT_EQ(list->Item(1), c);
+    EXPECT_EQ(proto->ProtoItem(2).SyncAxisModel(), list->Item(2));
+    EXPECT_FALSE(proto->IsModified());
+    // The new axis's maximum is NaN over NaN, which counts as a change.
+    EXPECT_EQ(LoggedSince(before), (std::vector<std::string>{"Changing the graph...", "RemoveAction", "MinValueChange",
+                                                             "MaxValueChange", "AddAction", "Closing"}));
+    log.Undo();
+    EXPECT_EQ(Order(*list), "ABC");
+    EXPECT_EQ(Order(*proto), "ABC");  // followed the undo
+}
+
+TEST_F(AxisProtoListFixture, AReorderedPrototypeReordersTheList) {
+    const AxisModelPtr a = list->Item(0), b = list->Item(1), c = list->Item(2);
+    proto->Move(0, 2);
+    proto->Move(0, 1);
+    EXPECT_EQ(Order(*proto), "CBA");
+    proto->Synchronize();
+    EXPECT_EQ(Order(*list), "CBA");
+    EXPECT_EQ(list->Item(0), c);
+    EXPECT_EQ(list->Item(1), b);
+    EXPECT_EQ(list->Item(2), a);
+    EXPECT_FALSE(proto->IsModified());
+}
+
+TEST_F(AxisProtoListFixture, ResetUnmodifiedReadsTheListAgain) {
+    proto->RemoveAt(1);
+    proto->ProtoItem(0).SetAutoScale(false);
+    proto->ResetUnmodified();
+    EXPECT_EQ(Order(*proto), "ABC");
+    EXPECT_TRUE(proto->ProtoItem(0).AutoScale());
+    EXPECT_FALSE(proto->IsModified());
+    EXPECT_EQ(*modifiedChanges, 2);
+    EXPECT_EQ(Order(*list), "ABC");
+}
+
+TEST_F(AxisProtoListFixture, DetachingEmptiesWithoutModifying) {
+    const AxisModelPtr first = proto->Item(0);
+    proto->SetSyncAxisModels(nullptr);
+    EXPECT_EQ(proto->Count(), 0);
+    EXPECT_FALSE(proto->IsModified());
+    EXPECT_EQ(*modifiedChanges, 0);
+    // A removed item lets go of its axis and holds the defaults again.
+    EXPECT_EQ(std::static_pointer_cast<AxisProtoModel>(first)->SyncAxisModel(), nullptr);
+    EXPECT_TRUE(std::isnan(first->MinValue()));
+    list->RemoveAt(0);  // no longer followed
+    EXPECT_EQ(proto->Count(), 0);
+    EXPECT_THROW(proto->Add(std::make_shared<LoggedAxis>()), InvalidOperationException);
 }
 
 }  // namespace
