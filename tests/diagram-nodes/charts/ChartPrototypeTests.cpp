@@ -58,7 +58,8 @@ struct Prototype : testing::Test {
         chart.SetPlotTitle(std::string("Stocks"));
         chart.SetShowPlotGrid(true);
         chart.log.clear();
-        proto.ModifiedChanged() += Events::Handler<Events::EventArgs>([this](Events::EventArgs&) { ++modifiedChanges; });
+        proto.ModifiedChanged() +=
+            Events::Handler<Events::EventArgs>([this](Events::EventArgs&) { ++modifiedChanges; });
     }
     std::string Plotted() const { return proto.PlottedParameterList().ToString(); }
 };
