@@ -227,5 +227,32 @@ TEST_F(Prototype, ActivityActivatesThePlottedVariables) {
     EXPECT_EQ(active, 2);
 }
 
+TEST_F(Prototype, YAxesGivenToAModifiedPrototypeStayParallelToThePlottedVariables) {
+    proto.SetSyncPlotModel(&chart);
+    auto& axes = proto.AxisYModels();
+    for (int i = 0; i < 2; ++i) {
+        auto axis = axes.Builder().CreateAxisModel();
+        axis->SetMinValue(i);
+        axes.Add(axis);
+    }
+    auto order = [&] {
+        std::string text;
+        for (const AxisModelPtr& a : axes.Items()) text += std::isnan(a->MinValue()) ? 'n' : char('0' + a->MinValue());
+        return text;
+    };
+    // Following the chart leaves them alone.
+    chart.list->Add(Path("x"));
+    EXPECT_EQ(order(), "01");
+    chart.list->RemoveAt(2);
+    // An edit of the list goes with a new axis, a removal or a move of the axes.
+    proto.PlottedParameterList().Add(Path("x"));
+    EXPECT_TRUE(proto.IsModified());
+    EXPECT_EQ(order(), "01n");
+    proto.PlottedParameterList().RemoveAt(0);
+    EXPECT_EQ(order(), "1n");
+    proto.PlottedParameterList().Move(1, 0);
+    EXPECT_EQ(order(), "n1");
+}
+
 }  // namespace
 }  // namespace Tarnwell::Diagrams::Charts::Plots
