@@ -49,17 +49,24 @@ std::shared_ptr<T> Place(Graphs::Graph& g, Graphs::NodeFactory& factory, double 
     return node;
 }
 
+// A new label on a shown diagram opens its text box, as after a click of the tool: type and close.
+void Type(Diagrams::Nodes::TextNode& label, const char* text) {
+    if (!label.LabelBox()) throw std::runtime_error("the label has no text box");
+    label.LabelBox()->SetText(text);
+    label.CloseLabelBox();
+}
+
 std::shared_ptr<Sfm::AuxiliaryNodeEntity> Auxiliary(Graphs::Graph& g, double x, double y, const char* name,
                                                      const char* expression) {
     auto node = Place<Sfm::AuxiliaryNodeEntity>(g, Sfm::AuxiliaryNodeFactory::Instance(), x, y);
-    node->GetNamedNode()->SetName(Names::Name::FromText(name));
+    Type(*node->GetNamedNode(), name);
     node->SetExpressionText(expression);
     return node;
 }
 
 std::shared_ptr<Cld::TextNodeEntity> Text(Graphs::Graph& g, double x, double y, const char* text) {
     auto node = Place<Cld::TextNodeEntity>(g, Cld::TextNodeFactory::Instance(), x, y);
-    node->GetLabelLayer().SetText(text);
+    Type(*node, text);
     return node;
 }
 
