@@ -14,6 +14,7 @@
 #include "diagram-nodes/model/ModelKinds.h"
 #include "diagram-nodes/model/SfmFactories.h"
 #include "diagram-nodes/model/SfmNodes.h"
+#include "model/variables/results/ResultTask.h"
 
 using namespace Tarnwell;
 namespace Sfm = Diagrams::SFM::Nodes;
