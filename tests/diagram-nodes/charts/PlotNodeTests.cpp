@@ -173,6 +173,39 @@ TEST(PlotNodeTest, PlottedVariablesAreStoredAsRefNodesAndReadBack) {
     EXPECT_EQ(read.GetPlottedParameters().Count(), 0);
 }
 
+TEST(PlotNodeTest, ACopyTakesTheSettingsThePlottedVariablesAndTheAxes) {
+    ChartDiagram d;
+    auto chart = d.Chart();
+    chart->SetRectangle({40, 30, 333, 200});
+    chart->SetPlotType(PlotType::LastValues);
+    chart->SetPlotTitle(std::nullopt);
+    ChartDiagram::Plot(*chart, {"A", "B"});
+    chart->SetPlotTemplate(Level);
+    chart->AxisXModel().SetAutoScale(false);
+    chart->AxisYModels().Add(chart->AxisYModels().Builder().CreateAxisModel());
+    chart->AxisYModels().Item(0)->SetMaxValue(9);
+
+    auto copy = std::static_pointer_cast<Diagrams::Charts::GraphNodeEntity>(
+        Diagrams::Charts::GraphNodeFactory::Instance().Copy(*chart));
+    EXPECT_NE(copy->Id(), chart->Id());
+    EXPECT_EQ(copy->GetRectangle(), chart->GetRectangle());
+    EXPECT_EQ(copy->PlotType(), PlotType::LastValues);
+    EXPECT_FALSE(copy->PlotTitle());
+    EXPECT_EQ(copy->PlotTemplate(), Level);
+    // The names are whole paths until the copy joins a diagram, which makes them relative again.
+    EXPECT_EQ(ChartDiagram::Plotted(*copy), (std::vector<std::string>{"Project.Model.A", "Project.Model.B"}));
+    d.g->Prototypes().Add(copy);
+    copy->SetPrototype(false);
+    EXPECT_EQ(ChartDiagram::Plotted(*copy), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(copy->PlotTemplate(), Level);
+    EXPECT_FALSE(copy->AxisXModel().AutoScale());
+    ASSERT_EQ(copy->AxisYModels().Count(), 1);
+    EXPECT_EQ(copy->AxisYModels().Item(0)->MaxValue(), 9);
+    // The copy's axes are its own.
+    copy->AxisYModels().Item(0)->SetMaxValue(1);
+    EXPECT_EQ(chart->AxisYModels().Item(0)->MaxValue(), 9);
+}
+
 // The node's written contents without white space.
 std::string Contents(Diagrams::Graphs::Node& node) {
     ::Tarnwell::Xml::XmlWriter writer;
