@@ -14,6 +14,8 @@
 #include "Simulation.Quendel.Experiments.Presentation/Panels/LastValueStatsPanelProvider.h"
 #include "Simulation.Quendel.Experiments.Presentation/Panels/LastValueTablePanelProvider.h"
 #include "Simulation.Quendel.Experiments.Presentation/Panels/TablePanelProvider.h"
+#include "Tarnwell.Diagrams.Controls/DiagramBroadcasting.h"
+#include "Tarnwell.Diagrams.Controls/editor/DiagramToolbox.h"
 #include "Tarnwell.Diagrams.Controls/panel/DiagramEditor.h"
 #include "Tarnwell.Diagrams.Controls/panel/OverlayHost.h"
 #include "Tarnwell.Diagrams/graphs/NodeRegistry.h"
@@ -264,6 +266,33 @@ TEST(ChartNodeTest, APressInsideTheChartAreaSelectsTheNodeAndADragThereMovesIt) 
     EXPECT_EQ(chart->GetLocation(), (Point{140, 80}));
     // The area went along.
     EXPECT_EQ(s.HostWidget(*chart)->geometry(), QRect(140, 87, 500, 373));
+}
+
+TEST(ChartNodeTest, TheChartToolPlacesAChartNodeWithItsArea) {
+    ShownChart s;
+    Diagrams::Controls::DiagramToolbox toolbox;
+    Events::Subscription dispatch = Diagrams::Controls::DiagramBroadcasting::broadcastWithToolbox(toolbox, *s.editor);
+    toolbox.SetFactory(Diagrams::Graphs::NodeRegistry::Find("Tarnwell.Graphs.Graph").get());
+    auto at = [&](QEvent::Type type, Point p, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QPointF v(p.X - s.editor->HorizontalOffset(), p.Y - s.editor->VerticalOffset());
+        QMouseEvent e(type, v, s.editor->viewport()->mapToGlobal(v), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(s.editor->viewport(), &e);
+    };
+    QEnterEvent enter(QPointF(300, 200), QPointF(300, 200), s.editor->viewport()->mapToGlobal(QPointF(300, 200)));
+    QApplication::sendEvent(s.editor->viewport(), &enter);
+    at(QEvent::MouseMove, {300, 200}, Qt::NoButton, Qt::NoButton);
+    at(QEvent::MouseButtonPress, {300, 200}, Qt::LeftButton, Qt::LeftButton);
+    at(QEvent::MouseButtonRelease, {300, 200}, Qt::LeftButton, Qt::NoButton);
+    auto nodes = s.g->InternalNodes().ToVector();
+    ASSERT_EQ(nodes.size(), 1u);
+    auto* chart = dynamic_cast<Charts::GraphNodeEntity*>(nodes[0].get());
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->GetSize(), (Diagrams::Geometric::Size{500, 380}));
+    QWidget* host = s.HostWidget(*chart);
+    ASSERT_NE(host, nullptr);
+    EXPECT_TRUE(host->isVisible());
+    EXPECT_EQ(host->geometry().topLeft(), QPoint(static_cast<int>(chart->Left()), static_cast<int>(chart->Top()) + 7));
+    dispatch.Reset();
 }
 
 }  // namespace
