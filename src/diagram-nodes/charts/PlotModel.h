@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "diagram-nodes/charts/ChartEvents.h"
 #include "diagram-nodes/charts/PlotType.h"
 #include "model/environments/Template.h"
 #include "model/events/Event.h"
@@ -74,10 +75,7 @@ public:
 // Subscribes fn to one event of a model; the token removes it again, unless the model is gone.
 inline Events::Subscription Listen(const PlotModel& model, Events::Multicast<Events::EventArgs>& event,
                                    std::function<void(Events::EventArgs&)> fn) {
-    Events::Handler<Events::EventArgs> h(std::move(fn));
-    event += h;
-    auto* e = &event;
-    return Events::Subscription(model.Lifetime().Watch(), [e, h] { *e -= h; });
+    return ListenTo(model, event, std::move(fn));
 }
 
 // SuspendPlotting for the length of a scope. Resume ends the bracket where its errors may
