@@ -13,7 +13,7 @@
 #include <optional>
 
 #include "Tarnwell.Diagrams/graphs/Node.h"
-#include "diagram-nodes/charts/GraphProtoModel.h"
+#include "diagram-nodes/charts/PlotProtoModel.h"
 #include "diagram-nodes/charts/PlotModel.h"
 #include "model/actions/ActionOperator.h"
 #include "model/variables/solutions/Solution.h"
@@ -111,9 +111,7 @@ PlotEditor::PlotEditor(QWidget* parent)
 
     // 4. and 5. The pages.
     panel_ = new ParameterPanel();
-    auto& list = proto_->PlottedParameters();
-    // The edit box shares the list the prototype owns; the prototype outlives the box.
-    panel_->EditBox().SetParameters(Pickers::ParameterListBox::ParameterListPtr(std::shared_ptr<void>(), &list));
+    panel_->EditBox().SetParameters(proto_->PlottedParameters());
     panel_->TypeBox().SetPlotModel(proto_.get());
     panel_->TitleBox().SetPlotModel(proto_.get());
     panel_->ActiveChanged() += on([this] { ParameterActiveChanged(); });
@@ -208,7 +206,8 @@ void PlotEditor::OnProjectFormChanged(EventArgs& e) {
         panel_->SetProjectForm(form_);
         stub_->SetProjectForm(form_);
         panel_->EditBox().SetAdapterServer(&form_->NameServer());
-        proto_->SetResultSystem(&form_->Solution().ResultSystem());
+        Solutions::Solution* solution = form_->SolutionOrNull();
+        proto_->SetResultSystem(solution ? &solution->ResultSystem() : nullptr);
         monitor_->SetDocumentTable(&form_->DocumentTable());
         form_->AddIsolationClaimant(*this);
     }
@@ -246,7 +245,8 @@ void PlotEditor::SyncPlotModel() {
 }
 
 bool PlotEditor::GetModified() const {
-    return panel_->Modified() || proto_->IsModified() || proto_->PlottedParameters().IsModified();
+    // The prototype counts its plotted variables in.
+    return panel_->Modified() || proto_->IsModified();
 }
 
 void PlotEditor::SetModified(bool value) {
@@ -280,7 +280,7 @@ void PlotEditor::ApplyChanges() {
         log->Log(std::make_shared<Designer::ProjectEditorSuspending>(*this));
     }
     if (panel_->Modified()) panel_->ApplyChanges();
-    if (proto_->IsModified() || proto_->PlottedParameters().IsModified()) proto_->Synchronize();
+    if (proto_->IsModified()) proto_->Synchronize();
     if (operation) {
         log->Log(std::make_shared<Designer::ProjectEditorResuming>(*this));
         operation->Complete();
@@ -292,7 +292,7 @@ void PlotEditor::ResetChanges() {
     SuspendModification();
     Resume resume{this};
     if (panel_->Modified()) panel_->ResetChanges();
-    if (proto_->IsModified() || proto_->PlottedParameters().IsModified()) proto_->ResetUnmodified();
+    if (proto_->IsModified()) proto_->ResetUnmodified();
 }
 
 void PlotEditor::ReclaimIsolation() {

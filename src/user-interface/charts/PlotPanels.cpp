@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "diagram-nodes/charts/GraphProtoModel.h"
+#include "diagram-nodes/charts/PlotProtoModel.h"
 #include "diagram-nodes/charts/PlotModel.h"
 #include "diagram-nodes/charts/PlotType.h"
 #include "platform/InvalidOperationException.h"

@@ -48,6 +48,7 @@ public:
     // IProjectForm
     Actions::ActionOperator& ActionLog() override { return log_; }
     Solutions::Solution& Solution() override;
+    Solutions::Solution* SolutionOrNull() override { return project_->Solution(); }
     Names::AdapterServer& NameServer() override;
     Documents::DocumentTable& DocumentTable() override { return *table_; }
     Utils::FormIsolation& Isolation() override { return isolation_; }

@@ -11,7 +11,7 @@
 #include <QTreeWidget>
 
 #include "charts/ChartHost.h"
-#include "diagram-nodes/charts/GraphProtoModel.h"
+#include "diagram-nodes/charts/PlotProtoModel.h"
 #include "pickers/PickerFixture.h"
 #include "user-interface/Overlays.h"
 #include "user-interface/pickers/ParameterEditBox.h"
@@ -19,7 +19,7 @@
 namespace Tarnwell::UI::Testing {
 namespace {
 
-using Graphs::PlotEditor;
+using UI::Graphs::PlotEditor;
 using Plots::PlotType;
 
 Environments::Template Tpl(const char* text) { return Environments::Template{std::string("fmt"), std::string(text)}; }

@@ -48,7 +48,9 @@ public:
     FakeChart(Actions::ActionOperator& log, Names::INameSpace* entry)
         : log_(log),
           list_(std::make_shared<P::LoggingReferenceParameterList>(std::make_shared<P::LoggingReferenceParameterBuilder>(&log))) {
+        log_.SuspendLogging();
         list_->SetParameterEntry(entry);
+        log_.ResumeLogging();
         list_->SetActivated();
     }
     ~FakeChart() override { list_->UnsetActivated(); }
@@ -188,7 +190,7 @@ struct ChartHost {
     TestHost host{project};
     ChartForm form{host, names};
     FakePage page{QStringLiteral("Results")};
-    Graphs::PlotEditorTool* tool = nullptr;
+    UI::Graphs::PlotEditorTool* tool = nullptr;
 
     ChartHost() {
         names.Activate();
@@ -198,7 +200,7 @@ struct ChartHost {
         column->removeWidget(tabs);
         auto* row = new QHBoxLayout();
         row->addWidget(tabs, 1);
-        tool = new Graphs::PlotEditorTool(central);
+        tool = new UI::Graphs::PlotEditorTool(central);
         tool->setFixedWidth(550);
         row->addSpacing(5);
         row->addWidget(tool);
@@ -222,7 +224,7 @@ struct ChartHost {
         names.Deactivate();
     }
 
-    Graphs::PlotEditor& Editor() const { return tool->Editor(); }
+    UI::Graphs::PlotEditor& Editor() const { return tool->Editor(); }
 
     // A chart whose plotted variables resolve in entry (D1 when none is given).
     FakeChart& Chart(Plots::PlotType type, Plots::PlotTemplateValue t, Plots::PlotTitleValue title,
