@@ -6,7 +6,7 @@
     <message><source>OK</source><translation>OK</translation></message>
     <message><source>Cancel</source><translation>Отмена</translation></message>
     <message><source>Apply</source><translation>Применить</translation></message>
-    <message><source>Chart</source><translation>Диаграмма</translation></message>
+    <message><source>Chart</source><translation>График</translation></message>
     <message><source>Changing the graph...</source><translation>Изменение графика...</translation></message>
 </context>
 <context>

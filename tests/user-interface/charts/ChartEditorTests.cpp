@@ -354,7 +354,7 @@ TEST(ChartEditorTest, TextsComeInRussian) {
     {
         ChartHost h;
         auto& e = h.Editor();
-        EXPECT_EQ(e.Tabs().tabText(0), QStringLiteral("Диаграмма"));
+        EXPECT_EQ(e.Tabs().tabText(0), QStringLiteral("График"));
         EXPECT_EQ(e.Stub().Label().text(), QStringLiteral("Не выбрана диаграмма результатов"));
         EXPECT_EQ(e.CancelButton().text(), QStringLiteral("Отмена"));
         EXPECT_EQ(e.ApplyButton().text(), QStringLiteral("Применить"));
