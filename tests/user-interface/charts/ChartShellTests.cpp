@@ -18,6 +18,7 @@
 #include "model/names/NamePath.h"
 #include "model/variables/solutions/Solution.h"
 #include "user-interface/DiagramPage.h"
+#include "user-interface/Overlays.h"
 #include "user-interface/charts/PlotEditor.h"
 #include "user-interface/equations/EquationEditor.h"
 #include "user-interface/pickers/ParameterEditBox.h"
@@ -144,6 +145,25 @@ TEST(ChartShellTest, ANewTypeAppliedToAChartNodeIsOneUndoStepWithItsTemplate) {
     EXPECT_EQ(f.chart->GetPlottedParameters().Count(), 2);
     EXPECT_EQ(list->ListTree()->topLevelItemCount(), 2);
     EXPECT_FALSE(e.Modified());
+}
+
+TEST(ChartShellTest, APendingChartEditTakesTheIsolationBackAfterAnOverlay) {
+    ChartForm f;
+    f.Select(*f.chart);
+    auto& e = f.Editor();
+    QTest::keyClicks(&e.Panel().TitleBox().Box(), QStringLiteral("!"));
+    ASSERT_EQ(f.form->Isolation().Isolator(), &e);
+    f.form->ShowMessage(QStringLiteral("note"));
+    EXPECT_EQ(f.form->Isolation().Isolator(), &f.form->Overlay());
+    EXPECT_FALSE(e.isEnabled());
+    auto* message = dynamic_cast<Utils::MessageControl*>(f.form->Overlay().Child());
+    ASSERT_NE(message, nullptr);
+    QTest::mouseClick(message->OKButton(), Qt::LeftButton);
+    EXPECT_EQ(f.form->Isolation().Isolator(), &e);
+    EXPECT_TRUE(e.isEnabled());
+    QTest::mouseClick(&e.CancelButton(), Qt::LeftButton);
+    EXPECT_EQ(f.form->Isolation().Isolator(), nullptr);
+    EXPECT_EQ(f.chart->PlotTitle(), std::string("Growth"));
 }
 
 }  // namespace
