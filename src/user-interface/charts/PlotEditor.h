@@ -116,7 +116,7 @@ private:
     int suspension_ = 0;
     bool modified_ = false;
     Events::Lifetime lifetime_;
-    Events::Handler<Events::EventArgs> protoModified_, templateChanged_;
+    Events::Handler<Events::EventArgs> protoModified_;
     Event formChanging_, formChanged_, modifiedChanged_, okCommand_, cancelCommand_, applyCommand_,
         monitoringChanging_, monitoringChanged_;
 };
