@@ -634,6 +634,43 @@ TEST_F(ShellTest, TheSideEditorEditsTheSelectedVariableInOneUndoStep) {
     form->Window().hide();
 }
 
+// A new auxiliary opens its name box; a rename from outside while the box is open (the side
+// editor, an undo) must survive the box losing the focus, not be overwritten by the box's old text.
+TEST_F(ShellTest, ARenameWhileTheNameBoxIsOpenSurvivesTheFocusLeaving) {
+    form->Diagrams().CreateDiagram();
+    form->Window().show();
+    form->Window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form->Window()));
+    Documents::DiagramPage* page = form->Diagrams().DiagramPageAt(0);
+    ASSERT_NE(page, nullptr);
+    auto aux = PlaceAux(*page, "growth");
+    auto* label = aux->GetNamedNode();
+    ASSERT_NE(label, nullptr);
+    QApplication::processEvents();
+    auto* box = label->LabelBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->Text(), "growth");
+
+    // Renamed once more from outside, then the focus goes to the side editor's equation box.
+    label->SetName(Names::Name::FromText("decay"));
+    auto& equation = form->EquationTool().Editor().EquationPage().EquationBox();
+    equation.setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(label->LabelEditing());
+    EXPECT_EQ(label->GetName().Text(), "decay");
+
+    // Undo brings the previous name back and the box does not undo it again.
+    label->CreateLabelBox();
+    ASSERT_TRUE(label->LabelEditing());
+    form->UndoCommand().Execute();
+    const std::string undone = label->GetName().Text();
+    EXPECT_NE(undone, "decay");
+    equation.setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(label->GetName().Text(), undone);
+    form->Window().hide();
+}
+
 TEST_F(ShellTest, AModifiedSideEditorTakesTheIsolationBackAfterAnOverlay) {
     form->Diagrams().CreateDiagram();
     form->Window().show();
