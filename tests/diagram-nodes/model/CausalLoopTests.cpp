@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include <QApplication>
+#include <cmath>
+
 #include "ModelTesting.h"
+#include "Tarnwell.Diagrams.Controls/panel/DiagramEditor.h"
 #include "Tarnwell.Diagrams/graphs/NodeRegistry.h"
 #include "diagram-nodes/cld/CldFactories.h"
 #include "diagram-nodes/cld/CldLayers.h"
@@ -151,6 +155,55 @@ TEST(CausalLoopTest, ANewTextIsAnUnframedUnfilledLabelThatWritesNoShape) {
     for (const char* element : {"<shape", "<border", "<fill"})
         EXPECT_EQ(written.find(element), std::string::npos) << element << "\n" << written;
     EXPECT_NE(written.find("Births"), std::string::npos);
+}
+
+// How far p lies outside r (0 inside or on its border).
+double OutsideBy(const Diagrams::Geometric::Rect& r, const Utils::PointD& p) {
+    const double dx = std::max({r.X - p.X, 0.0, p.X - (r.X + r.Width)});
+    const double dy = std::max({r.Y - p.Y, 0.0, p.Y - (r.Y + r.Height)});
+    return std::hypot(dx, dy);
+}
+
+// How far p lies inside r (0 outside or on its border).
+double InsideBy(const Diagrams::Geometric::Rect& r, const Utils::PointD& p) {
+    return std::max(0.0, std::min({p.X - r.X, r.X + r.Width - p.X, p.Y - r.Y, r.Y + r.Height - p.Y}));
+}
+
+// On a shown diagram a text's rectangle follows its label; the arrows joined to it follow the
+// new rectangle, as they follow a move, and undo takes both back.
+TEST(CausalLoopTest, ArrowsFollowATextWhoseLabelGrows) {
+    LoopDiagram d;
+    auto editor = Diagrams::Controls::DiagramEditor::Create();
+    editor->resize(800, 500);
+    editor->show();
+    editor->Diagram().SetGraph(d.g);
+    QApplication::processEvents();
+    auto a = d.Text("A", 100, 100);
+    auto b = d.Text("B", 400, 200);
+    for (auto* t : {a.get(), b.get()})
+        if (t->LabelEditing()) t->CloseLabelBox();
+    auto into = d.Arrow(*a, *b);
+    auto from = d.Arrow(*b, *a);
+    const auto before = b->GetRectangle();
+
+    b->GetLabelLayer().SetText("Population of the region");
+    const auto after = b->GetRectangle();
+    ASSERT_GT(after.Width, before.Width + 50);
+    const auto* in = into->Curve();
+    const auto* out = from->Curve();
+    ASSERT_NE(in, nullptr);
+    ASSERT_NE(out, nullptr);
+    // The head of one arrow and the tail of the other sit at the new border, not inside the word.
+    EXPECT_LE(OutsideBy(after, in->End()), 1.5);
+    EXPECT_LE(InsideBy(after, in->End()), 1.5);
+    EXPECT_LE(OutsideBy(after, out->Start()), 1.5);
+    EXPECT_LE(InsideBy(after, out->Start()), 1.5);
+    // Undo shrinks the text and takes the arrows back with it.
+    d.project.Log().Undo();
+    EXPECT_EQ(b->GetRectangle(), before);
+    EXPECT_LE(OutsideBy(before, into->Curve()->End()), 1.5);
+    EXPECT_LE(InsideBy(before, into->Curve()->End()), 1.5);
+    editor->Diagram().SetGraph(nullptr);
 }
 
 TEST(CausalLoopTest, ALoopRoundTripsThroughTheFile) {

@@ -768,6 +768,25 @@ TEST_F(ShellTest, TheCausalLoopToolsDrawTextsJoinedByArrows) {
             EXPECT_EQ(arrow->SourceNode(), texts[0]);
             EXPECT_EQ(arrow->TargetNode(), texts[1]);
         }
+
+    // The target renamed in its box after the arrow was drawn: the head moves to its new border.
+    bar.Toolbox()->SetFactory(nullptr);
+    const auto before = texts[1]->GetRectangle();
+    texts[1]->CreateLabelBox();
+    ASSERT_NE(texts[1]->LabelBox(), nullptr);
+    texts[1]->LabelBox()->SetText("Population of the whole region");
+    texts[1]->CloseLabelBox();
+    QApplication::processEvents();
+    const auto after = texts[1]->GetRectangle();
+    ASSERT_GT(after.Width, before.Width + 50);
+    for (const auto& node : page->Graph()->InternalNodes().ToVector())
+        if (auto* arrow = dynamic_cast<Cld::ArrowNodeEntity*>(node.get())) {
+            ASSERT_NE(arrow->Curve(), nullptr);
+            const auto end = arrow->Curve()->End();
+            EXPECT_NEAR(end.X, after.X, 1.5) << end.X << " " << end.Y;
+            EXPECT_GE(end.Y, after.Y - 1.5);
+            EXPECT_LE(end.Y, after.Y + after.Height + 1.5);
+        }
     form->Window().hide();
 }
 
