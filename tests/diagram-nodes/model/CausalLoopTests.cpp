@@ -169,15 +169,34 @@ double InsideBy(const Diagrams::Geometric::Rect& r, const Utils::PointD& p) {
     return std::max(0.0, std::min({p.X - r.X, r.X + r.Width - p.X, p.Y - r.Y, r.Y + r.Height - p.Y}));
 }
 
+// A loop diagram shown in a diagram editor, so that texts measure their labels.
+struct ShownLoop : LoopDiagram {
+    std::unique_ptr<Diagrams::Controls::DiagramEditor> editor = Diagrams::Controls::DiagramEditor::Create();
+    ShownLoop() {
+        editor->resize(800, 500);
+        editor->show();
+        editor->Diagram().SetGraph(g);
+        QApplication::processEvents();
+    }
+    ~ShownLoop() { editor->Diagram().SetGraph(nullptr); }
+};
+
+// Both ends of text b's arrows lie on the border of its rectangle, not inside the word.
+void ExpectArrowsAtTheBorder(Cld::TextNodeEntity& b, Cld::ArrowNodeEntity& into, Cld::ArrowNodeEntity& from) {
+    const auto r = b.GetRectangle();
+    ASSERT_NE(into.Curve(), nullptr);
+    ASSERT_NE(from.Curve(), nullptr);
+    for (const Utils::PointD& p : {into.Curve()->End(), from.Curve()->Start()}) {
+        EXPECT_LE(OutsideBy(r, p), 1.5) << p.X << " " << p.Y;
+        EXPECT_LE(InsideBy(r, p), 1.5) << p.X << " " << p.Y;
+    }
+}
+
 // On a shown diagram a text's rectangle follows its label; the arrows joined to it follow the
-// new rectangle, as they follow a move, and undo takes both back.
+// new rectangle, as they follow a move, and undo takes both back. The same holds for a diagram
+// read from a file.
 TEST(CausalLoopTest, ArrowsFollowATextWhoseLabelGrows) {
-    LoopDiagram d;
-    auto editor = Diagrams::Controls::DiagramEditor::Create();
-    editor->resize(800, 500);
-    editor->show();
-    editor->Diagram().SetGraph(d.g);
-    QApplication::processEvents();
+    ShownLoop d;
     auto a = d.Text("A", 100, 100);
     auto b = d.Text("B", 400, 200);
     for (auto* t : {a.get(), b.get()})
@@ -187,23 +206,25 @@ TEST(CausalLoopTest, ArrowsFollowATextWhoseLabelGrows) {
     const auto before = b->GetRectangle();
 
     b->GetLabelLayer().SetText("Population of the region");
-    const auto after = b->GetRectangle();
-    ASSERT_GT(after.Width, before.Width + 50);
-    const auto* in = into->Curve();
-    const auto* out = from->Curve();
-    ASSERT_NE(in, nullptr);
-    ASSERT_NE(out, nullptr);
-    // The head of one arrow and the tail of the other sit at the new border, not inside the word.
-    EXPECT_LE(OutsideBy(after, in->End()), 1.5);
-    EXPECT_LE(InsideBy(after, in->End()), 1.5);
-    EXPECT_LE(OutsideBy(after, out->Start()), 1.5);
-    EXPECT_LE(InsideBy(after, out->Start()), 1.5);
-    // Undo shrinks the text and takes the arrows back with it.
+    ASSERT_GT(b->GetRectangle().Width, before.Width + 50);
+    ExpectArrowsAtTheBorder(*b, *into, *from);
     d.project.Log().Undo();
     EXPECT_EQ(b->GetRectangle(), before);
-    EXPECT_LE(OutsideBy(before, into->Curve()->End()), 1.5);
-    EXPECT_LE(InsideBy(before, into->Curve()->End()), 1.5);
-    editor->Diagram().SetGraph(nullptr);
+    ExpectArrowsAtTheBorder(*b, *into, *from);
+
+    ShownLoop read;
+    ReadGraphText(*read.g, WriteGraphText(*d.g));
+    Cld::TextNodeEntity* text = nullptr;
+    Cld::ArrowNodeEntity *in = nullptr, *out = nullptr;
+    for (const auto& n : read.g->InternalNodes().ToVector()) {
+        if (auto* t = dynamic_cast<Cld::TextNodeEntity*>(n.get()); t && t->GetLabelLayer().GetText() == "B") text = t;
+        if (auto* arrow = dynamic_cast<Cld::ArrowNodeEntity*>(n.get()))
+            (static_cast<Cld::TextNodeEntity*>(arrow->SourceNode())->GetLabelLayer().GetText() == "A" ? in : out) = arrow;
+    }
+    ASSERT_TRUE(text && in && out);
+    text->GetLabelLayer().SetText("Population of the region");
+    ASSERT_GT(text->GetRectangle().Width, before.Width + 50);
+    ExpectArrowsAtTheBorder(*text, *in, *out);
 }
 
 TEST(CausalLoopTest, ALoopRoundTripsThroughTheFile) {
