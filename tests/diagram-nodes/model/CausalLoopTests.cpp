@@ -204,12 +204,19 @@ TEST(CausalLoopTest, ArrowsFollowATextWhoseLabelGrows) {
     auto into = d.Arrow(*a, *b);
     auto from = d.Arrow(*b, *a);
     const auto before = b->GetRectangle();
+    auto* sign = static_cast<Cld::PolarityNodeEntity*>(into->PolarityNode());
+    ASSERT_NE(sign, nullptr);
+    const auto signBefore = sign->GetCenter();
 
     b->GetLabelLayer().SetText("Population of the region");
     ASSERT_GT(b->GetRectangle().Width, before.Width + 50);
     ExpectArrowsAtTheBorder(*b, *into, *from);
+    EXPECT_NE(sign->GetCenter(), signBefore);
+    // One undo step takes back the text, its rectangle and the signs moved with the arrows.
     d.project.Log().Undo();
+    EXPECT_EQ(b->GetLabelLayer().GetText(), "B");
     EXPECT_EQ(b->GetRectangle(), before);
+    EXPECT_EQ(sign->GetCenter(), signBefore);
     ExpectArrowsAtTheBorder(*b, *into, *from);
 
     ShownLoop read;
