@@ -195,6 +195,41 @@ TEST(RateModelNotifierTest, ReportsEachRateAndAReplacedRateWithTheFlag) {
     EXPECT_EQ(f->RateModelChanged().Count(), g->RateModelChanged().Count());
 }
 
+// A flow being drawn is no flow of the stock yet; placing it recompiles the stock once, with the
+// default name its rate gets, and naming the rate once more.
+TEST(StockNodeTest, AFlowJoinsItsStockWhenPlacedWithOneRecompile) {
+    StockDiagram d;
+    auto s = d.Stock("S", "1");
+    d.Flow(nullptr, s.get(), "A", "1");
+    using K = Names::Variables::VariableModelEvent;
+    int recompiled = 0;
+    Events::Handler<Events::EventArgs> count([&](Events::EventArgs&) { ++recompiled; });
+    s->ModelEvent(K::ExpressionRecompiled) += count;
+    const std::string before = StockDiagram::Compiled(*s);
+
+    auto f = std::static_pointer_cast<SfmN::FlowNodeEntity>(SfmN::FlowNodeFactory::Instance().Create());
+    d.g->Prototypes().Add(f);
+    f->SetTargetNode(s.get());
+    f->SkipSourceAt({0, 100});
+    EXPECT_EQ(recompiled, 0);
+    EXPECT_EQ(s->FlowParameters().Item(1).Count(), 1);
+    EXPECT_EQ(StockDiagram::Compiled(*s), before);
+
+    f->SetPrototype(false);
+    EXPECT_EQ(recompiled, 1);
+    EXPECT_EQ(s->FlowParameters().Item(1).Count(), 2);
+    ASSERT_NE(f->ParameterName(), nullptr);
+    EXPECT_EQ(StockDiagram::Compiled(*s), "result(integ (((0 + A) + " + f->ParameterName()->ToString() + "), 1))");
+
+    f->GetRateNode()->GetNamedNode()->SetName(Names::Name::FromText("B"));
+    EXPECT_EQ(recompiled, 2);
+    EXPECT_EQ(StockDiagram::Compiled(*s), "result(integ (((0 + A) + B), 1))");
+    // Undoing the placement takes the flow out of the stock's list again.
+    while (d.project.Log().CanUndo() && s->FlowParameters().Item(1).Count() > 1) d.project.Log().Undo();
+    EXPECT_EQ(StockDiagram::Compiled(*s), before);
+    s->ModelEvent(K::ExpressionRecompiled) -= count;
+}
+
 // A new stock that follows the pointer asks the diagram for a cloud under it, has it checked on
 // the next move, lets it go when the pointer leaves and still takes it when placed.
 TEST(StockNodeTest, AStockBeingPlacedAsksForTheCloudUnderThePointer) {

@@ -87,29 +87,30 @@ protected:
             default: stock_.SetModelError(6); return nullptr;
         }
         // A flow without a name leaves the stock undefined; found before any term is built.
+        std::vector<Names::NamePathPtr> names[2];
         for (int kind : {1, 2}) {
             const SV::FlowParameterList& list = stock_.FlowParameters().Item(kind);
-            for (int i = 0; i < list.Count(); ++i)
-                if (!list.At(i).ParameterName()) {
-                    stock_.SetModelError(5);
-                    return nullptr;
-                }
-        }
-        CompTermPtr sum = raw->Return(T::IntegerTerm::Make(0));
-        for (int kind : {1, 2}) {
-            const SV::FlowParameterList& list = stock_.FlowParameters().Item(kind);
-            for (int i = 0; i < list.Count(); ++i) {
-                Names::NamePathPtr name = list.At(i).ParameterName();
+            names[kind - 1].reserve(static_cast<std::size_t>(list.Count()));
+            for (const auto& p : list.Items()) {
+                Names::NamePathPtr name = p->ParameterName();
                 if (!name) {
                     stock_.SetModelError(5);
                     return nullptr;
                 }
-                const std::int32_t op = kind == 1 ? 0 : 1;
-                sum = sum->Lift2([op](const CompTermPtr& a, const CompTermPtr& b) -> CompTermPtr {
-                    return T::NumericDiTerm::Make(a, b, op);
-                }, T::VariableTerm::Make(name->ToString()));
+                names[kind - 1].push_back(std::move(name));
             }
         }
+        using Combine = std::function<CompTermPtr(const CompTermPtr&, const CompTermPtr&)>;
+        static const Combine add = [](const CompTermPtr& a, const CompTermPtr& b) -> CompTermPtr {
+            return T::NumericDiTerm::Make(a, b, 0);
+        };
+        static const Combine subtract = [](const CompTermPtr& a, const CompTermPtr& b) -> CompTermPtr {
+            return T::NumericDiTerm::Make(a, b, 1);
+        };
+        // The names go in as paths: nothing is printed here to be parsed again when resolved.
+        CompTermPtr sum = raw->Return(T::IntegerTerm::Make(0));
+        for (const auto& name : names[0]) sum = sum->Lift2(add, T::VariableTerm::Make(name));
+        for (const auto& name : names[1]) sum = sum->Lift2(subtract, T::VariableTerm::Make(name));
         return sum->Lift2([](const CompTermPtr& d, const CompTermPtr& init) -> CompTermPtr {
             return T::IntegTerm::Make(d, init);
         }, raw);
@@ -194,9 +195,12 @@ void StockNode::CreateNamedNode() {
 
 // Flows
 
+// A flow still being drawn (a prototype) is no flow of the stock yet: it joins when placed, so
+// that drawing it neither changes the stock's definition nor makes it recompile twice more.
 void StockNode::Register(const Graphs::Relation& relation, bool on) {
     auto* flow = dynamic_cast<FlowNode*>(&relation.Source());
     if (!flow || &relation.Target() != this) return;
+    if (on && flow->IsPrototype()) return;
     std::shared_ptr<SV::FlowParameter> parameter;
     int kind = 0;
     if (relation.Descriptor() == FlowNode::FlowToLevel()) {
@@ -208,8 +212,9 @@ void StockNode::Register(const Graphs::Relation& relation, bool on) {
     } else {
         return;
     }
-    if (on) channel_->Add(kind, parameter);
-    else channel_->Remove(kind, *parameter);
+    const bool held = channel_->Item(kind).IndexOf(parameter.get()) >= 0;
+    if (on && !held) channel_->Add(kind, parameter);
+    else if (!on && held) channel_->Remove(kind, *parameter);
 }
 
 void StockNode::RegisterAll(bool on) {
