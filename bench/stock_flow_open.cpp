@@ -4,7 +4,7 @@
 // pass), building the model text, putting the graph on an offscreen diagram editor and one full
 // paint of the editor with the whole diagram in view.
 //
-// Each stock has four inflows from clouds (rate ri = k * S + i) and one auxiliary k linked to
+// Each stock has four inflows from clouds (rate r = k * i) and one auxiliary k linked to
 // each of its rates.
 #include <benchmark/benchmark.h>
 
@@ -58,7 +58,7 @@ void Fill(Tank& tank, int stocks) {
             link->SetSourceNode(aux.get());
             link->SetTargetNode(rate);
             link->SetPrototype(false);
-            rate->SetExpressionText(k + " * " + stock + " + " + Text(i));
+            rate->SetExpressionText(k + " * " + Text(i + 1));
         }
     }
     tank.project.Log().Clear();
@@ -110,11 +110,11 @@ void BM_OpenStockFlowDiagram(benchmark::State& state) {
         auto t2 = std::chrono::steady_clock::now();
         project->Join(g);
         auto t3 = std::chrono::steady_clock::now();
-        Names::AdapterServer server(static_cast<Names::INameSpace*>(g.get()));
-        server.Activate();
-        CountingControl control;
-        control.Navigator().SetAdapterServer(&server);
-        benchmark::DoNotOptimize(control.Lines().size());
+        auto server = std::make_unique<Names::AdapterServer>(static_cast<Names::INameSpace*>(g.get()));
+        server->Activate();
+        auto control = std::make_unique<CountingControl>();
+        control->Navigator().SetAdapterServer(server.get());
+        benchmark::DoNotOptimize(control->Lines().size());
         auto t4 = std::chrono::steady_clock::now();
         editor->Diagram().SetGraph(g);
         editor->SetTransform({scale, {0, 0}});
@@ -132,7 +132,10 @@ void BM_OpenStockFlowDiagram(benchmark::State& state) {
         state.PauseTiming();
         if (project->Solution().TaskList().Count() != 0) state.SkipWithError("the read model has problems");
         editor->Diagram().SetGraph(nullptr);
-        control.Navigator().SetAdapterServer(nullptr);
+        // The text and its names go before the graph they show.
+        control->Navigator().SetAdapterServer(nullptr);
+        control.reset();
+        server.reset();
         project->Leave(*g);
         g.reset();
         project.reset();
