@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -85,22 +86,27 @@ TEST(ValveCouplingTest, UndoGivesBackTheRateAndTheValveTogether) {
     struct Case {
         const char* what;
         std::function<void(Pipe&)> change;
+        const char* group;
     };
     const std::vector<Case> cases = {
-        {"the rate moved alone", [](Pipe& p) { p.rate.SetCenter({p.rate.GetCenter().X + 40, p.rate.GetCenter().Y}); }},
+        {"the rate moved alone", [](Pipe& p) { p.rate.SetCenter({p.rate.GetCenter().X + 40, p.rate.GetCenter().Y}); },
+         "Adjusting the polygon to rate... (append)"},
         {"both stocks moved down",
          [](Pipe& p) {
              p.d.g->BeginOperation("Moving");
              p.a->SetLocation({p.a->Left(), p.a->Top() + 60});
              p.b->SetLocation({p.b->Left(), p.b->Top() + 60});
              p.d.g->EndOperation();
-         }},
+         },
+         "Adjusting the rate to polygon... (append)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Pipe p;
         const Point rate0 = p.Rate(), label0 = p.label.GetLocation(), valve0 = p.Valve();
         c.change(p);
+        const auto records = p.d.project.Records();
+        EXPECT_NE(std::find(records.begin(), records.end(), c.group), records.end());
         EXPECT_EQ(p.Rate(), p.Valve());
         EXPECT_FALSE(p.Rate() == rate0 && p.Valve() == valve0);
         p.d.project.Log().Undo();
