@@ -19,6 +19,8 @@
 #include "Tarnwell.Diagrams/serialization/GraphReader.h"
 #include "Tarnwell.Diagrams/serialization/GraphWriter.h"
 #include "diagram-nodes/text/ModelNavigator.h"
+#include "equation-language/computations/exprs/TermExpr.h"
+#include "equation-language/computations/units/CompUnit.h"
 #include "diagram-nodes/text/ModelTextNodes.h"
 #include "model/names/AdapterServer.h"
 #include "model/tasks/TaskList.h"
@@ -131,6 +133,11 @@ void BM_OpenStockFlowDiagram(benchmark::State& state) {
 
         state.PauseTiming();
         if (project->Solution().TaskList().Count() != 0) state.SkipWithError("the read model has problems");
+        // The join did bind and compile: every stock has its integral.
+        for (const auto& n : g->InternalNodes().ToVector())
+            if (auto* stock = dynamic_cast<Sfm::StockNode*>(n.get()))
+                if (!stock->BoundEquation() || !stock->BoundEquation()->Unit().RawExprField())
+                    state.SkipWithError("a stock was left without its integral");
         editor->Diagram().SetGraph(nullptr);
         // The text and its names go before the graph they show.
         control->Navigator().SetAdapterServer(nullptr);
