@@ -5,6 +5,7 @@
 
 #include "Computation.h"
 #include "Point.h"
+#include "Specs.h"
 
 namespace Simulation::Quendel::Detail {
 
@@ -64,6 +65,9 @@ public:
                        std::int32_t priority);
 
 private:
+    template <Method M, int K>
+    void Pass(const Run& run, const Point& previous, const Point& at);
+
     struct Item {
         std::shared_ptr<const SweptIntegral> integral;
         IntegState* state;
