@@ -155,7 +155,7 @@ void IntegralSweep::AdvanceTo(const Run& run, std::uint64_t slot, std::int32_t p
         ~Reset() { flag = false; }
     } reset{sweeping_};
     const Specs& specs = run.Specs;
-    const std::int32_t phases = SpecsModule::phaseCount(specs);
+    if (phases_ == 0) phases_ = SpecsModule::phaseCount(specs);
     while (next_ <= slot) {
         const Point at{&run, &specs, SpecsModule::integTime(specs, iteration_, phase_), priority, iteration_, phase_};
         if (next_ == 0) {
@@ -182,7 +182,7 @@ void IntegralSweep::AdvanceTo(const Run& run, std::uint64_t slot, std::int32_t p
         }
         previous_ = at;
         ++next_;
-        if (++phase_ == phases) {
+        if (++phase_ == phases_) {
             phase_ = 0;
             ++iteration_;
         }

@@ -76,6 +76,7 @@ private:
     std::uint64_t next_ = 0;  // the first slot not yet stepped by a pass
     std::int32_t iteration_ = 0;
     std::int32_t phase_ = 0;
+    std::int32_t phases_ = 0;  // of the run's method; 0 before the first pass
     Point previous_{};
     bool sweeping_ = false;
 };
