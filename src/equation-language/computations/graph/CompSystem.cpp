@@ -85,6 +85,7 @@ void CompSystem::Retire(CompUnit& u, CompSpace* home) {
         epoch = epoch_;
     }
     tombstones_.push_back({nullptr, home, epoch, collections_});
+    u.retired_ = true;
     const std::size_t i = u.arenaIndex_;
     tombstones_.back().Unit = std::move(unitArena_[i]);
     if (i + 1 != unitArena_.size()) {
@@ -109,30 +110,56 @@ bool LinksGoWith(const CompUnit& u, bool (*goes)(const CompUnit&)) {
 
 }  // namespace
 
+// Marks with reclaim_ the tombstones that pass first, then takes the mark from every tombstone
+// linked to an unmarked unit, until nothing changes.
+template <typename First>
+void CompSystem::MarkTombstones(First&& first) {
+    for (Tombstone& t : tombstones_) t.Unit->reclaim_ = first(t);
+    auto marked = [](const CompUnit& x) { return x.reclaim_; };
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (Tombstone& t : tombstones_)
+            if (t.Unit->reclaim_ && !LinksGoWith(*t.Unit, marked)) {
+                t.Unit->reclaim_ = false;
+                changed = true;
+            }
+    }
+}
+
 void CompSystem::ReclaimTombstones() {
     if (tombstones_.empty() || gcSuspension_ != 0 || deferralDepth_ != 0) return;
+    // Room first: nothing below may fail half way.
+    unitArena_.reserve(unitArena_.size() + tombstones_.size());
+    std::vector<Tombstone> freed;
+    freed.reserve(tombstones_.size());
+
+    // A tombstone tied to a unit that is never freed (one of the model's own, or a principal of
+    // partial copies) is never freed either: it goes back to the arena for good.
+    MarkTombstones([](const Tombstone& t) {
+        const CompUnit& u = *t.Unit;
+        return u.partialCount_ == 0 && u.principalPart_.Principal == nullptr &&
+               LinksGoWith(u, [](const CompUnit& x) { return x.retired_; });
+    });
+    std::size_t kept = 0;
+    for (Tombstone& t : tombstones_) {
+        if (t.Unit->reclaim_) {
+            tombstones_[kept++] = std::move(t);
+            continue;
+        }
+        t.Unit->retired_ = false;
+        t.Unit->arenaIndex_ = unitArena_.size();
+        unitArena_.push_back(std::move(t.Unit));
+    }
+    tombstones_.resize(kept);
+
+    // Of the rest, those no pinned snapshot and no frame of the last collection can reach go.
     std::uint64_t oldestPin = UINT64_MAX;
     {
         std::lock_guard lock(pinLock_);
         if (!pins_.empty()) oldestPin = pins_.begin()->first;
     }
-    for (Tombstone& t : tombstones_) {
-        CompUnit& u = *t.Unit;
-        u.reclaim_ = t.Epoch <= oldestPin && t.Collection < collections_ && u.partialCount_ == 0 &&
-                     u.principalPart_.Principal == nullptr;
-    }
-    // A unit linked to one that stays, stays too, and so on along the links.
-    auto goes = [](const CompUnit& x) { return x.reclaim_; };
-    for (bool changed = true; changed;) {
-        changed = false;
-        for (Tombstone& t : tombstones_)
-            if (t.Unit->reclaim_ && !LinksGoWith(*t.Unit, goes)) {
-                t.Unit->reclaim_ = false;
-                changed = true;
-            }
-    }
-    std::vector<Tombstone> freed;
-    std::size_t kept = 0;
+    MarkTombstones([&](const Tombstone& t) { return t.Epoch <= oldestPin && t.Collection < collections_; });
+    kept = 0;
     for (Tombstone& t : tombstones_) {
         if (t.Unit->reclaim_) freed.push_back(std::move(t));
         else tombstones_[kept++] = std::move(t);

@@ -148,6 +148,9 @@ private:
     // A unit the collector removed: a unit of a reclaimable space waits among the tombstones to
     // be freed; any other stays in the arena as before.
     void Retire(CompUnit& u, CompSpace* home);
+    struct Tombstone;
+    template <typename First>
+    void MarkTombstones(First&& first);
     void ReleaseSpace(CompSpace* space, std::vector<CompSpace*>& emptied);
     void FreeSpace(CompSpace& space);
 

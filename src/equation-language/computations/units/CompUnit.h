@@ -290,8 +290,10 @@ private:
     bool visited_ = false;
     bool garbage_ = false;
 
-    // The unit's place in its system's arena, and whether the running reclamation frees it.
+    // The unit's place in its system's arena; whether it waits among the tombstones to be freed,
+    // and whether the running reclamation marks it.
     std::size_t arenaIndex_ = 0;
+    bool retired_ = false;
     bool reclaim_ = false;
 
     // Scratch of the trace enumeration.
