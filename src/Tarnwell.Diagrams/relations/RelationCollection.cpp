@@ -147,8 +147,12 @@ void RelationCollection::Add(const Relation& relation) {
     auto sameAsSource = [&](const Relation& x) { return x.Descriptor() == d && &x.Source() == &owner_; };
     auto sameAsTarget = [&](const Relation& x) { return x.Descriptor() == d && &x.Target() == &owner_; };
     auto equal = [&](const Relation& x) { return x == r; };
+    // The relation may already stand further down the list than the first conflict (a target
+    // given a second source through the source's side): adding it again would duplicate it.
     const Relation* conflict = nullptr;
     for (const Relation& x : list_) {
+        if (x == r) return;
+        if (conflict) continue;
         bool hit = false;
         switch (d.Cardinality()) {
             case RelationDescriptor::Case::OneToOne: hit = sourceSide ? sameAsSource(x) : sameAsTarget(x); break;
@@ -156,13 +160,9 @@ void RelationCollection::Add(const Relation& relation) {
             case RelationDescriptor::Case::ManyToOne: hit = sourceSide ? sameAsSource(x) : equal(x); break;
             case RelationDescriptor::Case::ManyToMany: hit = equal(x); break;
         }
-        if (hit) {
-            conflict = &x;
-            break;
-        }
+        if (hit) conflict = &x;
     }
     if (!conflict) return AddActivated(r);
-    if (*conflict == r) return;
     const Relation replaced = *conflict;
     // The bracket stays on the graph it was opened on, also when the owner leaves it.
     OperationScope operation(owner_, ToString(RelationMessage::ReplaceRelation));

@@ -153,21 +153,29 @@ TEST(UndoSession, UndoingADeletionRestoresTheOrderOfTheNodes) {
     }
 }
 
+// Steps random sessions from the seed; every hundred steps and at the end, undo all and redo all.
+void RunSession(unsigned seed, int steps) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    Session s;
+    std::string trace;
+    for (int step = 0; step < steps; ++step) {
+        trace += s.Step(random) + "; ";
+        // Redoing what is left on the way keeps the redo branch of the history in play.
+        if (step % 100 == 99) s.CheckUndoAllRedoAll(trace);
+        if (::testing::Test::HasFailure()) return;
+    }
+    s.CheckUndoAllRedoAll(trace);
+}
+
 TEST(UndoSession, RandomSessionsUndoToTheEmptyDiagramAndRedoToTheSameFile) {
     for (unsigned seed = 1; seed <= 40; ++seed) {
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        std::mt19937 random(seed);
-        Session s;
-        std::string trace;
-        for (int step = 0; step < 300; ++step) {
-            trace += s.Step(random) + "; ";
-            // Redoing what is left on the way keeps the redo branch of the history in play.
-            if (step % 100 == 99) s.CheckUndoAllRedoAll(trace);
-            if (HasFailure()) return;
-        }
-        s.CheckUndoAllRedoAll(trace);
+        RunSession(seed, 300);
         if (HasFailure()) return;
     }
+    // A shape that took a second parent through the parent's side was then given that parent
+    // again through its own side: the first parent was replaced by a duplicate relation.
+    RunSession(139, 400);
 }
 
 }  // namespace

@@ -74,6 +74,27 @@ TEST(RelationTest, AddingAnEqualRelationChangesNothing) {
     EXPECT_EQ(b->Relations().Count(), 4u);
 }
 
+// A target given a second source through the source's side holds two one-to-many relations;
+// adding the second again through the target's side found the first as the conflict and
+// replaced it with a duplicate of the second.
+TEST(RelationTest, AnEqualRelationBehindTheFirstConflictChangesNothing) {
+    const RelationDescriptor d = RelationDescriptor::OneToMany(RelationType::Association, "Tests.Part");
+    const RelationDescriptor self = RelationDescriptor::ManyToMany(RelationType::Association, "Tests.Self");
+    auto a = MakeNode("a"), b = MakeNode("b"), t = MakeNode("t");
+    Relation::Add(Relation(d, *a, *t));
+    Relation::Add(Relation(d, *b, *t));  // through b: t keeps a as well
+    ASSERT_EQ(Texts(*t), (std::vector<std::string>{"a>t", "b>t"}));
+    Relation::Add(Relation(self, *b, *b));
+    int added = 0, removed = 0;
+    t->Relations().RelationAdded() += RelationEventHandler([&](RelationEventArgs&) { ++added; });
+    t->Relations().RelationRemoved() += RelationEventHandler([&](RelationEventArgs&) { ++removed; });
+    Relation::Add(Relation(d, *b, *t));  // now through t, the end with fewer relations
+    t->Relations().Add(Relation(d, *b, *t));
+    EXPECT_EQ(Texts(*t), (std::vector<std::string>{"a>t", "b>t"}));
+    EXPECT_EQ(Texts(*b), (std::vector<std::string>{"b>t", "b>b", "b>b"}));
+    EXPECT_EQ(added + removed, 0);
+}
+
 TEST(RelationTest, ReplacingTheLastAggregationOfATargetRemovesIt) {
     TraceLog log;
     auto g = std::make_shared<TraceGraph>("g", &log);

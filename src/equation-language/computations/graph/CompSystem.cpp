@@ -23,6 +23,7 @@ CompSystem::CompSystem() : units_(*this, 0), collectedUnits_(*this, 0), candidat
 
 // Units go first: nothing of theirs refers back on destruction, and every slot lives in the chunks.
 CompSystem::~CompSystem() {
+    tombstones_.clear();
     unitArena_.clear();
     branchArena_.clear();
     spaceArena_.clear();
@@ -45,12 +46,155 @@ CompDomain* CompSystem::AddDomain(std::unique_ptr<CompDomain> domain) {
 
 void CompSystem::OwnUnit(std::unique_ptr<CompUnit> unit) {
     if (!unit || unit->System() != this) ThrowInvalidState();
+    unit->arenaIndex_ = unitArena_.size();
+    CompSpace* home = unit->Space();
     unitArena_.push_back(std::move(unit));
+    ++home->holders_;
 }
 
 void CompSystem::OwnSpace(std::unique_ptr<CompSpace> space) {
     if (!space || space->System() != this) ThrowInvalidState();
+    space->arenaIndex_ = spaceArena_.size();
+    CompSpace* s = space.get();
     spaceArena_.push_back(std::move(space));
+    if (s->parent_) ++s->parent_->holders_;
+    if (s->owner_ && s->owner_ != s) ++s->owner_->holders_;
+}
+
+// ---- freeing removed units
+
+std::uint64_t CompSystem::PinSnapshot() {
+    std::lock_guard lock(pinLock_);
+    const std::uint64_t pin = epoch_;
+    ++pins_[pin];
+    ++epoch_;
+    return pin;
+}
+
+void CompSystem::UnpinSnapshot(std::uint64_t pin) const {
+    std::lock_guard lock(pinLock_);
+    auto it = pins_.find(pin);
+    if (it != pins_.end() && --it->second == 0) pins_.erase(it);
+}
+
+void CompSystem::Retire(CompUnit& u, CompSpace* home) {
+    if (!home || !home->reclaimable_) return;
+    std::uint64_t epoch;
+    {
+        std::lock_guard lock(pinLock_);
+        epoch = epoch_;
+    }
+    tombstones_.push_back({nullptr, home, epoch, collections_});
+    u.retired_ = true;
+    const std::size_t i = u.arenaIndex_;
+    tombstones_.back().Unit = std::move(unitArena_[i]);
+    if (i + 1 != unitArena_.size()) {
+        unitArena_[i] = std::move(unitArena_.back());
+        unitArena_[i]->arenaIndex_ = i;
+    }
+    unitArena_.pop_back();
+}
+
+namespace {
+
+// Whether every unit that u's own fields point at goes with it: its parent, children and
+// initial companion or owner. A tombstone left behind must not point into freed memory.
+bool LinksGoWith(const CompUnit& u, bool (*goes)(const CompUnit&)) {
+    if (const CompUnit* p = u.Parent(); p && !goes(*p)) return false;
+    for (const UnitRelation* r = u.FirstChildRelation(); r != u.ChildEnd(); r = r->Next)
+        if (!goes(*r->Child)) return false;
+    if (const CompUnit* i = u.InitialField(); i && i != &u && !goes(*i)) return false;
+    if (const CompUnit* o = u.InitialOwner(); o && o != &u && !goes(*o)) return false;
+    return true;
+}
+
+}  // namespace
+
+// Marks with reclaim_ the tombstones that pass first, then takes the mark from every tombstone
+// linked to an unmarked unit, until nothing changes.
+template <typename First>
+void CompSystem::MarkTombstones(First&& first) {
+    for (Tombstone& t : tombstones_) t.Unit->reclaim_ = first(t);
+    auto marked = [](const CompUnit& x) { return x.reclaim_; };
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (Tombstone& t : tombstones_)
+            if (t.Unit->reclaim_ && !LinksGoWith(*t.Unit, marked)) {
+                t.Unit->reclaim_ = false;
+                changed = true;
+            }
+    }
+}
+
+void CompSystem::ReclaimTombstones() {
+    if (tombstones_.empty() || gcSuspension_ != 0 || deferralDepth_ != 0) return;
+    // Room first: nothing below may fail half way.
+    unitArena_.reserve(unitArena_.size() + tombstones_.size());
+    std::vector<Tombstone> freed;
+    freed.reserve(tombstones_.size());
+
+    // A tombstone tied to a unit that is never freed (one of the model's own, or a principal of
+    // partial copies) is never freed either: it goes back to the arena for good.
+    MarkTombstones([](const Tombstone& t) {
+        const CompUnit& u = *t.Unit;
+        return u.partialCount_ == 0 && u.principalPart_.Principal == nullptr &&
+               LinksGoWith(u, [](const CompUnit& x) { return x.retired_; });
+    });
+    std::size_t kept = 0;
+    for (Tombstone& t : tombstones_) {
+        if (t.Unit->reclaim_) {
+            tombstones_[kept++] = std::move(t);
+            continue;
+        }
+        t.Unit->retired_ = false;
+        t.Unit->arenaIndex_ = unitArena_.size();
+        unitArena_.push_back(std::move(t.Unit));
+    }
+    tombstones_.resize(kept);
+
+    // Of the rest, those no pinned snapshot and no frame of the last collection can reach go.
+    std::uint64_t oldestPin = UINT64_MAX;
+    {
+        std::lock_guard lock(pinLock_);
+        if (!pins_.empty()) oldestPin = pins_.begin()->first;
+    }
+    MarkTombstones([&](const Tombstone& t) { return t.Epoch <= oldestPin && t.Collection < collections_; });
+    kept = 0;
+    for (Tombstone& t : tombstones_) {
+        if (t.Unit->reclaim_) freed.push_back(std::move(t));
+        else tombstones_[kept++] = std::move(t);
+    }
+    tombstones_.resize(kept);
+    std::vector<CompSpace*> emptied;
+    for (Tombstone& t : freed) {
+        t.Unit.reset();
+        ReleaseSpace(t.Home, emptied);
+    }
+    // Spaces left without units or sub-spaces go, and may leave their parents empty in turn.
+    while (!emptied.empty()) {
+        CompSpace* s = emptied.back();
+        emptied.pop_back();
+        CompSpace* parent = s->parent_;
+        CompSpace* owner = s->owner_ != s ? s->owner_ : nullptr;
+        FreeSpace(*s);
+        ReleaseSpace(parent, emptied);
+        ReleaseSpace(owner, emptied);
+    }
+}
+
+void CompSystem::ReleaseSpace(CompSpace* space, std::vector<CompSpace*>& emptied) {
+    if (!space) return;
+    if (--space->holders_ == 0 && space->reclaimable_) emptied.push_back(space);
+}
+
+void CompSystem::FreeSpace(CompSpace& space) {
+    const std::size_t i = space.arenaIndex_;
+    std::unique_ptr<CompSpace> gone = std::move(spaceArena_[i]);
+    if (i + 1 != spaceArena_.size()) {
+        spaceArena_[i] = std::move(spaceArena_.back());
+        spaceArena_[i]->arenaIndex_ = i;
+    }
+    spaceArena_.pop_back();
 }
 
 DomainBranch* CompSystem::MakeBranch(CompUnit& root) {

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -116,6 +118,24 @@ public:
     UnitSlot* AllocateSlot();
     void FreeSlot(UnitSlot* slot);
 
+    // ---- frozen snapshots and the freeing of removed units
+    // A snapshot being frozen pins what is alive now: no unit removed from here on is freed
+    // until the pin goes. On the editing thread.
+    std::uint64_t PinSnapshot();
+    // From any thread: the snapshot is gone.
+    void UnpinSnapshot(std::uint64_t pin) const;
+    // Frees the tombstones of hidden units and initial companions that nothing can reach any
+    // more: removed in an earlier collection, before every pinned snapshot, linked only to
+    // tombstones freed with them, with no partial copy; then the hidden and initial spaces left
+    // empty. Nothing while a collection, a suspension or a deferral bracket is open.
+    void ReclaimTombstones();
+    std::size_t TombstoneCount() const { return tombstones_.size(); }
+
+    // The units the system holds storage for, live and removed.
+    std::size_t HeldUnitCount() const { return unitArena_.size() + tombstones_.size(); }
+    std::size_t HeldBranchCount() const { return branchArena_.size(); }
+    std::size_t HeldSpaceCount() const { return spaceArena_.size(); }
+
     // Scratch of the trace enumeration: a fresh stamp per enumeration.
     std::uint64_t NextTraceStamp() { return ++traceStamp_; }
 
@@ -123,7 +143,16 @@ private:
     friend struct Collection;
 
     void Start();
+    void Collect();
     void NoteVisited(CompUnit& u) { visited_.push_back(&u); }
+    // A unit the collector removed: a unit of a reclaimable space waits among the tombstones to
+    // be freed; any other stays in the arena as before.
+    void Retire(CompUnit& u, CompSpace* home);
+    struct Tombstone;
+    template <typename First>
+    void MarkTombstones(First&& first);
+    void ReleaseSpace(CompSpace* space, std::vector<CompSpace*>& emptied);
+    void FreeSpace(CompSpace& space);
 
     CompDomain* rootDomain_ = nullptr;
     SystemUnitList units_;
@@ -145,6 +174,19 @@ private:
     std::vector<std::unique_ptr<DomainBranch>> branchArena_;
     std::vector<std::unique_ptr<UnitSlot[]>> slotChunks_;
     UnitSlot* freeSlots_ = nullptr;
+
+    struct Tombstone {
+        std::unique_ptr<CompUnit> Unit;
+        CompSpace* Home;
+        std::uint64_t Epoch;       // the snapshot epoch it was removed in
+        std::uint64_t Collection;  // the collection that removed it
+    };
+    std::vector<Tombstone> tombstones_;
+    std::uint64_t collections_ = 0;
+    // Snapshots are let go on the run threads: the pins and the epoch are guarded.
+    mutable std::mutex pinLock_;
+    mutable std::map<std::uint64_t, std::int32_t> pins_;
+    std::uint64_t epoch_ = 0;
 };
 
 // A suspension of collection: Resume on the normal path (which may collect and throw); leaving

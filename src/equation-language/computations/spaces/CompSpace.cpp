@@ -65,7 +65,9 @@ const CompIndex* CompSpace::AggregateIndex(const CompIndex* outer, const CompInd
 }
 
 CompSpace* CompSpace::GetInitial(CompUnit& unit) {
-    return system_->MakeSpace<Spaces::InitSpace>(*this, *owner_, unit.Name());
+    CompSpace* space = system_->MakeSpace<Spaces::InitSpace>(*this, *owner_, unit.Name());
+    space->MarkReclaimable();
+    return space;
 }
 
 CompSpace* CompSpace::GetPartial(CompUnit& unit, CompDomain& domain) {

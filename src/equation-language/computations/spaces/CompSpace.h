@@ -80,6 +80,11 @@ public:
 
     CompUnitChannel::Ptr& Channel() { return channel_; }
 
+    // A space made for one expansion or one initial companion: it goes with the last of its
+    // units and sub-spaces once they are freed. Other spaces live as long as their system.
+    bool IsReclaimable() const { return reclaimable_; }
+    void MarkReclaimable() { reclaimable_ = true; }
+
     // ---- space hooks, with the space concerned
     virtual void OnSpaceNameChanging(CompSpace& s);
     virtual void OnSpaceNameChanged(CompSpace& s);
@@ -138,6 +143,7 @@ protected:
     explicit CompSpace(CompDomain& domain);
 
 private:
+    friend class CompSystem;
     template <typename F>
     void Relay(F&& f);
 
@@ -150,6 +156,10 @@ private:
     std::int32_t caching_ = 1;
     std::int32_t timing_ = 0;
     bool initialized_ = false;
+    bool reclaimable_ = false;
+    // The units made in this space and the spaces made under it or owned by it, not yet freed.
+    std::int32_t holders_ = 0;
+    std::size_t arenaIndex_ = 0;
 };
 
 // The base of every unit that lives in a space: its text joins the space's text and its name, and

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <unordered_map>
@@ -13,10 +14,11 @@ class CompSystem;
 
 // The resolved units of a domain frozen for translation: every run of the simulation made from
 // them reads this, never the live graph, which the editing thread may change meanwhile. It keeps
-// its system alive (units are never freed before their system, so the units that the frozen
-// expressions name stay valid) and is shared by all runs.
+// its system alive and pins it, so that no unit the frozen expressions name is freed while it
+// lives; it is shared by all runs.
 class CompSnapshot {
 public:
+    ~CompSnapshot();
     CompSnapshot(const CompSnapshot&) = delete;
     CompSnapshot& operator=(const CompSnapshot&) = delete;
 
@@ -35,6 +37,9 @@ private:
     struct Builder;
 
     std::shared_ptr<const CompSystem> system_;
+    // While it is held, no unit removed after the freezing is freed.
+    std::uint64_t pin_ = 0;
+    bool pinned_ = false;
     std::deque<FrozenUnit> records_;
     std::unordered_map<const CompUnit*, const FrozenUnit*> byUnit_;
     std::vector<const FrozenUnit*> units_;

@@ -120,8 +120,15 @@ struct CompSnapshot::Builder {
 std::shared_ptr<const CompSnapshot> CompSnapshot::Freeze(CompDomain& domain) {
     std::shared_ptr<CompSnapshot> snapshot(new CompSnapshot());
     snapshot->system_ = domain.System().shared_from_this();
+    snapshot->pin_ = domain.System().PinSnapshot();
+    snapshot->pinned_ = true;
     Builder{*snapshot, {}}.Run(domain);
     return snapshot;
+}
+
+// Often on a run thread, as the last run lets it go; the system may go with it.
+CompSnapshot::~CompSnapshot() {
+    if (pinned_) system_->UnpinSnapshot(pin_);
 }
 
 const FrozenUnit* CompSnapshot::Find(const CompUnit& unit) const {

@@ -169,6 +169,7 @@ struct Collection {
     }
 
     static void Run(CompSystem& system) {
+        ++system.collections_;
         try {
             system.OnGCStarted();
             for (SystemUnit* c = system.candidates_.First(); c; c = c->GetSuccedent(1)) ScanGarbage(system, *c);
@@ -177,8 +178,10 @@ struct Collection {
             system.candidates_.Clear();
             for (SystemUnit* u = system.collectedUnits_.First(); u; u = u->GetSuccedent(0)) UtilizeGarbage(*u);
             while (SystemUnit* u = system.collectedUnits_.First()) {
+                CompSpace* home = u->Space();
                 u->Remove();
                 if (system.collectedUnits_.First() == u) ThrowInvalidState();
+                system.Retire(*u, home);
             }
             system.candidates_.Clear();
             system.OnGCCompleted();
@@ -190,7 +193,11 @@ struct Collection {
 };
 
 void CompSystem::ForceGC() {
-    if (candidates_.Count() == 0 && collectedUnits_.Count() == 0) return;
+    if (candidates_.Count() != 0 || collectedUnits_.Count() != 0) Collect();
+    ReclaimTombstones();
+}
+
+void CompSystem::Collect() {
     SetForegroundComputing();
     struct Foreground {
         CompSystem* s;

@@ -29,9 +29,11 @@ using CompOperationPtr = std::shared_ptr<CompOperation>;
 // signal and parameter, its links to inputs, dependants, parent, children and partial copies,
 // and the bookkeeping of resolution and collection.
 //
-// Units are owned by their system and live until it goes: a removed unit stays behind as a
-// tombstone whose text is "(removed)", so raw pointers in expressions never dangle. Every walk
-// over the links is iterative and keeps its way back in the units' return fields.
+// Units are owned by their system. A removed unit stays behind as a tombstone whose text is
+// "(removed)", so raw pointers in expressions never dangle; the system frees the tombstones of
+// hidden units and initial companions once no frozen snapshot can reach them (see
+// CompSystem::ReclaimTombstones). Every walk over the links is iterative and keeps its way back
+// in the units' return fields.
 class CompUnit {
 public:
     CompUnit(const CompUnit&) = delete;
@@ -287,6 +289,12 @@ private:
     bool initializing_ = false;
     bool visited_ = false;
     bool garbage_ = false;
+
+    // The unit's place in its system's arena; whether it waits among the tombstones to be freed,
+    // and whether the running reclamation marks it.
+    std::size_t arenaIndex_ = 0;
+    bool retired_ = false;
+    bool reclaim_ = false;
 
     // Scratch of the trace enumeration.
     std::uint64_t traceStamp_ = 0;

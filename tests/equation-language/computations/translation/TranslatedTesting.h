@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 
 #include "Simulation.Quendel/SimulationModule.h"
@@ -11,15 +12,14 @@
 
 namespace Tarnwell::Lang::Computations::Testing {
 
-// Runs the domain's translation (run index of count) and hands the run's table to read, with a
+// Runs the snapshot's translation (run index of count) and hands the run's table to read, with a
 // lookup of units in it: read (run, at), where at (unit) is the unit's translation in the run's
 // table, valid while read runs.
 template <typename F>
-auto RunDomain(CompDomain& domain, const ::Simulation::Quendel::Specs& specs, F read, std::int32_t index = 0,
-               std::int32_t count = 1) {
+auto RunSnapshot(const std::shared_ptr<const CompSnapshot>& snapshot, const ::Simulation::Quendel::Specs& specs,
+                 F read, std::int32_t index = 0, std::int32_t count = 1) {
     namespace Q = ::Simulation::Quendel;
     using Option = Translations::TranslationOption;
-    auto snapshot = CompSnapshot::Freeze(domain);
     auto units = CompTranslator::TranslateUnits(snapshot);
     using At = std::function<const Option&(CompUnit&)>;
     using R = decltype(read(std::declval<const Q::Run&>(), std::declval<At>()));
@@ -28,6 +28,13 @@ auto RunDomain(CompDomain& domain, const ::Simulation::Quendel::Specs& specs, F 
         At at = [&](CompUnit& u) -> const Option& { return table.at(*snapshot->Find(u)); };
         return read(r, at);
     }));
+}
+
+// The same over a snapshot of the domain as it is now.
+template <typename F>
+auto RunDomain(CompDomain& domain, const ::Simulation::Quendel::Specs& specs, F read, std::int32_t index = 0,
+               std::int32_t count = 1) {
+    return RunSnapshot(CompSnapshot::Freeze(domain), specs, std::move(read), index, count);
 }
 
 }  // namespace Tarnwell::Lang::Computations::Testing

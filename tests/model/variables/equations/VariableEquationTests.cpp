@@ -6,6 +6,7 @@
 
 #include "EquationModel.h"
 #include "equation-language/computations/terms/base/PrecompiledTerm.h"
+#include "equation-language/computations/graph/CompSystem.h"
 #include "equation-language/computations/units/CompUnit.h"
 #include "model/names/FormatException.h"
 #include "model/variables/equations/VariableException.h"
@@ -239,6 +240,29 @@ protected:
         return GetRawTerm() ? std::make_shared<const FailingTerm>() : nullptr;
     }
 };
+
+// A long session of one edit and its undo, as the undo log replays it: the system holds no more
+// units and spaces after a thousand rounds than after a few.
+TEST(VariableEquationTest, EditAndUndoRoundsHoldNoMoreUnits) {
+    EquationFixture f;
+    f.Equation("d", "a").SetText("time");
+    f.Equation("d", "b").SetText("a * 0.5");
+    VariableEquation& c = f.Equation("d", "c");
+    c.SetText("b + 1");
+    auto& system = f.system->CompSystem();
+    auto round = [&] {
+        auto before = c.CreateState();
+        c.SetText("b + a * 2 + integ(b, 1)");
+        before->Restore(c);
+    };
+    for (int i = 0; i < 3; ++i) round();
+    const std::size_t units = system.HeldUnitCount(), spaces = system.HeldSpaceCount();
+    for (int i = 0; i < 1000; ++i) round();
+    EXPECT_LE(system.HeldUnitCount(), units);
+    EXPECT_LE(system.HeldSpaceCount(), spaces);
+    EXPECT_EQ(c.Text(), "b + 1");
+    EXPECT_EQ(c.TextExceptionMessage(), "");
+}
 
 TEST(VariableEquationTest, AnErrorWhileTheUnitTakesTheExpressionBecomesTheTextException) {
     EquationFixture f;

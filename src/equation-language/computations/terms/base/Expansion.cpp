@@ -10,7 +10,9 @@
 
 namespace Tarnwell::Lang::Computations::Terms {
 
-CompSubSpace& MakeHiddenSpace(HiddenSpaceKind kind, CompSpace& parent, std::string name) {
+namespace {
+
+CompSubSpace& MakeHiddenSpaceOfKind(HiddenSpaceKind kind, CompSpace& parent, std::string name) {
     CompSystem& system = *parent.System();
     switch (kind) {
     case HiddenSpaceKind::Appendant: return *system.MakeSpace<Spaces::AppendantSpace>(parent, std::move(name));
@@ -24,6 +26,15 @@ CompSubSpace& MakeHiddenSpace(HiddenSpaceKind kind, CompSpace& parent, std::stri
         return *system.MakeSpace<Spaces::DelayedTransactSpace>(parent, std::move(name));
     }
     ThrowInvalidState();
+}
+
+}  // namespace
+
+// A hidden space serves the one expansion that made it: it may go once its units have gone.
+CompSubSpace& MakeHiddenSpace(HiddenSpaceKind kind, CompSpace& parent, std::string name) {
+    CompSubSpace& space = MakeHiddenSpaceOfKind(kind, parent, std::move(name));
+    space.MarkReclaimable();
+    return space;
 }
 
 std::string ExpansionClass::TakeName() { return prefix_ + NumberText::ToString(counter_++) + ")"; }
