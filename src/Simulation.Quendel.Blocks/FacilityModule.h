@@ -16,6 +16,11 @@
 // Seizing, preempting, releasing and returning facilities. Waiting transacts wait in their own
 // processes through frozen continuations. The `...At` forms act at once, for code already running
 // inside the run's queue. Every refusal is an invalid-operation error raised before anything changes.
+//
+// How a waiting transact moves on: a release schedules the choice of the next owner at the same
+// time; the choice takes the waiter's continuation out of its chain together with the event
+// priority it waited under, and the process re-enters through two more same-time events, going on
+// directly when that priority is the current one and through an event of its priority otherwise.
 namespace Simulation::Quendel::Blocks {
 
 namespace FacilityModuleMessages {
@@ -172,15 +177,16 @@ struct FacilityOps {
     static bool HandOver(State& s, IQueueStorage<Item>& chain, const Point& p) {
         Item item = chain.DequeueAt(p);
         s.QueueCount.Update(-1, p);
-        std::optional<ContParams<Unit>> k = ContInvoke::unfreezeCont(item.Cont, p);
+        std::optional<UnfrozenCont<Unit>> k = ContInvoke::unfreezeContUnder(item.Cont, p);
         if (!k) return false;
         TakeOwnership(s, item.Transact, item.Preempting, item.Interrupting, p);
         s.WaitTime.Add(p.Time - item.Time, p);
         s.UtilisationCount.Update(1, p);
         s.CaptureCount.Update(1, p);
         s.Count.Update(-1, p);
-        p.Run->EventQueue->Enqueue(p.Time, p.Priority,
-                                   [k = std::move(*k)](const Point& e) { ContInvoke::reenterCont(k, unit, e); });
+        p.Run->EventQueue->Enqueue(p.Time, p.Priority, [k = std::move(*k)](const Point& e) mutable {
+            ContInvoke::reenterContUnder(std::move(k), unit, e);
+        });
         return true;
     }
 

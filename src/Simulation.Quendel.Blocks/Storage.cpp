@@ -82,7 +82,7 @@ void LetEnterAt(const StorageT& storage, const Point& p) {
             s.DelayChain->DeleteByAt(p, [content](const StorageDelayedItem& i) { return content >= i.Decrement; });
         if (!item) return;
         s.QueueCount.Update(-1, p);
-        std::optional<ContParams<Unit>> k = ContInvoke::unfreezeCont(item->Cont, p);
+        std::optional<UnfrozenCont<Unit>> k = ContInvoke::unfreezeContUnder(item->Cont, p);
         if (!k) continue;
         std::int32_t decrement = item->Decrement;
         s.Content.Update(WrapNeg(decrement), p);
@@ -90,8 +90,9 @@ void LetEnterAt(const StorageT& storage, const Point& p) {
         s.ContentUtilisation.Update(decrement, p);
         s.UseCount.Update(1, p);
         s.UsedContent.Update(decrement, p);
-        p.Run->EventQueue->Enqueue(p.Time, p.Priority,
-                                   [k = std::move(*k)](const Point& e) { ContInvoke::reenterCont(k, unit, e); });
+        p.Run->EventQueue->Enqueue(p.Time, p.Priority, [k = std::move(*k)](const Point& e) mutable {
+            ContInvoke::reenterContUnder(std::move(k), unit, e);
+        });
         return;
     }
 }

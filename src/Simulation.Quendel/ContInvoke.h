@@ -195,15 +195,24 @@ public:
 
     // Unfreezing: the continuation, once; while the chain is preempted it sleeps and retries.
     std::optional<ContParams<T>> Unfreeze(const Point& q) override {
+        std::optional<UnfrozenCont<T>> k = UnfreezeUnder(q);
+        if (!k) return std::nullopt;
+        return PrioritySubstitute<T>::Make(std::move(k->Cont), k->Priority);
+    }
+
+    // The same, leaving the continuation as it was frozen, with its priority beside it.
+    std::optional<UnfrozenCont<T>> UnfreezeUnder(const Point& q) override {
         // Leaving the list may let go of the last reference but the caller's.
         this->Unlink();
         if (!c_) return std::nullopt;
-        ContParams<T> k = Take();
-        if (k.Aux->Id->IsPreemptionBegun()) {
+        if (c_->Aux->Id->IsPreemptionBegun()) {
+            ContParams<T> k = Take();
             ContParams<T> retry{ContFn<T>([m = m_](const T&, const Point& e) { m(e); }), k.Aux};
             sleepCont(retry, a_, q);
             return std::nullopt;
         }
+        UnfrozenCont<T> k{std::move(*c_), priority_};
+        c_.reset();
         return k;
     }
 
@@ -245,6 +254,48 @@ FrozenCont<T> freezeContReentering(const ContParams<T>& c, const T& a, const Poi
 template <typename T>
 std::optional<ContParams<T>> unfreezeCont(const FrozenCont<T>& frozen, const Point& p) {
     return frozen.Unfreeze(p);
+}
+
+// Unfreezes it without a priority substitute: resumeContUnder and reenterContUnder then behave as
+// resumeCont and reenterCont of the substitute.
+template <typename T>
+std::optional<UnfrozenCont<T>> unfreezeContUnder(const FrozenCont<T>& frozen, const Point& p) {
+    return frozen.UnfreezeUnder(p);
+}
+
+// resumeCont of the continuation under its priority: at that priority it goes on at once,
+// otherwise through an event at the same time; so does its cancellation continuation.
+template <typename T>
+void resumeContUnder(const UnfrozenCont<T>& k, const T& a, const Point& p) {
+    const ContParams<T>& c = k.Cont;
+    if (c.Aux->Id->CancellationActivated()) {
+        c.Aux->Id->DeactivateCancellation();
+        if (p.Priority == k.Priority)
+            c.Aux->CCont(unit, p);
+        else
+            p.Run->EventQueue->Enqueue(p.Time, k.Priority, [c](const Point& e) { c.Aux->CCont(unit, e); });
+        return;
+    }
+    if (p.Priority == k.Priority)
+        c.Cont(a, p);
+    else
+        p.Run->EventQueue->Enqueue(p.Time, k.Priority, [c, a](const Point& e) { resumeCont(c, a, e); });
+}
+
+// reenterCont of the continuation under its priority. The substitute is made only when the chain
+// has to sleep through a preemption, since it is then kept.
+template <typename T>
+void reenterContUnder(UnfrozenCont<T>&& k, const T& a, const Point& p) {
+    if (k.Cont.Aux->Id->IsPreemptionBegun()) {
+        sleepCont(Detail::PrioritySubstitute<T>::Make(std::move(k.Cont), k.Priority), a, p);
+        return;
+    }
+    p.Run->EventQueue->Enqueue(p.Time, p.Priority, [k = std::move(k), a](const Point& e) mutable {
+        if (k.Cont.Aux->Id->IsPreemptionBegun())
+            sleepCont(Detail::PrioritySubstitute<T>::Make(std::move(k.Cont), k.Priority), a, e);
+        else
+            resumeContUnder(k, a, e);
+    });
 }
 
 }  // namespace Simulation::Quendel::ContInvoke

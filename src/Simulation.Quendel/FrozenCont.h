@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 
 #include "ContId.h"
@@ -7,12 +8,22 @@
 
 namespace Simulation::Quendel {
 
+// A continuation taken from its frozen state with the event priority it was frozen under: it is to
+// go on under that priority (ContInvoke::resumeContUnder), which costs nothing when the priorities
+// agree, instead of being wrapped in a substitute that reroutes it.
+template <typename T>
+struct UnfrozenCont {
+    ContParams<T> Cont;
+    std::int32_t Priority = 0;
+};
+
 namespace Detail {
 // The state of a frozen continuation: it listens to its chain while it waits.
 template <typename T>
 class FrozenNode : public ContSubscription {
 public:
     virtual std::optional<ContParams<T>> Unfreeze(const Point& p) = 0;
+    virtual std::optional<UnfrozenCont<T>> UnfreezeUnder(const Point& p) = 0;
 };
 }  // namespace Detail
 
@@ -24,6 +35,7 @@ public:
     explicit FrozenCont(Ref<Detail::FrozenNode<T>> node) noexcept : node_(std::move(node)) {}
 
     std::optional<ContParams<T>> Unfreeze(const Point& p) const { return node_->Unfreeze(p); }
+    std::optional<UnfrozenCont<T>> UnfreezeUnder(const Point& p) const { return node_->UnfreezeUnder(p); }
 
 private:
     Ref<Detail::FrozenNode<T>> node_;

@@ -9,6 +9,7 @@
 #include "Simulation.Quendel.Blocks/Blocks.h"
 #include "Simulation.Quendel.Blocks/MatchChain.h"
 #include "Simulation.Quendel.Blocks/Storage.h"
+#include "Simulation.Quendel/ProcBuilder.h"
 
 using namespace ::Simulation::Quendel;
 using namespace ::Simulation::Quendel::Blocks;
@@ -34,6 +35,46 @@ void Pairs(std::int32_t pairs) {
 std::int64_t PeakOfPairs(std::int32_t pairs) {
     return Tarnwell::Testing::HeapCounter::PeakOf([pairs] { Pairs(pairs); });
 }
+
+// Two transacts take turns at one resource, each in a single process that goes round `passes`
+// times: every pass but the first of the two makes one of them wait.
+enum class Resource { Facility, PreemptedFacility, Storage };
+
+// Gives the passes made by both.
+std::int32_t TakingTurns(Resource kind, std::int32_t passes) {
+    auto made = std::make_shared<std::int32_t>(0);
+    InProcessRun(
+        [kind, passes, made](const SimRun& r) {
+            Point start = RunModule::integStartPoint(r);
+            auto f = FacilityModule::CreateAt<int>(start);
+            auto s = StorageModule::CreateAt(1, start);
+            for (int i = 0; i < 2; ++i) {
+                Transact<int> t = MakeTransact(i);
+                Proc<Unit> take;
+                Eventive<Unit> give;
+                switch (kind) {
+                    case Resource::Facility:
+                        take = FacilityModule::Seize(t, f);
+                        give = FacilityModule::Release(t, f);
+                        break;
+                    case Resource::PreemptedFacility:
+                        take = FacilityModule::Preempt(t, FacilityPreemptMode<int>::Default(), f);
+                        give = FacilityModule::Return_(t, f);
+                        break;
+                    case Resource::Storage:
+                        take = StorageModule::Enter(t, 1, s);
+                        give = StorageModule::Leave(1, s);
+                        break;
+                }
+                auto left = std::make_shared<std::int32_t>(passes);
+                auto pass = Seq({take, ProcModule::Hold(1), Proc<Unit>::From(give), Act([made](const Point&) { ++*made; })});
+                StartTransact(r, 0, 0, t, {ProcBuilderImpl::whileP([left] { return (*left)-- > 0; }, pass)});
+            }
+        },
+        MakeSpecs(0, 1e9, 1e9));
+    return *made;
+}
+
 
 }  // namespace
 
@@ -78,4 +119,15 @@ TEST(BlockMemory, ARunGivesBackEverythingWhateverWaitsAtItsEnd) {
     scenario();  // makes the shared blocks and statics first
     Tarnwell::Testing::HeapCounter::PeakOf(scenario);
     EXPECT_EQ(Tarnwell::Testing::HeapCounter::Live(), 0);
+}
+
+TEST(BlockMemory, AProcessThatWaitsAgainAndAgainKeepsTheHeapFlat) {
+    for (Resource kind : {Resource::Facility, Resource::PreemptedFacility, Resource::Storage}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        EXPECT_EQ(TakingTurns(kind, 10), 20);  // makes the shared blocks and statics first
+        std::int64_t small = Tarnwell::Testing::HeapCounter::PeakOf([kind] { TakingTurns(kind, 100); });
+        std::int64_t large = Tarnwell::Testing::HeapCounter::PeakOf([kind] { EXPECT_EQ(TakingTurns(kind, 10000), 20000); });
+        EXPECT_EQ(Tarnwell::Testing::HeapCounter::Live(), 0);
+        EXPECT_LE(large, small + 4096) << small;
+    }
 }

@@ -5,6 +5,7 @@
 #include "BlockTestSupport.h"
 #include "Simulation.Quendel.Blocks/FacilityExtraModule.h"
 #include "Simulation.Quendel.Blocks/FacilityModule.h"
+#include "Simulation.Quendel.Blocks/Storage.h"
 
 using namespace ::Simulation::Quendel;
 using namespace ::Simulation::Quendel::Blocks;
@@ -267,5 +268,29 @@ TEST(Facilities, PreemptMapViaTransferCarriesTheRemainingTime) {
             });
         });
         EXPECT_EQ(carried, holding ? 2.5 : 0.0);
+    }
+}
+
+TEST(Facilities, AWaitingTransactGoesOnUnderThePriorityItWaitedAt) {
+    // A takes the resource at 0 and gives it back at 5 in events of its priority; B asks for it at
+    // 1 in events of its own and goes on at 5 under that priority, whoever handed it over.
+    struct Case {
+        bool storage;
+        std::int32_t ownerPriority, waiterPriority;
+    };
+    for (Case k : {Case{false, 0, 0}, Case{false, 0, 2}, Case{false, 2, 0}, Case{true, 0, 2}, Case{true, 2, 0}}) {
+        SCOPED_TRACE(testing::Message() << k.storage << " " << k.ownerPriority << " " << k.waiterPriority);
+        Log log;
+        InProcessRun([&](const SimRun& r) {
+            F f = NewFacility(r);
+            auto s = StorageModule::CreateAt(1, RunModule::integStartPoint(r));
+            // A transact's process runs under the transact's priority.
+            auto a = MakeTransact(1, k.ownerPriority), b = MakeTransact(2, k.waiterPriority);
+            auto take = [&](const X& x) { return k.storage ? StorageModule::Enter(x, 1, s) : Seize(x, f); };
+            Proc<Unit> give = k.storage ? Proc<Unit>::From(StorageModule::Leave(1, s)) : Release(a, f);
+            StartTransact(r, 0, k.ownerPriority, a, {take(a), ProcModule::Hold(5), give});
+            StartTransact(r, 1, k.waiterPriority, b, {take(b), Step(log, "B goes on")});
+        });
+        EXPECT_EQ(log, (Log{{"B goes on", 5, k.waiterPriority}}));
     }
 }
