@@ -138,12 +138,13 @@ std::shared_ptr<Sfm::AuxiliaryNodeEntity> Aux(Diagrams::Graphs::Graph& g, const 
     return node;
 }
 
-void Link(Diagrams::Graphs::Graph& g, Diagrams::Graphs::Node& from, Diagrams::Graphs::Node& to) {
+std::shared_ptr<Sfm::LinkNodeEntity> Link(Diagrams::Graphs::Graph& g, Diagrams::Graphs::Node& from, Diagrams::Graphs::Node& to) {
     auto link = std::static_pointer_cast<Sfm::LinkNodeEntity>(Sfm::LinkNodeFactory::Instance().Create());
     g.Prototypes().Add(link);
     link->SetSourceNode(&from);
     link->SetTargetNode(&to);
     link->SetPrototype(false);
+    return link;
 }
 
 std::shared_ptr<Charts::GraphNodeEntity> Chart(Diagrams::Graphs::Graph& g, const std::string& title,
@@ -163,33 +164,36 @@ void BuildPopulation(ProjectForm& form) {
     Diagrams::Graphs::Graph& g = *form.Diagrams().DiagramPageAt(0)->Graph();
     g.SetName(Names::Name::FromText("Growth"));
 
-    auto stock = Place<Sfm::StockNodeEntity>(g, Sfm::StockNodeFactory::Instance(), 300, 200);
+    auto stock = Place<Sfm::StockNodeEntity>(g, Sfm::StockNodeFactory::Instance(), 300, 180);
     stock->GetNamedNode()->SetName(Names::Name::FromText("Population"));
     stock->SetExpressionText("1000");
-    auto flow = [&](bool in, const char* rate, const char* equation) {
+    auto cloud = [&](double x, double y) {
+        auto c = std::static_pointer_cast<Sfm::BoundaryNodeEntity>(Sfm::BoundaryNodeFactory::Instance().Create());
+        c->SetRectangle({x, y, 25, 25});
+        g.Nodes().Add(c);
+        return c;
+    };
+    auto flow = [&](Diagrams::Graphs::Node* from, Diagrams::Graphs::Node* to, const char* rate, const char* equation) {
         auto f = std::static_pointer_cast<Sfm::FlowNodeEntity>(Sfm::FlowNodeFactory::Instance().Create());
         g.Prototypes().Add(f);
-        if (in) {
-            f->SetTargetNode(stock.get());
-            f->SkipSourceAt({100, 220});
-        } else {
-            f->SetSourceNode(stock.get());
-            f->SkipTargetAt({560, 220});
-        }
+        f->SetSourceNode(from);
+        f->SetTargetNode(to);
         f->SetPrototype(false);
+        f->SetFlowBidirectional(false);
         f->GetRateNode()->GetNamedNode()->SetName(Names::Name::FromText(rate));
         f->GetRateNode()->SetExpressionText(equation);
         return f;
     };
-    auto births = flow(true, "births", "birth_rate * Population");
-    auto deaths = flow(false, "deaths", "death_rate * Population");
-    auto birthRate = Aux(g, "birth_rate", "0.03", 150, 80);
-    auto deathRate = Aux(g, "death_rate", "0.01", 470, 80);
+    auto births = flow(cloud(80, 188).get(), stock.get(), "births", "birth_rate * Population");
+    auto deaths = flow(stock.get(), cloud(580, 188).get(), "deaths", "death_rate * Population");
+    auto birthRate = Aux(g, "birth_rate", "0.03", 130, 70);
+    auto deathRate = Aux(g, "death_rate", "0.01", 510, 70);
     Link(g, *birthRate, *births->GetRateNode());
     Link(g, *deathRate, *deaths->GetRateNode());
-    Link(g, *stock, *births->GetRateNode());
-    Link(g, *stock, *deaths->GetRateNode());
-    Chart(g, "Population", {"Population", "births", "deaths"}, 140, 340);
+    // Bent below the pipes, as a user would draw them.
+    Link(g, *stock, *births->GetRateNode())->GetCurveLayer().SetAlpha({0.5, -0.3});
+    Link(g, *stock, *deaths->GetRateNode())->GetCurveLayer().SetAlpha({0.5, 0.3});
+    Chart(g, "Population", {"Population", "births", "deaths"}, 80, 290);
 }
 
 void BuildQueue(ProjectForm& form) {
@@ -201,23 +205,23 @@ void BuildQueue(ProjectForm& form) {
     Diagrams::Graphs::Graph& g = *form.Diagrams().DiagramPageAt(0)->Graph();
     g.SetName(Names::Name::FromText("Service"));
 
-    auto queue = Aux(g, "line", "Queue.create()", 80, 60);
-    auto server = Aux(g, "server", "Facility.create()", 80, 200);
-    auto arrivals = Aux(g, "arrivals", "Stream.exponential(2)", 520, 60);
+    auto queue = Aux(g, "line", "Queue.create()", 60, 60);
+    auto server = Aux(g, "server", "Facility.create()", 60, 220);
+    auto arrivals = Aux(g, "arrivals", "Stream.exponential(2)", 440, 60);
     auto customer = Aux(g, "customer",
                         "Block.queue(line) >>> Block.seize(server) >>> Block.depart(line) >>> "
                         "Block.advance(exponential(1)) >>> Block.release(server) >>> Block.terminate",
-                        300, 130);
-    auto traffic = Aux(g, "traffic", "do! Block.runByStream(arrivals, customer)", 520, 200);
-    auto length = Aux(g, "queue_length", "Queue.content(line)", 80, 340);
-    auto busy = Aux(g, "busy", "Facility.utilisationCount(server)", 300, 340);
+                        250, 140);
+    auto traffic = Aux(g, "traffic", "do! Block.runByStream(arrivals, customer)", 440, 140);
+    auto length = Aux(g, "queue_length", "Queue.content(line)", 250, 60);
+    auto busy = Aux(g, "busy", "Facility.utilisationCount(server)", 250, 220);
     Link(g, *queue, *customer);
     Link(g, *server, *customer);
     Link(g, *arrivals, *traffic);
     Link(g, *customer, *traffic);
     Link(g, *queue, *length);
     Link(g, *server, *busy);
-    Chart(g, "Queue length and server use", {"queue_length", "busy"}, 520, 300);
+    Chart(g, "Queue length and server use", {"queue_length", "busy"}, 60, 300);
 }
 
 TEST(SampleProjects, WrittenWhenAsked) {
