@@ -313,9 +313,10 @@ TEST(SampleProjects, TheChartVariablesGetValuesInARun) {
         ASSERT_EQ(series.size(), 2u);
         const std::vector<double> v = f.StopValuesOf(series);
         ASSERT_EQ(v.size(), 2u);
-        EXPECT_GE(v[0], 0.0);  // queue length: a count
-        EXPECT_GE(v[1], 0.0);  // the server busy or idle
-        EXPECT_LE(v[1], 1.0);
+        // The customers waiting: a count; the one server: busy or idle.
+        EXPECT_GE(v[0], 0.0);
+        EXPECT_EQ(v[0], std::floor(v[0]));
+        EXPECT_TRUE(v[1] == 0.0 || v[1] == 1.0) << v[1];
     }
 }
 
