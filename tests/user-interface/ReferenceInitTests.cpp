@@ -33,7 +33,11 @@ protected:
         return node;
     }
     Pickers::NameLocationControl* Picker() { return f.OverlayAs<Pickers::NameLocationControl>(); }
-    bool WaitForPicker() { return QTest::qWaitFor([&] { return Picker() != nullptr; }, 10000); }
+    // The picker's post is queued by the time the placing returns.
+    bool WaitForPicker() {
+        QCoreApplication::processEvents();
+        return Picker() != nullptr;
+    }
     std::vector<std::shared_ptr<Sfm::ReflectionNode>> Reflections() {
         std::vector<std::shared_ptr<Sfm::ReflectionNode>> out;
         for (const auto& n : f.graph->InternalNodes().ToVector())
@@ -119,17 +123,9 @@ TEST_F(ReferenceInitTest, OkWithADiagramNodeMakesTheMimicAgainWhereTheOldOneWas)
 TEST_F(ReferenceInitTest, ClearingTheModelClosesThePickerFirstAndItsStepCompletes) {
     Place();
     ASSERT_TRUE(WaitForPicker());
-    // As from the toolbar, which stays usable under the overlay.
-    f.form->File().New();
-    // The finished placing made the model modified: the save question replaced the picker.
-    ASSERT_NE(f.OverlayAs<Utils::YesNoControl>(), nullptr);
-    QTest::mouseClick(f.OverlayAs<Utils::YesNoControl>()->NoButton(), Qt::LeftButton);
-    f.form->ActionLog().Clear();
-
-    f.graph = f.form->Project().Graphs().GraphAt(0);
-    Place();
-    ASSERT_TRUE(WaitForPicker());
-    f.form->ActionLog().Clear();
+    // The placing is not finished while the picker is open, so nothing asks to be saved. New,
+    // as from the toolbar (usable under the overlay), closes the picker before it clears.
+    EXPECT_FALSE(f.form->ActionLog().Modified());
     f.form->File().New();
     EXPECT_FALSE(f.form->Overlay().IsOpen());
     EXPECT_EQ(f.form->Diagrams().Count(), 3);

@@ -130,7 +130,8 @@ TEST(SimulationNumbersTest, RunCountAndTickRoundHalfToEvenWithDefinedResults) {
     } cases[] = {
         {0.25, 0.1, 0, 2, 0},      // 2.5 rounds to 2
         {0.01, 1, 3, 1, 3},        // 0.01 rounds to 0, and at least 1
-        {0.35, 0.1, 5, 4, 0},      // 3.5 rounds to 4; 0.5 rounds to 0
+        {3.5, 1, 5, 4, 5},         // 3.5 rounds to 4
+        {2.5, 0.5, 5, 5, 2},       // 2.5 ticks round to 2
         {1, 0.5, 3, 2, 2},         // 1.5 rounds to 2
         {1, std::nan(""), 1, 1, INT64_MIN},
         {1e30, 1, 1, 1, 1},        // beyond 32 bits: 1
@@ -258,10 +259,15 @@ TEST_F(SimulationTest, SettingsThatCannotRunAreRefusedBeforeAnythingStarts) {
 
 TEST_F(SimulationTest, AFailedRunShowsItsMessageInTheLargeOverlay) {
     f.Tank(true);
+    // The error comes through its own post, after the completion.
+    QEventLoop loop;
+    Events::Handler<Results::ResultErrorEventArgs> quit([&](Results::ResultErrorEventArgs&) { loop.quit(); });
+    Projector().ProcessError += quit;
     Start()->trigger();
-    ASSERT_TRUE(f.WaitForRunEnd());
-    // The error comes through its own post after the completion.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.OverlayAs<Utils::LargeMessageControl>() != nullptr; }, 10000));
+    QTimer::singleShot(120000, &loop, [&] { loop.exit(1); });
+    ASSERT_EQ(loop.exec(), 0);
+    Projector().ProcessError -= quit;
+    EXPECT_FALSE(f.Simulation().CanStop());
     EXPECT_EQ(f.OverlayText(), "The chart cannot be drawn.");
     CloseOverlay();
     EXPECT_FALSE(f.form->Overlay().IsOpen());

@@ -345,6 +345,9 @@ void ProjectSimulation::Stop() {
 Results::ResultProcess& ProjectSimulation::GetProcess(Results::ResultSimulation& simulation) {
     if (simulation.IsRunning() && simulation.Process()) return *simulation.Process();
     WaitCursor wait;
+    // An invalidated process (another method or randomness) is translated afresh.
+    if (Results::ResultProcess* old = simulation.Process(); old && !old->IsValid() && !old->IsRunning())
+        simulation.ReleaseProcess();
     return simulation.GenerateProcess(monitor_, 0);
 }
 
