@@ -1,3 +1,5 @@
+#include <QAction>
+#include <QMenuBar>
 #include <QApplication>
 #include <QLocale>
 #include <QLoggingCategory>
@@ -15,6 +17,7 @@
 #include "user-interface/shell/MainWindow.h"
 #include "user-interface/shell/ProjectFile.h"
 #include "user-interface/shell/ProjectForm.h"
+#include "user-interface/shell/ProjectMenu.h"
 #include "user-interface/shell/ProjectSimulation.h"
 #include "user-interface/shell/Startup.h"
 
@@ -24,12 +27,31 @@ using namespace Tarnwell;
 using UI::Projects::ProjectForm;
 
 // TARNWELL_SCREENSHOT=path: once the command line has been handled the window saves its picture
-// there and the program ends.
+// there and the program ends. With TARNWELL_SCREENSHOT_RUN=1 it first presses Start and waits for
+// the run to end.
 void SaveScreenshotAndQuit(ProjectForm& form, const QString& path) {
-    QTimer::singleShot(200, &form.Window(), [&form, path] {
-        form.Window().grab().save(path);
-        QCoreApplication::quit();
+    auto save = [&form, path] {
+        QTimer::singleShot(200, &form.Window(), [&form, path] {
+            form.Window().grab().save(path);
+            QCoreApplication::quit();
+        });
+    };
+    if (!qEnvironmentVariableIsSet("TARNWELL_SCREENSHOT_RUN")) {
+        save();
+        return;
+    }
+    auto& simulation = form.Simulation();
+    auto token = std::make_shared<Events::Subscription>();
+    *token = simulation.Subscribe(&UI::Projects::ProjectSimulation::CanStopChanged, [&simulation, token, save] {
+        if (simulation.CanStop()) return;
+        token->Reset();
+        save();
     });
+    form.Menu().StartItem()->trigger();
+    if (!simulation.CanStop()) {
+        token->Reset();
+        save();
+    }
 }
 
 // TARNWELL_EXIT_AFTER_FIRST_PAINT=1: the program ends once its window has painted, for the
