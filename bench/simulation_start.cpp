@@ -86,7 +86,7 @@ void StopUntilCanStopIsFalse(benchmark::State& state) {
     FillModel(f, 20);
     f.Probe();
     auto& params = f.form->Project().Parameters();
-    params.SetStopTime(1e8);
+    params.SetStopTime(1e7);
     params.SetDTime(0.1);
     double worst = 0;
     for (auto _ : state) {

@@ -83,30 +83,38 @@ TEST(SimulationNumbersTest, ReadDoubleTakesGroupSeparatorsOnlyBetweenGroupsOfThe
 
 TEST(SimulationNumbersTest, SpecChecksNameTheFirstProblem) {
     const double inf = std::numeric_limits<double>::infinity();
+    const auto euler = ProjectMethod::Euler, rk2 = ProjectMethod::RungeKutta2, rk4 = ProjectMethod::RungeKutta4;
     const struct {
         double start, stop, dt;
         int runs;
+        ProjectMethod method;
         const char* message;
     } cases[] = {
-        {0, 10, 0.25, 1, ""},
-        {5, 5, 0.25, 1, ""},
-        {0, inf, 0.25, 1, "The start time, stop time and time step must be finite numbers."},
-        {std::nan(""), 10, 0.25, 0, "The start time, stop time and time step must be finite numbers."},
-        {0, 10, 0, 1, "The time step must be greater than zero."},
-        {0, 10, -1, 1, "The time step must be greater than zero."},
-        {10, 0, 0.25, 1, "The stop time must not be less than the start time."},
-        {0, 1e10, 1e-3, 1, "The time step is too small for the simulation interval."},
-        {0, 2147483646, 1, 1, ""},
-        {0, 2147483647, 1, 1, "The time step is too small for the simulation interval."},
-        {0, 10, 0.25, 0, "The run count must be at least 1."},
+        {0, 10, 0.25, 1, rk4, ""},
+        {5, 5, 0.25, 1, rk4, ""},
+        {0, inf, 0.25, 1, rk4, "The start time, stop time and time step must be finite numbers."},
+        {std::nan(""), 10, 0.25, 0, rk4, "The start time, stop time and time step must be finite numbers."},
+        {0, 10, 0, 1, rk4, "The time step must be greater than zero."},
+        {0, 10, -1, 1, rk4, "The time step must be greater than zero."},
+        {10, 0, 0.25, 1, rk4, "The stop time must not be less than the start time."},
+        {0, 1e10, 1e-3, 1, euler, "The time step is too small for the simulation interval."},
+        // The iterations times the method's phases must stay below 2^31 - 2.
+        {0, 2147483645, 1, 1, euler, ""},
+        {0, 2147483646, 1, 1, euler, "The time step is too small for the simulation interval."},
+        {0, 1073741822, 1, 1, rk2, ""},
+        {0, 1073741823, 1, 1, rk2, "The time step is too small for the simulation interval."},
+        {0, 536870912, 1, 1, rk4, "The time step is too small for the simulation interval."},
+        {0, 536870911, 1, 1, rk4, ""},
+        {0, 10, 0.25, 0, rk4, "The run count must be at least 1."},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ProjectSimulation::CheckSpecs(c.start, c.stop, c.dt, c.runs), c.message) << c.message;
+        EXPECT_EQ(ProjectSimulation::CheckSpecs(c.start, c.stop, c.dt, c.runs, c.method), c.message)
+            << c.stop << " " << c.message;
 
     QTranslator russian;
     ASSERT_TRUE(russian.load(QStringLiteral(":/i18n/shell_ru.qm")));
     QCoreApplication::installTranslator(&russian);
-    EXPECT_EQ(ProjectSimulation::CheckSpecs(0, 10, 0, 1), "Шаг интегрирования должен быть больше нуля.");
+    EXPECT_EQ(ProjectSimulation::CheckSpecs(0, 10, 0, 1, ProjectMethod::Euler), "Шаг интегрирования должен быть больше нуля.");
     QCoreApplication::removeTranslator(&russian);
 }
 
@@ -157,7 +165,7 @@ protected:
     // A run that lasts until it is stopped.
     void MakeLong() {
         auto& params = f.form->Project().Parameters();
-        params.SetStopTime(1e8);
+        params.SetStopTime(1e7);
         params.SetDTime(0.1);
     }
     void CloseOverlay() {
@@ -279,6 +287,8 @@ TEST_F(SimulationTest, StopEndsALongRunAndStopTurnsOffAtOnce) {
     MakeLong();
     Start()->trigger();
     ASSERT_TRUE(f.Simulation().CanStop());
+    // The run is under way on the pool.
+    EXPECT_FALSE(::Simulation::Quendel::Experiments::ThreadPool::Shared().WaitIdle(std::chrono::milliseconds(0)));
     Stop()->trigger();
     EXPECT_FALSE(f.Simulation().CanStop());
     EXPECT_TRUE(Start()->isEnabled());
@@ -333,6 +343,7 @@ TEST_F(SimulationTest, AWindowClosedDuringALongRunCancelsItAndFreesThePool) {
     f.form->Window().show();
     Start()->trigger();
     ASSERT_TRUE(f.Simulation().CanStop());
+    EXPECT_FALSE(::Simulation::Quendel::Experiments::ThreadPool::Shared().WaitIdle(std::chrono::milliseconds(0)));
     f.form->ActionLog().Clear();
     ASSERT_TRUE(f.form->Window().close());
     EXPECT_FALSE(f.Simulation().CanStop());

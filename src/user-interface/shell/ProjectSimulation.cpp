@@ -298,7 +298,7 @@ void ProjectSimulation::Launch() {
     }
     auto& params = project_->Parameters();
     std::string problem =
-        CheckSpecs(params.StartTime(), params.StopTime(), params.DTime(), project_->RunSpecs().RunCount());
+        CheckSpecs(params.StartTime(), params.StopTime(), params.DTime(), project_->RunSpecs().RunCount(), params.Method());
     if (!problem.empty()) {
         form_.ShowMessage(QString::fromStdString(problem));
         return;
@@ -306,14 +306,18 @@ void ProjectSimulation::Launch() {
     Start(false);
 }
 
-std::string ProjectSimulation::CheckSpecs(double startTime, double stopTime, double dt, std::int32_t runCount) {
+std::string ProjectSimulation::CheckSpecs(double startTime, double stopTime, double dt, std::int32_t runCount,
+                                          Tarnwell::Projects::ProjectMethod method) {
     if (!std::isfinite(startTime) || !std::isfinite(stopTime) || !std::isfinite(dt))
         return Tr("The start time, stop time and time step must be finite numbers.");
     if (!(dt > 0.0)) return Tr("The time step must be greater than zero.");
     if (stopTime < startTime) return Tr("The stop time must not be less than the start time.");
-    // The run makes ceil((stop - start) / dt) + 1 iterations, counted in 32 bits.
+    // The run counts its iterations, each with one to four phases, in 32 bits.
+    const double phases = method == Tarnwell::Projects::ProjectMethod::Euler         ? 1.0
+                          : method == Tarnwell::Projects::ProjectMethod::RungeKutta2 ? 2.0
+                                                                                       : 4.0;
     double steps = std::ceil((stopTime - startTime) / dt);
-    if (!(steps <= 2147483646.0)) return Tr("The time step is too small for the simulation interval.");
+    if (!(steps < 2147483646.0 / phases)) return Tr("The time step is too small for the simulation interval.");
     if (runCount < 1) return Tr("The run count must be at least 1.");
     return {};
 }

@@ -102,7 +102,8 @@ public:
 
     // The run settings' checks: the first failing message (translated), or empty when the
     // settings can run.
-    static std::string CheckSpecs(double startTime, double stopTime, double dt, std::int32_t runCount);
+    static std::string CheckSpecs(double startTime, double stopTime, double dt, std::int32_t runCount,
+                                  Tarnwell::Projects::ProjectMethod method);
 
     // The number texts of the settings dialog.
     static std::string ShowDouble(double value);
