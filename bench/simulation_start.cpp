@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <algorithm>
+#include <ctime>
 #include <chrono>
 #include <string>
 
@@ -21,6 +22,12 @@ using namespace Tarnwell;
 using Tarnwell::UI::Testing::SimulationForm;
 
 namespace {
+
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
 
 // Stocks with four inflows each, every stock and rate a result.
 std::size_t FillModel(SimulationForm& f, int stocks) {
@@ -57,27 +64,37 @@ void UiStallWhile64RunsReport(benchmark::State& state) {
     params.SetStopTime(100);
     params.SetDTime(0.1);
     f.form->Project().RunSpecs().SetRunCount(64);
-    double worst = 0;
+    // The wall-clock gap between two turns of the event loop, and the processor time the user
+    // interface thread spent in it: on a loaded machine the first also counts the time the thread
+    // waited for a processor.
+    double worst = 0, worstWork = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
         qint64 last = 0;
-        double stall = 0;
+        double lastCpu = 0;
+        double stall = 0, work = 0;
         QTimer tick;
         tick.setInterval(0);
         QObject::connect(&tick, &QTimer::timeout, [&] {
             qint64 now = clock.nsecsElapsed();
+            double cpu = ThreadCpuMs();
             stall = std::max(stall, (now - last) / 1e6);
+            work = std::max(work, cpu - lastCpu);
             last = now;
+            lastCpu = cpu;
         });
         clock.start();
         f.Simulation().Launch();
         last = clock.nsecsElapsed();
+        lastCpu = ThreadCpuMs();
         tick.start();
         if (!f.WaitForRunEnd()) state.SkipWithError("the run did not end");
         tick.stop();
         worst = std::max(worst, stall);
+        worstWork = std::max(worstWork, work);
     }
     state.counters["max_stall_ms"] = worst;
+    state.counters["max_ui_work_ms"] = worstWork;
 }
 BENCHMARK(UiStallWhile64RunsReport)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
