@@ -36,7 +36,8 @@ struct AxisModelEventArgs {
 };
 
 struct IndexedAxisModelEventArgs : AxisModelEventArgs {
-    IndexedAxisModelEventArgs(AxisModelPtr model, std::int32_t index) : AxisModelEventArgs(std::move(model)), Index(index) {}
+    IndexedAxisModelEventArgs(AxisModelPtr model, std::int32_t index)
+        : AxisModelEventArgs(std::move(model)), Index(index) {}
     std::int32_t Index;
 };
 

@@ -75,13 +75,14 @@ void AxisProtoModelList::Follow(F&& change) {
 
 void AxisProtoModelList::SetSynchronizable() {
     AxisModelList& sync = *sync_;
-    listening_.push_back(ListenTo<IndexedAxisModelEventArgs>(sync, sync.ItemAdded(), [this](IndexedAxisModelEventArgs& e) {
-        Follow([&] { InsertSync(e.Index, e.Model); });
-    }));
+    listening_.push_back(ListenTo<IndexedAxisModelEventArgs>(
+        sync, sync.ItemAdded(),
+        [this](IndexedAxisModelEventArgs& e) { Follow([&] { InsertSync(e.Index, e.Model); }); }));
     listening_.push_back(ListenTo<IndexedAxisModelEventArgs>(
         sync, sync.ItemRemoved(), [this](IndexedAxisModelEventArgs& e) { Follow([&] { RemoveAt(e.Index); }); }));
     listening_.push_back(ListenTo<IndexedAxisModelMoveArgs>(
-        sync, sync.ItemMoved(), [this](IndexedAxisModelMoveArgs& e) { Follow([&] { Move(e.OldIndex, e.NewIndex); }); }));
+        sync, sync.ItemMoved(),
+        [this](IndexedAxisModelMoveArgs& e) { Follow([&] { Move(e.OldIndex, e.NewIndex); }); }));
     --suppression_;
 }
 
@@ -95,8 +96,8 @@ void AxisProtoModelList::OnItemAdded(IndexedAxisModelEventArgs& e) {
     itemWatches_.emplace(&item, ListenTo<EventArgs>(item, item.ModifiedChanged(), [this, &item](EventArgs&) {
         if (item.IsModified()) MakeModified();
     }));
-    itemWatches_.emplace(&item, ListenTo<EventArgs>(item, item.SyncAxisModelChanged(),
-                                                    [this](EventArgs&) { MakeModified(); }));
+    itemWatches_.emplace(
+        &item, ListenTo<EventArgs>(item, item.SyncAxisModelChanged(), [this](EventArgs&) { MakeModified(); }));
     AxisModelListBase::OnItemAdded(e);
     MakeModified();
 }
@@ -147,7 +148,8 @@ void AxisProtoModelList::Synchronize() {
         } relisten{*this};
         std::unordered_set<const AxisModel*> kept;
         for (const AxisModelPtr& item : Items())
-            if (const AxisModelPtr& model = static_cast<AxisProtoModel&>(*item).SyncAxisModel()) kept.insert(model.get());
+            if (const AxisModelPtr& model = static_cast<AxisProtoModel&>(*item).SyncAxisModel())
+                kept.insert(model.get());
         for (std::int32_t i = sync_->Count() - 1; i >= 0; --i)
             if (!kept.contains(sync_->Item(i).get())) sync_->RemoveAt(i);
         for (std::int32_t i = 0; i < Count(); ++i) {

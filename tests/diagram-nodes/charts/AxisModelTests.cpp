@@ -265,9 +265,8 @@ TEST(AxisModelListBaseTest, WithNoLoggerEveryOperationWorksAndNothingIsLogged) {
 }
 
 
-int CountEvents(Events::Multicast<Events::EventArgs>& event, std::shared_ptr<int> counter) {
+void CountEvents(Events::Multicast<Events::EventArgs>& event, std::shared_ptr<int> counter) {
     event += Events::Handler<Events::EventArgs>([counter](Events::EventArgs&) { ++*counter; });
-    return 0;
 }
 
 TEST(AxisProtoModelTest, ADetachedPrototypeIsNeverModified) {

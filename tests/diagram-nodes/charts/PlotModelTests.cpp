@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <algorithm>
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "diagram-nodes/charts/PlotModelBase.h"
 #include "diagram-nodes/charts/PlotType.h"
 #include "diagram-nodes/i18n/UiTranslations.h"
 #include "platform/InvalidOperationException.h"
@@ -72,18 +77,6 @@ TEST(PlotTypeConverterTest, DisplayTextsAreRussianWhileTheKeyAndAltTextsStayEngl
     }
 }
 
-}  // namespace
-}  // namespace Tarnwell::Diagrams::Charts::Plots
-
-#include <algorithm>
-#include <optional>
-#include <stdexcept>
-#include <vector>
-
-#include "diagram-nodes/charts/PlotModelBase.h"
-
-namespace Tarnwell::Diagrams::Charts::Plots {
-namespace {
 
 // A plot model that records its events in order.
 class TracedPlotModel : public PlotModelBase {
@@ -104,8 +97,8 @@ public:
         PlottingTemplate() += trace("PlottingTemplate");
         PlottingSuspended() += trace("Suspended");
         PlottingResumed() += trace("Resumed");
-        PlottingContents() += Events::Handler<PlotContentsEventArgs>(
-            [this](PlotContentsEventArgs& e) { contents.push_back(e.Kind()); });
+        PlottingContents() +=
+            Events::Handler<PlotContentsEventArgs>([this](PlotContentsEventArgs& e) { contents.push_back(e.Kind()); });
     }
     std::shared_ptr<Names::Parameters::IReferenceParameterList> PlottedParameters() override { return nullptr; }
     using PlotModelBase::InvalidatePlotContents;
@@ -187,7 +180,8 @@ TEST(PlotModelBaseTest, ATemplateSetAgainBeforeResumingOrWhileCalibratingSurvive
         TracedPlotModel m;
         m.SetPlotTemplate(kTemplate);
         const Environments::Template calibrated{std::string("0"), std::string("Units")};
-        m.CalibratingTemplate() += Events::Handler<Events::EventArgs>([&](Events::EventArgs&) { m.SetPlotTemplate(calibrated); });
+        m.CalibratingTemplate() +=
+            Events::Handler<Events::EventArgs>([&](Events::EventArgs&) { m.SetPlotTemplate(calibrated); });
         m.SetPlotType(PlotType::LastValues);
         EXPECT_EQ(m.PlotTemplate(), calibrated);
         EXPECT_TRUE(m.IsPlotTemplateDefined());
@@ -224,7 +218,8 @@ TEST(PlotModelBaseTest, NestedSuspensionsRaiseTheirEventsOnce) {
 
 TEST(PlotModelBaseTest, AnExceptionInsideASuspensionStillResumes) {
     TracedPlotModel m;
-    m.PlotTitleChanged() += Events::Handler<Events::EventArgs>([](Events::EventArgs&) { throw std::runtime_error("x"); });
+    m.PlotTitleChanged() +=
+        Events::Handler<Events::EventArgs>([](Events::EventArgs&) { throw std::runtime_error("x"); });
     try {
         PlottingSuspension suspension(m);
         m.SetPlotTitle(std::string("A"));
