@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/events/Event.h"
+#include "equation-language/generators/runtime/SimulationObject.h"
 #include "model/variables/results/ResultTask.h"
 #include "user-interface/project/ProjectSpecs.h"
 
@@ -26,9 +27,6 @@ class LoggingProject;
 }
 
 namespace Tarnwell::Lang::Simulations {
-
-enum class SimulationMethod : std::int32_t { Euler = 0, RungeKutta2 = 1, RungeKutta4 = 2 };
-enum class SimulationRandomness : std::int32_t { Simple = 0, SimpleWithSeed = 1, Strong = 2 };
 
 // What every run gets with its task: the result model, the integration method, the randomness
 // and the seed.
