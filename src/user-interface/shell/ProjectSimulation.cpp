@@ -183,11 +183,11 @@ void ProjectSimulation::Bind() {
     }
     if (resultProjector_) {
         auto& p = *resultProjector_;
+        // CheckStart also sets CanLaunch.
         auto startStopLaunch = [this](auto&) {
             CheckStart();
             CheckStop();
         };
-        auto startLaunch = [this](auto&) { CheckStart(); };
         auto startLaunchGenerate = [this](auto&) {
             CheckStart();
             CheckGenerate();
@@ -218,7 +218,6 @@ void ProjectSimulation::Bind() {
         simSub(p.ProjectedSimulationRunningChanged, [this] { CheckStart(); });
         simSub(p.ProjectedSimulationSuspendedChanged, [this] { CheckStart(); });
         simSub(p.ProjectedSimulationCompleteChanged, [this] { CheckStart(); });
-        (void)startLaunch;
         Events::Handler<Results::ResultErrorEventArgs> error([this](Results::ResultErrorEventArgs& e) {
             std::exception_ptr err = e.Error;
             form_.Guarded([this, err] { ShowLarge(MessageOf(err)); });
