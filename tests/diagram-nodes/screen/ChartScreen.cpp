@@ -70,12 +70,13 @@ std::shared_ptr<Cld::TextNodeEntity> Text(Graphs::Graph& g, double x, double y, 
     return node;
 }
 
-void Arrow(Graphs::Graph& g, Graphs::Node& from, Graphs::Node& to) {
+std::shared_ptr<Cld::ArrowNodeEntity> Arrow(Graphs::Graph& g, Graphs::Node& from, Graphs::Node& to) {
     auto arrow = std::static_pointer_cast<Cld::ArrowNodeEntity>(Cld::ArrowNodeFactory::Instance().Create());
     g.Prototypes().Add(arrow);
     arrow->SetSourceNode(&from);
     arrow->SetTargetNode(&to);
     arrow->SetPrototype(false);
+    return arrow;
 }
 
 // Results reach the user interface thread through Qt's event loop.
@@ -133,8 +134,9 @@ int Run(int argc, char** argv) {
     auto stock = Text(*g, 980, 180, "Population");
     auto effect = Text(*g, 760, 290, "Deaths");
     Arrow(*g, *cause, *stock);
-    Arrow(*g, *stock, *effect);
-    Arrow(*g, *effect, *stock);
+    // New arrows are straight: the two between the same texts are bent apart, as a user would.
+    for (auto& arrow : {Arrow(*g, *stock, *effect), Arrow(*g, *effect, *stock)})
+        arrow->GetCurveLayer().SetAlpha({0.5, 0.12});
 
     editor->SetTransform({1, {0, 0}});
     editor->SetVisibleDiagramCenter({590, 300});
