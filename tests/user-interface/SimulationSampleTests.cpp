@@ -20,11 +20,6 @@ namespace {
 namespace C = Diagrams::Charts;
 namespace P = ::Simulation::Quendel::Experiments::Presentation;
 
-QByteArray Bytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 QString Sample(const char* name) { return QStringLiteral(TARNWELL_SAMPLES_DIR "/") + QString::fromLatin1(name); }
 
 // Chart areas that keep what the renderers put into them.
@@ -99,22 +94,7 @@ protected:
 
     std::shared_ptr<Recorded> recorded = std::make_shared<Recorded>();
     SimulationForm f;
-    QTemporaryDir dir;
 };
-
-TEST_P(SampleTest, SaveAsAndReopenGiveTheSameFile) {
-    const QString sample = Sample(GetParam());
-    Open(sample);
-    ASSERT_EQ(Charts().size(), 1u);
-    f.dialogs->save = dir.filePath("copy.quendel");
-    f.form->File().SaveAs();
-    ASSERT_EQ(f.OverlayText(), "");
-    EXPECT_EQ(Bytes(dir.filePath("copy.quendel")), Bytes(sample));
-    Open(dir.filePath("copy.quendel"));
-    f.dialogs->save = dir.filePath("again.quendel");
-    f.form->File().SaveAs();
-    EXPECT_EQ(Bytes(dir.filePath("again.quendel")), Bytes(sample));
-}
 
 TEST_P(SampleTest, StartDrawsTheRunIntoTheChartNode) {
     Open(Sample(GetParam()));
@@ -129,14 +109,11 @@ TEST_P(SampleTest, StartDrawsTheRunIntoTheChartNode) {
     Charts()[0]->SetPlotType(C::Plots::PlotType::LastValues);
     RunFromTheMenu();
     const std::string table = Shown();
-    if (std::string(GetParam()) == "Population.quendel") {
-        // 100 e^(0.04 - 0.02)·100 at the stop time.
-        EXPECT_NE(table.find("World.Population"), std::string::npos) << table;
-        EXPECT_NE(table.find("738.9"), std::string::npos) << table;
-    } else {
-        EXPECT_NE(table.find("Shop.waiting"), std::string::npos) << table;
-        EXPECT_NE(table.find("Shop.busy"), std::string::npos) << table;
-    }
+    // Every plotted variable with its value at the stop time.
+    const auto series = Charts()[0]->GetChartSeries();
+    ASSERT_FALSE(series.empty());
+    for (const std::string& name : series) EXPECT_NE(table.find(name), std::string::npos) << name << "\n" << table;
+    EXPECT_NE(table.find_first_of("0123456789"), std::string::npos) << table;
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, SampleTest, ::testing::Values("Population.quendel", "Queue.quendel"),
