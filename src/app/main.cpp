@@ -1,16 +1,24 @@
+#include <QAction>
+#include <QMenuBar>
 #include <QApplication>
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QEvent>
 #include <QTimer>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
+#include "Simulation.Quendel.Experiments/ThreadPool.h"
 #include "model/variables/solutions/Solution.h"
 #include "user-interface/UiGuard.h"
 #include "user-interface/shell/FileDialogs.h"
 #include "user-interface/shell/MainWindow.h"
 #include "user-interface/shell/ProjectFile.h"
 #include "user-interface/shell/ProjectForm.h"
+#include "user-interface/shell/ProjectMenu.h"
+#include "user-interface/shell/ProjectSimulation.h"
 #include "user-interface/shell/Startup.h"
 
 namespace {
@@ -19,12 +27,31 @@ using namespace Tarnwell;
 using UI::Projects::ProjectForm;
 
 // TARNWELL_SCREENSHOT=path: once the command line has been handled the window saves its picture
-// there and the program ends.
+// there and the program ends. With TARNWELL_SCREENSHOT_RUN=1 it first presses Start and waits for
+// the run to end.
 void SaveScreenshotAndQuit(ProjectForm& form, const QString& path) {
-    QTimer::singleShot(200, &form.Window(), [&form, path] {
-        form.Window().grab().save(path);
-        QCoreApplication::quit();
+    auto save = [&form, path] {
+        QTimer::singleShot(200, &form.Window(), [&form, path] {
+            form.Window().grab().save(path);
+            QCoreApplication::quit();
+        });
+    };
+    if (!qEnvironmentVariableIsSet("TARNWELL_SCREENSHOT_RUN")) {
+        save();
+        return;
+    }
+    auto& simulation = form.Simulation();
+    auto token = std::make_shared<Events::Subscription>();
+    *token = simulation.Subscribe(&UI::Projects::ProjectSimulation::CanStopChanged, [&simulation, token, save] {
+        if (simulation.CanStop()) return;
+        token->Reset();
+        save();
     });
+    form.Menu().StartItem()->trigger();
+    if (!simulation.CanStop()) {
+        token->Reset();
+        save();
+    }
 }
 
 // TARNWELL_EXIT_AFTER_FIRST_PAINT=1: the program ends once its window has painted, for the
@@ -69,6 +96,14 @@ int main(int argc, char** argv) {
     });
     int code = 0;
     UI::Utils::Guarded("main", [&] { code = QApplication::exec(); });
+    // Runs still under way are cancelled and the pool's workers joined while the model, the
+    // renderers' targets and the application object are still there. A run that ignores its
+    // cancellation for long does not keep the program: it leaves without tearing anything down.
+    UI::Utils::Guarded("main", [&] { form->Simulation().Stop(); });
+    if (!::Simulation::Quendel::Experiments::ThreadPool::Shared().Shutdown(std::chrono::seconds(10))) {
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
     form.reset();
     return code;
 }

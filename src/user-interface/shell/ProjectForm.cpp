@@ -25,6 +25,8 @@
 #include "user-interface/shell/MainWindow.h"
 #include "user-interface/shell/ProjectFile.h"
 #include "user-interface/shell/ProjectMenu.h"
+#include "user-interface/shell/ProjectSimulation.h"
+#include "user-interface/shell/ReferenceInitializer.h"
 
 namespace Tarnwell::UI::Projects {
 
@@ -105,7 +107,9 @@ ProjectForm::ProjectForm(Tarnwell::Projects::SolutionFactory solutionFactory, st
     // The side editors come with their own issue: the choice of editor by the selected element
     // joins here.
 
+    simulation_ = std::make_unique<ProjectSimulation>(*this);
     file_ = std::make_unique<ProjectFile>(*this, std::move(dialogs));
+    referencing_ = std::make_unique<ProjectReferencing>(*this);
 
     undo_ = std::make_unique<Documents::TableCommand>(
         [this] { log_.Undo(); }, [this] { return log_.CanUndo() && !table_->BlocksUndo(); }, undoChanged_);
@@ -157,7 +161,9 @@ ProjectForm::~ProjectForm() {
     equationTool_ = nullptr;
     shortcuts_.reset();
     menu_.reset();
+    referencing_.reset();
     file_.reset();
+    simulation_.reset();
     tableMenu_.reset();
     table_->SetGraphs(nullptr);
     table_.reset();

@@ -32,6 +32,8 @@ class IFileDialogs;
 class MainWindow;
 class ProjectFile;
 class ProjectMenu;
+class ProjectSimulation;
+class ProjectReferencing;
 
 // The one main form: it owns the project with its undo log and operation context, the diagram
 // area, the file commands, the menu, the overlay popup and the window that shows them all, and
@@ -66,6 +68,8 @@ public:
     Diagrams::Operations::OperationContext& OperationContext() { return context_; }
     Documents::DiagramTable& Diagrams() { return *table_; }
     ProjectFile& File() { return *file_; }
+    ProjectSimulation& Simulation() { return *simulation_; }
+    ProjectReferencing& Referencing() { return *referencing_; }
     ProjectMenu& Menu() { return *menu_; }
     Utils::OverlayPopup& Overlay() { return *popup_; }
     MainWindow& Window() { return *window_; }
@@ -109,7 +113,9 @@ private:
     std::unique_ptr<Tarnwell::Projects::LoggingProject> project_;
     std::unique_ptr<Documents::DiagramTable> table_;
     std::unique_ptr<Documents::DiagramTableMenu> tableMenu_;
+    std::unique_ptr<ProjectSimulation> simulation_;
     std::unique_ptr<ProjectFile> file_;
+    std::unique_ptr<ProjectReferencing> referencing_;
     Events::Multicast<Documents::EventArgs> undoChanged_, redoChanged_;
     std::unique_ptr<Documents::TableCommand> undo_, redo_;
     std::unique_ptr<ProjectMenu> menu_;

@@ -474,9 +474,10 @@ TEST_F(ShellTest, TheMenus) {
               (QStringList{"&Undo", "&Redo", "-", "Cu&t", "&Copy", "&Paste", "&Delete", "-", "Select &All"}));
     EXPECT_EQ(items(3), (QStringList{"Simulation Specs...", "-", "Sta&rt", "S&top"}));
     EXPECT_EQ(items(4), (QStringList{"PDF Documentation", "-", "Send Feedback...", "-", "About Tarnwell"}));
-    // Save is there for an unchanged model too; Start and Stop wait for the simulation commands.
+    // Save is there for an unchanged model too; Start whenever nothing runs, Stop only then.
     EXPECT_TRUE(form->Menu().SaveItem()->isEnabled());
-    EXPECT_FALSE(form->Menu().StartItem()->isEnabled());
+    EXPECT_TRUE(form->Menu().StartItem()->isEnabled());
+    EXPECT_FALSE(form->Menu().StopItem()->isEnabled());
     EXPECT_FALSE(form->Menu().UndoItem()->isEnabled());
     Modify();
     EXPECT_TRUE(form->Menu().UndoItem()->isEnabled());
