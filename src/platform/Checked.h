@@ -20,6 +20,12 @@ inline std::int32_t TruncateToInt32(double x) {
     return FitsInt32(t) ? static_cast<std::int32_t>(t) : INT32_MIN;
 }
 
+// Truncation toward zero to 64 bits; NaN and values outside the int64 range give INT64_MIN.
+inline std::int64_t TruncateToInt64(double x) {
+    double t = std::trunc(x);
+    return t >= -9223372036854775808.0 && t < 9223372036854775808.0 ? static_cast<std::int64_t>(t) : INT64_MIN;
+}
+
 // floor(x) as int32 with the same out-of-range rule as TruncateToInt32.
 inline std::int32_t FloorToInt32(double x) { return TruncateToInt32(std::floor(x)); }
 

@@ -22,12 +22,12 @@ public:
     QPushButton* CancelButton() const { return cancel_; }
     QScrollArea* Scroller() const { return scroll_; }
 
-    Projects::ProjectMethod Method() const;
+    ::Tarnwell::Projects::ProjectMethod Method() const;
     // Any value but Euler and RungeKutta2 selects the fourth-order method.
-    void SetMethod(Projects::ProjectMethod method);
-    Projects::ProjectRandomness Randomness() const;
+    void SetMethod(::Tarnwell::Projects::ProjectMethod method);
+    ::Tarnwell::Projects::ProjectRandomness Randomness() const;
     // Any value but Simple and SimpleWithSeed selects the strong generator.
-    void SetRandomness(Projects::ProjectRandomness randomness);
+    void SetRandomness(::Tarnwell::Projects::ProjectRandomness randomness);
 
     Events::Multicast<Events::EventArgs>& OKClick() { return okClick_; }
     Events::Multicast<Events::EventArgs>& CancelClick() { return cancelClick_; }

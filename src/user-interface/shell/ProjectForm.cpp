@@ -24,6 +24,7 @@
 #include "user-interface/shell/MainWindow.h"
 #include "user-interface/shell/ProjectFile.h"
 #include "user-interface/shell/ProjectMenu.h"
+#include "user-interface/shell/ProjectSimulation.h"
 
 namespace Tarnwell::UI::Projects {
 
@@ -104,6 +105,7 @@ ProjectForm::ProjectForm(Tarnwell::Projects::SolutionFactory solutionFactory, st
     // The side editors come with their own issue: the choice of editor by the selected element
     // joins here.
 
+    simulation_ = std::make_unique<ProjectSimulation>(*this);
     file_ = std::make_unique<ProjectFile>(*this, std::move(dialogs));
 
     undo_ = std::make_unique<Documents::TableCommand>(
@@ -148,6 +150,7 @@ ProjectForm::~ProjectForm() {
     shortcuts_.reset();
     menu_.reset();
     file_.reset();
+    simulation_.reset();
     tableMenu_.reset();
     table_->SetGraphs(nullptr);
     table_.reset();

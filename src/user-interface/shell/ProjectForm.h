@@ -29,6 +29,7 @@ class IFileDialogs;
 class MainWindow;
 class ProjectFile;
 class ProjectMenu;
+class ProjectSimulation;
 
 // The one main form: it owns the project with its undo log and operation context, the diagram
 // area, the file commands, the menu, the overlay popup and the window that shows them all, and
@@ -62,6 +63,7 @@ public:
     Diagrams::Operations::OperationContext& OperationContext() { return context_; }
     Documents::DiagramTable& Diagrams() { return *table_; }
     ProjectFile& File() { return *file_; }
+    ProjectSimulation& Simulation() { return *simulation_; }
     ProjectMenu& Menu() { return *menu_; }
     Utils::OverlayPopup& Overlay() { return *popup_; }
     MainWindow& Window() { return *window_; }
@@ -102,6 +104,7 @@ private:
     std::unique_ptr<Tarnwell::Projects::LoggingProject> project_;
     std::unique_ptr<Documents::DiagramTable> table_;
     std::unique_ptr<Documents::DiagramTableMenu> tableMenu_;
+    std::unique_ptr<ProjectSimulation> simulation_;
     std::unique_ptr<ProjectFile> file_;
     Events::Multicast<Documents::EventArgs> undoChanged_, redoChanged_;
     std::unique_ptr<Documents::TableCommand> undo_, redo_;

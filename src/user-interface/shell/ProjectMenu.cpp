@@ -8,6 +8,7 @@
 #include "user-interface/DiagramTable.h"
 #include "user-interface/shell/ProjectFile.h"
 #include "user-interface/shell/ProjectForm.h"
+#include "user-interface/shell/ProjectSimulation.h"
 
 namespace Tarnwell::UI::Projects {
 
@@ -109,19 +110,35 @@ ProjectMenu::ProjectMenu(ProjectForm& form) : form_(form), bar_(new QMenuBar) {
     zoomOut_ = CommandItem(view, "Zoom _Out", table.ScaleDownCommand());
     zoomIn_ = CommandItem(view, "Zoom _In", table.ScaleUpCommand());
 
-    // The simulation commands and help come later: until then their items do nothing, and Start
-    // and Stop stay disabled.
-    QMenu* simulation = bar_->addMenu(Text("_Simulation"));
-    Item(simulation, "Simulation Specs...");
-    simulation->addSeparator();
-    start_ = Item(simulation, "Sta_rt");
-    stop_ = Item(simulation, "S_top");
-    start_->setEnabled(false);
-    stop_->setEnabled(false);
+    ProjectSimulation& simulation = form_.Simulation();
+    QMenu* simulationMenu = bar_->addMenu(Text("_Simulation"));
+    specs_ = Item(simulationMenu, "Simulation Specs...");
+    simulationMenu->addSeparator();
+    start_ = Item(simulationMenu, "Sta_rt");
+    stop_ = Item(simulationMenu, "S_top");
+    guarded(specs_, [&simulation] { simulation.SetParameters(); });
+    guarded(start_, [&simulation] { simulation.Launch(); });
+    guarded(stop_, [&simulation] { simulation.Stop(); });
+    // Start is enabled whenever nothing runs, also for an unresolved model: its click explains.
+    auto startStop = [this, &simulation] {
+        start_->setEnabled(!simulation.CanStop());
+        stop_->setEnabled(simulation.CanStop());
+    };
+    startStop();
+    subscriptions_.push_back(simulation.Subscribe(&ProjectSimulation::CanStopChanged, startStop));
+    // The developer items belong to no menu; their state follows the change events only.
     generate_ = Item(nullptr, "[DEBUG] _Generate...");
     describe_ = Item(nullptr, "[DEBUG] _Describe...");
+    guarded(generate_, [&simulation] { simulation.Generate(); });
+    guarded(describe_, [&simulation] { simulation.Describe(); });
     generate_->setEnabled(false);
     describe_->setEnabled(false);
+    subscriptions_.push_back(simulation.Subscribe(&ProjectSimulation::CanGenerateChanged, [this, &simulation] {
+        generate_->setEnabled(simulation.CanGenerate());
+    }));
+    subscriptions_.push_back(simulation.Subscribe(&ProjectSimulation::CanDescribeChanged, [this, &simulation] {
+        describe_->setEnabled(simulation.CanDescribe());
+    }));
 
     QMenu* help = bar_->addMenu(Text("_Help"));
     Item(help, "PDF Documentation");

@@ -37,6 +37,7 @@ public:
     QAction* RedoItem() const { return redo_; }
     QAction* ZoomOutItem() const { return zoomOut_; }
     QAction* ZoomInItem() const { return zoomIn_; }
+    QAction* SpecsItem() const { return specs_; }
     QAction* StartItem() const { return start_; }
     QAction* StopItem() const { return stop_; }
     // Built for the developer commands, placed in no menu.
@@ -54,7 +55,7 @@ private:
     ProjectForm& form_;
     QPointer<QMenuBar> bar_;
     QAction *newModel_, *newDiagram_, *open_, *save_, *saveAs_, *undo_, *redo_, *zoomOut_, *zoomIn_;
-    QAction *start_, *stop_, *generate_, *describe_;
+    QAction *specs_, *start_, *stop_, *generate_, *describe_;
     std::vector<Events::Subscription> subscriptions_;
 };
 
