@@ -49,6 +49,23 @@ ThreadPool::~ThreadPool() {
     for (auto& t : threads_) pthread_join(t->handle, nullptr);
 }
 
+bool ThreadPool::WaitIdle(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(mutex_);
+    return idle_.wait_for(lock, timeout, [this] { return queue_.empty() && active_ == 0; });
+}
+
+bool ThreadPool::Shutdown(std::chrono::milliseconds timeout) {
+    {
+        std::unique_lock lock(mutex_);
+        stopping_ = true;
+        wake_.notify_all();
+        if (!idle_.wait_for(lock, timeout, [this] { return queue_.empty() && active_ == 0; })) return false;
+    }
+    for (auto& t : threads_) pthread_join(t->handle, nullptr);
+    threads_.clear();
+    return true;
+}
+
 void ThreadPool::Submit(std::function<void()> task) {
     SubmitBulk(1, [task = std::move(task)](std::size_t) { task(); });
 }
@@ -77,6 +94,7 @@ void ThreadPool::Work() {
             task = front.task;
             index = front.next++;
             if (front.next == front.count) queue_.pop_front();
+            ++active_;
         }
         try {
             (*task)(index);
@@ -86,6 +104,12 @@ void ThreadPool::Work() {
         } catch (...) {
             std::fputs("Unexpected error in a worker task.\n", stderr);
         }
+        task.reset();
+        {
+            std::lock_guard lock(mutex_);
+            --active_;
+        }
+        idle_.notify_all();
     }
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -27,13 +28,19 @@ public:
     // indexes in ascending order, and the queue holds one entry however large count is.
     void SubmitBulk(std::size_t count, std::function<void(std::size_t)> task);
 
+    // Waits until nothing is queued or running, for at most timeout; true when idle.
+    bool WaitIdle(std::chrono::milliseconds timeout);
+    // Lets what is queued or running finish, for at most timeout, and joins the workers; work
+    // submitted later is never run. False, with the workers left as they are, when they did not
+    // finish in time. The program calls it on the shared pool before its application object goes.
+    bool Shutdown(std::chrono::milliseconds timeout);
+
     std::size_t ThreadCount() const { return threads_.size(); }
     std::size_t StackBytes() const { return stackBytes_; }
 
     // The hardware concurrency, at least 2.
     static std::size_t DefaultThreadCount();
-    // The process-wide pool. Its workers are never joined, so leaving the program does not wait
-    // for runs under way.
+    // The process-wide pool. Its workers are joined only by Shutdown.
     static ThreadPool& Shared();
 
 private:
@@ -49,6 +56,8 @@ private:
     std::size_t stackBytes_;
     std::mutex mutex_;
     std::condition_variable wake_;
+    std::condition_variable idle_;
+    std::size_t active_ = 0;
     std::deque<Entry> queue_;
     bool stopping_ = false;
     std::vector<std::unique_ptr<Thread>> threads_;

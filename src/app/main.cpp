@@ -3,14 +3,19 @@
 #include <QLoggingCategory>
 #include <QEvent>
 #include <QTimer>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
+#include "Simulation.Quendel.Experiments/ThreadPool.h"
 #include "model/variables/solutions/Solution.h"
 #include "user-interface/UiGuard.h"
 #include "user-interface/shell/FileDialogs.h"
 #include "user-interface/shell/MainWindow.h"
 #include "user-interface/shell/ProjectFile.h"
 #include "user-interface/shell/ProjectForm.h"
+#include "user-interface/shell/ProjectSimulation.h"
 #include "user-interface/shell/Startup.h"
 
 namespace {
@@ -69,6 +74,14 @@ int main(int argc, char** argv) {
     });
     int code = 0;
     UI::Utils::Guarded("main", [&] { code = QApplication::exec(); });
+    // Runs still under way are cancelled and the pool's workers joined while the model, the
+    // renderers' targets and the application object are still there. A run that ignores its
+    // cancellation for long does not keep the program: it leaves without tearing anything down.
+    UI::Utils::Guarded("main", [&] { form->Simulation().Stop(); });
+    if (!::Simulation::Quendel::Experiments::ThreadPool::Shared().Shutdown(std::chrono::seconds(10))) {
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
     form.reset();
     return code;
 }

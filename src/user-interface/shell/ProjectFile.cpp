@@ -17,6 +17,7 @@
 #include "user-interface/project/Subdomain.h"
 #include "user-interface/shell/FileDialogs.h"
 #include "user-interface/shell/ProjectForm.h"
+#include "user-interface/shell/ProjectSimulation.h"
 
 namespace Tarnwell::UI::Projects {
 
@@ -97,6 +98,7 @@ void ProjectFile::New() {
 }
 
 void ProjectFile::NewImpl() {
+    CloseOverlay();
     auto& log = form_.ActionLog();
     {
         Actions::LoggingSuspension quietLog(log), quiet(form_.Project());
@@ -117,6 +119,12 @@ void ProjectFile::InitializeModel() {
         QCoreApplication::translate("ProjectForm", "Model 1").toStdString()));
 }
 
+void ProjectFile::CloseOverlay() {
+    // An overlay still open (the toolbar works under it) finishes, with its pending action, on
+    // the model it was opened for, while the log still records.
+    if (form_.Overlay().IsOpen()) form_.Overlay().Close();
+}
+
 void ProjectFile::ClearModel() {
     auto& table = form_.Diagrams();
     if (table.Count() > 0) table.TabControl()->setCurrentIndex(0);
@@ -125,6 +133,9 @@ void ProjectFile::ClearModel() {
     // The model recomputes once, when everything is gone.
     project.SetOccupied();
     try {
+        ProjectSimulation& simulation = form_.Simulation();
+        if (simulation.CanStop()) simulation.Stop();
+        simulation.Clear();
         project.SubdomainList().Clear();
         project.Graphs().Clear();
         project.Parameters().Reset();
@@ -151,6 +162,7 @@ bool ProjectFile::OpenPath(const QString& path) {
     auto& project = form_.Project();
     bool suspended = false;
     try {
+        CloseOverlay();
         log.SuspendLogging();
         project.SuspendLogging();
         suspended = true;

@@ -55,6 +55,7 @@ public:
 
 private:
     void NewImpl();
+    void CloseOverlay();
     void ClearModel();
     void InitializeModel();
     void SelectFirstTab();

@@ -25,6 +25,7 @@
 #include "user-interface/shell/ProjectFile.h"
 #include "user-interface/shell/ProjectMenu.h"
 #include "user-interface/shell/ProjectSimulation.h"
+#include "user-interface/shell/ReferenceInitializer.h"
 
 namespace Tarnwell::UI::Projects {
 
@@ -107,6 +108,7 @@ ProjectForm::ProjectForm(Tarnwell::Projects::SolutionFactory solutionFactory, st
 
     simulation_ = std::make_unique<ProjectSimulation>(*this);
     file_ = std::make_unique<ProjectFile>(*this, std::move(dialogs));
+    referencing_ = std::make_unique<ProjectReferencing>(*this);
 
     undo_ = std::make_unique<Documents::TableCommand>(
         [this] { log_.Undo(); }, [this] { return log_.CanUndo() && !table_->BlocksUndo(); }, undoChanged_);
@@ -149,6 +151,7 @@ ProjectForm::~ProjectForm() {
     equationTool_ = nullptr;
     shortcuts_.reset();
     menu_.reset();
+    referencing_.reset();
     file_.reset();
     simulation_.reset();
     tableMenu_.reset();

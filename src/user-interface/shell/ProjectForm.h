@@ -30,6 +30,7 @@ class MainWindow;
 class ProjectFile;
 class ProjectMenu;
 class ProjectSimulation;
+class ProjectReferencing;
 
 // The one main form: it owns the project with its undo log and operation context, the diagram
 // area, the file commands, the menu, the overlay popup and the window that shows them all, and
@@ -64,6 +65,7 @@ public:
     Documents::DiagramTable& Diagrams() { return *table_; }
     ProjectFile& File() { return *file_; }
     ProjectSimulation& Simulation() { return *simulation_; }
+    ProjectReferencing& Referencing() { return *referencing_; }
     ProjectMenu& Menu() { return *menu_; }
     Utils::OverlayPopup& Overlay() { return *popup_; }
     MainWindow& Window() { return *window_; }
@@ -106,6 +108,7 @@ private:
     std::unique_ptr<Documents::DiagramTableMenu> tableMenu_;
     std::unique_ptr<ProjectSimulation> simulation_;
     std::unique_ptr<ProjectFile> file_;
+    std::unique_ptr<ProjectReferencing> referencing_;
     Events::Multicast<Documents::EventArgs> undoChanged_, redoChanged_;
     std::unique_ptr<Documents::TableCommand> undo_, redo_;
     std::unique_ptr<ProjectMenu> menu_;

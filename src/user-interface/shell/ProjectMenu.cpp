@@ -126,13 +126,13 @@ ProjectMenu::ProjectMenu(ProjectForm& form) : form_(form), bar_(new QMenuBar) {
     };
     startStop();
     subscriptions_.push_back(simulation.Subscribe(&ProjectSimulation::CanStopChanged, startStop));
-    // The developer items belong to no menu; their state follows the change events only.
+    // The developer items belong to no menu; their state follows the simulation commands.
     generate_ = Item(nullptr, "[DEBUG] _Generate...");
     describe_ = Item(nullptr, "[DEBUG] _Describe...");
     guarded(generate_, [&simulation] { simulation.Generate(); });
     guarded(describe_, [&simulation] { simulation.Describe(); });
-    generate_->setEnabled(false);
-    describe_->setEnabled(false);
+    generate_->setEnabled(simulation.CanGenerate());
+    describe_->setEnabled(simulation.CanDescribe());
     subscriptions_.push_back(simulation.Subscribe(&ProjectSimulation::CanGenerateChanged, [this, &simulation] {
         generate_->setEnabled(simulation.CanGenerate());
     }));

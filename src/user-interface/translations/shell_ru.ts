@@ -46,4 +46,15 @@ It was expected only one file.</source><translation>Слишком много в
     <message><source>Send Feedback...</source><translation>Написать отзыв...</translation></message>
     <message><source>About Tarnwell</source><translation>О программе Tarnwell</translation></message>
 </context>
+<context>
+    <name>ProjectSimulation</name>
+    <message><source>The current simulation is not resolved.&#13;
+Please check the equations!</source><translation>Текущую имитационную модель не удается разрешить.&#13;
+Необходимо проверить уравнения!</translation></message>
+    <message><source>The start time, stop time and time step must be finite numbers.</source><translation>Начальное время, конечное время и шаг интегрирования должны быть конечными числами.</translation></message>
+    <message><source>The time step must be greater than zero.</source><translation>Шаг интегрирования должен быть больше нуля.</translation></message>
+    <message><source>The stop time must not be less than the start time.</source><translation>Конечное время не должно быть меньше начального.</translation></message>
+    <message><source>The time step is too small for the simulation interval.</source><translation>Шаг интегрирования слишком мал для интервала моделирования.</translation></message>
+    <message><source>The run count must be at least 1.</source><translation>Число прогонов должно быть не меньше 1.</translation></message>
+</context>
 </TS>

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <cstdio>
+#include <unistd.h>
+
+#include "diagram-nodes/nodes/BindingNode.h"
+#include "model/actions/ActionOperator.h"
+#include "model/names/NamePath.h"
+#include "user-interface/pickers/NameLocationControl.h"
+#include "user-interface/project/Project.h"
+#include "user-interface/shell/ProjectFile.h"
+#include "user-interface/shell/ReferenceInitializer.h"
+#include "support/SimulationSupport.h"
+
+namespace Tarnwell::UI::Testing {
+namespace {
+
+namespace N = Diagrams::Nodes;
+
+class ReferenceInitTest : public ::testing::Test {
+protected:
+    ReferenceInitTest() { f.form->ActionLog().Clear(); }
+
+    // Placed as from the toolbar: the reflection is normalised and brings its label.
+    std::shared_ptr<Sfm::ReflectionNode> Place(double x = 300, double y = 250) {
+        auto node = std::static_pointer_cast<Sfm::ReflectionNode>(Sfm::ReflectionNodeFactory::Instance().Create());
+        node->SetLocation({x, y});
+        f.graph->Prototypes().Add(node);
+        node->SetPrototype(false);
+        return node;
+    }
+    Pickers::NameLocationControl* Picker() { return f.OverlayAs<Pickers::NameLocationControl>(); }
+    bool WaitForPicker() { return QTest::qWaitFor([&] { return Picker() != nullptr; }, 10000); }
+    std::vector<std::shared_ptr<Sfm::ReflectionNode>> Reflections() {
+        std::vector<std::shared_ptr<Sfm::ReflectionNode>> out;
+        for (const auto& n : f.graph->InternalNodes().ToVector())
+            if (auto r = std::dynamic_pointer_cast<Sfm::ReflectionNode>(n)) out.push_back(r);
+        return out;
+    }
+    std::size_t NodeCount() { return f.graph->InternalNodes().ToVector().size(); }
+    static std::string PathText(N::ReferenceNode& node) {
+        auto* r = node.GetNameReference();
+        return r && r->Path() ? Names::NamePath::ToString(r->Path()) : std::string("<none>");
+    }
+    void ChooseAndOk(const QString& path) {
+        auto* picker = Picker();
+        ASSERT_NE(picker, nullptr);
+        picker->PathBox()->clear();
+        QTest::keyClicks(picker->PathBox(), path);
+        QTest::mouseClick(picker->OKButton(), Qt::LeftButton);
+    }
+
+    SimulationForm f;
+};
+
+TEST_F(ReferenceInitTest, ThePickerOpensAfterThePlacingOperationAndCancelLeavesTheReference) {
+    auto reflection = Place();
+    // Posted: nothing is shown while the placing operation runs.
+    EXPECT_EQ(Picker(), nullptr);
+    ASSERT_TRUE(WaitForPicker());
+    N::ReferenceNode* label = reflection->GetReferenceNode();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(PathText(*label), "<none>");
+    // The placing and its pending initialisation are not yet an undoable step.
+    EXPECT_FALSE(f.form->ActionLog().CanUndo());
+
+    QTest::mouseClick(Picker()->CancelButton(), Qt::LeftButton);
+    EXPECT_FALSE(f.form->Overlay().IsOpen());
+    EXPECT_EQ(PathText(*label), "<none>");
+    EXPECT_EQ(NodeCount(), 2u);
+    // One step: the placing with its initialisation.
+    ASSERT_TRUE(f.form->ActionLog().CanUndo());
+    f.form->UndoCommand().Execute();
+    EXPECT_EQ(NodeCount(), 0u);
+    EXPECT_FALSE(f.form->ActionLog().CanUndo());
+}
+
+TEST_F(ReferenceInitTest, OkWithANameOfNoNodePointsTheLabelAtItInOneStep) {
+    auto reflection = Place();
+    ASSERT_TRUE(WaitForPicker());
+    N::ReferenceNode* label = reflection->GetReferenceNode();
+    ChooseAndOk("Elsewhere.level");
+    EXPECT_FALSE(f.form->Overlay().IsOpen());
+    EXPECT_EQ(PathText(*label), "Elsewhere.level");
+    EXPECT_EQ(Reflections().size(), 1u);
+    f.form->UndoCommand().Execute();
+    EXPECT_EQ(NodeCount(), 0u);
+    f.form->RedoCommand().Execute();
+    ASSERT_EQ(Reflections().size(), 1u);
+    EXPECT_EQ(PathText(*Reflections()[0]->GetReferenceNode()), "Elsewhere.level");
+}
+
+TEST_F(ReferenceInitTest, OkWithADiagramNodeMakesTheMimicAgainWhereTheOldOneWas) {
+    f.Aux("x", "1", 100, 100);
+    f.form->ActionLog().Clear();
+    const std::size_t before = NodeCount();
+    auto reflection = Place(300, 250);
+    const auto center = reflection->GetCenter();
+    ASSERT_TRUE(WaitForPicker());
+    ChooseAndOk("x");
+    EXPECT_FALSE(f.form->Overlay().IsOpen());
+    auto reflections = Reflections();
+    ASSERT_EQ(reflections.size(), 1u);
+    EXPECT_NE(reflections[0], reflection);
+    EXPECT_EQ(reflections[0]->GetCenter().X, center.X);
+    EXPECT_EQ(reflections[0]->GetCenter().Y, center.Y);
+    ASSERT_NE(reflections[0]->GetReferenceNode(), nullptr);
+    EXPECT_EQ(PathText(*reflections[0]->GetReferenceNode()), "x");
+    EXPECT_EQ(NodeCount(), before + 2);
+    // The first pair was withdrawn; one undo takes the new one.
+    f.form->UndoCommand().Execute();
+    EXPECT_EQ(NodeCount(), before);
+    EXPECT_FALSE(f.form->ActionLog().CanUndo());
+}
+
+TEST_F(ReferenceInitTest, ClearingTheModelClosesThePickerFirstAndItsStepCompletes) {
+    Place();
+    ASSERT_TRUE(WaitForPicker());
+    // As from the toolbar, which stays usable under the overlay.
+    f.form->File().New();
+    // The finished placing made the model modified: the save question replaced the picker.
+    ASSERT_NE(f.OverlayAs<Utils::YesNoControl>(), nullptr);
+    QTest::mouseClick(f.OverlayAs<Utils::YesNoControl>()->NoButton(), Qt::LeftButton);
+    f.form->ActionLog().Clear();
+
+    f.graph = f.form->Project().Graphs().GraphAt(0);
+    Place();
+    ASSERT_TRUE(WaitForPicker());
+    f.form->ActionLog().Clear();
+    f.form->File().New();
+    EXPECT_FALSE(f.form->Overlay().IsOpen());
+    EXPECT_EQ(f.form->Diagrams().Count(), 3);
+    EXPECT_FALSE(f.form->ActionLog().CanUndo());
+    // The log is whole again: a new change is one undoable step.
+    f.form->Diagrams().CreateDiagram();
+    ASSERT_TRUE(f.form->ActionLog().CanUndo());
+    f.form->UndoCommand().Execute();
+    EXPECT_EQ(f.form->Diagrams().Count(), 3);
+}
+
+TEST_F(ReferenceInitTest, DiagramsAddedLaterAreWatchedAndRemovedOnesNoLonger) {
+    f.form->Diagrams().CreateDiagram();
+    auto& graphs = f.form->Project().Graphs();
+    f.graph = graphs.GraphAt(1);
+    EXPECT_EQ(f.form->Referencing().Initializator().Graphs().Count(), 2u);
+    Place();
+    ASSERT_TRUE(WaitForPicker());
+    QTest::mouseClick(Picker()->CancelButton(), Qt::LeftButton);
+    f.form->UndoCommand().Execute();
+    f.form->UndoCommand().Execute();
+    EXPECT_EQ(graphs.Count(), 1);
+    EXPECT_EQ(f.form->Referencing().Initializator().Graphs().Count(), 1u);
+}
+
+}  // namespace
+}  // namespace Tarnwell::UI::Testing
