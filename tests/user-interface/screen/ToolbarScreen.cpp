@@ -3,7 +3,7 @@
 // button's tool tip, and the About overlay. Pictures go into the folder given as the first
 // argument; with "ru" as the second argument the Russian texts are used.
 #include <QApplication>
-#include <QCursor>
+#include <QHelpEvent>
 #include <QLocale>
 #include <QScreen>
 #include <QTest>
@@ -85,9 +85,15 @@ int main(int argc, char** argv) {
 
         QToolButton* start = form.ToolBar().ButtonOf(ProjectToolBar::Button::Start);
         const QPoint tipAt = start->mapToGlobal(QPoint(start->width() / 2, start->height()));
-        QCursor::setPos(tipAt);
-        QToolTip::showText(tipAt, start->toolTip(), start);
+        // Asked for as the pointer resting on the button asks; the tip fades in, so wait until
+        // it is up and painted.
+        for (int attempt = 0; attempt < 3 && !QToolTip::isVisible(); ++attempt) {
+            QHelpEvent hover(QEvent::ToolTip, start->mapFromGlobal(tipAt), tipAt);
+            QApplication::sendEvent(start, &hover);
+            QTest::qWaitFor([] { return QToolTip::isVisible(); }, 1000);
+        }
         QTest::qWait(300);
+        std::printf("tool tip %s\n", QToolTip::isVisible() ? qPrintable(QToolTip::text()) : "not shown");
         ok &= SaveScreenTop(form.Window(), folder + "/toolbar-tooltip" + suffix + ".png");
         QToolTip::hideText();
 
