@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QTranslator>
 
+#include "Simulation.Quendel.Experiments/ThreadPool.h"
 #include "Tarnwell.Diagrams/graphs/Graph.h"
 #include "diagram-nodes/model/ModelKinds.h"
 #include "diagram-nodes/model/SfmFactories.h"
@@ -25,7 +26,9 @@
 #include "user-interface/shell/ProjectForm.h"
 #include "user-interface/shell/ProjectHelp.h"
 #include "user-interface/shell/ProjectMenu.h"
+#include "user-interface/shell/ProjectSimulation.h"
 #include "user-interface/shell/ProjectToolBar.h"
+#include "support/SimulationSupport.h"
 
 namespace Tarnwell::UI::Projects {
 namespace {
@@ -273,6 +276,31 @@ TEST_F(ToolbarTest, NewAndOpenCloseAnOpenOverlayBeforeTheModelGoes) {
         EXPECT_EQ(form->Isolation().Isolator(), nullptr);
     }
     EXPECT_EQ(dialogs->openCalls, 1);
+}
+
+// While a run goes, Start is off and Stop on; Stop ends the run and the two swap back.
+TEST(ToolbarRun, StartAndStopSwapWhileARunGoes) {
+    Testing::SimulationForm f;
+    f.Tank();
+    auto& params = f.form->Project().Parameters();
+    params.SetStopTime(1e8);  // lasts until stopped
+    params.SetDTime(0.1);
+    ProjectToolBar& bar = f.form->ToolBar();
+    QToolButton* start = bar.ButtonOf(Button::Start);
+    QToolButton* stop = bar.ButtonOf(Button::Stop);
+    ASSERT_TRUE(start->isEnabled());
+    ASSERT_FALSE(stop->isEnabled());
+
+    QTest::mouseClick(start, Qt::LeftButton);
+    ASSERT_TRUE(f.Simulation().CanStop());
+    EXPECT_FALSE(start->isEnabled());
+    EXPECT_TRUE(stop->isEnabled());
+
+    QTest::mouseClick(stop, Qt::LeftButton);
+    EXPECT_FALSE(f.Simulation().CanStop());
+    EXPECT_TRUE(start->isEnabled());
+    EXPECT_FALSE(stop->isEnabled());
+    EXPECT_TRUE(::Simulation::Quendel::Experiments::ThreadPool::Shared().WaitIdle(std::chrono::seconds(60)));
 }
 
 }  // namespace
