@@ -687,6 +687,13 @@ TEST_F(ShellTest, TheCausalLoopToolsDrawTextsJoinedByArrows) {
     };
     for (auto tool : {Documents::DesignToolBar::Text, Documents::DesignToolBar::Arrow})
         ASSERT_TRUE(bar.Button(tool)->isEnabled()) << tool;
+    // Every model kind shares one factory class: only the chosen tool shows as on.
+    QTest::mouseClick(bar.Button(Documents::DesignToolBar::Arrow), Qt::LeftButton);
+    for (int t = 0; t < Documents::DesignToolBar::ToolCount; ++t)
+        EXPECT_EQ(bar.Button(static_cast<Documents::DesignToolBar::Tool>(t))->isChecked(),
+                  t == Documents::DesignToolBar::Arrow)
+            << t;
+    bar.Toolbox()->SetFactory(nullptr);
 
     // Two texts, each placed with a click and named in its box.
     const Diagrams::Geometric::Point at[] = {{100, 100}, {400, 100}};
