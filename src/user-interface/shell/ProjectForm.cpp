@@ -24,9 +24,11 @@
 #include "user-interface/shell/FileDialogs.h"
 #include "user-interface/shell/MainWindow.h"
 #include "user-interface/shell/ProjectFile.h"
+#include "user-interface/shell/ProjectHelp.h"
 #include "user-interface/shell/ProjectMenu.h"
 #include "user-interface/shell/ProjectSimulation.h"
 #include "user-interface/shell/ReferenceInitializer.h"
+#include "user-interface/shell/ProjectToolBar.h"
 
 namespace Tarnwell::UI::Projects {
 
@@ -110,6 +112,8 @@ ProjectForm::ProjectForm(Tarnwell::Projects::SolutionFactory solutionFactory, st
     simulation_ = std::make_unique<ProjectSimulation>(*this);
     file_ = std::make_unique<ProjectFile>(*this, std::move(dialogs));
     referencing_ = std::make_unique<ProjectReferencing>(*this);
+    help_ = std::make_unique<ProjectHelp>(*this);
+    toolbar_ = new ProjectToolBar(*this);
 
     undo_ = std::make_unique<Documents::TableCommand>(
         [this] { log_.Undo(); }, [this] { return log_.CanUndo() && !table_->BlocksUndo(); }, undoChanged_);
@@ -159,9 +163,13 @@ ProjectForm::~ProjectForm() {
     plotTool_ = nullptr;
     delete equationTool_;
     equationTool_ = nullptr;
+    // The toolbar listens to the table and the log, which go before the window that holds it.
+    delete toolbar_;
+    toolbar_ = nullptr;
     shortcuts_.reset();
     menu_.reset();
     referencing_.reset();
+    help_.reset();
     file_.reset();
     simulation_.reset();
     tableMenu_.reset();
@@ -182,6 +190,8 @@ void ProjectForm::BuildLayout() {
     layout->setSpacing(0);
     // The menu bar sits inside the root panel, above the toolbar and the work area.
     layout->setMenuBar(menu_->MenuControl());
+    // Not part of the isolation: its buttons stay usable under an overlay.
+    layout->addWidget(toolbar_);
     auto* work = new QSplitter(Qt::Horizontal);
     work->setChildrenCollapsible(false);
     auto* documents = new QWidget;

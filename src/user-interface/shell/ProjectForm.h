@@ -31,9 +31,11 @@ namespace Tarnwell::UI::Projects {
 class IFileDialogs;
 class MainWindow;
 class ProjectFile;
+class ProjectHelp;
 class ProjectMenu;
 class ProjectSimulation;
 class ProjectReferencing;
+class ProjectToolBar;
 
 // The one main form: it owns the project with its undo log and operation context, the diagram
 // area, the file commands, the menu, the overlay popup and the window that shows them all, and
@@ -70,10 +72,12 @@ public:
     ProjectFile& File() { return *file_; }
     ProjectSimulation& Simulation() { return *simulation_; }
     ProjectReferencing& Referencing() { return *referencing_; }
+    ProjectHelp& Help() { return *help_; }
+    ProjectToolBar& ToolBar() { return *toolbar_; }
     ProjectMenu& Menu() { return *menu_; }
     Utils::OverlayPopup& Overlay() { return *popup_; }
     MainWindow& Window() { return *window_; }
-    // The grid of menu, overlay and work area.
+    // The grid of menu, toolbar, overlay and work area.
     QWidget& RootPanel() { return *root_; }
     // The column right of the diagrams where the side editors go.
     QWidget& SideColumn() { return *side_; }
@@ -116,6 +120,9 @@ private:
     std::unique_ptr<ProjectSimulation> simulation_;
     std::unique_ptr<ProjectFile> file_;
     std::unique_ptr<ProjectReferencing> referencing_;
+    std::unique_ptr<ProjectHelp> help_;
+    // Owned by the root panel; deleted first in the destructor.
+    ProjectToolBar* toolbar_ = nullptr;
     Events::Multicast<Documents::EventArgs> undoChanged_, redoChanged_;
     std::unique_ptr<Documents::TableCommand> undo_, redo_;
     std::unique_ptr<ProjectMenu> menu_;

@@ -9,6 +9,7 @@
 #include "user-interface/shell/ProjectFile.h"
 #include "user-interface/shell/ProjectForm.h"
 #include "user-interface/shell/ProjectSimulation.h"
+#include "user-interface/shell/ProjectHelp.h"
 
 namespace Tarnwell::UI::Projects {
 
@@ -141,11 +142,12 @@ ProjectMenu::ProjectMenu(ProjectForm& form) : form_(form), bar_(new QMenuBar) {
     }));
 
     QMenu* help = bar_->addMenu(Text("_Help"));
-    Item(help, "PDF Documentation");
+    ProjectHelp& projectHelp = form_.Help();
+    guarded(Item(help, "PDF Documentation"), [&projectHelp] { projectHelp.ShowHelp(ProjectHelp::DocFileName()); });
     help->addSeparator();
-    Item(help, "Send Feedback...");
+    guarded(Item(help, "Send Feedback..."), [&projectHelp] { projectHelp.SendFeedback(); });
     help->addSeparator();
-    Item(help, "About Tarnwell");
+    guarded(Item(help, "About Tarnwell"), [&projectHelp] { projectHelp.ShowAbout(); });
 }
 
 ProjectMenu::~ProjectMenu() { subscriptions_.clear(); }

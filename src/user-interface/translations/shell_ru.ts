@@ -57,4 +57,29 @@ Please check the equations!</source><translation>Текущую имитацио
     <message><source>The time step is too small for the simulation interval.</source><translation>Шаг интегрирования слишком мал для интервала моделирования.</translation></message>
     <message><source>The run count must be at least 1.</source><translation>Число прогонов должно быть не меньше 1.</translation></message>
 </context>
+<context>
+    <name>ProjectToolBar</name>
+    <message><source>New</source><translation>Создать</translation></message>
+    <message><source>Open</source><translation>Открыть</translation></message>
+    <message><source>Save All</source><translation>Сохранить все</translation></message>
+    <message><source>Cut</source><translation>Вырезать</translation></message>
+    <message><source>Copy</source><translation>Копировать</translation></message>
+    <message><source>Paste</source><translation>Вставить</translation></message>
+    <message><source>Delete</source><translation>Удалить</translation></message>
+    <message><source>Undo</source><translation>Отменить действие</translation></message>
+    <message><source>Redo</source><translation>Повторить</translation></message>
+    <message><source>Zoom In</source><translation>Увеличить масштаб</translation></message>
+    <message><source>Zoom Out</source><translation>Уменьшить масштаб</translation></message>
+    <message><source>Print</source><translation>Печать</translation></message>
+    <message><source>Feedback</source><translation>Написать отзыв</translation></message>
+    <message><source>Start Simulation</source><translation>Запустить имитацию</translation></message>
+    <message><source>Stop Simulation</source><translation>Остановить имитацию</translation></message>
+</context>
+<context>
+    <name>ProjectHelp</name>
+    <message><source>Tarnwell.pdf</source><translation>Tarnwell_ru.pdf</translation></message>
+    <message><source>Legal Notices</source><translation>Правовая информация</translation></message>
+    <message><source>The help file was not found: </source><translation>Файл справки не найден: </translation></message>
+    <message><source>The file or link could not be opened: </source><translation>Не удалось открыть файл или ссылку: </translation></message>
+</context>
 </TS>
