@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 #include <cmath>
 #include <stdexcept>
 
@@ -218,6 +219,56 @@ TEST(Toolbox, OnlyARealChangeOfTheFactoryIsReported) {
     }
     EXPECT_EQ(toolbox.Factory(), &box);
     EXPECT_EQ(changed, 3);
+}
+
+// Opened the way a document tab opens it (laid out in a hidden page, shown later, its graph
+// given before or after), the editor shows the top-left corner of its pages.
+TEST(Editor, OpensAtTheTopLeftOfItsPages) {
+    struct Case {
+        const char* name;
+        bool graphBeforeShow;
+        Rect content;
+        bool bottomRightFirst;
+    };
+    for (Case c : {Case{"graph first", true, {100, 100, 3000, 2500}, false},
+                   Case{"graph later", false, {100, 100, 3000, 2500}, false},
+                   Case{"bottom-right node added first", true, {100, 100, 3000, 2500}, true},
+                   Case{"graph later, bottom-right first", false, {100, 100, 3000, 2500}, true},
+                   Case{"left of and above the origin", true, {-1500, -1200, 3000, 2500}, false}}) {
+        SCOPED_TRACE(c.name);
+        QWidget page;
+        auto* layout = new QVBoxLayout(&page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        DiagramEditor* editor = DiagramEditor::Create().release();
+        layout->addWidget(editor);
+        auto g = std::make_shared<Graphs::Graph>("g");
+        auto a = MakeBox("A", {c.content.X, c.content.Y, 40, 40});
+        auto b = MakeBox("B", {c.content.X + c.content.Width - 40, c.content.Y + c.content.Height - 40, 40, 40});
+        if (c.graphBeforeShow) editor->Diagram().SetGraph(g);
+        g->Nodes().Add(c.bottomRightFirst ? b : a);
+        g->Nodes().Add(c.bottomRightFirst ? a : b);
+        page.resize(900, 600);
+        page.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+        if (!c.graphBeforeShow) editor->Diagram().SetGraph(g);
+        QApplication::processEvents();
+        ASSERT_GT(editor->DiagramView().Height(), editor->ViewportHeight());
+        ASSERT_GT(editor->DiagramView().Width(), editor->ViewportWidth());
+        EXPECT_EQ(editor->verticalScrollBar()->value(), 0);
+        EXPECT_EQ(editor->horizontalScrollBar()->value(), 0);
+        EXPECT_EQ(editor->VerticalOffset(), 0);
+        EXPECT_EQ(editor->HorizontalOffset(), 0);
+        Rect pages = editor->PagedBounding().Bounds();
+        EXPECT_EQ(editor->Transform().InverseApply(0, 0), (Point{pages.X, pages.Y}));
+        // Scrolled by hand, the view stays where it is across hiding, showing and growth.
+        editor->verticalScrollBar()->setValue(300);
+        editor->hide();
+        editor->show();
+        g->Nodes().Add(MakeBox("C", {c.content.X - 2000, c.content.Y - 2000, 40, 40}));
+        QApplication::processEvents();
+        EXPECT_NEAR(editor->VisibleDiagramCenter().Y, pages.Y + 300 + editor->ViewportHeight() / 2, 1);
+        editor->Diagram().SetGraph(nullptr);
+    }
 }
 
 }  // namespace
