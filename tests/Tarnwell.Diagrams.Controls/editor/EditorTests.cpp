@@ -95,6 +95,55 @@ TEST_F(EditorFixture, ANodeChangedSeveralTimesIsRedrawnOnce) {
     EXPECT_EQ(a->drawing.renders, aBefore + 1) << "the event loop redraws without a reader";
 }
 
+// When many nodes change at once only the drawings in and near the view are made at once; the
+// others are made when a pick or a paint reaches them, and never show where they were.
+TEST_F(EditorFixture, AMassChangeRedrawsWhatIsSeenAndTheRestWhenReached) {
+    std::vector<std::shared_ptr<BoxNode>> near, far;
+    Graphs::NodeRange all;
+    for (int i = 0; i < 40; ++i) near.push_back(MakeBox(std::string("n").append(std::to_string(i)), {10.0 + (i % 10) * 50, 10.0 + (i / 10) * 50, 30, 30}));
+    for (int i = 0; i < 100; ++i)
+        far.push_back(MakeBox(std::string("f").append(std::to_string(i)), {6000.0 + (i % 10) * 55, 4000.0 + (i / 10) * 36, 30, 30}));
+    for (auto& n : near) all.push_back(n);
+    for (auto& n : far) all.push_back(n);
+    ASSERT_GT(far.size(), DiagramEditor::EagerRedraws);
+    g->Nodes().AddRange(all);
+    QApplication::processEvents();
+    auto renders = [](const std::vector<std::shared_ptr<BoxNode>>& nodes) {
+        std::vector<int> out;
+        for (auto& n : nodes) out.push_back(n->drawing.renders);
+        return out;
+    };
+    auto plus = [](std::vector<int> v, int d) {
+        for (int& x : v) x += d;
+        return v;
+    };
+    std::vector<int> nearBefore = renders(near), farBefore = renders(far);
+    for (auto& n : near) n->SetBox({n->box.X + 5, n->box.Y, 30, 30});
+    for (auto& n : far) n->SetBox({n->box.X + 5, n->box.Y, 30, 30});
+    QApplication::processEvents();
+    EXPECT_EQ(renders(near), plus(nearBefore, 1));
+    EXPECT_EQ(renders(far), farBefore);
+
+    // A pick redraws what may lie under it first.
+    Rect target = far[33]->box;
+    EXPECT_EQ(Basic().PickProvider({target.X + 28, target.Y + 15}), far[33].get());
+    EXPECT_EQ(far[33]->drawing.renders, farBefore[33] + 1);
+    EXPECT_EQ(far[0]->drawing.renders, farBefore[0]) << "far from the pick";
+    EXPECT_EQ(far[99]->drawing.renders, farBefore[99]) << "far from the pick";
+
+    // Scrolled there: every drawing is at its new place, none at its old one.
+    editor->SetVisibleDiagramCenter({6270, 4180});
+    QImage image = editor->viewport()->grab().toImage();
+    EXPECT_EQ(renders(far), plus(farBefore, 1));
+    const QColor background(227, 240, 251);
+    for (auto& n : far) {
+        QPointF fresh = At({n->box.X + 27, n->box.Y + 15}), old = At({n->box.X - 3, n->box.Y + 15});
+        ASSERT_TRUE(image.rect().contains(old.toPoint()) && image.rect().contains(fresh.toPoint())) << n->Id();
+        EXPECT_NE(image.pixelColor(fresh.toPoint()), background) << n->Id();
+        EXPECT_EQ(image.pixelColor(old.toPoint()), background) << n->Id();
+    }
+}
+
 // The document area follows the node under the pointer through the editor.
 TEST_F(EditorFixture, TheEditorReportsTheNodeUnderThePointer) {
     auto a = MakeBox("A", {10, 10, 40, 40});
