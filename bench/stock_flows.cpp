@@ -1,8 +1,10 @@
-// Stock-and-flow diagrams: adding one flow to a stock that has many (the stock recompiles once
-// and one list re-sorts), and reading and binding a generated diagram of stocks, flows, rates
-// and their labels from its file.
+// Stock-and-flow diagrams: adding one flow to a stock that has many, step by step (connecting
+// the flow while it is drawn, its cloud, placing it, which gives its rate a default name, naming
+// the rate and giving it an equation), with the stock's recompiles counted; and reading and
+// binding a generated diagram of stocks, flows, rates and their labels from its file.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -15,6 +17,7 @@
 
 using namespace Tarnwell;
 using Tarnwell::Bench::Tank;
+namespace Sfm = Diagrams::SFM::Nodes;
 
 namespace {
 
@@ -24,13 +27,41 @@ void BM_AddOneFlowToAStockWithManyFlows(benchmark::State& state) {
     auto stock = tank.Stock("S", 400, 400);
     for (int i = 0; i < n; ++i) tank.Inflow(*stock, "r" + std::to_string(i));
     tank.project.Log().Clear();
+    std::int64_t recompiles = 0;
+    Events::Handler<Events::EventArgs> count([&](Events::EventArgs&) { ++recompiles; });
+    auto& recompiled = stock->ModelEvent(Names::Variables::VariableModelEvent::ExpressionRecompiled);
+    double steps[5] = {};
     for (auto _ : state) {
-        auto f = tank.Inflow(*stock, "extra");
+        recompiled += count;
+        {
+            using C = std::chrono::steady_clock;
+            auto t0 = C::now();
+            auto f = std::static_pointer_cast<Sfm::FlowNodeEntity>(Sfm::FlowNodeFactory::Instance().Create());
+            tank.g->Prototypes().Add(f);
+            f->SetTargetNode(stock.get());
+            auto t1 = C::now();
+            f->SkipSourceAt({stock->Left() - 100, stock->Top()});
+            auto t2 = C::now();
+            f->SetPrototype(false);
+            auto t3 = C::now();
+            f->GetRateNode()->GetNamedNode()->SetName(Names::Name::FromText("extra"));
+            auto t4 = C::now();
+            f->GetRateNode()->SetExpressionText("1");
+            auto t5 = C::now();
+            C::time_point t[] = {t0, t1, t2, t3, t4, t5};
+            for (int i = 0; i < 5; ++i) steps[i] += std::chrono::duration<double, std::milli>(t[i + 1] - t[i]).count();
+        }
+        recompiled -= count;
         state.PauseTiming();
-        tank.project.Log().Undo();
+        // The whole addition goes again, so that every round starts from the same n flows.
+        while (tank.project.Log().CanUndo()) tank.project.Log().Undo();
         tank.project.Log().Clear();
         state.ResumeTiming();
     }
+    const double it = static_cast<double>(state.iterations());
+    state.counters["stock_recompiles"] = static_cast<double>(recompiles) / it;
+    const char* names[] = {"connect_ms", "cloud_ms", "place_ms", "name_ms", "equation_ms"};
+    for (int i = 0; i < 5; ++i) state.counters[names[i]] = steps[i] / it;
 }
 BENCHMARK(BM_AddOneFlowToAStockWithManyFlows)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 

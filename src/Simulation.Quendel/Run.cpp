@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "Generator.h"
+#include "IntegralSweep.h"
 #include "NodePool.h"
 
 namespace Simulation::Quendel {
@@ -45,8 +46,15 @@ void Run::AddTeardown(LocalTeardown& item) const noexcept {
     local_ = &item;
 }
 
+Detail::IntegralSweep& Run::Integrals() const {
+    if (!integrals_) integrals_ = std::make_unique<Detail::IntegralSweep>();
+    return *integrals_;
+}
+
 void Run::Teardown() const noexcept {
     EventQueue->Clear();
+    // The sweep holds the run's integrals; they go with the rest of the run.
+    integrals_.reset();
     // Tearing one object down may release others and register nothing new; walk from the newest.
     for (;;) {
         if (LocalTeardown* item = local_) {

@@ -13,6 +13,9 @@
 namespace Simulation::Quendel {
 
 class Generator;
+namespace Detail {
+class IntegralSweep;
+}
 
 // Something of a run that holds references in a cycle and must drop them when the run ends.
 class ITeardown {
@@ -97,6 +100,9 @@ public:
     std::uint64_t StepCount() const noexcept { return steps_; }
     bool StopRequested() const noexcept { return stop_.stop_requested(); }
 
+    // The run's system-dynamics integrals, stepped together; made on first use, dropped at teardown.
+    Detail::IntegralSweep& Integrals() const;
+
 private:
     friend class RunScope;
     [[gnu::noinline]] void CheckStop() const;
@@ -107,6 +113,7 @@ private:
     mutable std::vector<std::weak_ptr<ITeardown>> teardown_;
     mutable LocalTeardown* local_ = nullptr;  // newest first
     mutable std::size_t pruneAt_ = 64;
+    mutable std::unique_ptr<Detail::IntegralSweep> integrals_;
 };
 
 // Makes run the current one of this thread for its lifetime and tears it down on exit.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "DynamicsModule.h"
+#include "IntegralSweep.h"
 #include "RunLimits.h"
 #include "Run.h"
 #include "SpecsModule.h"
@@ -33,15 +34,15 @@ void CountStages(std::int32_t n) {
     }
 }
 
-// The integral and its step in one node: the memo table holds y, and the step z reads y at
-// earlier grid points through this same node, so no cycle is needed between the two.
-//
-// The table fills strictly in grid order, so phase 0 of step n + 1 always comes right after the
-// inner phases of step n. Those phases evaluate the derivative at every stage point of step n
-// but the last; the table keeps them, and phase 0 evaluates only the last one: 4 derivative
-// evaluations per Runge-Kutta 4 step and 2 per Runge-Kutta 2 step. The derivative is a function
-// of the point, so a kept value is the value a second evaluation would give.
-class IntegNode final : public Detail::Node<Point, double> {
+// The integral and its step in one node: the per-run table holds y at every grid point and phase,
+// and the step reads y at earlier grid points from it. The run's sweep fills the tables of all
+// integrals read so far in the run together, grid point by grid point; an integral read during a
+// pass, or first read after the pass went past, fills its own table up to the point asked for.
+// Each table fills strictly in grid order either way, and the derivative is a function of the
+// point, so the order in which the integrals step does not change their values.
+class IntegNode final : public Detail::Node<Point, double>,
+                        public Detail::SweptIntegral,
+                        public std::enable_shared_from_this<IntegNode> {
 public:
     IntegNode(Lazy<Dynamics<double>> derivative, Dynamics<double> initial)
         : derivative_(std::move(derivative)), initial_(std::move(initial)) {
@@ -53,111 +54,44 @@ public:
     // event points read the phase-0 value of their iteration, as here.
     double Eval(const Point& p) const override { return EvalSlow(p); }
 
+    const Dynamics<double>& Derivative() const override { return derivative_.Force(); }
+    double Initial(const Point& p) const override { return initial_.Invoke(p); }
+
 private:
-    struct Table {
-        explicit Table(const Specs& specs) : y(specs) {}
-        Detail::GridMemo<double, true> y;
-        double stage[3] = {0.0, 0.0, 0.0};  // f at phases 0 .. 2 of the step being filled
-    };
-
-    // The step z of one grid point, filling this node's own table.
-    struct Step {
-        const IntegNode* self;
-        Table* table;
-        double Invoke(const Point& p) const { return self->Z(*table, p); }
-    };
-
     [[gnu::noinline]] double EvalSlow(const Point& p) const {
-        Table& table = slot_.Get(*p.Run, [](const Run& run) { return Table(run.Specs); }, SimulationModule::MemoMisuseMessage);
-        if (view_.RunId.load(std::memory_order_relaxed) != p.Run->UniqueId) table.y.Publish(view_, *p.Run);
-        Step step{this, &table};
-        if (p.Phase >= 0) return table.y.Get(p, step);
-        return table.y.Get(PointModule::gridPoint(p), step);
-    }
-
-    static Point At(const Point& p, std::int32_t m, std::int32_t j) { return PointModule::gridPoint(p, m, j); }
-
-    // y at an earlier grid point: the table fills in grid order, so it holds every point before
-    // the one being filled.
-    static double Y(const Table& table, std::int32_t n, std::int32_t k) { return table.y.Computed(n, k); }
-
-    double Z(Table& table, const Point& p) const {
-        const std::int32_t n = p.Iteration;
-        const std::int32_t k = p.Phase;
-        const double h = p.Specs->DT;
-        double* stage = table.stage;
-        switch (p.Specs->Method) {
-            case Method::Euler: {
-                if (k != 0) throw std::runtime_error(Tarnwell::Format("integ (Euler): incorrect phase = %i", k));
-                if (n == 0) return initial_.Invoke(p);
-                Point q = At(p, n - 1, 0);
-                double a = Y(table, n - 1, 0);
-                const Dynamics<double>& f = derivative_.Force();
-                double d = f.Invoke(q);
-                return d * h + a;
-            }
-            case Method::RungeKutta2: {
-                if (k == 0) {
-                    if (n == 0) return initial_.Invoke(p);
-                    double a = Y(table, n - 1, 0);
-                    const Dynamics<double>& f = derivative_.Force();
-                    double k1 = stage[0];
-                    double k2 = f.Invoke(At(p, n - 1, 1));
-                    return (k2 + k1) * (h * 0.5) + a;
-                }
-                if (k == 1) {
-                    Point q = At(p, n, 0);
-                    double a = Y(table, n, 0);
-                    const Dynamics<double>& f = derivative_.Force();
-                    double k1 = f.Invoke(q);
-                    stage[0] = k1;
-                    return k1 * h + a;
-                }
-                throw std::runtime_error(Tarnwell::Format("integ (RK2): incorrect phase = %i", k));
-            }
-            case Method::RungeKutta4: {
-                switch (k) {
-                    case 0: {
-                        if (n == 0) return initial_.Invoke(p);
-                        double a = Y(table, n - 1, 0);
-                        const Dynamics<double>& f = derivative_.Force();
-                        double k1 = stage[0];
-                        double k2 = stage[1];
-                        double k3 = stage[2];
-                        double k4 = f.Invoke(At(p, n - 1, 3));
-                        return (k4 + (k3 + k3 + (k2 + k2 + k1))) * (h / 6.0) + a;
-                    }
-                    case 1: {
-                        Point q0 = At(p, n, 0);
-                        double a = Y(table, n, 0);
-                        const Dynamics<double>& f = derivative_.Force();
-                        double k1 = f.Invoke(q0);
-                        stage[0] = k1;
-                        return k1 * (h * 0.5) + a;
-                    }
-                    case 2: {
-                        double a = Y(table, n, 0);
-                        const Dynamics<double>& f = derivative_.Force();
-                        double k2 = f.Invoke(At(p, n, 1));
-                        stage[1] = k2;
-                        return k2 * (h * 0.5) + a;
-                    }
-                    case 3: {
-                        double a = Y(table, n, 0);
-                        const Dynamics<double>& f = derivative_.Force();
-                        double k3 = f.Invoke(At(p, n, 2));
-                        stage[2] = k3;
-                        return k3 * h + a;
-                    }
-                    default:
-                        throw std::runtime_error(Tarnwell::Format("integ (RK4): incorrect phase = %i", k));
-                }
-            }
+        const Run& run = *p.Run;
+        Detail::IntegState* state = slot_.Peek(run);
+        if (!state) {
+            state = &slot_.Get(
+                run,
+                [this](const Run& r) {
+                    return Detail::IntegState(SpecsModule::iterationCount(r.Specs), SpecsModule::phaseCount(r.Specs), view_);
+                },
+                SimulationModule::MemoMisuseMessage);
+            run.Integrals().Add(shared_from_this(), state);
         }
-        throw std::runtime_error("Incorrect method and/or phase");
+        if (view_.RunId.load(std::memory_order_relaxed) != run.UniqueId) {
+            view_.Values.store(state->y.get(), std::memory_order_relaxed);
+            view_.Stride.store(static_cast<std::uint32_t>(state->phases), std::memory_order_relaxed);
+            view_.Filled.store(state->filled, std::memory_order_relaxed);
+            view_.RunId.store(run.UniqueId, std::memory_order_relaxed);
+        }
+        const std::int32_t n = p.Iteration;
+        const std::int32_t k = p.Phase >= 0 ? p.Phase : 0;
+        if (n < 0 || n >= state->iterations || k >= state->phases)
+            throw std::out_of_range("The memoised value was requested outside the integration grid.");
+        const std::uint64_t s = state->Slot(n, k);
+        if (s >= state->filled) {
+            // A computation that needs a point not yet computed while this table is being
+            // filled can only be asking for itself: fail instead of recursing without bound.
+            if (state->filling) throw std::runtime_error("memo: recurrent loop");
+            run.Integrals().AdvanceTo(run, s, p.Priority);
+            if (s >= state->filled) Detail::IntegralSweep::FillTo(*this, *state, run, s, p.Priority);
+        }
+        return state->y[s];
     }
 
-    mutable Detail::RunSlot<Table> slot_;
+    mutable Detail::RunSlot<Detail::IntegState> slot_;
     mutable Detail::GridView<double> view_;
     Lazy<Dynamics<double>> derivative_;
     Dynamics<double> initial_;

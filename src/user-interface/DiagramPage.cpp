@@ -152,7 +152,7 @@ void DesignToolBar::AdjustToPattern() {
         NodeFactory* current = toolbox_->Factory();
         for (int t = 0; t < ToolCount; ++t) {
             NodeFactory* f = FactoryOf(static_cast<Tool>(t));
-            bool on = t == Pointer ? current == nullptr : (f && current && typeid(*f) == typeid(*current));
+            bool on = t == Pointer ? current == nullptr : (f != nullptr && f == current);
             // Kinds not yet registered have no tool to offer.
             buttons_[t]->setEnabled(t == Pointer || f != nullptr);
             buttons_[t]->setChecked(on);

@@ -45,6 +45,8 @@ public:
     virtual Actions::ActionOperator& ActionLog() = 0;
     // The project's solution; the chart editor hands on its result system.
     virtual Solutions::Solution& Solution() = 0;
+    // The same, or null for a project made without one.
+    virtual Solutions::Solution* SolutionOrNull() { return &Solution(); }
     // The adapter server of the project's names.
     virtual Names::AdapterServer& NameServer() = 0;
     virtual UI::Documents::DocumentTable& DocumentTable() = 0;

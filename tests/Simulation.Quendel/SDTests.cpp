@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "Simulation.Quendel/DynamicsModule.h"
 #include "Simulation.Quendel/SD.h"
@@ -62,6 +65,110 @@ TEST(Integ, SelfReferringStockEvaluatesOnlyTheDerivativesItNeeds) {
         y->Invoke(At(r, 3));
     });
     EXPECT_EQ(seen, (std::vector<int>{0, 1, 2}));
+}
+
+namespace {
+// A chain of stocks s0' = -s0 / 4, si' = (s(i-1) - si) / 4, with one more stock c whose derivative
+// looks one step ahead at s1, read in the given order; every stock at every grid point and phase.
+using ReadOrder = std::vector<std::pair<int, std::int32_t>> (*)(int stocks, std::int32_t slots);
+std::vector<double> ChainValues(Method method, ReadOrder order) {
+    static constexpr int Stocks = 5;
+    return InRun(MakeSpecs(0, 3, 0.5, method), [&](const SimRun& r) {
+        auto s = std::make_shared<std::vector<Dynamics<double>>>();
+        for (int i = 0; i < Stocks; ++i) {
+            auto derivative = Lazy<Dynamics<double>>::Create([s, i] {
+                const Dynamics<double>& self = (*s)[static_cast<std::size_t>(i)];
+                if (i == 0) return Constant(0) - self / Constant(4);
+                if (i < Stocks - 1) return ((*s)[static_cast<std::size_t>(i - 1)] - self) / Constant(4);
+                const Dynamics<double> ahead = (*s)[1];
+                return Dynamics<double>([ahead, self](const Point& p) {
+                    const std::int32_t last = SpecsModule::iterationCount(*p.Specs) - 1;
+                    return ahead.Invoke(PointModule::gridPoint(p, std::min(p.Iteration + 1, last), 0)) - self.Invoke(p);
+                });
+            });
+            s->push_back(SD::Integ(derivative, Constant(i == 0 ? 16 : 1)));
+        }
+        const std::int32_t phases = SpecsModule::phaseCount(r.Specs);
+        const std::int32_t slots = SpecsModule::iterationCount(r.Specs) * phases;
+        std::vector<double> values(static_cast<std::size_t>(Stocks * slots));
+        for (auto [i, t] : order(Stocks, slots)) {
+            const std::int32_t n = t / phases, k = t % phases;
+            values[static_cast<std::size_t>(i * slots + t)] =
+                (*s)[static_cast<std::size_t>(i)].Invoke(PointModule::gridPoint(RunModule::integStartPoint(r), n, k));
+        }
+        return values;
+    });
+}
+std::vector<std::pair<int, std::int32_t>> GridOrder(int stocks, std::int32_t slots) {
+    std::vector<std::pair<int, std::int32_t>> out;
+    for (std::int32_t t = 0; t < slots; ++t)
+        for (int i = 0; i < stocks; ++i) out.emplace_back(i, t);
+    return out;
+}
+}  // namespace
+
+// The run's integrals step together, but every order of reading the pull form allowed still
+// works and gives the same values: the last point first, backwards, the last stock first, and a
+// stock first read long after the others (it catches up by itself).
+TEST(Integ, EveryReadingOrderGivesTheSameValues) {
+    const std::pair<const char*, ReadOrder> orders[] = {
+        {"backwards",
+         [](int stocks, std::int32_t slots) {
+             auto out = GridOrder(stocks, slots);
+             std::reverse(out.begin(), out.end());
+             return out;
+         }},
+        {"each stock through the grid, last stock first",
+         [](int stocks, std::int32_t slots) {
+             std::vector<std::pair<int, std::int32_t>> out;
+             for (int i = stocks - 1; i >= 0; --i)
+                 for (std::int32_t t = 0; t < slots; ++t) out.emplace_back(i, t);
+             return out;
+         }},
+        {"stop point first, then stock 2 late",
+         [](int stocks, std::int32_t slots) {
+             std::vector<std::pair<int, std::int32_t>> out{{0, slots - 1}};
+             for (std::int32_t t = 0; t < slots; ++t)
+                 for (int i = 0; i < stocks; ++i)
+                     if (i != 2) out.emplace_back(i, t);
+             for (std::int32_t t = 0; t < slots; ++t) out.emplace_back(2, t);
+             return out;
+         }},
+    };
+    for (Method method : {Method::Euler, Method::RungeKutta2, Method::RungeKutta4}) {
+        const std::vector<double> expected = ChainValues(method, GridOrder);
+        for (const auto& [name, order] : orders) {
+            SCOPED_TRACE(testing::Message() << name << ", method " << static_cast<int>(method));
+            const std::vector<double> values = ChainValues(method, order);
+            ASSERT_EQ(values.size(), expected.size());
+            for (std::size_t v = 0; v < values.size(); ++v) EXPECT_EQ(values[v], expected[v]) << "value " << v;
+        }
+    }
+    // The decay of the chain's head: a plain check that the values are the chain's, not just equal.
+    const std::vector<double> euler = ChainValues(Method::Euler, GridOrder);
+    EXPECT_EQ(euler[1], 16 * 0.875);
+    EXPECT_EQ(euler[6], 16.0 * 117649.0 / 262144.0);  // 16 (7/8)^6
+}
+
+TEST(Integ, AStockWhoseStepNeedsItsOwnNextValueFails) {
+    InRun(MakeSpecs(0, 2, 1), [](const SimRun& r) {
+        auto y = std::make_shared<Dynamics<double>>();
+        *y = SD::Integ(Lazy<Dynamics<double>>::Create([y] {
+                           return Dynamics<double>([y](const Point& p) {
+                               return y->Invoke(PointModule::gridPoint(p, p.Iteration + 1, 0));
+                           });
+                       }),
+                       Constant(0));
+        try {
+            y->Invoke(At(r, 2));
+            ADD_FAILURE() << "no error";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "memo: recurrent loop");
+        }
+        // The failed step left the stock readable where it was computed, and failing again.
+        EXPECT_EQ(y->Invoke(At(r, 0)), 0.0);
+        EXPECT_THROW(y->Invoke(At(r, 1)), std::runtime_error);
+    });
 }
 
 TEST(Integ, WrongPhaseIsReported) {

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "Tarnwell.Diagrams/graphs/NodeRegistry.h"
+#include "diagram-nodes/charts/GraphNodeFactory.h"
 #include "diagram-nodes/cld/CldFactories.h"
 #include "diagram-nodes/model/ModelKinds.h"
 #include "diagram-nodes/model/SfmLayers.h"
@@ -110,6 +111,7 @@ void RegisterModelKinds() {
         add(N::StockNodeFactory::Instance());
         add(N::ReferenceNodeFactory::Instance());
         add(N::ReflectionNodeFactory::Instance());
+        add(Charts::GraphNodeFactory::Instance());
         add(CLD::Nodes::TextNodeFactory::Instance());
         add(CLD::Nodes::PolarityNodeFactory::Instance());
         add(CLD::Nodes::ArrowNodeFactory::Instance());

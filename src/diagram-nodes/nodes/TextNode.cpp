@@ -109,6 +109,15 @@ void TextNode::EndEditing(bool commit) {
     if (panel) panel->ResumeEdit();
 }
 
+void TextNode::OnLabelLayerChanged(std::int32_t member) {
+    LabelNode::OnLabelLayerChanged(member);
+    if (!box_ || member != static_cast<std::int32_t>(Layers::LabelLayerMember::Text)) return;
+    const std::string& text = GetLabelLayer().GetText();
+    if (Trim(box_->Text()) == text) return;
+    box_->SetText(text);
+    box_->SelectAll();
+}
+
 void TextNode::OnNormalizing(Events::EventArgs& args) {
     if (IsPrototype() && LabelInitialized()) CreateLabelBox();
     LabelNode::OnNormalizing(args);

@@ -39,6 +39,9 @@ public:
 
 protected:
     void OnNormalizing(Events::EventArgs& args) override;
+    // A text set from outside while the box is open (a rename, an undo) goes into the box, so
+    // that closing the box never writes the old text back.
+    void OnLabelLayerChanged(std::int32_t member) override;
     std::unique_ptr<Controls::DiagramComponent> CreateDiagramComponent(Components::GeometricComponent& geometric) override;
 
 private:

@@ -19,6 +19,7 @@
 #include "user-interface/ModelEquationContent.h"
 #include "user-interface/Overlays.h"
 #include "user-interface/UiGuard.h"
+#include "user-interface/charts/PlotEditor.h"
 #include "user-interface/equations/EquationEditor.h"
 #include "user-interface/shell/FileDialogs.h"
 #include "user-interface/shell/MainWindow.h"
@@ -128,6 +129,13 @@ ProjectForm::ProjectForm(Tarnwell::Projects::SolutionFactory solutionFactory, st
     equationTool_ = new Equations::EquationEditorTool(side_);
     sideLayout->addWidget(equationTool_);
     equationTool_->Editor().SetProjectForm(this);
+    plotTool_ = new Graphs::PlotEditorTool(side_);
+    plotTool_->hide();
+    sideLayout->addWidget(plotTool_);
+    plotTool_->Editor().SetProjectForm(this);
+    isolation_.Add(&plotTool_->Editor());
+    table_->SelectedElementChanged() +=
+        Events::Handler<Events::EventArgs>([this](Events::EventArgs&) { Guarded([this] { ChooseSideEditor(); }); });
     side_->show();
     // The editor keeps a narrow column; the diagrams take what the window gains.
     if (auto* work = qobject_cast<QSplitter*>(side_->parentWidget())) {
@@ -143,6 +151,8 @@ ProjectForm::ProjectForm(Tarnwell::Projects::SolutionFactory solutionFactory, st
 
 ProjectForm::~ProjectForm() {
     // The editor follows the table and writes to the log: it goes before either.
+    delete plotTool_;
+    plotTool_ = nullptr;
     delete equationTool_;
     equationTool_ = nullptr;
     shortcuts_.reset();
@@ -246,6 +256,19 @@ void ProjectForm::OnPopupClosed() {
         focusBeforePopup_->setFocus(Qt::OtherFocusReason);
     focusBeforePopup_ = nullptr;
     popupClosed_.Invoke(Events::EventArgs::Empty());
+}
+
+// A variable brings the equation editor into the side column, a chart the chart editor; any
+// other selection leaves the column as it is.
+void ProjectForm::ChooseSideEditor() {
+    const Documents::DocumentElement& element = table_->SelectedElement();
+    if (Equations::EquationMonitor::ModelOf(element)) {
+        plotTool_->hide();
+        equationTool_->show();
+    } else if (Graphs::PlotMonitor::ModelOf(element)) {
+        equationTool_->hide();
+        plotTool_->show();
+    }
 }
 
 void ProjectForm::ShowMessage(const QString& text) {

@@ -22,6 +22,9 @@ class OverlayPopup;
 namespace Tarnwell::UI::Equations {
 class EquationEditorTool;
 }
+namespace Tarnwell::UI::Graphs {
+class PlotEditorTool;
+}
 
 namespace Tarnwell::UI::Projects {
 
@@ -45,6 +48,7 @@ public:
     // IProjectForm
     Actions::ActionOperator& ActionLog() override { return log_; }
     Solutions::Solution& Solution() override;
+    Solutions::Solution* SolutionOrNull() override { return project_->Solution(); }
     Names::AdapterServer& NameServer() override;
     Documents::DocumentTable& DocumentTable() override { return *table_; }
     Utils::FormIsolation& Isolation() override { return isolation_; }
@@ -71,6 +75,8 @@ public:
     QWidget& SideColumn() { return *side_; }
     // The equation editor of the selected variable, in the side column.
     Equations::EquationEditorTool& EquationTool() { return *equationTool_; }
+    // The chart editor of the selected chart, in the side column in place of the equation editor.
+    Graphs::PlotEditorTool& PlotTool() { return *plotTool_; }
 
     Documents::TableCommand& UndoCommand() { return *undo_; }
     Documents::TableCommand& RedoCommand() { return *redo_; }
@@ -92,6 +98,7 @@ private:
     void BuildLayout();
     void BindKeys();
     void OnPopupClosed();
+    void ChooseSideEditor();
 
     // Declared first: the window goes last, after everything that refers into it.
     std::unique_ptr<MainWindow> window_;
@@ -110,6 +117,7 @@ private:
     QPointer<QWidget> root_, side_, focusBeforePopup_;
     // Owned by the side column; deleted first in the destructor.
     Equations::EquationEditorTool* equationTool_ = nullptr;
+    Graphs::PlotEditorTool* plotTool_ = nullptr;
     Utils::OverlayPopup* popup_ = nullptr;
     std::function<void()> finalization_;
     std::vector<Designer::IIsolationClaimant*> claimants_;

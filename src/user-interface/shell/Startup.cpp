@@ -1,5 +1,6 @@
 #include "user-interface/shell/Startup.h"
 
+#include "diagram-nodes/charts/view/ChartAreaWidget.h"
 #include "diagram-nodes/model/ModelKinds.h"
 
 #include <QApplication>
@@ -52,7 +53,10 @@ namespace Tarnwell::Designer::Nodes::NodeRegistry {
 
 void Register() {
     static std::once_flag once;
-    std::call_once(once, [] { ::Tarnwell::Diagrams::Models::RegisterModelKinds(); });
+    std::call_once(once, [] {
+        ::Tarnwell::Diagrams::Models::RegisterModelKinds();
+        ::Tarnwell::Diagrams::Charts::View::RegisterChartArea();
+    });
 }
 
 }  // namespace Tarnwell::Designer::Nodes::NodeRegistry

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include <QApplication>
+#include <cmath>
+
 #include "ModelTesting.h"
+#include "Tarnwell.Diagrams.Controls/panel/DiagramEditor.h"
 #include "Tarnwell.Diagrams/graphs/NodeRegistry.h"
 #include "diagram-nodes/cld/CldFactories.h"
 #include "diagram-nodes/cld/CldLayers.h"
@@ -151,6 +155,83 @@ TEST(CausalLoopTest, ANewTextIsAnUnframedUnfilledLabelThatWritesNoShape) {
     for (const char* element : {"<shape", "<border", "<fill"})
         EXPECT_EQ(written.find(element), std::string::npos) << element << "\n" << written;
     EXPECT_NE(written.find("Births"), std::string::npos);
+}
+
+// How far p lies outside r (0 inside or on its border).
+double OutsideBy(const Diagrams::Geometric::Rect& r, const Utils::PointD& p) {
+    const double dx = std::max({r.X - p.X, 0.0, p.X - (r.X + r.Width)});
+    const double dy = std::max({r.Y - p.Y, 0.0, p.Y - (r.Y + r.Height)});
+    return std::hypot(dx, dy);
+}
+
+// How far p lies inside r (0 outside or on its border).
+double InsideBy(const Diagrams::Geometric::Rect& r, const Utils::PointD& p) {
+    return std::max(0.0, std::min({p.X - r.X, r.X + r.Width - p.X, p.Y - r.Y, r.Y + r.Height - p.Y}));
+}
+
+// A loop diagram shown in a diagram editor, so that texts measure their labels.
+struct ShownLoop : LoopDiagram {
+    std::unique_ptr<Diagrams::Controls::DiagramEditor> editor = Diagrams::Controls::DiagramEditor::Create();
+    ShownLoop() {
+        editor->resize(800, 500);
+        editor->show();
+        editor->Diagram().SetGraph(g);
+        QApplication::processEvents();
+    }
+    ~ShownLoop() { editor->Diagram().SetGraph(nullptr); }
+};
+
+// Both ends of text b's arrows lie on the border of its rectangle, not inside the word.
+void ExpectArrowsAtTheBorder(Cld::TextNodeEntity& b, Cld::ArrowNodeEntity& into, Cld::ArrowNodeEntity& from) {
+    const auto r = b.GetRectangle();
+    ASSERT_NE(into.Curve(), nullptr);
+    ASSERT_NE(from.Curve(), nullptr);
+    for (const Utils::PointD& p : {into.Curve()->End(), from.Curve()->Start()}) {
+        EXPECT_LE(OutsideBy(r, p), 1.5) << p.X << " " << p.Y;
+        EXPECT_LE(InsideBy(r, p), 1.5) << p.X << " " << p.Y;
+    }
+}
+
+// On a shown diagram a text's rectangle follows its label; the arrows joined to it follow the
+// new rectangle, as they follow a move, and undo takes both back. The same holds for a diagram
+// read from a file.
+TEST(CausalLoopTest, ArrowsFollowATextWhoseLabelGrows) {
+    ShownLoop d;
+    auto a = d.Text("A", 100, 100);
+    auto b = d.Text("B", 400, 200);
+    for (auto* t : {a.get(), b.get()})
+        if (t->LabelEditing()) t->CloseLabelBox();
+    auto into = d.Arrow(*a, *b);
+    auto from = d.Arrow(*b, *a);
+    const auto before = b->GetRectangle();
+    auto* sign = static_cast<Cld::PolarityNodeEntity*>(into->PolarityNode());
+    ASSERT_NE(sign, nullptr);
+    const auto signBefore = sign->GetCenter();
+
+    b->GetLabelLayer().SetText("Population of the region");
+    ASSERT_GT(b->GetRectangle().Width, before.Width + 50);
+    ExpectArrowsAtTheBorder(*b, *into, *from);
+    EXPECT_NE(sign->GetCenter(), signBefore);
+    // One undo step takes back the text, its rectangle and the signs moved with the arrows.
+    d.project.Log().Undo();
+    EXPECT_EQ(b->GetLabelLayer().GetText(), "B");
+    EXPECT_EQ(b->GetRectangle(), before);
+    EXPECT_EQ(sign->GetCenter(), signBefore);
+    ExpectArrowsAtTheBorder(*b, *into, *from);
+
+    ShownLoop read;
+    ReadGraphText(*read.g, WriteGraphText(*d.g));
+    Cld::TextNodeEntity* text = nullptr;
+    Cld::ArrowNodeEntity *in = nullptr, *out = nullptr;
+    for (const auto& n : read.g->InternalNodes().ToVector()) {
+        if (auto* t = dynamic_cast<Cld::TextNodeEntity*>(n.get()); t && t->GetLabelLayer().GetText() == "B") text = t;
+        if (auto* arrow = dynamic_cast<Cld::ArrowNodeEntity*>(n.get()))
+            (static_cast<Cld::TextNodeEntity*>(arrow->SourceNode())->GetLabelLayer().GetText() == "A" ? in : out) = arrow;
+    }
+    ASSERT_TRUE(text && in && out);
+    text->GetLabelLayer().SetText("Population of the region");
+    ASSERT_GT(text->GetRectangle().Width, before.Width + 50);
+    ExpectArrowsAtTheBorder(*text, *in, *out);
 }
 
 TEST(CausalLoopTest, ALoopRoundTripsThroughTheFile) {

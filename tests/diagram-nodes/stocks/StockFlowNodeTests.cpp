@@ -155,7 +155,9 @@ TEST(FlowNodeTest, InvertingAOneWayFlowMovesItsCapAndItsEndToTheOtherList) {
     EXPECT_EQ(std::count(flags.begin(), flags.end(), 35), 1);
     EXPECT_EQ(s->FlowParameters().Item(2).Count(), 1);
     EXPECT_EQ(f->OutflowStockModel(), s.get());
-    if (direction == 2) EXPECT_EQ(f->FlowDirection(), 1);
+    if (direction == 2) {
+        EXPECT_EQ(f->FlowDirection(), 1);
+    }
     EXPECT_EQ(StockDiagram::Compiled(*s), "result(integ ((0 - F), 10))");
 }
 

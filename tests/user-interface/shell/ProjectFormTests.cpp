@@ -634,6 +634,43 @@ TEST_F(ShellTest, TheSideEditorEditsTheSelectedVariableInOneUndoStep) {
     form->Window().hide();
 }
 
+// A new auxiliary opens its name box; a rename from outside while the box is open (the side
+// editor, an undo) must survive the box losing the focus, not be overwritten by the box's old text.
+TEST_F(ShellTest, ARenameWhileTheNameBoxIsOpenSurvivesTheFocusLeaving) {
+    form->Diagrams().CreateDiagram();
+    form->Window().show();
+    form->Window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form->Window()));
+    Documents::DiagramPage* page = form->Diagrams().DiagramPageAt(0);
+    ASSERT_NE(page, nullptr);
+    auto aux = PlaceAux(*page, "growth");
+    auto* label = aux->GetNamedNode();
+    ASSERT_NE(label, nullptr);
+    QApplication::processEvents();
+    auto* box = label->LabelBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->Text(), "growth");
+
+    // Renamed once more from outside, then the focus goes to the side editor's equation box.
+    label->SetName(Names::Name::FromText("decay"));
+    auto& equation = form->EquationTool().Editor().EquationPage().EquationBox();
+    equation.setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(label->LabelEditing());
+    EXPECT_EQ(label->GetName().Text(), "decay");
+
+    // Undo brings the previous name back and the box does not undo it again.
+    label->CreateLabelBox();
+    ASSERT_TRUE(label->LabelEditing());
+    form->UndoCommand().Execute();
+    const std::string undone = label->GetName().Text();
+    EXPECT_NE(undone, "decay");
+    equation.setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(label->GetName().Text(), undone);
+    form->Window().hide();
+}
+
 TEST_F(ShellTest, AModifiedSideEditorTakesTheIsolationBackAfterAnOverlay) {
     form->Diagrams().CreateDiagram();
     form->Window().show();
@@ -687,6 +724,13 @@ TEST_F(ShellTest, TheCausalLoopToolsDrawTextsJoinedByArrows) {
     };
     for (auto tool : {Documents::DesignToolBar::Text, Documents::DesignToolBar::Arrow})
         ASSERT_TRUE(bar.Button(tool)->isEnabled()) << tool;
+    // Every model kind shares one factory class: only the chosen tool shows as on.
+    QTest::mouseClick(bar.Button(Documents::DesignToolBar::Arrow), Qt::LeftButton);
+    for (int t = 0; t < Documents::DesignToolBar::ToolCount; ++t)
+        EXPECT_EQ(bar.Button(static_cast<Documents::DesignToolBar::Tool>(t))->isChecked(),
+                  t == Documents::DesignToolBar::Arrow)
+            << t;
+    bar.Toolbox()->SetFactory(nullptr);
 
     // Two texts, each placed with a click and named in its box.
     const Diagrams::Geometric::Point at[] = {{100, 100}, {400, 100}};
@@ -723,6 +767,25 @@ TEST_F(ShellTest, TheCausalLoopToolsDrawTextsJoinedByArrows) {
         if (auto* arrow = dynamic_cast<Cld::ArrowNodeEntity*>(node.get())) {
             EXPECT_EQ(arrow->SourceNode(), texts[0]);
             EXPECT_EQ(arrow->TargetNode(), texts[1]);
+        }
+
+    // The target renamed in its box after the arrow was drawn: the head moves to its new border.
+    bar.Toolbox()->SetFactory(nullptr);
+    const auto before = texts[1]->GetRectangle();
+    texts[1]->CreateLabelBox();
+    ASSERT_NE(texts[1]->LabelBox(), nullptr);
+    texts[1]->LabelBox()->SetText("Population of the whole region");
+    texts[1]->CloseLabelBox();
+    QApplication::processEvents();
+    const auto after = texts[1]->GetRectangle();
+    ASSERT_GT(after.Width, before.Width + 50);
+    for (const auto& node : page->Graph()->InternalNodes().ToVector())
+        if (auto* arrow = dynamic_cast<Cld::ArrowNodeEntity*>(node.get())) {
+            ASSERT_NE(arrow->Curve(), nullptr);
+            const auto end = arrow->Curve()->End();
+            EXPECT_NEAR(end.X, after.X, 1.5) << end.X << " " << end.Y;
+            EXPECT_GE(end.Y, after.Y - 1.5);
+            EXPECT_LE(end.Y, after.Y + after.Height + 1.5);
         }
     form->Window().hide();
 }

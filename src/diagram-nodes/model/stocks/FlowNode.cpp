@@ -4,6 +4,7 @@
 #include "Tarnwell.Diagrams/ids/Id.h"
 #include "diagram-nodes/model/SfmFactories.h"
 #include "diagram-nodes/model/stocks/StockFlowNodes.h"
+#include "model/geometry/IMovable.h"
 
 namespace Tarnwell::Diagrams::SFM::Nodes {
 
@@ -56,6 +57,7 @@ public:
     Names::NamePathPtr ParameterName() const override { return flow_ ? flow_->ParameterName() : nullptr; }
     Names::INamed* ParameterTarget() const override { return flow_ ? flow_->ParameterTarget() : nullptr; }
     void* ParentParameter() const override { return flow_; }
+    SV::FlowModel* ParentFlowModel() const override { return flow_; }
 
 protected:
     void OnParameterInvertedChanged() override {
@@ -256,14 +258,25 @@ void FlowNode::SetRate(RateNode* rate) {
     rateSelected_.Reset();
     rateMoved_.Reset();
     rateNamed_.Reset();
+    rateLocation_.Reset();
+    ratePhase_.Reset();
     rate_ = rate;
     if (rate_) {
         rateSelected_ = Watch<Graphs::NodeRangeEventArgs>(*rate_, rate_->SelectedChanged(),
                                                           [this](auto&) { UpdateManipulatorMode(); });
         rateMoved_ = Watch<Common::RectangleNodeEventArgs>(*rate_, rate_->RectangleNodeChanged(), [this](auto&) {
             if (IsInteractive()) AdjustPolygonToRate();
+            else FollowRate();
         });
         rateNamed_ = Watch<Events::EventArgs>(*rate_, rate_->NamedNodeChanged(), [this](auto&) { UpdateParameter(); });
+        if (Geometric::IMovingTarget* mover = MoverOf(rate_)) {
+            using M = Geometric::IMovingTarget;
+            rateLocation_ = Events::Subscribe<Events::EventArgs, M>(
+                *mover, &M::AddLocationChanged, &M::RemoveLocationChanged,
+                [this](Events::EventArgs&) { RateMovingLocationChanged(); });
+            ratePhase_ = Events::Subscribe<Events::EventArgs, M>(*mover, &M::AddPhaseChanged, &M::RemovePhaseChanged,
+                                                                 [this](Events::EventArgs&) { RateMovingPhaseChanged(); });
+        }
     }
     rateModelChanged_.Invoke(Events::EventArgs::Empty());
     UpdateParameter();
@@ -271,45 +284,156 @@ void FlowNode::SetRate(RateNode* rate) {
 
 SV::RateModel* FlowNode::GetRateModel() const { return rate_; }
 
-// The valve follows the rate and the rate follows the valve; neither runs while the other moves
-// it, nor while either is dragged.
+// The valve coupling. While the user drags the rate the valve point follows its centre; the
+// valve's mover takes every phase of the rate's, and at the end the rate settles on the valve.
+// The flow's own adjustments drive the rate's and its label's movers (label first) through a
+// whole drag in a step appended to the one that caused them; none runs while anything is being
+// dragged, so they cannot start one another.
+
+namespace {
+using Ph = Geometric::MovingPhase;
+
+Geometric::Point Offset(const Geometric::Point& p, double dx, double dy) { return {p.X + dx, p.Y + dy}; }
+
+// Sets a flag for a block and gives it its final value however the block is left.
+class FlagScope {
+public:
+    FlagScope(bool& flag, bool during) : flag_(flag), after_(flag) { flag_ = during; }
+    ~FlagScope() { flag_ = after_; }
+    void After(bool value) { after_ = value; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& flag_;
+    bool after_;
+};
+}  // namespace
+
+Geometric::IMovingTarget* FlowNode::MoverOf(Graphs::Node* node) {
+    auto* rectangle = dynamic_cast<Common::RectangleNode*>(node);
+    if (!rectangle) return nullptr;
+    auto* movable = dynamic_cast<Geometric::IMovable*>(&rectangle->GeometricComponent());
+    return movable ? &movable->Mover() : nullptr;
+}
+
+void FlowNode::RateMovingLocationChanged() {
+    if (!coupling_ || driving_ || !rate_ || !HasCurve()) return;
+    Geometric::IMovingTarget* mover = MoverOf(rate_);
+    if (!mover || mover->Phase() != Ph::Init) return;
+    // Rounded as the rate's centre is, so that the pipe keeps to whole coordinates.
+    Manipulator().SetLocation(
+        Geometric::Point::FromPoint(Offset(mover->Location(), rate_->Width() / 2, rate_->Height() / 2).ToPoint().Round()));
+}
+
+void FlowNode::RateMovingPhaseChanged() {
+    if (!coupling_ || !rate_ || !HasCurve()) return;
+    Geometric::IMovingTarget* rate = MoverOf(rate_);
+    Geometric::IMovingTarget* label = MoverOf(rate_->GetNamedNode());
+    if (!rate || !label) return;
+    const Ph phase = rate->Phase();
+    Manipulator().SetPhase(phase);
+    if (phase == Ph::Prepare && label->Phase() == Ph::Prepare) {
+        // The rate lands centred on the valve point; its label keeps its place beside it.
+        const Geometric::Point valve = Manipulator().Location();
+        const double w = rate_->Width() / 2, h = rate_->Height() / 2;
+        const Geometric::Point at = rate->Location();
+        label->SetLocation(Offset(label->Location(), valve.X - w - at.X, valve.Y - h - at.Y));
+        rate->SetLocation({valve.X - w, valve.Y - h});
+    } else if (phase == Ph::Zero && label->Phase() == Ph::Zero) {
+        CorrectRate();
+    }
+}
+
+bool FlowNode::CanAdjust(Geometric::IMovingTarget*& rate, Geometric::IMovingTarget*& label) {
+    if (settling_ || !rate_ || !HasCurve()) return false;
+    rate = MoverOf(rate_);
+    label = MoverOf(rate_->GetNamedNode());
+    if (!rate || !label) return false;
+    if (rate->Phase() != Ph::Zero || label->Phase() != Ph::Zero || Manipulator().Phase() != Ph::Zero) return false;
+    return RateCentre() != Manipulator().Location();
+}
+
+// Exact: the valve point need not lie on whole coordinates.
+Geometric::Point FlowNode::RateCentre() const {
+    return {rate_->Left() + rate_->Width() / 2, rate_->Top() + rate_->Height() / 2};
+}
+
 void FlowNode::AdjustRateToPolygon() {
-    if (coupling_ || !rate_ || !HasCurve() || !IsAttached() || IsPrototype() || !IsInteractive()) return;
-    if (Manipulator().Phase() != Geometric::MovingPhase::Zero) return;
-    const Geometric::Point valve = Manipulator().Location();
-    const Geometric::Point centre = rate_->GetCenter();
-    if (valve == centre) return;
-    const double dx = valve.X - centre.X, dy = valve.Y - centre.Y;
-    coupling_ = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{coupling_};
+    if (!IsAttached() || IsPrototype() || !IsInteractive()) return;
+    Geometric::IMovingTarget *rate = nullptr, *label = nullptr;
+    if (!CanAdjust(rate, label)) return;
     AppendedAction action(*this, "Adjusting the rate to polygon...");
-    if (auto* label = rate_->GetNamedNode())
-        label->SetLocation({label->Left() + dx, label->Top() + dy});
-    rate_->SetCenter(valve);
+    FlagScope driving(driving_, true);
+    FlagScope coupling(coupling_, true);
+    coupling.After(Manipulator().Mode() != Common::Polygonal::ManipulatorMode::None);
+    for (Ph p : {Ph::Init, Ph::Prepare, Ph::Update, Ph::Commit, Ph::Zero}) {
+        label->SetPhase(p);
+        rate->SetPhase(p);
+    }
 }
 
 void FlowNode::AdjustPolygonToRate() {
-    if (coupling_ || !rate_ || !HasCurve()) return;
-    auto& mover = Manipulator();
-    if (mover.Phase() != Geometric::MovingPhase::Zero) return;
-    const Geometric::Point centre = rate_->GetCenter();
-    if (mover.Location() == centre) return;
-    coupling_ = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{coupling_};
-    const std::int32_t mode = mover.Mode();
-    if (mode == Common::Polygonal::ManipulatorMode::None) mover.SetMode(1);
+    Geometric::IMovingTarget *rate = nullptr, *label = nullptr;
+    if (!CanAdjust(rate, label)) return;
+    auto& valve = Manipulator();
     AppendedAction action(*this, "Adjusting the polygon to rate...");
-    using Ph = Geometric::MovingPhase;
-    mover.SetPhase(Ph::Init);
-    mover.SetLocation(centre);
-    for (Ph p : {Ph::Prepare, Ph::Update, Ph::Commit, Ph::Zero}) mover.SetPhase(p);
-    if (mode == Common::Polygonal::ManipulatorMode::None) mover.SetMode(mode);
+    // Last out: the mode and the coupling flag follow the selection again.
+    struct ModeBack {
+        FlowNode& flow;
+        ~ModeBack() { flow.UpdateManipulatorMode(); }
+    } modeBack{*this};
+    FlagScope driving(driving_, true);
+    FlagScope coupling(coupling_, true);
+    // A rate moved while not selected slides the valve along the pipe.
+    if (valve.Mode() == Common::Polygonal::ManipulatorMode::None) valve.SetMode(1);
+    label->SetPhase(Ph::Init);
+    rate->SetPhase(Ph::Init);
+    valve.SetLocation(rate_->GetCenter());
+    for (Ph p : {Ph::Prepare, Ph::Update, Ph::Commit, Ph::Zero}) {
+        label->SetPhase(p);
+        rate->SetPhase(p);
+    }
+}
+
+// Undo and redo put the rate back; the valve point goes with it. A slide along a straight pipe
+// leaves the route as it was, so the route's own record cannot carry the valve's place.
+void FlowNode::FollowRate() {
+    if (settling_ || driving_ || !rate_ || !HasCurve() || !IsAttached()) return;
+    auto& valve = Manipulator();
+    if (valve.Phase() != Ph::Zero) return;
+    const Geometric::Point centre = rate_->GetCenter();
+    if (valve.Location() == centre) return;
+    FlagScope driving(driving_, true);
+    struct ModeBack {
+        FlowNode& flow;
+        std::int32_t mode;
+        ~ModeBack() { flow.Manipulator().SetMode(mode); }
+    } modeBack{*this, valve.Mode()};
+    if (valve.Mode() == Common::Polygonal::ManipulatorMode::None) valve.SetMode(1);
+    valve.SetLocation(centre);
+}
+
+void FlowNode::CorrectRate() {
+    Geometric::IMovingTarget *rate = nullptr, *label = nullptr;
+    if (!CanAdjust(rate, label)) return;
+    AppendedAction action(*this, "Correcting the rate to polygon...");
+    FlagScope driving(driving_, true);
+    FlagScope coupling(coupling_, false);
+    coupling.After(true);
+    for (Ph p : {Ph::Init, Ph::Prepare}) {
+        label->SetPhase(p);
+        rate->SetPhase(p);
+    }
+    const Geometric::Point valve = Manipulator().Location();
+    const double w = rate_->Width() / 2, h = rate_->Height() / 2;
+    const Geometric::Point at = rate->Location();
+    label->SetLocation(Offset(label->Location(), valve.X - w - at.X, valve.Y - h - at.Y));
+    rate->SetLocation({valve.X - w, valve.Y - h});
+    for (Ph p : {Ph::Update, Ph::Commit, Ph::Zero}) {
+        label->SetPhase(p);
+        rate->SetPhase(p);
+    }
 }
 
 void FlowNode::OnPolygonalLayerChanged(std::int32_t member) {
@@ -328,6 +452,7 @@ void FlowNode::UpdateManipulatorMode() {
         else mode = 1;
     }
     if (HasCurve()) Manipulator().SetMode(mode);
+    if (!driving_) coupling_ = mode != 0;
 }
 
 // Direction
@@ -394,7 +519,10 @@ void FlowNode::OnFlowLayerChanged(FlowLayerMember member) {
             UpdateFlowDirection();
             targetParameter_->CopyInverted(flowLayer_->IsInverted());
             sourceParameter_->CopyInverted(flowLayer_->IsInverted());
-            if (sourceStock_ != targetStock_) outflowStockModelChanged_.Invoke(e);
+            if (sourceStock_ != targetStock_) {
+                outflowStockModelChanged_.Invoke(e);
+                inflowStockModelChanged_.Invoke(e);
+            }
             break;
         case FlowLayerMember::IsSourcePrioritized: sourceParameter_->CopyPrioritized(flowLayer_->IsSourcePrioritized()); break;
         case FlowLayerMember::SourcePriority: sourceParameter_->CopyPriority(flowLayer_->SourcePriority()); break;
@@ -408,8 +536,11 @@ void FlowNode::OnFlowLayerChanged(FlowLayerMember member) {
 }
 
 void FlowNode::OnFlowAdapterChanged(FlowAdapterMember member) {
-    if (member == FlowAdapterMember::IsOutflowSpecialized) outflowSpecializedChanged_.Invoke(Events::EventArgs::Empty());
-    else if (member == FlowAdapterMember::OutflowSpeciality) outflowSpecialityChanged_.Invoke(Events::EventArgs::Empty());
+    Events::Multicast<Events::EventArgs>* events[] = {
+        &inflowPrioritizedChanged_,  &inflowPriorityChanged_,  &inflowSpecializedChanged_,  &inflowSpecialityChanged_,
+        &outflowPrioritizedChanged_, &outflowPriorityChanged_, &outflowSpecializedChanged_, &outflowSpecialityChanged_};
+    const auto index = static_cast<std::size_t>(member);
+    if (index < std::size(events)) events[index]->Invoke(Events::EventArgs::Empty());
 }
 
 void FlowNode::CalibrateParameters() {
@@ -452,12 +583,14 @@ void FlowNode::SetEndStock(bool source, StockNode* stock) {
         P::ParameterRenameHandler h([this, sourceSide](P::ParameterRenameArgs& e) {
             if (e.OldName || !e.NewName) return;
             if (sourceSide != flowLayer_->IsInverted()) outflowStockModelNamed_.Invoke(Events::EventArgs::Empty());
+            else inflowStockModelNamed_.Invoke(Events::EventArgs::Empty());
         });
         stock->AddParameterRenamed(h);
         std::shared_ptr<const char> anchor(stock->shared_from_this(), reinterpret_cast<const char*>(stock));
         renamed = Events::Subscription(anchor, [stock, h] { stock->RemoveParameterRenamed(h); });
     }
     if (outflowSide) outflowStockModelChanged_.Invoke(Events::EventArgs::Empty());
+    else inflowStockModelChanged_.Invoke(Events::EventArgs::Empty());
 }
 
 SV::StockModel* FlowNode::OutflowStockModel() const { return flowLayer_->IsInverted() ? targetStock_ : sourceStock_; }
@@ -472,11 +605,7 @@ void FlowNode::OnAttachedChanged(Graphs::NodeRangeEventArgs& args) {
     PipeNode::OnAttachedChanged(args);
     if (IsAttached()) {
         // A flow read from a file keeps its rate where the file put it.
-        coupling_ = true;
-        struct Reset {
-            bool& flag;
-            ~Reset() { flag = false; }
-        } reset{coupling_};
+        FlagScope settling(settling_, true);
         OnCurveUpdate();
         CalibrateParameters();
     }

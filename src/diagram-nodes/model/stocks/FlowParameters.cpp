@@ -234,7 +234,16 @@ protected:
     void OnParameterRenamed(const P::IParameterPtr& parameter, const Names::NamePathPtr& oldName,
                             const Names::NamePathPtr& newName, int oldIndex, int newIndex) override {
         FlowParameterList::OnParameterRenamed(parameter, oldName, newName, oldIndex, newIndex);
-        channel_.OnParameterRenamed(Flag() | FlowFlags::Renamed);
+        {
+            const bool before = channel_.naming_;
+            channel_.naming_ = !oldName;
+            struct Back {
+                bool& flag;
+                bool value;
+                ~Back() { flag = value; }
+            } back{channel_.naming_, before};
+            channel_.OnParameterRenamed(Flag() | FlowFlags::Renamed);
+        }
         if (!oldName) channel_.OnParameterRestructured(Flag() | FlowFlags::Renamed);
     }
     void OnParameterPriorityChanged(const P::IParameterPtr& parameter, std::int32_t oldPriority,

@@ -15,6 +15,8 @@ namespace Tarnwell::Diagrams::SFM::Variables {
 
 namespace P = ::Tarnwell::Names::Parameters;
 
+class FlowModel;
+
 struct FlowParameterFlagArgs : Events::EventArgs {
     explicit FlowParameterFlagArgs(std::int32_t flags) : Flags(flags) {}
     std::int32_t Flags;
@@ -45,6 +47,8 @@ public:
 
     // The flow node the parameter belongs to.
     virtual void* ParentParameter() const = 0;
+    // The same flow as the rate's view of it; none once the flow is gone.
+    virtual FlowModel* ParentFlowModel() const { return nullptr; }
 
     std::int32_t ParameterPriority() const override { return priority_; }
     void SetParameterPriority(std::int32_t value);
@@ -179,8 +183,14 @@ public:
     virtual bool IsParameterSpecialized(int kind) const;
     virtual std::int32_t NextSpeciality(int kind) const;
 
+protected:
+    // True while a parameter that had no name reports its first one: the restructuring that
+    // follows the rename carries the change.
+    bool IsNaming() const { return naming_; }
+
 private:
     std::unique_ptr<SubParameterList> inflows_, outflows_;
+    bool naming_ = false;
     Events::Lifetime lifetime_;
     Events::Multicast<FlowParameterFlagArgs> restructured_, renamed_, prioritizedChanged_, specializedChanged_;
 };

@@ -5,6 +5,7 @@
 #include "model/events/Event.h"
 #include "model/names/NamePath.h"
 #include "model/variables/models/DiscriminantModels.h"
+#include "model/variables/models/VariableModel.h"
 
 // How the stock, the rate and the flow see one another, and how the model text and the editors
 // see them. The equation editor's discriminant panel reaches them through its own seams, which
@@ -28,6 +29,10 @@ class RateModel : public ::Tarnwell::Names::Variables::IRateDiscriminant {
 public:
     virtual class FlowModel* GetFlowModel() const = 0;
     Events::Multicast<Events::EventArgs>& FlowModelChanged() override = 0;
+    // The rate as a variable model, whose events a stock's notifier follows.
+    virtual ::Tarnwell::Names::Variables::VariableModel& RateVariableModel() = 0;
+    // Ends with the rate: tokens on its events watch it.
+    virtual const Events::Lifetime& RateLifetime() const = 0;
     // The editor's view of GetFlowModel.
     ::Tarnwell::Names::Variables::IFlowDiscriminant* FlowModel() const final;
 };
@@ -42,6 +47,8 @@ public:
     virtual StockModel* OutflowStockModel() const = 0;
     bool IsFlowBidirectional() const override = 0;
     void SetFlowBidirectional(bool value) override = 0;
+    // Ends with the flow: tokens on its events watch it.
+    virtual const Events::Lifetime& FlowLifetime() const = 0;
 
     Events::Multicast<Events::EventArgs>& RateModelChanging() { return rateModelChanging_; }
     Events::Multicast<Events::EventArgs>& RateModelChanged() { return rateModelChanged_; }

@@ -8,10 +8,12 @@
 #include "diagram-nodes/model/SfmNodes.h"
 #include "diagram-nodes/model/stocks/FlowLayer.h"
 #include "diagram-nodes/model/stocks/FlowParameters.h"
+#include "diagram-nodes/model/stocks/RateModelNotifier.h"
 #include "diagram-nodes/model/stocks/StockFlowModels.h"
 #include "diagram-nodes/model/stocks/StockLayer.h"
 #include "diagram-nodes/nodes/PolygonalNode.h"
 #include "model/connecting/IConnecting.h"
+#include "model/geometry/IMovingTarget.h"
 #include "model/geometry/MovingPhase.h"
 
 namespace Tarnwell::Diagrams::SFM::Nodes {
@@ -77,8 +79,18 @@ public:
     void SetOutflowSpeciality(std::int32_t value) override { GetFlowAdapter().SetOutflowSpeciality(value); }
     SV::StockModel* OutflowStockModel() const override;
     SV::StockModel* InflowStockModel() const;
+    // The inflow side's view, seen from the stock the flow feeds.
+    Events::Multicast<Events::EventArgs>& InflowStockModelChanged() { return inflowStockModelChanged_; }
+    Events::Multicast<Events::EventArgs>& InflowStockModelNamed() { return inflowStockModelNamed_; }
+    Events::Multicast<Events::EventArgs>& InflowPrioritizedChanged() { return inflowPrioritizedChanged_; }
+    Events::Multicast<Events::EventArgs>& InflowPriorityChanged() { return inflowPriorityChanged_; }
+    Events::Multicast<Events::EventArgs>& InflowSpecializedChanged() { return inflowSpecializedChanged_; }
+    Events::Multicast<Events::EventArgs>& InflowSpecialityChanged() { return inflowSpecialityChanged_; }
+    Events::Multicast<Events::EventArgs>& OutflowPrioritizedChanged() { return outflowPrioritizedChanged_; }
+    Events::Multicast<Events::EventArgs>& OutflowPriorityChanged() { return outflowPriorityChanged_; }
     bool IsFlowBidirectional() const override { return flowLayer_->IsBidirectional(); }
     void SetFlowBidirectional(bool value) override { flowLayer_->SetBidirectional(value); }
+    const Events::Lifetime& FlowLifetime() const override { return lifetime_; }
 
     // IParameter: the rate's name.
     P::ParameterContext& Context() override { return context_; }
@@ -110,15 +122,28 @@ private:
     void SetParameterName(const Names::NamePathPtr& name);
     void SetEndStock(bool source, StockNode* stock);
     void CalibrateParameters();
+    // The valve coupling: the rate and the valve point follow each other through their movers.
+    void RateMovingLocationChanged();
+    void RateMovingPhaseChanged();
     void AdjustRateToPolygon();
     void AdjustPolygonToRate();
+    void CorrectRate();
+    void FollowRate();
+    // The rate's and its label's movers when both can be moved, nothing is dragged and the
+    // rate's centre is off the valve point.
+    bool CanAdjust(Geometric::IMovingTarget*& rate, Geometric::IMovingTarget*& label);
+    static Geometric::IMovingTarget* MoverOf(Graphs::Node* node);
+    Geometric::Point RateCentre() const;
     Graphs::Node& MakeBoundary(bool source);
     std::int32_t CalculateFlowDirection() const;
 
     SL::FlowLayer* flowLayer_ = nullptr;
     RateNode* rate_ = nullptr;
     std::int32_t direction_ = 0;
+    // True while the rate and the valve point follow each other.
     bool coupling_ = false;
+    // True while the flow drives the movers itself, and while it settles on being attached.
+    bool driving_ = false, settling_ = false;
     StockNode* sourceStock_ = nullptr;
     StockNode* targetStock_ = nullptr;
     std::shared_ptr<SubParameter> sourceParameter_, targetParameter_;
@@ -127,10 +152,12 @@ private:
     Names::NamePathPtr parameterName_;
     Names::INamed* parameterTarget_ = nullptr;
     Events::Multicast<P::ParameterRenameArgs> renamed_;
-    Events::Multicast<Events::EventArgs> directionChanged_;
+    Events::Multicast<Events::EventArgs> directionChanged_, inflowStockModelChanged_, inflowStockModelNamed_,
+        inflowPrioritizedChanged_, inflowPriorityChanged_, inflowSpecializedChanged_, inflowSpecialityChanged_,
+        outflowPrioritizedChanged_, outflowPriorityChanged_;
     Events::Subscription layerChanging_, layerChanged_, adapterChanging_, adapterChanged_, phaseChanged_,
         draggedChanged_, displacedChanged_;
-    Events::Subscription rateSelected_, rateMoved_, rateNamed_, rateLocation_, ratePrototype_, labelPrototype_,
+    Events::Subscription rateSelected_, rateMoved_, rateNamed_, rateLocation_, ratePhase_, ratePrototype_, labelPrototype_,
         targetRenamed_, sourceSelected_, targetSelected_, sourceStockRenamed_, targetStockRenamed_;
 };
 
@@ -160,6 +187,8 @@ public:
     FlowNode* GetFlowNode() const { return flow_; }
     SV::FlowModel* GetFlowModel() const override { return flow_; }
     Events::Multicast<Events::EventArgs>& FlowModelChanged() override { return flowModelChanged_; }
+    V::VariableModel& RateVariableModel() override { return *this; }
+    const Events::Lifetime& RateLifetime() const override { return EquationNode::Lifetime(); }
     void InvalidateEquation();
     // The direction arrow inside the valve: stem and head, in diagram coordinates.
     struct Arrow {
@@ -232,6 +261,10 @@ public:
     std::int32_t ModelError() const { return modelError_; }
     void SetModelError(std::int32_t code);
     void InvalidateEquation();
+    // Gives the notifier the outflows while the stock is attached and not a reservoir, else none.
+    void ActivateNotifier();
+    // The watcher of the outflows' rates; none until a non-reservoir stock is first attached.
+    SV::RateModelNotifier* Notifier() const;
 
     // Taking over a cloud: true when the boundary may give its flows to this stock.
     bool Connect(Graphs::Node& boundary);
@@ -248,6 +281,10 @@ public:
     bool Connect(::Tarnwell::Geometric::Connecting::IConnectable& connectable) override;
     void Disconnect(::Tarnwell::Geometric::Connecting::IConnectable&) override { detected_ = nullptr; }
     const Events::Lifetime& Lifetime() const override { return SystemNode::Lifetime(); }
+    // The pointer moved over the diagram (consumed: the common prototype handling took it), or
+    // left the stock.
+    void OnPointerMoved(Events::EventArgs& args, bool consumed);
+    void OnPointerLeft();
     // The stock's mover moved or changed phase.
     void OnMoverLocationChanged();
     void OnMoverPhaseChanged(::Tarnwell::Diagrams::Geometric::MovingPhase phase);
@@ -266,12 +303,14 @@ protected:
     std::unique_ptr<Eq::EquationNode::SubEquation> CreateVariableEquation(V::Variable& variable) override;
     std::string GetUndefinedTaskText() const override;
     std::unique_ptr<Components::GeometricComponent> CreateGeometricComponent() override;
+    std::unique_ptr<Controls::DiagramComponent> CreateDiagramComponent(Components::GeometricComponent& geometric) override;
 
     virtual void OnStockLayerChanging(SL::StockLayerMember member);
     virtual void OnStockLayerChanged(SL::StockLayerMember member);
 
 private:
     class SubEquation;
+    class SubNotifier;
     friend class SubChannel;
     void Register(const Graphs::Relation& relation, bool on);
     void RegisterAll(bool on);
@@ -280,6 +319,7 @@ private:
 
     SL::StockLayer* stockLayer_ = nullptr;
     std::unique_ptr<SubChannel> channel_;
+    std::unique_ptr<SubNotifier> notifier_;
     bool active_ = false;
     std::int32_t modelError_ = 0;
     bool modelErrorSet_ = false;

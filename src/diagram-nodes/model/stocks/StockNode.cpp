@@ -53,10 +53,11 @@ public:
     std::int32_t NextSpeciality(int kind) const override {
         return kind == 2 ? SV::NextOutflowSpeciality(Item(2)) : FlowParameterChannel::NextSpeciality(kind);
     }
-    // A renamed flow changes the names the integral refers to.
+    // A renamed flow changes the names the integral refers to; a first name restructures the
+    // channel right after, which recompiles.
     void OnParameterRenamed(std::int32_t flags) override {
         FlowParameterChannel::OnParameterRenamed(flags);
-        if (node_.active_) node_.InvalidateEquation();
+        if (node_.active_ && !IsNaming()) node_.InvalidateEquation();
     }
     void OnParameterRestructured(std::int32_t flags) override {
         FlowParameterChannel::OnParameterRestructured(flags);
@@ -85,21 +86,31 @@ protected:
             case 1: stock_.SetModelError(7); return nullptr;
             default: stock_.SetModelError(6); return nullptr;
         }
-        CompTermPtr sum = raw->Return(T::IntegerTerm::Make(0));
+        // A flow without a name leaves the stock undefined; found before any term is built.
+        std::vector<Names::NamePathPtr> names[2];
         for (int kind : {1, 2}) {
             const SV::FlowParameterList& list = stock_.FlowParameters().Item(kind);
-            for (int i = 0; i < list.Count(); ++i) {
-                Names::NamePathPtr name = list.At(i).ParameterName();
+            names[kind - 1].reserve(static_cast<std::size_t>(list.Count()));
+            for (const auto& p : list.Items()) {
+                Names::NamePathPtr name = p->ParameterName();
                 if (!name) {
                     stock_.SetModelError(5);
                     return nullptr;
                 }
-                const std::int32_t op = kind == 1 ? 0 : 1;
-                sum = sum->Lift2([op](const CompTermPtr& a, const CompTermPtr& b) -> CompTermPtr {
-                    return T::NumericDiTerm::Make(a, b, op);
-                }, T::VariableTerm::Make(name->ToString()));
+                names[kind - 1].push_back(std::move(name));
             }
         }
+        using Combine = std::function<CompTermPtr(const CompTermPtr&, const CompTermPtr&)>;
+        static const Combine add = [](const CompTermPtr& a, const CompTermPtr& b) -> CompTermPtr {
+            return T::NumericDiTerm::Make(a, b, 0);
+        };
+        static const Combine subtract = [](const CompTermPtr& a, const CompTermPtr& b) -> CompTermPtr {
+            return T::NumericDiTerm::Make(a, b, 1);
+        };
+        // The names go in as paths: nothing is printed here to be parsed again when resolved.
+        CompTermPtr sum = raw->Return(T::IntegerTerm::Make(0));
+        for (const auto& name : names[0]) sum = sum->Lift2(add, T::VariableTerm::Make(name));
+        for (const auto& name : names[1]) sum = sum->Lift2(subtract, T::VariableTerm::Make(name));
         return sum->Lift2([](const CompTermPtr& d, const CompTermPtr& init) -> CompTermPtr {
             return T::IntegTerm::Make(d, init);
         }, raw);
@@ -111,6 +122,35 @@ protected:
 
 private:
     StockNode& stock_;
+};
+
+// Follows the outflows' rates of a non-reservoir stock: a replaced rate, a rate that got its
+// variable and a recompiled rate recompile the stock. A whole flow joining or leaving the list
+// is the channel's restructuring, which recompiles already.
+class StockNode::SubNotifier final : public SV::RateModelNotifier {
+public:
+    explicit SubNotifier(StockNode& node) : node_(node) {}
+
+protected:
+    void OnRateModelAdded(SV::RateModelEventArgs& args) override {
+        RateModelNotifier::OnRateModelAdded(args);
+        if (args.Replaced) node_.InvalidateEquation();
+    }
+    void OnRateModelRemoved(SV::RateModelEventArgs& args) override {
+        RateModelNotifier::OnRateModelRemoved(args);
+        if (args.Replaced) node_.InvalidateEquation();
+    }
+    void OnRateModelVariableChanged(SV::RateModelEventArgs& args) override {
+        RateModelNotifier::OnRateModelVariableChanged(args);
+        if (args.Model->RateVariableModel().GetVariable()) node_.InvalidateEquation();
+    }
+    void OnRateModelExpressionRecompiled(SV::RateModelEventArgs& args) override {
+        RateModelNotifier::OnRateModelExpressionRecompiled(args);
+        node_.InvalidateEquation();
+    }
+
+private:
+    StockNode& node_;
 };
 
 const Graphs::RelationDescriptor& StockNode::LevelWithName() {
@@ -133,6 +173,7 @@ StockNode::StockNode(std::string id, const Graphs::NodeFactory& factory)
                                                             [this](auto& e) { OnStockLayerChanged(e.Member); });
 }
 
+// The notifier (declared after the channel) lets go of the outflow list first.
 StockNode::~StockNode() = default;
 
 SV::FlowParameterChannel& StockNode::FlowParameters() { return *channel_; }
@@ -154,9 +195,12 @@ void StockNode::CreateNamedNode() {
 
 // Flows
 
+// A flow still being drawn (a prototype) is no flow of the stock yet: it joins when placed, so
+// that drawing it neither changes the stock's definition nor makes it recompile twice more.
 void StockNode::Register(const Graphs::Relation& relation, bool on) {
     auto* flow = dynamic_cast<FlowNode*>(&relation.Source());
     if (!flow || &relation.Target() != this) return;
+    if (on && flow->IsPrototype()) return;
     std::shared_ptr<SV::FlowParameter> parameter;
     int kind = 0;
     if (relation.Descriptor() == FlowNode::FlowToLevel()) {
@@ -168,8 +212,9 @@ void StockNode::Register(const Graphs::Relation& relation, bool on) {
     } else {
         return;
     }
-    if (on) channel_->Add(kind, parameter);
-    else channel_->Remove(kind, *parameter);
+    const bool held = channel_->Item(kind).IndexOf(parameter.get()) >= 0;
+    if (on && !held) channel_->Add(kind, parameter);
+    else if (!on && held) channel_->Remove(kind, *parameter);
 }
 
 void StockNode::RegisterAll(bool on) {
@@ -187,6 +232,7 @@ void StockNode::OnRelationRemoved(Graphs::RelationEventArgs& args) {
 }
 
 void StockNode::OnAttachedChanging(Graphs::NodeRangeEventArgs& args) {
+    if (IsAttached() && notifier_) notifier_->SetFlowParameters(nullptr);
     SystemNode::OnAttachedChanging(args);
     if (!IsAttached() && !active_ && InModelingGraph()) {
         active_ = true;
@@ -200,7 +246,19 @@ void StockNode::OnAttachedChanged(Graphs::NodeRangeEventArgs& args) {
         active_ = false;
         RegisterAll(false);
     }
+    if (IsAttached()) ActivateNotifier();
 }
+
+void StockNode::ActivateNotifier() {
+    if (IsAttached() && StockType() != 0) {
+        if (!notifier_) notifier_ = std::make_unique<SubNotifier>(*this);
+        notifier_->SetFlowParameters(&channel_->Item(2));
+    } else if (notifier_) {
+        notifier_->SetFlowParameters(nullptr);
+    }
+}
+
+SV::RateModelNotifier* StockNode::Notifier() const { return notifier_.get(); }
 
 void StockNode::FlowParameterRestructured(std::int32_t) { InvalidateEquation(); }
 
@@ -226,6 +284,7 @@ void StockNode::OnStockLayerChanged(SL::StockLayerMember member) {
         channel_->OnParameterPrioritizedChanged(1);
         channel_->OnParameterSpecializedChanged(2);
     }
+    ActivateNotifier();
     InvalidateEquation();
     RaiseModel(V::VariableModelEvent::VariableTypeChanged);
     stockTypeChanged_.Invoke(Events::EventArgs::Empty());
@@ -336,6 +395,20 @@ Utils::RectangleD StockNode::Connector() const {
     return {Left(), Top(), Width(), Height()};
 }
 
+void StockNode::OnPointerMoved(Events::EventArgs& args, bool consumed) {
+    if (!consumed || !IsPrototype() || !GetGraph()) return;
+    if (detected_) verified_.Invoke(args);
+    else requested_.Invoke(args);
+}
+
+// The diagram may let go of the cloud on the close; the stock still means to take it.
+void StockNode::OnPointerLeft() {
+    Graphs::Node* boundary = detected_;
+    if (!boundary) return;
+    closed_.Invoke(Events::EventArgs::Empty());
+    detected_ = boundary;
+}
+
 void StockNode::OnMoverLocationChanged() {
     if (detected_) return verified_.Invoke(Events::EventArgs::Empty());
     // Several stocks dragged together take over nothing.
@@ -382,6 +455,29 @@ private:
 
 std::unique_ptr<Components::GeometricComponent> StockNode::CreateGeometricComponent() {
     return std::make_unique<LevelGeometricComponent>(*this);
+}
+
+namespace {
+// Hands the pointer's moves (after the frame's own handling) and its leaving to the stock.
+class LevelDiagramComponent final : public ::Tarnwell::Diagrams::Nodes::ImageNode::SubDiagramComponent {
+public:
+    explicit LevelDiagramComponent(StockNode& node) : SubDiagramComponent(node), stock_(node) {}
+    void OnMouseMove(Controls::DiagramMouseEventArgs& e) override {
+        SubDiagramComponent::OnMouseMove(e);
+        stock_.OnPointerMoved(e, e.Handled);
+    }
+    void OnMouseLeave(Controls::DiagramEventArgs& e) override {
+        SubDiagramComponent::OnMouseLeave(e);
+        stock_.OnPointerLeft();
+    }
+
+private:
+    StockNode& stock_;
+};
+}  // namespace
+
+std::unique_ptr<Controls::DiagramComponent> StockNode::CreateDiagramComponent(Components::GeometricComponent&) {
+    return std::make_unique<LevelDiagramComponent>(*this);
 }
 
 void StockNode::OnNormalizing(Events::EventArgs& args) {

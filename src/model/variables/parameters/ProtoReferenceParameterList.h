@@ -41,6 +41,8 @@ protected:
     virtual void OnSyncParametersChanging();
     virtual void OnSyncParametersChanged();
     virtual void OnModifiedChanged() { modifiedChanged_.Invoke(EventArgs::Empty()); }
+    // True while changes do not mark the list modified: detached, or replaying its sync list.
+    bool IsModificationSuppressed() const { return suppression_ != 0; }
 
 private:
     class Suppression;

@@ -1,0 +1,272 @@
+#include "diagram-nodes/charts/ChartNode.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Simulation.Quendel.Experiments.Presentation/Charts/DeviationChartProvider.h"
+#include "Simulation.Quendel.Experiments.Presentation/Charts/LastValueHistogramProvider.h"
+#include "Simulation.Quendel.Experiments.Presentation/Charts/TimeSeriesProvider.h"
+#include "Simulation.Quendel.Experiments.Presentation/Charts/XYChartProvider.h"
+#include "Simulation.Quendel.Experiments.Presentation/Panels/LastValuePanelProvider.h"
+#include "Simulation.Quendel.Experiments.Presentation/Panels/LastValueStatsPanelProvider.h"
+#include "Simulation.Quendel.Experiments.Presentation/Panels/LastValueTablePanelProvider.h"
+#include "Simulation.Quendel.Experiments.Presentation/Panels/TablePanelProvider.h"
+#include "Simulation.Quendel.Experiments.Presentation/Widgets/QtUiDispatcher.h"
+#include "Tarnwell.Diagrams.Controls/Diagram.h"
+#include "Tarnwell.Diagrams.Controls/rendering/RenderingZOrder.h"
+#include "Tarnwell.Diagrams/primitives/PrimitiveModules.h"
+#include "diagram-nodes/charts/GraphNodeFactory.h"
+#include "equation-language/computations/units/CompUnit.h"
+#include "model/names/INameTranslator.h"
+#include "model/variables/results/ResultGraph.h"
+#include "model/variables/results/ResultSystemProjector.h"
+#include "model/variables/solutions/Solution.h"
+#include "platform/Checked.h"
+
+namespace Tarnwell::Diagrams::Charts {
+
+namespace R = Controls::Rendering;
+namespace P = ::Simulation::Quendel::Experiments::Presentation;
+namespace Results = ::Simulation::Quendel::Results;
+namespace Colors = Primitives::ColorModule;
+
+// ChartNode
+
+ChartNode::ChartNode(std::string id, const Graphs::NodeFactory& factory) : ResultNode(std::move(id), factory) {}
+
+ChartNode::~ChartNode() { DropChart(); }
+
+Controls::IDiagramPanel* ChartNode::GetDiagramPanel() const {
+    Controls::Diagram* diagram = const_cast<ChartNode&>(*this).DiagramComponent().Diagram();
+    return diagram ? diagram->DiagramPanel() : nullptr;
+}
+
+Geometric::Rect ChartNode::ChartHostBounds() const {
+    const double top = std::min(Top() + HeaderHeight, Top() + Height());
+    return {Left(), top, Width(), Top() + Height() - top};
+}
+
+void ChartNode::AttachChart() {
+    if (chartPanel_) return;
+    Controls::IDiagramPanel* panel = GetDiagramPanel();
+    if (!panel) return;
+    Events::EventArgs e;
+    OnChartChanging(e);
+    chartPanel_ = ChartAreaModule::Create();
+    if (auto content = chartPanel_->Content()) chartHost_ = panel->OpenOverlay({ChartHostBounds(), std::move(content)});
+    OnChartChanged(e);
+}
+
+void ChartNode::DetachChart() {
+    if (!chartPanel_ || !GetDiagramPanel()) return;
+    Events::EventArgs e;
+    OnChartChanging(e);
+    DropChart();
+    OnChartChanged(e);
+}
+
+void ChartNode::DropChart() {
+    if (chartHost_) chartHost_->Close();
+    chartHost_.reset();
+    chartPanel_.reset();
+}
+
+void ChartNode::OnDiagramChanged() {
+    // The area lives on the view's panel: a node that left its view lets go of it.
+    if (!GetDiagramPanel()) {
+        DropChart();
+        return;
+    }
+    AttachChart();
+}
+
+std::unique_ptr<Controls::DiagramComponent> ChartNode::CreateDiagramComponent(Components::GeometricComponent&) {
+    auto component = std::make_unique<SubDiagramComponent>(*this);
+    component->DiagramChanged() += Events::Handler<Controls::DiagramNodeRangeEventArgs>(
+        [this](Controls::DiagramNodeRangeEventArgs&) { OnDiagramChanged(); });
+    return component;
+}
+
+void ChartNode::OnSelectedChanged(Graphs::NodeRangeEventArgs& args) {
+    ResultNode::OnSelectedChanged(args);
+    DiagramComponent().Invalidate();
+}
+
+void ChartNode::OnAttachedChanging(Graphs::NodeRangeEventArgs& args) {
+    ResultNode::OnAttachedChanging(args);
+    if (!IsAttached()) {
+        ActivateParameters();
+        AttachChart();
+    }
+}
+
+void ChartNode::OnAttachedChanged(Graphs::NodeRangeEventArgs& args) {
+    ResultNode::OnAttachedChanged(args);
+    if (IsAttached()) return;
+    if (AreParametersActivated()) DeactivateParameters();
+    DetachChart();
+}
+
+void ChartNode::OnSolutionEnter(Events::EventArgs& args) {
+    ResultNode::OnSolutionEnter(args);
+    AttachChart();
+}
+
+void ChartNode::OnSolutionLeave(Events::EventArgs& args) {
+    ResultNode::OnSolutionLeave(args);
+    DetachChart();
+}
+
+void ChartNode::OnRectangleNodeChanged(Nodes::RectangleNodeMember member) {
+    ResultNode::OnRectangleNodeChanged(member);
+    if (chartHost_) chartHost_->SetBounds(ChartHostBounds());
+}
+
+std::vector<std::string> ChartNode::GetChartSeries() const {
+    std::vector<std::string> names;
+    Solutions::Solution* solution = GetSolution();
+    if (!solution) return names;
+    Names::INameDomain* domain = nullptr;
+    if (Tarnwell::Results::ResultDomain* shown = solution->ResultProjector().ProjectedDomain())
+        domain = &shown->NameDomain();
+    Names::INameTranslator& translator = solution->Translator();
+    const auto& items = GetPlottedParameters().Items();
+    names.reserve(items.size());
+    for (const Parameters::IParameterPtr& p : items) {
+        Names::INamed* target = p->ParameterTarget();
+        if (!target) continue;
+        Lang::Computations::CompUnit* unit = domain ? translator.ToCompUnit(*target, domain) : translator.ToCompUnit(*target);
+        if (unit) names.push_back(unit->GetEncodedName());
+    }
+    return names;
+}
+
+// Drawing
+
+R::Renderable ChartNode::SubDiagramComponent::Render() const {
+    R::Renderable all = R::RenderBuilder::Zero();
+    if (chart_.IsSelected()) all = R::RenderBuilder::Combine(std::move(all), RenderOutline());
+    return R::RenderBuilder::Combine(std::move(all), RenderHeader());
+}
+
+R::Renderable ChartNode::SubDiagramComponent::RenderHeader() const {
+    R::Primitive p;
+    p.Geometry = R::RectangleShape{
+        {chart_.Left() - 0.5, chart_.Top() - 0.5, chart_.Width() + 1, std::min(HeaderHeight, chart_.Height() + 0.5)}};
+    p.Pen = R::Pen{Colors::Blue, 2, {}};
+    p.Fill = Colors::Blue;
+    p.ZIndex = R::RenderingZOrderModule::ZIndex(chart_.GeometricComponent().Z(), R::RenderingZOrder::BasicZOrder);
+    p.Provider = &chart_;
+    return R::RenderBuilder::Primitive(std::move(p));
+}
+
+R::Renderable ChartNode::SubDiagramComponent::RenderOutline() const {
+    R::Primitive p;
+    p.Geometry = R::RectangleShape{{chart_.Left() - 0.5, chart_.Top() - 0.5, chart_.Width() + 1, chart_.Height() + 1}};
+    p.Pen = R::Pen{Colors::Black, 1, {3, 3}};
+    p.ZIndex = R::RenderingZOrderModule::ZIndex(chart_.GeometricComponent().Z(), R::RenderingZOrder::BasicZOrder);
+    return R::RenderBuilder::Primitive(std::move(p));
+}
+
+// GraphNode
+
+void GraphNode::OnChartChanged(Events::EventArgs& e) {
+    ChartNode::OnChartChanged(e);
+    InvalidatePlotContents(Plots::PlotContentsEventArgs::ContentsKind);
+    RequestTemplatePlotting();
+}
+
+// GraphNodeEntity
+
+Graphs::NodeFactory& GraphNodeEntity::Factory() const { return GraphNodeFactory::Instance(); }
+
+PlotLayer& GraphNodeEntity::GetPlotLayer() const {
+    auto layers = Layers();
+    if (layers.empty()) throw std::out_of_range("The chart node has no layers");
+    return dynamic_cast<PlotLayer&>(*layers.front());
+}
+
+namespace {
+
+template <class Provider>
+std::shared_ptr<Provider> Make(const std::shared_ptr<P::IResultPanel>& panel,
+                               const std::shared_ptr<P::Widgets::QtUiDispatcher>& dispatcher, const std::string& title) {
+    auto provider = std::make_shared<Provider>(panel, dispatcher);
+    provider->SetDescription("");
+    provider->SetTitle(title);
+    return provider;
+}
+
+}  // namespace
+
+void GraphNodeEntity::AddExperimentProviders(
+    ::Simulation::Quendel::Experiments::Iterations::ProviderList<::Simulation::Quendel::Experiments::ExperimentWriter>& list) {
+    DetachChart();
+    AttachChart();
+    std::vector<std::string> names = GetChartSeries();
+    std::shared_ptr<P::IResultPanel> panel = ChartPanel() ? ChartPanel()->ResultPanel() : nullptr;
+    auto dispatcher = std::make_shared<P::Widgets::QtUiDispatcher>();
+    const std::string title = PlotTitle().value_or(std::string());
+    const std::int32_t width = Checked::FloorToInt32(Width() * 0.9);
+    auto series = [&names] { return Results::ResultTransformModule::FindByNames(names); };
+    switch (PlotType()) {
+        case Plots::PlotType::DeviationChart: {
+            auto p = Make<P::DeviationChartProvider>(panel, dispatcher, title);
+            p->SetSeries(series());
+            p->SetWidth(width);
+            list.push_back(std::move(p));
+            break;
+        }
+        case Plots::PlotType::TimeSeries: {
+            auto p = Make<P::TimeSeriesProvider>(panel, dispatcher, title);
+            p->SetSeries(series());
+            p->SetWidth(width);
+            list.push_back(std::move(p));
+            break;
+        }
+        case Plots::PlotType::XYChart: {
+            if (names.empty()) return;
+            auto p = Make<P::XYChartProvider>(panel, dispatcher, title);
+            p->SetSeriesX(Results::ResultTransformModule::FindByName(names.front()));
+            p->SetSeriesY(Results::ResultTransformModule::FindByNames({names.begin() + 1, names.end()}));
+            p->SetWidth(width);
+            list.push_back(std::move(p));
+            break;
+        }
+        case Plots::PlotType::Table: {
+            auto p = Make<P::TablePanelProvider>(panel, dispatcher, title);
+            p->SetSeries(series());
+            p->SetWidth(width);
+            list.push_back(std::move(p));
+            break;
+        }
+        case Plots::PlotType::LastValueTable: {
+            auto p = Make<P::LastValueTablePanelProvider>(panel, dispatcher, title);
+            p->SetSeries(series());
+            p->SetWidth(width);
+            list.push_back(std::move(p));
+            break;
+        }
+        case Plots::PlotType::LastValueHistogram: {
+            auto p = Make<P::LastValueHistogramProvider>(panel, dispatcher, title);
+            p->SetSeries(series());
+            p->SetWidth(width);
+            list.push_back(std::move(p));
+            break;
+        }
+        case Plots::PlotType::LastValueStats: {
+            auto p = Make<P::LastValueStatsPanelProvider>(panel, dispatcher, title);
+            p->SetSeries(series());
+            list.push_back(std::move(p));
+            break;
+        }
+        case Plots::PlotType::LastValues: {
+            auto p = Make<P::LastValuePanelProvider>(panel, dispatcher, title);
+            p->SetSeries(series());
+            list.push_back(std::move(p));
+            break;
+        }
+    }
+}
+
+}  // namespace Tarnwell::Diagrams::Charts

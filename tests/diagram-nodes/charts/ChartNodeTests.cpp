@@ -1,0 +1,299 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <typeinfo>
+
+#include "Simulation.Quendel.Experiments.Presentation/Charts/DeviationChartProvider.h"
+#include "Simulation.Quendel.Experiments.Presentation/Charts/LastValueHistogramProvider.h"
+#include "Simulation.Quendel.Experiments.Presentation/Charts/TimeSeriesProvider.h"
+#include "Simulation.Quendel.Experiments.Presentation/Charts/XYChartProvider.h"
+#include "Simulation.Quendel.Experiments.Presentation/Panels/LastValuePanelProvider.h"
+#include "Simulation.Quendel.Experiments.Presentation/Panels/LastValueStatsPanelProvider.h"
+#include "Simulation.Quendel.Experiments.Presentation/Panels/LastValueTablePanelProvider.h"
+#include "Simulation.Quendel.Experiments.Presentation/Panels/TablePanelProvider.h"
+#include "Tarnwell.Diagrams.Controls/DiagramBroadcasting.h"
+#include "Tarnwell.Diagrams.Controls/editor/DiagramToolbox.h"
+#include "Tarnwell.Diagrams.Controls/panel/DiagramEditor.h"
+#include "Tarnwell.Diagrams.Controls/panel/OverlayHost.h"
+#include "Tarnwell.Diagrams/graphs/NodeRegistry.h"
+#include "diagram-nodes/charts/ChartTesting.h"
+#include "diagram-nodes/charts/view/ChartAreaWidget.h"
+#include "diagram-nodes/support/Drawing.h"
+
+namespace Tarnwell::Testing {
+namespace {
+
+namespace P = ::Simulation::Quendel::Experiments::Presentation;
+using Diagrams::Charts::Plots::PlotType;
+using Diagrams::Geometric::Point;
+using Diagrams::Geometric::Rect;
+using Providers = ::Simulation::Quendel::Experiments::Iterations::ProviderList<::Simulation::Quendel::Experiments::ExperimentWriter>;
+
+class NoTicker final : public Diagrams::Controls::IScrollTicker {
+public:
+    void Start(std::chrono::milliseconds, std::function<void()>) override {}
+    void Stop() override {}
+};
+
+// A chart diagram shown in a real diagram editor at scale 1.
+struct ShownChart : ChartDiagram {
+    ShownChart() {
+        Diagrams::Charts::View::RegisterChartArea();
+        editor = Diagrams::Controls::DiagramEditor::Create([] { return std::make_unique<NoTicker>(); });
+        editor->setFrameShape(QFrame::NoFrame);
+        editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        editor->resize(800, 600);
+        editor->show();
+        editor->Diagram().SetGraph(g);
+        editor->SetTransform({1, {0, 0}});
+        editor->SetVisibleDiagramCenter({400, 300});
+    }
+    ~ShownChart() { editor.reset(); }
+    QWidget* HostWidget(Diagrams::Charts::ChartNode& chart) {
+        auto* host = dynamic_cast<Diagrams::Controls::Platform::OverlayHost*>(chart.ChartHost().get());
+        return host ? host->Widget() : nullptr;
+    }
+    // A mouse event on the deepest widget at the diagram point.
+    void Mouse(QWidget* top, QEvent::Type type, Point p, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        Point v = editor->Transform().Apply(p);
+        QPoint inViewport(static_cast<int>(v.X - editor->HorizontalOffset()), static_cast<int>(v.Y - editor->VerticalOffset()));
+        QPoint local = top->mapFrom(editor->viewport(), inViewport);
+        QWidget* target = top->childAt(local);
+        if (!target) target = top;
+        QPointF at = target->mapFrom(top, QPointF(local));
+        QMouseEvent e(type, at, target->mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(target, &e);
+    }
+    std::unique_ptr<Diagrams::Controls::DiagramEditor> editor;
+};
+
+TEST(ChartNodeTest, TheKindIsRegisteredWithThePlotLayerFirstAndANewNodeIs500By380) {
+    Diagrams::Models::RegisterModelKinds();
+    auto factory = Diagrams::Graphs::NodeRegistry::Find("Tarnwell.Graphs.Graph");
+    ASSERT_NE(factory, nullptr);
+    auto node = std::dynamic_pointer_cast<Charts::GraphNodeEntity>(factory->Create());
+    ASSERT_NE(node, nullptr);
+    ASSERT_EQ(node->Layers().size(), 2u);
+    EXPECT_NE(dynamic_cast<Charts::PlotLayer*>(node->Layers()[0].get()), nullptr);
+    EXPECT_NE(dynamic_cast<Layers::DescriptiveLayer*>(node->Layers()[1].get()), nullptr);
+    EXPECT_EQ(node->GetSize(), (Diagrams::Geometric::Size{500, 380}));
+    EXPECT_NE(dynamic_cast<Diagrams::Charts::Plots::PlotModel*>(node.get()), nullptr);
+    EXPECT_NE(dynamic_cast<Charts::ExperimentComponent*>(node.get()), nullptr);
+}
+
+TEST(ChartNodeTest, TheHeaderIsABlueStripAndSelectingAddsADashedOutline) {
+    ChartDiagram d;
+    struct Row {
+        Rect rect;
+        double headerHeight;
+        Rect host;
+    };
+    const Row rows[] = {
+        {{300, 50, 500, 380}, 7, {300, 57, 500, 373}},
+        {{10, 20, 80, 5}, 5.5, {10, 25, 80, 0}},
+    };
+    for (const Row& row : rows) {
+        auto chart = d.Chart();
+        chart->SetRectangle(row.rect);
+        EXPECT_EQ(chart->ChartHostBounds(), row.host);
+        auto shown = Shown(chart->DiagramComponent().Render());
+        ASSERT_EQ(shown.size(), 1u);
+        const auto& header = shown[0];
+        EXPECT_EQ(std::get<Rendering::RectangleShape>(header.Geometry).Bounds,
+                  (Rect{row.rect.X - 0.5, row.rect.Y - 0.5, row.rect.Width + 1, row.headerHeight}));
+        EXPECT_EQ(header.Fill, Diagrams::Primitives::ColorModule::Blue);
+        ASSERT_TRUE(header.Pen);
+        EXPECT_EQ(header.Pen->Brush, Diagrams::Primitives::ColorModule::Blue);
+        EXPECT_EQ(header.Pen->Thickness, 2);
+        EXPECT_EQ(header.Provider, chart.get());
+        EXPECT_EQ(header.ZIndex, 20);
+
+        chart->SetSelected(true);
+        shown = Shown(chart->DiagramComponent().Render());
+        ASSERT_EQ(shown.size(), 2u);
+        const auto& outline = shown[0];
+        EXPECT_EQ(std::get<Rendering::RectangleShape>(outline.Geometry).Bounds,
+                  (Rect{row.rect.X - 0.5, row.rect.Y - 0.5, row.rect.Width + 1, row.rect.Height + 1}));
+        EXPECT_FALSE(outline.Fill);
+        EXPECT_EQ(outline.Pen->Dash, (std::vector<double>{3, 3}));
+        EXPECT_EQ(outline.Pen->Brush, Diagrams::Primitives::ColorModule::Black);
+        EXPECT_EQ(outline.Provider, nullptr);
+        chart->SetSelected(false);
+        EXPECT_EQ(Shown(chart->DiagramComponent().Render()).size(), 1u);
+    }
+}
+
+TEST(ChartNodeTest, TheSeriesAreTheResultNamesOfThePlottedVariablesThatHaveOne) {
+    ChartDiagram d;
+    d.Aux("A", "1");
+    d.Aux("B", "time", 100, 200);
+    auto chart = d.Chart();
+    ChartDiagram::Plot(*chart, {"B", "Missing", "A"});
+    EXPECT_EQ(chart->GetChartSeries(), (std::vector<std::string>{"Model.B", "Model.A"}));
+    // Outside a graph there is no solution and so no names.
+    auto loose = std::static_pointer_cast<Charts::GraphNodeEntity>(Charts::GraphNodeFactory::Instance().Create());
+    ChartDiagram::Plot(*loose, {"A"});
+    EXPECT_TRUE(loose->GetChartSeries().empty());
+}
+
+TEST(ChartNodeTest, EachPlotTypeMakesItsProviderWithNinetyPercentOfTheWidthWhereItHasOne) {
+    ChartDiagram d;
+    d.Aux("A", "1");
+    d.Aux("B", "2", 100, 200);
+    auto chart = d.Chart();
+    chart->SetWidth(333);
+    chart->SetPlotTitle(std::string("Levels"));
+    ChartDiagram::Plot(*chart, {"A", "B"});
+    struct Row {
+        PlotType type;
+        const std::type_info& provider;
+        int width;  // -1: the provider keeps its own
+    };
+    const Row rows[] = {
+        {PlotType::DeviationChart, typeid(P::DeviationChartProvider), 299},
+        {PlotType::TimeSeries, typeid(P::TimeSeriesProvider), 299},
+        {PlotType::XYChart, typeid(P::XYChartProvider), 299},
+        {PlotType::Table, typeid(P::TablePanelProvider), 299},
+        {PlotType::LastValueTable, typeid(P::LastValueTablePanelProvider), 299},
+        {PlotType::LastValueHistogram, typeid(P::LastValueHistogramProvider), 299},
+        {PlotType::LastValueStats, typeid(P::LastValueStatsPanelProvider), -1},
+        {PlotType::LastValues, typeid(P::LastValuePanelProvider), -1},
+    };
+    for (const Row& row : rows) {
+        chart->SetPlotType(row.type);
+        Providers list;
+        chart->AddExperimentProviders(list);
+        ASSERT_EQ(list.size(), 1u) << row.provider.name();
+        auto& provider = *list[0];
+        EXPECT_EQ(typeid(provider), row.provider);
+        auto check = [&](auto& p) {
+            EXPECT_EQ(p.Title(), "Levels");
+            EXPECT_EQ(p.Description(), "");
+            if constexpr (requires { p.Width(); }) {
+                using Provider = std::remove_reference_t<decltype(p)>;
+                const int own = Provider(nullptr, nullptr).Width();
+                EXPECT_EQ(p.Width(), row.width < 0 ? own : row.width) << row.provider.name();
+            }
+        };
+        if (auto* p = dynamic_cast<P::DeviationChartProvider*>(&provider)) check(*p);
+        if (auto* p = dynamic_cast<P::TimeSeriesProvider*>(&provider)) check(*p);
+        if (auto* p = dynamic_cast<P::XYChartProvider*>(&provider)) check(*p);
+        if (auto* p = dynamic_cast<P::TablePanelProvider*>(&provider)) check(*p);
+        if (auto* p = dynamic_cast<P::LastValueTablePanelProvider*>(&provider)) check(*p);
+        if (auto* p = dynamic_cast<P::LastValueHistogramProvider*>(&provider)) check(*p);
+        if (auto* p = dynamic_cast<P::LastValueStatsPanelProvider*>(&provider)) check(*p);
+        if (auto* p = dynamic_cast<P::LastValuePanelProvider*>(&provider)) check(*p);
+    }
+    // A node 500 wide gives 450.
+    chart->SetPlotType(PlotType::TimeSeries);
+    chart->SetWidth(500);
+    Providers list;
+    chart->AddExperimentProviders(list);
+    EXPECT_EQ(static_cast<P::TimeSeriesProvider&>(*list[0]).Width(), 450);
+}
+
+TEST(ChartNodeTest, AnXYChartTakesTheFirstNameAsXAndNeedsOne) {
+    ChartDiagram d;
+    d.Aux("A", "1");
+    auto chart = d.Chart();
+    chart->SetPlotType(PlotType::XYChart);
+    ChartDiagram::Plot(*chart, {"Missing"});
+    Providers none;
+    chart->AddExperimentProviders(none);
+    EXPECT_TRUE(none.empty());
+
+    ChartDiagram::Plot(*chart, {"A"});
+    Providers one;
+    chart->AddExperimentProviders(one);
+    ASSERT_EQ(one.size(), 1u);
+    auto& xy = static_cast<P::XYChartProvider&>(*one[0]);
+    // The transforms choose by name: an empty set maps to an empty set either way, so only
+    // their presence shows here; the runs in the screen check show the lines.
+    EXPECT_NE(dynamic_cast<P::XYChartProvider*>(one[0].get()), nullptr);
+    (void)xy;
+}
+
+TEST(ChartNodeTest, TheChartAreaIsHostedUnderTheHeaderAndEachRunGetsANewEmptyOne) {
+    ShownChart s;
+    auto chart = s.Chart(100, 50);
+    ASSERT_NE(chart->GetDiagramPanel(), nullptr);
+    ASSERT_TRUE(chart->ChartPanel());
+    ASSERT_TRUE(chart->ChartHost());
+    QWidget* host = s.HostWidget(*chart);
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->geometry(), QRect(100, 57, 500, 373));
+    EXPECT_EQ(host->focusPolicy(), Qt::NoFocus);
+
+    int changes = 0;
+    chart->ChartChanged() += Events::Handler<Events::EventArgs>([&](Events::EventArgs&) { ++changes; });
+    auto before = chart->ChartPanel();
+    Providers list;
+    chart->AddExperimentProviders(list);
+    EXPECT_EQ(changes, 2);
+    EXPECT_NE(chart->ChartPanel(), before);
+    QWidget* fresh = s.HostWidget(*chart);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, host);
+    auto* area = qobject_cast<QScrollArea*>(fresh);
+    ASSERT_NE(area, nullptr);
+    EXPECT_TRUE(area->widget()->children().isEmpty());
+
+    // The area follows the node.
+    chart->SetLocation({150, 60});
+    EXPECT_EQ(fresh->geometry(), QRect(150, 67, 500, 373));
+    // Taken out of the graph, the node lets go of its area.
+    chart->SetAttached(false);
+    EXPECT_FALSE(chart->ChartPanel());
+}
+
+TEST(ChartNodeTest, APressInsideTheChartAreaSelectsTheNodeAndADragThereMovesIt) {
+    ShownChart s;
+    auto chart = s.Chart(100, 50);
+    QWidget* host = s.HostWidget(*chart);
+    ASSERT_NE(host, nullptr);
+    EXPECT_FALSE(chart->IsSelected());
+    s.Mouse(host, QEvent::MouseButtonPress, {300, 250}, Qt::LeftButton, Qt::LeftButton);
+    s.Mouse(host, QEvent::MouseButtonRelease, {300, 250}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_TRUE(chart->IsSelected());
+
+    s.Mouse(host, QEvent::MouseButtonPress, {300, 250}, Qt::LeftButton, Qt::LeftButton);
+    s.Mouse(host, QEvent::MouseMove, {340, 280}, Qt::NoButton, Qt::LeftButton);
+    s.Mouse(host, QEvent::MouseButtonRelease, {340, 280}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(chart->GetLocation(), (Point{140, 80}));
+    // The area went along.
+    EXPECT_EQ(s.HostWidget(*chart)->geometry(), QRect(140, 87, 500, 373));
+}
+
+TEST(ChartNodeTest, TheChartToolPlacesAChartNodeWithItsArea) {
+    ShownChart s;
+    Diagrams::Controls::DiagramToolbox toolbox;
+    Events::Subscription dispatch = Diagrams::Controls::DiagramBroadcasting::broadcastWithToolbox(toolbox, *s.editor);
+    toolbox.SetFactory(Diagrams::Graphs::NodeRegistry::Find("Tarnwell.Graphs.Graph").get());
+    auto at = [&](QEvent::Type type, Point p, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QPointF v(p.X - s.editor->HorizontalOffset(), p.Y - s.editor->VerticalOffset());
+        QMouseEvent e(type, v, s.editor->viewport()->mapToGlobal(v), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(s.editor->viewport(), &e);
+    };
+    QEnterEvent enter(QPointF(300, 200), QPointF(300, 200), s.editor->viewport()->mapToGlobal(QPointF(300, 200)));
+    QApplication::sendEvent(s.editor->viewport(), &enter);
+    at(QEvent::MouseMove, {300, 200}, Qt::NoButton, Qt::NoButton);
+    at(QEvent::MouseButtonPress, {300, 200}, Qt::LeftButton, Qt::LeftButton);
+    at(QEvent::MouseButtonRelease, {300, 200}, Qt::LeftButton, Qt::NoButton);
+    auto nodes = s.g->InternalNodes().ToVector();
+    ASSERT_EQ(nodes.size(), 1u);
+    auto* chart = dynamic_cast<Charts::GraphNodeEntity*>(nodes[0].get());
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->GetSize(), (Diagrams::Geometric::Size{500, 380}));
+    QWidget* host = s.HostWidget(*chart);
+    ASSERT_NE(host, nullptr);
+    EXPECT_TRUE(host->isVisible());
+    EXPECT_EQ(host->geometry().topLeft(), QPoint(static_cast<int>(chart->Left()), static_cast<int>(chart->Top()) + 7));
+    dispatch.Reset();
+}
+
+}  // namespace
+}  // namespace Tarnwell::Testing
