@@ -17,21 +17,18 @@ namespace {
 
 Geometric::TagDictionary& TagsOf(IDiagramNode& node) { return node.DiagramComponent().Node().Tags(); }
 
-// Takes the disposable stored under the key out of the tags and disposes it.
-void DisposeTag(IDiagramNode& node, const void* key) {
-    Geometric::TagDictionary& tags = TagsOf(node);
-    auto it = tags.find(key);
-    if (it == tags.end()) throw std::logic_error("Missing tag");
-    Rendering::Disposable shown = std::any_cast<Rendering::Disposable>(it->second);
-    tags.erase(it);
-    shown.Dispose();
-}
-
 void StoreTag(IDiagramNode& node, const void* key, std::any value) {
     if (!TagsOf(node).emplace(key, std::move(value)).second) throw std::logic_error("Duplicate tag");
 }
 
 }  // namespace
+
+// A node's shown drawing: what it covers and where the node was when it was made.
+struct DiagramEditor::Drawing {
+    Rendering::Disposable shown;
+    std::optional<Geometric::Rect> extent;
+    Geometric::Rect at;
+};
 
 struct DiagramEditor::NodeHandlers {
     Events::Handler<Events::EventArgs> invalidated;
@@ -47,6 +44,9 @@ struct DiagramEditor::SelectionState {
 };
 
 namespace {
+
+// Diagram units by which a drawing may outgrow what its old drawing foretold.
+constexpr double ReachMargin = 128;
 
 std::optional<Geometric::Rect> Join(const std::optional<Geometric::Rect>& a, const Geometric::Rect& b) {
     return a ? Geometric::Rect::Union(*a, b) : b;
@@ -92,7 +92,11 @@ DiagramEditor::DiagramEditor(std::shared_ptr<Controls::Diagram> diagram, std::un
     d.PrototypeRangeRemoved() += handlers_[3];
     d.SelectedNodeRangeAdded() += handlers_[4];
     d.SelectedNodeRangeRemoved() += handlers_[5];
-    DiagramContent().BasicContent().SetRefresher([this] { RefreshDrawings(); });
+    DiagramContent().BasicContent().SetRefresher([this](const Geometric::Rect& area) {
+        if (dirty_.empty()) return;
+        // Drawings can reach a little beyond where they were foreseen (a longer text).
+        RefreshMarked(area.Extend(ReachMargin, ReachMargin));
+    });
     DiagramView().SetOverlayPick([this](const Geometric::Point& p) { return PickHandle(p); });
 }
 
@@ -165,10 +169,28 @@ void DiagramEditor::Removed(const std::vector<IDiagramNode*>& nodes) {
 }
 
 void DiagramEditor::Show(IDiagramNode& node) {
-    StoreTag(node, &drawingKey_, node.DiagramComponent().Render().Show(DiagramContent().BasicContent()));
+    Rendering::Canvas& canvas = DiagramContent().BasicContent();
+    Drawing drawing;
+    canvas.BeginExtent();
+    try {
+        drawing.shown = node.DiagramComponent().Render().Show(canvas);
+    } catch (...) {
+        canvas.EndExtent();
+        throw;
+    }
+    drawing.extent = canvas.EndExtent();
+    drawing.at = node.GeometricComponent().Bounds();
+    StoreTag(node, &drawingKey_, std::move(drawing));
 }
 
-void DiagramEditor::Hide(IDiagramNode& node) { DisposeTag(node, &drawingKey_); }
+void DiagramEditor::Hide(IDiagramNode& node) {
+    Geometric::TagDictionary& tags = TagsOf(node);
+    auto it = tags.find(&drawingKey_);
+    if (it == tags.end()) throw std::logic_error("Missing tag");
+    Rendering::Disposable shown = std::any_cast<Drawing&>(it->second).shown;
+    tags.erase(it);
+    shown.Dispose();
+}
 
 void DiagramEditor::ShowSelection(IDiagramNode& node) {
     if (!TagsOf(node).contains(&handlersKey_)) return;  // not shown here
@@ -220,16 +242,55 @@ void DiagramEditor::Invalidated(IDiagramNode& node) {
     dirtyOrder_.push_back(&node);
     if (refreshPosted_) return;
     refreshPosted_ = true;
-    Post([this] { RefreshDrawings(); });
+    Post([this] {
+        refreshPosted_ = false;
+        if (dirty_.size() <= EagerRedraws) RefreshMarked(std::nullopt);
+        else RefreshMarked(VisibleArea());
+    });
 }
 
-void DiagramEditor::RefreshDrawings() {
-    refreshPosted_ = false;
-    // Redrawing may mark nodes again: those wait for the next round.
+void DiagramEditor::RefreshDrawings() { RefreshMarked(std::nullopt); }
+
+void DiagramEditor::RefreshMarked(const std::optional<Geometric::Rect>& area) {
+    bool all = !area || dirty_.size() <= EagerRedraws;
+    // Redrawing may mark nodes again: those wait for the next round, after the ones left.
     std::vector<IDiagramNode*> order;
     order.swap(dirtyOrder_);
-    for (IDiagramNode* n : order)
-        if (dirty_.erase(n) != 0) Redraw(*n);
+    std::vector<IDiagramNode*> left;
+    for (IDiagramNode* n : order) {
+        if (!dirty_.contains(n)) continue;
+        if (!all && !Reaches(*n, *area)) {
+            left.push_back(n);
+            continue;
+        }
+        dirty_.erase(n);
+        Redraw(*n);
+    }
+    left.insert(left.end(), dirtyOrder_.begin(), dirtyOrder_.end());
+    dirtyOrder_.swap(left);
+}
+
+Geometric::Rect DiagramEditor::VisibleArea() const {
+    const Rendering::CanvasTransform t = DiagramContent().BasicContent().ToRoot();
+    Geometric::Rect view{HorizontalOffset(), VerticalOffset(), ViewportWidth(), ViewportHeight()};
+    Geometric::Rect area = t.InverseMap(view);
+    // Half a view around it, so that a short scroll finds its drawings ready.
+    return area.Extend(area.Width / 2 + ReachMargin, area.Height / 2 + ReachMargin);
+}
+
+bool DiagramEditor::Reaches(IDiagramNode& node, const Geometric::Rect& area) const {
+    Geometric::TagDictionary& tags = TagsOf(node);
+    auto it = tags.find(&drawingKey_);
+    if (it == tags.end()) return true;
+    const Drawing& d = std::any_cast<const Drawing&>(it->second);
+    Geometric::Rect now = node.GeometricComponent().Bounds();
+    if (!d.extent) return now.IntersectsWith(area);
+    if (d.extent->IntersectsWith(area)) return true;
+    // The new drawing foreseen: the old one carried along with the node and grown as it grew.
+    Geometric::Rect foreseen{d.extent->X + (now.X - d.at.X), d.extent->Y + (now.Y - d.at.Y),
+                             d.extent->Width + std::max(0.0, now.Width - d.at.Width),
+                             d.extent->Height + std::max(0.0, now.Height - d.at.Height)};
+    return foreseen.IntersectsWith(area) || now.IntersectsWith(area);
 }
 
 // The drawing is rebuilt from scratch, the selection marks after it.

@@ -17,7 +17,9 @@ namespace Tarnwell::Diagrams::Controls {
 // prototypes and, over them, the selection marks of its selected nodes (handles of a fixed
 // size on the screen; a selected connector's drawing again in the selection colour). A node
 // that is invalidated or whose bounds change is marked and redrawn once before the canvas is
-// next painted or picked, however often it changed. It collects the nodes' geometry for connectors, owns the edit
+// next painted or picked, however often it changed. When many are marked at once, only those
+// whose old or coming drawing lies in or near the view are redrawn then; the others wait until
+// a paint or a pick reaches them. It collects the nodes' geometry for connectors, owns the edit
 // commands and shows the page grid; with the edge auto-scroll and the editing modes attached
 // by Create. The host sets Diagram().Graph, binds its commands to the commander and attaches
 // the dispatch with a toolbox (DiagramBroadcasting::broadcastWithToolbox), which it disposes
@@ -45,6 +47,8 @@ public:
 
     // Redraws every node marked since the last time, in the order they were marked.
     void RefreshDrawings();
+    // Up to this many marked nodes are redrawn all at once, wherever they are.
+    static constexpr std::size_t EagerRedraws = 64;
 
 protected:
     void PaintOverlay(QPainter& painter, const Geometric::Rect& area) override;
@@ -52,6 +56,7 @@ protected:
 private:
     struct NodeHandlers;
     struct SelectionState;
+    struct Drawing;
 
     void Added(const std::vector<IDiagramNode*>& nodes);
     void Removed(const std::vector<IDiagramNode*>& nodes);
@@ -61,6 +66,12 @@ private:
     void HideSelection(IDiagramNode& node);
     void Invalidated(IDiagramNode& node);
     void Redraw(IDiagramNode& node);
+    // Redraws the marked nodes whose drawing may reach the area, or all when there is none.
+    void RefreshMarked(const std::optional<Geometric::Rect>& area);
+    // The area of the nodes' canvas that the viewport shows, with a margin.
+    Geometric::Rect VisibleArea() const;
+    // Whether the node's drawing, as it was or as it will be, may meet the area.
+    bool Reaches(IDiagramNode& node, const Geometric::Rect& area) const;
     // Brings the marks of a selected node up to date and repaints where they were and are.
     void UpdateSelection(IDiagramNode& node, SelectionState& state, bool repaintBefore);
     void InvalidateMarks(const std::optional<Geometric::Rect>& area);

@@ -94,10 +94,16 @@ DiagramPanel::DiagramPanel(std::shared_ptr<Controls::Diagram> diagram, Geometric
         if (const auto& c = view_->Cursor()) viewport()->setCursor(ToCursorShape(*c));
         else viewport()->unsetCursor();
     });
+    graphChanged_ = Events::Handler<Events::EventArgs>([this](Events::EventArgs&) {
+        placed_ = false;
+        GoHome();
+    });
+    diagram_->GraphChanged() += graphChanged_;
     diagram_->AttachPanel(this);
 }
 
 DiagramPanel::~DiagramPanel() {
+    diagram_->GraphChanged() -= graphChanged_;
     if (diagram_->DiagramPanel() == this) diagram_->AttachPanel(nullptr);
     for (auto& weak : textBoxes_)
         if (auto box = weak.lock()) box->Close();
@@ -143,6 +149,7 @@ void DiagramPanel::OnBoundsChanged() {
     Point o{s * b.X, s * b.Y};
     bool moved = !o.Equals(transform_.Offset);
     ApplyTransform({s, o}, b, VisibleDiagramCenter());
+    if (!shown_) GoHome();
     if (!moved) return;
     Events::EventArgs e;
     transformChanged_.Invoke(e);
@@ -152,7 +159,7 @@ void DiagramPanel::ApplyTransform(const DiagramTransform& t, const Rect& bounds,
     transform_ = t;
     view_->DiagramContent().SetTransform(transform_.RenderTransform());
     SizeView(t.Scale, bounds);
-    SetVisibleDiagramCenter(center);
+    CenterOn(center);
     PlaceTextBoxes();
     viewport()->update();
 }
@@ -167,6 +174,11 @@ Point DiagramPanel::VisibleDiagramCenter() const {
 }
 
 void DiagramPanel::SetVisibleDiagramCenter(const Point& center) {
+    placed_ = true;
+    CenterOn(center);
+}
+
+void DiagramPanel::CenterOn(const Point& center) {
     Point v = transform_.Apply(center);
     SetOffsets(v.X - 0.5 * ViewportWidth(), v.Y - 0.5 * ViewportHeight());
 }
@@ -179,6 +191,10 @@ void DiagramPanel::AlignVisibleDiagram() {
     double x = target(offsetX_, view_->Width(), ViewportWidth());
     double y = target(offsetY_, view_->Height(), ViewportHeight());
     if (x != offsetX_ || y != offsetY_) SetOffsets(x, y);
+}
+
+void DiagramPanel::GoHome() {
+    if (!placed_) SetOffsets(0, 0);
 }
 
 void DiagramPanel::SetOffsets(double x, double y) {
@@ -213,6 +229,7 @@ void DiagramPanel::scrollContentsBy(int, int) {
     try {
         double x = view_->Width() > ViewportWidth() ? horizontalScrollBar()->value() : offsetX_;
         double y = view_->Height() > ViewportHeight() ? verticalScrollBar()->value() : offsetY_;
+        placed_ = true;
         SetOffsets(x, y);
     } catch (...) {
         Report("scrolling", std::current_exception());
@@ -225,6 +242,17 @@ void DiagramPanel::resizeEvent(QResizeEvent* event) {
         SetOffsets(offsetX_, offsetY_);
     } catch (...) {
         Report("resizing", std::current_exception());
+    }
+}
+
+void DiagramPanel::showEvent(QShowEvent* event) {
+    try {
+        QAbstractScrollArea::showEvent(event);
+        if (shown_) return;
+        shown_ = true;
+        GoHome();
+    } catch (...) {
+        Report("showing", std::current_exception());
     }
 }
 

@@ -22,7 +22,9 @@ class TextBoxHost;
 // keeps the view sized to the bounds at the current zoom, keeps the visible centre in place
 // when the zoom or the bounds change, and turns the platform's input into the view's routed
 // events. Scroll offsets are doubles that the scroll bars mirror; on an axis where the view is
-// smaller than the viewport the view is centred. No exception leaves an event handler: it is
+// smaller than the viewport the view is centred. A panel opens at the top-left corner of its
+// bounds, and goes back there when its diagram gets another graph, unless someone placed the
+// view meanwhile. No exception leaves an event handler: it is
 // written to standard error.
 class DiagramPanel : public QAbstractScrollArea, public IDiagramPanel, private Rendering::ICanvasHost {
 public:
@@ -73,6 +75,7 @@ protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -88,6 +91,9 @@ private:
     // Sizes the view to scale × the bounds and recomputes the scroll ranges at once.
     void SizeView(double scale, const Geometric::Rect& bounds);
     void SetOffsets(double x, double y);
+    void CenterOn(const Geometric::Point& center);
+    // The top-left corner of the bounds, unless the view was placed since it last went there.
+    void GoHome();
     void SyncScrollBars();
     void PlaceTextBoxes();
     void RaisePointer(QMouseEvent* event);
@@ -101,6 +107,10 @@ private:
     double offsetX_ = 0;
     double offsetY_ = 0;
     bool syncing_ = false;
+    // Until first shown, bounds changes keep the view at the top-left rather than at its centre.
+    bool shown_ = false;
+    // The view was placed by a caller or by the scroll bars since it last went home.
+    bool placed_ = false;
     // The last time a double click arrived, for telling a third press.
     qint64 doubleClickTime_ = -1;
     std::shared_ptr<const Measuring::ITextMeasure> measure_;
@@ -108,6 +118,7 @@ private:
     std::vector<std::weak_ptr<Platform::OverlayHost>> overlays_;
     Events::Multicast<Events::EventArgs> transformChanged_;
     Events::Subscription boundsChanged_;
+    Events::Handler<Events::EventArgs> graphChanged_;
 };
 
 }  // namespace Tarnwell::Diagrams::Controls

@@ -265,11 +265,16 @@ void Canvas::Candidates(const Rect& area, F&& f) const {
         for (std::uint32_t slot : list) visit(slot);
 }
 
-void Canvas::Refresh() const {
+void Canvas::Record(const Rect& r) {
+    if (!recording_ || !Finite(r)) return;
+    extent_ = extent_ ? Union(*extent_, r) : r;
+}
+
+void Canvas::Refresh(const Rect& area) const {
     if (!refresh_ || refreshing_) return;
     refreshing_ = true;
     try {
-        refresh_();
+        refresh_(area);
     } catch (...) {
         refreshing_ = false;
         throw;
@@ -283,6 +288,7 @@ ElementId Canvas::Add(Primitive primitive) {
     Index(e);
     ElementId id{e.slot_, e.generation_};
     GrowContent(e.bounds_);
+    Record(e.bounds_);
     Invalidate(e.bounds_);
     return id;
 }
@@ -297,6 +303,7 @@ ElementId Canvas::AddCanvas(std::shared_ptr<Canvas> child, std::int32_t zIndex) 
     if (auto b = e.child_->ContentBounds()) {
         Rect mapped = e.child_->transform_.Map(*b);
         GrowContent(mapped);
+        Record(mapped);
         Invalidate(mapped);
     }
     return id;
@@ -368,7 +375,7 @@ void Canvas::SetTransform(const CanvasTransform& t) {
 }
 
 std::optional<Canvas::Hit> Canvas::HitTest(const Point& p) const {
-    Refresh();
+    Refresh({p.X, p.Y, 0, 0});
     const CanvasElement* best = nullptr;
     std::optional<Hit> bestHit;
     Candidates({p.X, p.Y, 0, 0}, [&](const CanvasElement& e) {
@@ -399,7 +406,7 @@ const IDiagramNodeProvider* Canvas::PickProvider(const Point& p) const {
 }
 
 void Canvas::ElementsIn(const Rect& area, std::vector<const CanvasElement*>& out) const {
-    Refresh();
+    Refresh(area);
     std::size_t first = out.size();
     Candidates(area, [&](const CanvasElement& e) {
         if (Meets(e.bounds_, area)) out.push_back(&e);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "Simulation.Quendel/Disposable.h"
@@ -140,16 +141,29 @@ public:
     void Invalidate(const Rect& area);
     void InvalidateContent();
 
-    // Called before the canvas is read for painting or picking, so that whoever keeps drawings
-    // on it out of date can bring them up to date first. It must not read the canvas.
-    void SetRefresher(std::function<void()> refresh) { refresh_ = std::move(refresh); }
+    // Called before the canvas is read for painting or picking, with the area about to be read
+    // (this canvas's coordinates; a point is an empty rectangle), so that whoever keeps drawings
+    // on it out of date can bring those up to date first. It must not read the canvas.
+    void SetRefresher(std::function<void(const Rect& area)> refresh) { refresh_ = std::move(refresh); }
+
+    // Notes what the elements added from now on cover, until EndExtent hands it over (none when
+    // nothing with finite bounds was added).
+    void BeginExtent() {
+        recording_ = true;
+        extent_.reset();
+    }
+    std::optional<Rect> EndExtent() {
+        recording_ = false;
+        return std::exchange(extent_, std::nullopt);
+    }
 
 private:
     CanvasElement* Find(ElementId id) const;
     CanvasElement& Allocate(std::int32_t zIndex);
     void Release(CanvasElement& e);
     void GrowContent(const Rect& r);
-    void Refresh() const;
+    void Refresh(const Rect& area) const;
+    void Record(const Rect& r);
     // The spatial index: a grid of square cells listing the slots of the primitives that meet
     // them; primitives spanning too many cells are listed apart.
     void Index(CanvasElement& e);
@@ -163,7 +177,9 @@ private:
     std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> cells_;
     std::vector<std::uint32_t> large_;
     mutable std::uint32_t query_ = 0;
-    std::function<void()> refresh_;
+    std::function<void(const Rect&)> refresh_;
+    bool recording_ = false;
+    std::optional<Rect> extent_;
     mutable bool refreshing_ = false;
     std::uint64_t sequence_ = 0;
     std::size_t live_ = 0;

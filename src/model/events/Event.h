@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-// Immutable multicast handlers and subscription tokens, the plumbing of every event of the
+// Multicast handlers and subscription tokens, the plumbing of every event of the
 // name system and the undo log. A handler has identity: removing it removes that very
 // subscription, not an equal-looking callable.
 namespace Tarnwell::Events {
@@ -40,7 +40,9 @@ private:
     std::shared_ptr<const Cell> cell_;
 };
 
-// An immutable list of handlers called in the order in which they were added.
+// A list of handlers called in the order in which they were added, with value semantics: a
+// copy never sees later changes of the original. The list is shared between copies and copied
+// only when a shared one changes, so a source that many subscribe to grows in place.
 template <class A>
 class Multicast {
 public:
@@ -50,38 +52,61 @@ public:
     std::size_t Count() const { return list_ ? list_->size() : 0; }
 
     friend Multicast operator+(const Multicast& m, const Handler<A>& h) {
-        if (!h) return m;
-        auto list = std::make_shared<std::vector<Handler<A>>>();
-        if (m.list_) *list = *m.list_;
-        list->push_back(h);
-        return Multicast(std::move(list));
+        Multicast r = m;
+        r += h;
+        return r;
     }
 
     // Removes the last occurrence of h; an empty result holds nothing.
     friend Multicast operator-(const Multicast& m, const Handler<A>& h) {
-        if (!h || m.IsEmpty()) return m;
-        auto it = std::find(m.list_->rbegin(), m.list_->rend(), h);
-        if (it == m.list_->rend()) return m;
-        if (m.list_->size() == 1) return Multicast();
-        auto list = std::make_shared<std::vector<Handler<A>>>(*m.list_);
-        list->erase(list->begin() + (std::distance(it, m.list_->rend()) - 1));
-        return Multicast(std::move(list));
+        Multicast r = m;
+        r -= h;
+        return r;
     }
 
-    Multicast& operator+=(const Handler<A>& h) { return *this = *this + h; }
-    Multicast& operator-=(const Handler<A>& h) { return *this = *this - h; }
+    Multicast& operator+=(const Handler<A>& h) {
+        if (!h) return *this;
+        Own(1).push_back(h);
+        return *this;
+    }
+    Multicast& operator-=(const Handler<A>& h) {
+        if (!h || IsEmpty()) return *this;
+        auto it = std::find(list_->rbegin(), list_->rend(), h);
+        if (it == list_->rend()) return *this;
+        if (list_->size() == 1) {
+            list_.reset();
+            return *this;
+        }
+        auto at = std::distance(it, list_->rend()) - 1;
+        std::vector<Handler<A>>& list = Own(0);
+        list.erase(list.begin() + at);
+        return *this;
+    }
 
     // Calls every handler of this value; subscriptions made or removed meanwhile do not
     // change the list being called.
     void Invoke(A& e) const {
         if (IsEmpty()) return;
+        // Held while calling: a change made meanwhile sees the list shared and copies it.
         auto keep = list_;
         for (const auto& h : *keep) h(e);
     }
 
 private:
-    explicit Multicast(std::shared_ptr<const std::vector<Handler<A>>> l) : list_(std::move(l)) {}
-    std::shared_ptr<const std::vector<Handler<A>>> list_;
+    // The list, unshared: copied first when another value or a running Invoke holds it.
+    std::vector<Handler<A>>& Own(std::size_t extra) {
+        if (!list_) {
+            list_ = std::make_shared<std::vector<Handler<A>>>();
+        } else if (list_.use_count() != 1) {
+            auto copy = std::make_shared<std::vector<Handler<A>>>();
+            copy->reserve(list_->size() + extra);
+            copy->assign(list_->begin(), list_->end());
+            list_ = std::move(copy);
+        }
+        return *list_;
+    }
+
+    std::shared_ptr<std::vector<Handler<A>>> list_;
 };
 
 // Watched by subscription tokens so that a token outliving its event source does nothing.

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <any>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "platform/Checked.h"
 
 namespace Tarnwell::Geometric::Locators {
 
 BinaryAllocation::~BinaryAllocation() {
+    Diagrams::Geometric::BoundsBatch::Withdraw(*this);
+    Settle();
     for (ILocatable* item : ToVector()) Remove(*item);
 }
 
@@ -22,6 +25,7 @@ BinaryAllocation::LocationEntry* BinaryAllocation::EntryOf(ILocatable& item) con
 bool BinaryAllocation::Contains(ILocatable& item) const { return EntryOf(item) != nullptr; }
 
 void BinaryAllocation::Add(ILocatable& item) {
+    Settle();
     if (EntryOf(item) != nullptr) throw std::invalid_argument("An item with the same key has already been added.");
     Trees::Tree& tree = GetTree(item.Depth());
     Trees::Node& leaf = tree.Add(item);
@@ -45,6 +49,10 @@ void BinaryAllocation::Add(ILocatable& item) {
 void BinaryAllocation::Remove(ILocatable& item) {
     LocationEntry* entry = EntryOf(item);
     if (entry == nullptr) throw std::invalid_argument("The item is not in this allocation.");
+    if (entry->Moved) {
+        Settle();
+        entry = EntryOf(item);
+    }
     LocationEntry e = *entry;
     item.RemoveBoundsChanged(e.BoundsHandler);
     item.RemoveDepthChanged(e.DepthHandler);
@@ -80,6 +88,7 @@ BinaryAllocation::Bulk::~Bulk() {
 }
 
 void BinaryAllocation::OnDepthChanged(ILocatable& item) {
+    Settle();
     LocationEntry* entry = EntryOf(item);
     if (entry == nullptr) return;
     Trees::Node* leaf = entry->Leaf;
@@ -91,11 +100,81 @@ void BinaryAllocation::OnDepthChanged(ILocatable& item) {
 
 void BinaryAllocation::OnBoundsChanged(ILocatable& item) {
     LocationEntry* entry = EntryOf(item);
-    if (entry == nullptr) return;
+    if (entry == nullptr || entry->Moved) return;
+    if (Diagrams::Geometric::BoundsBatch::IsOpen()) {
+        entry->Moved = true;
+        moved_.push_back(&item);
+        Diagrams::Geometric::BoundsBatch::Enlist(*this);
+        return;
+    }
     Trees::Tree* tree = entry->Tree;
     Trees::Node* leaf = entry->Leaf;
     tree->Remove(*leaf);
     tree->Add(*leaf);
+}
+
+namespace {
+
+// A tree regrown from scratch is as deep as its longest run of items added in spatial order:
+// a scattered order keeps it near logarithmic. Fixed, so that the same items give the same tree.
+void Scatter(std::vector<Trees::Node*>& leaves) {
+    std::uint64_t state = 0x9E3779B97F4A7C15u;
+    for (std::size_t i = leaves.size(); i > 1; --i) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        std::swap(leaves[i - 1], leaves[state % i]);
+    }
+}
+
+// Regrowing pays when at least this share of a tree's items moved, and trees this small are
+// cheap either way.
+constexpr std::size_t RegrowShare = 2;
+constexpr std::size_t RegrowMinimum = 64;
+
+}  // namespace
+
+void BinaryAllocation::PlaceMoved() {
+    std::vector<ILocatable*> moved;
+    moved.swap(moved_);
+    // Per tree, how many of its items moved.
+    std::vector<std::size_t> counts(trees_.size());
+    std::unordered_map<const Trees::Tree*, std::size_t> index;
+    for (std::size_t i = 0; i < trees_.size(); ++i) index.emplace(trees_[i].second.get(), i);
+    auto indexOf = [&](const Trees::Tree* tree) {
+        auto it = index.find(tree);
+        return it == index.end() ? trees_.size() : it->second;
+    };
+    for (ILocatable* item : moved)
+        if (LocationEntry* entry = EntryOf(*item); entry != nullptr && entry->Moved)
+            if (std::size_t i = indexOf(entry->Tree); i < counts.size()) ++counts[i];
+    std::vector<bool> regrown(trees_.size());
+    for (std::size_t i = 0; i < trees_.size(); ++i) {
+        if (counts[i] < RegrowMinimum) continue;
+        std::size_t size = 0;
+        for (Trees::InformativeProjector walk(*trees_[i].second, {}); walk.MoveNext();) ++size;
+        if (counts[i] * RegrowShare < size) continue;
+        Regrow(*trees_[i].second);
+        regrown[i] = true;
+    }
+    for (ILocatable* item : moved) {
+        LocationEntry* entry = EntryOf(*item);
+        if (entry == nullptr || !entry->Moved) continue;
+        entry->Moved = false;
+        if (std::size_t i = indexOf(entry->Tree); i < regrown.size() && regrown[i]) continue;
+        Trees::Tree* tree = entry->Tree;
+        Trees::Node* leaf = entry->Leaf;
+        tree->Remove(*leaf);
+        tree->Add(*leaf);
+    }
+}
+
+void BinaryAllocation::Regrow(Trees::Tree& tree) {
+    std::vector<Trees::Node*> leaves = tree.TakeLeaves();
+    Scatter(leaves);
+    tree.DeferBoxes();
+    for (Trees::Node* leaf : leaves) tree.Add(*leaf);
+    tree.RefreshBoxes();
 }
 
 std::vector<ILocatable*> BinaryAllocation::ToVector() const {
@@ -113,6 +192,7 @@ void BinaryAllocation::CopyTo(std::span<ILocatable*> array, std::int32_t index) 
 template <class Q>
 bool AllocationCursor<Q>::MoveNext() {
     if (allocation_ == nullptr || alive_.expired()) return false;
+    allocation_->Settle();
     for (;;) {
         if (tree_.MoveNext()) return true;
         index_ += descending_ ? -1 : 1;

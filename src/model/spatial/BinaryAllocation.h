@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/events/Event.h"
+#include "model/spatial/BoundsBatch.h"
 #include "model/spatial/ILocatable.h"
 #include "model/spatial/Tree.h"
 
@@ -74,8 +75,11 @@ private:
 
 // The spatial index: items grouped by depth, one threaded binary tree per depth whose inner
 // nodes separate items by an edge coordinate. Items report their own depth and bounds
-// changes, and the allocation moves them at once. User interface thread only.
-class BinaryAllocation {
+// changes, and the allocation moves them at once, or, while a bounds batch is open, before it
+// is next read or changed and at the batch's end. When most items of a tree moved together the
+// tree is grown again from all of its items in a scattered order: trees grown item by item
+// along a row or a grid are as deep as the row is long. User interface thread only.
+class BinaryAllocation final : private Diagrams::Geometric::IDeferredBounds {
 public:
     // What the allocation keeps in the item's slot when it is free, else in its Context under
     // the allocation's address.
@@ -137,7 +141,16 @@ public:
     std::weak_ptr<const char> Watch() const { return lifetime_.Watch(); }
     const Trees::NodePool& Pool() const { return pool_; }
 
+    // Places the items that moved during a batch; every read does it first.
+    void Settle() const {
+        if (!moved_.empty()) const_cast<BinaryAllocation*>(this)->PlaceMoved();
+    }
+
 private:
+    void FlushBounds() override { Settle(); }
+    void PlaceMoved();
+    // Takes every leaf out of the tree and adds them again in a scattered order.
+    void Regrow(Trees::Tree& tree);
     LocationEntry* EntryOf(ILocatable& item) const;
     void OnDepthChanged(ILocatable& item);
     void OnBoundsChanged(ILocatable& item);
@@ -146,6 +159,8 @@ private:
     std::vector<std::pair<std::int32_t, std::unique_ptr<Trees::Tree>>> trees_;
     std::int32_t count_ = 0;
     bool bulk_ = false;
+    // Items that moved while a batch was open, in the order they moved.
+    std::vector<ILocatable*> moved_;
     Events::Lifetime lifetime_;
 };
 

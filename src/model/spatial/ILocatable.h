@@ -21,6 +21,8 @@ struct LocationEntry {
     Trees::Node* Leaf = nullptr;
     Events::Handler<Events::EventArgs> DepthHandler;
     Events::Handler<Events::EventArgs> BoundsHandler;
+    // The item moved while a batch was open and waits to be placed anew.
+    bool Moved = false;
 };
 
 // Room in the item for the entry of the first allocation that holds it, found without a

@@ -365,6 +365,31 @@ void Tree::RefreshBoxes() {
     }
 }
 
+std::vector<Node*> Tree::TakeLeaves() {
+    std::vector<Node*> leaves;
+    std::vector<Node*> inner;
+    for (InformativeProjector walk(*this, {}); walk.MoveNext();) leaves.push_back(walk.Current());
+    // Every inner node is some leaf's ancestor; a parent link of the head ends the climb.
+    for (Node* leaf : leaves) {
+        for (Node* n = leaf->parent_; n != nullptr && n->IsInner(); n = n->parent_) {
+            inner.push_back(n);
+            n->kind_ = Node::Free;  // marks it as collected
+        }
+    }
+    for (Node* n : inner) pool_->Free(*n);
+    for (Node* leaf : leaves) {
+        leaf->parent_ = nullptr;
+        leaf->left_ = nullptr;
+        leaf->right_ = nullptr;
+        leaf->leftAbsent_ = false;
+        leaf->rightThread_ = false;
+    }
+    head_->left_ = nullptr;
+    head_->leftAbsent_ = true;
+    head_->Slot(false) = Box::Empty();
+    return leaves;
+}
+
 Node& Tree::Remove(Node& leaf) {
     Node* p = leaf.parent_;
     if (p == nullptr) InvalidState();

@@ -56,6 +56,9 @@ public:
     // RefreshBoxes puts every inner box right in one pass. No walk may run in between.
     void DeferBoxes() { deferred_ = true; }
     void RefreshBoxes();
+    // Empties the tree: its inner nodes go back to the pool and its leaves, in order, come out
+    // unlinked, ready to be added again.
+    std::vector<Node*> TakeLeaves();
 
 private:
     static void Divide(Tree& tree, Node& l, Node& n, const Utils::RectangleD& nBounds, const Box& nBox);

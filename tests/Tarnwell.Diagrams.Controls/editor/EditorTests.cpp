@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 #include <cmath>
 #include <stdexcept>
 
@@ -92,6 +93,55 @@ TEST_F(EditorFixture, ANodeChangedSeveralTimesIsRedrawnOnce) {
     a->drawing.Invalidate();
     QApplication::processEvents();
     EXPECT_EQ(a->drawing.renders, aBefore + 1) << "the event loop redraws without a reader";
+}
+
+// When many nodes change at once only the drawings in and near the view are made at once; the
+// others are made when a pick or a paint reaches them, and never show where they were.
+TEST_F(EditorFixture, AMassChangeRedrawsWhatIsSeenAndTheRestWhenReached) {
+    std::vector<std::shared_ptr<BoxNode>> near, far;
+    Graphs::NodeRange all;
+    for (int i = 0; i < 40; ++i) near.push_back(MakeBox(std::string("n").append(std::to_string(i)), {10.0 + (i % 10) * 50, 10.0 + (i / 10) * 50, 30, 30}));
+    for (int i = 0; i < 100; ++i)
+        far.push_back(MakeBox(std::string("f").append(std::to_string(i)), {6000.0 + (i % 10) * 55, 4000.0 + (i / 10) * 36, 30, 30}));
+    for (auto& n : near) all.push_back(n);
+    for (auto& n : far) all.push_back(n);
+    ASSERT_GT(far.size(), DiagramEditor::EagerRedraws);
+    g->Nodes().AddRange(all);
+    QApplication::processEvents();
+    auto renders = [](const std::vector<std::shared_ptr<BoxNode>>& nodes) {
+        std::vector<int> out;
+        for (auto& n : nodes) out.push_back(n->drawing.renders);
+        return out;
+    };
+    auto plus = [](std::vector<int> v, int d) {
+        for (int& x : v) x += d;
+        return v;
+    };
+    std::vector<int> nearBefore = renders(near), farBefore = renders(far);
+    for (auto& n : near) n->SetBox({n->box.X + 5, n->box.Y, 30, 30});
+    for (auto& n : far) n->SetBox({n->box.X + 5, n->box.Y, 30, 30});
+    QApplication::processEvents();
+    EXPECT_EQ(renders(near), plus(nearBefore, 1));
+    EXPECT_EQ(renders(far), farBefore);
+
+    // A pick redraws what may lie under it first.
+    Rect target = far[33]->box;
+    EXPECT_EQ(Basic().PickProvider({target.X + 28, target.Y + 15}), far[33].get());
+    EXPECT_EQ(far[33]->drawing.renders, farBefore[33] + 1);
+    EXPECT_EQ(far[0]->drawing.renders, farBefore[0]) << "far from the pick";
+    EXPECT_EQ(far[99]->drawing.renders, farBefore[99]) << "far from the pick";
+
+    // Scrolled there: every drawing is at its new place, none at its old one.
+    editor->SetVisibleDiagramCenter({6270, 4180});
+    QImage image = editor->viewport()->grab().toImage();
+    EXPECT_EQ(renders(far), plus(farBefore, 1));
+    const QColor background(227, 240, 251);
+    for (auto& n : far) {
+        QPointF fresh = At({n->box.X + 27, n->box.Y + 15}), old = At({n->box.X - 3, n->box.Y + 15});
+        ASSERT_TRUE(image.rect().contains(old.toPoint()) && image.rect().contains(fresh.toPoint())) << n->Id();
+        EXPECT_NE(image.pixelColor(fresh.toPoint()), background) << n->Id();
+        EXPECT_EQ(image.pixelColor(old.toPoint()), background) << n->Id();
+    }
 }
 
 // The document area follows the node under the pointer through the editor.
@@ -218,6 +268,56 @@ TEST(Toolbox, OnlyARealChangeOfTheFactoryIsReported) {
     }
     EXPECT_EQ(toolbox.Factory(), &box);
     EXPECT_EQ(changed, 3);
+}
+
+// Opened the way a document tab opens it (laid out in a hidden page, shown later, its graph
+// given before or after), the editor shows the top-left corner of its pages.
+TEST(Editor, OpensAtTheTopLeftOfItsPages) {
+    struct Case {
+        const char* name;
+        bool graphBeforeShow;
+        Rect content;
+        bool bottomRightFirst;
+    };
+    for (Case c : {Case{"graph first", true, {100, 100, 3000, 2500}, false},
+                   Case{"graph later", false, {100, 100, 3000, 2500}, false},
+                   Case{"bottom-right node added first", true, {100, 100, 3000, 2500}, true},
+                   Case{"graph later, bottom-right first", false, {100, 100, 3000, 2500}, true},
+                   Case{"left of and above the origin", true, {-1500, -1200, 3000, 2500}, false}}) {
+        SCOPED_TRACE(c.name);
+        QWidget page;
+        auto* layout = new QVBoxLayout(&page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        DiagramEditor* editor = DiagramEditor::Create().release();
+        layout->addWidget(editor);
+        auto g = std::make_shared<Graphs::Graph>("g");
+        auto a = MakeBox("A", {c.content.X, c.content.Y, 40, 40});
+        auto b = MakeBox("B", {c.content.X + c.content.Width - 40, c.content.Y + c.content.Height - 40, 40, 40});
+        if (c.graphBeforeShow) editor->Diagram().SetGraph(g);
+        g->Nodes().Add(c.bottomRightFirst ? b : a);
+        g->Nodes().Add(c.bottomRightFirst ? a : b);
+        page.resize(900, 600);
+        page.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+        if (!c.graphBeforeShow) editor->Diagram().SetGraph(g);
+        QApplication::processEvents();
+        ASSERT_GT(editor->DiagramView().Height(), editor->ViewportHeight());
+        ASSERT_GT(editor->DiagramView().Width(), editor->ViewportWidth());
+        EXPECT_EQ(editor->verticalScrollBar()->value(), 0);
+        EXPECT_EQ(editor->horizontalScrollBar()->value(), 0);
+        EXPECT_EQ(editor->VerticalOffset(), 0);
+        EXPECT_EQ(editor->HorizontalOffset(), 0);
+        Rect pages = editor->PagedBounding().Bounds();
+        EXPECT_EQ(editor->Transform().InverseApply(0, 0), (Point{pages.X, pages.Y}));
+        // Scrolled by hand, the view stays where it is across hiding, showing and growth.
+        editor->verticalScrollBar()->setValue(300);
+        editor->hide();
+        editor->show();
+        g->Nodes().Add(MakeBox("C", {c.content.X - 2000, c.content.Y - 2000, 40, 40}));
+        QApplication::processEvents();
+        EXPECT_NEAR(editor->VisibleDiagramCenter().Y, pages.Y + 300 + editor->ViewportHeight() / 2, 1);
+        editor->Diagram().SetGraph(nullptr);
+    }
 }
 
 }  // namespace

@@ -515,3 +515,78 @@ TEST(BinaryAllocation, EnumeratingWhileItemsMoveStaysSafe) {
 }
 
 }  // namespace
+
+namespace {
+
+std::size_t MaxDepth(const Tree& tree) {
+    std::size_t deepest = 0;
+    for (InformativeProjector walk(tree, {}); walk.MoveNext();) {
+        std::size_t d = 0;
+        for (const Node* n = walk.Current(); n->Kind() != NodeKind::Head; n = n->Parent()) ++d;
+        deepest = std::max(deepest, d);
+    }
+    return deepest;
+}
+
+}  // namespace
+
+// Inside a bounds batch a move is only noted; the item is placed anew before anything reads
+// the allocation or changes it, and at the batch's end. When most of a tree moved at once the
+// tree grows again from all its items in a scattered order, which undoes the depth that adding
+// a grid row by row leaves.
+TEST(BinaryAllocation, MovesInABatchArePlacedBeforeTheNextReadAndAMassMoveMakesTheTreeShallow) {
+    struct Case {
+        const char* name;
+        int moved;  // the first items of the grid, in the order they were added
+        bool shallow;
+    };
+    for (Case c : {Case{"all", 2400, true}, Case{"most", 1300, true}, Case{"a few", 40, false}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::unique_ptr<FakeItem>> items;
+        BinaryAllocation a;
+        for (int i = 0; i < 2400; ++i) {
+            items.push_back(std::make_unique<FakeItem>(RectangleD{(i % 60) * 30.0, (i / 60) * 20.0, 20, 10}));
+            a.Add(*items.back());
+        }
+        std::size_t before = MaxDepth(a.GetTree(0));
+        ASSERT_GE(before, 60u);
+        {
+            Diagrams::Geometric::BoundsBatch batch;
+            for (int i = 0; i < c.moved; ++i) {
+                RectangleD b = items[i]->Bounds();
+                items[i]->SetBounds({b.X + 7, b.Y + 5, b.Width, b.Height});
+            }
+            // Read in the middle of the batch: the moves are there.
+            EXPECT_EQ(All(a.Intersect(PointD{20, 12}, false)), std::vector<ILocatable*>{items[0].get()});
+            EXPECT_TRUE(All(a.Intersect(PointD{2, 2}, false)).empty());
+            // Moves after the read, then one moved item leaves and goes away.
+            for (int i = 0; i < c.moved; i += 2) {
+                RectangleD b = items[i]->Bounds();
+                items[i]->SetBounds({b.X - 2, b.Y, b.Width, b.Height});
+            }
+            a.Remove(*items[2]);
+            items[2].reset();
+            RectangleD b = items[1]->Bounds();
+            items[1]->SetBounds({b.X, b.Y + 1000, b.Width, b.Height});
+            items[1]->SetBounds({b.X, b.Y + 2000, b.Width, b.Height});
+        }
+        std::vector<ILocatable*> all = a.ToVector();
+        ASSERT_EQ(all.size(), 2399u);
+        CheckTree(a.GetTree(0));
+        EXPECT_EQ(a.Pool().LiveCount(), 2 * all.size()) << "the leaves, the inner nodes between them and the head";
+        EXPECT_EQ(All(a.Intersect(PointD{40, 2008}, false)), std::vector<ILocatable*>{items[1].get()});
+        std::mt19937 rng(5);
+        std::uniform_real_distribution<double> at(-50, 1850), size(0, 200);
+        for (int q = 0; q < 200; ++q) {
+            RectangleD rect{at(rng), at(rng), size(rng), size(rng)};
+            PointD point{at(rng), at(rng)};
+            ASSERT_EQ(All(a.Intersect(rect, q % 2 == 1)), Expected(a, rect, q % 2 == 1));
+            ASSERT_EQ(All(a.Intersect(point, q % 2 == 1)), Expected(a, point, q % 2 == 1));
+        }
+        if (c.shallow) {
+            EXPECT_LE(MaxDepth(a.GetTree(0)), 40u) << "was " << before;
+        }
+        for (auto& it : items)
+            if (it) a.Remove(*it);
+    }
+}
