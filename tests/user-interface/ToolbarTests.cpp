@@ -283,7 +283,7 @@ TEST(ToolbarRun, StartAndStopSwapWhileARunGoes) {
     Testing::SimulationForm f;
     f.Tank();
     auto& params = f.form->Project().Parameters();
-    params.SetStopTime(1e8);  // lasts until stopped
+    params.SetStopTime(1e7);  // lasts until stopped, within the step-count limit
     params.SetDTime(0.1);
     ProjectToolBar& bar = f.form->ToolBar();
     QToolButton* start = bar.ButtonOf(Button::Start);
