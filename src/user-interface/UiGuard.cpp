@@ -21,8 +21,8 @@ std::string TypeName(const std::type_info* type) {
 
 }  // namespace
 
-std::string ErrorLines(std::exception_ptr error) {
-    std::string message;
+ErrorDescription DescribeError(std::exception_ptr error) {
+    std::string message = "Unknown error";
     const std::type_info* type = nullptr;
     try {
         std::rethrow_exception(error);
@@ -30,10 +30,14 @@ std::string ErrorLines(std::exception_ptr error) {
         message = e.what();
         type = abi::__cxa_current_exception_type();
     } catch (...) {
-        message = "Unknown error";
         type = abi::__cxa_current_exception_type();
     }
-    return "\n" + message + "\n" + TypeName(type) + "\n";
+    return {std::move(message), TypeName(type)};
+}
+
+std::string ErrorLines(std::exception_ptr error) {
+    ErrorDescription d = DescribeError(error);
+    return "\n" + d.message + "\n" + d.type + "\n";
 }
 
 void ReportError(const char* where, std::exception_ptr error) noexcept {

@@ -5,6 +5,14 @@
 
 namespace Tarnwell::UI::Utils {
 
+// What an error says and the name of its type ("Unknown error" for one that is not a
+// std::exception; "unknown" when even the type cannot be told).
+struct ErrorDescription {
+    std::string message;
+    std::string type;
+};
+ErrorDescription DescribeError(std::exception_ptr error);
+
 // The three lines of an error report: an empty line, the message, and the error's type (C++
 // has no stack trace to give).
 std::string ErrorLines(std::exception_ptr error);

@@ -5,7 +5,6 @@
 #include <QCursor>
 #include <QLineEdit>
 #include <cmath>
-#include <cxxabi.h>
 #include <sstream>
 #include <typeinfo>
 
@@ -31,6 +30,7 @@
 #include "platform/NumberText.h"
 #include "user-interface/Overlays.h"
 #include "user-interface/SelectParameterControl.h"
+#include "user-interface/UiGuard.h"
 #include "user-interface/project/Project.h"
 #include "user-interface/project/ProjectParameters.h"
 #include "user-interface/shell/ProjectForm.h"
@@ -86,28 +86,11 @@ std::string Tr(const char* text) { return QCoreApplication::translate("ProjectSi
 
 constexpr const char* formatError = "Input string was not in a correct format.";
 
-std::string TypeName(const std::type_info* type) {
-    if (!type) return "unknown";
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type->name(), nullptr, nullptr, &status),
-                                               std::free);
-    return status == 0 && name ? std::string(name.get()) : std::string(type->name());
-}
-
 // The text a failed developer command shows: the message, an empty line, the error's type and
 // message (there is no stack trace to give).
 std::string FailureText(std::exception_ptr error) {
-    std::string message = "Unknown error";
-    const std::type_info* type = nullptr;
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        message = e.what();
-        type = abi::__cxa_current_exception_type();
-    } catch (...) {
-        type = abi::__cxa_current_exception_type();
-    }
-    return message + "\r\n\r\n" + TypeName(type) + ": " + message;
+    Utils::ErrorDescription d = Utils::DescribeError(error);
+    return d.message + "\r\n\r\n" + d.type + ": " + d.message;
 }
 
 std::string MessageOf(std::exception_ptr error) {

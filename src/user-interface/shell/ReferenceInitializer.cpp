@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <cstdio>
-#include <cxxabi.h>
 #include <typeinfo>
 
 #include "Tarnwell.Diagrams/project/GraphCollection.h"
@@ -13,6 +12,7 @@
 #include "model/names/NameReference.h"
 #include "user-interface/DiagramTable.h"
 #include "user-interface/Overlays.h"
+#include "user-interface/UiGuard.h"
 #include "user-interface/pickers/NameLocationControl.h"
 #include "user-interface/project/Project.h"
 #include "user-interface/shell/ProjectForm.h"
@@ -34,24 +34,8 @@ std::vector<G::NodePtr> ReferencesAmong(std::span<const G::NodePtr> nodes) {
 // The error's full text, in one write.
 void WriteError(std::exception_ptr error) noexcept {
     try {
-        std::string message = "Unknown error";
-        const std::type_info* type = nullptr;
-        try {
-            std::rethrow_exception(error);
-        } catch (const std::exception& e) {
-            message = e.what();
-            type = abi::__cxa_current_exception_type();
-        } catch (...) {
-            type = abi::__cxa_current_exception_type();
-        }
-        std::string name = type ? type->name() : "unknown";
-        int status = 0;
-        if (type) {
-            char* demangled = abi::__cxa_demangle(type->name(), nullptr, nullptr, &status);
-            if (status == 0 && demangled) name = demangled;
-            std::free(demangled);
-        }
-        std::string line = name + ": " + message + "\n";
+        Utils::ErrorDescription d = Utils::DescribeError(error);
+        std::string line = d.type + ": " + d.message + "\n";
         std::fwrite(line.data(), 1, line.size(), stderr);
     } catch (...) {
     }
