@@ -18,6 +18,13 @@ int ToViewportPixel(double x) {
     return Checked::TruncateToInt32(std::clamp(std::round(x), -DiagramPanel::MaxViewExtent, DiagramPanel::MaxViewExtent));
 }
 
+QRect ViewportRect(const DiagramTransform& transform, const Geometric::Rect& bounds, double offsetX, double offsetY) {
+    Geometric::Point topLeft = transform.Apply(bounds.X, bounds.Y);
+    double s = transform.Scale;
+    return QRect(ToViewportPixel(topLeft.X - offsetX), ToViewportPixel(topLeft.Y - offsetY),
+                 std::max(1, ToViewportPixel(bounds.Width * s)), std::max(1, ToViewportPixel(bounds.Height * s)));
+}
+
 OverlayHost::OverlayHost(QWidget& viewport, WidgetContent& content, const Geometric::Rect& bounds)
     : viewport_(&viewport), bounds_(bounds) {
     widget_ = content.CreateWidget(&viewport);
@@ -55,10 +62,7 @@ void OverlayHost::Place(const DiagramTransform& transform, double offsetX, doubl
     offsetX_ = offsetX;
     offsetY_ = offsetY;
     if (!widget_) return;
-    Geometric::Point topLeft = transform.Apply(bounds_.X, bounds_.Y);
-    double s = transform.Scale;
-    widget_->setGeometry(ToViewportPixel(topLeft.X - offsetX), ToViewportPixel(topLeft.Y - offsetY),
-                         std::max(1, ToViewportPixel(bounds_.Width * s)), std::max(1, ToViewportPixel(bounds_.Height * s)));
+    widget_->setGeometry(ViewportRect(transform, bounds_, offsetX, offsetY));
     widget_->raise();
 }
 

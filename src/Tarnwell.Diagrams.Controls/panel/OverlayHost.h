@@ -1,6 +1,7 @@
 #pragma once
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 
 #include "Tarnwell.Diagrams.Controls/IDiagramPanel.h"
 
@@ -48,5 +49,9 @@ private:
 
 // The pixel of a view coordinate, clamped to what a widget geometry takes.
 int ToViewportPixel(double x);
+
+// Where a widget over the diagram rectangle bounds goes in the viewport: at least one pixel
+// each way, so that it never vanishes at a small zoom.
+QRect ViewportRect(const DiagramTransform& transform, const Geometric::Rect& bounds, double offsetX, double offsetY);
 
 }  // namespace Tarnwell::Diagrams::Controls::Platform

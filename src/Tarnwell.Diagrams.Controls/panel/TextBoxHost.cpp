@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "Tarnwell.Diagrams.Controls/panel/DiagramPanel.h"
+#include "Tarnwell.Diagrams.Controls/panel/OverlayHost.h"
 #include "Tarnwell.Diagrams.Controls/panel/PlatformText.h"
 #include "platform/Checked.h"
 
@@ -21,11 +22,6 @@ Qt::Alignment ToQtAlignment(Rendering::TextAlignment a) {
         case Rendering::TextAlignment::Right: return Qt::AlignRight;
         default: return Qt::AlignLeft;
     }
-}
-
-int ToPixel(double x) {
-    if (!std::isfinite(x)) return 0;
-    return Checked::TruncateToInt32(std::clamp(std::round(x), -DiagramPanel::MaxViewExtent, DiagramPanel::MaxViewExtent));
 }
 
 }  // namespace
@@ -118,11 +114,8 @@ void TextBoxHost::Place(const DiagramTransform& transform, double offsetX, doubl
     offsetX_ = offsetX;
     offsetY_ = offsetY;
     if (!edit_) return;
-    Geometric::Point topLeft = transform.Apply(bounds_.X, bounds_.Y);
-    double s = transform.Scale;
-    int x = ToPixel(topLeft.X - offsetX), y = ToPixel(topLeft.Y - offsetY);
-    edit_->setGeometry(x, y, std::max(1, ToPixel(bounds_.Width * s)), std::max(1, ToPixel(bounds_.Height * s)));
-    edit_->setFont(ToPlatformFont(family_, fontSize_ * s));
+    edit_->setGeometry(ViewportRect(transform, bounds_, offsetX, offsetY));
+    edit_->setFont(ToPlatformFont(family_, fontSize_ * transform.Scale));
 }
 
 bool TextBoxHost::eventFilter(QObject* watched, QEvent* event) {
