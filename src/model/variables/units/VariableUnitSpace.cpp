@@ -65,50 +65,35 @@ VariableUnitSpace* VariableUnitSpace::Of(const CompUnit& unit) {
 // ---- links
 
 void VariableUnitSpace::AddLink(CompUnit& output, const NameLink& link) {
-    if (!links_) links_ = std::make_unique<std::unordered_map<const CompUnit*, std::vector<NameLink>>>();
-    (*links_)[&output].push_back(link);
+    if (!links_) links_ = std::make_unique<std::unordered_map<LinkKey, NameLink, LinkKeyHash>>();
+    (*links_)[LinkKey{&output, link.Input}] = link;
 }
 
 NameLink* VariableUnitSpace::FindLink(const CompUnit& output, const CompUnit& input) {
     if (!links_) return nullptr;
-    auto it = links_->find(&output);
-    if (it == links_->end()) return nullptr;
-    for (NameLink& l : it->second)
-        if (l.Input == &input) return &l;
-    return nullptr;
+    auto it = links_->find(LinkKey{&output, &input});
+    return it == links_->end() ? nullptr : &it->second;
 }
 
 bool VariableUnitSpace::TakeLink(const CompUnit& output, const CompUnit& input, NameLink& link) {
     if (!links_) return false;
-    auto it = links_->find(&output);
+    auto it = links_->find(LinkKey{&output, &input});
     if (it == links_->end()) return false;
-    auto& list = it->second;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (list[i].Input != &input) continue;
-        link = list[i];
-        list[i] = list.back();
-        list.pop_back();
-        if (list.empty()) links_->erase(it);
-        return true;
-    }
-    return false;
+    link = it->second;
+    links_->erase(it);
+    return true;
 }
 
 std::vector<std::pair<CompUnit*, NameLink>> VariableUnitSpace::TakeLinks() {
     std::vector<std::pair<CompUnit*, NameLink>> all;
     if (!links_) return all;
-    for (auto& [output, list] : *links_)
-        for (NameLink& l : list) all.emplace_back(const_cast<CompUnit*>(output), l);
+    all.reserve(links_->size());
+    for (auto& [key, l] : *links_) all.emplace_back(const_cast<CompUnit*>(key.first), l);
     links_.reset();
     return all;
 }
 
-std::size_t VariableUnitSpace::LinkCount() const {
-    std::size_t n = 0;
-    if (links_)
-        for (auto& [output, list] : *links_) n += list.size();
-    return n;
-}
+std::size_t VariableUnitSpace::LinkCount() const { return links_ ? links_->size() : 0; }
 
 // ---- resolution counts
 

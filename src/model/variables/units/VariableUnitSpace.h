@@ -116,7 +116,16 @@ private:
     UnitCounts counts_;
     std::array<UnitCounts, 4> periods_{};
     bool linking_ = true;
-    std::unique_ptr<std::unordered_map<const Lang::Computations::CompUnit*, std::vector<NameLink>>> links_;
+    // One entry per (output, input): a stock with a thousand flows must not scan a thousand
+    // links for each one it adds or removes.
+    using LinkKey = std::pair<const Lang::Computations::CompUnit*, const Lang::Computations::CompUnit*>;
+    struct LinkKeyHash {
+        std::size_t operator()(const LinkKey& k) const noexcept {
+            const std::size_t a = std::hash<const void*>{}(k.first), b = std::hash<const void*>{}(k.second);
+            return a ^ (b + 0x9e3779b97f4a7c15ULL + (a << 6) + (a >> 2));
+        }
+    };
+    std::unique_ptr<std::unordered_map<LinkKey, NameLink, LinkKeyHash>> links_;
 };
 
 // The base of the two variable units: the variable follows the unit's parameter (its argument)
