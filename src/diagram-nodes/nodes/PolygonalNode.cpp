@@ -229,6 +229,10 @@ void PolygonalNode::OnConnectionStateChanged(Events::EventArgs& args) {
         SetDragged(false);
         GeometricComponent().Reallocate();
     }
+    // From here on the handle's place is the user's and is kept in the file.
+    if (GetConnectionState() == S::Idle)
+        for (const auto* path : {&committed_, &working_})
+            if (*path && !(*path)->Manipulated()) (*path)->SetManipulated(true);
     AttachingNode::OnConnectionStateChanged(args);
     if (In(GetConnectionState(), {S::Incomplete, S::Idle})) DiagramComponent().SetCursor(std::nullopt);
     else if (CanBeFixed()) DiagramComponent().SetCursor(Controls::DiagramCursors::Cross);
@@ -377,7 +381,14 @@ Point ManipulatedNode::MovingManipulator::Location() const {
 
 void ManipulatedNode::MovingManipulator::SetLocation(const Point& location) {
     if (!node_.HasCurve() || Mode() == Polygonal::ManipulatorMode::None || location == Location()) return;
-    node_.Working()->Manipulator().Update({location.X, location.Y});
+    Polygonal::PolygonalCurve& path = *node_.Working();
+    if (!path.Manipulated()) {
+        // Marked where it stands: the drag starts from the handle the user took.
+        const PointD at = path.Manipulator().Location();
+        path.SetManipulated(true);
+        path.Manipulator().SetLocation(at);
+    }
+    path.Manipulator().Update({location.X, location.Y});
     Events::EventArgs e;
     LocationChanged().Invoke(e);
     node_.GeometricComponent().Reallocate();

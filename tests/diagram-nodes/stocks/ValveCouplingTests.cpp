@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -127,6 +128,54 @@ TEST(ValveCouplingTest, NoAdjustmentStartsWhileTheValveIsDragged) {
     EXPECT_EQ(p.Valve(), valve0);  // left where it was
     valve.SetPhase(Ph::Rollback);
     valve.SetPhase(Ph::Zero);
+}
+
+// A valve moved off the middle of its pipe is written with the route and read back in place.
+TEST(ValveCouplingTest, AMovedValveKeepsItsPlaceThroughTheFile) {
+    struct Case {
+        const char* what;
+        std::function<void(Pipe&)> move;
+    };
+    const std::vector<Case> cases = {
+        {"the rate dragged",
+         [](Pipe& p) {
+             p.d.g->SelectedNodes().Clear();
+             p.rate.SetSelected(true);
+             p.label.SetSelected(true);
+             p.DragRate(60, 0);
+         }},
+        {"the valve dragged",
+         [](Pipe& p) {
+             auto& valve = p.f->Manipulator();
+             valve.SetMode(1);
+             p.d.g->BeginOperation("Moving");
+             valve.SetPhase(Ph::Init);
+             valve.SetLocation({p.Valve().X - 50, p.Valve().Y});
+             for (Ph ph : {Ph::Prepare, Ph::Update, Ph::Commit, Ph::Zero}) valve.SetPhase(ph);
+             p.d.g->EndOperation();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Pipe p;
+        const Point middle = p.Valve();
+        c.move(p);
+        const Point moved = p.Valve();
+        ASSERT_GT(std::abs(moved.X - middle.X), 40);
+        const std::string text = WriteGraphText(*p.d.g);
+        EXPECT_NE(text.find("<manipulator>"), std::string::npos);
+
+        StockDiagram e("Other");
+        ReadGraphText(*e.g, text);
+        std::shared_ptr<SfmN::FlowNodeEntity> flow;
+        for (const auto& n : e.g->InternalNodes().ToVector())
+            if (auto f = std::dynamic_pointer_cast<SfmN::FlowNodeEntity>(n)) flow = f;
+        ASSERT_NE(flow, nullptr);
+        EXPECT_EQ(flow->Manipulator().Location(), moved);
+        EXPECT_EQ(flow->Committed()->Manipulator().Location().X, moved.X);
+        EXPECT_EQ(flow->GetRateNode()->GetCenter(), p.rate.GetCenter());
+        EXPECT_EQ(WriteGraphText(*e.g), text);
+    }
 }
 
 // A non-reservoir stock follows the rates of its outflows; its notifier's handlers are tokens.
