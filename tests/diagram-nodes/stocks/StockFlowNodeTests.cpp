@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include <algorithm>
 #include <cmath>
 
@@ -71,6 +75,46 @@ TEST(RateNodeTest, AOneWayFlowIsClippedAtZeroAndTwoWayIsNot) {
     EXPECT_EQ(StockDiagram::Compiled(*rate), "result((2 * x))");
     f->SetFlowBidirectional(false);
     EXPECT_EQ(StockDiagram::Compiled(*rate), "result(max (0, (2 * x)))");
+}
+
+// A reservoir's outflow keeps the names of its rate's equation when the stock becomes a queue or
+// an oven and recompiles: they are checked again, never dropped.
+TEST(StockNodeTest, RecompilingAQueueKeepsTheNamesOfItsOutflowsRates) {
+    StockDiagram d;
+    auto a = d.Aux("a", "1", 400, 100);
+    auto b = d.Aux("b", "2", 400, 200);
+    auto s = d.Stock("S", "100");
+    auto f = d.Flow(s.get(), nullptr, "r", "a + b");
+    auto* rate = f->GetRateNode();
+    d.Link(*a, *rate);
+    d.Link(*b, *rate);
+    const auto names = [&] {
+        std::vector<std::string> out;
+        for (const auto& p : rate->BoundEquation()->Parameters().Items())
+            out.push_back(Names::NamePath::ToString(p->ParameterName()));
+        return out;
+    };
+    const std::vector<std::string> expected{"a", "b"};
+    ASSERT_EQ(names(), expected);
+    s->SetStockType(2);
+    ASSERT_EQ(f->OutflowSpeciality(), 1);
+    EXPECT_EQ(names(), expected);
+    const auto tasks = d.TaskTexts();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    for (const Case& c : {Case{"initial value", [&] { s->SetExpressionText("50"); }},
+                          Case{"recompiled", [&] { s->InvalidateEquation(); }},
+                          Case{"oven and queue again", [&] { s->SetStockType(3); s->SetStockType(2); }}}) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        EXPECT_EQ(names(), expected);
+        EXPECT_EQ(d.TaskTexts(), tasks);
+    }
+    s->SetStockType(0);
+    EXPECT_EQ(names(), expected);
+    EXPECT_EQ(StockDiagram::Compiled(*rate), "result((a + b))");
 }
 
 TEST(RateNodeTest, AnOutflowOfAConveyerTakesTheStocksTransformAndAlias) {

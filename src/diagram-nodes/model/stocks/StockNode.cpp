@@ -115,6 +115,19 @@ protected:
             return T::IntegTerm::Make(d, init);
         }, raw);
     }
+    // A stock other than a reservoir gives its outflows' rates their meaning, so their lists
+    // are checked again after it compiles. They are not cleared before: the stock's own compile
+    // adds none of a rate's names back, and a cleared list would lose them.
+    void PostRecompile() override {
+        Eq::EquationNode::SubEquation::PostRecompile();
+        if (stock_.StockType() == 0) return;
+        for (const auto& p : stock_.FlowParameters().Item(2).Items()) {
+            const auto* flow = dynamic_cast<const SV::FlowParameter*>(p.get());
+            SV::FlowModel* model = flow ? flow->ParentFlowModel() : nullptr;
+            auto* rate = model ? dynamic_cast<Eq::EquationNode*>(model->GetRateModel()) : nullptr;
+            if (auto* equation = rate ? rate->BoundEquation() : nullptr) equation->Parameters().Validate();
+        }
+    }
     void OnRecompiled() override {
         Eq::EquationNode::SubEquation::OnRecompiled();
         stock_.ValidateModelError();
