@@ -16,6 +16,10 @@ public:
     CompUnit* Item(const std::string& name) const override { return space_->Owner()->Units().Item(name); }
     bool Contains(const std::string& name) const override { return space_->Owner()->Units().Contains(name); }
     CompUnit* Resolve(const std::string& name) override { return space_->Owner()->Units().Resolve(name); }
+    // A path goes on as it is: printing it here only for the owner to parse it again costs a
+    // parse per name of every compile.
+    CompUnit* Item(const Names::NamePath& path) const override { return space_->Owner()->Units().Item(path); }
+    CompUnit* Resolve(const Names::NamePath& path) override { return space_->Owner()->Units().Resolve(path); }
     CompUnit* Allocate(const std::string& name) override { return space_->Owner()->Units().Allocate(name); }
     CompUnitEnumeratorPtr GetSubEnumerator() const override { return hidden_->GetEnumerator(); }
     CompUnitEnumeratorPtr GetEnumerator() const override {
