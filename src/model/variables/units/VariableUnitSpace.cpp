@@ -1,5 +1,7 @@
 #include "model/variables/units/VariableUnitSpace.h"
 
+#include <typeinfo>
+
 #include "equation-language/computations/graph/CompDomain.h"
 #include "equation-language/computations/graph/CompSystem.h"
 #include "model/variables/collections/CopyTable.h"
@@ -57,8 +59,14 @@ void VariableUnitSpace::SetName(const std::string& name) {
 std::string VariableUnitSpace::GetResultName() const { return outer_ ? NamePath::ToString(outer_->Name()) : name_; }
 
 VariableUnitSpace* VariableUnitSpace::Of(const CompUnit& unit) {
-    for (CompSpace* s = unit.Space(); s; s = s->Parent())
-        if (auto* v = dynamic_cast<VariableUnitSpace*>(s)) return v;
+    // Asked for every input a unit gains or loses. Only the two final spaces derive from this
+    // one (its constructor is protected), so an exact type test serves and costs far less than
+    // a failing cross-cast on each space of the way up.
+    for (CompSpace* s = unit.Space(); s; s = s->Parent()) {
+        const std::type_info& t = typeid(*s);
+        if (t == typeid(ComputableVariableSpace) || t == typeid(CoherentVariableSpace))
+            return static_cast<VariableUnitSpace*>(s);
+    }
     return nullptr;
 }
 
