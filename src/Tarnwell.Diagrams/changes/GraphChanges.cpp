@@ -162,9 +162,13 @@ NodeOuterGraphOpSourceOperation::NodeOuterGraphOpSourceOperation(NodeOuterGraphO
             ++found;
         }
     relationPositions_.reserve(relations_.size());
+    targetPositions_.reserve(relations_.size());
+    auto position = [](std::ptrdiff_t i) {
+        return i < 0 ? NodeOuterGraphOpUndoableOperation::NoPosition : static_cast<std::size_t>(i);
+    };
     for (const Relation& r : relations_) {
-        const std::ptrdiff_t i = r.Source().Relations().PositionOf(r);
-        relationPositions_.push_back(i < 0 ? NodeOuterGraphOpUndoableOperation::NoPosition : static_cast<std::size_t>(i));
+        relationPositions_.push_back(position(r.Source().Relations().PositionOf(r)));
+        targetPositions_.push_back(position(r.Target().Relations().PositionOf(r, &r.Source() == &r.Target())));
     }
 }
 
@@ -178,7 +182,7 @@ UndoableOperationPtr NodeOuterGraphOpSourceOperation::CreateUndoable(IOperationC
     auto op = std::make_unique<NodeOuterGraphOpUndoableOperation>(kind_, IdsOf(nodes_), std::move(relations),
                                                                   graph_.Id(), context);
     op->SetPositions(positions_);
-    op->SetRelationPositions(relationPositions_);
+    op->SetRelationPositions(relationPositions_, targetPositions_);
     batch.Commit();
     return op;
 }
@@ -234,7 +238,13 @@ void NodeOuterGraphOpUndoableOperation::AddAgain() {
         return it != table.end() ? it->second : FindNode(active, id);
     };
     std::vector<Relation> relations;
-    std::vector<std::pair<std::size_t, Relation>> relationPlaces;
+    // Where each rebuilt relation stood, in its source's list (false) and its target's (true).
+    struct RelationPlace {
+        std::size_t place;
+        Relation relation;
+        bool onTarget;
+    };
+    std::vector<RelationPlace> relationPlaces;
     std::vector<DanglingRelation> dangling, danglingTargets;
     for (std::size_t k = 0; k < relations_.size(); ++k) {
         const RelationRecord& r = relations_[k];
@@ -242,9 +252,10 @@ void NodeOuterGraphOpUndoableOperation::AddAgain() {
         if (!s && !t) continue;
         if (known(r.SourceId) && known(r.TargetId)) {
             relations.emplace_back(r.Descriptor, *nodeOf(r.SourceId), *nodeOf(r.TargetId));
-            // A relation of a node to itself sits twice in one list: its first place is kept.
             if (k < relationPositions_.size() && relationPositions_[k] != NoPosition)
-                relationPlaces.emplace_back(relationPositions_[k], relations.back());
+                relationPlaces.push_back({relationPositions_[k], relations.back(), false});
+            if (k < targetPositions_.size() && targetPositions_[k] != NoPosition)
+                relationPlaces.push_back({targetPositions_[k], relations.back(), true});
         }
         else if (s)
             dangling.push_back({r.Descriptor, table.at(r.SourceId), nullptr});
@@ -254,11 +265,15 @@ void NodeOuterGraphOpUndoableOperation::AddAgain() {
     dangling.insert(dangling.end(), danglingTargets.begin(), danglingTargets.end());
     graph.Nodes().AddGraph(nodes, relations, dangling);
     if (!places.empty()) graph.PlaceNodes(std::move(places));
-    // The lowest place first, so that each lands where it stood.
+    // The lowest place first, so that each lands where it stood; of a relation of a node to
+    // itself, the first entry goes to the source's place and the second to the target's.
     std::stable_sort(relationPlaces.begin(), relationPlaces.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [place, relation] : relationPlaces)
-        if (relation.Source().Relations().Contains(relation)) relation.Source().Relations().Place(relation, place);
+                     [](const RelationPlace& a, const RelationPlace& b) { return a.place < b.place; });
+    for (const RelationPlace& p : relationPlaces) {
+        RelationCollection& list = (p.onTarget ? p.relation.Target() : p.relation.Source()).Relations();
+        if (list.Contains(p.relation))
+            list.Place(p.relation, p.place, p.onTarget && &p.relation.Source() == &p.relation.Target());
+    }
 }
 
 void NodeOuterGraphOpUndoableOperation::RemoveAgain() {
@@ -291,7 +306,7 @@ UndoableOperationPtr RelationOpSourceOperation::CreateUndoable(IOperationContext
     batch.Add(t.Id(), t.SharedElement());
     auto op = std::make_unique<RelationOpUndoableOperation>(s.Id(), t.Id(), kind_, relation_.Descriptor(), inner_,
                                                             outer_, context);
-    op->SetSourceIndex(sourceIndex_);
+    op->SetIndices(sourceIndex_, targetIndex_);
     batch.Commit();
     return op;
 }
@@ -321,8 +336,12 @@ void RelationOpUndoableOperation::Replay(OperationLevel level, bool add) {
         return;
     }
     source->Relations().Add(relation);
-    if (kind_ == RelationOp::RemoveRelation && sourceIndex_ >= 0)
-        source->Relations().Place(relation, static_cast<std::size_t>(sourceIndex_));
+    if (kind_ != RelationOp::RemoveRelation) return;
+    // Both lists: a node's list holds the relations it is the target of among its own, and a
+    // later removal's recorded place counts them.
+    const bool self = source == target;
+    if (sourceIndex_ >= 0) source->Relations().Place(relation, static_cast<std::size_t>(sourceIndex_));
+    if (targetIndex_ >= 0) target->Relations().Place(relation, static_cast<std::size_t>(targetIndex_), self);
 }
 
 std::string RelationOpUndoableOperation::ToString() const {

@@ -83,6 +83,7 @@ private:
     Graph& graph_;
     std::vector<std::size_t> positions_;  // of a removal, per node; NoPosition for none
     std::vector<std::size_t> relationPositions_;  // per relation, in its source's list
+    std::vector<std::size_t> targetPositions_;    // per relation, in its target's list
 };
 
 // Adds the stored nodes again (those not active) with the relations that can be rebuilt, or
@@ -104,8 +105,12 @@ public:
     // Where the removed nodes stood in the graph's list, per node (NoPosition for none): an
     // undone removal puts them back there, so the drawing order and the file stay the same.
     void SetPositions(std::vector<std::size_t> positions) { positions_ = std::move(positions); }
-    // The same of the relations, each in its source's list.
-    void SetRelationPositions(std::vector<std::size_t> positions) { relationPositions_ = std::move(positions); }
+    // The same of the relations, each in its source's and in its target's list (of a relation of
+    // a node to itself, its first and its second entry in the one list).
+    void SetRelationPositions(std::vector<std::size_t> sources, std::vector<std::size_t> targets) {
+        relationPositions_ = std::move(sources);
+        targetPositions_ = std::move(targets);
+    }
     static constexpr std::size_t NoPosition = static_cast<std::size_t>(-1);
     const std::string& GraphId() const { return graphId_; }
 
@@ -124,6 +129,7 @@ private:
     std::int32_t weight_;
     std::vector<std::size_t> positions_;
     std::vector<std::size_t> relationPositions_;
+    std::vector<std::size_t> targetPositions_;
 };
 
 }  // namespace Tarnwell::Diagrams::Graphs

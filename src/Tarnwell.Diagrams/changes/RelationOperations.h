@@ -14,10 +14,16 @@ std::string ToString(RelationOp op);
 // A relation added or removed, logged at the level that logged it.
 class RelationOpSourceOperation final : public Operations::SourceOperation {
 public:
-    // sourceIndex: of a removal, where the relation stood in its source's list, or -1.
+    // sourceIndex, targetIndex: of a removal, where the relation stood in its source's and its
+    // target's list, or -1.
     RelationOpSourceOperation(const Relation& relation, RelationOp kind, bool inner, bool outer,
-                              std::ptrdiff_t sourceIndex = -1)
-        : relation_(relation), kind_(kind), inner_(inner), outer_(outer), sourceIndex_(sourceIndex) {}
+                              std::ptrdiff_t sourceIndex = -1, std::ptrdiff_t targetIndex = -1)
+        : relation_(relation),
+          kind_(kind),
+          inner_(inner),
+          outer_(outer),
+          sourceIndex_(sourceIndex),
+          targetIndex_(targetIndex) {}
     bool IsInner() const override { return inner_; }
     bool IsOuter() const override { return outer_; }
     Operations::UndoableOperationPtr CreateUndoable(Operations::IOperationContext& context) override;
@@ -29,6 +35,7 @@ private:
     bool inner_;
     bool outer_;
     std::ptrdiff_t sourceIndex_;
+    std::ptrdiff_t targetIndex_;
 };
 
 // Adds or removes the relation through its source's collection. It runs only at the level it
@@ -49,8 +56,12 @@ public:
     void Undo(Operations::OperationLevel level, Operations::OperationMode mode) override;
     void Redo(Operations::OperationLevel level, Operations::OperationMode mode) override;
     std::string ToString() const override;
-    // Of a removal: where the relation stood in its source's list; its undo puts it back there.
-    void SetSourceIndex(std::ptrdiff_t index) { sourceIndex_ = index; }
+    // Of a removal: where the relation stood in its source's and its target's list; its undo puts
+    // it back there in both.
+    void SetIndices(std::ptrdiff_t sourceIndex, std::ptrdiff_t targetIndex) {
+        sourceIndex_ = sourceIndex;
+        targetIndex_ = targetIndex;
+    }
 
 protected:
     void Dispose(bool disposing) override;
@@ -66,6 +77,7 @@ private:
     bool outer_;
     Operations::IOperationContext& context_;
     std::ptrdiff_t sourceIndex_ = -1;
+    std::ptrdiff_t targetIndex_ = -1;
 };
 
 }  // namespace Tarnwell::Diagrams::Graphs

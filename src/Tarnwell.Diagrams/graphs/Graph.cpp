@@ -117,13 +117,13 @@ void Graph::LogRange(NodeInnerRangeOp kind, NodeRangeEventArgs& args) {
     Log(std::make_shared<NodeInnerRangeOpSourceOperation>(kind, args.Nodes, *this));
 }
 
-void Graph::LogRelation(const Relation& relation, bool added, std::ptrdiff_t sourceIndex) {
+void Graph::LogRelation(const Relation& relation, bool added, std::ptrdiff_t sourceIndex, std::ptrdiff_t targetIndex) {
     if (!register_ || relation.Source().IsPrototype() || relation.Target().IsPrototype()) return;
     const bool inner = IsLogging(Operations::OperationLevel::InnerLevel);
     const bool outer = !inner && IsLogging(Operations::OperationLevel::OuterLevel);
     if (!inner && !outer) return;
     Log(std::make_shared<RelationOpSourceOperation>(relation, added ? RelationOp::AddRelation : RelationOp::RemoveRelation,
-                                                    inner, outer, sourceIndex));
+                                                    inner, outer, sourceIndex, targetIndex));
 }
 
 void Graph::SetName(const Names::Name& name) {
@@ -173,7 +173,7 @@ void Graph::TriggerRelationAdded(RelationEventArgs& args) {
 }
 
 void Graph::TriggerRelationRemoved(RelationEventArgs& args) {
-    LogRelation(args.Relation, false, args.SourceIndex);
+    LogRelation(args.Relation, false, args.SourceIndex, args.TargetIndex);
     relationRemoved_.Invoke(args);
     OnRelationRemoved(args);
 }

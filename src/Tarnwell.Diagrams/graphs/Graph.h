@@ -267,7 +267,8 @@ private:
     void ForEachNodeThenPrototype(F f);
     // The graph's own logging handlers of its range and relation events.
     void LogRange(NodeInnerRangeOp kind, NodeRangeEventArgs& args);
-    void LogRelation(const Relation& relation, bool added, std::ptrdiff_t sourceIndex = -1);
+    void LogRelation(const Relation& relation, bool added, std::ptrdiff_t sourceIndex = -1,
+                     std::ptrdiff_t targetIndex = -1);
 
     std::string id_;
     Names::NameContext tags_;

@@ -46,8 +46,10 @@ struct RelationHash {
 struct RelationEventArgs {
     explicit RelationEventArgs(Graphs::Relation relation) : Relation(std::move(relation)) {}
     Graphs::Relation Relation;
-    // Of a removal: where the relation stood in its source's list, or -1.
+    // Of a removal: where the relation stood in its source's and its target's list, or -1. A
+    // relation of a node to itself stood at both in its one list, SourceIndex the first.
     std::ptrdiff_t SourceIndex = -1;
+    std::ptrdiff_t TargetIndex = -1;
 };
 using RelationEventHandler = Events::Handler<RelationEventArgs>;
 

@@ -79,15 +79,17 @@ bool RelationCollection::RemoveUnchecked(const Relation& relation) {
         s.list_.erase(s.list_.begin() + si);
     }
     RelationEventArgs args(r);
-    // A relation of a node to itself stood first at ti in its one list.
+    // A relation of a node to itself stood first at ti in its one list, then at si.
     args.SourceIndex = &s == &t ? ti : si;
+    args.TargetIndex = &s == &t ? si : ti;
     t.RaiseRemoved(args, false);
     s.RaiseRemoved(args, true);
     return true;
 }
 
-void RelationCollection::Place(const Relation& relation, std::size_t index) {
-    const std::ptrdiff_t i = IndexOf(relation);
+void RelationCollection::Place(const Relation& relation, std::size_t index, bool second) {
+    std::ptrdiff_t i = IndexOf(relation);
+    if (i >= 0 && second) i = IndexOf(relation, static_cast<std::size_t>(i) + 1);
     if (i < 0) return;
     const Relation r = list_[static_cast<std::size_t>(i)];
     list_.erase(list_.begin() + i);

@@ -65,12 +65,16 @@ public:
     // graph together with the relation.
     void AddActivated(const Relation& relation);
     bool RemoveDeactivated(const Relation& relation) { return RemoveRelation(relation); }
-    // Moves the relation (its first entry), a member of this list, to the index (or the end),
-    // raising no event:
-    // an undone removal puts it back where it stood, so the file keeps its order.
-    void Place(const Relation& relation, std::size_t index);
-    // Where the relation stands in this list, or -1.
-    std::ptrdiff_t PositionOf(const Relation& relation) const { return IndexOf(relation); }
+    // Moves the relation (its first entry, or of a relation of the owner to itself its second),
+    // a member of this list, to the index (or the end), raising no event: an undone removal puts
+    // it back where it stood in both end lists, so the file keeps its order and later recorded
+    // places stay true.
+    void Place(const Relation& relation, std::size_t index, bool second = false);
+    // Where the relation stands in this list (its first or second entry), or -1.
+    std::ptrdiff_t PositionOf(const Relation& relation, bool second = false) const {
+        const std::ptrdiff_t i = IndexOf(relation);
+        return i < 0 || !second ? i : IndexOf(relation, static_cast<std::size_t>(i) + 1);
+    }
 
     Events::Multicast<RelationEventArgs>& RelationAdded() { return relationAdded_; }
     Events::Multicast<RelationEventArgs>& RelationRemoved() { return relationRemoved_; }

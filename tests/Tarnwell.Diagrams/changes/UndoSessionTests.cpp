@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -153,6 +154,53 @@ TEST(UndoSession, UndoingADeletionRestoresTheOrderOfTheNodes) {
     }
 }
 
+// A node's list holds the relations it is the target of among its own: an undone removal puts a
+// relation back in both end lists, or a later removal's recorded place lands elsewhere.
+TEST(UndoSession, UndoingARemovalRestoresTheRelationListsOfBothEnds) {
+    Session s;
+    for (int i = 0; i < 3; ++i) s.Add();
+    NodeRange n = s.Nodes();
+    Node &s0 = *n[0], &s1 = *n[1], &s2 = *n[2];
+    s.Join(s0, s0, false);
+    s.Join(s1, s0, false);
+    s.Join(s0, s2, false);
+    s.Join(s2, s0, false);
+    auto lists = [&] {
+        std::string out;
+        for (const NodePtr& node : n) {
+            out += node->Id() + ":";
+            for (const Relation& r : node->Relations()) out += " " + r.Source().Id() + ">" + r.Target().Id();
+            out += "; ";
+        }
+        return out;
+    };
+    const std::string before = lists();
+    ASSERT_EQ(before, "s0: s0>s0 s0>s0 s1>s0 s0>s2 s2>s0; s1: s1>s0; s2: s0>s2 s2>s0; ");
+    struct Case {
+        const char* name;
+        std::function<void()> remove;
+    };
+    const Case cases[] = {
+        {"delete s1", [&] { s.Select(s1); s.Delete(); }},
+        {"cut s2", [&] { s.Select(s2); s.Cut(); }},
+        {"delete s0", [&] { s.Select(s0); s.Delete(); }},
+        {"unjoin s1>s0", [&] { s1.RemoveTarget(Assoc(), s0); }},
+        {"unjoin s0>s2", [&] { s0.RemoveTarget(Assoc(), s2); }},
+        {"unjoin s0>s0", [&] { s0.RemoveTarget(Assoc(), s0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.remove();
+        s.g->SelectedNodes().Clear();
+        s.chain.log.Undo();
+        EXPECT_EQ(lists(), before);
+        // Undone twice over, as a redo branch makes it.
+        s.chain.log.Redo();
+        s.chain.log.Undo();
+        EXPECT_EQ(lists(), before);
+    }
+}
+
 // Steps random sessions from the seed; every hundred steps and at the end, undo all and redo all.
 void RunSession(unsigned seed, int steps) {
     SCOPED_TRACE("seed " + std::to_string(seed));
@@ -176,6 +224,9 @@ TEST(UndoSession, RandomSessionsUndoToTheEmptyDiagramAndRedoToTheSameFile) {
     // A shape that took a second parent through the parent's side was then given that parent
     // again through its own side: the first parent was replaced by a duplicate relation.
     RunSession(139, 400);
+    // An undone deletion put a node's relations back only in their sources' lists: a later
+    // replaced parent went back before or after the wrong neighbours.
+    RunSession(250, 400);
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 // branches again. Each input slot records whether its input carries the owner's leading branch
 // (leads) and whether it is the only slot that does (apart), so that a changed input is absorbed
 // in constant time in the common cases. Every walk keeps its way back in the units' return slots.
+#include <cstdint>
+
 #include "UnitInternals.h"
 #include "equation-language/computations/graph/CompBranch.h"
 #include "equation-language/computations/graph/CompDomain.h"
+#include "equation-language/computations/graph/CompSystem.h"
 
 namespace Tarnwell::Lang::Computations {
 
@@ -283,6 +286,9 @@ void Resolution::CollapseBranch(CompUnit& u) {
 
 bool Resolution::CycleBranch(CompUnit& u) {
     if (!u.branch_) return false;
+    // A fresh stamp marks the units passed (the trace enumeration's scratch: the two never
+    // overlap), so no second walk has to clear the marks.
+    const std::uint64_t stamp = u.system_->NextTraceStamp();
     bool found = false;
     WalkOutputs(u, [&](UnitSlot& s) {
         CompUnit& w = *s.Owner;
@@ -291,20 +297,11 @@ bool Resolution::CycleBranch(CompUnit& u) {
             found = true;
             return false;
         }
-        if (!FullyCounted(w) || !w.branch_ || w.cycleMark_) return false;
-        w.cycleMark_ = true;
+        if (!FullyCounted(w) || !w.branch_ || w.traceStamp_ == stamp) return false;
+        w.traceStamp_ = stamp;
         return true;
     });
     return found;
-}
-
-void Resolution::RecycleBranch(CompUnit& u) {
-    WalkOutputs(u, [](UnitSlot& s) {
-        CompUnit& w = *s.Owner;
-        if (!w.cycleMark_) return false;
-        w.cycleMark_ = false;
-        return true;
-    });
 }
 
 void Resolution::CloseBranch(CompUnit& u) {
@@ -351,7 +348,6 @@ void Resolution::DefineBranch(CompUnit& u) {
         }
     } else {
         bool cycle = CycleBranch(u);
-        RecycleBranch(u);
         if (cycle) {
             CloseBranch(u);
             CalculateBranch(u);

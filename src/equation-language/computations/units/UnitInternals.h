@@ -155,7 +155,6 @@ struct Resolution {
     static void ExpandBranch(CompUnit& u);
     static void CollapseBranch(CompUnit& u);
     static bool CycleBranch(CompUnit& u);
-    static void RecycleBranch(CompUnit& u);
     static void SyncSignal(CompUnit& u);
     static bool CanTrace(const CompBranch& b, const CompUnit& u);
     static bool CanBranch(const CompBranch& b, const CompUnit& u);
