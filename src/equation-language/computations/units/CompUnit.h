@@ -281,7 +281,6 @@ private:
     bool utilized_ = false;
     bool collected_ = false;
     bool created_ = false;
-    bool cycleMark_ = false;
     bool initMark_ = false;
     // An input's signal changed: the unit's own is recalculated when its slot is expanded.
     bool signalDirty_ = false;
