@@ -21,6 +21,9 @@
 // time; the choice takes the waiter's continuation out of its chain together with the event
 // priority it waited under, and the process re-enters through two more same-time events, going on
 // directly when that priority is the current one and through an event of its priority otherwise.
+// While it waits, its frozen state in the chain is the one place that keeps its continuation: a
+// step that hands the continuation over as an rvalue has it moved there, and a retry after a
+// preemption is handed it back.
 namespace Simulation::Quendel::Blocks {
 
 namespace FacilityModuleMessages {

@@ -37,6 +37,15 @@ void resumeCont(const ContParams<T>& c, const T& a, const Point& p) {
         c.Cont(a, p);
 }
 
+// resumeCont of a continuation that the caller owns and drops.
+template <typename T>
+void resumeOwnedCont(ContParams<T>&& c, const T& a, const Point& p) {
+    if (c.Aux->Id->CancellationActivated())
+        cancelCont(p, c);
+    else
+        std::move(c.Cont).CallOnce(a, p);
+}
+
 template <typename T>
 void resumeECont(const ContParams<T>& c, const std::exception_ptr& e, const Point& p) {
     if (c.Aux->Id->CancellationActivated())
@@ -288,6 +297,16 @@ void resumeContUnder(const UnfrozenCont<T>& k, const T& a, const Point& p) {
         p.Run->EventQueue->Enqueue(p.Time, k.Priority, [c, a](const Point& e) { resumeCont(c, a, e); });
 }
 
+// The same for a continuation that the caller owns and drops.
+template <typename T>
+void resumeContUnder(UnfrozenCont<T>&& k, const T& a, const Point& p) {
+    if (p.Priority == k.Priority && !k.Cont.Aux->Id->CancellationActivated()) {
+        std::move(k.Cont.Cont).CallOnce(a, p);
+        return;
+    }
+    resumeContUnder(static_cast<const UnfrozenCont<T>&>(k), a, p);
+}
+
 // reenterCont of the continuation under its priority. The substitute is made only when the chain
 // has to sleep through a preemption, since it is then kept.
 template <typename T>
@@ -300,7 +319,7 @@ void reenterContUnder(UnfrozenCont<T>&& k, const T& a, const Point& p) {
         if (k.Cont.Aux->Id->IsPreemptionBegun())
             sleepCont(Detail::PrioritySubstitute<T>::Make(std::move(k.Cont), k.Priority), a, e);
         else
-            resumeContUnder(k, a, e);
+            resumeContUnder(std::move(k), a, e);
     });
 }
 
