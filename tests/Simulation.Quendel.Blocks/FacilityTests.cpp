@@ -319,6 +319,8 @@ TEST(Facilities, AWaiterDisplacedElsewhereAsksAgainOnceItReturns) {
             });
         });
         EXPECT_EQ(log, (Log{{"C gives up", 3, 0}, {"A takes it", 5, 0}}));
-        if (!storage) EXPECT_EQ(held->Owner()->Transact.Value, 1);
+        if (!storage) {
+            EXPECT_EQ(held->Owner()->Transact.Value, 1);
+        }
     }
 }
