@@ -21,6 +21,9 @@
 // time; the choice takes the waiter's continuation out of its chain together with the event
 // priority it waited under, and the process re-enters through two more same-time events, going on
 // directly when that priority is the current one and through an event of its priority otherwise.
+// While it waits, its frozen state in the chain is the one place that keeps its continuation: a
+// step that hands the continuation over as an rvalue has it moved there, and a retry after a
+// preemption is handed it back.
 namespace Simulation::Quendel::Blocks {
 
 namespace FacilityModuleMessages {
@@ -57,11 +60,12 @@ struct FacilityOps {
     static double PriorityOf(const X& x) { return static_cast<double>(x.TransactId->Priority); }
 
     // Freezes the process and puts x into the chain; the process waits until Capture resumes it,
-    // or re-runs the operation (retry) if it was preempted meanwhile.
+    // or re-runs the operation, retry(c, e), if it was preempted meanwhile. The continuation is
+    // moved into the frozen state, the one place that keeps it while the process waits.
     template <typename Item, typename Retry>
     static void Wait(State& s, IQueueStorage<Item>& chain, const X& x, bool preempting, bool interrupting,
-                     const ContParams<Unit>& c, const Point& p, Retry retry) {
-        FrozenCont<Unit> f = ContInvoke::Detail::freezeWith(c, unit, p, std::move(retry));
+                     ContParams<Unit> c, const Point& p, Retry retry) {
+        FrozenCont<Unit> f = ContInvoke::Detail::freezeWith(std::move(c), unit, p, std::move(retry));
         chain.EnqueueAt(p, PriorityOf(x), Item{x, p.Time, preempting, interrupting, std::move(f)});
         s.QueueCount.Update(1, p);
     }
@@ -81,17 +85,20 @@ struct FacilityOps {
         ContInvoke::resumeCont(c, unit, p);
     }
 
-    static void SeizeAt(const X& x, const F& facility, ProcId& pid, const ContParams<Unit>& c, const Point& p) {
+    // C is a const or an rvalue ContParams<Unit>: a continuation handed over as an rvalue is moved
+    // into the wait, one passed by reference is copied there.
+    template <typename C>
+    static void SeizeAt(const X& x, const F& facility, ProcId& pid, C&& c, const Point& p) {
         State& s = facility.State();
         // A seize never overtakes a transact waiting in any chain, even when the facility is free.
         if (s.DelayChain->IsEmptyAt(p) && s.InterruptChain->IsEmptyAt(p) && s.PendingChain->IsEmptyAt(p) && !s.Owner) {
             CaptureAtOnce(s, x, false, c, p);
             return;
         }
-        auto retry = [x, facility, pid = Ref<ProcId>(&pid), c](const Point& q) {
-            Trampoline::Drive([&] { SeizeAt(x, facility, *pid, c, q); });
+        auto retry = [x, facility, pid = Ref<ProcId>(&pid)](const ContParams<Unit>& k, const Point& q) {
+            Trampoline::Drive([&] { SeizeAt(x, facility, *pid, k, q); });
         };
-        Wait(s, *s.DelayChain, x, false, false, c, p, std::move(retry));
+        Wait(s, *s.DelayChain, x, false, false, std::forward<C>(c), p, std::move(retry));
     }
 
     static std::optional<double> RemainingTime(const ProcId& q, const Point& p) {
@@ -109,11 +116,11 @@ struct FacilityOps {
         const FacilityOwnerItem<T>& owner = *s.Owner;
         bool delayed = mode.PriorityMode && x.TransactId->Priority <= owner.Transact.TransactId->Priority;
         if (!mode.PriorityMode && owner.Interrupting) {
-            Wait(s, *s.PendingChain, x, true, true, c, p, Retry(x, mode, facility, pid, c));
+            Wait(s, *s.PendingChain, x, true, true, c, p, Retry(x, mode, facility, pid));
             return;
         }
         if (delayed) {
-            Wait(s, *s.DelayChain, x, true, true, c, p, Retry(x, mode, facility, pid, c));
+            Wait(s, *s.DelayChain, x, true, true, c, p, Retry(x, mode, facility, pid));
             return;
         }
         // Displacing the owner: whatever can refuse is checked before the facility changes hands.
@@ -142,10 +149,9 @@ struct FacilityOps {
         ContInvoke::resumeCont(c, unit, p);
     }
 
-    static auto Retry(const X& x, const FacilityPreemptMode<T>& mode, const F& facility, ProcId& pid,
-                      const ContParams<Unit>& c) {
-        return [x, mode, facility, pid = Ref<ProcId>(&pid), c](const Point& q) {
-            Trampoline::Drive([&] { PreemptAt(x, mode, facility, *pid, c, q); });
+    static auto Retry(const X& x, const FacilityPreemptMode<T>& mode, const F& facility, ProcId& pid) {
+        return [x, mode, facility, pid = Ref<ProcId>(&pid)](const ContParams<Unit>& k, const Point& q) {
+            Trampoline::Drive([&] { PreemptAt(x, mode, facility, *pid, k, q); });
         };
     }
 
@@ -241,6 +247,11 @@ Eventive<Facility<T>> Create() {
 template <typename T>
 void SeizeAt(const Transact<T>& x, const Facility<T>& facility, ProcId& pid, const ContParams<Unit>& c, const Point& p) {
     Detail::FacilityOps<T>::SeizeAt(x, facility, pid, c, p);
+}
+// The same, moving the continuation into the wait when the transact has to wait.
+template <typename T>
+void SeizeAt(const Transact<T>& x, const Facility<T>& facility, ProcId& pid, ContParams<Unit>&& c, const Point& p) {
+    Detail::FacilityOps<T>::SeizeAt(x, facility, pid, std::move(c), p);
 }
 // Goes on once x owns the facility; a seize never overtakes anyone waiting in any chain.
 template <typename T>

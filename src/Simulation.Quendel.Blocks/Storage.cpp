@@ -40,10 +40,11 @@ void EnterAt(TransactId& x, std::int32_t decrement, const StorageT& storage, Pro
         ContInvoke::resumeCont(c, unit, p);
         return;
     }
-    auto retry = [tid = Ref<TransactId>(&x), decrement, storage, pid = Ref<ProcId>(&pid), c](const Point& q) {
-        Trampoline::Drive([&] { EnterAt(*tid, decrement, storage, *pid, c, q); });
+    auto retry = [tid = Ref<TransactId>(&x), decrement, storage, pid = Ref<ProcId>(&pid)](const ContParams<Unit>& k,
+                                                                                          const Point& q) {
+        Trampoline::Drive([&] { EnterAt(*tid, decrement, storage, *pid, k, q); });
     };
-    FrozenCont<Unit> f = ContInvoke::Detail::freezeWith(c, unit, p, std::move(retry));
+    FrozenCont<Unit> f = ContInvoke::Detail::freezeWith(ContParams<Unit>(c), unit, p, std::move(retry));
     s.DelayChain->EnqueueAt(p, static_cast<double>(x.Priority), StorageDelayedItem{p.Time, decrement, std::move(f)});
     s.QueueCount.Update(1, p);
 }

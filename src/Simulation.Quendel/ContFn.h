@@ -63,6 +63,18 @@ public:
         node->Call(node, a, p);
     }
 
+    // The call of a continuation that its owner drops with it (one taken out of a hold slot or an
+    // event): the callable goes with the call instead of being counted once more for it.
+    void CallOnce(const T& a, const Point& p) && {
+        Ref<const Node> node = std::move(node_);
+        if (Trampoline::Deep()) {
+            Trampoline::Bounce([node = std::move(node), a, p] { node->Call(node, a, p); });
+            return;
+        }
+        Trampoline::Level level;
+        node->Call(node, a, p);
+    }
+
     explicit operator bool() const noexcept { return static_cast<bool>(node_); }
     const Ref<const Node>& GetNode() const noexcept { return node_; }
 

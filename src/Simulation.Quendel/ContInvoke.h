@@ -37,6 +37,15 @@ void resumeCont(const ContParams<T>& c, const T& a, const Point& p) {
         c.Cont(a, p);
 }
 
+// resumeCont of a continuation that the caller owns and drops.
+template <typename T>
+void resumeOwnedCont(ContParams<T>&& c, const T& a, const Point& p) {
+    if (c.Aux->Id->CancellationActivated())
+        cancelCont(p, c);
+    else
+        std::move(c.Cont).CallOnce(a, p);
+}
+
 template <typename T>
 void resumeECont(const ContParams<T>& c, const std::exception_ptr& e, const Point& p) {
     if (c.Aux->Id->CancellationActivated())
@@ -179,8 +188,8 @@ namespace Detail {
 template <typename T, typename Retry>
 class FrozenState final : public ::Simulation::Quendel::Detail::FrozenNode<T> {
 public:
-    FrozenState(const ContParams<T>& c, const T& a, std::int32_t priority, Retry m)
-        : c_(c), a_(a), m_(std::move(m)), priority_(priority) {}
+    FrozenState(ContParams<T>&& c, const T& a, std::int32_t priority, Retry m)
+        : c_(std::move(c)), a_(a), m_(std::move(m)), priority_(priority) {}
 
     // The cancellation takes the continuation and runs its cancellation continuation through an event.
     void Hear(ContEvent ev, const Point& q) override {
@@ -206,8 +215,12 @@ public:
         this->Unlink();
         if (!c_) return std::nullopt;
         if (c_->Aux->Id->IsPreemptionBegun()) {
-            ContParams<T> k = Take();
-            ContParams<T> retry{ContFn<T>([m = m_](const T&, const Point& e) { m(e); }), k.Aux};
+            // The retry is handed the continuation it goes on with; the substitute only answers
+            // the chain's events while the process sleeps.
+            ContParams<T> c = std::move(*c_);
+            c_.reset();
+            ContParams<T> k = PrioritySubstitute<T>::Make(c, priority_);
+            ContParams<T> retry{ContFn<T>([m = m_, c = std::move(c)](const T&, const Point& e) { m(c, e); }), k.Aux};
             sleepCont(retry, a_, q);
             return std::nullopt;
         }
@@ -230,12 +243,14 @@ private:
     const std::int32_t priority_;
 };
 
-// freezeContReentering with any callable of the point as the retry.
+// freezeContReentering with the continuation moved in and a retry m(c, e) that is handed it back.
 template <typename T, typename Retry>
-FrozenCont<T> freezeWith(const ContParams<T>& c, const T& a, const Point& p, Retry m) {
+FrozenCont<T> freezeWith(ContParams<T>&& c, const T& a, const Point& p, Retry m) {
     using State = FrozenState<T, Retry>;
-    Ref<::Simulation::Quendel::Detail::FrozenNode<T>> state = MakeRef<State>(c, a, p.Priority, std::move(m));
-    c.Aux->Id->Attach(state);
+    // The frozen state keeps the chain's parameters, so the identity outlives the move.
+    ::Simulation::Quendel::ContId& id = *c.Aux->Id;
+    Ref<::Simulation::Quendel::Detail::FrozenNode<T>> state = MakeRef<State>(std::move(c), a, p.Priority, std::move(m));
+    id.Attach(state);
     return FrozenCont<T>(std::move(state));
 }
 
@@ -247,7 +262,7 @@ FrozenCont<T> freezeWith(const ContParams<T>& c, const T& a, const Point& p, Ret
 // ends, typically to retry what the process waited for.
 template <typename T>
 FrozenCont<T> freezeContReentering(const ContParams<T>& c, const T& a, const Point& p, Eventive<Unit> m) {
-    return Detail::freezeWith(c, a, p, std::move(m));
+    return Detail::freezeWith(ContParams<T>(c), a, p, [m = std::move(m)](const ContParams<T>&, const Point& e) { m(e); });
 }
 
 // Unfreezes the frozen continuation at p.
@@ -282,6 +297,16 @@ void resumeContUnder(const UnfrozenCont<T>& k, const T& a, const Point& p) {
         p.Run->EventQueue->Enqueue(p.Time, k.Priority, [c, a](const Point& e) { resumeCont(c, a, e); });
 }
 
+// The same for a continuation that the caller owns and drops.
+template <typename T>
+void resumeContUnder(UnfrozenCont<T>&& k, const T& a, const Point& p) {
+    if (p.Priority == k.Priority && !k.Cont.Aux->Id->CancellationActivated()) {
+        std::move(k.Cont.Cont).CallOnce(a, p);
+        return;
+    }
+    resumeContUnder(static_cast<const UnfrozenCont<T>&>(k), a, p);
+}
+
 // reenterCont of the continuation under its priority. The substitute is made only when the chain
 // has to sleep through a preemption, since it is then kept.
 template <typename T>
@@ -294,7 +319,7 @@ void reenterContUnder(UnfrozenCont<T>&& k, const T& a, const Point& p) {
         if (k.Cont.Aux->Id->IsPreemptionBegun())
             sleepCont(Detail::PrioritySubstitute<T>::Make(std::move(k.Cont), k.Priority), a, e);
         else
-            resumeContUnder(k, a, e);
+            resumeContUnder(std::move(k), a, e);
     });
 }
 

@@ -27,7 +27,7 @@ void HoldWith(double dt, ProcId& pid, C&& c, const Point& p) {
         if (pid->InterruptVersion != version || !pid->InterruptCont) return;
         ContParams<Unit> c = std::move(*pid->InterruptCont);
         pid->InterruptCont.reset();
-        resumeCont(c, unit, e);
+        ContInvoke::resumeOwnedCont(std::move(c), unit, e);
     });
 }
 }  // namespace

@@ -57,7 +57,8 @@ Block<Transact<T>, B> ActionThen(F action, Block<Transact<T>, B> next) {
     });
 }
 
-// A process step, step(t, pid, c, p), then the rest of the chain.
+// A process step, step(t, pid, c, p), then the rest of the chain. The step is handed its
+// continuation as an rvalue: a step that keeps it (a hold, a wait) moves it in, copying nothing.
 template <typename T, typename F, typename B>
 Block<Transact<T>, B> StepThen(F step, Block<Transact<T>, B> next) {
     return Block<Transact<T>, B>([step = std::move(step), next = std::move(next)](const Transact<T>& t, ProcId& pid,

@@ -294,3 +294,33 @@ TEST(Facilities, AWaitingTransactGoesOnUnderThePriorityItWaitedAt) {
         EXPECT_EQ(log, (Log{{"B goes on", 5, k.waiterPriority}}));
     }
 }
+
+TEST(Facilities, AWaiterDisplacedElsewhereAsksAgainOnceItReturns) {
+    // A owns g from 0 and waits for the resource that C holds until 3. B displaces A from g at 1
+    // and returns it at 5: the hand-over at 3 finds A's process preempted, so A asks again at 5,
+    // when it is back in g, and takes the resource then.
+    for (bool storage : {false, true}) {
+        SCOPED_TRACE(storage);
+        Log log;
+        std::optional<F> held;
+        InProcessRun([&](const SimRun& r) {
+            F f = NewFacility(r), g = NewFacility(r);
+            held = f;
+            auto s = StorageModule::CreateAt(1, RunModule::integStartPoint(r));
+            auto a = MakeTransact(1), b = MakeTransact(2), c = MakeTransact(3);
+            auto take = [&](const X& x) { return storage ? StorageModule::Enter(x, 1, s) : Seize(x, f); };
+            Proc<Unit> give = storage ? Proc<Unit>::From(StorageModule::Leave(1, s)) : Release(c, f);
+            StartTransact(r, 0, 0, c, {take(c), ProcModule::Hold(3), Step(log, "C gives up"), give});
+            StartTransact(r, 0, 0, a, {Seize(a, g), take(a), Step(log, "A takes it")});
+            StartTransact(r, 1, 0, b, {Preempt(b, g), ProcModule::Hold(4), Return(b, g)});
+            At(r, 4, 0, [&, f, s](const Point&) {
+                EXPECT_EQ(storage ? s.Content() : f.Count(), 1);
+                EXPECT_EQ(storage ? s.QueueCount() : f.QueueCount(), 0);
+            });
+        });
+        EXPECT_EQ(log, (Log{{"C gives up", 3, 0}, {"A takes it", 5, 0}}));
+        if (!storage) {
+            EXPECT_EQ(held->Owner()->Transact.Value, 1);
+        }
+    }
+}

@@ -38,12 +38,14 @@ inline Block<Transact<AttributeMap>, Unit> MM1Chain(const MM1& m, ServiceTime se
     return ActionThen<AttributeMap>(
         [queue](const X& t, const Point& p) { QueueModule::EnqueueAt(*t.TransactId, 1, queue, p); },
         StepThen<AttributeMap>(
-            [server](const X& t, ProcId& pid, const ContParams<Unit>& c, const Point& p) { FacilityModule::SeizeAt(t, server, pid, c, p); },
+            [server](const X& t, ProcId& pid, ContParams<Unit>&& c, const Point& p) {
+                FacilityModule::SeizeAt(t, server, pid, std::move(c), p);
+            },
             ActionThen<AttributeMap>(
                 [queue](const X& t, const Point& p) { QueueModule::DequeueAt(*t.TransactId, 1, queue, p); },
                 StepThen<AttributeMap>(
-                    [service](const X&, ProcId& pid, const ContParams<Unit>& c, const Point& p) {
-                        ProcModule::HoldAt(service(p), pid, c, p);
+                    [service](const X&, ProcId& pid, ContParams<Unit>&& c, const Point& p) {
+                        ProcModule::HoldAt(service(p), pid, std::move(c), p);
                     },
                     ActionThen<AttributeMap>(
                         [server](const X& t, const Point& p) {

@@ -44,8 +44,8 @@ using Q::ProcId;
 using HeldChain = RunHeld<SimulationOf<BlockChainElement>>;
 
 struct AdvanceOp : D::Operation<double, 1, D::Shape::Wait> {
-    void Wait(const AT&, const std::array<Value, 1>& v, ProcId& pid, const ContParams<Unit>& c, const Point& p) const {
-        Q::ProcModule::HoldAt(v[0], pid, c, p);
+    void Wait(const AT&, const std::array<Value, 1>& v, ProcId& pid, ContParams<Unit>&& c, const Point& p) const {
+        Q::ProcModule::HoldAt(v[0], pid, std::move(c), p);
     }
 };
 

@@ -93,9 +93,9 @@ private:
     mutable bool entered_ = false;  // one continuation per passage
 };
 
-// Runs a step that may wait, step(ContParams<Unit>), then passes t on. An error the step raises
-// before it goes on goes to the exception continuation; one raised after it, by what followed,
-// is not the step's and travels on.
+// Runs a step that may wait, step(ContParams<Unit>&&), then passes t on; a step that keeps its
+// continuation moves it in. An error the step raises before it goes on goes to the exception
+// continuation; one raised after it, by what followed, is not the step's and travels on.
 template <typename B, typename Step>
 void WaitThenPass(const Step& step, const AttributeTransact& t, const Q::Blocks::Block<AttributeTransact, B>* next,
                   Q::ProcId& pid, const Q::ContParams<B>& c, const Q::Point& p) {
@@ -170,7 +170,7 @@ public:
             auto passed = Q::Detail::MakeNext([&] { return op_.Transform(t, v, p); }, c.Aux, p);
             if (passed) PassTo<B>(next, *passed, pid, c, p);
         } else {
-            WaitThenPass<B>([&](const Q::ContParams<Unit>& k) { op_.Wait(t, v, pid, k, p); }, t, next, pid, c, p);
+            WaitThenPass<B>([&](Q::ContParams<Unit>&& k) { op_.Wait(t, v, pid, std::move(k), p); }, t, next, pid, c, p);
         }
     }
 

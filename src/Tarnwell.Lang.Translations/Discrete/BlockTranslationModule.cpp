@@ -63,8 +63,8 @@ struct ReleaseOp : Operation<Unit, 0, Detail::Shape::Act> {
 
 struct SeizeOp : Operation<Unit, 0, Detail::Shape::Wait> {
     FacilityElement facility;
-    void Wait(const AT& t, const std::array<Value, 0>&, Q::ProcId& pid, const Q::ContParams<Unit>& c, const Q::Point& p) const {
-        B::FacilityModule::SeizeAt(t, facility, pid, c, p);
+    void Wait(const AT& t, const std::array<Value, 0>&, Q::ProcId& pid, Q::ContParams<Unit>&& c, const Q::Point& p) const {
+        B::FacilityModule::SeizeAt(t, facility, pid, std::move(c), p);
     }
 };
 
