@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
         for (int attempt = 0; attempt < 3 && !QToolTip::isVisible(); ++attempt) {
             QHelpEvent hover(QEvent::ToolTip, start->mapFromGlobal(tipAt), tipAt);
             QApplication::sendEvent(start, &hover);
-            QTest::qWaitFor([] { return QToolTip::isVisible(); }, 1000);
+            (void)QTest::qWaitFor([] { return QToolTip::isVisible(); }, 1000);
         }
         QTest::qWait(300);
         std::printf("tool tip %s\n", QToolTip::isVisible() ? qPrintable(QToolTip::text()) : "not shown");
