@@ -1,11 +1,9 @@
 #include "diagram-nodes/nodes/ConnectingNode.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <cstddef>
-#include <typeinfo>
 
+#include "Tarnwell.Diagrams.Controls/CrossCast.h"
 #include "Tarnwell.Diagrams.Controls/rendering/RenderingZOrder.h"
 #include "Tarnwell.Diagrams.Controls/rendering/Stepper.h"
 #include "Tarnwell.Diagrams/primitives/PrimitiveModules.h"
@@ -26,30 +24,6 @@ Rect SpanOf(const Utils::PointD& a, const Utils::PointD& b) {
     return {x, y, std::max(a.X, b.X) - x, std::max(a.Y, b.Y) - y};
 }
 
-// The node as a shape that ends attach to. Curves ask for both ends on every update, and a
-// cross cast searches the whole class tree each time, so the place of the interface within
-// an object of a given class is found once per class (a few classes at a time, per thread).
-Connecting::IConnectable* ConnectableOf(Graphs::Node* node) {
-    if (node == nullptr) return nullptr;
-    struct Entry {
-        const std::type_info* type = nullptr;
-        std::ptrdiff_t offset = 0;
-        bool connectable = false;
-    };
-    thread_local std::array<Entry, 8> known;
-    thread_local std::size_t next = 0;
-    const std::type_info* type = &typeid(*node);
-    char* whole = static_cast<char*>(dynamic_cast<void*>(node));
-    for (const Entry& e : known)
-        if (e.type == type)
-            return e.connectable ? reinterpret_cast<Connecting::IConnectable*>(whole + e.offset) : nullptr;
-    auto* connectable = dynamic_cast<Connecting::IConnectable*>(node);
-    Entry& e = known[next];
-    next = (next + 1) % known.size();
-    e = {type, connectable ? reinterpret_cast<char*>(connectable) - whole : 0, connectable != nullptr};
-    return connectable;
-}
-
 }  // namespace
 
 bool ConnectingNode::IsConnecting() const { return state_ != S::Incomplete && state_ != S::Idle; }
@@ -57,7 +31,8 @@ bool ConnectingNode::IsConnecting() const { return state_ != S::Incomplete && st
 double ConnectingNode::HitHalfWidth() const { return static_cast<double>(Weight() / 2) + 3; }
 
 const Connecting::IConnectableEntry* ConnectingNode::EntryOf(Graphs::Node* node) {
-    Connecting::IConnectable* connectable = ConnectableOf(node);
+    // Curves ask for both ends on every update.
+    auto* connectable = Controls::CrossCast<Connecting::IConnectable>(node);
     return connectable ? &connectable->Entry() : nullptr;
 }
 
