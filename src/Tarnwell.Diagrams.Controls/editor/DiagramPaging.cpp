@@ -1,6 +1,7 @@
 #include "Tarnwell.Diagrams.Controls/editor/DiagramPaging.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,14 +25,19 @@ public:
         : panel_(panel), paged_(paged), canvas_(Rendering::Canvas::Create()) {}
 
     void Draw() {
-        for (Rendering::ElementId id : drawn_) canvas_->Remove(id);
-        drawn_.clear();
         const Printing::PageLayout& layout = paged_.PageLayout();
         const std::int64_t rows = layout.GridRows(), columns = layout.GridColumns();
-        if (rows < 1 || columns < 1) return;
         const DiagramTransform& t = panel_.Transform();
         const double x0 = layout.GridBounds().X, y0 = layout.GridBounds().Y;
         const double w = layout.PageFormat().Size.Width, h = layout.PageFormat().Size.Height;
+        // Moves inside the same pages, and a resize answered by both the bounds and the view,
+        // leave the grid as it is: measuring every page number again costs more than the move.
+        const Key key{rows, columns, x0, y0, w, h, t, &panel_.TextMeasure()};
+        if (drawnKey_ && *drawnKey_ == key) return;
+        drawnKey_ = key;
+        for (Rendering::ElementId id : drawn_) canvas_->Remove(id);
+        drawn_.clear();
+        if (rows < 1 || columns < 1) return;
         const Point tl = t.Apply(layout.PageX(0), layout.PageY(0));
         const Point br = t.Apply(layout.PageX(static_cast<std::int32_t>(columns)), layout.PageY(static_cast<std::int32_t>(rows)));
         const bool whole = rows * columns <= MaxDrawnPages;
@@ -73,6 +79,15 @@ public:
     }
 
 private:
+    // Everything a drawn grid depends on.
+    struct Key {
+        std::int64_t rows, columns;
+        double x0, y0, w, h;
+        DiagramTransform transform;
+        const Measuring::ITextMeasure* measure;
+        bool operator==(const Key&) const = default;
+    };
+
     void Line(Point from, Point to) {
         Primitive p;
         p.Geometry = Rendering::PolylineShape{{from, to}};
@@ -100,6 +115,7 @@ private:
     Printing::PagedBounding& paged_;
     std::shared_ptr<Rendering::Canvas> canvas_;
     std::vector<Rendering::ElementId> drawn_;
+    std::optional<Key> drawnKey_;
     Events::Subscription format_, bounds_, size_;
 };
 

@@ -15,13 +15,15 @@ using namespace Testing;
 class FixedMeasure final : public Measuring::ITextMeasure {
 public:
     Geometric::Size Measure(const std::string& text, const std::string&, double) const override {
+        ++calls;
         return {6.0 * static_cast<double>(text.size()), 10};
     }
+    mutable int calls = 0;
 };
 
 struct PagingFixture : ::testing::Test, EditorHarness {
     PagingFixture() {
-        editor->SetTextMeasure(std::make_shared<FixedMeasure>());
+        editor->SetTextMeasure(measure);
         editor->Diagram().SetGraph(g);
     }
     // What the page grid's canvas holds now.
@@ -41,6 +43,7 @@ struct PagingFixture : ::testing::Test, EditorHarness {
     }
     std::size_t Lines() const { return Grid().size() - Labels().size(); }
 
+    std::shared_ptr<FixedMeasure> measure = std::make_shared<FixedMeasure>();
     std::shared_ptr<Graphs::Graph> g = std::make_shared<Graphs::Graph>("g");
 };
 
@@ -80,6 +83,22 @@ TEST_F(PagingFixture, PagesAreNumberedRowByRowAndEveryRedrawStartsAfresh) {
     g->Nodes().Add(far);
     EXPECT_EQ(Labels().size(), 0u);
     EXPECT_EQ(Lines(), 4u);
+}
+
+// A change of the pages reaches the grid twice, through the bounds and through the view's new
+// size, and a zoom through the view: the page numbers are measured once each time.
+TEST_F(PagingFixture, EachChangeOfThePagesOrTheZoomMeasuresEveryNumberOnce) {
+    auto box = MakeBox("A", {10, 10, 40, 40});
+    g->Nodes().Add(box);
+    g->Nodes().Add(MakeBox("B", {10, 10, 40, 40}));
+    int measured = measure->calls;
+    box->SetBox({2500, 700, 40, 40});
+    ASSERT_EQ(Labels().size(), 6u);
+    EXPECT_EQ(measure->calls - measured, 6);
+    measured = measure->calls;
+    editor->SetTransform({2, {0, 0}});
+    EXPECT_EQ(measure->calls - measured, 6);
+    EXPECT_EQ(Labels()[0].Box, (Rect{1004, 1339, 30, 10}));
 }
 
 }  // namespace
