@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Tarnwell.Diagrams.Controls/DiagramView.h"
@@ -98,7 +99,15 @@ private:
     // The page's number centred above the middle of its bottom edge.
     void Label(std::int64_t page, double x, double y) {
         std::string text = "- " + std::to_string(page) + " -";
-        Geometric::Size size = Measuring::Measure::Find(panel_.TextMeasure(), text);
+        // The grid follows every change of the pages; the numbers' sizes stay the same.
+        const Measuring::ITextMeasure& measure = panel_.TextMeasure();
+        if (&measure != sizesOf_) {
+            sizes_.clear();
+            sizesOf_ = &measure;
+        }
+        auto [known, fresh] = sizes_.try_emplace(page);
+        if (fresh) known->second = Measuring::Measure::Find(measure, text);
+        const Geometric::Size size = known->second;
         Point anchor = panel_.Transform().Apply(x, y);
         Rendering::TextShape label;
         label.Box = {anchor.X - size.Width * 0.5, anchor.Y - size.Height * 3 * 0.5, size.Width, size.Height};
@@ -116,6 +125,8 @@ private:
     std::shared_ptr<Rendering::Canvas> canvas_;
     std::vector<Rendering::ElementId> drawn_;
     std::optional<Key> drawnKey_;
+    std::unordered_map<std::int64_t, Geometric::Size> sizes_;
+    const Measuring::ITextMeasure* sizesOf_ = nullptr;
     Events::Subscription format_, bounds_, size_;
 };
 

@@ -85,20 +85,26 @@ TEST_F(PagingFixture, PagesAreNumberedRowByRowAndEveryRedrawStartsAfresh) {
     EXPECT_EQ(Lines(), 4u);
 }
 
-// A change of the pages reaches the grid twice, through the bounds and through the view's new
-// size, and a zoom through the view: the page numbers are measured once each time.
-TEST_F(PagingFixture, EachChangeOfThePagesOrTheZoomMeasuresEveryNumberOnce) {
+// The grid is drawn again on every change of the pages or the zoom (a change of the pages
+// reaches it twice, through the bounds and through the view's new size), but each page number
+// is measured once.
+TEST_F(PagingFixture, EachPageNumberIsMeasuredOnceHoweverOftenTheGridIsDrawn) {
     auto box = MakeBox("A", {10, 10, 40, 40});
-    g->Nodes().Add(box);
-    g->Nodes().Add(MakeBox("B", {10, 10, 40, 40}));
-    int measured = measure->calls;
+    g->Nodes().AddRange({box, MakeBox("B", {10, 10, 40, 40})});
+    EXPECT_EQ(Labels().size(), 1u);
+    EXPECT_LE(measure->calls, 1);
     box->SetBox({2500, 700, 40, 40});
     ASSERT_EQ(Labels().size(), 6u);
-    EXPECT_EQ(measure->calls - measured, 6);
-    measured = measure->calls;
+    EXPECT_EQ(measure->calls, 6);
+    box->SetBox({10, 10, 40, 40});
     editor->SetTransform({2, {0, 0}});
-    EXPECT_EQ(measure->calls - measured, 6);
-    EXPECT_EQ(Labels()[0].Box, (Rect{1004, 1339, 30, 10}));
+    box->SetBox({2500, 700, 40, 40});
+    EXPECT_EQ(measure->calls, 6);
+    auto labels = Labels();
+    ASSERT_EQ(labels.size(), 6u);
+    EXPECT_EQ(labels[0].Text, "- 1 -");
+    EXPECT_EQ(labels[5].Text, "- 6 -");
+    EXPECT_EQ(labels[0].Box.Width, 30);
 }
 
 }  // namespace
