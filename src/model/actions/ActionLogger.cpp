@@ -1,7 +1,10 @@
 #include "model/actions/ActionLogger.h"
 
+#include <array>
+#include <cstddef>
 #include <exception>
 #include <typeinfo>
+#include <utility>
 
 #include "model/actions/Action.h"
 #include "model/spatial/BoundsBatch.h"
@@ -11,11 +14,38 @@ namespace Tarnwell::Actions {
 
 namespace {
 
-// Brackets are recognised by class: an open by its exact class, a close with its subclasses.
-bool IsOpen(const IAction* a) { return a && typeid(*a) == typeid(OpenAction); }
-bool IsClose(const IAction* a) { return dynamic_cast<const CloseAction*>(a) != nullptr; }
-bool IsBreak(const IAction* a) { return a && typeid(*a) == typeid(BreakAction); }
-bool IsCut(const IAction* a) { return a && typeid(*a) == typeid(CutAction); }
+// Brackets are recognised by class: an open by its exact class, a close with its subclasses
+// (a break is a close too).
+enum Kind : unsigned { Open = 1, Close = 2, Break = 4, Cut = 8 };
+
+unsigned KindsOfClass(const IAction& a) {
+    unsigned kinds = 0;
+    if (typeid(a) == typeid(OpenAction)) kinds |= Open;
+    if (dynamic_cast<const CloseAction*>(&a) != nullptr) kinds |= Close;
+    if (typeid(a) == typeid(BreakAction)) kinds |= Break;
+    if (typeid(a) == typeid(CutAction)) kinds |= Cut;
+    return kinds;
+}
+
+// Every logged action is asked several of these; the answer depends on its class alone, so it
+// is remembered for the last few classes seen (per thread).
+unsigned KindsOf(const IAction* a) {
+    if (a == nullptr) return 0;
+    thread_local std::array<std::pair<const std::type_info*, unsigned>, 8> known{};
+    thread_local std::size_t next = 0;
+    const std::type_info* type = &typeid(*a);
+    for (const auto& [t, kinds] : known)
+        if (t == type) return kinds;
+    const unsigned kinds = KindsOfClass(*a);
+    known[next] = {type, kinds};
+    next = (next + 1) % known.size();
+    return kinds;
+}
+
+bool IsOpen(const IAction* a) { return (KindsOf(a) & Open) != 0; }
+bool IsClose(const IAction* a) { return (KindsOf(a) & Close) != 0; }
+bool IsBreak(const IAction* a) { return (KindsOf(a) & Break) != 0; }
+bool IsCut(const IAction* a) { return (KindsOf(a) & Cut) != 0; }
 
 }  // namespace
 
