@@ -1,14 +1,12 @@
 #include "model/actions/ActionLogger.h"
 
-#include <array>
-#include <cstddef>
 #include <exception>
 #include <typeinfo>
-#include <utility>
 
 #include "model/actions/Action.h"
 #include "model/spatial/BoundsBatch.h"
 #include "platform/InvalidOperationException.h"
+#include "platform/PerClass.h"
 
 namespace Tarnwell::Actions {
 
@@ -27,19 +25,10 @@ unsigned KindsOfClass(const IAction& a) {
     return kinds;
 }
 
-// Every logged action is asked several of these; the answer depends on its class alone, so it
-// is remembered for the last few classes seen (per thread).
+// Every logged action is asked several of these, and the answer depends on its class alone.
 unsigned KindsOf(const IAction* a) {
     if (a == nullptr) return 0;
-    thread_local std::array<std::pair<const std::type_info*, unsigned>, 8> known{};
-    thread_local std::size_t next = 0;
-    const std::type_info* type = &typeid(*a);
-    for (const auto& [t, kinds] : known)
-        if (t == type) return kinds;
-    const unsigned kinds = KindsOfClass(*a);
-    known[next] = {type, kinds};
-    next = (next + 1) % known.size();
-    return kinds;
+    return PerClass::Remembered<unsigned>(typeid(*a), [a] { return KindsOfClass(*a); });
 }
 
 bool IsOpen(const IAction* a) { return (KindsOf(a) & Open) != 0; }
