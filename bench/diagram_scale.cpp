@@ -4,6 +4,7 @@
 // next update would.
 // "UndoDrag"/"RedoDrag": undo and redo of one drag of every node by 20 units.
 // "DragRelease": the committing release of that drag with everything selected.
+// "HoverAfterUndo": the first pointer move after that undo.
 // "SelectAll": selecting every node (cleared again untimed).
 // "Repaint/<percent>": one full repaint of the viewport at that zoom.
 // "ShownHeap": heap taken by showing the graph in the editor, per node ("bytes/node").
@@ -163,6 +164,30 @@ void RedoDrag(benchmark::State& state) {
     Counters(state, scene);
 }
 BENCHMARK(RedoDrag)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The first pointer move after an undo of the drag: what the undo left waiting for the next
+// read (the selection's spatial index) is placed here.
+void HoverAfterUndo(benchmark::State& state) {
+    Scene scene(state.range(0) != 0);
+    scene.Show();
+    scene.DragAll(20, nullptr);
+    Point at = scene.Middle(*scene.boxes[5 * 100 + 5]);
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.chain.log.Undo();
+        scene.Paint();
+        state.ResumeTiming();
+        scene.Mouse(QEvent::MouseMove, {at.X + 3, at.Y + 3}, Qt::NoButton, Qt::NoButton);
+        scene.Paint();
+        state.PauseTiming();
+        scene.Mouse(QEvent::MouseMove, {at.X + 5, at.Y + 5}, Qt::NoButton, Qt::NoButton);
+        scene.chain.log.Redo();
+        scene.Paint();
+        state.ResumeTiming();
+    }
+    Counters(state, scene);
+}
+BENCHMARK(HoverAfterUndo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void DragRelease(benchmark::State& state) {
     Scene scene(state.range(0) != 0);

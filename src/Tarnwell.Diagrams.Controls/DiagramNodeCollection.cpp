@@ -1,5 +1,6 @@
 #include "Tarnwell.Diagrams.Controls/DiagramNodeCollection.h"
 
+#include "Tarnwell.Diagrams.Controls/CrossCast.h"
 #include "Tarnwell.Diagrams.Controls/Diagram.h"
 #include "Tarnwell.Diagrams.Controls/DiagramView.h"
 #include "Tarnwell.Diagrams.Controls/IDiagramPanel.h"
@@ -22,7 +23,8 @@ std::vector<DiagramNodeCollection::Element> ElementsOf(std::span<IDiagramNode* c
 }  // namespace
 
 IDiagramNode* DiagramNodeCollection::NodeOf(Element element) {
-    return dynamic_cast<IDiagramNode*>(&element->Node());
+    // Every mouse event walks the selection through here.
+    return CrossCast<IDiagramNode>(&element->Node());
 }
 
 bool DiagramNodeCollection::Contains(IDiagramNode& node) const { return geometric_.Contains(&node.GeometricComponent()); }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <utility>
 
 #include "Tarnwell.Diagrams/relations/RelationDescriptor.h"
 #include "diagram-nodes/nodes/CurveNode.h"
@@ -297,6 +299,50 @@ TEST(PolarizedNodeTest, ASignKeepsItsPlaceAlongTheArrowUntilMovedByHand) {
     j.chain.log.Undo();
     EXPECT_EQ(j.b->Left(), 60);
     EXPECT_EQ(sign->GetCenter(), (Nodes::Point{30, 0}));
+}
+
+// The end of a drag, its undo and its redo each reallocate a moved shape once, so the arrow on
+// it redoes its curve once and ends on the moved outline; a shape whose rectangle someone
+// watches is reallocated again after the watchers, as they may have changed it.
+TEST(ConnectorTest, TheEndOfAMoveReallocatesTheShapeOnceUnlessItsRectangleIsWatched) {
+    using Diagrams::Geometric::MovingPhase;
+    for (bool watched : {false, true}) {
+        SCOPED_TRACE(watched ? "watched" : "unwatched");
+        Connected<> j;
+        j.chain.log.Clear();
+        int allocations = 0;
+        j.b->GeometricComponent().Allocated() += Events::Handler<Diagrams::Components::AllocateEventArgs>(
+            [&](Diagrams::Components::AllocateEventArgs&) { ++allocations; });
+        if (watched)
+            j.b->RectangleNodeChanged() +=
+                Events::Handler<Nodes::RectangleNodeEventArgs>([](Nodes::RectangleNodeEventArgs&) {});
+        const int once = watched ? 2 : 1;
+        auto& mover = dynamic_cast<Diagrams::Geometric::IMovable&>(j.b->GeometricComponent()).Mover();
+        j.g->BeginOperation("Moving");
+        mover.SetPhase(MovingPhase::Init);
+        mover.SetLocation({100, 40});
+        for (MovingPhase p : {MovingPhase::Prepare, MovingPhase::Update, MovingPhase::Commit, MovingPhase::Zero})
+            mover.SetPhase(p);
+        j.g->EndOperation();
+        EXPECT_EQ(allocations, once);
+        // The arrow now aims from a's centre (10, 10) at b's (110, 50) and ends on b's left edge.
+        const PointD moved = j.arrow->Curve()->End();
+        EXPECT_NEAR(moved.X, 100, 1e-9);
+        EXPECT_NEAR(moved.Y, 46, 1e-9);
+        const PointD before{100, 10};
+        const std::pair<const char*, std::function<void()>> steps[] = {{"undo", [&] { j.chain.log.Undo(); }},
+                                                                        {"redo", [&] { j.chain.log.Redo(); }}};
+        for (const auto& [name, step] : steps) {
+            SCOPED_TRACE(name);
+            allocations = 0;
+            step();
+            EXPECT_EQ(allocations, once);
+        }
+        EXPECT_EQ(j.arrow->Curve()->End(), moved);
+        j.chain.log.Undo();
+        EXPECT_NEAR(j.arrow->Curve()->End().X, before.X, 1e-9);
+        EXPECT_NEAR(j.arrow->Curve()->End().Y, before.Y, 1e-9);
+    }
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "Tarnwell.Diagrams.Controls/editor/DiagramPaging.h"
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Tarnwell.Diagrams.Controls/DiagramView.h"
@@ -24,14 +26,19 @@ public:
         : panel_(panel), paged_(paged), canvas_(Rendering::Canvas::Create()) {}
 
     void Draw() {
-        for (Rendering::ElementId id : drawn_) canvas_->Remove(id);
-        drawn_.clear();
         const Printing::PageLayout& layout = paged_.PageLayout();
         const std::int64_t rows = layout.GridRows(), columns = layout.GridColumns();
-        if (rows < 1 || columns < 1) return;
         const DiagramTransform& t = panel_.Transform();
         const double x0 = layout.GridBounds().X, y0 = layout.GridBounds().Y;
         const double w = layout.PageFormat().Size.Width, h = layout.PageFormat().Size.Height;
+        // Moves inside the same pages, and a resize answered by both the bounds and the view,
+        // leave the grid as it is: measuring every page number again costs more than the move.
+        const Key key{rows, columns, x0, y0, w, h, t, &panel_.TextMeasure()};
+        if (drawnKey_ && *drawnKey_ == key) return;
+        drawnKey_ = key;
+        for (Rendering::ElementId id : drawn_) canvas_->Remove(id);
+        drawn_.clear();
+        if (rows < 1 || columns < 1) return;
         const Point tl = t.Apply(layout.PageX(0), layout.PageY(0));
         const Point br = t.Apply(layout.PageX(static_cast<std::int32_t>(columns)), layout.PageY(static_cast<std::int32_t>(rows)));
         const bool whole = rows * columns <= MaxDrawnPages;
@@ -73,6 +80,15 @@ public:
     }
 
 private:
+    // Everything a drawn grid depends on.
+    struct Key {
+        std::int64_t rows, columns;
+        double x0, y0, w, h;
+        DiagramTransform transform;
+        const Measuring::ITextMeasure* measure;
+        bool operator==(const Key&) const = default;
+    };
+
     void Line(Point from, Point to) {
         Primitive p;
         p.Geometry = Rendering::PolylineShape{{from, to}};
@@ -83,7 +99,15 @@ private:
     // The page's number centred above the middle of its bottom edge.
     void Label(std::int64_t page, double x, double y) {
         std::string text = "- " + std::to_string(page) + " -";
-        Geometric::Size size = Measuring::Measure::Find(panel_.TextMeasure(), text);
+        // The grid follows every change of the pages; the numbers' sizes stay the same.
+        const Measuring::ITextMeasure& measure = panel_.TextMeasure();
+        if (&measure != sizesOf_) {
+            sizes_.clear();
+            sizesOf_ = &measure;
+        }
+        auto [known, fresh] = sizes_.try_emplace(page);
+        if (fresh) known->second = Measuring::Measure::Find(measure, text);
+        const Geometric::Size size = known->second;
         Point anchor = panel_.Transform().Apply(x, y);
         Rendering::TextShape label;
         label.Box = {anchor.X - size.Width * 0.5, anchor.Y - size.Height * 3 * 0.5, size.Width, size.Height};
@@ -100,6 +124,9 @@ private:
     Printing::PagedBounding& paged_;
     std::shared_ptr<Rendering::Canvas> canvas_;
     std::vector<Rendering::ElementId> drawn_;
+    std::optional<Key> drawnKey_;
+    std::unordered_map<std::int64_t, Geometric::Size> sizes_;
+    const Measuring::ITextMeasure* sizesOf_ = nullptr;
     Events::Subscription format_, bounds_, size_;
 };
 

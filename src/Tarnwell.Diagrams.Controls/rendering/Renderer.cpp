@@ -162,7 +162,7 @@ private:
         if (nx == dx_ && ny == dy_) return;
         dx_ = nx;
         dy_ = ny;
-        layer_->SetTransform(CanvasTransform::Translation(nx, ny));
+        if (layer_) layer_->SetTransform(CanvasTransform::Translation(nx, ny));
         if (onMove_) onMove_(nx, ny);
     }
     void OnRelease(DiagramMouseEventArgs&) override {
@@ -173,7 +173,11 @@ private:
     }
     void CleanUp() override {
         if (auto canvas = CanvasAlive()) Windows::RemoveProbablyLast(layerId_, *canvas);
+        // The preview's own layer goes whole: taking thousands of pieces out of it one by one
+        // first would only unindex and invalidate a canvas no one shows any more.
+        layer_.reset();
         for (const Disposable& d : shown_) d.Dispose();
+        shown_.clear();
     }
 
     std::function<void(double, double)> onMove_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Tarnwell.Diagrams.Controls/CrossCast.h"
 #include "Tarnwell.Diagrams.Controls/rendering/RenderingZOrder.h"
 #include "Tarnwell.Diagrams.Controls/rendering/Stepper.h"
 #include "Tarnwell.Diagrams/primitives/PrimitiveModules.h"
@@ -30,7 +31,8 @@ bool ConnectingNode::IsConnecting() const { return state_ != S::Incomplete && st
 double ConnectingNode::HitHalfWidth() const { return static_cast<double>(Weight() / 2) + 3; }
 
 const Connecting::IConnectableEntry* ConnectingNode::EntryOf(Graphs::Node* node) {
-    auto* connectable = dynamic_cast<Connecting::IConnectable*>(node);
+    // Curves ask for both ends on every update.
+    auto* connectable = Controls::CrossCast<Connecting::IConnectable>(node);
     return connectable ? &connectable->Entry() : nullptr;
 }
 

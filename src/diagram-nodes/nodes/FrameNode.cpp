@@ -75,8 +75,12 @@ void FrameNode::SubGeometricComponent::OnAllocate(Components::AllocateEventArgs&
 // Node
 
 void FrameNode::OnRectangleNodeChanged(RectangleNodeMember member) {
+    // At the end of a move the node has just reallocated itself; unless someone listening to
+    // its rectangle may change it meanwhile, a second allocation changes nothing and would only
+    // make every connector on it redo its curve.
+    const bool allocated = TakeJustAllocated() && RectangleNodeChanged().IsEmpty();
     RectangleNode::OnRectangleNodeChanged(member);
-    GeometricComponent().Reallocate();
+    if (!allocated) GeometricComponent().Reallocate();
 }
 
 std::unique_ptr<Components::GeometricComponent> FrameNode::CreateGeometricComponent() {

@@ -167,7 +167,7 @@ void RectangleNode::SubGeometricComponent::NodeMovingTarget::OnPhaseChanged(Even
             if (node.IsRecording())
                 node.Log(std::make_shared<MoveCommit>(std::static_pointer_cast<RectangleNode>(node.shared_from_this()),
                                                       before_));
-            node.OnRectangleNodeChanged(M::Location);
+            node.ReportAllocatedMove();
             break;
         case Geometric::MovingPhase::Rollback: SetLocation(node.GetLocation()); break;
         default: break;
@@ -232,8 +232,17 @@ void RectangleNode::ReplayMoveBegin(const Point& location) {
 
 void RectangleNode::ReplayMoveEnd() {
     GeometricComponent().Reallocate();
-    OnRectangleNodeChanged(M::Location);
+    ReportAllocatedMove();
     ResumeLogging();
+}
+
+void RectangleNode::ReportAllocatedMove() {
+    justAllocated_ = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{justAllocated_};
+    OnRectangleNodeChanged(M::Location);
 }
 
 void MoveUpdate::Redo() {

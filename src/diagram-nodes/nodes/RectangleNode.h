@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "diagram-nodes/nodes/ConnectableNode.h"
 #include "model/actions/Action.h"
@@ -124,6 +125,9 @@ protected:
     // other than the seven is the invalid-operation error "Invalid rectangle member: ".
     void LogRectangleNodeChanging(RectangleNodeMember member);
     void LogRectangleNodeChanged(RectangleNodeMember member);
+    // True once, for the first override that asks, when the change being reported comes right
+    // after the node reallocated itself for it (the end of a move).
+    bool TakeJustAllocated() { return std::exchange(justAllocated_, false); }
 
 private:
     friend class RectangleNodeLogging;
@@ -136,12 +140,15 @@ private:
     // The two halves of a replayed drag: the first suspends logging, the second resumes it.
     void ReplayMoveBegin(const Point& location);
     void ReplayMoveEnd();
+    // Reports the change of location of a move the node has just reallocated itself for.
+    void ReportAllocatedMove();
 
     double left_ = 0;
     double top_ = 0;
     double width_ = 0;
     double height_ = 0;
     Events::Multicast<RectangleNodeEventArgs> rectangleNodeChanged_;
+    bool justAllocated_ = false;
 };
 
 // The undoable record of one change of a rectangle node: one kind per member. It holds the

@@ -6,16 +6,35 @@
 #include "model/actions/Action.h"
 #include "model/spatial/BoundsBatch.h"
 #include "platform/InvalidOperationException.h"
+#include "platform/PerClass.h"
 
 namespace Tarnwell::Actions {
 
 namespace {
 
-// Brackets are recognised by class: an open by its exact class, a close with its subclasses.
-bool IsOpen(const IAction* a) { return a && typeid(*a) == typeid(OpenAction); }
-bool IsClose(const IAction* a) { return dynamic_cast<const CloseAction*>(a) != nullptr; }
-bool IsBreak(const IAction* a) { return a && typeid(*a) == typeid(BreakAction); }
-bool IsCut(const IAction* a) { return a && typeid(*a) == typeid(CutAction); }
+// Brackets are recognised by class: an open by its exact class, a close with its subclasses
+// (a break is a close too).
+enum Kind : unsigned { Open = 1, Close = 2, Break = 4, Cut = 8 };
+
+unsigned KindsOfClass(const IAction& a) {
+    unsigned kinds = 0;
+    if (typeid(a) == typeid(OpenAction)) kinds |= Open;
+    if (dynamic_cast<const CloseAction*>(&a) != nullptr) kinds |= Close;
+    if (typeid(a) == typeid(BreakAction)) kinds |= Break;
+    if (typeid(a) == typeid(CutAction)) kinds |= Cut;
+    return kinds;
+}
+
+// Every logged action is asked several of these, and the answer depends on its class alone.
+unsigned KindsOf(const IAction* a) {
+    if (a == nullptr) return 0;
+    return PerClass::Remembered<unsigned>(typeid(*a), [a] { return KindsOfClass(*a); });
+}
+
+bool IsOpen(const IAction* a) { return (KindsOf(a) & Open) != 0; }
+bool IsClose(const IAction* a) { return (KindsOf(a) & Close) != 0; }
+bool IsBreak(const IAction* a) { return (KindsOf(a) & Break) != 0; }
+bool IsCut(const IAction* a) { return (KindsOf(a) & Cut) != 0; }
 
 }  // namespace
 

@@ -10,7 +10,6 @@
 namespace Tarnwell::Geometric::Locators {
 
 BinaryAllocation::~BinaryAllocation() {
-    Diagrams::Geometric::BoundsBatch::Withdraw(*this);
     Settle();
     for (ILocatable* item : ToVector()) Remove(*item);
 }
@@ -102,9 +101,10 @@ void BinaryAllocation::OnBoundsChanged(ILocatable& item) {
     LocationEntry* entry = EntryOf(item);
     if (entry == nullptr || entry->Moved) return;
     if (Diagrams::Geometric::BoundsBatch::IsOpen()) {
+        // Placed when the index is next read or changed: an index no one reads between two
+        // mass moves places its items once.
         entry->Moved = true;
         moved_.push_back(&item);
-        Diagrams::Geometric::BoundsBatch::Enlist(*this);
         return;
     }
     Trees::Tree* tree = entry->Tree;

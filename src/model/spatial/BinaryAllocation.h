@@ -75,11 +75,11 @@ private:
 
 // The spatial index: items grouped by depth, one threaded binary tree per depth whose inner
 // nodes separate items by an edge coordinate. Items report their own depth and bounds
-// changes, and the allocation moves them at once, or, while a bounds batch is open, before it
-// is next read or changed and at the batch's end. When most items of a tree moved together the
+// changes, and the allocation moves them at once, or, when they move while a bounds batch is
+// open, before it is next read or changed. When most items of a tree moved together the
 // tree is grown again from all of its items in a scattered order: trees grown item by item
 // along a row or a grid are as deep as the row is long. User interface thread only.
-class BinaryAllocation final : private Diagrams::Geometric::IDeferredBounds {
+class BinaryAllocation final {
 public:
     // What the allocation keeps in the item's slot when it is free, else in its Context under
     // the allocation's address.
@@ -147,7 +147,6 @@ public:
     }
 
 private:
-    void FlushBounds() override { Settle(); }
     void PlaceMoved();
     // Takes every leaf out of the tree and adds them again in a scattered order.
     void Regrow(Trees::Tree& tree);

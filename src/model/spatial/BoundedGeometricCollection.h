@@ -41,6 +41,7 @@ private:
     using WrappingGeometricCollection<E>::inner_;
 
     struct Attachment {
+        E Element{};
         Events::Subscription Bounds;
         Events::Subscription Phase;
         // The mover entered Update and has not reached Commit yet.
@@ -65,11 +66,18 @@ private:
         boundsChanged_.Invoke(e);
     }
 
+    // Every member with its bounds, in no particular order. Read from the members themselves,
+    // not through the collection, whose spatial order may still wait to be settled.
+    std::vector<std::pair<const void*, Rect>> AllBounds() const {
+        std::vector<std::pair<const void*, Rect>> all;
+        all.reserve(attachments_.size());
+        for (const auto& [id, a] : attachments_) all.emplace_back(id, BoundedOf(a.Element).Bounds());
+        return all;
+    }
+
     // Bounds and boundary from scratch, then the event.
     void Recompute() {
-        std::vector<std::pair<const void*, Rect>> all;
-        all.reserve(static_cast<std::size_t>(inner_->Count()));
-        for (const E& e : inner_->Elements()) all.emplace_back(IdentityOf(e), BoundedOf(e).Bounds());
+        const std::vector<std::pair<const void*, Rect>> all = AllBounds();
         bounds_ = Rect();
         defined_ = false;
         for (const auto& [id, b] : all)
@@ -82,16 +90,13 @@ private:
         for (const auto& [id, b] : all)
             if (IsTerminal(b)) boundary_.insert(id);
     }
-    void RebuildBoundary() {
-        std::vector<std::pair<const void*, Rect>> all;
-        for (const E& e : inner_->Elements()) all.emplace_back(IdentityOf(e), BoundedOf(e).Bounds());
-        RebuildBoundary(all);
-    }
+    void RebuildBoundary() { RebuildBoundary(AllBounds()); }
 
     void AttachHandlers(const E& e) {
         const void* id = IdentityOf(e);
         auto [it, fresh] = attachments_.try_emplace(id);
         if (!fresh) return;
+        it->second.Element = e;
         it->second.Bounds = Events::Subscribe<Events::EventArgs, IBounded>(
             BoundedOf(e), &IBounded::AddBoundsChanged, &IBounded::RemoveBoundsChanged,
             [this, e](Events::EventArgs&) { OnItemBoundsChanged(e); });

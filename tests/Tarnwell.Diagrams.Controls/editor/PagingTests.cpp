@@ -15,13 +15,15 @@ using namespace Testing;
 class FixedMeasure final : public Measuring::ITextMeasure {
 public:
     Geometric::Size Measure(const std::string& text, const std::string&, double) const override {
+        ++calls;
         return {6.0 * static_cast<double>(text.size()), 10};
     }
+    mutable int calls = 0;
 };
 
 struct PagingFixture : ::testing::Test, EditorHarness {
     PagingFixture() {
-        editor->SetTextMeasure(std::make_shared<FixedMeasure>());
+        editor->SetTextMeasure(measure);
         editor->Diagram().SetGraph(g);
     }
     // What the page grid's canvas holds now.
@@ -41,6 +43,7 @@ struct PagingFixture : ::testing::Test, EditorHarness {
     }
     std::size_t Lines() const { return Grid().size() - Labels().size(); }
 
+    std::shared_ptr<FixedMeasure> measure = std::make_shared<FixedMeasure>();
     std::shared_ptr<Graphs::Graph> g = std::make_shared<Graphs::Graph>("g");
 };
 
@@ -80,6 +83,28 @@ TEST_F(PagingFixture, PagesAreNumberedRowByRowAndEveryRedrawStartsAfresh) {
     g->Nodes().Add(far);
     EXPECT_EQ(Labels().size(), 0u);
     EXPECT_EQ(Lines(), 4u);
+}
+
+// The grid is drawn again on every change of the pages or the zoom (a change of the pages
+// reaches it twice, through the bounds and through the view's new size), but each page number
+// is measured once.
+TEST_F(PagingFixture, EachPageNumberIsMeasuredOnceHoweverOftenTheGridIsDrawn) {
+    auto box = MakeBox("A", {10, 10, 40, 40});
+    g->Nodes().AddRange({box, MakeBox("B", {10, 10, 40, 40})});
+    EXPECT_EQ(Labels().size(), 1u);
+    EXPECT_LE(measure->calls, 1);
+    box->SetBox({2500, 700, 40, 40});
+    ASSERT_EQ(Labels().size(), 6u);
+    EXPECT_EQ(measure->calls, 6);
+    box->SetBox({10, 10, 40, 40});
+    editor->SetTransform({2, {0, 0}});
+    box->SetBox({2500, 700, 40, 40});
+    EXPECT_EQ(measure->calls, 6);
+    auto labels = Labels();
+    ASSERT_EQ(labels.size(), 6u);
+    EXPECT_EQ(labels[0].Text, "- 1 -");
+    EXPECT_EQ(labels[5].Text, "- 6 -");
+    EXPECT_EQ(labels[0].Box.Width, 30);
 }
 
 }  // namespace

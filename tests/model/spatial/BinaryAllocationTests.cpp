@@ -8,6 +8,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/spatial/BinaryAllocation.h"
@@ -589,4 +590,44 @@ TEST(BinaryAllocation, MovesInABatchArePlacedBeforeTheNextReadAndAMassMoveMakesT
         for (auto& it : items)
             if (it) a.Remove(*it);
     }
+}
+
+// Moves in batches wait for the next read or change, however many batches pass: an index that
+// no one reads between mass moves places its items once, and reads still see every move.
+TEST(BinaryAllocation, MovesInBatchesWaitForTheNextReadAndArePlacedOnce) {
+    std::vector<std::unique_ptr<FakeItem>> items;
+    BinaryAllocation a;
+    for (int i = 0; i < 900; ++i) {
+        items.push_back(std::make_unique<FakeItem>(RectangleD{(i % 30) * 30.0, (i / 30) * 20.0, 20, 10}));
+        a.Add(*items.back());
+    }
+    ASSERT_EQ(a.ToVector().size(), 900u);
+    auto reads = [&] {
+        int n = 0;
+        for (const auto& it : items) n += std::exchange(it->reads, 0);
+        return n;
+    };
+    reads();
+    for (int round = 0; round < 3; ++round) {
+        Diagrams::Geometric::BoundsBatch batch;
+        for (auto& it : items) {
+            RectangleD b = it->Bounds();
+            it->SetBounds({b.X + 7, b.Y + 5, b.Width, b.Height});
+        }
+    }
+    EXPECT_EQ(reads(), 3 * 900) << "only the test's own reads: nothing was placed yet";
+    EXPECT_EQ(All(a.Intersect(PointD{22, 16}, false)), std::vector<ILocatable*>{items[0].get()});
+    EXPECT_GT(reads(), 0);
+    CheckTree(a.GetTree(0));
+    // Outside a batch a move is placed at once.
+    items[5]->SetBounds({2000, 2000, 10, 10});
+    EXPECT_GT(reads(), 0);
+    EXPECT_EQ(All(a.Intersect(PointD{2005, 2005}, false)), std::vector<ILocatable*>{items[5].get()});
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> at(-50, 1000), size(0, 150);
+    for (int q = 0; q < 100; ++q) {
+        RectangleD rect{at(rng), at(rng), size(rng), size(rng)};
+        ASSERT_EQ(All(a.Intersect(rect, false)), Expected(a, rect, false));
+    }
+    for (auto& it : items) a.Remove(*it);
 }

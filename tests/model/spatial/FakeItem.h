@@ -32,7 +32,10 @@ public:
         boundsChanged_ -= h;
     }
     std::int32_t Depth() const override { return depth_; }
-    Utils::RectangleD Bounds() const override { return bounds_; }
+    Utils::RectangleD Bounds() const override {
+        ++reads;
+        return bounds_;
+    }
 
     void SetDepth(std::int32_t d) {
         depth_ = d;
@@ -47,6 +50,8 @@ public:
     bool HasHandlers() const { return !depthChanged_.IsEmpty() || !boundsChanged_.IsEmpty(); }
 
     std::vector<std::string> log;
+    // How often the bounds were read.
+    mutable int reads = 0;
 
 private:
     Locators::Context context_;
