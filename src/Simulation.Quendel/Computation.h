@@ -39,13 +39,20 @@ struct GridView {
 
     // The value at p when it is computed already, else null.
     const T* Find(const Point& p) const noexcept {
-        // Event points (phase -1) read phase 0 of their iteration; negative iterations fall outside.
-        // A phase the table does not have goes to the node, which refuses it.
-        std::uint32_t k = static_cast<std::uint32_t>(p.Phase < 0 ? 0 : p.Phase) * PhaseStep;
-        std::uint32_t stride = Stride.load(std::memory_order_relaxed);
-        std::uint64_t slot = static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.Iteration)) * stride + k;
-        if ((RunId.load(std::memory_order_relaxed) != p.Run->UniqueId) | (k >= stride) |
-            (slot >= Filled.load(std::memory_order_relaxed)))
+        std::uint64_t slot;
+        if (PhaseStep != 0 && p.Slot != Point::NoSlot) [[likely]] {
+            // A table of every phase has the run's phase count as its stride, so the point's own
+            // slot is the table's.
+            slot = p.Slot;
+        } else {
+            // Event points (phase -1) read phase 0 of their iteration; negative iterations fall
+            // outside. A phase the table does not have goes to the node, which refuses it.
+            std::uint32_t k = static_cast<std::uint32_t>(p.Phase < 0 ? 0 : p.Phase) * PhaseStep;
+            std::uint32_t stride = Stride.load(std::memory_order_relaxed);
+            slot = static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.Iteration)) * stride + k;
+            if (k >= stride) return nullptr;
+        }
+        if ((RunId.load(std::memory_order_relaxed) != p.Run->UniqueId) | (slot >= Filled.load(std::memory_order_relaxed)))
             return nullptr;
         return Values.load(std::memory_order_relaxed) + slot;
     }

@@ -115,12 +115,12 @@ void IntegralSweep::FillTo(const SweptIntegral& integral, IntegState& s, const R
         const std::uint64_t t = s.filled;
         const auto n = static_cast<std::int32_t>(t / static_cast<std::uint64_t>(s.phases));
         const auto k = static_cast<std::int32_t>(t % static_cast<std::uint64_t>(s.phases));
-        const Point at{&run, &specs, SpecsModule::integTime(specs, n, k), priority, n, k};
+        const Point at{&run, &specs, SpecsModule::integTime(specs, n, k), priority, n, k, static_cast<std::uint32_t>(t)};
         Point previous{};
         if (t > 0) {
             const std::int32_t m = k == 0 ? n - 1 : n;
             const std::int32_t j = k == 0 ? s.phases - 1 : k - 1;
-            previous = Point{&run, &specs, SpecsModule::integTime(specs, m, j), priority, m, j};
+            previous = Point{&run, &specs, SpecsModule::integTime(specs, m, j), priority, m, j, static_cast<std::uint32_t>(t - 1)};
         }
         Step(s, previous, at);
     }
@@ -168,7 +168,8 @@ void IntegralSweep::AdvanceTo(const Run& run, std::uint64_t slot, std::int32_t p
     const Specs& specs = run.Specs;
     if (phases_ == 0) phases_ = SpecsModule::phaseCount(specs);
     while (next_ <= slot) {
-        const Point at{&run, &specs, SpecsModule::integTime(specs, iteration_, phase_), priority, iteration_, phase_};
+        const Point at{&run,       &specs, SpecsModule::integTime(specs, iteration_, phase_), priority,
+                       iteration_, phase_, static_cast<std::uint32_t>(next_)};
         if (next_ == 0) {
             for (std::size_t m = 0; m < states_.size(); ++m) {
                 IntegState& s = *states_[m];
