@@ -132,29 +132,33 @@ template <Method M, int K>
 void IntegralSweep::Pass(const Run& run, const Point& previous, const Point& at) {
     const std::uint64_t t = next_;
     const double h = run.Specs.DT;
-    // An integral read for the first time during the pass joins the list: index, not iterator.
-    for (std::size_t m = 0; m < states_.size(); ++m) {
-        IntegState& s = *states_[m];
-        if (s.filled != t) [[unlikely]] {
-            // One being filled further up the stack completes its own slot; one behind catches up.
-            if (s.filled < t && !s.filling) FillTo(*s.integral, s, run, t, at.Priority);
-            continue;
-        }
-        if (s.filling) [[unlikely]]
-            continue;
-        run.CountStep();
-        s.filling = true;
-        double d;
-        try {
-            d = Derive(s, previous);
-        } catch (...) {
+    // An integral read for the first time during the pass joins the list: index, not iterator,
+    // and the end looked at again once reached.
+    std::size_t m = 0;
+    for (std::size_t end = states_.size(); m < end; end = states_.size()) {
+        for (; m < end; ++m) {
+            IntegState& s = *states_[m];
+            if (s.filled != t) [[unlikely]] {
+                // One being filled further up the stack completes its own slot; one behind catches up.
+                if (s.filled < t && !s.filling) FillTo(*s.integral, s, run, t, at.Priority);
+                continue;
+            }
+            if (s.filling) [[unlikely]]
+                continue;
+            run.CountStep();
+            s.filling = true;
+            double d;
+            try {
+                d = Derive(s, previous);
+            } catch (...) {
+                s.filling = false;
+                throw;
+            }
             s.filling = false;
-            throw;
+            s.y[t] = ZAt<M, K>(s, t, h, d);
+            s.filled = t + 1;
+            s.view->Filled.store(t + 1, std::memory_order_relaxed);
         }
-        s.filling = false;
-        s.y[t] = ZAt<M, K>(s, t, h, d);
-        s.filled = t + 1;
-        s.view->Filled.store(t + 1, std::memory_order_relaxed);
     }
 }
 
