@@ -102,9 +102,13 @@ IntegralSweep::~IntegralSweep() {
 
 void IntegralSweep::Add(std::shared_ptr<const SweptIntegral> integral, IntegState* state) {
     state->integral = integral.get();
-    integrals_.reserve(integrals_.size() + 1);
     states_.push_back(state);
-    integrals_.push_back(std::move(integral));
+    try {
+        integrals_.push_back(std::move(integral));
+    } catch (...) {
+        states_.pop_back();
+        throw;
+    }
 }
 
 void IntegralSweep::FillTo(const SweptIntegral& integral, IntegState& s, const Run& run, std::uint64_t slot,
