@@ -39,11 +39,25 @@ struct GridView {
 
     // The value at p when it is computed already, else null.
     const T* Find(const Point& p) const noexcept {
-        // Event points (phase -1) read phase 0 of their iteration; negative iterations fall outside.
-        // A phase the table does not have goes to the node, which refuses it.
-        std::uint32_t k = static_cast<std::uint32_t>(p.Phase < 0 ? 0 : p.Phase) * PhaseStep;
-        std::uint32_t stride = Stride.load(std::memory_order_relaxed);
-        std::uint64_t slot = static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.Iteration)) * stride + k;
+        // A table of every phase has the run's phase count as its stride, so a grid point's own
+        // slot is the table's; a table of phase 0 only has one slot per iteration.
+        const std::uint64_t slot = PhaseStep != 0 ? std::uint64_t{p.Slot} : std::uint64_t{static_cast<std::uint32_t>(p.Iteration)};
+        if ((RunId.load(std::memory_order_relaxed) != p.Run->UniqueId) | (slot >= Filled.load(std::memory_order_relaxed)))
+            [[unlikely]]
+            return PhaseStep != 0 && p.Slot == Point::NoSlot ? FindOffGrid(p) : nullptr;
+        const T* v = Values.load(std::memory_order_relaxed) + slot;
+        if (!v) __builtin_unreachable();  // published with the table, before anything is filled
+        return v;
+    }
+
+private:
+    // A point that does not carry its slot: an event point (phase -1) reads phase 0 of its
+    // iteration; negative iterations fall outside. A phase the table does not have goes to the
+    // node, which refuses it.
+    [[gnu::noinline]] const T* FindOffGrid(const Point& p) const noexcept {
+        const std::uint32_t k = static_cast<std::uint32_t>(p.Phase < 0 ? 0 : p.Phase) * PhaseStep;
+        const std::uint32_t stride = Stride.load(std::memory_order_relaxed);
+        const std::uint64_t slot = static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.Iteration)) * stride + k;
         if ((RunId.load(std::memory_order_relaxed) != p.Run->UniqueId) | (k >= stride) |
             (slot >= Filled.load(std::memory_order_relaxed)))
             return nullptr;

@@ -25,7 +25,8 @@ class GridMemo {
 public:
     explicit GridMemo(const Specs& specs)
         : iterations_(SpecsModule::iterationCount(specs)),
-          phases_(AllPhases ? SpecsModule::phaseCount(specs) : 1),
+          runPhases_(SpecsModule::phaseCount(specs)),
+          phases_(AllPhases ? runPhases_ : 1),
           table_(new T[static_cast<std::size_t>(iterations_) * static_cast<std::size_t>(phases_)]) {}
 
     // Makes the values of run readable through view as they are computed.
@@ -72,7 +73,7 @@ private:
             p.Run->CountStep();
             std::int32_t i = nextIteration_;
             std::int32_t j = nextPhase_;
-            Point q{p.Run, p.Specs, SpecsModule::integTime(*p.Specs, i, j), p.Priority, i, j};
+            Point q{p.Run, p.Specs, SpecsModule::integTime(*p.Specs, i, j), p.Priority, i, j, PointModule::gridSlot(i, j, runPhases_)};
             table_[filled_] = m.Invoke(q);
             if (nextIteration_ != i) throw std::runtime_error(AllPhases ? "memo: recurrent loop" : "memo0: recurrent loop");
             if (nextPhase_ != j) throw std::runtime_error("memo recurrent loop");
@@ -86,6 +87,7 @@ private:
     }
 
     std::int32_t iterations_;
+    std::int32_t runPhases_;
     std::int32_t phases_;
     std::size_t filled_ = 0;
     std::unique_ptr<T[]> table_;

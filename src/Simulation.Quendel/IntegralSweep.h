@@ -9,6 +9,8 @@
 
 namespace Simulation::Quendel::Detail {
 
+class SweptIntegral;
+
 // The grid values of one integral in one run: y at every grid point and phase, filled strictly
 // in grid order, and the derivative at the inner phases of the step being filled.
 struct IntegState {
@@ -25,7 +27,10 @@ struct IntegState {
     double stage[3] = {0.0, 0.0, 0.0};  // f at phases 0 .. 2 of the step being filled
     bool filling = false;
     const Dynamics<double>* derivative = nullptr;  // forced at the first step past the start
-    GridView<double>* view;                        // where inline reads find the values
+    const SweptIntegral* integral = nullptr;  // set when the sweep takes the integral in
+    // The derivative's node when it keeps no grid values of its own: the sweep calls it directly.
+    const Node<Point, double>* plainDerivative = nullptr;
+    GridView<double>* view;  // where inline reads find the values
 
     std::uint64_t Slot(std::int32_t n, std::int32_t k) const {
         return static_cast<std::uint64_t>(n) * static_cast<std::uint64_t>(phases) + static_cast<std::uint64_t>(k);
@@ -68,11 +73,9 @@ private:
     template <Method M, int K>
     void Pass(const Run& run, const Point& previous, const Point& at);
 
-    struct Item {
-        std::shared_ptr<const SweptIntegral> integral;
-        IntegState* state;
-    };
-    std::vector<Item> items_;
+    // states_[m] belongs to integrals_[m]; the pass walks the states alone.
+    std::vector<std::shared_ptr<const SweptIntegral>> integrals_;
+    std::vector<IntegState*> states_;
     std::uint64_t next_ = 0;  // the first slot not yet stepped by a pass
     std::int32_t iteration_ = 0;
     std::int32_t phase_ = 0;

@@ -242,3 +242,60 @@ TEST(Table, LookupsMatchTheExamples) {
     }
     EXPECT_THROW(empty.LookupStepwise(1), std::runtime_error);
 }
+
+TEST(GridSlot, OnlyPointsOnTheGridGetOne) {
+    const struct {
+        std::int32_t n, k, phases;
+        std::uint32_t slot;
+    } cases[] = {
+        {0, 0, 4, 0},
+        {3, 2, 4, 14},
+        {7, 0, 1, 7},
+        {-1, 0, 4, Point::NoSlot},
+        {2, -1, 4, Point::NoSlot},
+        {2, 4, 4, Point::NoSlot},
+        {2, 2, 2, Point::NoSlot},
+        // Beyond any table: no slot rather than one that wraps round onto a filled one.
+        {0x7fffffff, 3, 4, Point::NoSlot},
+        {0x3fffffff, 3, 4, Point::NoSlot},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PointModule::gridSlot(c.n, c.k, c.phases), c.slot) << c.n << ", " << c.k << " of " << c.phases;
+}
+
+// A point that carries its slot, one made by hand without it and an event point of the same
+// iteration read the same stored values, from the stock and from memos of every phase or phase 0;
+// points off the grid are still refused.
+TEST(GridSlot, PointsWithAndWithoutTheirSlotReadTheSameValues) {
+    InRun(MakeSpecs(0, 2, 0.5, Method::RungeKutta4), [](const SimRun& r) {
+        auto y = std::make_shared<Dynamics<double>>();
+        *y = SD::Integ(Lazy<Dynamics<double>>::Create([y] { return Constant(1) - *y; }), Constant(0));
+        const Dynamics<double> memo = DynamicsModule::Memo(*y - DynamicsModule::Time());
+        const Dynamics<double> memo0 = DynamicsModule::Memo0(*y * Constant(2));
+        const Dynamics<double>* const read[] = {y.get(), &memo, &memo0};
+        const Point start = RunModule::integStartPoint(r);
+        const std::int32_t iterations = SpecsModule::iterationCount(r.Specs);
+        for (std::int32_t n = 0; n < iterations; ++n)
+            for (std::int32_t k = 0; k < 4; ++k) {
+                SCOPED_TRACE(testing::Message() << n << ", " << k);
+                const Point on = PointModule::gridPoint(start, n, k);
+                const Point bare{&r, &r.Specs, on.Time, 0, n, k};
+                ASSERT_EQ(on.Slot, static_cast<std::uint32_t>(n * 4 + k));
+                ASSERT_EQ(bare.Slot, Point::NoSlot);
+                for (const Dynamics<double>* d : read) {
+                    const double first = d->Invoke(on);  // computes the slot when it is the first read
+                    EXPECT_EQ(d->Invoke(on), first);
+                    EXPECT_EQ(d->Invoke(bare), first);
+                }
+                const Point event{&r, &r.Specs, on.Time, 0, n, -1};
+                if (k == 0) {
+                    for (const Dynamics<double>* d : read) EXPECT_EQ(d->Invoke(event), d->Invoke(on));
+                }
+            }
+        EXPECT_EQ(y->Invoke(PointModule::gridPoint(start, 0, 1)), 0.5 * 0.5);  // half a step of slope 1
+        EXPECT_THROW(y->Invoke(Point{&r, &r.Specs, 0.5, 0, 1, 4}), std::out_of_range);
+        EXPECT_THROW(y->Invoke(PointModule::gridPoint(start, -1, 0)), std::out_of_range);
+        EXPECT_THROW(y->Invoke(PointModule::gridPoint(start, iterations, 0)), std::out_of_range);
+        EXPECT_THROW(memo.Invoke(Point{&r, &r.Specs, 0.5, 0, 1, 4}), std::out_of_range);
+    });
+}
