@@ -5,6 +5,7 @@
 
 #include "ModelMessages.h"
 #include "NumericOperands.h"
+#include "NumericScalars.h"
 #include "Simulation.Quendel/DynamicsModule.h"
 #include "TranslationCompModule.h"
 #include "TranslationException.h"
@@ -16,6 +17,10 @@ namespace Tarnwell::Lang::Translations::TranslationModule {
 namespace {
 namespace Q = ::Simulation::Quendel;
 }  // namespace
+
+Translation NegDouble(const TranslationComp<double>& x) {
+    return DoubleTranslation{TranslationCompModule::map(Detail::DoubleNeg{}, x)};
+}
 
 Translation MapDouble(DoubleFunction f, const Translation& x) {
     if (!Detail::IsNumeric(x)) throw TranslationException(Messages::NumericOperandExpected);

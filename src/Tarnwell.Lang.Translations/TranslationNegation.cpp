@@ -17,11 +17,14 @@ namespace {
 using TranslationCompModule::map;
 }  // namespace
 
+// Compiled with the other functions of doubles (TranslationFunctions.cpp), whose element walks it shares.
+Translation NegDouble(const TranslationComp<double>& x);
+
 Translation Neg(const Translation& x) {
     switch (x.index()) {
     case Detail::BooleanCase: return IntTranslation{map(Detail::BoolNeg{}, std::get<BooleanTranslation>(x).Value)};
     case Detail::IntCase: return IntTranslation{map(Detail::IntNeg{}, std::get<IntTranslation>(x).Value)};
-    case Detail::DoubleCase: return DoubleTranslation{map(Detail::DoubleNeg{}, std::get<DoubleTranslation>(x).Value)};
+    case Detail::DoubleCase: return NegDouble(std::get<DoubleTranslation>(x).Value);
     default: throw TranslationException(Messages::NumericOperandExpected);
     }
 }
