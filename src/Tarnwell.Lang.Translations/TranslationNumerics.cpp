@@ -1,5 +1,5 @@
 // The conversions between the translated kinds: a kind read as another, the numeric kinds
-// converted element by element (to an integer in TranslationIntegers.cpp).
+// converted element by element (to an integer and to a boolean in units of their own).
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -32,10 +32,6 @@ const auto& Expect(const Translation& x, const char* message) {
 }  // namespace
 
 TranslationComp<Unit> ToUnit(const Translation& x) { return Expect<UnitTranslation>(x, Messages::UnitExpected); }
-
-TranslationComp<bool> ToBoolean(const Translation& x) {
-    return Detail::Numeric<bool, Detail::Keep, Detail::IntToBool, Detail::DoubleToBool>(x, Messages::BooleanExpected);
-}
 
 TranslationComp<std::string> ToString(const Translation& x) {
     return Expect<StringTranslation>(x, Messages::StringExpected);
