@@ -101,7 +101,7 @@ struct ArrayModule {
 
     // The record of the values' payloads; each value must hold the case one rank lower.
     template <typename T>
-    static Record<T> arr(std::int32_t startIndex, std::span<const TranslationValue<T>> xs) {
+    [[gnu::noinline]] static Record<T> arr(std::int32_t startIndex, std::span<const TranslationValue<T>> xs) {
         std::vector<Element<T>> elements;
         elements.reserve(xs.size());
         for (const TranslationValue<T>& x : xs) {
@@ -126,7 +126,7 @@ struct ArrayModule {
     }
 
     template <typename A, typename B>
-    static RankedArray<B, N> mapWith(Detail::FunctionRef<B(const A&)> f, const RankedArray<A, N>& x) {
+    [[gnu::noinline]] static RankedArray<B, N> mapWith(Detail::FunctionRef<B(const A&)> f, const RankedArray<A, N>& x) {
         std::vector<typename RankedArray<B, N>::Element> elements;
         elements.reserve(x.Array.size());
         for (const auto& e : x.Array) {
@@ -145,7 +145,7 @@ struct ArrayModule {
     }
 
     template <typename A, typename B, typename C>
-    static RankedArray<C, N> lift2With(Detail::FunctionRef<C(const A&, const B&)> f, const RankedArray<A, N>& x,
+    [[gnu::noinline]] static RankedArray<C, N> lift2With(Detail::FunctionRef<C(const A&, const B&)> f, const RankedArray<A, N>& x,
                                        const RankedArray<B, N>& y) {
         if (x.StartIndex != y.StartIndex || x.Array.size() != y.Array.size())
             throw TranslationException(Messages::ArraysOfDifferentDimension);
@@ -242,7 +242,7 @@ struct ArrayModule {
     // The array source named name: an element source per position, named name + its subscript
     // (an item's source made by f, a nested record's by the rank below), every one with the id.
     template <typename T>
-    static ResultSource resultSource(const ResultName& name, const Record<T>& x, const ResultId& id,
+    [[gnu::noinline]] static ResultSource resultSource(const ResultName& name, const Record<T>& x, const ResultId& id,
                                      std::type_identity_t<ItemSourceMaker<T>> f) {
         std::vector<ResultSource> items;
         items.reserve(x.Array.size());

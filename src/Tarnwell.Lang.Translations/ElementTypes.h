@@ -23,20 +23,14 @@
 // The closed set of element types of translated values, in one place.
 
 // The nine value kinds, in the order of the Translation cases. The level operations are compiled
-// for these types only (explicit instantiations in the .cpp files).
-#define TARNWELL_TRANSLATION_VALUE_TYPES(X) \
-    TARNWELL_TRANSLATION_VALUE_TYPES_A(X) TARNWELL_TRANSLATION_VALUE_TYPES_B(X) TARNWELL_TRANSLATION_VALUE_TYPES_C(X)
-
-// Three groups of about equal compile cost, one instantiating .cpp file each.
-#define TARNWELL_TRANSLATION_VALUE_TYPES_A(X) \
-    X(::Simulation::Quendel::Unit)            \
-    X(bool)                                   \
-    X(std::string)
-#define TARNWELL_TRANSLATION_VALUE_TYPES_B(X) \
-    X(std::int32_t)                           \
-    X(double)                                 \
-    X(::Simulation::Quendel::IntSamplingStats)
-#define TARNWELL_TRANSLATION_VALUE_TYPES_C(X)     \
+// for these types only, each in a unit of its own under Instances/.
+#define TARNWELL_TRANSLATION_VALUE_TYPES(X)        \
+    X(::Simulation::Quendel::Unit)                \
+    X(bool)                                       \
+    X(std::string)                                \
+    X(std::int32_t)                               \
+    X(double)                                     \
+    X(::Simulation::Quendel::IntSamplingStats)    \
     X(::Simulation::Quendel::DoubleSamplingStats) \
     X(::Simulation::Quendel::IntTimingStats)      \
     X(::Simulation::Quendel::DoubleTimingStats)

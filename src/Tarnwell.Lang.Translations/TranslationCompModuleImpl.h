@@ -1,6 +1,6 @@
 #pragma once
 // The definitions of the level operations declared in TranslationCompModule.h. Included only by
-// the few .cpp files that instantiate them for the value element types, a group of types each.
+// the units under Instances/ that instantiate them, one value element type each.
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -223,3 +223,30 @@ ResultSource resultSource(const ResultName& name, const TranslationComp<T>& x, c
     template std::int32_t card<T>(const TranslationComp<T>&);                                                      \
     template ResultSource resultSource<T>(const ResultName&, const TranslationComp<T>&, const ResultId&,           \
                                           DynamicsSourceMaker<T>);
+
+#define TARNWELL_TRANSLATION_COMP_EXTERN(T)                                               \
+    extern template TranslationValue<T> toConst<T>(const TranslationComp<T>&);                     \
+    extern template TranslationValue<Parameter<T>> toParameter<T>(const TranslationComp<T>&);      \
+    extern template TranslationValue<SimulationOf<T>> toSimulation<T>(const TranslationComp<T>&);  \
+    extern template TranslationValue<Dynamics<T>> toDynamics<T>(const TranslationComp<T>&);        \
+    extern template TranslationValue<TransactElement<T>> toTransact<T>(const TranslationComp<T>&); \
+    extern template TranslationComp<T> toLevel<T>(CompCase, const TranslationComp<T>&);            \
+    extern template TranslationComp<T> init<T>(const TranslationComp<T>&);                         \
+    extern template TranslationComp<T> discrete<T>(const TranslationComp<T>&);                     \
+    extern template TranslationComp<T> arr<T>(std::int32_t, std::span<const TranslationComp<T>>);  \
+    extern template TranslationComp<T> nths<T>(const TranslationComp<T>&, std::span<const TranslationComp<std::int32_t>>); \
+    extern template TranslationComp<std::int32_t> length<T>(const TranslationComp<T>&);                                   \
+    extern template TranslationComp<std::int32_t> low<T>(const TranslationComp<T>&);                                      \
+    extern template TranslationComp<std::int32_t> high<T>(const TranslationComp<T>&);                                     \
+    extern template TranslationComp<std::int32_t> lengthByDim<T>(const TranslationComp<T>&, std::int32_t);               \
+    extern template TranslationComp<std::int32_t> lowByDim<T>(const TranslationComp<T>&, std::int32_t);                  \
+    extern template TranslationComp<std::int32_t> highByDim<T>(const TranslationComp<T>&, std::int32_t);                 \
+    extern template std::int32_t card<T>(const TranslationComp<T>&);                                                      \
+    extern template ResultSource resultSource<T>(const ResultName&, const TranslationComp<T>&, const ResultId&,           \
+                                          DynamicsSourceMaker<T>);
+
+// Each unit under Instances/ compiles one element type; the others, the integer indices of nths
+// among them, are compiled in their own units and only declared here.
+namespace Tarnwell::Lang::Translations::TranslationCompModule {
+TARNWELL_TRANSLATION_VALUE_TYPES(TARNWELL_TRANSLATION_COMP_EXTERN)
+}  // namespace Tarnwell::Lang::Translations::TranslationCompModule

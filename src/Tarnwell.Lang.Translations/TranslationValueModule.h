@@ -18,13 +18,81 @@ namespace Tarnwell::Lang::Translations {
 
 namespace Detail {
 
+// One record of an array's shape: its start index and length. An array's shape lists its records
+// outermost first, each followed by the records under it (pre-order); the items follow the same
+// order (row-major).
+struct RecordShape {
+    std::int32_t StartIndex;
+    std::size_t Length;
+};
+
+template <typename T, int N>
+void FlattenRecord(const RankedArray<T, N>& x, std::vector<RecordShape>& shape, std::vector<const T*>& items) {
+    shape.push_back({x.StartIndex, x.Array.size()});
+    for (const auto& e : x.Array) {
+        if constexpr (N == 1)
+            items.push_back(&e);
+        else
+            FlattenRecord<T, N - 1>(e, shape, items);
+    }
+}
+
+template <typename T, int N>
+RankedArray<T, N> RebuildRecord(const RecordShape*& shape, T*& items) {
+    const RecordShape record = *shape++;
+    std::vector<typename RankedArray<T, N>::Element> elements;
+    elements.reserve(record.Length);
+    for (std::size_t i = 0; i < record.Length; ++i) {
+        if constexpr (N == 1)
+            elements.push_back(std::move(*items++));
+        else
+            elements.push_back(RebuildRecord<T, N - 1>(shape, items));
+    }
+    return RankedArray<T, N>(record.StartIndex, std::move(elements));
+}
+
+// The shape and the items of an array, whatever its rank. With RebuildArray, element-wise maps
+// walk records once per element type instead of once per pair of types.
+template <typename T>
+[[gnu::noinline]] void FlattenArray(const TranslationValue<T>& x, std::vector<RecordShape>& shape,
+                                    std::vector<const T*>& items) {
+    WithArrayRank(x.Rank(), [&](auto rank) {
+        constexpr int N = decltype(rank)::value;
+        FlattenRecord<T, N>(x.template Array<N>(), shape, items);
+    });
+}
+
+// The array of the given rank and shape holding the items, moved in.
+template <typename T>
+[[gnu::noinline]] TranslationValue<T> RebuildArray(int rank, const std::vector<RecordShape>& shape,
+                                                   std::vector<T>& items) {
+    return WithArrayRank(rank, [&](auto r) {
+        constexpr int N = decltype(r)::value;
+        const RecordShape* nextShape = shape.data();
+        T* nextItem = items.data();
+        return TranslationArray<N>(RebuildRecord<T, N>(nextShape, nextItem));
+    });
+}
+
+// f applied to every item in row-major order, the shape kept.
 template <typename A, typename B>
 TranslationValue<B> MapValue(FunctionRef<B(const A&)> f, const TranslationValue<A>& x) {
     if (x.IsItem()) return TranslationItem(f(x.Item()));
-    return WithArrayRank(x.Rank(), [&](auto rank) {
-        constexpr int N = decltype(rank)::value;
-        return TranslationArray<N>(ArrayModule<N>::template mapWith<A, B>(f, x.template Array<N>()));
-    });
+    if constexpr (std::is_same_v<A, bool> || std::is_same_v<B, bool>) {
+        // Records of booleans are bit vectors: no item has an address of its own.
+        return WithArrayRank(x.Rank(), [&](auto rank) {
+            constexpr int N = decltype(rank)::value;
+            return TranslationArray<N>(ArrayModule<N>::template mapWith<A, B>(f, x.template Array<N>()));
+        });
+    } else {
+        std::vector<RecordShape> shape;
+        std::vector<const A*> items;
+        FlattenArray(x, shape, items);
+        std::vector<B> mapped;
+        mapped.reserve(items.size());
+        for (const A* item : items) mapped.push_back(f(*item));
+        return RebuildArray(x.Rank(), shape, mapped);
+    }
 }
 
 template <typename A, typename B, typename C>

@@ -1,5 +1,0 @@
-#include "TranslationCompModuleImpl.h"
-
-namespace Tarnwell::Lang::Translations::TranslationCompModule {
-TARNWELL_TRANSLATION_VALUE_TYPES_B(TARNWELL_TRANSLATION_COMP_INSTANTIATE)
-}  // namespace Tarnwell::Lang::Translations::TranslationCompModule
