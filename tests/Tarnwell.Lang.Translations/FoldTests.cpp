@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "FoldTesting.h"
 #include "ShapeTesting.h"
 #include "Simulation.Quendel/DynamicsModule.h"
 #include "Tarnwell.Lang.Translations/TranslationCompModule.h"
@@ -51,7 +52,7 @@ TEST(Folds, VisitItemsRowMajorAtEveryLevelWhateverTheStartIndices) {
             int calls = 0, evaluations = 0;
             Log log;
             InBlockRun([&](const SimRun& r) {
-                TranslationComp<double> folded = C::fold(Digits{&calls}, 0.0, Counting(level, c.x, evaluations));
+                TranslationComp<double> folded = C::fold(DoubleFold(Digits{&calls}), 0.0, Counting(level, c.x, evaluations));
                 EXPECT_EQ(folded.Case(), level);
                 EXPECT_EQ(folded.Rank(), 0);
                 if (level == CompCase::TransactTranslation)
@@ -72,7 +73,7 @@ TEST(Folds, AnEmptyArrayGivesTheInitialStateWithoutCallingF) {
             int calls = 0, evaluations = 0;
             Log log;
             InBlockRun([&](const SimRun& r) {
-                auto folded = C::fold(Digits{&calls}, 42.0, Counting(level, empty, evaluations));
+                auto folded = C::fold(DoubleFold(Digits{&calls}), 42.0, Counting(level, empty, evaluations));
                 if (level == CompCase::TransactTranslation)
                     Enter(log, r, 2, BlockOf(folded));
                 else
@@ -90,7 +91,7 @@ TEST(Folds, EveryEvaluationStartsAFreshAccumulatorAndEvaluatesEveryItemAgain) {
         int calls = 0, evaluations = 0;
         const auto rows = TranslationArray2(R2d(0, {R1d(0, {1, 2}), R1d(0, {3})}));
         for (CompCase level : {CompCase::ParameterTranslation, CompCase::SimulationTranslation}) {
-            auto folded = C::fold(Digits{&calls}, 0.0, Counting(level, rows, evaluations));
+            auto folded = C::fold(DoubleFold(Digits{&calls}), 0.0, Counting(level, rows, evaluations));
             EXPECT_EQ(evaluations, 0);  // building evaluates nothing
             EXPECT_EQ(ValueAt(folded, GridPoint(r, 0)), 123);
             EXPECT_EQ(ValueAt(folded, GridPoint(r, 0)), 123);
@@ -107,7 +108,7 @@ TEST(Folds, EveryEvaluationStartsAFreshAccumulatorAndEvaluatesEveryItemAgain) {
                 return i * p.Time;
             });
         auto d = DynamicsTranslation(TranslationArray1(R1<Q::Dynamics<double>>(0, items)));
-        auto sum = C::fold([](double s, double a) { return s + a; }, 100.0, d);
+        auto sum = C::fold(DoubleFold([](double s, double a) { return s + a; }), 100.0, d);
         EXPECT_EQ(ValueAt(sum, GridPoint(r, 2)), 106);
         EXPECT_EQ(ValueAt(sum, GridPoint(r, 3)), 109);
         EXPECT_EQ(seen, (std::vector<std::string>{"1@2", "2@2", "1@3", "2@3"}));

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "FoldTesting.h"
 #include "ShapeTesting.h"
 #include "Simulation.Quendel/DynamicsModule.h"
 #include "Tarnwell.Lang.Translations/TranslationCompModule.h"
@@ -20,7 +21,7 @@ TEST(Folds, ATransactRunsTheItemBlocksInTurnEachToItsEnd) {
             return 10 * s + a;
         };
         std::vector<TransactElement<double>> items{HoldThen(1, 1.0), HoldThen(1, 2.0), HoldThen(1, 3.0)};
-        auto folded = C::fold(f, 0.0, TransactTranslation(TranslationArray1(R1<TransactElement<double>>(0, items))));
+        auto folded = C::fold(DoubleFold(f), 0.0, TransactTranslation(TranslationArray1(R1<TransactElement<double>>(0, items))));
         // Two transacts in the same block at once: each has its own accumulator.
         Enter(log, r, 0, BlockOf(folded));
         Enter(log, r, 0.5, BlockOf(folded));
@@ -42,15 +43,15 @@ TEST(Folds, AFailureOrACancellationInsideATransactFoldEndsIt) {
                 R1<TransactElement<double>>(0, {Counted(n, 1.0), Counted(n, 2.0), Counted(n, 3.0)})));
         };
         // f fails after the second item: the third never runs.
-        Enter(log, r, 1, BlockOf(C::fold(failAtTwo, 0.0, three(entries[0]))));
+        Enter(log, r, 1, BlockOf(C::fold(DoubleFold(failAtTwo), 0.0, three(entries[0]))));
         // A cancellation pending on entry: no item runs.
-        Enter(log, r, 2, BlockOf(C::fold(std::plus<double>(), 0.0, three(entries[1]))), true);
+        Enter(log, r, 2, BlockOf(C::fold(DoubleFold(std::plus<double>()), 0.0, three(entries[1]))), true);
         // A cancellation initiated inside the first item: the fold goes no further.
         auto cancelling = TransactTranslation(TranslationArray1(
             R1<TransactElement<double>>(0, {CancellingThen(1.0), Counted(entries[2], 2.0)})));
-        Enter(log, r, 3, BlockOf(C::fold(std::plus<double>(), 0.0, cancelling)));
+        Enter(log, r, 3, BlockOf(C::fold(DoubleFold(std::plus<double>()), 0.0, cancelling)));
         // Over an item the block yields f(state0, result).
-        Enter(log, r, 4, BlockOf(C::fold(std::plus<double>(), 10.0, TransactTranslation(TranslationItem(Counted(entries[3], 5.0))))));
+        Enter(log, r, 4, BlockOf(C::fold(DoubleFold(std::plus<double>()), 10.0, TransactTranslation(TranslationItem(Counted(entries[3], 5.0))))));
     });
     EXPECT_EQ(log, (Log{{"error: f failed", 1, 0}, {"cancelled", 2, 0}, {"cancelled", 3, 0}, {"15", 4, 0}}));
     EXPECT_EQ(entries[0], 2);
@@ -71,7 +72,7 @@ TEST(Folds, ItemsThatCompleteAtOnceDoNotDeepenTheStack) {
         std::vector<R1<TransactElement<double>>> rows;
         for (int i = 0; i < count; i += 1000)
             rows.emplace_back(0, std::vector<TransactElement<double>>(items.begin() + i, items.begin() + i + 1000));
-        auto folded = C::fold(std::plus<double>(), 0.0,
+        auto folded = C::fold(DoubleFold(std::plus<double>()), 0.0,
                               TransactTranslation(TranslationArray2(R2<TransactElement<double>>(0, rows))));
         Enter(log, r, 1, BlockOf(folded));
     });
