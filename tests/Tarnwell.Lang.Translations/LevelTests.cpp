@@ -6,12 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Simulation.Quendel/DynamicsModule.h"
-#include "Simulation.Quendel/ParameterModule.h"
-#include "Simulation.Quendel/SimulationModule.h"
-#include "Tarnwell.Lang.Translations/TranslationCompModule.h"
-#include "TransactTesting.h"
-#include "TranslationTesting.h"
+#include "LevelTesting.h"
 
 using namespace Tarnwell::Lang::Translations::TestingPrelude;
 
@@ -19,24 +14,6 @@ namespace {
 constexpr CompCase Levels[] = {CompCase::ConstTranslation, CompCase::ParameterTranslation,
                                CompCase::SimulationTranslation, CompCase::DynamicsTranslation,
                                CompCase::TransactTranslation};
-
-// A scalar of the given level whose value is x.
-TranslationComp<int> ScalarAt(CompCase level, int x) {
-    switch (level) {
-    case CompCase::ConstTranslation: return ConstTranslation(TranslationItem(x));
-    case CompCase::ParameterTranslation: return ParameterTranslation(TranslationItem(Q::ParameterBuilder::Return(x)));
-    case CompCase::SimulationTranslation:
-        return SimulationTranslation(TranslationItem(Q::SimulationBuilder::Return(x)));
-    case CompCase::DynamicsTranslation: return DynamicsTranslation(TranslationItem(Q::DynamicsBuilder::Return(x)));
-    default: return TransactTranslation(TranslationItem(TransactLevel::FromConst(x)));
-    }
-}
-
-// Any level's scalar evaluated at a point.
-template <typename T>
-T At(const TranslationComp<T>& x, const Q::Point& p) {
-    return Detail::DynamicsItemAt(x, p);
-}
 
 const void* PayloadOf(const TranslationComp<int>& x) {
     return Detail::WithLevel(x.Case(), [&](auto l) -> const void* { return &x.Value<decltype(l)::value>().Item(); });
