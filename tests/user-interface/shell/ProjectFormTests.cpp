@@ -30,6 +30,7 @@
 #include "user-interface/DiagramPage.h"
 #include "model/actions/ActionScopes.h"
 #include "model/variables/solutions/Solution.h"
+#include "support/OverlayProbe.h"
 #include "project/ProjectFixture.h"
 #include "user-interface/DiagramTable.h"
 #include "user-interface/Overlays.h"
@@ -94,15 +95,10 @@ protected:
         return names;
     }
     // The text of the overlay shown, or empty.
-    QString OverlayText() {
-        if (!form->Overlay().IsOpen() || !form->Overlay().Child()) return {};
-        QStringList texts;
-        for (auto* label : form->Overlay().Child()->findChildren<QLabel*>()) texts << label->text();
-        return texts.join(u'\n');
-    }
+    QString OverlayText() { return Testing::OverlayText(*form); }
     template <class C>
     C* OverlayAs() {
-        return form->Overlay().IsOpen() ? dynamic_cast<C*>(form->Overlay().Child()) : nullptr;
+        return Testing::OverlayAs<C>(*form);
     }
     void CloseMessage() {
         auto* message = OverlayAs<Utils::MessageControl>();

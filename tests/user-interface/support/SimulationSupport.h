@@ -31,6 +31,7 @@
 #include "user-interface/shell/FileDialogs.h"
 #include "user-interface/shell/ProjectForm.h"
 #include "user-interface/shell/ProjectSimulation.h"
+#include "OverlayProbe.h"
 
 namespace Tarnwell::UI::Testing {
 
@@ -219,15 +220,10 @@ public:
     }
 
     // The text of the overlay shown, or empty.
-    QString OverlayText() {
-        if (!form->Overlay().IsOpen() || !form->Overlay().Child()) return {};
-        QStringList texts;
-        for (auto* label : form->Overlay().Child()->findChildren<QLabel*>()) texts << label->text();
-        return texts.join(u'\n');
-    }
+    QString OverlayText() { return Testing::OverlayText(*form); }
     template <class C>
     C* OverlayAs() {
-        return form->Overlay().IsOpen() ? dynamic_cast<C*>(form->Overlay().Child()) : nullptr;
+        return Testing::OverlayAs<C>(*form);
     }
 
     NoDialogs* dialogs = nullptr;
