@@ -21,6 +21,27 @@ namespace Sfm = Diagrams::SFM::Nodes;
 
 namespace {
 
+// One addition, step by step; kept out of line so that callgrind can count it alone
+// (--toggle-collect='*AddOneFlow*').
+[[gnu::noinline]] void AddOneFlow(Tank& tank, Sfm::StockNode& stock, double (&steps)[5]) {
+    using C = std::chrono::steady_clock;
+    auto t0 = C::now();
+    auto f = std::static_pointer_cast<Sfm::FlowNodeEntity>(Sfm::FlowNodeFactory::Instance().Create());
+    tank.g->Prototypes().Add(f);
+    f->SetTargetNode(&stock);
+    auto t1 = C::now();
+    f->SkipSourceAt({stock.Left() - 100, stock.Top()});
+    auto t2 = C::now();
+    f->SetPrototype(false);
+    auto t3 = C::now();
+    f->GetRateNode()->GetNamedNode()->SetName(Names::Name::FromText("extra"));
+    auto t4 = C::now();
+    f->GetRateNode()->SetExpressionText("1");
+    auto t5 = C::now();
+    C::time_point t[] = {t0, t1, t2, t3, t4, t5};
+    for (int i = 0; i < 5; ++i) steps[i] += std::chrono::duration<double, std::milli>(t[i + 1] - t[i]).count();
+}
+
 void BM_AddOneFlowToAStockWithManyFlows(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     Tank tank("Tank");
@@ -33,24 +54,7 @@ void BM_AddOneFlowToAStockWithManyFlows(benchmark::State& state) {
     double steps[5] = {};
     for (auto _ : state) {
         recompiled += count;
-        {
-            using C = std::chrono::steady_clock;
-            auto t0 = C::now();
-            auto f = std::static_pointer_cast<Sfm::FlowNodeEntity>(Sfm::FlowNodeFactory::Instance().Create());
-            tank.g->Prototypes().Add(f);
-            f->SetTargetNode(stock.get());
-            auto t1 = C::now();
-            f->SkipSourceAt({stock->Left() - 100, stock->Top()});
-            auto t2 = C::now();
-            f->SetPrototype(false);
-            auto t3 = C::now();
-            f->GetRateNode()->GetNamedNode()->SetName(Names::Name::FromText("extra"));
-            auto t4 = C::now();
-            f->GetRateNode()->SetExpressionText("1");
-            auto t5 = C::now();
-            C::time_point t[] = {t0, t1, t2, t3, t4, t5};
-            for (int i = 0; i < 5; ++i) steps[i] += std::chrono::duration<double, std::milli>(t[i + 1] - t[i]).count();
-        }
+        AddOneFlow(tank, *stock, steps);
         recompiled -= count;
         state.PauseTiming();
         // The whole addition goes again, so that every round starts from the same n flows.
@@ -64,6 +68,8 @@ void BM_AddOneFlowToAStockWithManyFlows(benchmark::State& state) {
     for (int i = 0; i < 5; ++i) state.counters[names[i]] = steps[i] / it;
 }
 BENCHMARK(BM_AddOneFlowToAStockWithManyFlows)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+// A fixed count for callgrind runs.
+BENCHMARK(BM_AddOneFlowToAStockWithManyFlows)->Arg(1000)->Iterations(4)->Unit(benchmark::kMillisecond);
 
 // s stocks with four inflows each (see StockFlowDiagram.h).
 void BM_ReadAndBindStockFlowDiagram(benchmark::State& state) {

@@ -11,6 +11,7 @@
 #include "StockFlowTesting.h"
 #include "Tarnwell.Diagrams/graphs/Graph.h"
 #include "model/geometry/IMovable.h"
+#include "model/utils/DataConvert.h"
 #include "diagram-nodes/support/Drawing.h"
 
 namespace Tarnwell::Diagrams::Geometric {
@@ -175,6 +176,61 @@ TEST(ValveCouplingTest, AMovedValveKeepsItsPlaceThroughTheFile) {
         EXPECT_EQ(flow->Committed()->Manipulator().Location().X, moved.X);
         EXPECT_EQ(flow->GetRateNode()->GetCenter(), p.rate.GetCenter());
         EXPECT_EQ(WriteGraphText(*e.g), text);
+    }
+}
+
+// An older file keeps no valve place: the valve goes under the rate (its centre projected on the
+// pipe), the rate stays where the file put it, and the next save writes the valve's place.
+TEST(ValveCouplingTest, AFileWithoutAValvePlacePutsTheValveUnderTheRate) {
+    struct Case {
+        const char* what;
+        double dx, dy;  // the file's rate, moved from where the pipe put it (the pipe runs along x)
+    };
+    const std::vector<Case> cases = {
+        {"the rate on the pipe", 0, 0},
+        {"the rate beside the pipe", 0, 30},
+        {"the rate beside and along the pipe", 25, -40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Pipe p;
+        p.d.g->SelectedNodes().Clear();
+        p.rate.SetSelected(true);
+        p.label.SetSelected(true);
+        p.DragRate(60, 0);
+        const Point placed = p.Rate();
+        ASSERT_EQ(p.Valve(), placed);
+        std::string text = WriteGraphText(*p.d.g);
+        const auto from = text.find("<manipulator>");
+        const std::string end = "</manipulator>";
+        ASSERT_NE(from, std::string::npos);
+        text.erase(from, text.find(end, from) + end.size() - from);
+        const auto at = text.find("<p>", text.find("name=\"Tarnwell.SFM.Rate\""));
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at + 3, text.find("</p>", at) - at - 3,
+                     Utils::DataConvert::ToString(Utils::PointD{p.rate.Left() + c.dx, p.rate.Top() + c.dy}));
+
+        StockDiagram e("Other");
+        ReadGraphText(*e.g, text);
+        std::shared_ptr<SfmN::FlowNodeEntity> flow;
+        for (const auto& n : e.g->InternalNodes().ToVector())
+            if (auto f = std::dynamic_pointer_cast<SfmN::FlowNodeEntity>(n)) flow = f;
+        ASSERT_NE(flow, nullptr);
+        ASSERT_NE(flow->GetRateNode(), nullptr);
+        const Point valve{placed.X + c.dx, placed.Y}, rate{placed.X + c.dx, placed.Y + c.dy};
+        EXPECT_EQ(flow->Manipulator().Location(), valve);
+        EXPECT_EQ(flow->Committed()->Manipulator().Location().X, valve.X);
+        EXPECT_EQ(flow->GetRateNode()->GetCenter(), rate);
+
+        const std::string again = WriteGraphText(*e.g);
+        EXPECT_NE(again.find("<manipulator>"), std::string::npos);
+        StockDiagram r("Again");
+        ReadGraphText(*r.g, again);
+        for (const auto& n : r.g->InternalNodes().ToVector())
+            if (auto f = std::dynamic_pointer_cast<SfmN::FlowNodeEntity>(n)) flow = f;
+        EXPECT_EQ(flow->Manipulator().Location(), valve);
+        EXPECT_EQ(flow->GetRateNode()->GetCenter(), rate);
+        EXPECT_EQ(WriteGraphText(*r.g), again);
     }
 }
 

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "Tarnwell.Diagrams/graphs/Graph.h"
+#include "Tarnwell.Diagrams/graphs/GraphScopes.h"
 #include "Tarnwell.Diagrams/ids/Id.h"
 #include "diagram-nodes/model/SfmFactories.h"
 #include "diagram-nodes/model/stocks/StockFlowNodes.h"
@@ -280,6 +281,7 @@ void FlowNode::SetRate(RateNode* rate) {
     }
     rateModelChanged_.Invoke(Events::EventArgs::Empty());
     UpdateParameter();
+    PlaceValveUnderRate();
 }
 
 SV::RateModel* FlowNode::GetRateModel() const { return rate_; }
@@ -412,6 +414,35 @@ void FlowNode::FollowRate() {
     } modeBack{*this, valve.Mode()};
     if (valve.Mode() == Common::Polygonal::ManipulatorMode::None) valve.SetMode(1);
     valve.SetLocation(centre);
+}
+
+// A file that keeps no valve place (older ones) leaves the valve at the middle of the pipe; the
+// rate's place is the user's, so the valve goes under the rate's centre, projected on the pipe.
+// The rate stays where the file put it, and the route now counts as placed, so the next save
+// writes the valve's place.
+bool FlowNode::ReadInnerContents(Xml::PullReader& reader) {
+    const bool taken = PipeNode::ReadInnerContents(reader);
+    if (const auto& polygon = GetPolygonalLayer().GetPolygon()) valveUnplaced_ = polygon->Count() > 0 && !polygon->Manipulated();
+    return taken;
+}
+
+void FlowNode::PlaceValveUnderRate() {
+    if (!valveUnplaced_ || !IsAttached() || IsPrototype() || !rate_ || !HasCurve()) return;
+    const auto& committed = Committed();
+    if (!committed || Manipulator().Phase() != Ph::Zero) return;
+    valveUnplaced_ = false;
+    auto placed = Layers::Polygonal::Copy(committed);
+    const Geometric::Point centre = rate_->GetCenter();
+    placed->SetManipulated(true);
+    placed->Manipulator().SetLocation({centre.X, centre.Y});
+    FlagScope settling(settling_, true);
+    if (IsSelfActing()) {
+        GetPolygonalLayer().SetPolygon(placed);
+    } else {
+        Graphs::OperationScope action(*this, "Updating the polygon...", true);
+        GetPolygonalLayer().SetPolygon(placed);
+        action.Complete();
+    }
 }
 
 void FlowNode::CorrectRate() {
@@ -609,6 +640,7 @@ void FlowNode::OnAttachedChanged(Graphs::NodeRangeEventArgs& args) {
         OnCurveUpdate();
         CalibrateParameters();
     }
+    PlaceValveUnderRate();
     UpdateManipulatorMode();
     UpdateParameter();
 }

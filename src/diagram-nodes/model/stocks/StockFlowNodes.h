@@ -101,6 +101,8 @@ public:
     const Events::Lifetime& Lifetime() const override { return lifetime_; }
     void UpdateParameter();
 
+    bool ReadInnerContents(Xml::PullReader& reader) override;
+
 protected:
     void OnRelationAdded(Graphs::RelationEventArgs& args) override;
     void OnRelationRemoved(Graphs::RelationEventArgs& args) override;
@@ -129,6 +131,7 @@ private:
     void AdjustPolygonToRate();
     void CorrectRate();
     void FollowRate();
+    void PlaceValveUnderRate();
     // The rate's and its label's movers when both can be moved, nothing is dragged and the
     // rate's centre is off the valve point.
     bool CanAdjust(Geometric::IMovingTarget*& rate, Geometric::IMovingTarget*& label);
@@ -144,6 +147,8 @@ private:
     bool coupling_ = false;
     // True while the flow drives the movers itself, and while it settles on being attached.
     bool driving_ = false, settling_ = false;
+    // Read from a file that keeps no valve place: the valve goes under the rate once both are in.
+    bool valveUnplaced_ = false;
     StockNode* sourceStock_ = nullptr;
     StockNode* targetStock_ = nullptr;
     std::shared_ptr<SubParameter> sourceParameter_, targetParameter_;
