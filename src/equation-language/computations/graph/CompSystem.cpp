@@ -1,5 +1,7 @@
 #include "CompSystem.h"
 
+#include <cassert>
+
 #include "CompBranch.h"
 #include "CompDomain.h"
 #include "equation-language/computations/spaces/CompSpace.h"
@@ -12,10 +14,11 @@ constexpr const char* ForegroundMessage = "The modeling system is in a foregroun
 constexpr const char* BackgroundMessage = "The modeling system is in a background computing state.";
 constexpr std::size_t SlotChunk = 256;
 
+// SystemUnit is the one class derived from CompUnit, so every unit is one: a plain cast serves
+// (a checked cross cast per removed link cost more than the rest of the removal).
 SystemUnit& AsSystemUnit(CompUnit& u) {
-    auto* s = dynamic_cast<SystemUnit*>(&u);
-    if (!s) ThrowInvalidState();
-    return *s;
+    assert(dynamic_cast<SystemUnit*>(&u) != nullptr);
+    return static_cast<SystemUnit&>(u);
 }
 }  // namespace
 
