@@ -23,23 +23,34 @@ namespace {
 
 // One addition, step by step; kept out of line so that callgrind can count it alone
 // (--toggle-collect='*AddOneFlow*').
-[[gnu::noinline]] void AddOneFlow(Tank& tank, Sfm::StockNode& stock, double (&steps)[5]) {
+[[gnu::noinline]] void AddOneFlow(Tank& tank, Sfm::StockNode& stock, double (&steps)[5],
+                                  const std::int64_t& recompiles, std::int64_t (&byStep)[5]) {
     using C = std::chrono::steady_clock;
+    std::int64_t r[6];
+    r[0] = recompiles;
     auto t0 = C::now();
     auto f = std::static_pointer_cast<Sfm::FlowNodeEntity>(Sfm::FlowNodeFactory::Instance().Create());
     tank.g->Prototypes().Add(f);
     f->SetTargetNode(&stock);
     auto t1 = C::now();
+    r[1] = recompiles;
     f->SkipSourceAt({stock.Left() - 100, stock.Top()});
     auto t2 = C::now();
+    r[2] = recompiles;
     f->SetPrototype(false);
     auto t3 = C::now();
+    r[3] = recompiles;
     f->GetRateNode()->GetNamedNode()->SetName(Names::Name::FromText("extra"));
     auto t4 = C::now();
+    r[4] = recompiles;
     f->GetRateNode()->SetExpressionText("1");
     auto t5 = C::now();
+    r[5] = recompiles;
     C::time_point t[] = {t0, t1, t2, t3, t4, t5};
-    for (int i = 0; i < 5; ++i) steps[i] += std::chrono::duration<double, std::milli>(t[i + 1] - t[i]).count();
+    for (int i = 0; i < 5; ++i) {
+        steps[i] += std::chrono::duration<double, std::milli>(t[i + 1] - t[i]).count();
+        byStep[i] += r[i + 1] - r[i];
+    }
 }
 
 void BM_AddOneFlowToAStockWithManyFlows(benchmark::State& state) {
@@ -52,9 +63,10 @@ void BM_AddOneFlowToAStockWithManyFlows(benchmark::State& state) {
     Events::Handler<Events::EventArgs> count([&](Events::EventArgs&) { ++recompiles; });
     auto& recompiled = stock->ModelEvent(Names::Variables::VariableModelEvent::ExpressionRecompiled);
     double steps[5] = {};
+    std::int64_t byStep[5] = {};
     for (auto _ : state) {
         recompiled += count;
-        AddOneFlow(tank, *stock, steps);
+        AddOneFlow(tank, *stock, steps, recompiles, byStep);
         recompiled -= count;
         state.PauseTiming();
         // The whole addition goes again, so that every round starts from the same n flows.
@@ -66,6 +78,10 @@ void BM_AddOneFlowToAStockWithManyFlows(benchmark::State& state) {
     state.counters["stock_recompiles"] = static_cast<double>(recompiles) / it;
     const char* names[] = {"connect_ms", "cloud_ms", "place_ms", "name_ms", "equation_ms"};
     for (int i = 0; i < 5; ++i) state.counters[names[i]] = steps[i] / it;
+    // Placing compiles the new flow in under its rate's default name; naming the rate changes
+    // the names the integral refers to and compiles it once more.
+    state.counters["place_recompiles"] = static_cast<double>(byStep[2]) / it;
+    state.counters["name_recompiles"] = static_cast<double>(byStep[3]) / it;
 }
 BENCHMARK(BM_AddOneFlowToAStockWithManyFlows)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 // A fixed count for callgrind runs.
