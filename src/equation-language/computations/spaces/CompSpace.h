@@ -65,6 +65,8 @@ public:
     virtual std::int32_t GetTiming() const { return 0; }
     virtual const CompIndex* GetIndex() const { return nullptr; }
     virtual bool IsIndexSpace() const { return false; }
+    // A substitute space or one derived from it; asked for every name a term resolves.
+    virtual bool IsSubstituteSpace() const { return false; }
     virtual bool IsTransactSpace() const { return false; }
     virtual CompUnitMap& Units() = 0;
     virtual std::string Name() const = 0;

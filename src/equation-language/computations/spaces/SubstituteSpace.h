@@ -16,6 +16,7 @@ public:
     SubstituteSpace(CompSpace& parent, CompSpace& owner, std::string name, bool initial);
 
     bool IsInitial() const { return initial_; }
+    bool IsSubstituteSpace() const override { return true; }
     CompUnitMap& Units() override { return units_; }
     CompUnitMap& HiddenUnits() override { return hiddenUnits_; }
     std::string Name() const override { return name_; }

@@ -71,7 +71,8 @@ CompTermPtr VariableTerm::GetInitial(CompUnit& u) const {
 }
 
 CompTermPtr VariableTerm::GetInstance(CompUnit& target, CompUnit& chosen) const {
-    if (dynamic_cast<Spaces::SubstituteSpace*>(target.Space())) return SubstituteTerm::Make(chosen);
+    if (const CompSpace* space = target.Space(); space && space->IsSubstituteSpace())
+        return SubstituteTerm::Make(chosen);
     return InstanceTerm::Make(chosen);
 }
 
