@@ -28,9 +28,10 @@ echo "block-level M/M/1: $((model / (runs * customers))) instructions per custom
 # second thread, as the translator benchmark runs).
 cmake --build "$build" --target translator_mm1 >/dev/null
 valgrind --tool=callgrind --callgrind-out-file="$out/cg2" "$build/bench/translator_mm1" \
-  --benchmark_filter="MM1TypedAndBlockOnce/$customers\$" >"$out/log2" 2>&1
+  --benchmark_filter="MM1TypedAndBlockOnce/$customers/" >"$out/log2" 2>&1
+callgrind_annotate --inclusive=yes "$out/cg2" >"$out/annotated2" 2>/dev/null
 inclusive() {
-  callgrind_annotate --inclusive=yes "$out/cg2" 2>/dev/null | grep -m1 "$1" | awk '{gsub(",", "", $1); print $1}'
+  grep -m1 "$1" "$out/annotated2" | awk '{gsub(",", "", $1); print $1}'
 }
 typed=$(inclusive "RunThroughOptions(long)")
 block=$(inclusive "RunBlockLevel(long)")

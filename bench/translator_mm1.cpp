@@ -98,7 +98,8 @@ void RunThroughTranslator(std::int64_t n) {
                                           }));
 }
 
-void RunThroughOptions(std::int64_t n) {
+// Not inlined: bench/callgrind_mm1.sh reads its instruction count.
+[[gnu::noinline]] void RunThroughOptions(std::int64_t n) {
     Q::SimulationModule::RunBySeriesIndex(1, 0, LongRun(), Q::Simulation<Q::Unit>([&](const Q::Run& r) {
                                               T::Testing::Units units;
                                               T::Testing::StartTranslatedMM1(units, r, 2.0, 1.0, static_cast<std::int32_t>(n));
@@ -118,7 +119,7 @@ void MM1ThroughTranslator(benchmark::State& state) {
 }
 BENCHMARK(MM1ThroughTranslator)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void RunBlockLevel(std::int64_t n) {
+[[gnu::noinline]] void RunBlockLevel(std::int64_t n) {
     Q::SimulationModule::RunBySeriesIndex(1, 0, LongRun(), Q::Simulation<Q::Unit>([&](const Q::Run& r) {
                                               auto m = Q::Blocks::Testing::StartMM1(r, 2.0, 1.0, static_cast<std::int32_t>(n));
                                               Q::EventiveModule::RunInStopTime(Q::EventiveBuilder::Zero()).Invoke(r);
