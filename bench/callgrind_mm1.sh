@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Counts the instructions per customer of the block-level M/M/1 under callgrind: one run of 10^5
-# customers timed by the benchmark and one counted for its peak heap, so two runs in all.
+# customers timed by the benchmark and one counted for its peak heap, so two runs in all; then the
+# model typed as equations over the block-level one, one run each.
 #
 # Usage: bench/callgrind_mm1.sh [build-dir]
 #   build-dir  where the benchmarks are built (default: build-bench next to this folder)
@@ -22,3 +23,17 @@ iterations=$(grep -E "^BM_BlockMM1/$customers " "$out/log" | awk '{print $6}')
 runs=$((iterations + 1))
 model=$(callgrind_annotate --inclusive=yes "$out/cg" 2>/dev/null | grep -m1 "RunModel(long)" | awk '{gsub(",", "", $1); print $1}')
 echo "block-level M/M/1: $((model / (runs * customers))) instructions per customer ($runs runs of $customers customers)"
+
+# The same model typed as equations over the block-level one, one run each in one process (with a
+# second thread, as the translator benchmark runs).
+cmake --build "$build" --target translator_mm1 >/dev/null
+valgrind --tool=callgrind --callgrind-out-file="$out/cg2" "$build/bench/translator_mm1" \
+  --benchmark_filter="MM1TypedAndBlockOnce/$customers/" >"$out/log2" 2>&1
+callgrind_annotate --inclusive=yes "$out/cg2" >"$out/annotated2" 2>/dev/null
+inclusive() {
+  grep -m1 "$1" "$out/annotated2" | awk '{gsub(",", "", $1); print $1}'
+}
+typed=$(inclusive "RunThroughOptions(long)")
+block=$(inclusive "RunBlockLevel(long)")
+echo "typed M/M/1: $((typed / customers)) instructions per customer; block-level in the same process: $((block / customers))"
+awk -v t="$typed" -v b="$block" 'BEGIN { printf "typed / block: %.2f\n", t / b }'

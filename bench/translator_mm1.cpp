@@ -14,6 +14,7 @@
 
 #include "Discrete/TranslatedMM1.h"
 #include "NumberedUnit.h"
+#include "Simulation.Quendel.Blocks/MM1Model.h"
 #include "SecondThread.h"
 #include "Simulation.Quendel/EventiveModule.h"
 #include "Simulation.Quendel/SimulationModule.h"
@@ -97,7 +98,8 @@ void RunThroughTranslator(std::int64_t n) {
                                           }));
 }
 
-void RunThroughOptions(std::int64_t n) {
+// Not inlined: bench/callgrind_mm1.sh reads its instruction count.
+[[gnu::noinline]] void RunThroughOptions(std::int64_t n) {
     Q::SimulationModule::RunBySeriesIndex(1, 0, LongRun(), Q::Simulation<Q::Unit>([&](const Q::Run& r) {
                                               T::Testing::Units units;
                                               T::Testing::StartTranslatedMM1(units, r, 2.0, 1.0, static_cast<std::int32_t>(n));
@@ -116,6 +118,26 @@ void MM1ThroughTranslator(benchmark::State& state) {
         BestTimeRatio([&] { RunThroughTranslator(customers); }, [&] { RunThroughOptions(customers); }, 5);
 }
 BENCHMARK(MM1ThroughTranslator)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+[[gnu::noinline]] void RunBlockLevel(std::int64_t n) {
+    Q::SimulationModule::RunBySeriesIndex(1, 0, LongRun(), Q::Simulation<Q::Unit>([&](const Q::Run& r) {
+                                              auto m = Q::Blocks::Testing::StartMM1(r, 2.0, 1.0, static_cast<std::int32_t>(n));
+                                              Q::EventiveModule::RunInStopTime(Q::EventiveBuilder::Zero()).Invoke(r);
+                                              if (m.Queue.EnqueueCount() != n) std::abort();
+                                              return Q::Unit{};
+                                          }));
+}
+
+// One run of the typed model and one of the block-level model in the same process, for the
+// instruction counts of bench/callgrind_mm1.sh (RunThroughOptions over RunBlockLevel).
+void MM1TypedAndBlockOnce(benchmark::State& state) {
+    const std::int64_t customers = state.range(0);
+    for (auto _ : state) {
+        RunThroughOptions(customers);
+        RunBlockLevel(customers);
+    }
+}
+BENCHMARK(MM1TypedAndBlockOnce)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

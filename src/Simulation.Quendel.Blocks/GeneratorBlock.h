@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <utility>
 
 #include "Block.h"
@@ -10,6 +12,8 @@
 #include "Simulation.Quendel/ProcBuilder.h"
 #include "Simulation.Quendel/ProcModule.h"
 #include "Simulation.Quendel/Stream.h"
+#include "Simulation.Quendel/StreamBuilder.h"
+#include "Simulation.Quendel/StreamModule.h"
 #include "Transact.h"
 #include "TransactModule.h"
 
@@ -43,8 +47,12 @@ void StartTransactProcess(const Transact<A>& t, const Block<Transact<A>, Unit>& 
     Trampoline::Drive([&] { TransactModule::TakeAt(tid, *pid, ContParams<Unit>{std::move(then), top.Aux}, p); });
 }
 
+template <typename A>
+class ArrivalPulls;
+
 // The generating loop: one continuation for every pull of the stream. It makes the transact of
-// each arrival, starts its process, and asks for the next arrival in the same event.
+// each arrival, starts its process, and asks for the next arrival in the same event. A random
+// arrival stream is pulled without its items: the loop hands it to ArrivalPulls.
 template <typename A>
 class GenerateLoop final : public ::Simulation::Quendel::Detail::ContNode<StreamItem<Arrival<A>>> {
     using Item = StreamItem<Arrival<A>>;
@@ -61,28 +69,94 @@ public:
             return;
         }
         const StreamCons<Arrival<A>>& cons = item.AsCons();
-        if (::Simulation::Quendel::Detail::CancelIfActivated(c_, q)) return;
+        if (Start(cons.Item1, q)) Pull(cons.Item2, self, q);
+    }
+
+    // Starts the transact of an arrival; false when the generation stopped there.
+    bool Start(const Arrival<A>& arrival, const Point& q) const {
+        if (::Simulation::Quendel::Detail::CancelIfActivated(c_, q)) return false;
         // One action: an error from the priority, the transact or its start stops the generation.
         auto started = ::Simulation::Quendel::Detail::MakeNext(
             [&] {
                 std::int32_t pr = priority_.Invoke(q);
-                StartTransactProcess(TransactModule::New(cons.Item1, pr), chain_, q);
+                StartTransactProcess(TransactModule::New(arrival, pr), chain_, q);
                 return true;
             },
             c_.Aux, q);
-        if (started) Pull(cons.Item2, self, q);
+        return started.has_value();
     }
 
     void Pull(const Stream<Arrival<A>>& stream, const Ref<const Node>& self, const Point& p) const {
         if (::Simulation::Quendel::Detail::CancelIfActivated(c_, p)) return;
+        using Random = StreamModule::Detail::RandomArrivalNode<A>;
+        if (const auto* random = dynamic_cast<const Random*>(stream.Invoke.GetNode().get())) {
+            MakeRef<const ArrivalPulls<A>>(self, *random)->Pull(p);
+            return;
+        }
         stream.Invoke.Invoke(*pid_, ContParams<Item>{ContFn<Item>(self), c_.Aux}, p);
     }
+
+    ProcId& Pid() const noexcept { return *pid_; }
+    const ContParams<Unit>& Params() const noexcept { return c_; }
 
 private:
     Eventive<std::int32_t> priority_;
     Block<Transact<A>, Unit> chain_;
     Ref<ProcId> pid_;
     ContParams<Unit> c_;
+};
+
+// The pulls of a random arrival stream by one generating loop, kept in one node: it waits in the
+// generator's hold slot as the hold's continuation, and at each arrival takes the place of the
+// stream of the rest, so a pull makes no object. It does what the stream's own pulls do, in the
+// same order (cancellation checks, the time check, the draw, the hold).
+template <typename A>
+class ArrivalPulls final : public ::Simulation::Quendel::Detail::ContNode<Unit> {
+    using Random = StreamModule::Detail::RandomArrivalNode<A>;
+    using LoopNode = ::Simulation::Quendel::Detail::ContNode<StreamItem<Arrival<A>>>;
+
+public:
+    ArrivalPulls(Ref<const LoopNode> loop, const Random& stream)
+        : loop_(std::move(loop)), sampler_(stream.Sampler), previous_(stream.Previous), remaining_(stream.Remaining) {
+        // The stream may have been made before the run: the pulls hold a sampler made in it.
+        if (!previous_) sampler_ = MakeRef<const StreamModule::Detail::ArrivalSampler<A>>(sampler_->Sampler);
+    }
+
+    // One pull: on the generator's process, with the loop's exception and cancellation continuations.
+    void Pull(const Point& p) const {
+        const ContParams<Unit>& c = Loop().Params();
+        if (::Simulation::Quendel::Detail::CancelIfActivated(c, p)) return;
+        if (previous_ && p.Time != *previous_) throw std::runtime_error(StreamModule::ArrivalTimeMessage);
+        auto draw = ::Simulation::Quendel::Detail::MakeNext([&] { return sampler_->Sampler.Invoke(*p.Run); }, c.Aux, p);
+        if (!draw) return;
+        delay_ = draw->first;
+        value_.emplace(std::move(draw->second));
+        ProcModule::HoldAt(delay_, Loop().Pid(), ContParams<Unit>{ContFn<Unit>(this), c.Aux}, p);
+    }
+
+    // The hold is over: the arrival comes now.
+    void Call(const Ref<const ::Simulation::Quendel::Detail::ContNode<Unit>>&, const Unit&, const Point& q) const override {
+        double t = q.Time;
+        previous_ = t;
+        remaining_ = Random::Rest(remaining_);
+        if (!Loop().Start(Arrival<A>{std::move(*value_), t, delay_}, q)) return;
+        if (remaining_ == 0) {
+            Loop().Pull(StreamBuilderImpl::zeroS<Arrival<A>>(), loop_, q);
+            return;
+        }
+        if (::Simulation::Quendel::Detail::CancelIfActivated(Loop().Params(), q)) return;
+        Pull(q);
+    }
+
+private:
+    const GenerateLoop<A>& Loop() const noexcept { return static_cast<const GenerateLoop<A>&>(*loop_); }
+
+    Ref<const LoopNode> loop_;
+    mutable Ref<const StreamModule::Detail::ArrivalSampler<A>> sampler_;
+    mutable std::optional<double> previous_;
+    mutable std::int32_t remaining_;
+    mutable double delay_ = 0.0;
+    mutable std::optional<A> value_;
 };
 
 }  // namespace Detail

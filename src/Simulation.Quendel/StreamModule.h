@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <optional>
@@ -46,16 +47,6 @@ Stream<B> Map(F f, Stream<A> s) {
         })};
 }
 
-// The first n values of s; after the n-th the rest is empty and never touches s again.
-template <typename A>
-Stream<A> Take(std::int32_t n, Stream<A> s) {
-    if (n <= 0) return StreamBuilderImpl::zeroS<A>();
-    return Stream<A>{Detail::Transforming<A>(
-        std::move(s), [n](const StreamCons<A>& cons, const ContParams<StreamItem<A>>& c, const Point& q) {
-            c.Cont(StreamItem<A>::Cons(cons.Item1, Take(n - 1, cons.Item2)), q);
-        })};
-}
-
 namespace Detail {
 // The sampler of a random arrival stream, held by every pull of the stream, so that a pull copies
 // one run-local reference instead of the sampler's shared node.
@@ -66,33 +57,87 @@ struct ArrivalSampler final : ::Simulation::Quendel::Detail::RefCounted {
 };
 
 template <typename T>
-Stream<Arrival<T>> RandomArrivalFrom(Ref<const ArrivalSampler<T>> sampler, std::optional<double> previous) {
+Stream<Arrival<T>> RandomArrivalFrom(Ref<const ArrivalSampler<T>> sampler, std::optional<double> previous,
+                                     std::int32_t remaining);
+
+// One pull of a random arrival stream: draw (delay, value), hold for the delay, answer the arrival
+// with the stream of the rest. A node kind of its own, so that a generator pulling it arrival after
+// arrival can keep its state and make no object per pull, and so that Take folds into it.
+template <typename T>
+class RandomArrivalNode final : public ::Simulation::Quendel::Detail::ProcNode<StreamItem<Arrival<T>>> {
     using Item = StreamItem<Arrival<T>>;
-    return Stream<Arrival<T>>{Proc<Item>([sampler = std::move(sampler), previous](
-                                             ProcId& pid, const ContParams<Item>& c, const Point& p) {
+
+public:
+    RandomArrivalNode(Ref<const ArrivalSampler<T>> sampler, std::optional<double> previous, std::int32_t remaining) noexcept
+        : Sampler(std::move(sampler)), Previous(previous), Remaining(remaining) {}
+
+    void Invoke(const Ref<const ::Simulation::Quendel::Detail::ProcNode<Item>>&, ProcId& pid, const ContParams<Item>& c,
+                const Point& p) const override {
         if (::Simulation::Quendel::Detail::CancelIfActivated(c, p)) return;
-        if (previous && p.Time != *previous) throw std::runtime_error(ArrivalTimeMessage);
-        auto draw = ::Simulation::Quendel::Detail::MakeNext([&] { return sampler->Sampler.Invoke(*p.Run); }, c.Aux, p);
+        if (Previous && p.Time != *Previous) throw std::runtime_error(ArrivalTimeMessage);
+        auto draw = ::Simulation::Quendel::Detail::MakeNext([&] { return Sampler->Sampler.Invoke(*p.Run); }, c.Aux, p);
         if (!draw) return;
         double delay = draw->first;
         // The first pull may hold a sampler made before the run: the rest of the stream holds a copy
         // made in the run.
-        Ref<const ArrivalSampler<T>> local = previous ? sampler : MakeRef<const ArrivalSampler<T>>(sampler->Sampler);
-        ContFn<Unit> arrived([sampler = std::move(local), c, delay, value = std::move(draw->second)](const Unit&, const Point& q) {
+        Ref<const ArrivalSampler<T>> local = Previous ? Sampler : MakeRef<const ArrivalSampler<T>>(Sampler->Sampler);
+        ContFn<Unit> arrived([sampler = std::move(local), c, delay, value = std::move(draw->second),
+                              remaining = Remaining](const Unit&, const Point& q) {
             double t = q.Time;
-            c.Cont(Item::Cons(Arrival<T>{value, t, delay}, RandomArrivalFrom(sampler, std::optional<double>(t))), q);
+            c.Cont(Item::Cons(Arrival<T>{value, t, delay}, RandomArrivalFrom(sampler, std::optional<double>(t), Rest(remaining))),
+                   q);
         });
         ProcModule::HoldAt(delay, pid, ContParams<Unit>{std::move(arrived), c.Aux}, p);
-    })};
+    }
+
+    // The count left after one more arrival.
+    static std::int32_t Rest(std::int32_t remaining) noexcept { return remaining < 0 ? remaining : remaining - 1; }
+
+    Ref<const ArrivalSampler<T>> Sampler;
+    // The time of the arrival before this pull: the pull must come then.
+    std::optional<double> Previous;
+    // The arrivals left before the stream ends; negative when it never ends.
+    std::int32_t Remaining;
+};
+
+template <typename T>
+Stream<Arrival<T>> RandomArrivalFrom(Ref<const ArrivalSampler<T>> sampler, std::optional<double> previous,
+                                     std::int32_t remaining) {
+    if (remaining == 0) return StreamBuilderImpl::zeroS<Arrival<T>>();
+    return Stream<Arrival<T>>{
+        Proc<StreamItem<Arrival<T>>>(MakeRef<const RandomArrivalNode<T>>(std::move(sampler), previous, remaining))};
 }
+
+template <typename A>
+struct ArrivalValue {};
+template <typename T>
+struct ArrivalValue<Arrival<T>> {
+    using Type = T;
+};
 }  // namespace Detail
+
+// The first n values of s; after the n-th the rest is empty and never touches s again. A random
+// arrival stream keeps the count itself, so that its pulls go through no extra step.
+template <typename A>
+Stream<A> Take(std::int32_t n, Stream<A> s) {
+    if (n <= 0) return StreamBuilderImpl::zeroS<A>();
+    if constexpr (requires { typename Detail::ArrivalValue<A>::Type; }) {
+        using T = typename Detail::ArrivalValue<A>::Type;
+        if (const auto* r = dynamic_cast<const Detail::RandomArrivalNode<T>*>(s.Invoke.GetNode().get()))
+            return Detail::RandomArrivalFrom(r->Sampler, r->Previous, r->Remaining < 0 ? n : std::min(n, r->Remaining));
+    }
+    return Stream<A>{Detail::Transforming<A>(
+        std::move(s), [n](const StreamCons<A>& cons, const ContParams<StreamItem<A>>& c, const Point& q) {
+            c.Cont(StreamItem<A>::Cons(cons.Item1, Take(n - 1, cons.Item2)), q);
+        })};
+}
 
 // The endless stream whose every pull draws (delay, value) from the sampler, holds for the delay
 // and answers the arrival stamped with the time it came. Every pull after the first must come at
 // the time of the previous arrival.
 template <typename T>
 Stream<Arrival<T>> RandomArrival(Parameter<std::pair<double, T>> sampler) {
-    return Detail::RandomArrivalFrom(MakeRef<const Detail::ArrivalSampler<T>>(std::move(sampler)), std::nullopt);
+    return Detail::RandomArrivalFrom(MakeRef<const Detail::ArrivalSampler<T>>(std::move(sampler)), std::nullopt, -1);
 }
 
 extern template Stream<Arrival<double>> RandomArrival(Parameter<std::pair<double, double>>);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "BlockTestSupport.h"
@@ -147,6 +148,62 @@ TEST(GeneratorBlocks, ArrivalsBecomeTransactsInTheirOwnProcesses) {
         EXPECT_EQ(made[i].TransactId->Priority, 0);
         if (i > 0) {
             EXPECT_LT(made[i - 1].TransactId->UniqueId, made[i].TransactId->UniqueId);
+        }
+    }
+}
+
+TEST(GeneratorBlocks, ARandomArrivalStreamGivesTheArrivalsOfItsOwnPulls) {
+    // A generator pulls a random arrival stream without making its items, and a count taken of such
+    // a stream is kept by the stream itself. Each shape must give what it gives when a map that
+    // changes nothing hides the stream from both: the same arrivals, priorities and ending.
+    using S = Stream<Arrival<int>>;
+    struct Case {
+        const char* Name;
+        std::function<S(S)> Shape;
+        std::size_t Arrivals;
+        std::string Ending;  // empty: still generating at the stop time
+        double CancelAt;     // negative: never
+    };
+    const std::vector<Case> cases{
+        {"endless, to the stop time", [](S s) { return s; }, 49, "", -1},
+        {"the first four", [](S s) { return StreamModule::Take(4, std::move(s)); }, 4, "done", -1},
+        {"a larger count of a smaller one", [](S s) { return StreamModule::Take(6, StreamModule::Take(3, std::move(s))); }, 3, "done", -1},
+        {"a smaller count of a larger one", [](S s) { return StreamModule::Take(2, StreamModule::Take(6, std::move(s))); }, 2, "done", -1},
+        {"none", [](S s) { return StreamModule::Take(0, std::move(s)); }, 0, "done", -1},
+        {"cancelled while it waits", [](S s) { return StreamModule::Take(30, std::move(s)); }, 3, "cancelled", 7.5},
+    };
+    auto run = [](const Case& c, bool hidden, bool prioritised) {
+        Log log;
+        InProcessRun([&](const SimRun& r) {
+            auto chain = Then(ActionBlock<int>([&](const X& t, const Point& p) {
+                                  Note(log,
+                                       std::to_string(t.Value) + " " + std::to_string(*t.TransactId->ArrivalDelay) + " " +
+                                           std::to_string(t.TransactId->Priority),
+                                       p);
+                              }),
+                              BlockModule::Terminate<X>());
+            S arrivals = StreamModule::RandomUniformInt(1, 3);
+            if (hidden) arrivals = StreamModule::Map([](const Arrival<int>& a) { return a; }, arrivals);
+            arrivals = c.Shape(arrivals);
+            auto g = prioritised ? GeneratorBlockModule::ByStream(2, arrivals)
+                                 : GeneratorBlockModule::ByStreamC(Eventive<std::int32_t>([](const Point& p) {
+                                                                       return static_cast<std::int32_t>(p.Time);
+                                                                   }),
+                                                                   arrivals);
+            auto pid = ProcId::New(&r);
+            At(r, 0, 0, [&, pid, chain, g](const Point& p) { StartRecorded(log, *pid, BlockModule::Run(chain, g.Invoke), p); });
+            if (c.CancelAt >= 0) At(r, c.CancelAt, 0, [pid](const Point& p) { pid->ContId->InitiateCancellationAt(p); });
+        });
+        return log;
+    };
+    for (const Case& c : cases) {
+        for (bool prioritised : {false, true}) {
+            SCOPED_TRACE(std::string(c.Name) + (prioritised ? ", priority 2" : ", priority by time"));
+            Log pulled = run(c, false, prioritised);
+            EXPECT_EQ(pulled, run(c, true, prioritised));
+            const auto ends = std::count_if(pulled.begin(), pulled.end(), [&](const Mark& m) { return m.What == c.Ending; });
+            EXPECT_EQ(ends, c.Ending.empty() ? 0 : 1);
+            EXPECT_EQ(pulled.size(), c.Arrivals + static_cast<std::size_t>(ends));
         }
     }
 }
