@@ -35,16 +35,19 @@ struct GridView {
     std::atomic<const T*> Values{nullptr};
     std::atomic<std::uint64_t> Filled{0};
     std::atomic<std::uint32_t> Stride{1};  // slots per iteration
-    std::uint32_t PhaseStep = 0;           // slots per phase: 1 with every phase kept, 0 with phase 0 only
+    // A grid point's slot shifted right by this is the table's: 0 with every phase kept; with phase
+    // 0 only, the log2 of the run's phase count (1, 2 or 4), which maps every phase of an iteration
+    // to the iteration itself.
+    std::atomic<std::uint32_t> SlotShift{0};
+    std::uint32_t PhaseStep = 0;  // slots per phase: 1 with every phase kept, 0 with phase 0 only
 
     // The value at p when it is computed already, else null.
     const T* Find(const Point& p) const noexcept {
-        // A table of every phase has the run's phase count as its stride, so a grid point's own
-        // slot is the table's; a table of phase 0 only has one slot per iteration.
-        const std::uint64_t slot = PhaseStep != 0 ? std::uint64_t{p.Slot} : std::uint64_t{static_cast<std::uint32_t>(p.Iteration)};
+        // NoSlot shifted stays past any table: a run has fewer than 2^31 grid slots.
+        const std::uint64_t slot = p.Slot >> SlotShift.load(std::memory_order_relaxed);
         if ((RunId.load(std::memory_order_relaxed) != p.Run->UniqueId) | (slot >= Filled.load(std::memory_order_relaxed)))
             [[unlikely]]
-            return PhaseStep != 0 && p.Slot == Point::NoSlot ? FindOffGrid(p) : nullptr;
+            return p.Slot == Point::NoSlot ? FindOffGrid(p) : nullptr;
         const T* v = Values.load(std::memory_order_relaxed) + slot;
         if (!v) __builtin_unreachable();  // published with the table, before anything is filled
         return v;

@@ -1,4 +1,5 @@
 #pragma once
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -34,6 +35,8 @@ public:
         view_ = &view;
         view.Values.store(table_.get(), std::memory_order_relaxed);
         view.Stride.store(static_cast<std::uint32_t>(phases_), std::memory_order_relaxed);
+        view.SlotShift.store(AllPhases ? 0u : static_cast<std::uint32_t>(std::countr_zero(static_cast<std::uint32_t>(runPhases_))),
+                             std::memory_order_relaxed);
         view.Filled.store(filled_, std::memory_order_relaxed);
         view.RunId.store(run.UniqueId, std::memory_order_relaxed);
     }

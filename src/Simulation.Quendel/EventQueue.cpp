@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "Run.h"
+#include "SpecsModule.h"
 #include "Trampoline.h"
 #include "platform/Checked.h"
 
@@ -37,6 +38,8 @@ void EventQueue::Run(const ::Simulation::Quendel::Point& p, bool includingCurren
     // Events often share their time: the grid iteration of the last time serves them all.
     double iterationTime = std::numeric_limits<double>::quiet_NaN();
     std::int32_t iteration = 0;
+    std::uint32_t slot0 = ::Simulation::Quendel::Point::NoSlot;  // of phase 0 of that iteration, where grid tables read
+    const std::int32_t phases = SpecsModule::phaseCount(run.Specs);
     while (heap_.Count() > 0) {
         const Collections::PriorityKey2 key = heap_.FrontKey();
         if (key.Time < time_) throw std::runtime_error("The time value is too small. The event queue is desynchronized.");
@@ -51,9 +54,10 @@ void EventQueue::Run(const ::Simulation::Quendel::Point& p, bool includingCurren
         if (heap_.Count() > 0) __builtin_prefetch(&Slot(heap_.FrontValue()));
         if (!(key.Time == iterationTime)) {
             iteration = MakeEventPoint(run, key.Time, 0).Iteration;
+            slot0 = PointModule::gridSlot(iteration, 0, phases);
             iterationTime = key.Time;
         }
-        const ::Simulation::Quendel::Point e{&run, &run.Specs, key.Time, WrapNeg(key.NegatedPriority), iteration, -1};
+        const ::Simulation::Quendel::Point e{&run, &run.Specs, key.Time, WrapNeg(key.NegatedPriority), iteration, -1, slot0};
         // An error leaves the busy flag set and the slot taken: the run is abandoned.
         Trampoline::Drive([&] { action(e); });
         action.reset();
@@ -68,8 +72,7 @@ void EventQueue::RunSync(const ::Simulation::Quendel::Point& p, bool includingCu
 }
 
 Point EventQueue::Point(const ::Simulation::Quendel::Run& run) const {
-    return ::Simulation::Quendel::Point{&run, &run.Specs, time_, 0,
-                                      FloorToInt32((time_ - run.Specs.StartTime) / run.Specs.DT), -1};
+    return MakeEventPoint(run, time_, 0);
 }
 
 void EventQueue::Clear() {
@@ -84,7 +87,8 @@ void EventQueue::Clear() {
 }
 
 Point MakeEventPoint(const Run& run, double t, std::int32_t priority) {
-    return Point{&run, &run.Specs, t, priority, FloorToInt32((t - run.Specs.StartTime) / run.Specs.DT), -1};
+    const std::int32_t n = FloorToInt32((t - run.Specs.StartTime) / run.Specs.DT);
+    return Point{&run, &run.Specs, t, priority, n, -1, PointModule::gridSlot(n, 0, SpecsModule::phaseCount(run.Specs))};
 }
 
 }  // namespace Simulation::Quendel

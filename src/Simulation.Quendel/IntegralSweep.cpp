@@ -36,7 +36,7 @@ inline double ZAt(IntegState& s, std::uint64_t t, double h, double d) {
 }
 
 inline double Z(IntegState& s, const Point& p, double d) {
-    const std::uint64_t t = s.filled;
+    const std::uint64_t t = s.Filled();
     const double h = p.Specs->DT;
     switch (p.Specs->Method) {
         case Method::Euler:
@@ -80,15 +80,15 @@ inline double Derive(IntegState& s, const Point& p) {
     s.filling = true;
     double y;
     try {
-        y = s.filled == 0 ? s.integral->Initial(at) : Z(s, at, Derive(s, previous));
+        y = s.Filled() == 0 ? s.integral->Initial(at) : Z(s, at, Derive(s, previous));
     } catch (...) {
         s.filling = false;
         throw;
     }
     s.filling = false;
-    s.y[s.filled] = y;
-    ++s.filled;
-    s.view->Filled.store(s.filled, std::memory_order_relaxed);
+    const std::uint64_t t = s.Filled();
+    s.y[t] = y;
+    s.SetFilled(t + 1);
 }
 
 }  // namespace
@@ -115,8 +115,8 @@ void IntegralSweep::FillTo(const SweptIntegral& integral, IntegState& s, const R
                            std::int32_t priority) {
     if (!s.integral) s.integral = &integral;
     const Specs& specs = run.Specs;
-    while (s.filled <= slot) {
-        const std::uint64_t t = s.filled;
+    while (s.Filled() <= slot) {
+        const std::uint64_t t = s.Filled();
         const auto n = static_cast<std::int32_t>(t / static_cast<std::uint64_t>(s.phases));
         const auto k = static_cast<std::int32_t>(t % static_cast<std::uint64_t>(s.phases));
         const Point at{&run, &specs, SpecsModule::integTime(specs, n, k), priority, n, k, static_cast<std::uint32_t>(t)};
@@ -142,26 +142,21 @@ void IntegralSweep::Pass(const Run& run, const Point& previous, const Point& at)
     for (std::size_t end = states_.size(); m < end; end = states_.size()) {
         for (; m < end; ++m) {
             IntegState& s = *states_[m];
-            if (s.filled != t) [[unlikely]] {
+            const std::uint64_t filled = s.Filled();
+            if (filled != t) [[unlikely]] {
                 // One being filled further up the stack completes its own slot; one behind catches up.
-                if (s.filled < t && !s.filling) FillTo(*s.integral, s, run, t, at.Priority);
+                if (filled < t && !s.filling) FillTo(*s.integral, s, run, t, at.Priority);
                 continue;
             }
             if (s.filling) [[unlikely]]
                 continue;
             run.CountStep();
-            s.filling = true;
-            double d;
-            try {
-                d = Derive(s, previous);
-            } catch (...) {
-                s.filling = false;
-                throw;
-            }
-            s.filling = false;
+            // Marked as the sweep's current state rather than by its own flag: one store per state,
+            // cleared with the pass (or by AdvanceTo when a derivative throws).
+            current_ = &s;
+            const double d = Derive(s, previous);
             s.y[t] = ZAt<M, K>(s, t, h, d);
-            s.filled = t + 1;
-            s.view->Filled.store(t + 1, std::memory_order_relaxed);
+            s.SetFilled(t + 1);
         }
     }
 }
@@ -170,9 +165,12 @@ void IntegralSweep::AdvanceTo(const Run& run, std::uint64_t slot, std::int32_t p
     if (sweeping_) return;
     sweeping_ = true;
     struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{sweeping_};
+        IntegralSweep& sweep;
+        ~Reset() {
+            sweep.sweeping_ = false;
+            sweep.current_ = nullptr;
+        }
+    } reset{*this};
     const Specs& specs = run.Specs;
     if (phases_ == 0) phases_ = SpecsModule::phaseCount(specs);
     while (next_ <= slot) {
@@ -181,7 +179,7 @@ void IntegralSweep::AdvanceTo(const Run& run, std::uint64_t slot, std::int32_t p
         if (next_ == 0) {
             for (std::size_t m = 0; m < states_.size(); ++m) {
                 IntegState& s = *states_[m];
-                if (s.filled == 0 && !s.filling) Step(s, previous_, at);
+                if (s.Filled() == 0 && !s.filling) Step(s, previous_, at);
             }
         } else {
             switch (specs.Method) {

@@ -22,15 +22,17 @@ struct IntegState {
 
     std::int32_t iterations;
     std::int32_t phases;
-    std::unique_ptr<double[]> y;  // slots before filled are computed; the rest are never read
-    std::uint64_t filled = 0;
+    std::unique_ptr<double[]> y;  // slots before Filled() are computed; the rest are never read
     double stage[3] = {0.0, 0.0, 0.0};  // f at phases 0 .. 2 of the step being filled
-    bool filling = false;
+    bool filling = false;  // while the state fills itself; the sweep marks the state it steps apart
     const Dynamics<double>* derivative = nullptr;  // forced at the first step past the start
     const SweptIntegral* integral = nullptr;  // set when the sweep takes the integral in
     // The derivative's node when it keeps no grid values of its own: the sweep calls it directly.
     const Node<Point, double>* plainDerivative = nullptr;
-    GridView<double>* view;  // where inline reads find the values
+    GridView<double>* view;  // where inline reads find the values; its count of filled slots is the state's
+
+    std::uint64_t Filled() const noexcept { return view->Filled.load(std::memory_order_relaxed); }
+    void SetFilled(std::uint64_t n) noexcept { view->Filled.store(n, std::memory_order_relaxed); }
 
     std::uint64_t Slot(std::int32_t n, std::int32_t k) const {
         return static_cast<std::uint64_t>(n) * static_cast<std::uint64_t>(phases) + static_cast<std::uint64_t>(k);
@@ -65,6 +67,9 @@ public:
     // while a pass is under way: the caller fills itself.
     void AdvanceTo(const Run& run, std::uint64_t slot, std::int32_t priority);
 
+    // Whether a pass is computing the next slot of state now: a read of that slot is a recurrent loop.
+    bool Stepping(const IntegState* state) const noexcept { return current_ == state; }
+
     // Fills one integral by itself up to and including slot.
     static void FillTo(const SweptIntegral& integral, IntegState& state, const Run& run, std::uint64_t slot,
                        std::int32_t priority);
@@ -81,6 +86,7 @@ private:
     std::int32_t phase_ = 0;
     std::int32_t phases_ = 0;  // of the run's method; 0 before the first pass
     Point previous_{};
+    const IntegState* current_ = nullptr;  // the state whose derivative the pass evaluates
     bool sweeping_ = false;
 };
 

@@ -24,6 +24,7 @@ Run::Run(const ::Simulation::Quendel::Specs& specs, std::int32_t index, std::int
       stop_(std::move(stop)) {}
 
 void Run::CheckStop() const {
+    stepsChecked_ += static_cast<std::uint64_t>(StopCheckInterval);
     untilStopCheck_ = StopCheckInterval;
     if (stop_.stop_requested()) throw RunCancelledException();
 }

@@ -91,13 +91,15 @@ public:
 
     // Called for every event and every grid point computed; every StopCheckInterval calls it looks
     // at the stop token and throws RunCancelledException once a stop was requested.
+    // One counter serves both: the steps are those of the checks passed and those since the last.
     void CountStep() const {
-        ++steps_;
         if (--untilStopCheck_ == 0) [[unlikely]]
             CheckStop();
     }
     // How many steps were counted so far: a value kept at a point stays valid while this is unchanged.
-    std::uint64_t StepCount() const noexcept { return steps_; }
+    std::uint64_t StepCount() const noexcept {
+        return stepsChecked_ + static_cast<std::uint64_t>(StopCheckInterval - untilStopCheck_);
+    }
     bool StopRequested() const noexcept { return stop_.stop_requested(); }
 
     // The run's system-dynamics integrals, stepped together; made on first use, dropped at teardown.
@@ -109,7 +111,7 @@ private:
 
     std::stop_token stop_;
     mutable std::int32_t untilStopCheck_ = StopCheckInterval;
-    mutable std::uint64_t steps_ = 0;
+    mutable std::uint64_t stepsChecked_ = 0;  // the steps up to the last look at the stop token
     mutable std::vector<std::weak_ptr<ITeardown>> teardown_;
     mutable LocalTeardown* local_ = nullptr;  // newest first
     mutable std::size_t pruneAt_ = 64;

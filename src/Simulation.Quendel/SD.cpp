@@ -73,7 +73,6 @@ private:
         if (view_.RunId.load(std::memory_order_relaxed) != run.UniqueId) {
             view_.Values.store(state->y.get(), std::memory_order_relaxed);
             view_.Stride.store(static_cast<std::uint32_t>(state->phases), std::memory_order_relaxed);
-            view_.Filled.store(state->filled, std::memory_order_relaxed);
             view_.RunId.store(run.UniqueId, std::memory_order_relaxed);
         }
         const std::int32_t n = p.Iteration;
@@ -81,12 +80,13 @@ private:
         if (n < 0 || n >= state->iterations || k >= state->phases)
             throw std::out_of_range("The memoised value was requested outside the integration grid.");
         const std::uint64_t s = state->Slot(n, k);
-        if (s >= state->filled) {
+        if (s >= state->Filled()) {
             // A computation that needs a point not yet computed while this table is being
             // filled can only be asking for itself: fail instead of recursing without bound.
-            if (state->filling) throw std::runtime_error("memo: recurrent loop");
-            run.Integrals().AdvanceTo(run, s, p.Priority);
-            if (s >= state->filled) Detail::IntegralSweep::FillTo(*this, *state, run, s, p.Priority);
+            Detail::IntegralSweep& sweep = run.Integrals();
+            if (state->filling || sweep.Stepping(state)) throw std::runtime_error("memo: recurrent loop");
+            sweep.AdvanceTo(run, s, p.Priority);
+            if (s >= state->Filled()) Detail::IntegralSweep::FillTo(*this, *state, run, s, p.Priority);
         }
         return state->y[s];
     }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Simulation.Quendel/EventiveModule.h"
@@ -113,14 +114,20 @@ TEST(EventQueue, RefusesNaNTimesButAcceptsInfinity) {
 }
 
 TEST(EventQueue, EventPointsCarryTheIterationOfTheirGridCell) {
-    std::vector<std::pair<int, int>> seen;
-    InRun(MakeSpecs(0, 1, 0.1), [&](const SimRun& r) {
+    // (iteration, phase, slot): the slot is phase 0 of the iteration, where grid tables read.
+    std::vector<std::tuple<int, int, std::uint32_t>> seen;
+    InRun(MakeSpecs(0, 1, 0.1, Method::RungeKutta4), [&](const SimRun& r) {
         for (double t : {0.25, 0.3, 0.7})
-            r.EventQueue->Enqueue(t, 0, [&](const Point& p) { seen.emplace_back(p.Iteration, p.Phase); });
+            r.EventQueue->Enqueue(t, 0, [&](const Point& p) {
+                seen.emplace_back(p.Iteration, p.Phase, p.Slot);
+                const Point own = r.EventQueue->Point(r);
+                EXPECT_EQ(own.Slot, p.Slot);
+            });
         EventiveModule::RunInStopTime(EventiveBuilder::Zero()).Invoke(r);
+        EXPECT_EQ(MakeEventPoint(r, -0.5, 0).Slot, Point::NoSlot);  // before the first grid point
     });
     // 0.3 / 0.1 and 0.7 / 0.1 round just below 3 and 7 in double arithmetic.
-    EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{2, -1}, {2, -1}, {6, -1}}));
+    EXPECT_EQ(seen, (std::vector<std::tuple<int, int, std::uint32_t>>{{2, -1, 8u}, {2, -1, 8u}, {6, -1, 24u}}));
 }
 
 TEST(EventQueue, IntegTimesChainStopsAtTheStopTime) {

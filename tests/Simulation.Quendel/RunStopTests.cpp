@@ -79,3 +79,19 @@ TEST(RunStop, WithoutAStopTheRunGoesOn) {
     EXPECT_EQ(SimulationModule::RunBySeriesIndex(1, 0, MakeSpecs(0, 10000, 1), model, stop.get_token()), 10000.0);
     EXPECT_GT(*computed, 2 * Run::StopCheckInterval);
 }
+
+TEST(RunStop, TheStepCountGrowsByOneAcrossTheStopChecks) {
+    std::stop_source stop;
+    Sim<Unit> model([](const SimRun& r) {
+        EXPECT_EQ(r.StepCount(), 0u);
+        for (std::uint64_t n = 1; n <= 3 * Run::StopCheckInterval + 5; ++n) {
+            r.CountStep();
+            if (r.StepCount() != n) {
+                ADD_FAILURE() << "step " << n << " counted as " << r.StepCount();
+                break;
+            }
+        }
+        return Unit{};
+    });
+    SimulationModule::RunBySeriesIndex(1, 0, MakeSpecs(0, 1, 1), model, stop.get_token());
+}

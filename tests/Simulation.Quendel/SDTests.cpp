@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Simulation.Quendel/DynamicsModule.h"
+#include "Simulation.Quendel/EventQueue.h"
 #include "Simulation.Quendel/SD.h"
 #include "Simulation.Quendel/Table.h"
 #include "TestRun.h"
@@ -289,7 +290,12 @@ TEST(GridSlot, PointsWithAndWithoutTheirSlotReadTheSameValues) {
                 }
                 const Point event{&r, &r.Specs, on.Time, 0, n, -1};
                 if (k == 0) {
-                    for (const Dynamics<double>* d : read) EXPECT_EQ(d->Invoke(event), d->Invoke(on));
+                    const Point queued = MakeEventPoint(r, on.Time, 0);  // carries the slot of (n, 0)
+                    ASSERT_EQ(queued.Slot, on.Slot);
+                    for (const Dynamics<double>* d : read) {
+                        EXPECT_EQ(d->Invoke(event), d->Invoke(on));
+                        EXPECT_EQ(d->Invoke(queued), d->Invoke(on));
+                    }
                 }
             }
         EXPECT_EQ(y->Invoke(PointModule::gridPoint(start, 0, 1)), 0.5 * 0.5);  // half a step of slope 1
