@@ -1,7 +1,15 @@
 // Long sessions of equation edits: one logged text edit and its undo, repeated, on a model of n
-// variables with the undo log full. The heap the process keeps per round should not grow.
+// chained variables with the undo log full. A round should cost the same at any n, and the heap the
+// process keeps per round should not grow.
+//
+// EDIT_ROUNDS sets the rounds per benchmark (default 1,000). Under callgrind, count one round with
+//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*Round*' bench/edit_rounds
+// and divide the instructions by the rounds.
 #include <benchmark/benchmark.h>
 
+#include <charconv>
+#include <cstdlib>
+#include <string_view>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,7 +22,9 @@
 
 using namespace Tarnwell;
 using namespace Tarnwell::Names::Variables;
+using Tarnwell::Names::Variables::Testing::Diagram;
 using Tarnwell::Names::Variables::Testing::EquationFixture;
+using Tarnwell::Names::Variables::Testing::LoggedItem;
 namespace HeapCounter = Tarnwell::Testing::HeapCounter;
 
 namespace {
@@ -50,13 +60,21 @@ struct Session {
     std::vector<VariableEquation*> equations;
 
     explicit Session(int n) {
+        Diagram& d = f.DiagramOf("d");
         for (int i = 0; i < n; ++i) {
-            VariableEquation& e = f.Equation("d", Var(i));
-            equations.push_back(&e);
+            // A new item each time: the fixture's look-up by name would scan the diagram.
+            f.items.push_back(std::make_unique<LoggedItem>(&f.logger, Var(i)));
+            d.Add(*f.items.back());
+            auto e = New<VariableEquation>(f.VariableOf(*f.items.back()));
+            e->Activate();
+            equations.push_back(e.get());
+            f.equations.push_back(std::move(e));
             Edit(i, " + 1", false);
         }
-        // The log at its limit: every new step drops the oldest.
-        for (int k = 0; k < f.logger.Limit() + 10; ++k) Edit(k % n, k % 2 == 0 ? " + 2" : " + 3");
+        // The log at its limit: every new step drops the oldest. The steps edit the last variables,
+        // so that filling the log costs the same at any n.
+        const int tail = n < 100 ? n : 100;
+        for (int k = 0; k < f.logger.Limit() + 10; ++k) Edit(n - 1 - k % tail, k % 2 == 0 ? " + 2" : " + 3");
     }
     // v<i> reads v<i-1> (v0 reads time), then the tail.
     void Edit(int i, const std::string& tail, bool logged = true) {
@@ -71,6 +89,11 @@ struct Session {
 };
 
 // One round: an edit that adds a name the text did not read, and its undo.
+[[gnu::noinline]] void Round(Session& s, int i, const std::string& tail) {
+    s.Edit(i, tail);
+    s.f.logger.Undo();
+}
+
 void EditAndUndo(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     Session s(n);
@@ -85,10 +108,7 @@ void EditAndUndo(benchmark::State& state) {
     std::int64_t grown = 0;
     {
         HeapCounter::Scope counting;
-        for (auto _ : state) {
-            s.Edit(mid, tail);
-            s.f.logger.Undo();
-        }
+        for (auto _ : state) Round(s, mid, tail);
         grown = HeapCounter::Live();
     }
     state.counters["heap_bytes_per_round"] = static_cast<double>(grown) / static_cast<double>(state.iterations());
@@ -100,9 +120,22 @@ void EditAndUndo(benchmark::State& state) {
     state.counters["spaces_held_per_round"] =
         (static_cast<double>(system.HeldSpaceCount()) - spacesBefore) / static_cast<double>(state.iterations());
 }
-BENCHMARK(EditAndUndo)->Arg(1000)->Iterations(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(EditAndUndo)->Arg(10000)->Iterations(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return RunWithSecondThread(argc, argv); }
+int main(int argc, char** argv) {
+    benchmark::IterationCount rounds = 1000;
+    if (const char* text = std::getenv("EDIT_ROUNDS")) {
+        std::string_view t(text);
+        int given = 0;
+        if (std::from_chars(t.data(), t.data() + t.size(), given).ec == std::errc() && given > 0) rounds = given;
+    }
+    for (int n : {1000, 10000, 100000})
+        benchmark::RegisterBenchmark("EditAndUndo", EditAndUndo)
+            ->Arg(n)
+            ->Iterations(rounds)
+            ->Unit(benchmark::kMillisecond)
+            ->MeasureProcessCPUTime()
+            ->UseRealTime();
+    return RunWithSecondThread(argc, argv);
+}

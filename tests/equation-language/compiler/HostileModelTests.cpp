@@ -202,7 +202,15 @@ TEST(HostileModels, ARunThatRunsOutOfMemoryFailsWithItsError) {
     // Each array is within the limit; together they need far more memory than the child has.
     const int code = InChild(std::size_t{256} << 20, [] {
         std::string lines;
-        for (int k = 0; k < 8; ++k) lines += "x" + std::to_string(k) + " = [i + " + std::to_string(k) + " | i <- 1 .. 1000000]\n";
+        // Appended piece by piece: g++ 12 misreads a chain of concatenations at -O3.
+        for (int k = 0; k < 8; ++k) {
+            const std::string n = std::to_string(k);
+            lines += "x";
+            lines += n;
+            lines += " = [i + ";
+            lines += n;
+            lines += " | i <- 1 .. 1000000]\n";
+        }
         EquationModel model(ShortSpecs());
         model.Load(lines);
         try {

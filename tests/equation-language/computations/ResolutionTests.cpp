@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -306,6 +307,88 @@ TEST(ResolutionTest, ASignalIsReadOnlyOnceItsInputHasOne) {
     s.SetRawExpr(Typed(CompType::Boolean()));
     EXPECT_TRUE(w.IsResolved());
     EXPECT_EQ(w.Signal().Type.get(), CompType::Scalar().get());
+}
+
+// New units read by one unit queue up just before it, so the room between its neighbours runs out
+// again and again; cycles through any of them are still found.
+TEST(ResolutionTest, ManyNewInputsOfOneUnitKeepCyclesFound) {
+    TestSystem t;
+    CompUnit& source = t.Unit("source");
+    CompUnit& sink = t.Unit("sink");
+    CompUnit& after = t.Unit("after");
+    source.SetRawExpr(Reads({}));
+    after.SetRawExpr(Reads({&sink}));
+    std::vector<CompUnit*> inputs{&source};
+    for (int k = 0; k < 200; ++k) {
+        std::string name = "f";
+        name += std::to_string(k);
+        CompUnit& fresh = t.Unit(name);
+        fresh.SetRawExpr(Reads({&source}));
+        inputs.push_back(&fresh);
+        sink.SetRawExpr(Reads(inputs));
+    }
+    ASSERT_TRUE(after.IsResolved());
+    for (std::size_t k : {std::size_t{1}, std::size_t{17}, std::size_t{100}, std::size_t{200}}) {
+        CompUnit& f = *inputs[k];
+        f.SetRawExpr(Reads({&after}));
+        EXPECT_FALSE(sink.IsResolved()) << k;
+        EXPECT_FALSE(f.IsResolved()) << k;
+        f.SetRawExpr(Reads({&source}));
+        EXPECT_TRUE(after.IsResolved()) << k;
+    }
+}
+
+// Whatever the order of the edits, a unit is resolved exactly when it is defined and everything it
+// reads is resolved: units on a cycle, blank units and everything after them stay unresolved. The
+// edits make and break cycles from either end, so that units move in the dependency order again
+// and again.
+TEST(ResolutionTest, RandomEditsResolveExactlyTheUnitsOutsideCycles) {
+    // Dense graphs are mostly cyclic; sparse ones mostly ordered, with a cycle now and then.
+    const struct {
+        int units;
+        int reads;  // each edit reads fewer units than this
+    } shapes[] = {{24, 4}, {40, 3}};
+    for (const auto& [n, maxReads] : shapes) {
+        for (unsigned seed : {1u, 2u, 3u, 4u, 5u}) {
+            TestSystem t;
+            std::mt19937 random(seed);
+            auto below = [&](int bound) { return static_cast<int>(random() % static_cast<unsigned>(bound)); };
+            std::vector<CompUnit*> units;
+            for (int k = 0; k < n; ++k) {
+                std::string name = "u";
+                name += std::to_string(k);
+                units.push_back(&t.Unit(name));
+            }
+            std::vector<std::vector<int>> reads(n);
+            std::vector<bool> defined(n, false);
+            for (int step = 0; step < 1500; ++step) {
+                const int k = below(n);
+                reads[k].clear();
+                defined[k] = below(12) != 0;
+                std::vector<CompUnit*> inputs;
+                for (int m = below(maxReads); m > 0 && defined[k]; --m) {
+                    const int x = below(n);
+                    if (std::find(reads[k].begin(), reads[k].end(), x) != reads[k].end()) continue;
+                    reads[k].push_back(x);
+                    inputs.push_back(units[static_cast<std::size_t>(x)]);
+                }
+                units[static_cast<std::size_t>(k)]->SetRawExpr(defined[k] ? Reads(inputs) : nullptr);
+
+                std::vector<bool> resolved(n, false);
+                for (bool changed = true; changed;) {
+                    changed = false;
+                    for (int j = 0; j < n; ++j) {
+                        if (resolved[j] || !defined[j]) continue;
+                        if (std::all_of(reads[j].begin(), reads[j].end(), [&](int x) { return resolved[x]; }))
+                            changed = resolved[j] = true;
+                    }
+                }
+                for (int j = 0; j < n; ++j)
+                    ASSERT_EQ(units[static_cast<std::size_t>(j)]->IsResolved(), resolved[j])
+                        << n << " units, seed " << seed << ", step " << step << ", unit u" << j;
+            }
+        }
+    }
 }
 
 }  // namespace

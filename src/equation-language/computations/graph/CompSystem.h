@@ -9,6 +9,7 @@
 #include "CompGraph.h"
 #include "CompOperation.h"
 #include "equation-language/computations/units/SystemUnit.h"
+#include "equation-language/computations/units/UnitOrder.h"
 
 namespace Tarnwell::Lang::Computations {
 
@@ -136,6 +137,9 @@ public:
     std::size_t HeldBranchCount() const { return branchArena_.size(); }
     std::size_t HeldSpaceCount() const { return spaceArena_.size(); }
 
+    // The order of the units over their dependencies, kept by the links.
+    UnitOrder& Order() { return order_; }
+
     // Scratch of the trace enumeration: a fresh stamp per enumeration.
     std::uint64_t NextTraceStamp() { return ++traceStamp_; }
 
@@ -164,6 +168,7 @@ private:
     std::int32_t foregroundDepth_ = 0;
     std::int32_t backgroundDepth_ = 0;
     std::uint64_t traceStamp_ = 0;
+    UnitOrder order_;
 
     // Units marked by the running collection, so that a failure can clear every mark.
     std::vector<CompUnit*> visited_;

@@ -33,9 +33,13 @@ CompUnit::CompUnit(CompSpace& space)
     childRing_.Next = childRing_.Prev = &childRing_;
     partRing_.Principal = partRing_.Partial = this;
     partRing_.Next = partRing_.Prev = &partRing_;
+    system_->Order().Place(*this);
 }
 
-CompUnit::~CompUnit() = default;
+// A unit freed while still in the order (its system going, or a failed construction) leaves it.
+CompUnit::~CompUnit() {
+    if (listed_ && system_) system_->Order().Forget(*this);
+}
 
 std::string CompUnit::ToString() const {
     std::string text;
@@ -54,6 +58,7 @@ CompUnit* CompUnit::GetPartial(CompDomain& domain) {
 
 void CompUnit::Remove() {
     if (!utilized_) ThrowInvalidState();
+    system_->Order().Forget(*this);
     inRing_.NextIn = inRing_.PrevIn = &inRing_;
     outRing_.NextOut = outRing_.PrevOut = &outRing_;
     created_ = false;

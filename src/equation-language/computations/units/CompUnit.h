@@ -232,6 +232,7 @@ private:
     friend struct UnitLinks;
     friend struct InitializationWalk;
     friend struct UnitWalk;
+    friend class UnitOrder;
 
     std::int64_t number_;
     CompSystem* system_;
@@ -294,6 +295,14 @@ private:
     std::size_t arenaIndex_ = 0;
     bool retired_ = false;
     bool reclaim_ = false;
+
+    // The unit's place in its system's dependency order (see UnitOrder): its label, its
+    // neighbours in the order, the scratch mark of the order's searches.
+    std::int64_t order_ = 0;
+    std::uint64_t orderMark_ = 0;
+    CompUnit* orderPrev_ = nullptr;
+    CompUnit* orderNext_ = nullptr;
+    bool listed_ = false;
 
     // Scratch of the trace enumeration.
     std::uint64_t traceStamp_ = 0;

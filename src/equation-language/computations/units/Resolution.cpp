@@ -287,8 +287,10 @@ void Resolution::CollapseBranch(CompUnit& u) {
 bool Resolution::CycleBranch(CompUnit& u) {
     if (!u.branch_) return false;
     // A fresh stamp marks the units passed (the trace enumeration's scratch: the two never
-    // overlap), so no second walk has to clear the marks.
+    // overlap), so no second walk has to clear the marks. Units past the bound of the dependency
+    // order cannot lead back to u.
     const std::uint64_t stamp = u.system_->NextTraceStamp();
+    const std::int64_t bound = u.system_->Order().CycleBound(u);
     bool found = false;
     WalkOutputs(u, [&](UnitSlot& s) {
         CompUnit& w = *s.Owner;
@@ -297,7 +299,7 @@ bool Resolution::CycleBranch(CompUnit& u) {
             found = true;
             return false;
         }
-        if (!FullyCounted(w) || !w.branch_ || w.traceStamp_ == stamp) return false;
+        if (w.order_ > bound || !FullyCounted(w) || !w.branch_ || w.traceStamp_ == stamp) return false;
         w.traceStamp_ = stamp;
         return true;
     });

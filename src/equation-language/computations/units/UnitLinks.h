@@ -17,6 +17,8 @@ struct UnitSlot {
     UnitSlot* PrevOut = nullptr;
     bool Leads = false;
     bool Apart = false;
+    // The slot's place among its system's unordered slots (see UnitOrder), or -1 when ordered.
+    std::int32_t Unordered = -1;
 
     bool Counted() const { return Leads || Apart; }
     void ClearFlags() { Leads = Apart = false; }

@@ -109,6 +109,12 @@ struct UnitLinks {
         s->Input = &input;
         s->Owner = &owner;
         s->Leads = s->Apart = false;
+        try {
+            owner.system_->Order().Insert(*s);
+        } catch (...) {
+            owner.system_->FreeSlot(s);
+            throw;
+        }
         s->NextIn = owner.inRing_.NextIn;
         s->PrevIn = &owner.inRing_;
         owner.inRing_.NextIn->PrevIn = s;
@@ -127,6 +133,7 @@ struct UnitLinks {
         CompUnit& owner = *s->Owner;
         CompUnit& input = *s->Input;
         RequireInputUnlocked(owner);
+        owner.system_->Order().Erase(*s);
         s->PrevIn->NextIn = s->NextIn;
         s->NextIn->PrevIn = s->PrevIn;
         s->PrevOut->NextOut = s->NextOut;
