@@ -90,6 +90,8 @@ inline const char* ElementCheckMessage(int rank) {
 // The operations of translated arrays of rank N, written once for every rank. A rank-N operation
 // works on its own record and hands each element (for bounds, the first element) to the operation
 // of the same name one rank lower. Callers use the rank names Array1 .. Array5 below.
+// The walks marked noinline build arrays while a model is translated, never while it runs:
+// inlining them into every caller only multiplies compiled code and gains no run time.
 template <int N>
 struct ArrayModule {
     static_assert(N >= 1 && N <= MaxRank, "ranks run from 1 to 5");

@@ -4,6 +4,8 @@
 #include "TranslationOption.h"
 #include "platform/InvalidOperationException.h"
 
+#include <type_traits>
+
 namespace Tarnwell::Lang::Translations {
 
 const char* LevelName(CompCase level) noexcept {
@@ -20,6 +22,23 @@ const char* LevelName(CompCase level) noexcept {
 std::string ConversionMessage(CompCase from, CompCase to) {
     return std::string("Cannot convert ") + LevelName(from) + " to " + LevelName(to) + ".";
 }
+
+static_assert(std::is_nothrow_move_constructible_v<Translation::variant> &&
+              std::is_nothrow_move_assignable_v<Translation::variant>);
+static_assert(std::is_nothrow_move_constructible_v<TranslationOption::variant> &&
+              std::is_nothrow_move_assignable_v<TranslationOption::variant>);
+
+Translation::Translation(const Translation&) = default;
+Translation::Translation(Translation&&) noexcept = default;
+Translation& Translation::operator=(const Translation&) = default;
+Translation& Translation::operator=(Translation&&) noexcept = default;
+Translation::~Translation() = default;
+
+TranslationOption::TranslationOption(const TranslationOption&) = default;
+TranslationOption::TranslationOption(TranslationOption&&) noexcept = default;
+TranslationOption& TranslationOption::operator=(const TranslationOption&) = default;
+TranslationOption& TranslationOption::operator=(TranslationOption&&) noexcept = default;
+TranslationOption::~TranslationOption() = default;
 
 const TranslationOption& TranslationOption::None() {
     static const TranslationOption none{NoneTranslation{}};

@@ -130,6 +130,14 @@ struct Translation : std::variant<UnitTranslation, BooleanTranslation, StringTra
                                   EnumTranslation, BlockTranslation, BlockChainTranslation, GeneratorBlockTranslation,
                                   StreamTranslation, SignalTranslation, ActionTranslation, EntityTranslation> {
     using variant::variant;
+    // Out of line: copying and destroying eighteen nested cases is compiled once, in the
+    // library, not in every unit that passes a translation on.
+    Translation() = default;
+    Translation(const Translation&);
+    Translation(Translation&&) noexcept;
+    Translation& operator=(const Translation&);
+    Translation& operator=(Translation&&) noexcept;
+    ~Translation();
 };
 
 }  // namespace Tarnwell::Lang::Translations

@@ -19,6 +19,13 @@ struct IndexTranslation {
 // The result of translating one definition.
 struct TranslationOption : std::variant<SomeTranslation, NoneTranslation, IndexTranslation> {
     using variant::variant;
+    // Out of line for the same reason as Translation's.
+    TranslationOption() = default;
+    TranslationOption(const TranslationOption&);
+    TranslationOption(TranslationOption&&) noexcept;
+    TranslationOption& operator=(const TranslationOption&);
+    TranslationOption& operator=(TranslationOption&&) noexcept;
+    ~TranslationOption();
 
     // The one absent translation, shared by the whole system.
     static const TranslationOption& None();

@@ -1,5 +1,4 @@
 #pragma once
-#include <algorithm>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -18,68 +17,99 @@ struct EventArgs {
     }
 };
 
+// The part of a handler that does not depend on its argument type: identity and markers.
+// Lists of handlers are kept and edited through this part, so that every event type shares
+// one compiled copy of that code; only the call itself is typed.
+class HandlerCore {
+public:
+    explicit operator bool() const { return cell_ != nullptr; }
+    unsigned Markers() const { return cell_ ? cell_->markers : 0u; }
+    friend bool operator==(const HandlerCore& a, const HandlerCore& b) { return a.cell_ == b.cell_; }
+
+protected:
+    struct CellCore {
+        unsigned markers;
+    };
+    HandlerCore() = default;
+    explicit HandlerCore(std::shared_ptr<const CellCore> cell) : cell_(std::move(cell)) {}
+
+private:
+    template <class A>
+    friend class Handler;
+    std::shared_ptr<const CellCore> cell_;
+};
+
 template <class A>
-class Handler {
+class Multicast;
+
+template <class A>
+class Handler : public HandlerCore {
 public:
     Handler() = default;
     // markers: the agent marker interfaces that the handler's target implements; event
     // channels use them to choose the handler's slot.
     explicit Handler(std::function<void(A&)> fn, unsigned markers = 0)
-        : cell_(std::make_shared<const Cell>(Cell{std::move(fn), markers})) {}
+        : HandlerCore(std::make_shared<const Typed>(markers, std::move(fn))) {}
 
-    void operator()(A& e) const { cell_->fn(e); }
-    explicit operator bool() const { return cell_ != nullptr; }
-    unsigned Markers() const { return cell_ ? cell_->markers : 0u; }
-    friend bool operator==(const Handler& a, const Handler& b) { return a.cell_ == b.cell_; }
+    void operator()(A& e) const { Call(*this, e); }
 
 private:
-    struct Cell {
+    friend class Multicast<A>;
+    struct Typed : CellCore {
+        Typed(unsigned m, std::function<void(A&)> f) : CellCore{m}, fn(std::move(f)) {}
         std::function<void(A&)> fn;
-        unsigned markers;
     };
-    std::shared_ptr<const Cell> cell_;
+    // h was made as a Handler<A>: a Multicast<A> takes only those into its list.
+    static void Call(const HandlerCore& h, A& e) { static_cast<const Typed&>(*h.cell_).fn(e); }
+};
+
+// The list behind every Multicast, compiled once for all argument types.
+class MulticastCore {
+public:
+    bool IsEmpty() const { return !list_ || list_->empty(); }
+    std::size_t Count() const { return list_ ? list_->size() : 0; }
+
+protected:
+    using List = std::vector<HandlerCore>;
+    void Add(const HandlerCore& h);
+    void Remove(const HandlerCore& h);
+    // Held by a running Invoke: a change made meanwhile sees the list shared and copies it.
+    std::shared_ptr<List> Snapshot() const { return list_; }
+
+private:
+    // The list, unshared: copied first when another value or a running Invoke holds it.
+    List& Own(std::size_t extra);
+
+    std::shared_ptr<List> list_;
 };
 
 // A list of handlers called in the order in which they were added, with value semantics: a
 // copy never sees later changes of the original. The list is shared between copies and copied
 // only when a shared one changes, so a source that many subscribe to grows in place.
 template <class A>
-class Multicast {
+class Multicast : public MulticastCore {
 public:
     Multicast() = default;
 
-    bool IsEmpty() const { return !list_ || list_->empty(); }
-    std::size_t Count() const { return list_ ? list_->size() : 0; }
-
     friend Multicast operator+(const Multicast& m, const Handler<A>& h) {
         Multicast r = m;
-        r += h;
+        r.Add(h);
         return r;
     }
 
     // Removes the last occurrence of h; an empty result holds nothing.
     friend Multicast operator-(const Multicast& m, const Handler<A>& h) {
         Multicast r = m;
-        r -= h;
+        r.Remove(h);
         return r;
     }
 
     Multicast& operator+=(const Handler<A>& h) {
-        if (!h) return *this;
-        Own(1).push_back(h);
+        Add(h);
         return *this;
     }
     Multicast& operator-=(const Handler<A>& h) {
-        if (!h || IsEmpty()) return *this;
-        auto it = std::find(list_->rbegin(), list_->rend(), h);
-        if (it == list_->rend()) return *this;
-        if (list_->size() == 1) {
-            list_.reset();
-            return *this;
-        }
-        auto at = std::distance(it, list_->rend()) - 1;
-        std::vector<Handler<A>>& list = Own(0);
-        list.erase(list.begin() + at);
+        Remove(h);
         return *this;
     }
 
@@ -87,26 +117,9 @@ public:
     // change the list being called.
     void Invoke(A& e) const {
         if (IsEmpty()) return;
-        // Held while calling: a change made meanwhile sees the list shared and copies it.
-        auto keep = list_;
-        for (const auto& h : *keep) h(e);
+        auto keep = Snapshot();
+        for (const HandlerCore& h : *keep) Handler<A>::Call(h, e);
     }
-
-private:
-    // The list, unshared: copied first when another value or a running Invoke holds it.
-    std::vector<Handler<A>>& Own(std::size_t extra) {
-        if (!list_) {
-            list_ = std::make_shared<std::vector<Handler<A>>>();
-        } else if (list_.use_count() != 1) {
-            auto copy = std::make_shared<std::vector<Handler<A>>>();
-            copy->reserve(list_->size() + extra);
-            copy->assign(list_->begin(), list_->end());
-            list_ = std::move(copy);
-        }
-        return *list_;
-    }
-
-    std::shared_ptr<std::vector<Handler<A>>> list_;
 };
 
 // Watched by subscription tokens so that a token outliving its event source does nothing.
