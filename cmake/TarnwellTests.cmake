@@ -1,8 +1,59 @@
 # tarnwell_test(<name> SOURCES ... LIBS ...): one GoogleTest executable run by CTest.
+# A source named Bundle<N>.cpp includes neighbouring test files by relative path so that their
+# common headers are parsed once; the files it includes are not compiled on their own. Relative
+# includes keep the unit's text the same in every clone, so ccache hits across folders (CMake's
+# own unity builds include by absolute path and miss).
 function(tarnwell_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  set(bundled "")
+  foreach(source IN LISTS T_SOURCES)
+    if(source MATCHES "/Bundle[0-9]+\\.cpp$")
+      get_filename_component(bundle_dir ${source} DIRECTORY)
+      file(STRINGS ${source} lines REGEX "^#include \"[^\"]+\\.cpp\"")
+      foreach(line IN LISTS lines)
+        string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" file ${line})
+        list(APPEND bundled ${bundle_dir}/${file})
+      endforeach()
+      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+    endif()
+  endforeach()
+  if(bundled)
+    list(REMOVE_ITEM T_SOURCES ${bundled})
+  endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest GTest::gtest_main Threads::Threads)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT 1200)
 endfunction()
+
+# Test code is built for a short compile, not for speed: the tests run in seconds either way, and
+# the optimiser's time dominates many test units. Release builds compile everything under tests/ at
+# this level; the libraries under test keep their own flags, and so do the benchmarks. A test target
+# with the property TARNWELL_KEEP_OPTIMIZATION keeps the flags of the libraries.
+set(TARNWELL_TEST_OPTIMIZATION -O1 CACHE STRING "Optimisation flag for the test programs in Release builds")
+
+function(tarnwell_test_flags_in dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_property(type TARGET ${target} PROPERTY TYPE)
+    get_property(keep TARGET ${target} PROPERTY TARNWELL_KEEP_OPTIMIZATION)
+    if(NOT keep AND NOT type STREQUAL "INTERFACE_LIBRARY" AND NOT type STREQUAL "UTILITY")
+      set_property(TARGET ${target} APPEND PROPERTY COMPILE_OPTIONS "$<$<CONFIG:Release>:${TARNWELL_TEST_OPTIMIZATION}>")
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir IN LISTS subdirs)
+    tarnwell_test_flags_in(${subdir})
+  endforeach()
+endfunction()
+
+# Runs once every test folder has made its targets.
+function(tarnwell_test_flags)
+  get_property(subdirs DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY SUBDIRECTORIES)
+  foreach(subdir IN LISTS subdirs)
+    if(subdir MATCHES "^${CMAKE_SOURCE_DIR}/tests/")
+      tarnwell_test_flags_in(${subdir})
+    endif()
+  endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL tarnwell_test_flags)
