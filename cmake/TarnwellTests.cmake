@@ -39,6 +39,11 @@ function(tarnwell_test_flags_in dir)
     get_property(keep TARGET ${target} PROPERTY TARNWELL_KEEP_OPTIMIZATION)
     if(NOT keep AND NOT type STREQUAL "INTERFACE_LIBRARY" AND NOT type STREQUAL "UTILITY")
       set_property(TARGET ${target} APPEND PROPERTY COMPILE_OPTIONS "$<$<CONFIG:Release>:${TARNWELL_TEST_OPTIMIZATION}>")
+      # A bundle includes its test files, so GCC takes their anonymous-namespace fixtures for
+      # types of a header; and at the lower level its may-be-uninitialised analysis cannot follow
+      # the moves of a variant's other alternatives. Both warnings are false there.
+      set_property(TARGET ${target} APPEND PROPERTY COMPILE_OPTIONS -Wno-subobject-linkage
+                   "$<$<CONFIG:Release>:-Wno-maybe-uninitialized>")
     endif()
   endforeach()
   get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
