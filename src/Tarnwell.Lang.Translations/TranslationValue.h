@@ -98,8 +98,14 @@ public:
     TranslationValue Element(std::size_t position) const {
         return Detail::WithArrayRank(rank_, [&](auto rank) {
             constexpr int N = decltype(rank)::value;
-            const auto& element = Array<N>().Array.at(position);
-            return TranslationValue(N - 1, std::shared_ptr<const void>(payload_, &element));
+            if constexpr (N == 1 && std::is_same_v<T, bool>) {
+                // A vector of booleans hands out copies, not references: the item gets a payload
+                // of its own instead of a pointer to a temporary.
+                return TranslationValue(0, Detail::MakePayload<bool>(bool(Array<N>().Array.at(position))));
+            } else {
+                const auto& element = Array<N>().Array.at(position);
+                return TranslationValue(N - 1, std::shared_ptr<const void>(payload_, &element));
+            }
         });
     }
 

@@ -110,6 +110,8 @@ TranslationValue<C> Lift2Value(FunctionRef<C(const A&, const B&)> f, const Trans
 // The item under a record reached by the indices, without building any value on the way.
 template <typename T, int N>
 const T& SelectFrom(const RankedArray<T, N>& a, const std::int32_t* indices, std::size_t count) {
+    // A vector of booleans gives its elements by value: a reference to one would dangle.
+    static_assert(!std::is_same_v<T, bool>, "select boolean items by value");
     if (count == 0) throw TranslationException(Messages::ScalarItemExpected);  // the indices stop above the items
     const auto& element = a.Array[Position(indices[0], a.StartIndex, a.Array.size())];
     if constexpr (N == 1) {
