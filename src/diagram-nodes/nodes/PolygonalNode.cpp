@@ -124,13 +124,7 @@ void PolygonalNode::OnCurveUpdate() {
         handler_.reset();
         working_->Connect(*se, *te, parameter_);
         committed_ = Layers::Polygonal::Copy(working_);
-        if (IsSelfActing()) {
-            GetPolygonalLayer().SetPolygon(committed_);
-        } else {
-            Graphs::OperationScope action(*this, "Updating the polygon...", true);
-            GetPolygonalLayer().SetPolygon(committed_);
-            action.Complete();
-        }
+        StorePolygon(committed_);
     }
     UpdateCache();
 }
@@ -508,6 +502,16 @@ std::unique_ptr<Components::GeometricComponent> PipeNode::CreateGeometricCompone
 
 std::unique_ptr<Controls::DiagramComponent> PipeNode::CreateDiagramComponent(Components::GeometricComponent&) {
     return std::make_unique<SubDiagramComponent>(*this);
+}
+
+void PolygonalNode::StorePolygon(const Layers::Polygonal::PolygonRef& polygon) {
+    if (IsSelfActing()) {
+        GetPolygonalLayer().SetPolygon(polygon);
+        return;
+    }
+    Graphs::OperationScope action(*this, "Updating the polygon...", true);
+    GetPolygonalLayer().SetPolygon(polygon);
+    action.Complete();
 }
 
 }  // namespace Tarnwell::Diagrams::Nodes

@@ -116,6 +116,8 @@ protected:
     std::unique_ptr<Controls::DiagramComponent> CreateDiagramComponent(Components::GeometricComponent& geometric) override;
 
     void SetDragged(bool value);
+    // Gives the layer a path: directly while the node acts by itself, else as an undoable step.
+    void StorePolygon(const Layers::Polygonal::PolygonRef& polygon);
     // The working path back to a copy of the committed one.
     void ResetWorking();
     void TakeCommitted();

@@ -8,19 +8,10 @@
 
 #include "model/events/Event.h"
 #include "equation-language/generators/runtime/SimulationObject.h"
+#include "model/variables/results/ResultTaskFwd.h"
 #include "user-interface/project/ProjectSpecs.h"
 
-namespace Simulation::Quendel::Experiments {
-template <typename W>
-class IExperimentProvider;
-struct ExperimentWriter;
-}  // namespace Simulation::Quendel::Experiments
-
 namespace Tarnwell::Results {
-struct ResultTask;
-using ResultTaskPtr = std::shared_ptr<const ResultTask>;
-using ResultProviderList =
-    std::vector<std::shared_ptr<::Simulation::Quendel::Experiments::IExperimentProvider<::Simulation::Quendel::Experiments::ExperimentWriter>>>;
 class ResultSystemProjector;
 class ResultSimulation;
 class ResultProcess;

@@ -1,7 +1,6 @@
 #include <cmath>
 
 #include "Tarnwell.Diagrams/graphs/Graph.h"
-#include "Tarnwell.Diagrams/graphs/GraphScopes.h"
 #include "Tarnwell.Diagrams/ids/Id.h"
 #include "diagram-nodes/model/SfmFactories.h"
 #include "diagram-nodes/model/stocks/StockFlowNodes.h"
@@ -436,13 +435,7 @@ void FlowNode::PlaceValveUnderRate() {
     placed->SetManipulated(true);
     placed->Manipulator().SetLocation({centre.X, centre.Y});
     FlagScope settling(settling_, true);
-    if (IsSelfActing()) {
-        GetPolygonalLayer().SetPolygon(placed);
-    } else {
-        Graphs::OperationScope action(*this, "Updating the polygon...", true);
-        GetPolygonalLayer().SetPolygon(placed);
-        action.Complete();
-    }
+    StorePolygon(placed);
 }
 
 void FlowNode::CorrectRate() {

@@ -8,11 +8,9 @@
 #include "Simulation.Quendel.Experiments/Experiment.h"
 #include "Simulation.Quendel.Experiments/ExperimentWriter.h"
 #include "Simulation.Quendel.Experiments/IExperimentProvider.h"
+#include "model/variables/results/ResultTaskFwd.h"
 
 namespace Tarnwell::Results {
-
-using ResultProviderList =
-    std::vector<std::shared_ptr<::Simulation::Quendel::Experiments::IExperimentProvider<::Simulation::Quendel::Experiments::ExperimentWriter>>>;
 
 enum class ResultTaskMode : std::int32_t { Interactive = 0, Batch = 1 };
 
@@ -33,6 +31,5 @@ struct ResultTask {
     ResultTaskMode Mode = ResultTaskMode::Interactive;
     std::int32_t RunCount = 1;
 };
-using ResultTaskPtr = std::shared_ptr<const ResultTask>;
 
 }  // namespace Tarnwell::Results
