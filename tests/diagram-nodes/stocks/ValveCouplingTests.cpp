@@ -30,6 +30,15 @@ Diagrams::Geometric::IMovingTarget& MoverOf(Diagrams::Graphs::Node& node) {
     return dynamic_cast<Diagrams::Geometric::IMovable&>(rectangle.GeometricComponent()).Mover();
 }
 
+// The flow of a diagram read from a file, or null.
+template <typename G>
+std::shared_ptr<SfmN::FlowNodeEntity> FlowIn(G& graph) {
+    std::shared_ptr<SfmN::FlowNodeEntity> flow;
+    for (const auto& n : graph.InternalNodes().ToVector())
+        if (auto f = std::dynamic_pointer_cast<SfmN::FlowNodeEntity>(n)) flow = f;
+    return flow;
+}
+
 // A flow A → B between two stocks on one row, its rate named F.
 struct Pipe {
     StockDiagram d;
@@ -168,9 +177,7 @@ TEST(ValveCouplingTest, AMovedValveKeepsItsPlaceThroughTheFile) {
 
         StockDiagram e("Other");
         ReadGraphText(*e.g, text);
-        std::shared_ptr<SfmN::FlowNodeEntity> flow;
-        for (const auto& n : e.g->InternalNodes().ToVector())
-            if (auto f = std::dynamic_pointer_cast<SfmN::FlowNodeEntity>(n)) flow = f;
+        std::shared_ptr<SfmN::FlowNodeEntity> flow = FlowIn(*e.g);
         ASSERT_NE(flow, nullptr);
         EXPECT_EQ(flow->Manipulator().Location(), moved);
         EXPECT_EQ(flow->Committed()->Manipulator().Location().X, moved.X);
@@ -212,9 +219,7 @@ TEST(ValveCouplingTest, AFileWithoutAValvePlacePutsTheValveUnderTheRate) {
 
         StockDiagram e("Other");
         ReadGraphText(*e.g, text);
-        std::shared_ptr<SfmN::FlowNodeEntity> flow;
-        for (const auto& n : e.g->InternalNodes().ToVector())
-            if (auto f = std::dynamic_pointer_cast<SfmN::FlowNodeEntity>(n)) flow = f;
+        std::shared_ptr<SfmN::FlowNodeEntity> flow = FlowIn(*e.g);
         ASSERT_NE(flow, nullptr);
         ASSERT_NE(flow->GetRateNode(), nullptr);
         const Point valve{placed.X + c.dx, placed.Y}, rate{placed.X + c.dx, placed.Y + c.dy};
@@ -226,8 +231,8 @@ TEST(ValveCouplingTest, AFileWithoutAValvePlacePutsTheValveUnderTheRate) {
         EXPECT_NE(again.find("<manipulator>"), std::string::npos);
         StockDiagram r("Again");
         ReadGraphText(*r.g, again);
-        for (const auto& n : r.g->InternalNodes().ToVector())
-            if (auto f = std::dynamic_pointer_cast<SfmN::FlowNodeEntity>(n)) flow = f;
+        flow = FlowIn(*r.g);
+        ASSERT_NE(flow, nullptr);
         EXPECT_EQ(flow->Manipulator().Location(), valve);
         EXPECT_EQ(flow->GetRateNode()->GetCenter(), rate);
         EXPECT_EQ(WriteGraphText(*r.g), again);
