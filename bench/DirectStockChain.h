@@ -31,10 +31,12 @@ inline double ReadAll(const Q::Run& r, const std::vector<Q::Dynamics<double>>& s
     return sum;
 }
 
-inline double DirectChain(double stop, Q::Method method) {
+// keepStages false: the run's integrals keep the inner phases of their latest steps only.
+inline double DirectChain(double stop, Q::Method method, bool keepStages = true) {
     Q::Specs specs = ChainSpecs(stop);
     specs.Method = method;
-    return Q::SimulationModule::RunBySeriesIndex(1, 0, specs, Q::Simulation<double>([](const Q::Run& r) {
+    return Q::SimulationModule::RunBySeriesIndex(1, 0, specs, Q::Simulation<double>([keepStages](const Q::Run& r) {
+        Q::SD::KeepStageValues(r, keepStages);
         auto stocks = std::make_shared<std::vector<Q::Dynamics<double>>>();
         stocks->reserve(ChainStocks);
         for (int i = 0; i < ChainStocks; ++i) {

@@ -2,12 +2,14 @@
 # Counts the instructions per stock-step of the 1,000-stock chain under callgrind for Euler, RK2 and
 # RK4: one run over 100 steps and one over 200, so start-up and building cancel out.
 #
-# Usage: bench/callgrind_sd.sh [build-dir]
+# Usage: bench/callgrind_sd.sh [build-dir] [benchmark]
 #   build-dir  where the benchmarks are built (default: build-bench next to this folder)
+#   benchmark  SdChainShort (default: every stage value kept) or SdChainShortLatestStages
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 build=${1:-$root/build-bench}
+bench=${2:-SdChainShort}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
@@ -15,7 +17,7 @@ cmake --build "$build" --target core >/dev/null
 
 count() {
   valgrind --tool=callgrind --callgrind-out-file="$out/cg" "$build/bench/core" \
-    --benchmark_filter="SdChainShort/$1/$2/" >"$out/log" 2>&1
+    --benchmark_filter="$bench/$1/$2/" >"$out/log" 2>&1
   grep -m1 "Collected" "$out/log" | awk '{gsub(",", "", $4); print $4}'
 }
 names=(Euler RK2 RK4)

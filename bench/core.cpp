@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DirectStockChain.h"
+#include "HeapCounter.h"
 #include "Simulation.Quendel/EventiveModule.h"
 #include "Simulation.Quendel/SimulationModule.h"
 
@@ -117,6 +118,24 @@ void SdChainShort(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(Bench::DirectChain(static_cast<double>(state.range(0)), method));
 }
 BENCHMARK(SdChainShort)->ArgsProduct({{1, 2}, {0, 1, 2}})->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The same with the inner phases of the latest steps kept only.
+void SdChainShortLatestStages(benchmark::State& state) {
+    const auto method = static_cast<Q::Method>(state.range(1));
+    for (auto _ : state) benchmark::DoNotOptimize(Bench::DirectChain(static_cast<double>(state.range(0)), method, false));
+}
+BENCHMARK(SdChainShortLatestStages)->ArgsProduct({{1, 2}, {0, 1, 2}})->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The peak heap of one run of the chain (RK4, 1,000 steps) in MB, with every stage value kept (1)
+// or the inner phases of the latest steps only (0).
+void SdChainMemory(benchmark::State& state) {
+    const bool keep = state.range(0) != 0;
+    std::int64_t peak = 0;
+    for (auto _ : state)
+        peak = Tarnwell::Testing::HeapCounter::PeakOf([&] { benchmark::DoNotOptimize(Bench::DirectChain(10.0, Q::Method::RungeKutta4, keep)); });
+    state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
+}
+BENCHMARK(SdChainMemory)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The ratio library / plain loop, the figure to drive down.
 void SdChainRatio(benchmark::State& state) {

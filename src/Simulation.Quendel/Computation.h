@@ -32,8 +32,11 @@ template <typename T>
 struct GridView {
 
     std::atomic<std::int64_t> RunId{0};  // the unique id of the table's run; 0 before it has one
-    std::atomic<const T*> Values{nullptr};
-    std::atomic<std::uint64_t> Filled{0};
+    std::atomic<const T*> Values{nullptr};  // the value of slot Lo
+    // The first slot held: 0 for a table of the whole grid, later for a window that keeps only the
+    // latest steps (older slots go to the node).
+    std::atomic<std::uint64_t> Lo{0};
+    std::atomic<std::uint64_t> Held{0};  // slots Lo .. Lo + Held - 1 are computed
     std::atomic<std::uint32_t> Stride{1};  // slots per iteration
     // A grid point's slot shifted right by this is the table's: 0 with every phase kept; with phase
     // 0 only, the log2 of the run's phase count (1, 2 or 4), which maps every phase of an iteration
@@ -41,19 +44,23 @@ struct GridView {
     std::atomic<std::uint32_t> SlotShift{0};
     std::uint32_t PhaseStep = 0;  // slots per phase: 1 with every phase kept, 0 with phase 0 only
 
-    // The value at p when it is computed already, else null.
-    const T* Find(const Point& p) const noexcept {
+    // Whether the value at p is computed already and held in Values at index, when p carries its
+    // slot: the inline read.
+    bool Index(const Point& p, std::uint64_t& index) const noexcept {
         // NoSlot shifted stays past any table: a run has fewer than 2^31 grid slots.
-        const std::uint64_t slot = p.Slot >> SlotShift.load(std::memory_order_relaxed);
-        if ((RunId.load(std::memory_order_relaxed) != p.Run->UniqueId) | (slot >= Filled.load(std::memory_order_relaxed)))
-            [[unlikely]]
-            return p.Slot == Point::NoSlot ? FindOffGrid(p) : nullptr;
-        const T* v = Values.load(std::memory_order_relaxed) + slot;
-        if (!v) __builtin_unreachable();  // published with the table, before anything is filled
-        return v;
+        // Unsigned: a slot before Lo wraps round past Held.
+        index = (p.Slot >> SlotShift.load(std::memory_order_relaxed)) - Lo.load(std::memory_order_relaxed);
+        return (RunId.load(std::memory_order_relaxed) == p.Run->UniqueId) & (index < Held.load(std::memory_order_relaxed));
     }
 
-private:
+    // The value at p when it is computed already, else null.
+    const T* Find(const Point& p) const noexcept {
+        std::uint64_t index;
+        if (Index(p, index)) [[likely]]
+            return Values.load(std::memory_order_relaxed) + index;
+        return p.Slot == Point::NoSlot ? FindOffGrid(p) : nullptr;
+    }
+
     // A point that does not carry its slot: an event point (phase -1) reads phase 0 of its
     // iteration; negative iterations fall outside. A phase the table does not have goes to the
     // node, which refuses it.
@@ -61,10 +68,11 @@ private:
         const std::uint32_t k = static_cast<std::uint32_t>(p.Phase < 0 ? 0 : p.Phase) * PhaseStep;
         const std::uint32_t stride = Stride.load(std::memory_order_relaxed);
         const std::uint64_t slot = static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.Iteration)) * stride + k;
+        const std::uint64_t held = slot - Lo.load(std::memory_order_relaxed);
         if ((RunId.load(std::memory_order_relaxed) != p.Run->UniqueId) | (k >= stride) |
-            (slot >= Filled.load(std::memory_order_relaxed)))
+            (held >= Held.load(std::memory_order_relaxed)))
             return nullptr;
-        return Values.load(std::memory_order_relaxed) + slot;
+        return Values.load(std::memory_order_relaxed) + held;
     }
 };
 
@@ -107,8 +115,13 @@ public:
     T Invoke(const Arg& arg) const {
         if constexpr (std::is_same_v<Arg, Point>) {
             const NodeType* node = node_.get();
-            if (const GridView<T>* memo = node->Memo())
-                if (const T* v = memo->Find(arg)) return *v;
+            if (const GridView<T>* memo = node->Memo()) {
+                std::uint64_t index;
+                if (memo->Index(arg, index)) [[likely]]
+                    return memo->Values.load(std::memory_order_relaxed)[index];
+                if (arg.Slot == Point::NoSlot)
+                    if (const T* v = memo->FindOffGrid(arg)) return *v;
+            }
             return node->Eval(arg);
         } else {
             return node_->Eval(arg);

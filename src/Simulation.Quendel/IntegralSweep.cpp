@@ -10,48 +10,54 @@ namespace Simulation::Quendel::Detail {
 namespace {
 
 // The step z at the grid slot t, phase K of its iteration, by method M from the derivative d at the
-// grid point before it. The table fills in grid order, so it holds every slot before t; y at
-// phase 0 of the current iteration is K slots back, of the previous one a whole iteration back.
+// grid point before it. y at phase 0 of the step is the state's base, kept apart from the table.
 // Phase 0 of step n comes right after the inner phases of step n - 1, whose derivatives the state
 // keeps: 4 derivative evaluations per Runge-Kutta 4 step and 2 per Runge-Kutta 2 step.
+// The factor of the step of method M at phase K on a grid of step h.
 template <Method M, int K>
-inline double ZAt(IntegState& s, std::uint64_t t, double h, double d) {
-    const double* y = s.y.get();
+constexpr double StepFactor(double h) {
+    if constexpr (M == Method::RungeKutta2) return K == 0 ? h * 0.5 : h;
+    else if constexpr (M == Method::RungeKutta4) return K == 0 ? h / 6.0 : K == 3 ? h : h * 0.5;
+    else return h;
+}
+
+// c is StepFactor<M, K>(h).
+template <Method M, int K>
+inline double ZAt(IntegState& s, double c, double d) {
+    const double y = s.base;
     double* stage = s.stage;
     if constexpr (M == Method::Euler) {
-        return d * h + y[t - 1];
+        return d * c + y;
     } else if constexpr (M == Method::RungeKutta2) {
-        if constexpr (K == 0) return (d + stage[0]) * (h * 0.5) + y[t - 2];
+        if constexpr (K == 0) return (d + stage[0]) * c + y;
         stage[0] = d;
-        return d * h + y[t - 1];
+        return d * c + y;
     } else {
         if constexpr (K == 0) {
-            return (d + (stage[2] + stage[2] + (stage[1] + stage[1] + stage[0]))) * (h / 6.0) + y[t - 4];
+            return (d + (stage[2] + stage[2] + (stage[1] + stage[1] + stage[0]))) * c + y;
         } else {
             stage[K - 1] = d;
-            if constexpr (K == 3) return d * h + y[t - K];
-            return d * (h * 0.5) + y[t - K];
+            return d * c + y;
         }
     }
 }
 
 inline double Z(IntegState& s, const Point& p, double d) {
-    const std::uint64_t t = s.Filled();
     const double h = p.Specs->DT;
     switch (p.Specs->Method) {
         case Method::Euler:
-            if (p.Phase == 0) return ZAt<Method::Euler, 0>(s, t, h, d);
+            if (p.Phase == 0) return ZAt<Method::Euler, 0>(s, StepFactor<Method::Euler, 0>(h), d);
             break;
         case Method::RungeKutta2:
-            if (p.Phase == 0) return ZAt<Method::RungeKutta2, 0>(s, t, h, d);
-            if (p.Phase == 1) return ZAt<Method::RungeKutta2, 1>(s, t, h, d);
+            if (p.Phase == 0) return ZAt<Method::RungeKutta2, 0>(s, StepFactor<Method::RungeKutta2, 0>(h), d);
+            if (p.Phase == 1) return ZAt<Method::RungeKutta2, 1>(s, StepFactor<Method::RungeKutta2, 1>(h), d);
             break;
         case Method::RungeKutta4:
             switch (p.Phase) {
-                case 0: return ZAt<Method::RungeKutta4, 0>(s, t, h, d);
-                case 1: return ZAt<Method::RungeKutta4, 1>(s, t, h, d);
-                case 2: return ZAt<Method::RungeKutta4, 2>(s, t, h, d);
-                case 3: return ZAt<Method::RungeKutta4, 3>(s, t, h, d);
+                case 0: return ZAt<Method::RungeKutta4, 0>(s, StepFactor<Method::RungeKutta4, 0>(h), d);
+                case 1: return ZAt<Method::RungeKutta4, 1>(s, StepFactor<Method::RungeKutta4, 1>(h), d);
+                case 2: return ZAt<Method::RungeKutta4, 2>(s, StepFactor<Method::RungeKutta4, 2>(h), d);
+                case 3: return ZAt<Method::RungeKutta4, 3>(s, StepFactor<Method::RungeKutta4, 3>(h), d);
                 default: break;
             }
             break;
@@ -87,7 +93,7 @@ inline double Derive(IntegState& s, const Point& p) {
     }
     s.filling = false;
     const std::uint64_t t = s.Filled();
-    s.y[t] = y;
+    s.Put(t, at.Iteration, at.Phase, y);
     s.SetFilled(t + 1);
 }
 
@@ -102,6 +108,7 @@ IntegralSweep::~IntegralSweep() {
 
 void IntegralSweep::Add(std::shared_ptr<const SweptIntegral> integral, IntegState* state) {
     state->integral = integral.get();
+    if (states_.empty()) windowed_ = state->Windowed();
     states_.push_back(state);
     try {
         integrals_.push_back(std::move(integral));
@@ -130,12 +137,38 @@ void IntegralSweep::FillTo(const SweptIntegral& integral, IntegState& s, const R
     }
 }
 
+double IntegralSweep::Read(IntegState& s, const Run& run, std::uint64_t slot, std::int32_t priority) {
+    if (slot >= s.lo) return s.window[slot - s.lo];
+    const auto phases = static_cast<std::uint64_t>(s.phases);
+    const auto n = static_cast<std::int32_t>(slot / phases);
+    const auto k = static_cast<std::int32_t>(slot % phases);
+    if (k == 0) return s.y0[n];
+    // An inner phase the window dropped: the step again from phase 0 of its iteration and the
+    // derivative at the phase before, which may come back here for an earlier phase (never for
+    // this one), so it ends at phase 0.
+    if (s.restoredIteration == n && (s.restoredMask >> k & 1u)) return s.restored[k - 1];
+    const Specs& specs = run.Specs;
+    const Point before{&run, &specs, SpecsModule::integTime(specs, n, k - 1), priority, n, k - 1,
+                       static_cast<std::uint32_t>(slot - 1)};
+    const double d = Derive(s, before);
+    const double h = specs.DT;
+    const double y = s.y0[n];
+    const double z = specs.Method == Method::RungeKutta4 && k < 3 ? d * (h * 0.5) + y : d * h + y;
+    if (s.restoredIteration != n) {
+        s.restoredIteration = n;
+        s.restoredMask = 0;
+    }
+    s.restored[k - 1] = z;
+    s.restoredMask |= 1u << k;
+    return z;
+}
+
 // One pass over the integrals at slot next, the grid point at (past the first slot), by method M
 // at phase K: the method's step is chosen once for the whole pass.
-template <Method M, int K>
+template <Method M, int K, bool W>
 void IntegralSweep::Pass(const Run& run, const Point& previous, const Point& at) {
     const std::uint64_t t = next_;
-    const double h = run.Specs.DT;
+    const double c = StepFactor<M, K>(run.Specs.DT);
     // An integral read for the first time during the pass joins the list: index, not iterator,
     // and the end looked at again once reached.
     std::size_t m = 0;
@@ -155,9 +188,29 @@ void IntegralSweep::Pass(const Run& run, const Point& previous, const Point& at)
             // cleared with the pass (or by AdvanceTo when a derivative throws).
             current_ = &s;
             const double d = Derive(s, previous);
-            s.y[t] = ZAt<M, K>(s, t, h, d);
-            s.SetFilled(t + 1);
+            s.Put<K, W>(t, at.Iteration, ZAt<M, K>(s, c, d));
+            s.filled = t + 1;
+            s.view->Held.store(W ? t + 1 - s.lo : t + 1, std::memory_order_relaxed);
         }
+    }
+}
+
+template <bool W>
+void IntegralSweep::PassAt(const Run& run, const Point& at) {
+    switch (run.Specs.Method) {
+        case Method::Euler: Pass<Method::Euler, 0, false>(run, previous_, at); break;
+        case Method::RungeKutta2:
+            if (phase_ == 0) Pass<Method::RungeKutta2, 0, W>(run, previous_, at);
+            else Pass<Method::RungeKutta2, 1, W>(run, previous_, at);
+            break;
+        case Method::RungeKutta4:
+            switch (phase_) {
+                case 0: Pass<Method::RungeKutta4, 0, W>(run, previous_, at); break;
+                case 1: Pass<Method::RungeKutta4, 1, W>(run, previous_, at); break;
+                case 2: Pass<Method::RungeKutta4, 2, W>(run, previous_, at); break;
+                default: Pass<Method::RungeKutta4, 3, W>(run, previous_, at); break;
+            }
+            break;
     }
 }
 
@@ -181,22 +234,10 @@ void IntegralSweep::AdvanceTo(const Run& run, std::uint64_t slot, std::int32_t p
                 IntegState& s = *states_[m];
                 if (s.Filled() == 0 && !s.filling) Step(s, previous_, at);
             }
+        } else if (windowed_) {
+            PassAt<true>(run, at);
         } else {
-            switch (specs.Method) {
-                case Method::Euler: Pass<Method::Euler, 0>(run, previous_, at); break;
-                case Method::RungeKutta2:
-                    if (phase_ == 0) Pass<Method::RungeKutta2, 0>(run, previous_, at);
-                    else Pass<Method::RungeKutta2, 1>(run, previous_, at);
-                    break;
-                case Method::RungeKutta4:
-                    switch (phase_) {
-                        case 0: Pass<Method::RungeKutta4, 0>(run, previous_, at); break;
-                        case 1: Pass<Method::RungeKutta4, 1>(run, previous_, at); break;
-                        case 2: Pass<Method::RungeKutta4, 2>(run, previous_, at); break;
-                        default: Pass<Method::RungeKutta4, 3>(run, previous_, at); break;
-                    }
-                    break;
-            }
+            PassAt<false>(run, at);
         }
         previous_ = at;
         ++next_;

@@ -11,18 +11,33 @@ namespace Simulation::Quendel::Detail {
 
 class SweptIntegral;
 
-// The grid values of one integral in one run: y at every grid point and phase, filled strictly
-// in grid order, and the derivative at the inner phases of the step being filled.
+// The grid values of one integral in one run, filled strictly in grid order, and the derivative at
+// the inner phases of the step being filled. With every stage kept, the window holds every slot of
+// the grid. Otherwise it holds the latest steps only (they move to its front when it is full), and
+// phase 0 of every iteration stays in its own table: the step itself needs no older inner value,
+// and a reader that asks for one later gets it recomputed from its step.
 struct IntegState {
-    IntegState(std::int32_t iterationCount, std::int32_t phaseCount, GridView<double>& gridView)
-        : iterations(iterationCount),
-          phases(phaseCount),
-          y(new double[static_cast<std::size_t>(iterationCount) * static_cast<std::size_t>(phaseCount)]),
-          view(&gridView) {}
+    IntegState(std::int32_t iterationCount, std::int32_t phaseCount, GridView<double>& gridView, bool keepStages)
+        : iterations(iterationCount), phases(phaseCount), view(&gridView) {
+        const auto all = static_cast<std::uint64_t>(iterationCount) * static_cast<std::uint64_t>(phaseCount);
+        const auto few = static_cast<std::uint64_t>(WindowIterations) * static_cast<std::uint64_t>(phaseCount);
+        const bool windowed = !keepStages && phaseCount > 1 && few < all;
+        capacity = windowed ? few : all;
+        window.reset(new double[capacity]);
+        if (windowed) y0.reset(new double[static_cast<std::size_t>(iterationCount)]);
+    }
+
+    // Iterations a window holds: the step in flight and the one before it at least.
+    static constexpr std::int32_t WindowIterations = 8;
 
     std::int32_t iterations;
     std::int32_t phases;
-    std::unique_ptr<double[]> y;  // slots before Filled() are computed; the rest are never read
+    std::unique_ptr<double[]> window;  // slots lo .. filled - 1 are computed; the rest are never read
+    std::uint64_t lo = 0;
+    std::uint64_t filled = 0;  // slots computed from the start of the grid
+    std::uint64_t capacity = 0;  // slots of the window
+    std::unique_ptr<double[]> y0;  // phase 0 of every iteration filled, when the window drops old steps
+    double base = 0.0;  // y at phase 0 of the step being filled: the last phase-0 value
     double stage[3] = {0.0, 0.0, 0.0};  // f at phases 0 .. 2 of the step being filled
     bool filling = false;  // while the state fills itself; the sweep marks the state it steps apart
     const Dynamics<double>* derivative = nullptr;  // forced at the first step past the start
@@ -30,12 +45,59 @@ struct IntegState {
     // The derivative's node when it keeps no grid values of its own: the sweep calls it directly.
     const Node<Point, double>* plainDerivative = nullptr;
     GridView<double>* view;  // where inline reads find the values; its count of filled slots is the state's
+    // Inner-phase values recomputed after the window dropped them, for one iteration: a reader
+    // that goes back over a past step asks for each several times.
+    std::int32_t restoredIteration = -1;
+    std::uint32_t restoredMask = 0;  // bit k: phase k is in restored[k - 1]
+    double restored[3] = {0.0, 0.0, 0.0};
 
-    std::uint64_t Filled() const noexcept { return view->Filled.load(std::memory_order_relaxed); }
-    void SetFilled(std::uint64_t n) noexcept { view->Filled.store(n, std::memory_order_relaxed); }
+    std::uint64_t Filled() const noexcept { return filled; }
+    void SetFilled(std::uint64_t n) noexcept {
+        filled = n;
+        view->Held.store(n - lo, std::memory_order_relaxed);
+    }
+    bool Windowed() const noexcept { return y0 != nullptr; }
 
     std::uint64_t Slot(std::int32_t n, std::int32_t k) const {
         return static_cast<std::uint64_t>(n) * static_cast<std::uint64_t>(phases) + static_cast<std::uint64_t>(k);
+    }
+
+    // Makes the window readable through the view.
+    void Publish() noexcept {
+        view->Values.store(window.get(), std::memory_order_relaxed);
+        view->Lo.store(lo, std::memory_order_relaxed);
+        view->Held.store(filled - lo, std::memory_order_relaxed);
+        view->Stride.store(static_cast<std::uint32_t>(phases), std::memory_order_relaxed);
+    }
+
+    // Stores v at slot t, the next one, at phase K of iteration n; W: whether the state is
+    // windowed, when the caller knows it. Phase 0 is the base of the next step.
+    template <int K, int W = -1>
+    void Put(std::uint64_t t, std::int32_t n, double v) noexcept {
+        const bool windowed = W < 0 ? Windowed() : W != 0;
+        if (!windowed) {
+            window[t] = v;
+        } else {
+            if (K == 0 && t - lo >= capacity) [[unlikely]]
+                Slide(t);
+            window[t - lo] = v;
+            if (K == 0) y0[n] = v;
+        }
+        if (K == 0) base = v;
+    }
+    void Put(std::uint64_t t, std::int32_t n, std::int32_t k, double v) noexcept {
+        if (k == 0) Put<0>(t, n, v);
+        else Put<1>(t, n, v);
+    }
+
+private:
+    // Keeps the iteration before t at the front of the window; t starts an iteration.
+    [[gnu::noinline]] void Slide(std::uint64_t t) noexcept {
+        const std::uint64_t keep = static_cast<std::uint64_t>(phases);
+        for (std::uint64_t j = 0; j < keep; ++j) window[j] = window[t - keep - lo + j];
+        lo = t - keep;
+        view->Lo.store(lo, std::memory_order_relaxed);
+        view->Held.store(t - lo, std::memory_order_relaxed);
     }
 };
 
@@ -74,9 +136,21 @@ public:
     static void FillTo(const SweptIntegral& integral, IntegState& state, const Run& run, std::uint64_t slot,
                        std::int32_t priority);
 
+    // The value of state at slot, filled already, for a reader at priority.
+    static double Read(IntegState& state, const Run& run, std::uint64_t slot, std::int32_t priority);
+
+    // Whether the run's integrals keep the values of every phase of every step. Fixed once the
+    // first integral is taken in: a pass steps every state the same way.
+    bool KeepsStages() const noexcept { return keepStages_; }
+    void KeepStages(bool keep) noexcept {
+        if (states_.empty()) keepStages_ = keep;
+    }
+
 private:
-    template <Method M, int K>
+    template <Method M, int K, bool W>
     void Pass(const Run& run, const Point& previous, const Point& at);
+    template <bool W>
+    void PassAt(const Run& run, const Point& at);
 
     // states_[m] belongs to integrals_[m]; the pass walks the states alone.
     std::vector<std::shared_ptr<const SweptIntegral>> integrals_;
@@ -88,6 +162,8 @@ private:
     Point previous_{};
     const IntegState* current_ = nullptr;  // the state whose derivative the pass evaluates
     bool sweeping_ = false;
+    bool keepStages_ = true;
+    bool windowed_ = false;  // the states keep windows of the latest steps
 };
 
 }  // namespace Simulation::Quendel::Detail

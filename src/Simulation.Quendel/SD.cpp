@@ -65,14 +65,14 @@ private:
             state = &slot_.Get(
                 run,
                 [this](const Run& r) {
-                    return Detail::IntegState(SpecsModule::iterationCount(r.Specs), SpecsModule::phaseCount(r.Specs), view_);
+                    return Detail::IntegState(SpecsModule::iterationCount(r.Specs), SpecsModule::phaseCount(r.Specs), view_,
+                                              r.Integrals().KeepsStages());
                 },
                 SimulationModule::MemoMisuseMessage);
             run.Integrals().Add(shared_from_this(), state);
         }
         if (view_.RunId.load(std::memory_order_relaxed) != run.UniqueId) {
-            view_.Values.store(state->y.get(), std::memory_order_relaxed);
-            view_.Stride.store(static_cast<std::uint32_t>(state->phases), std::memory_order_relaxed);
+            state->Publish();
             view_.RunId.store(run.UniqueId, std::memory_order_relaxed);
         }
         const std::int32_t n = p.Iteration;
@@ -88,7 +88,7 @@ private:
             sweep.AdvanceTo(run, s, p.Priority);
             if (s >= state->Filled()) Detail::IntegralSweep::FillTo(*this, *state, run, s, p.Priority);
         }
-        return state->y[s];
+        return Detail::IntegralSweep::Read(*state, run, s, p.Priority);
     }
 
     mutable Detail::RunSlot<Detail::IntegState> slot_;
@@ -113,6 +113,8 @@ Dynamics<double> StageTime(Lazy<Dynamics<double>> t, std::int32_t n) {
 Dynamics<double> Integ(Lazy<Dynamics<double>> derivative, Dynamics<double> initial) {
     return Dynamics<double>(std::make_shared<const IntegNode>(std::move(derivative), std::move(initial)));
 }
+
+void KeepStageValues(const Run& run, bool keep) { run.Integrals().KeepStages(keep); }
 
 Dynamics<double> SmoothNI(Lazy<Dynamics<double>> x, Lazy<Dynamics<double>> t, std::int32_t n, Dynamics<double> i) {
     CheckOrder(n);

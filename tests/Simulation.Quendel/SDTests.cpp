@@ -72,9 +72,11 @@ namespace {
 // A chain of stocks s0' = -s0 / 4, si' = (s(i-1) - si) / 4, with one more stock c whose derivative
 // looks one step ahead at s1, read in the given order; every stock at every grid point and phase.
 using ReadOrder = std::vector<std::pair<int, std::int32_t>> (*)(int stocks, std::int32_t slots);
-std::vector<double> ChainValues(Method method, ReadOrder order) {
+// Twelve time units: more steps than a window of the latest steps holds.
+std::vector<double> ChainValues(Method method, ReadOrder order, bool keepStages = true) {
     static constexpr int Stocks = 5;
-    return InRun(MakeSpecs(0, 3, 0.5, method), [&](const SimRun& r) {
+    return InRun(MakeSpecs(0, 12, 0.5, method), [&](const SimRun& r) {
+        SD::KeepStageValues(r, keepStages);
         auto s = std::make_shared<std::vector<Dynamics<double>>>();
         for (int i = 0; i < Stocks; ++i) {
             auto derivative = Lazy<Dynamics<double>>::Create([s, i] {
@@ -110,9 +112,11 @@ std::vector<std::pair<int, std::int32_t>> GridOrder(int stocks, std::int32_t slo
 
 // The run's integrals step together, but every order of reading the pull form allowed still
 // works and gives the same values: the last point first, backwards, the last stock first, and a
-// stock first read long after the others (it catches up by itself).
+// stock first read long after the others (it catches up by itself). The same holds when the run
+// keeps the inner phases of its latest steps only: those orders read dropped values again.
 TEST(Integ, EveryReadingOrderGivesTheSameValues) {
     const std::pair<const char*, ReadOrder> orders[] = {
+        {"grid order", GridOrder},
         {"backwards",
          [](int stocks, std::int32_t slots) {
              auto out = GridOrder(stocks, slots);
@@ -138,17 +142,53 @@ TEST(Integ, EveryReadingOrderGivesTheSameValues) {
     };
     for (Method method : {Method::Euler, Method::RungeKutta2, Method::RungeKutta4}) {
         const std::vector<double> expected = ChainValues(method, GridOrder);
-        for (const auto& [name, order] : orders) {
-            SCOPED_TRACE(testing::Message() << name << ", method " << static_cast<int>(method));
-            const std::vector<double> values = ChainValues(method, order);
-            ASSERT_EQ(values.size(), expected.size());
-            for (std::size_t v = 0; v < values.size(); ++v) EXPECT_EQ(values[v], expected[v]) << "value " << v;
-        }
+        for (bool keepStages : {true, false})
+            for (const auto& [name, order] : orders) {
+                SCOPED_TRACE(testing::Message() << name << ", method " << static_cast<int>(method) << ", stages kept "
+                                                << keepStages);
+                const std::vector<double> values = ChainValues(method, order, keepStages);
+                ASSERT_EQ(values.size(), expected.size());
+                for (std::size_t v = 0; v < values.size(); ++v) EXPECT_EQ(values[v], expected[v]) << "value " << v;
+            }
     }
     // The decay of the chain's head: a plain check that the values are the chain's, not just equal.
     const std::vector<double> euler = ChainValues(Method::Euler, GridOrder);
     EXPECT_EQ(euler[1], 16 * 0.875);
     EXPECT_EQ(euler[6], 16.0 * 117649.0 / 262144.0);  // 16 (7/8)^6
+}
+
+// A run that keeps the inner phases of its latest steps only computes an older one again when it
+// is read, from the derivative at the phase before; a run that keeps them all only looks it up.
+TEST(Integ, ADroppedStageValueIsComputedAgainFromItsStep) {
+    for (Method method : {Method::RungeKutta2, Method::RungeKutta4})
+        for (bool keepStages : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "method " << static_cast<int>(method) << ", stages kept " << keepStages);
+            InRun(MakeSpecs(0, 40, 1, method), [&](const SimRun& r) {
+                SD::KeepStageValues(r, keepStages);
+                int evaluations = 0;
+                auto y = std::make_shared<Dynamics<double>>();
+                *y = SD::Integ(Lazy<Dynamics<double>>::Create([&evaluations, y] {
+                                   return Dynamics<double>([&evaluations, y](const Point& p) {
+                                       ++evaluations;
+                                       return DynamicsModule::Time().Invoke(p) - y->Invoke(p) / 8;
+                                   });
+                               }),
+                               Constant(1));
+                const Point start = RunModule::integStartPoint(r);
+                const std::int32_t phases = SpecsModule::phaseCount(r.Specs);
+                std::vector<double> inner;
+                for (std::int32_t k = 1; k < phases; ++k) inner.push_back(y->Invoke(PointModule::gridPoint(start, 2, k)));
+                y->Invoke(RunModule::integStopPoint(r));
+                const int stepped = evaluations;
+                EXPECT_EQ(stepped, 40 * phases);
+                for (int twice = 0; twice < 2; ++twice)
+                    for (std::int32_t k = 1; k < phases; ++k)
+                        EXPECT_EQ(y->Invoke(PointModule::gridPoint(start, 2, k)), inner[static_cast<std::size_t>(k - 1)]);
+                // Read twice, each dropped phase costs one derivative once (the derivative reads y at
+                // the earlier inner phases, computed again in turn and kept for the iteration).
+                EXPECT_EQ(evaluations - stepped, keepStages ? 0 : phases - 1);
+            });
+        }
 }
 
 TEST(Integ, AStockWhoseStepNeedsItsOwnNextValueFails) {

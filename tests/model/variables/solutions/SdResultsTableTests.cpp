@@ -2,6 +2,7 @@
 // every phase, against the values the engine gave before its integration and memo tables were
 // reworked. A change in any bit of any value fails here. Each row keeps the last value read (the
 // last phase of the last iteration) and a digest of the bits of every value in reading order.
+// Runs whose integrals keep the inner phases of their latest steps only give the same rows.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -81,31 +82,34 @@ const Row Expected[] = {
 };
 
 TEST(SdResultsTable, EveryValueOfEveryModelIsUnchanged) {
-    std::size_t row = 0;
-    std::string rows;
-    for (const Model& m : Models)
-        for (Q::Method method : Methods) {
-            TextModel model(MakeSpecs(4, m.dt, method));
-            model.Load(m.text);
-            for (const std::string& name : m.read) ASSERT_TRUE(model.Unit(name).IsResolved()) << m.name << ": " << name;
-            const std::vector<std::vector<double>> values = model.AtEveryPoint(m.read);
-            // A fresh run read at its stop time first gives the same last values.
-            const std::vector<double> atStop = model.AtStop(m.read);
-            for (std::size_t v = 0; v < m.read.size(); ++v, ++row) {
-                const double last = values[v].back();
-                const std::uint64_t digest = Digest(values[v]);
-                char line[96];
-                std::snprintf(line, sizeof line, "    {%a, 0x%016llxull},\n", last, static_cast<unsigned long long>(digest));
-                rows += line;
-                if (row >= std::size(Expected)) continue;
-                SCOPED_TRACE(std::string(m.name) + ", method " + std::to_string(static_cast<int>(method)) + ", " + m.read[v]);
-                EXPECT_EQ(std::bit_cast<std::uint64_t>(last), std::bit_cast<std::uint64_t>(Expected[row].last)) << last;
-                EXPECT_EQ(digest, Expected[row].digest);
-                const std::size_t stop = values[v].size() - static_cast<std::size_t>(Q::SpecsModule::phaseCount(MakeSpecs(4, m.dt, method)));
-                EXPECT_EQ(std::bit_cast<std::uint64_t>(atStop[v]), std::bit_cast<std::uint64_t>(values[v][stop]));
+    for (bool keepStages : {true, false}) {
+        SCOPED_TRACE(keepStages ? "every stage kept" : "latest stages kept");
+        std::size_t row = 0;
+        std::string rows;
+        for (const Model& m : Models)
+            for (Q::Method method : Methods) {
+                TextModel model(MakeSpecs(4, m.dt, method));
+                model.Load(m.text);
+                for (const std::string& name : m.read) ASSERT_TRUE(model.Unit(name).IsResolved()) << m.name << ": " << name;
+                const std::vector<std::vector<double>> values = model.AtEveryPoint(m.read, keepStages);
+                // A fresh run read at its stop time first gives the same last values.
+                const std::vector<double> atStop = model.AtStop(m.read, keepStages);
+                for (std::size_t v = 0; v < m.read.size(); ++v, ++row) {
+                    const double last = values[v].back();
+                    const std::uint64_t digest = Digest(values[v]);
+                    char line[96];
+                    std::snprintf(line, sizeof line, "    {%a, 0x%016llxull},\n", last, static_cast<unsigned long long>(digest));
+                    rows += line;
+                    if (row >= std::size(Expected)) continue;
+                    SCOPED_TRACE(std::string(m.name) + ", method " + std::to_string(static_cast<int>(method)) + ", " + m.read[v]);
+                    EXPECT_EQ(std::bit_cast<std::uint64_t>(last), std::bit_cast<std::uint64_t>(Expected[row].last)) << last;
+                    EXPECT_EQ(digest, Expected[row].digest);
+                    const std::size_t stop = values[v].size() - static_cast<std::size_t>(Q::SpecsModule::phaseCount(MakeSpecs(4, m.dt, method)));
+                    EXPECT_EQ(std::bit_cast<std::uint64_t>(atStop[v]), std::bit_cast<std::uint64_t>(values[v][stop]));
+                }
             }
-        }
-    EXPECT_EQ(row, std::size(Expected)) << "rows now:\n" << rows;
+        EXPECT_EQ(row, std::size(Expected)) << "rows now:\n" << rows;
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "equation-language/computations/translation/TranslatedTesting.h"
 #include "Simulation.Quendel/EventiveModule.h"
 #include "Simulation.Quendel/RunModule.h"
+#include "Simulation.Quendel/SD.h"
 #include "Simulation.Quendel/SpecsModule.h"
 #include "Tarnwell.Lang.Translations/TranslationCompModule.h"
 #include "Tarnwell.Lang.Translations/TranslationOptionModule.h"
@@ -104,10 +105,12 @@ public:
     Lang::Computations::CompDomain& Domain() { return solution_->Translator().CompSystem().RootDomain(); }
 
     // The values of the units at every grid point of every phase, read point by point.
-    std::vector<std::vector<double>> AtEveryPoint(const std::vector<std::string>& names) {
+    // With keepStages false the run's integrals keep the inner phases of their latest steps only.
+    std::vector<std::vector<double>> AtEveryPoint(const std::vector<std::string>& names, bool keepStages = true) {
         std::vector<CompUnit*> units;
         for (const auto& n : names) units.push_back(&Unit(n));
         return Lang::Computations::Testing::RunDomain(Domain(), specs_, [&](const Q::Run& r, const auto& at) {
+            Q::SD::KeepStageValues(r, keepStages);
             std::vector<std::vector<double>> values(units.size());
             const std::int32_t iterations = Q::SpecsModule::iterationCount(r.Specs);
             const std::int32_t phases = Q::SpecsModule::phaseCount(r.Specs);
@@ -121,10 +124,11 @@ public:
     }
 
     // The values of the units at the stop time.
-    std::vector<double> AtStop(const std::vector<std::string>& names) {
+    std::vector<double> AtStop(const std::vector<std::string>& names, bool keepStages = true) {
         std::vector<CompUnit*> units;
         for (const auto& n : names) units.push_back(&Unit(n));
         return Lang::Computations::Testing::RunDomain(Domain(), specs_, [&](const Q::Run& r, const auto& at) {
+            Q::SD::KeepStageValues(r, keepStages);
             const std::int32_t last = specs_.IterationCount() - 1;
             const Q::Point p{&r, &r.Specs, Q::SpecsModule::integTime(r.Specs, last, 0), 0, last, 0};
             std::vector<double> values;
