@@ -169,6 +169,9 @@ template <Method M, int K, bool W>
 void IntegralSweep::Pass(const Run& run, const Point& previous, const Point& at) {
     const std::uint64_t t = next_;
     const double c = StepFactor<M, K>(run.Specs.DT);
+    // Every state stepped here has stored the slots before t, so all have the same window.
+    bool moved = false;
+    const std::uint64_t index = W ? t - IntegState::WindowLo(t, static_cast<std::uint64_t>(phases_), moved) : t;
     // An integral read for the first time during the pass joins the list: index, not iterator,
     // and the end looked at again once reached.
     std::size_t m = 0;
@@ -188,9 +191,16 @@ void IntegralSweep::Pass(const Run& run, const Point& previous, const Point& at)
             // cleared with the pass (or by AdvanceTo when a derivative throws).
             current_ = &s;
             const double d = Derive(s, previous);
-            s.Put<K, W>(t, at.Iteration, ZAt<M, K>(s, c, d));
+            const double z = ZAt<M, K>(s, c, d);
+            if constexpr (W && K == 0) {
+                if (moved) [[unlikely]]
+                    s.Slide(t);
+                s.y0[at.Iteration] = z;
+            }
+            s.window[index] = z;
+            if constexpr (K == 0) s.base = z;
             s.filled = t + 1;
-            s.view->Held.store(W ? t + 1 - s.lo : t + 1, std::memory_order_relaxed);
+            s.view->Held.store(index + 1, std::memory_order_relaxed);
         }
     }
 }

@@ -13,29 +13,29 @@ class SweptIntegral;
 
 // The grid values of one integral in one run, filled strictly in grid order, and the derivative at
 // the inner phases of the step being filled. With every stage kept, the window holds every slot of
-// the grid. Otherwise it holds the latest steps only (they move to its front when it is full), and
-// phase 0 of every iteration stays in its own table: the step itself needs no older inner value,
-// and a reader that asks for one later gets it recomputed from its step.
+// the grid. Otherwise it holds the latest steps only (the last one moves to its front when it is
+// full), and phase 0 of every iteration also goes to a table of its own: the step itself needs no
+// older inner value, and a reader that asks for one later gets it recomputed from its step.
 struct IntegState {
     IntegState(std::int32_t iterationCount, std::int32_t phaseCount, GridView<double>& gridView, bool keepStages)
         : iterations(iterationCount), phases(phaseCount), view(&gridView) {
         const auto all = static_cast<std::uint64_t>(iterationCount) * static_cast<std::uint64_t>(phaseCount);
         const auto few = static_cast<std::uint64_t>(WindowIterations) * static_cast<std::uint64_t>(phaseCount);
         const bool windowed = !keepStages && phaseCount > 1 && few < all;
-        capacity = windowed ? few : all;
-        window.reset(new double[capacity]);
+        end = windowed ? few : all;
+        window.reset(new double[end]);
         if (windowed) y0.reset(new double[static_cast<std::size_t>(iterationCount)]);
     }
 
     // Iterations a window holds: the step in flight and the one before it at least.
-    static constexpr std::int32_t WindowIterations = 8;
+    static constexpr std::int32_t WindowIterations = 16;
 
     std::int32_t iterations;
     std::int32_t phases;
     std::unique_ptr<double[]> window;  // slots lo .. filled - 1 are computed; the rest are never read
     std::uint64_t lo = 0;
     std::uint64_t filled = 0;  // slots computed from the start of the grid
-    std::uint64_t capacity = 0;  // slots of the window
+    std::uint64_t end = 0;  // the slot past the window
     std::unique_ptr<double[]> y0;  // phase 0 of every iteration filled, when the window drops old steps
     double base = 0.0;  // y at phase 0 of the step being filled: the last phase-0 value
     double stage[3] = {0.0, 0.0, 0.0};  // f at phases 0 .. 2 of the step being filled
@@ -73,12 +73,12 @@ struct IntegState {
     // Stores v at slot t, the next one, at phase K of iteration n; W: whether the state is
     // windowed, when the caller knows it. Phase 0 is the base of the next step.
     template <int K, int W = -1>
-    void Put(std::uint64_t t, std::int32_t n, double v) noexcept {
+    void Put(std::uint64_t t, [[maybe_unused]] std::int32_t n, double v) noexcept {
         const bool windowed = W < 0 ? Windowed() : W != 0;
         if (!windowed) {
             window[t] = v;
         } else {
-            if (K == 0 && t - lo >= capacity) [[unlikely]]
+            if (K == 0 && t >= end) [[unlikely]]
                 Slide(t);
             window[t - lo] = v;
             if (K == 0) y0[n] = v;
@@ -90,12 +90,25 @@ struct IntegState {
         else Put<1>(t, n, v);
     }
 
-private:
+    // Where the window of a windowed state starts once slot t is stored: it moves at fixed slots,
+    // so every state that has stored the same slots has the same window, and a pass over states in
+    // step works it out once. Moved tells whether it moves at t itself.
+    static std::uint64_t WindowLo(std::uint64_t t, std::uint64_t phases, bool& moved) noexcept {
+        const std::uint64_t first = static_cast<std::uint64_t>(WindowIterations) * phases;
+        moved = false;
+        if (t < first) return 0;
+        const std::uint64_t every = first - phases;
+        const std::uint64_t at = first + (t - first) / every * every;
+        moved = at == t;
+        return at - phases;
+    }
+
     // Keeps the iteration before t at the front of the window; t starts an iteration.
     [[gnu::noinline]] void Slide(std::uint64_t t) noexcept {
         const std::uint64_t keep = static_cast<std::uint64_t>(phases);
         for (std::uint64_t j = 0; j < keep; ++j) window[j] = window[t - keep - lo + j];
         lo = t - keep;
+        end = lo + static_cast<std::uint64_t>(WindowIterations) * keep;
         view->Lo.store(lo, std::memory_order_relaxed);
         view->Held.store(t - lo, std::memory_order_relaxed);
     }
