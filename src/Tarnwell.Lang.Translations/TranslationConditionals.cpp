@@ -43,21 +43,74 @@ SimulationOf<Translation> PerRun(Condition condition, LazyTranslation thenPart, 
     });
 }
 
+// A part's translation as a reader of its double item: a scalar numeric constant and a scalar
+// double dynamics are read straight, with DoubleItemAt's values; anything else goes through
+// DoubleItemAt at each point, which also gives its messages.
+class DoubleReader {
+public:
+    explicit DoubleReader(Translation t) : t_(std::move(t)) {
+        switch (t_.index()) {
+        case Detail::DoubleCase: {
+            const TranslationComp<double>& x = std::get<DoubleTranslation>(t_).Value;
+            if (x.Rank() == 0 && x.Case() == CompCase::DynamicsTranslation) {
+                dynamics_ = x.DynamicsValue().Item();
+                kind_ = Kind::Dynamics;
+            } else {
+                KeepConstant(x, [](double v) { return v; });
+            }
+            break;
+        }
+        case Detail::IntCase: KeepConstant(std::get<IntTranslation>(t_).Value, Detail::IntToDouble{}); break;
+        case Detail::BooleanCase: KeepConstant(std::get<BooleanTranslation>(t_).Value, Detail::BoolToDouble{}); break;
+        default: break;
+        }
+    }
+
+    double At(const Q::Point& p) const {
+        switch (kind_) {
+        case Kind::Constant: return constant_;
+        case Kind::Dynamics: return dynamics_.Invoke(p);
+        case Kind::Other: break;
+        }
+        return DoubleItemAt(t_, p);
+    }
+
+private:
+    enum class Kind { Other, Constant, Dynamics };
+
+    template <typename T, typename ToDouble>
+    void KeepConstant(const TranslationComp<T>& x, ToDouble toDouble) {
+        if (x.Rank() != 0 || x.Case() != CompCase::ConstTranslation) return;
+        constant_ = toDouble(x.ConstValue().Item());
+        kind_ = Kind::Constant;
+    }
+
+    Translation t_;
+    Kind kind_ = Kind::Other;
+    double constant_ = 0.0;
+    Dynamics<double> dynamics_;
+};
+
+SimulationOf<DoubleReader> ReaderOf(LazyTranslation part) {
+    return Q::SimulationModule::Map([](Translation t) { return DoubleReader(std::move(t)); }, std::move(part));
+}
+
 // A conditional whose condition varies with the point: each part is translated once per run, when
 // first chosen, and a read only chooses and evaluates.
 class ChoiceNode final : public Q::Detail::Node<Q::Point, double> {
 public:
     ChoiceNode(Dynamics<bool> condition, LazyTranslation thenPart, LazyTranslation elsePart)
-        : condition_(std::move(condition)), parts_{RunKept<Translation>(std::move(thenPart)), RunKept<Translation>(std::move(elsePart))} {}
+        : condition_(std::move(condition)),
+          parts_{RunKept<DoubleReader>(ReaderOf(std::move(thenPart))), RunKept<DoubleReader>(ReaderOf(std::move(elsePart)))} {}
 
     double Eval(const Q::Point& p) const override {
-        const RunKept<Translation>& chosen = parts_[condition_.Invoke(p) ? 0 : 1];
-        return chosen.Apply(*p.Run, [&p](const Translation& t) { return DoubleItemAt(t, p); });
+        const RunKept<DoubleReader>& chosen = parts_[condition_.Invoke(p) ? 0 : 1];
+        return chosen.Apply(*p.Run, [&p](const DoubleReader& r) { return r.At(p); });
     }
 
 private:
     Dynamics<bool> condition_;
-    RunKept<Translation> parts_[2];
+    RunKept<DoubleReader> parts_[2];
 };
 
 // The operand as a double dynamics, converted when the operand is run.
