@@ -1,4 +1,6 @@
+#include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -43,25 +45,16 @@ SimulationOf<Translation> PerRun(Condition condition, LazyTranslation thenPart, 
     });
 }
 
-// A part's translation as a reader of its double item: a scalar numeric constant and a scalar
-// double dynamics are read straight, with DoubleItemAt's values; anything else goes through
-// DoubleItemAt at each point, which also gives its messages.
+// A part's translation as a reader of its double item: a scalar numeric constant or dynamics is
+// read straight, with DoubleItemAt's values; anything else goes through DoubleItemAt at each
+// point, which also gives its messages.
 class DoubleReader {
 public:
     explicit DoubleReader(Translation t) : t_(std::move(t)) {
         switch (t_.index()) {
-        case Detail::DoubleCase: {
-            const TranslationComp<double>& x = std::get<DoubleTranslation>(t_).Value;
-            if (x.Rank() == 0 && x.Case() == CompCase::DynamicsTranslation) {
-                dynamics_ = x.DynamicsValue().Item();
-                kind_ = Kind::Dynamics;
-            } else {
-                KeepConstant(x, [](double v) { return v; });
-            }
-            break;
-        }
-        case Detail::IntCase: KeepConstant(std::get<IntTranslation>(t_).Value, Detail::IntToDouble{}); break;
-        case Detail::BooleanCase: KeepConstant(std::get<BooleanTranslation>(t_).Value, Detail::BoolToDouble{}); break;
+        case Detail::DoubleCase: Keep(std::get<DoubleTranslation>(t_).Value, dynamics_, Kind::Dynamics); break;
+        case Detail::IntCase: Keep(std::get<IntTranslation>(t_).Value, ints_, Kind::IntDynamics); break;
+        case Detail::BooleanCase: Keep(std::get<BooleanTranslation>(t_).Value, booleans_, Kind::BooleanDynamics); break;
         default: break;
         }
     }
@@ -70,25 +63,37 @@ public:
         switch (kind_) {
         case Kind::Constant: return constant_;
         case Kind::Dynamics: return dynamics_.Invoke(p);
+        case Kind::IntDynamics: return Detail::IntToDouble{}(ints_.Invoke(p));
+        case Kind::BooleanDynamics: return Detail::BoolToDouble{}(booleans_.Invoke(p));
         case Kind::Other: break;
         }
         return DoubleItemAt(t_, p);
     }
 
 private:
-    enum class Kind { Other, Constant, Dynamics };
+    enum class Kind { Other, Constant, Dynamics, IntDynamics, BooleanDynamics };
 
-    template <typename T, typename ToDouble>
-    void KeepConstant(const TranslationComp<T>& x, ToDouble toDouble) {
-        if (x.Rank() != 0 || x.Case() != CompCase::ConstTranslation) return;
-        constant_ = toDouble(x.ConstValue().Item());
-        kind_ = Kind::Constant;
+    template <typename T>
+    void Keep(const TranslationComp<T>& x, Dynamics<T>& dynamics, Kind dynamicsKind) {
+        if (x.Rank() != 0) return;
+        if (x.Case() == CompCase::ConstTranslation) {
+            const T& c = x.ConstValue().Item();
+            if constexpr (std::is_same_v<T, double>) constant_ = c;
+            else if constexpr (std::is_same_v<T, std::int32_t>) constant_ = Detail::IntToDouble{}(c);
+            else constant_ = Detail::BoolToDouble{}(c);
+            kind_ = Kind::Constant;
+        } else if (x.Case() == CompCase::DynamicsTranslation) {
+            dynamics = x.DynamicsValue().Item();
+            kind_ = dynamicsKind;
+        }
     }
 
     Translation t_;
     Kind kind_ = Kind::Other;
     double constant_ = 0.0;
     Dynamics<double> dynamics_;
+    Dynamics<std::int32_t> ints_;
+    Dynamics<bool> booleans_;
 };
 
 SimulationOf<DoubleReader> ReaderOf(LazyTranslation part) {
