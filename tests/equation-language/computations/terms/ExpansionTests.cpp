@@ -59,6 +59,12 @@ TEST(ExpansionTest, EachPrecompiledTermLeavesExactlyItsHiddenUnits) {
         {"discrete", [] { return DiscreteTerm::Make(Var("a")); }, &DiscreteTerm::Expansion(), "discrete (a)", 1},
         {"discrete twice", [] { return DiscreteTerm::Make(DiscreteTerm::Make(Var("a"))); }, &DiscreteTerm::Expansion(),
          "discrete (discrete (a))", 1},
+        {"discrete let",
+         [] {
+             return DiscreteTerm::Make(
+                 LetTerm::Make(Var("a"), [](const CompTermPtr& v) { return NumericDiTerm::Make(v, v, 2); }));
+         },
+         &DiscreteTerm::Expansion(), "discrete ((a * a))", 2},
         {"iterant", [] { return IterantTerm::Make(Exprs::TimeExpr::Make()); }, &IterantTerm::Expansion(), "time", 1,
          CompLevel::Iterant},
         {"initial iterant", [] { return InitTerm::Make(IterantTerm::Make(Exprs::TimeExpr::Make())); },
