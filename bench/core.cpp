@@ -108,6 +108,12 @@ double PlainChain() {
 void SdChainLibrary(benchmark::State& state) { Bench::CountChainEvaluations(state, Bench::DirectChain); }
 BENCHMARK(SdChainLibrary)->Unit(benchmark::kMillisecond);
 
+// The library chain with the inner phases of the latest steps kept only.
+void SdChainLibraryLatestStages(benchmark::State& state) {
+    Bench::CountChainEvaluations(state, [] { return Bench::DirectChain(10.0, Q::Method::RungeKutta4, false); });
+}
+BENCHMARK(SdChainLibraryLatestStages)->Unit(benchmark::kMillisecond);
+
 void SdChainPlainLoop(benchmark::State& state) { Bench::CountChainEvaluations(state, PlainChain); }
 BENCHMARK(SdChainPlainLoop)->Unit(benchmark::kMillisecond);
 
