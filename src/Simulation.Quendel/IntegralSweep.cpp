@@ -9,10 +9,6 @@ namespace Simulation::Quendel::Detail {
 
 namespace {
 
-// The step z at the grid slot t, phase K of its iteration, by method M from the derivative d at the
-// grid point before it. y at phase 0 of the step is the state's base, kept apart from the table.
-// Phase 0 of step n comes right after the inner phases of step n - 1, whose derivatives the state
-// keeps: 4 derivative evaluations per Runge-Kutta 4 step and 2 per Runge-Kutta 2 step.
 // The factor of the step of method M at phase K on a grid of step h.
 template <Method M, int K>
 constexpr double StepFactor(double h) {
@@ -21,7 +17,10 @@ constexpr double StepFactor(double h) {
     else return h;
 }
 
-// c is StepFactor<M, K>(h).
+// The step z at phase K of an iteration by method M from the derivative d at the grid point before
+// it; c is StepFactor<M, K>(h). y at phase 0 of the step is the state's base, kept apart from the
+// table. Phase 0 of step n comes right after the inner phases of step n - 1, whose derivatives the
+// state keeps: 4 derivative evaluations per Runge-Kutta 4 step and 2 per Runge-Kutta 2 step.
 template <Method M, int K>
 inline double ZAt(IntegState& s, double c, double d) {
     const double y = s.base;

@@ -70,12 +70,11 @@ struct IntegState {
         view->Stride.store(static_cast<std::uint32_t>(phases), std::memory_order_relaxed);
     }
 
-    // Stores v at slot t, the next one, at phase K of iteration n; W: whether the state is
-    // windowed, when the caller knows it. Phase 0 is the base of the next step.
-    template <int K, int W = -1>
+    // Stores v at slot t, the next one, at phase K of iteration n (K 0 or not). Phase 0 is the base
+    // of the next step.
+    template <int K>
     void Put(std::uint64_t t, [[maybe_unused]] std::int32_t n, double v) noexcept {
-        const bool windowed = W < 0 ? Windowed() : W != 0;
-        if (!windowed) {
+        if (!Windowed()) {
             window[t] = v;
         } else {
             if (K == 0 && t >= end) [[unlikely]]
@@ -153,7 +152,8 @@ public:
     static double Read(IntegState& state, const Run& run, std::uint64_t slot, std::int32_t priority);
 
     // Whether the run's integrals keep the values of every phase of every step. Fixed once the
-    // first integral is taken in: a pass steps every state the same way.
+    // first integral is taken in: a pass steps every state the same way, and later calls change
+    // nothing.
     bool KeepsStages() const noexcept { return keepStages_; }
     void KeepStages(bool keep) noexcept {
         if (states_.empty()) keepStages_ = keep;
