@@ -136,8 +136,7 @@ void IntegralSweep::FillTo(const SweptIntegral& integral, IntegState& s, const R
     }
 }
 
-double IntegralSweep::Read(IntegState& s, const Run& run, std::uint64_t slot, std::int32_t priority) {
-    if (slot >= s.lo) return s.window[slot - s.lo];
+double IntegralSweep::ReadDropped(IntegState& s, const Run& run, std::uint64_t slot, std::int32_t priority) {
     const auto phases = static_cast<std::uint64_t>(s.phases);
     const auto n = static_cast<std::int32_t>(slot / phases);
     const auto k = static_cast<std::int32_t>(slot % phases);
@@ -205,7 +204,7 @@ void IntegralSweep::Pass(const Run& run, const Point& previous, const Point& at)
 }
 
 template <bool W>
-void IntegralSweep::PassAt(const Run& run, const Point& at) {
+inline void IntegralSweep::PassAt(const Run& run, const Point& at) {
     switch (run.Specs.Method) {
         case Method::Euler: Pass<Method::Euler, 0, false>(run, previous_, at); break;
         case Method::RungeKutta2:

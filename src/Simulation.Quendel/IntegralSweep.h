@@ -149,7 +149,11 @@ public:
                        std::int32_t priority);
 
     // The value of state at slot, filled already, for a reader at priority.
-    static double Read(IntegState& state, const Run& run, std::uint64_t slot, std::int32_t priority);
+    static double Read(IntegState& state, const Run& run, std::uint64_t slot, std::int32_t priority) {
+        if (slot >= state.lo) [[likely]]
+            return state.window[slot - state.lo];
+        return ReadDropped(state, run, slot, priority);
+    }
 
     // Whether the run's integrals keep the values of every phase of every step. Fixed once the
     // first integral is taken in: a pass steps every state the same way, and later calls change
@@ -160,10 +164,13 @@ public:
     }
 
 private:
+    // Read of a slot before the window.
+    static double ReadDropped(IntegState& state, const Run& run, std::uint64_t slot, std::int32_t priority);
+
     template <Method M, int K, bool W>
     void Pass(const Run& run, const Point& previous, const Point& at);
     template <bool W>
-    void PassAt(const Run& run, const Point& at);
+    [[gnu::always_inline]] inline void PassAt(const Run& run, const Point& at);
 
     // states_[m] belongs to integrals_[m]; the pass walks the states alone.
     std::vector<std::shared_ptr<const SweptIntegral>> integrals_;
