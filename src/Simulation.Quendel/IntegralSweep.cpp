@@ -170,6 +170,7 @@ void IntegralSweep::Pass(const Run& run, const Point& previous, const Point& at)
     // Every state stepped here has stored the slots before t, so all have the same window.
     bool moved = false;
     const std::uint64_t index = W ? t - IntegState::WindowLo(t, static_cast<std::uint64_t>(phases_), moved) : t;
+    const std::int32_t iteration = at.Iteration;
     // An integral read for the first time during the pass joins the list: index, not iterator,
     // and the end looked at again once reached.
     std::size_t m = 0;
@@ -193,7 +194,7 @@ void IntegralSweep::Pass(const Run& run, const Point& previous, const Point& at)
             if constexpr (W && K == 0) {
                 if (moved) [[unlikely]]
                     s.Slide(t);
-                s.y0[at.Iteration] = z;
+                s.y0[iteration] = z;
             }
             s.window[index] = z;
             if constexpr (K == 0) s.base = z;
