@@ -1,0 +1,6 @@
+// These sources build as one unit so that their common headers are parsed once.
+#include "ManipulatorWrapper.cpp"
+#include "PolygonalArea.cpp"
+#include "PolygonalCurve.cpp"
+#include "PolygonalHandlers.cpp"
+#include "PolygonalParameter.cpp"
