@@ -3,3 +3,4 @@
 #include "data/Table.cpp"
 #include "environments/Environments.cpp"
 #include "events/Event.cpp"
+#include "names/NameList.cpp"

@@ -2,3 +2,6 @@
 #include "CompExpr.cpp"
 #include "CompTerm.cpp"
 #include "CompUnitNames.cpp"
+#include "exprs/InitExpr.cpp"
+#include "exprs/NumericPolyExpr.cpp"
+#include "exprs/PlainExprs.cpp"

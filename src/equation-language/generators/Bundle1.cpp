@@ -2,3 +2,5 @@
 #include "CompGenerators.cpp"
 #include "ModelGenerator.cpp"
 #include "ProcessGenerator.cpp"
+#include "actions/ActionCodes.cpp"
+#include "arrays/ArrayGenerators.cpp"

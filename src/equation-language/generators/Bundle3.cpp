@@ -1,4 +1,4 @@
 // These sources build as one unit so that their common headers are parsed once.
-#include "arrays/ArrayTermCodes.cpp"
-#include "contract/CompMethod.cpp"
-#include "exprs/TermExprGenerator.cpp"
+#include "evaluators/ScalarKinds.cpp"
+#include "exprs/IntegerTimingStatsAddGenerator.cpp"
+#include "exprs/NumericPolyGenerator.cpp"

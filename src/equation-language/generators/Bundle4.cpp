@@ -1,5 +1,3 @@
 // These sources build as one unit so that their common headers are parsed once.
-#include "exprs/TimeRunGenerators.cpp"
-#include "indices/IndexCode.cpp"
-#include "runtime/SimulationObject.cpp"
-#include "blocks/BlockExprCodes.cpp"
+#include "exprs/ResultGenerator.cpp"
+#include "exprs/ScalarGenerator.cpp"

@@ -1,6 +1,7 @@
 // These sources build as one unit so that their common headers are parsed once.
-#include "LoggingNames.cpp"
-#include "Name.cpp"
-#include "NameConvert.cpp"
-#include "NameItem.cpp"
-#include "NameList.cpp"
+#include "NamePartition.cpp"
+#include "NamePartitionXml.cpp"
+#include "NamePath.cpp"
+#include "NamePathExpr.cpp"
+#include "NameReference.cpp"
+#include "NameSet.cpp"

@@ -1,5 +1,6 @@
 // These sources build as one unit so that their common headers are parsed once.
-#include "facets/Signed.cpp"
-#include "parameters/ReferenceParameterList.cpp"
-#include "projection/Projectors.cpp"
-#include "results/ResultTask.cpp"
+#include "collections/CopyTable.cpp"
+#include "collections/KeyedCollection.cpp"
+#include "collections/VariableInteg.cpp"
+#include "equations/VariableEquation.cpp"
+#include "equations/VariableParameter.cpp"
