@@ -252,7 +252,7 @@ TARNWELL_TRANSLATION_VALUE_TYPES(TARNWELL_TRANSLATION_COMP_EXTERN)
 }  // namespace Tarnwell::Lang::Translations::TranslationCompModule
 
 // The computations that nths builds above the constant level select and evaluate an element at
-// every evaluation of the run: they are compiled once, in LevelIndexing.cpp at the library's full
+// every evaluation of the run: they are compiled once, in LevelIndexing*.cpp at the library's full
 // optimisation, and only declared to the units under Instances/ (which build at -O1).
 #define TARNWELL_LEVEL_NTHS(T)                                                                                 \
     template TranslationValue<Parameter<T>> parameterNths<T>(const TranslationValue<Parameter<T>>&,            \
