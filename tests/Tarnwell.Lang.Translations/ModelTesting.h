@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <string>
 #include <utility>
@@ -15,6 +16,10 @@
 
 // Helpers of the tests of the model translation's built-ins.
 namespace Tarnwell::Lang::Translations::Testing {
+
+inline constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+inline constexpr double Inf = std::numeric_limits<double>::infinity();
+inline constexpr std::int32_t IntMin = std::numeric_limits<std::int32_t>::min();
 
 inline Translation DoubleAt(CompCase level, double x) {
     namespace Q = ::Simulation::Quendel;

@@ -1,0 +1,4 @@
+// These tests build as one unit so that their common headers are parsed once.
+#include "ArithmeticTests.cpp"
+#include "ConversionTests.cpp"
+#include "OptionTests.cpp"
