@@ -46,11 +46,13 @@ Q::Dynamics<double> DoubleItem(const Tarnwell::Lang::Translations::TranslationOp
     return T::TranslationValueModule::toItem(T::TranslationCompModule::toDynamics(std::get<T::DoubleTranslation>(x).Value));
 }
 
+const char* const readModel = "s = integ(1, 0)\n st = step(1, 2)\n pu = pulse(1, 2)\n ra = ramp(1, 2, 3)\n p3 = pulse(1, 2, 3)\n";
+
 // Time per read of one variable at a grid point; 10,000 grid points, each read once.
 void ReadAtGridPoint(benchmark::State& state, const char* variable) {
     const Q::Specs specs = MakeSpecs(10000, 1, Q::Method::Euler);
     TextModel model(specs);
-    model.Load("s = integ(1, 0)\n st = step(1, 2)\n pu = pulse(1, 2)\n ra = ramp(1, 2, 3)\n p3 = pulse(1, 2, 3)\n");
+    model.Load(readModel);
     for (auto _ : state) state.SetIterationTime(TimedRun(model, specs, {variable}, DoubleItem));
     state.SetItemsProcessed(state.iterations() * Q::SpecsModule::iterationCount(specs));
 }
@@ -59,6 +61,18 @@ BENCHMARK_CAPTURE(ReadAtGridPoint, step, "st")->UseManualTime()->Unit(benchmark:
 BENCHMARK_CAPTURE(ReadAtGridPoint, pulse, "pu")->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(ReadAtGridPoint, ramp, "ra")->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(ReadAtGridPoint, pulse3, "p3")->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// One run reading one variable (s, st, pu, ra, p3 by the first argument) at as many grid points
+// as the second says, once: callgrind_reads.sh counts two horizons and takes the difference, so
+// that translating and starting the run cancel out.
+void ReadCount(benchmark::State& state) {
+    static const char* const names[] = {"s", "st", "pu", "ra", "p3"};
+    const Q::Specs specs = MakeSpecs(static_cast<double>(state.range(1)), 1, Q::Method::Euler);
+    TextModel model(specs);
+    model.Load(readModel);
+    for (auto _ : state) benchmark::DoNotOptimize(TimedRun(model, specs, {names[state.range(0)]}, DoubleItem));
+}
+BENCHMARK(ReadCount)->ArgsProduct({{0, 1, 2, 3, 4}, {10000, 20000}})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The 1,000-stock RK4 chain as text, with or without running sums c_i = c_(i-1) + s_i; every
 // variable read at every phase-0 grid point over a short horizon (1 time unit, DT 0.01).

@@ -1,4 +1,6 @@
+#include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -43,21 +45,77 @@ SimulationOf<Translation> PerRun(Condition condition, LazyTranslation thenPart, 
     });
 }
 
+// A part's translation as a reader of its double item: a scalar numeric constant or dynamics is
+// read straight, with DoubleItemAt's values; anything else goes through DoubleItemAt at each
+// point, which also gives its messages.
+class DoubleReader {
+public:
+    explicit DoubleReader(Translation t) : t_(std::move(t)) {
+        switch (t_.index()) {
+        case Detail::DoubleCase: Keep(std::get<DoubleTranslation>(t_).Value, dynamics_, Kind::Dynamics); break;
+        case Detail::IntCase: Keep(std::get<IntTranslation>(t_).Value, ints_, Kind::IntDynamics); break;
+        case Detail::BooleanCase: Keep(std::get<BooleanTranslation>(t_).Value, booleans_, Kind::BooleanDynamics); break;
+        default: break;
+        }
+    }
+
+    double At(const Q::Point& p) const {
+        switch (kind_) {
+        case Kind::Constant: return constant_;
+        case Kind::Dynamics: return dynamics_.Invoke(p);
+        case Kind::IntDynamics: return Detail::IntToDouble{}(ints_.Invoke(p));
+        case Kind::BooleanDynamics: return Detail::BoolToDouble{}(booleans_.Invoke(p));
+        case Kind::Other: break;
+        }
+        return DoubleItemAt(t_, p);
+    }
+
+private:
+    enum class Kind { Other, Constant, Dynamics, IntDynamics, BooleanDynamics };
+
+    template <typename T>
+    void Keep(const TranslationComp<T>& x, Dynamics<T>& dynamics, Kind dynamicsKind) {
+        if (x.Rank() != 0) return;
+        if (x.Case() == CompCase::ConstTranslation) {
+            const T& c = x.ConstValue().Item();
+            if constexpr (std::is_same_v<T, double>) constant_ = c;
+            else if constexpr (std::is_same_v<T, std::int32_t>) constant_ = Detail::IntToDouble{}(c);
+            else constant_ = Detail::BoolToDouble{}(c);
+            kind_ = Kind::Constant;
+        } else if (x.Case() == CompCase::DynamicsTranslation) {
+            dynamics = x.DynamicsValue().Item();
+            kind_ = dynamicsKind;
+        }
+    }
+
+    Translation t_;
+    Kind kind_ = Kind::Other;
+    double constant_ = 0.0;
+    Dynamics<double> dynamics_;
+    Dynamics<std::int32_t> ints_;
+    Dynamics<bool> booleans_;
+};
+
+SimulationOf<DoubleReader> ReaderOf(LazyTranslation part) {
+    return Q::SimulationModule::Map([](Translation t) { return DoubleReader(std::move(t)); }, std::move(part));
+}
+
 // A conditional whose condition varies with the point: each part is translated once per run, when
 // first chosen, and a read only chooses and evaluates.
 class ChoiceNode final : public Q::Detail::Node<Q::Point, double> {
 public:
     ChoiceNode(Dynamics<bool> condition, LazyTranslation thenPart, LazyTranslation elsePart)
-        : condition_(std::move(condition)), parts_{RunKept<Translation>(std::move(thenPart)), RunKept<Translation>(std::move(elsePart))} {}
+        : condition_(std::move(condition)),
+          parts_{RunKept<DoubleReader>(ReaderOf(std::move(thenPart))), RunKept<DoubleReader>(ReaderOf(std::move(elsePart)))} {}
 
     double Eval(const Q::Point& p) const override {
-        const RunKept<Translation>& chosen = parts_[condition_.Invoke(p) ? 0 : 1];
-        return chosen.Apply(*p.Run, [&p](const Translation& t) { return DoubleItemAt(t, p); });
+        const RunKept<DoubleReader>& chosen = parts_[condition_.Invoke(p) ? 0 : 1];
+        return chosen.Apply(*p.Run, [&p](const DoubleReader& r) { return r.At(p); });
     }
 
 private:
     Dynamics<bool> condition_;
-    RunKept<Translation> parts_[2];
+    RunKept<DoubleReader> parts_[2];
 };
 
 // The operand as a double dynamics, converted when the operand is run.

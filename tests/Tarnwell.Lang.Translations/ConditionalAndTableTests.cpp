@@ -84,6 +84,30 @@ TEST(IfThenElse, ADynamicsConditionPicksAtEveryPointAndGivesADouble) {
     });
 }
 
+// Whatever the chosen part's kind and level, the choice reads it as the part itself reads as a
+// double, at every point where it is chosen.
+TEST(IfThenElse, ADynamicsConditionReadsEveryNumericPartAsThePartItself) {
+    InRun(MakeSpecs(0, 4, 1), [](const SimRun& r) {
+        Translation condition = Dynamic([](const Q::Point& p) { return p.Time < 2 ? 1.0 : 0.0; });
+        const Translation parts[] = {
+            Double(-0.25),
+            Int(-3),
+            Bool(true),
+            DoubleAt(CompCase::ParameterTranslation, 2.5),
+            DoubleAt(CompCase::SimulationTranslation, 3.5),
+            Dynamic([](const Q::Point& p) { return p.Time * 0.1; }),
+            IntTranslation{DynamicsTranslation(TranslationItem(Q::Dynamics<std::int32_t>([](const Q::Point& p) { return p.Iteration * 7; })))},
+            BooleanTranslation{DynamicsTranslation(TranslationItem(Q::Dynamics<bool>([](const Q::Point& p) { return p.Iteration % 2 == 1; })))},
+        };
+        for (std::size_t k = 0; k < std::size(parts); ++k) {
+            SCOPED_TRACE(k);
+            const Translation& part = parts[k];
+            Translation chosen = M::IfThenElse(condition, Q::SimulationBuilder::Return(part), Q::SimulationBuilder::Return(part)).Invoke(r);
+            for (std::int32_t n = 0; n <= 4; ++n) EXPECT_EQ(NumberAt(chosen, GridPoint(r, n)), NumberAt(part, GridPoint(r, n))) << n;
+        }
+    });
+}
+
 TEST(IfThenElse, ADynamicsConditionTranslatesEachPartOncePerRun) {
     for (int run = 0; run < 2; ++run)
         InRun(MakeSpecs(0, 4, 1), [](const SimRun& r) {

@@ -97,6 +97,26 @@ TEST(ShortCircuit, DynamicsRunTheRightOperandOncePerRunWhereItIsFirstNeeded) {
     });
 }
 
+// A right operand at the dynamics or the constant level gives its own value wherever the left
+// one does not decide.
+TEST(ShortCircuit, ADynamicsOrConstantRightOperandIsReadAtEachPoint) {
+    InRun(MakeSpecs(0, 4, 1), [](const SimRun& r) {
+        auto afterTwo = DynamicsTranslation(
+            TranslationItem(Q::DynamicsModule::Map([](double t) { return t >= 2; }, Q::DynamicsModule::Time())));
+        auto odd = Sim<BoolComp>([](const SimRun&) {
+            return DynamicsTranslation(TranslationItem(Q::Dynamics<bool>([](const Q::Point& p) { return p.Iteration % 2 == 1; })));
+        });
+        BoolComp andOdd = C::liftAnd(afterTwo, odd).Invoke(r);
+        BoolComp orOdd = C::liftOr(afterTwo, odd).Invoke(r);
+        BoolComp andTrue = C::liftAnd(afterTwo, Sim<BoolComp>([](const SimRun&) { return Bool(true); })).Invoke(r);
+        for (std::int32_t n = 0; n <= 4; ++n) {
+            EXPECT_EQ(At(andOdd, GridPoint(r, n)), n >= 2 && n % 2 == 1) << n;
+            EXPECT_EQ(At(orOdd, GridPoint(r, n)), n >= 2 || n % 2 == 1) << n;
+            EXPECT_EQ(At(andTrue, GridPoint(r, n)), n >= 2) << n;
+        }
+    });
+}
+
 TEST(ShortCircuit, ACycleThroughTheRightOperandEndsWithTheRun) {
     auto probe = std::make_shared<int>(0);
     std::weak_ptr<int> watch = probe;

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <typeinfo>
 #include <utility>
 #include <variant>
 
 #include "Simulation.Quendel/Computation.h"
+#include "Simulation.Quendel/DynamicsModule.h"
 #include "Simulation.Quendel/Run.h"
 #include "Tarnwell.Lang.Translations/TranslationComp.h"
 #include "Tarnwell.Lang.Translations/TranslationValue.h"
@@ -59,8 +61,11 @@ TranslationOption KeptAtGridPoints(TranslationOption option) {
     auto* d = std::get_if<DoubleTranslation>(&some->Value);
     if (!d || d->Value.Case() != CompCase::DynamicsTranslation || d->Value.Rank() != 0) return option;
     const Q::Dynamics<double>& m = d->Value.DynamicsValue().Item();
-    // Stocks and other memoised nodes keep their values already.
-    if (!m || m.GetNode()->Memo()) return option;
+    // Stocks and other memoised nodes keep their values already, and so does a unit that only
+    // passes on another unit's kept value; reading the time costs less than the check would.
+    if (!m || m.GetNode()->Memo() || typeid(*m.GetNode()) == typeid(PointKeptNode) ||
+        m.GetNode() == Q::DynamicsModule::Time().GetNode())
+        return option;
     Q::Dynamics<double> kept(std::make_shared<const PointKeptNode>(m));
     d->Value = DynamicsTranslation(TranslationItem(std::move(kept)));
     return option;

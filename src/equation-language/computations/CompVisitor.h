@@ -58,6 +58,7 @@ class InitTerm;
 class ParamTerm;
 class ConstantTerm;
 class DiscreteTerm;
+class LetTerm;
 class IterantTerm;
 class TableFuncTerm;
 class TableTerm;
@@ -193,6 +194,7 @@ class InlineConditionTerm;
     TARNWELL_LANG_VISIT_ONE(Terms::ParamTerm)                                       \
     TARNWELL_LANG_VISIT_ONE(Terms::ConstantTerm)                                    \
     TARNWELL_LANG_VISIT_ONE(Terms::DiscreteTerm)                                    \
+    TARNWELL_LANG_VISIT_ONE(Terms::LetTerm)                                         \
     TARNWELL_LANG_VISIT_ONE(Terms::IterantTerm)                                     \
     TARNWELL_LANG_VISIT_ONE(Terms::TableFuncTerm)                                   \
     TARNWELL_LANG_VISIT_ONE(Terms::TableTerm)                                       \

@@ -11,6 +11,7 @@
 #include "equation-language/computations/terms/levels/ParamTerm.h"
 #include "equation-language/computations/terms/levels/ConstantTerm.h"
 #include "equation-language/computations/terms/levels/DiscreteTerm.h"
+#include "equation-language/computations/terms/levels/LetTerm.h"
 #include "equation-language/computations/terms/levels/IterantTerm.h"
 #include "equation-language/computations/terms/tables/TableFuncTerm.h"
 #include "equation-language/computations/terms/tables/TableTerm.h"
@@ -173,6 +174,8 @@ template <>
 struct TermCode<Terms::ConstantTerm> : RefusedTermCode {};
 template <>
 struct TermCode<Terms::DiscreteTerm> : RefusedTermCode {};
+template <>
+struct TermCode<Terms::LetTerm> : RefusedTermCode {};
 template <>
 struct TermCode<Terms::IterantTerm> : RefusedTermCode {};
 template <>

@@ -14,9 +14,11 @@
 #include "equation-language/computations/terms/levels/FiniteTerm.h"
 #include "equation-language/computations/terms/levels/InitTerm.h"
 #include "equation-language/computations/terms/levels/IterantTerm.h"
+#include "equation-language/computations/terms/levels/LetTerm.h"
 #include "equation-language/computations/terms/levels/ParamTerm.h"
 #include "equation-language/computations/terms/numeric/DoubleTerm.h"
 #include "equation-language/computations/terms/numeric/IntegerTerm.h"
+#include "equation-language/computations/terms/numeric/NumericDiTerm.h"
 #include "equation-language/computations/terms/numeric/NumericPolyTerm.h"
 #include "equation-language/computations/terms/variables/RunIndexTerm.h"
 #include "equation-language/computations/terms/variables/VariableTerm.h"
@@ -57,6 +59,12 @@ TEST(ExpansionTest, EachPrecompiledTermLeavesExactlyItsHiddenUnits) {
         {"discrete", [] { return DiscreteTerm::Make(Var("a")); }, &DiscreteTerm::Expansion(), "discrete (a)", 1},
         {"discrete twice", [] { return DiscreteTerm::Make(DiscreteTerm::Make(Var("a"))); }, &DiscreteTerm::Expansion(),
          "discrete (discrete (a))", 1},
+        {"discrete let",
+         [] {
+             return DiscreteTerm::Make(
+                 LetTerm::Make(Var("a"), [](const CompTermPtr& v) { return NumericDiTerm::Make(v, v, 2); }));
+         },
+         &DiscreteTerm::Expansion(), "discrete ((a * a))", 2},
         {"iterant", [] { return IterantTerm::Make(Exprs::TimeExpr::Make()); }, &IterantTerm::Expansion(), "time", 1,
          CompLevel::Iterant},
         {"initial iterant", [] { return InitTerm::Make(IterantTerm::Make(Exprs::TimeExpr::Make())); },
@@ -138,6 +146,39 @@ TEST(ExpansionTest, ConstantAndDiscreteResolveInPlaceWhereTheyAlreadyHold) {
     TermSystem::Set(inside, DiscreteTerm::Make(Var("a")));
     EXPECT_EQ(inside.Inputs().ToVector(), std::vector<CompUnit*>{&a});
     EXPECT_EQ(DiscreteTerm::Expansion().Counter(), d);
+}
+
+// A let's body reads its value twice: in place outside a discrete space; inside one through one
+// discrete unit of the value, whose initial unit the body's initial form reads.
+TEST(ExpansionTest, LetSharesItsValueThroughOneDiscreteUnitOnlyInsideADiscreteSpace) {
+    TermSystem t;
+    TermSystem::Set(t.Unit("a"), Var("b"));
+    auto let = [] {
+        return LetTerm::Make(NumericDiTerm::Make(Var("a"), IntegerTerm::Make(1), 0),
+                             [](const CompTermPtr& v) { return NumericDiTerm::Make(v, v, 2); });
+    };
+    EXPECT_EQ(let()->ToString(), "((a + 1) * (a + 1))");
+
+    CompUnit& x = t.Unit("x");
+    std::int64_t n = LetTerm::Expansion().Counter();
+    EXPECT_EQ(TermSystem::Set(x, let())->ToString(), "((a + 1) * (a + 1))");
+    EXPECT_EQ(InputNames(x), std::vector<std::string>{"a"});
+    EXPECT_EQ(LetTerm::Expansion().Counter(), n);
+
+    auto* discrete = t.system->MakeSpace<Spaces::DiscreteSpace>(t.RootSpace(), "(sampled)");
+    CompUnit& inside = *discrete->HiddenUnits().Allocate("(value)");
+    inside.SetCounter(1);
+    TermSystem::Set(inside, let());
+    EXPECT_EQ(LetTerm::Expansion().Counter(), n + 1);
+    ASSERT_EQ(inside.Inputs().Count(), 1);
+    CompUnit& value = *inside.Inputs().ToVector().front();
+    EXPECT_EQ(value.ToString(), "(sampled)." + Numbered("(let-", n) + ".(value)");
+    EXPECT_NE(dynamic_cast<Spaces::DiscreteSpace*>(value.Space()), nullptr);
+    EXPECT_EQ(value.RawExprField()->ToString(), "discrete ((a + 1))");
+    EXPECT_EQ(InputNames(value), std::vector<std::string>{"a"});
+    const std::string v = value.GetFullName();
+    EXPECT_EQ(inside.Resolvent()->ToString(), "(" + v + " * " + v + ")");
+    EXPECT_EQ(InputNames(*inside.Initial()), std::vector<std::string>{v + ".(init)"});
 }
 
 TEST(ExpansionTest, InitReadsTheInitialUnitsInBothForms) {

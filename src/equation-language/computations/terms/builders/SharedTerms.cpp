@@ -6,6 +6,7 @@
 #include "equation-language/computations/terms/levels/ConstantTerm.h"
 #include "equation-language/computations/terms/levels/DiscreteTerm.h"
 #include "equation-language/computations/terms/levels/InitTerm.h"
+#include "equation-language/computations/terms/levels/LetTerm.h"
 #include "equation-language/computations/terms/numeric/BooleanTerm.h"
 #include "equation-language/computations/terms/numeric/DoubleTerm.h"
 #include "equation-language/computations/terms/numeric/InlineConditionTerm.h"
@@ -69,6 +70,14 @@ CompTermPtr Wave(Mono f, CompTermPtr amplitude, CompTermPtr period) {
 // (x / s) - 1: the input's growth over its smoothed value.
 CompTermPtr Growth(const CompTermPtr& x, CompTermPtr smoothed) { return Op(Op(x, Div, std::move(smoothed)), Sub, Integer(1)); }
 
+// 1 while the coming step's middle lies between start and start + width, else 0.
+CompTermPtr PulseBody(CompTermPtr start, CompTermPtr width) {
+    CompTermPtr half = HalfStep(Add);
+    CompTermPtr end = Op(start, Add, std::move(width));
+    CompTermPtr within = Both(Rel(half, Greater, std::move(start)), Rel(half, Less, std::move(end)));
+    return If(std::move(within), Double(1.0), Double(0.0));
+}
+
 }  // namespace
 
 std::vector<CompTermPtr> CompTerm::Init(const std::vector<CompTermPtr>& terms) {
@@ -83,17 +92,16 @@ CompTermPtr CompTerm::Step(CompTermPtr height, CompTermPtr stepTime) {
 }
 
 CompTermPtr CompTerm::Pulse(CompTermPtr start, CompTermPtr width) {
-    CompTermPtr half = HalfStep(Add);
-    CompTermPtr end = Op(start, Add, std::move(width));
-    CompTermPtr within = Both(Rel(half, Greater, std::move(start)), Rel(half, Less, std::move(end)));
-    return DiscreteTerm::Make(If(std::move(within), Double(1.0), Double(0.0)));
+    return DiscreteTerm::Make(PulseBody(std::move(start), std::move(width)));
 }
 
 CompTermPtr CompTerm::Pulse(CompTermPtr start, CompTermPtr width, CompTermPtr interval) {
     CompTermPtr repeats = Both(Rel(interval, Greater, Double(0.0)), Rel(Time(), Greater, start));
     CompTermPtr latest = Op(NumericMonoTerm::Make(Op(Op(Time(), Sub, start), Div, interval), Round), Mul, interval);
     CompTermPtr shift = If(std::move(repeats), std::move(latest), Double(0.0));
-    return Pulse(Op(start, Add, std::move(shift)), std::move(width));
+    // The shifted start is read twice by the pulse; it is computed once per grid point.
+    return DiscreteTerm::Make(LetTerm::Make(Op(start, Add, std::move(shift)),
+                                            [width = std::move(width)](const CompTermPtr& s) { return PulseBody(s, width); }));
 }
 
 CompTermPtr CompTerm::Ramp(CompTermPtr slope, CompTermPtr start, CompTermPtr end) {

@@ -6,6 +6,7 @@
 #include "FiniteTerm.h"
 #include "InitTerm.h"
 #include "IterantTerm.h"
+#include "LetTerm.h"
 #include "ParamTerm.h"
 #include "equation-language/computations/exprs/ConstantExpr.h"
 #include "equation-language/computations/exprs/DiscreteExpr.h"
@@ -50,6 +51,23 @@ CompTermPtr DiscreteTerm::GetResolvent(CompUnit& u) const {
 }
 
 CompTermPtr DiscreteTerm::GetInitial(CompUnit& u) const { return InitialOf(operand_, u); }
+
+// ---- let
+
+ExpansionClass& LetTerm::Expansion() {
+    static ExpansionClass c(HiddenSpaceKind::Discrete, "(let-");
+    return c;
+}
+
+// Only a discrete space evaluates the body at grid points alone, where a discrete unit of the value
+// gives what the value in place gives.
+CompTermPtr LetTerm::GetResolvent(CompUnit& u) const {
+    if (!value_ || typeid(*u.Space()) != typeid(Spaces::DiscreteSpace)) return ResolventOf(inPlace_, u);
+    CompTermPtr shared = Expand(u, Expansion(), ExpansionMode::Dynamic, Exprs::DiscreteExpr::Make(nullptr, value_));
+    return ResolventOf(body_(shared), u);
+}
+
+CompTermPtr LetTerm::GetInitial(CompUnit& u) const { return InitialOf(inPlace_, u); }
 
 // ---- finite
 

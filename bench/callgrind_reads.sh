@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Counts the instructions per read of a stock, step, pulse, ramp and three-argument pulse at a grid
+# point under callgrind: one run over 10,000 points and one over 20,000, so translating and
+# starting the run cancel out; each read is also given as a multiple of the stock read.
+#
+# Usage: bench/callgrind_reads.sh [build-dir]
+#   build-dir  where the benchmarks are built (default: build-bench next to this folder)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(dirname "$here")
+build=${1:-$root/build-bench}
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+
+cmake --build "$build" --target sd_reads >/dev/null
+
+count() {
+  valgrind --tool=callgrind --callgrind-out-file="$out/cg" "$build/bench/sd_reads" \
+    --benchmark_filter="ReadCount/$1/$2/" >"$out/log" 2>&1
+  grep -m1 "Collected" "$out/log" | awk '{gsub(",", "", $4); print $4}'
+}
+names=(stock step pulse ramp pulse3)
+stock=0
+for v in 0 1 2 3 4; do
+  per=$(( ($(count $v 20000) - $(count $v 10000)) / 10000 ))
+  [ "$v" = 0 ] && stock=$per
+  echo "${names[$v]}: $per instructions per read ($(awk -v a="$per" -v b="$stock" 'BEGIN { printf "%.2f", a / b }')x a stock read)"
+done
