@@ -42,9 +42,7 @@ void EventQueue::Run(const ::Simulation::Quendel::Point& p, bool includingCurren
     const std::int32_t phases = SpecsModule::phaseCount(run.Specs);
     // The loop is one trampoline driver for all its events: calls bounced by an event run before
     // the next one, as under a driver of its own.
-    const bool outermost = !Trampoline::Active();
-    if (outermost) Trampoline::Detail::Base = 1;
-    const std::size_t mark = Trampoline::Detail::Pending;
+    Trampoline::Driver driver;
     try {
         while (heap_.Count() > 0) {
             const Collections::PriorityKey2 key = heap_.FrontKey();
@@ -66,15 +64,15 @@ void EventQueue::Run(const ::Simulation::Quendel::Point& p, bool includingCurren
             const ::Simulation::Quendel::Point e{&run, &run.Specs, key.Time, WrapNeg(key.NegatedPriority), iteration, -1, slot0};
             // An error leaves the busy flag set and the slot taken: the run is abandoned.
             action(e);
-            if (Trampoline::Detail::Pending > mark) Trampoline::Detail::Drain(mark);
+            driver.Settle();
             action.reset();
             free_.push_back(slot);
         }
     } catch (...) {
-        Trampoline::Detail::Abandon(mark, outermost);
+        driver.Abandon();
         throw;
     }
-    if (outermost) Trampoline::Detail::Base = 0;
+    driver.End();
     busy_ = false;
 }
 
