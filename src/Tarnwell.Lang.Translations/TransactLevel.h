@@ -312,16 +312,10 @@ TransactElement<double> IfThenElse(const TransactElement<bool>& condition,
 
 }  // namespace TransactLevel
 
-template <int N>
-template <typename F, typename S, typename T>
-TransactElement<S> ArrayModule<N>::foldTransact(F f, S state0, Record<TransactElement<T>> x) {
-    return TransactLevel::Fold<S, T>(f, std::move(state0), TranslationArray<N>(std::move(x)));
-}
-
 namespace TranslationValueModule {
 
 // The fold over blocks: one item holding one block. For an item, the block yields f(state0, its
-// result); for an array, ArrayModule::foldTransact. Nothing runs when it is built.
+// result); for an array, TransactLevel::Fold. Nothing runs when it is built.
 template <typename F, typename S, typename T>
 TranslationValue<TransactElement<S>> foldTransact(F f, S state0, const TranslationValue<TransactElement<T>>& x) {
     if (x.IsItem())
