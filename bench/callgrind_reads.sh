@@ -6,18 +6,12 @@
 # Usage: bench/callgrind_reads.sh [build-dir]
 #   build-dir  where the benchmarks are built (default: build-bench next to this folder)
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-root=$(dirname "$here")
-build=${1:-$root/build-bench}
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+source "$(dirname "$0")/callgrind_common.sh"
 
 cmake --build "$build" --target sd_reads >/dev/null
 
 count() {
-  valgrind --tool=callgrind --callgrind-out-file="$out/cg" "$build/bench/sd_reads" \
-    --benchmark_filter="ReadCount/$1/$2/" >"$out/log" 2>&1
-  grep -m1 "Collected" "$out/log" | awk '{gsub(",", "", $4); print $4}'
+  collected sd_reads "ReadCount/$1/$2/"
 }
 names=(stock step pulse ramp pulse3)
 stock=0

@@ -6,19 +6,13 @@
 #   build-dir  where the benchmarks are built (default: build-bench next to this folder)
 #   benchmark  SdChainShort (default: every stage value kept) or SdChainShortLatestStages
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-root=$(dirname "$here")
-build=${1:-$root/build-bench}
+source "$(dirname "$0")/callgrind_common.sh"
 bench=${2:-SdChainShort}
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
 
 cmake --build "$build" --target core >/dev/null
 
 count() {
-  valgrind --tool=callgrind --callgrind-out-file="$out/cg" "$build/bench/core" \
-    --benchmark_filter="$bench/$1/$2/" >"$out/log" 2>&1
-  grep -m1 "Collected" "$out/log" | awk '{gsub(",", "", $4); print $4}'
+  collected core "$bench/$1/$2/"
 }
 names=(Euler RK2 RK4)
 for m in 0 1 2; do

@@ -1,25 +1,11 @@
+include(${CMAKE_CURRENT_LIST_DIR}/TarnwellBundles.cmake)
+
 # tarnwell_test(<name> SOURCES ... LIBS ...): one GoogleTest executable run by CTest.
-# A source named Bundle<N>.cpp includes neighbouring test files by relative path so that their
-# common headers are parsed once; the files it includes are not compiled on their own. Relative
-# includes keep the unit's text the same in every clone, so ccache hits across folders (CMake's
-# own unity builds include by absolute path and miss).
+# Its Bundle<N>.cpp sources include neighbouring test files (see TarnwellBundles.cmake); CMake's own
+# unity builds include by absolute path and miss ccache in another clone.
 function(tarnwell_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
-  set(bundled "")
-  foreach(source IN LISTS T_SOURCES)
-    if(source MATCHES "/Bundle[0-9]+\\.cpp$")
-      get_filename_component(bundle_dir ${source} DIRECTORY)
-      file(STRINGS ${source} lines REGEX "^#include \"[^\"]+\\.cpp\"")
-      foreach(line IN LISTS lines)
-        string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" file ${line})
-        list(APPEND bundled ${bundle_dir}/${file})
-      endforeach()
-      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
-    endif()
-  endforeach()
-  if(bundled)
-    list(REMOVE_ITEM T_SOURCES ${bundled})
-  endif()
+  tarnwell_unbundle(T_SOURCES)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest GTest::gtest_main Threads::Threads)
   add_test(NAME ${name} COMMAND ${name})

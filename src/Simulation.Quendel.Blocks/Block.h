@@ -54,8 +54,8 @@ public:
     // Runs the block for a in process pid. A tail call: made deep in the stack, it is handed to
     // the nearest trampoline driver.
     void Invoke(const A& a, ProcId& pid, const ContParams<B>& c, const Point& p) const {
-        if (Trampoline::Deep()) {
-            Trampoline::Bounce([node = node_, a, pid = Ref<ProcId>(&pid), c, p] { node->Invoke(a, *pid, c, p); });
+        if (Trampoline::Deep()) [[unlikely]] {
+            BounceInvoke(a, pid, c, p);
             return;
         }
         Trampoline::Level level;
@@ -66,6 +66,11 @@ public:
     explicit operator bool() const noexcept { return static_cast<bool>(node_); }
 
 private:
+    // Out of line, so that the direct call saves no registers for the rare bounce.
+    [[gnu::noinline]] void BounceInvoke(const A& a, ProcId& pid, const ContParams<B>& c, const Point& p) const {
+        Trampoline::Bounce([node = node_, a, pid = Ref<ProcId>(&pid), c, p] { node->Invoke(a, *pid, c, p); });
+    }
+
     Ref<const Node> node_;
 };
 

@@ -55,8 +55,8 @@ public:
     // the call itself clears.
     void operator()(const T& a, const Point& p) const {
         Ref<const Node> node = node_;
-        if (Trampoline::Deep()) {
-            Trampoline::Bounce([node = std::move(node), a, p] { node->Call(node, a, p); });
+        if (Trampoline::Deep()) [[unlikely]] {
+            Bounce(std::move(node), a, p);
             return;
         }
         Trampoline::Level level;
@@ -67,8 +67,8 @@ public:
     // event): the callable goes with the call instead of being counted once more for it.
     void CallOnce(const T& a, const Point& p) && {
         Ref<const Node> node = std::move(node_);
-        if (Trampoline::Deep()) {
-            Trampoline::Bounce([node = std::move(node), a, p] { node->Call(node, a, p); });
+        if (Trampoline::Deep()) [[unlikely]] {
+            Bounce(std::move(node), a, p);
             return;
         }
         Trampoline::Level level;
@@ -79,6 +79,11 @@ public:
     const Ref<const Node>& GetNode() const noexcept { return node_; }
 
 private:
+    // Out of line, so that the direct call saves no registers for the rare bounce.
+    [[gnu::noinline]] static void Bounce(Ref<const Node> node, const T& a, const Point& p) {
+        Trampoline::Bounce([node = std::move(node), a, p] { node->Call(node, a, p); });
+    }
+
     Ref<const Node> node_;
 };
 

@@ -40,29 +40,39 @@ void EventQueue::Run(const ::Simulation::Quendel::Point& p, bool includingCurren
     std::int32_t iteration = 0;
     std::uint32_t slot0 = ::Simulation::Quendel::Point::NoSlot;  // of phase 0 of that iteration, where grid tables read
     const std::int32_t phases = SpecsModule::phaseCount(run.Specs);
-    while (heap_.Count() > 0) {
-        const Collections::PriorityKey2 key = heap_.FrontKey();
-        if (key.Time < time_) throw std::runtime_error("The time value is too small. The event queue is desynchronized.");
-        if (!(key.Time < p.Time || (includingCurrentEvents && key.Time == p.Time))) break;
-        // A cancelled run ends between two events, with the queue consistent.
-        run.CountStep();
-        time_ = key.Time;
-        std::int32_t slot = heap_.FrontValue();
-        heap_.Dequeue();
-        EventAction& action = Slot(slot);
-        // The next action is read once this one has run; with many pending it is rarely cached.
-        if (heap_.Count() > 0) __builtin_prefetch(&Slot(heap_.FrontValue()));
-        if (!(key.Time == iterationTime)) {
-            iteration = MakeEventPoint(run, key.Time, 0).Iteration;
-            slot0 = PointModule::gridSlot(iteration, 0, phases);
-            iterationTime = key.Time;
+    // The loop is one trampoline driver for all its events: calls bounced by an event run before
+    // the next one, as under a driver of its own.
+    Trampoline::Driver driver;
+    try {
+        while (heap_.Count() > 0) {
+            const Collections::PriorityKey2 key = heap_.FrontKey();
+            if (key.Time < time_) throw std::runtime_error("The time value is too small. The event queue is desynchronized.");
+            if (!(key.Time < p.Time || (includingCurrentEvents && key.Time == p.Time))) break;
+            // A cancelled run ends between two events, with the queue consistent.
+            run.CountStep();
+            time_ = key.Time;
+            std::int32_t slot = heap_.FrontValue();
+            heap_.Dequeue();
+            EventAction& action = Slot(slot);
+            // The next action is read once this one has run; with many pending it is rarely cached.
+            if (heap_.Count() > 0) __builtin_prefetch(&Slot(heap_.FrontValue()));
+            if (!(key.Time == iterationTime)) {
+                iteration = MakeEventPoint(run, key.Time, 0).Iteration;
+                slot0 = PointModule::gridSlot(iteration, 0, phases);
+                iterationTime = key.Time;
+            }
+            const ::Simulation::Quendel::Point e{&run, &run.Specs, key.Time, WrapNeg(key.NegatedPriority), iteration, -1, slot0};
+            // An error leaves the busy flag set and the slot taken: the run is abandoned.
+            action(e);
+            driver.Settle();
+            action.reset();
+            free_.push_back(slot);
         }
-        const ::Simulation::Quendel::Point e{&run, &run.Specs, key.Time, WrapNeg(key.NegatedPriority), iteration, -1, slot0};
-        // An error leaves the busy flag set and the slot taken: the run is abandoned.
-        Trampoline::Drive([&] { action(e); });
-        action.reset();
-        free_.push_back(slot);
+    } catch (...) {
+        driver.Abandon();
+        throw;
     }
+    driver.End();
     busy_ = false;
 }
 

@@ -116,7 +116,8 @@ private:
     }
 
 
-    void Grow(std::int32_t requested) {
+    // Out of line, so that an insertion saves no registers for the rare growth.
+    [[gnu::noinline]] void Grow(std::int32_t requested) {
         std::int32_t n = capacity_;
         std::int32_t size = n < 64 ? (n + 1) * 2 : (n / 2) * 3;
         if (requested > size) size = requested;

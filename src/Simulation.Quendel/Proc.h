@@ -90,8 +90,8 @@ public:
     // Runs the step for process pid. A tail call: made deep in the stack, it is handed to the
     // nearest trampoline driver.
     void Invoke(ProcId& pid, const ContParams<T>& c, const Point& p) const {
-        if (Trampoline::Deep()) {
-            Trampoline::Bounce([node = node_, pid = Ref<ProcId>(&pid), c, p] { node->Invoke(node, *pid, c, p); });
+        if (Trampoline::Deep()) [[unlikely]] {
+            BounceInvoke(pid, c, p);
             return;
         }
         Trampoline::Level level;
@@ -124,6 +124,11 @@ public:
     }
 
 private:
+    // Out of line, so that the direct call saves no registers for the rare bounce.
+    [[gnu::noinline]] void BounceInvoke(ProcId& pid, const ContParams<T>& c, const Point& p) const {
+        Trampoline::Bounce([node = node_, pid = Ref<ProcId>(&pid), c, p] { node->Invoke(node, *pid, c, p); });
+    }
+
     Ref<const Node> node_;
 };
 

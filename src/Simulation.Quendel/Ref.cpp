@@ -32,17 +32,23 @@ thread_local DestroyQueue queue;
     if (pending.capacity() > 4096) std::vector<const RefCounted*>().swap(pending);
     queued = false;
 }
+
+// Out of line, so that the direct path saves no registers for it.
+[[gnu::noinline, gnu::cold]] void Defer(const RefCounted* p) noexcept {
+    queue.pending.push_back(p);
+    queued = true;
+}
 }  // namespace
 
 void Destroy(const RefCounted* p) noexcept {
-    if (depth >= DirectDepth && !queueGone) {
-        queue.pending.push_back(p);
-        queued = true;
+    if (depth >= DirectDepth && !queueGone) [[unlikely]] {
+        Defer(p);
         return;
     }
     ++depth;
     delete p;
-    if (depth == 1 && queued) Drain();
+    if (depth == 1 && queued) [[unlikely]]
+        Drain();
     --depth;
 }
 

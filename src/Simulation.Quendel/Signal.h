@@ -102,13 +102,9 @@ public:
 
     // Calls every current handler, most recent subscription first. An exception leaves at once.
     void TriggerAt(const T& a, const Point& p) const {
-        // Most sources of a run have no subscriber: no walk and no count traffic for them.
-        if (!handlers_) return;
-        std::shared_ptr<const Cell> list = handlers_;
-        for (const Cell* c = list.get(); c; c = c->next.get()) {
-            const SignalHandler<T>& h = c->entry->handler;
-            Trampoline::Drive([&] { h(a, p); });
-        }
+        // Most sources of a run have no subscriber: the test stays inline, the walk does not.
+        if (handlers_) [[unlikely]]
+            Walk(a, p);
     }
 
     bool HasHandlers() const { return handlers_ != nullptr; }
@@ -117,6 +113,14 @@ public:
 
 private:
     SignalSource() = default;
+
+    [[gnu::noinline]] void Walk(const T& a, const Point& p) const {
+        std::shared_ptr<const Cell> list = handlers_;
+        for (const Cell* c = list.get(); c; c = c->next.get()) {
+            const SignalHandler<T>& h = c->entry->handler;
+            Trampoline::Drive([&] { h(a, p); });
+        }
+    }
 
     Disposable Add(SignalHandler<T> handler) {
         auto entry = std::make_shared<Entry>(Entry{std::move(handler)});

@@ -52,20 +52,42 @@ void Drain(std::size_t mark);
 void Abandon(std::size_t mark, bool outermost) noexcept;
 }  // namespace Detail
 
+// A driver over a stretch of code: calls bounced within it wait until Settle. End it with End,
+// or with Abandon when an exception leaves the stretch.
+class Driver {
+public:
+    Driver() noexcept : outermost_(Detail::Base == 0), mark_(Detail::Pending) {
+        if (outermost_) Detail::Base = 1;
+    }
+    Driver(const Driver&) = delete;
+    Driver& operator=(const Driver&) = delete;
+
+    // Runs the calls bounced so far, in order.
+    void Settle() {
+        if (Detail::Pending > mark_) Detail::Drain(mark_);
+    }
+    void End() noexcept {
+        if (outermost_) Detail::Base = 0;
+    }
+    void Abandon() noexcept { Detail::Abandon(mark_, outermost_); }
+
+private:
+    bool outermost_;
+    std::size_t mark_;
+};
+
 // Runs f as a driver: calls bounced while f runs are run here, in order, after f returns.
 template <typename F>
 void Drive(F&& f) {
-    const bool outermost = Detail::Base == 0;
-    if (outermost) Detail::Base = 1;
-    const std::size_t mark = Detail::Pending;
+    Driver driver;
     try {
         f();
-        if (Detail::Pending > mark) Detail::Drain(mark);
+        driver.Settle();
     } catch (...) {
-        Detail::Abandon(mark, outermost);
+        driver.Abandon();
         throw;
     }
-    if (outermost) Detail::Base = 0;
+    driver.End();
 }
 
 // Calls f now, or bounces it to the driver when the stack is deep.

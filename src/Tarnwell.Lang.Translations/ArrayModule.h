@@ -60,21 +60,6 @@ void ForEachItem(const RankedArray<T, N>& x, Visit& visit) {
     }
 }
 
-// The fold of the items' values as one computation of their level (Parameter, Simulation or
-// Dynamics). Every evaluation starts a fresh accumulator at state0 and evaluates every item with
-// the same argument, in row-major order, each folded in before the next is evaluated. The record
-// is shared, not copied; an evaluation allocates nothing of its own.
-template <template <typename> class K, typename F, typename S, typename T, int N>
-K<S> FoldComputation(F f, S state0, std::shared_ptr<const RankedArray<K<T>, N>> x) {
-    using Arg = typename K<T>::ArgumentType;
-    return K<S>([f = std::move(f), state0 = std::move(state0), x = std::move(x)](const Arg& arg) -> S {
-        S state = state0;
-        auto step = [&](const K<T>& e) { state = f(std::as_const(state), e.Invoke(arg)); };
-        ForEachItem<K<T>, N>(*x, step);
-        return state;
-    });
-}
-
 inline const char* ElementCheckMessage(int rank) {
     switch (rank) {
     case 1: return Messages::ScalarItemExpected;
@@ -209,30 +194,6 @@ struct ArrayModule {
         Detail::ForEachItem<T, N>(x, step);
         return state;
     }
-
-    // The same over computations: one computation of the items' level whose every evaluation
-    // folds the items' values afresh (Detail::FoldComputation). Building it evaluates nothing.
-    template <typename F, typename S, typename T>
-    static Parameter<S> foldParameter(F f, S state0, Record<Parameter<T>> x) {
-        return Detail::FoldComputation(std::move(f), std::move(state0),
-                                       std::make_shared<const Record<Parameter<T>>>(std::move(x)));
-    }
-    template <typename F, typename S, typename T>
-    static SimulationOf<S> foldSimulation(F f, S state0, Record<SimulationOf<T>> x) {
-        return Detail::FoldComputation(std::move(f), std::move(state0),
-                                       std::make_shared<const Record<SimulationOf<T>>>(std::move(x)));
-    }
-    template <typename F, typename S, typename T>
-    static Dynamics<S> foldDynamics(F f, S state0, Record<Dynamics<T>> x) {
-        return Detail::FoldComputation(std::move(f), std::move(state0),
-                                       std::make_shared<const Record<Dynamics<T>>>(std::move(x)));
-    }
-
-    // One block that, for every transact entering it, runs the item blocks one after another for
-    // that transact (each to its end, in row-major order) and folds their results into a fresh
-    // accumulator; after the last item it passes the accumulator on. Defined in TransactLevel.h.
-    template <typename F, typename S, typename T>
-    static TransactElement<S> foldTransact(F f, S state0, Record<TransactElement<T>> x);
 
     // The subscript text of a position: ".[" + (start index + position) + "]".
     template <typename T>

@@ -90,32 +90,35 @@ TransactElement<T> Then(TransactElement<A> first, Pick pick) {
 // cancellation check; the block answers their values.
 TransactElement<Translations::Detail::IndexBuffer> Indices(std::vector<TransactElement<std::int32_t>> indices);
 
-// What a fold block holds: the function, the initial state and the record of item blocks.
-template <typename S, typename T, int N>
+// What a fold block holds: the function, the initial state, and the item blocks of the record in
+// row-major order, the value they belong to keeping them alive. One loop over that list serves
+// every rank.
+template <typename S, typename T>
 struct FoldData {
     std::function<S(const S&, const T&)> f;
     S state0;
-    std::shared_ptr<const RankedArray<TransactElement<T>, N>> record;
+    TranslationValue<TransactElement<T>> owner;
+    std::vector<const TransactElement<T>*> items;
 };
 
 // One transact's passage through a fold: its own accumulator. It holds the fold's data, so that
-// the loops over the record stay valid whatever else lets go of the block.
-template <typename S, typename T, int N>
+// the loop over the items stays valid whatever else lets go of the block.
+template <typename S, typename T>
 struct FoldPassage final : Q::Detail::RefCounted {
-    FoldPassage(std::shared_ptr<const FoldData<S, T, N>> d, const AttributeTransact& t)
+    FoldPassage(std::shared_ptr<const FoldData<S, T>> d, const AttributeTransact& t)
         : data(std::move(d)), transact(t), state(data->state0) {}
-    std::shared_ptr<const FoldData<S, T, N>> data;
+    std::shared_ptr<const FoldData<S, T>> data;
     AttributeTransact transact;
     S state;
 };
 
-template <typename S, typename T, int N>
-using PassageRef = Q::Ref<FoldPassage<S, T, N>>;
+template <typename S, typename T>
+using PassageRef = Q::Ref<FoldPassage<S, T>>;
 
 // The step of one item: the item block runs for the transact to its end; its result is folded in,
 // an exception of f going to the exception continuation.
-template <typename S, typename T, int N>
-Q::Proc<Q::Unit> FoldItemStep(const PassageRef<S, T, N>& passage, const TransactElement<T>* item) {
+template <typename S, typename T>
+Q::Proc<Q::Unit> FoldItemStep(const PassageRef<S, T>& passage, const TransactElement<T>* item) {
     return Q::Proc<Q::Unit>([passage, item](Q::ProcId& pid, const Q::ContParams<Q::Unit>& c, const Q::Point& p) {
         if (Q::Detail::CancelIfActivated(c, p)) return;
         Q::ContFn<T> k([passage, c](const T& a, const Q::Point& q) {
@@ -129,35 +132,31 @@ Q::Proc<Q::Unit> FoldItemStep(const PassageRef<S, T, N>& passage, const Transact
     });
 }
 
-// The loop over one level of the record: the loop of the level below for every element, the item
-// step at the bottom. Items that complete at once go round without deepening the stack.
-template <typename S, typename T, int N, int M>
-Q::Proc<Q::Unit> FoldLoop(const PassageRef<S, T, N>& passage, const RankedArray<TransactElement<T>, M>& x) {
-    using Element = typename RankedArray<TransactElement<T>, M>::Element;
-    return Q::ProcBuilder::For(std::span<const Element>(x.Array), [passage](const Element& e) {
-        if constexpr (M == 1)
-            return FoldItemStep<S, T, N>(passage, &e);
-        else
-            return FoldLoop<S, T, N, M - 1>(passage, e);
-    });
+// The loop over the items: the item step for each in turn. Items that complete at once go round
+// without deepening the stack.
+template <typename S, typename T>
+Q::Proc<Q::Unit> FoldLoop(const PassageRef<S, T>& passage) {
+    const auto& items = passage->data->items;
+    return Q::ProcBuilder::For(std::span<const TransactElement<T>* const>(items),
+                               [passage](const TransactElement<T>* e) { return FoldItemStep<S, T>(passage, e); });
 }
 
-// The fold block over a record of rank N: per entering transact the cancellation check, a fresh
-// passage starting at state0, the nested loops, and then the accumulator passed on.
-template <typename S, typename T, int N>
-TransactElement<S> Fold(std::shared_ptr<const FoldData<S, T, N>> data) {
+// The fold block: per entering transact the cancellation check, a fresh passage starting at
+// state0, the loop, and then the accumulator passed on.
+template <typename S, typename T>
+TransactElement<S> Fold(std::shared_ptr<const FoldData<S, T>> data) {
     return TransactElement<S>([data = std::move(data)](const AttributeTransact& t, Q::ProcId& pid,
                                                        const Q::ContParams<S>& c, const Q::Point& p) {
         if (Q::Detail::CancelIfActivated(c, p)) return;
         auto loop = Q::Detail::MakeNext(
             [&] {
-                auto passage = Q::MakeRef<FoldPassage<S, T, N>>(data, t);
+                auto passage = Q::MakeRef<FoldPassage<S, T>>(data, t);
                 Q::ContFn<Q::Unit> done([passage, c](const Q::Unit&, const Q::Point& q) {
                     if (Q::Detail::CancelIfActivated(c, q)) return;
                     S result = passage->state;
                     c.Cont(result, q);
                 });
-                return std::make_pair(FoldLoop<S, T, N, N>(passage, *data->record), std::move(done));
+                return std::make_pair(FoldLoop<S, T>(passage), std::move(done));
             },
             c.Aux, p);
         if (!loop) return;
@@ -270,12 +269,15 @@ TransactElement<T> Never() {
     return ::Simulation::Quendel::Blocks::BlockModule::Never<AttributeTransact, T>();
 }
 
-// The fold of a record of item blocks (ArrayModule::foldTransact): one block per pair of state
-// and item types, f held type-erased.
-template <typename S, typename T, int N, typename F>
-TransactElement<S> Fold(const F& f, S state0, std::shared_ptr<const RankedArray<TransactElement<T>, N>> x) {
-    return Detail::Fold<S, T, N>(std::make_shared<const Detail::FoldData<S, T, N>>(
-        Detail::FoldData<S, T, N>{std::function<S(const S&, const T&)>(f), std::move(state0), std::move(x)}));
+// The fold of an array of item blocks (foldTransact): one block per pair of state and item types,
+// whatever the rank, f held type-erased.
+template <typename S, typename T, typename F>
+TransactElement<S> Fold(const F& f, S state0, const TranslationValue<TransactElement<T>>& x) {
+    std::vector<Translations::Detail::RecordShape> shape;
+    std::vector<const TransactElement<T>*> items;
+    Translations::Detail::FlattenArray(x, shape, items);
+    return Detail::Fold<S, T>(std::make_shared<const Detail::FoldData<S, T>>(Detail::FoldData<S, T>{
+        std::function<S(const S&, const T&)>(f), std::move(state0), x, std::move(items)}));
 }
 
 // One process: the index blocks run one after another for the transact, each to its end; then the
@@ -310,26 +312,16 @@ TransactElement<double> IfThenElse(const TransactElement<bool>& condition,
 
 }  // namespace TransactLevel
 
-template <int N>
-template <typename F, typename S, typename T>
-TransactElement<S> ArrayModule<N>::foldTransact(F f, S state0, Record<TransactElement<T>> x) {
-    return TransactLevel::Fold<S, T, N>(f, std::move(state0),
-                                        std::make_shared<const Record<TransactElement<T>>>(std::move(x)));
-}
-
 namespace TranslationValueModule {
 
 // The fold over blocks: one item holding one block. For an item, the block yields f(state0, its
-// result); for an array, ArrayModule::foldTransact. Nothing runs when it is built.
+// result); for an array, TransactLevel::Fold. Nothing runs when it is built.
 template <typename F, typename S, typename T>
 TranslationValue<TransactElement<S>> foldTransact(F f, S state0, const TranslationValue<TransactElement<T>>& x) {
     if (x.IsItem())
         return TranslationItem(TransactLevel::Map<S>(
             [f = std::move(f), state0 = std::move(state0)](const T& a) -> S { return f(state0, a); }, x.Item()));
-    return Translations::Detail::WithArrayRank(x.Rank(), [&](auto rank) {
-        constexpr int N = decltype(rank)::value;
-        return TranslationItem(TransactLevel::Fold<S, T, N>(f, state0, x.template SharedArray<N>()));
-    });
+    return TranslationItem(TransactLevel::Fold<S, T>(f, std::move(state0), x));
 }
 
 // Indexing by transact-level indices: an item whose block runs the index blocks and then only the

@@ -250,3 +250,30 @@ ResultSource resultSource(const ResultName& name, const TranslationComp<T>& x, c
 namespace Tarnwell::Lang::Translations::TranslationCompModule {
 TARNWELL_TRANSLATION_VALUE_TYPES(TARNWELL_TRANSLATION_COMP_EXTERN)
 }  // namespace Tarnwell::Lang::Translations::TranslationCompModule
+
+// The computations that nths builds above the constant level select and evaluate an element at
+// every evaluation of the run: they are compiled once, in LevelIndexing*.cpp at the library's full
+// optimisation, and only declared to the units under Instances/ (which build at -O1).
+#define TARNWELL_LEVEL_NTHS(T)                                                                                 \
+    template TranslationValue<Parameter<T>> parameterNths<T>(const TranslationValue<Parameter<T>>&,            \
+                                                             std::vector<Parameter<std::int32_t>>);            \
+    template TranslationValue<SimulationOf<T>> simulationNths<T>(const TranslationValue<SimulationOf<T>>&,     \
+                                                                 std::vector<SimulationOf<std::int32_t>>);     \
+    template TranslationValue<Dynamics<T>> dynamicsNths<T>(const TranslationValue<Dynamics<T>>&,               \
+                                                           std::vector<Dynamics<std::int32_t>>);               \
+    template TranslationValue<TransactElement<T>> transactNths<T>(const TranslationValue<TransactElement<T>>&, \
+                                                                  std::vector<TransactElement<std::int32_t>>);
+
+#define TARNWELL_LEVEL_NTHS_EXTERN(T)                                                                                 \
+    extern template TranslationValue<Parameter<T>> parameterNths<T>(const TranslationValue<Parameter<T>>&,            \
+                                                                    std::vector<Parameter<std::int32_t>>);            \
+    extern template TranslationValue<SimulationOf<T>> simulationNths<T>(const TranslationValue<SimulationOf<T>>&,     \
+                                                                        std::vector<SimulationOf<std::int32_t>>);     \
+    extern template TranslationValue<Dynamics<T>> dynamicsNths<T>(const TranslationValue<Dynamics<T>>&,               \
+                                                                  std::vector<Dynamics<std::int32_t>>);               \
+    extern template TranslationValue<TransactElement<T>> transactNths<T>(const TranslationValue<TransactElement<T>>&, \
+                                                                         std::vector<TransactElement<std::int32_t>>);
+
+namespace Tarnwell::Lang::Translations::TranslationValueModule {
+TARNWELL_TRANSLATION_VALUE_TYPES(TARNWELL_LEVEL_NTHS_EXTERN)
+}  // namespace Tarnwell::Lang::Translations::TranslationValueModule

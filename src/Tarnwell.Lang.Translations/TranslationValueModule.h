@@ -186,13 +186,22 @@ K<S> FoldItem(F f, S state0, const K<T>& e) {
 }
 
 // The fold of a value of computations: one item, of the same level, holding the folded computation.
+// An array's items are listed once, in row-major order, when the fold is built: its every
+// evaluation walks that list (one computation per level, whatever the rank) and the value it
+// holds keeps the record alive. An evaluation allocates nothing of its own.
 template <template <typename> class K, typename F, typename S, typename T>
 TranslationValue<K<S>> FoldComputations(F f, S state0, const TranslationValue<K<T>>& x) {
     if (x.IsItem()) return TranslationItem(FoldItem(std::move(f), std::move(state0), x.Item()));
-    return WithArrayRank(x.Rank(), [&](auto rank) {
-        constexpr int N = decltype(rank)::value;
-        return TranslationItem(FoldComputation(std::move(f), std::move(state0), x.template SharedArray<N>()));
-    });
+    std::vector<RecordShape> shape;
+    std::vector<const K<T>*> items;
+    FlattenArray(x, shape, items);
+    using Arg = typename K<T>::ArgumentType;
+    return TranslationItem(K<S>([f = std::move(f), state0 = std::move(state0), owner = x,
+                                 items = std::move(items)](const Arg& arg) -> S {
+        S state = state0;
+        for (const K<T>* e : items) state = f(std::as_const(state), e->Invoke(arg));
+        return state;
+    }));
 }
 
 }  // namespace Detail

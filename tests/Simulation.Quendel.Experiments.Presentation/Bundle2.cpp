@@ -2,3 +2,4 @@
 #include "PlotImageTests.cpp"
 #include "PresentationModuleTests.cpp"
 #include "TextProviderTests.cpp"
+#include "Main.cpp"

@@ -1,8 +1,8 @@
 #pragma once
-// Included last by each generated translation unit that includes Qt Widgets and then library
+// Included last by each generated translation unit that includes Qt and then library
 // headers: Qt's keyword macros must still be active, or the check proves nothing.
 #include <gtest/gtest.h>
 
-#if !defined(signals) || !defined(slots) || !defined(emit) || !defined(foreach)
+#if !defined(signals) || !defined(slots) || !defined(emit) || !defined(foreach) || !defined(forever) || !defined(qApp)
 #error "Qt's keyword macros are off: the header check needs them"
 #endif

@@ -3,3 +3,4 @@
 #include "ResultIdTests.cpp"
 #include "ResultItemTests.cpp"
 #include "ResultSetTests.cpp"
+#include "ResultSignalTests.cpp"

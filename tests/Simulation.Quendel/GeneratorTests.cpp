@@ -12,7 +12,7 @@
 #include "Simulation.Quendel/Generator.h"
 #include "Simulation.Quendel/SamplingStats.h"
 
-using namespace Simulation::Quendel;
+using namespace ::Simulation::Quendel;
 namespace Core = Simulation::Quendel::BuiltInGeneratorCoreModule;
 
 namespace {

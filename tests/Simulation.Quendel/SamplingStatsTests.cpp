@@ -6,7 +6,7 @@
 
 #include "Simulation.Quendel/SamplingStats.h"
 
-using namespace Simulation::Quendel;
+using namespace ::Simulation::Quendel;
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "Simulation.Quendel/SpecsModule.h"
 
-using namespace Simulation::Quendel;
+using namespace ::Simulation::Quendel;
 
 TEST(Specs, GridSizeAndTimes) {
     Specs s{0.0, 10.0, 3.0, Method::Euler, SimpleGenerator{}};

@@ -6,7 +6,7 @@
 
 #include "Simulation.Quendel/TimingStats.h"
 
-using namespace Simulation::Quendel;
+using namespace ::Simulation::Quendel;
 
 namespace {
 constexpr double inf = std::numeric_limits<double>::infinity();

@@ -3,3 +3,4 @@
 #include "CrossCastTests.cpp"
 #include "DiagramTests.cpp"
 #include "DispatchTests.cpp"
+#include "Main.cpp"

@@ -13,10 +13,6 @@ using namespace Tarnwell::Lang::Translations::TestingPrelude;
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double Inf = std::numeric_limits<double>::infinity();
-constexpr std::int32_t IntMin = std::numeric_limits<std::int32_t>::min();
-
 using Binary = Translation (*)(const Translation&, const Translation&);
 using Unary = Translation (*)(const Translation&);
 

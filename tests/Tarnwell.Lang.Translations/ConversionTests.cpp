@@ -12,11 +12,6 @@
 
 using namespace Tarnwell::Lang::Translations::TestingPrelude;
 
-namespace {
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr std::int32_t IntMin = std::numeric_limits<std::int32_t>::min();
-}  // namespace
-
 TEST(Conversions, DoubleToIntRoundsHalfToEvenAndCastTruncates) {
     struct Case {
         double x;

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "RankTesting.h"
 #include "Simulation.Quendel/DynamicsModule.h"
 #include "Simulation.Quendel/ParameterModule.h"
 #include "Simulation.Quendel/StreamExtraModule.h"
@@ -17,14 +18,6 @@ using namespace Tarnwell::Lang::Translations::TestingPrelude;
 namespace {
 using Values = std::vector<TranslationValue<int>>;
 using Indices = std::vector<std::int32_t>;
-
-// x as the only element of nested arrays down to the given rank.
-template <typename T>
-TranslationValue<T> OfRank(T x, int rank) {
-    TranslationValue<T> v = TranslationItem(std::move(x));
-    for (int r = 0; r < rank; ++r) v = V::arr(0, std::vector<TranslationValue<T>>{v});
-    return v;
-}
 
 }  // namespace
 

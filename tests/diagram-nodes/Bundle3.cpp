@@ -2,3 +2,4 @@
 #include "PipeNodeTests.cpp"
 #include "PolygonalLayerTests.cpp"
 #include "RectangleNodeTests.cpp"
+#include "Main.cpp"

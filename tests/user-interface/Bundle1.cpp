@@ -3,3 +3,4 @@
 #include "DocumentTableTests.cpp"
 #include "FormIsolationTests.cpp"
 #include "HelpTests.cpp"
+#include "Main.cpp"

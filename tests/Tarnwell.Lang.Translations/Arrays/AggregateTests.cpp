@@ -17,8 +17,6 @@ using namespace Tarnwell::Lang::Translations::TestingPrelude;
 namespace {
 
 namespace Results = ::Simulation::Quendel::Results;
-constexpr double Inf = std::numeric_limits<double>::infinity();
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 using Aggregate = Translation (*)(std::span<const Translation>);
 
