@@ -49,8 +49,11 @@ struct GridView {
     bool Index(const Point& p, std::uint64_t& index) const noexcept {
         // NoSlot shifted stays past any table: a run has fewer than 2^31 grid slots.
         // Unsigned: a slot before Lo wraps round past Held.
+        // Two branches rather than one on a combined test: no flag to set and test again.
         index = (p.Slot >> SlotShift.load(std::memory_order_relaxed)) - Lo.load(std::memory_order_relaxed);
-        return (RunId.load(std::memory_order_relaxed) == p.Run->UniqueId) & (index < Held.load(std::memory_order_relaxed));
+        if (RunId.load(std::memory_order_relaxed) != p.Run->UniqueId) [[unlikely]]
+            return false;
+        return index < Held.load(std::memory_order_relaxed);
     }
 
     // The value at p when it is computed already, else null.
