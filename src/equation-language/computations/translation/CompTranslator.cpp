@@ -7,11 +7,13 @@
 #include "CompSnapshot.h"
 #include "CompTranslationMap.h"
 #include "Simulation.Quendel.Results/ResultId.h"
+#include "Simulation.Quendel/SD.h"
 #include "Simulation.Quendel/SimulationModule.h"
 #include "Tarnwell.Lang.Translations/Arrays/ArrayOptions.h"
 #include "Tarnwell.Lang.Translations/TranslationException.h"
 #include "Tarnwell.Lang.Translations/Translator/TranslationResults.h"
 #include "Tarnwell.Lang.Translations/Translator/TranslatorModule.h"
+#include "equation-language/computations/CompVisitor.h"
 #include "equation-language/computations/exprs/ReferenceExpr.h"
 #include "equation-language/computations/graph/CompDomain.h"
 #include "equation-language/computations/graph/CompSystem.h"
@@ -173,9 +175,109 @@ CompTranslation UnitEntry(const CompTranslationMap& env, const CompUnit& unit) {
 
 CompTranslation LazyEntry(const CompTranslationMap& env, const CompUnit& unit) { return env.LazyItem(unit); }
 
+// ---- whether a run's units read the point only
+
+namespace {
+
+// The expression classes whose translations read their inputs at the point asked for only (or at
+// grid points in grid order, or once per run); every other class may read state that events
+// change, or is not known to be safe.
+template <typename E>
+constexpr bool PointOnlyExpr = false;
+template <>
+constexpr bool PointOnlyExpr<Exprs::TermExpr> = true;
+template <>
+constexpr bool PointOnlyExpr<Exprs::ConstantExpr> = true;
+template <>
+constexpr bool PointOnlyExpr<Exprs::DiscreteExpr> = true;
+template <>
+constexpr bool PointOnlyExpr<Exprs::ResultExpr> = true;
+template <>
+constexpr bool PointOnlyExpr<Exprs::TableExpr> = true;
+template <>
+constexpr bool PointOnlyExpr<Exprs::NullaryExpr<RunIndexKind>> = true;
+template <>
+constexpr bool PointOnlyExpr<Exprs::NullaryExpr<RunCountKind>> = true;
+// One draw per grid iteration, or per run.
+template <typename D>
+constexpr bool PointOnlyExpr<Exprs::RandomExprT<D, RandomForm::Plain>> = true;
+template <typename D>
+constexpr bool PointOnlyExpr<Exprs::RandomExprT<D, RandomForm::Param>> = true;
+template <>
+constexpr bool PointOnlyExpr<Exprs::IntegExpr> = true;
+template <>
+constexpr bool PointOnlyExpr<Exprs::DelayNExpr> = true;
+template <>
+constexpr bool PointOnlyExpr<Exprs::SmoothNExpr> = true;
+// The auxiliary units of an integral, delay or smoothing carry dependencies only.
+template <typename O, typename Role>
+constexpr bool PointOnlyExpr<Exprs::AuxiliaryExpr<O, Role>> = true;
+template <>
+constexpr bool PointOnlyExpr<Exprs::ReferenceExpr> = true;
+template <>
+constexpr bool PointOnlyExpr<Exprs::InstanceExpr> = true;
+template <>
+constexpr bool PointOnlyExpr<Exprs::RangeExpr> = true;
+template <>
+constexpr bool PointOnlyExpr<Exprs::ArrayExpr> = true;
+template <>
+constexpr bool PointOnlyExpr<Exprs::ArrayIndexExpr> = true;
+template <>
+constexpr bool PointOnlyExpr<Exprs::VectorExpr> = true;
+template <>
+constexpr bool PointOnlyExpr<Exprs::TimeExpr> = true;
+template <>
+constexpr bool PointOnlyExpr<Exprs::NumericPolyExpr> = true;
+template <>
+constexpr bool PointOnlyExpr<Exprs::InitExpr> = true;
+
+class PointOnlyCheck final : public CompExprVisitor {
+public:
+    bool PointOnly = false;
+#define TARNWELL_LANG_VISIT_ONE(...) \
+    void Visit(const __VA_ARGS__&) override { PointOnly = PointOnlyExpr<__VA_ARGS__>; }
+    TARNWELL_LANG_EXPR_CLASSES
+#undef TARNWELL_LANG_VISIT_ONE
+};
+
+template <typename T>
+bool PointOnlyLevel(const Translations::TranslationComp<T>& c) {
+    return c.Case() != Translations::CompCase::TransactTranslation;
+}
+
+// Values, lookups and ranges; statistics, blocks, streams, signals, actions and entities are not.
+bool PointOnlyTranslation(const Translations::Translation& t) {
+    namespace T = Translations;
+    if (const auto* x = std::get_if<T::UnitTranslation>(&t)) return PointOnlyLevel(x->Value);
+    if (const auto* x = std::get_if<T::BooleanTranslation>(&t)) return PointOnlyLevel(x->Value);
+    if (const auto* x = std::get_if<T::StringTranslation>(&t)) return PointOnlyLevel(x->Value);
+    if (const auto* x = std::get_if<T::IntTranslation>(&t)) return PointOnlyLevel(x->Value);
+    if (const auto* x = std::get_if<T::DoubleTranslation>(&t)) return PointOnlyLevel(x->Value);
+    return std::holds_alternative<T::LookupTranslation>(t) || std::holds_alternative<T::EnumTranslation>(t);
+}
+
+}  // namespace
+
 // ---- the model's simulation
 
 namespace CompTranslator {
+
+bool ReadsPointOnly(const Translations::TranslationTable<FrozenUnit>& table) {
+    namespace T = Translations;
+    PointOnlyCheck check;
+    for (const auto& [unit, option] : table) {
+        if (!unit->Resolvent()) return false;
+        check.PointOnly = false;
+        unit->Resolvent()->Accept(check);
+        if (!check.PointOnly) return false;
+        if (const auto* some = std::get_if<T::SomeTranslation>(&option)) {
+            if (!PointOnlyTranslation(some->Value)) return false;
+        } else if (const auto* index = std::get_if<T::IndexTranslation>(&option)) {
+            if (!PointOnlyTranslation(index->Value)) return false;
+        }
+    }
+    return true;
+}
 
 Q::Simulation<Results::ResultSetPtr> Translate(CompDomain& domain) { return Translate(CompSnapshot::Freeze(domain)); }
 
@@ -192,8 +294,12 @@ Q::Simulation<Translations::TranslationTable<FrozenUnit>> TranslateUnits(std::sh
 
 Q::Simulation<Results::ResultSetPtr> Translate(std::shared_ptr<const CompSnapshot> snapshot) {
     return Q::Simulation<Results::ResultSetPtr>([tables = TranslateUnits(std::move(snapshot))](const Q::Run& run) {
+        Translations::TranslationTable<FrozenUnit> table = tables.Invoke(run);
+        // Before anything reads an integral: the run's integrals then drop the inner phases of
+        // their older steps, a quarter of the memory under Runge-Kutta 4.
+        if (ReadsPointOnly(table)) Q::SD::KeepStageValues(run, false);
         return Translations::TranslationOptionModule::Results<FrozenUnit>(
-            tables.Invoke(run), [](const FrozenUnit& u) { return u.EncodedName(); },
+            std::move(table), [](const FrozenUnit& u) { return u.EncodedName(); },
             [](const FrozenUnit& u) { return Results::ResultId::CustomResultId(u.FullName()); });
     });
 }

@@ -30,6 +30,12 @@ namespace CompTranslator {
 ::Simulation::Quendel::Simulation<Translations::TranslationTable<FrozenUnit>> TranslateUnits(
     std::shared_ptr<const CompSnapshot> snapshot);
 
+// Whether every unit of a run's table reads its inputs at the point it is asked for and nothing
+// else: no events, entities, blocks, streams, signals, actions or statistics. Such a run keeps the
+// inner phases of its integrals' latest steps only, since an older one computed again from its step
+// is the same value. Any unit it does not know for sure makes it false.
+bool ReadsPointOnly(const Translations::TranslationTable<FrozenUnit>& table);
+
 // The unit's initial companion; none when it has none or is an initial unit.
 CompUnit* GetInitialUnit(const CompUnit& unit);
 // The parent of the unit's parent relation, if any.

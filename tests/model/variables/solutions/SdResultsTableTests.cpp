@@ -91,6 +91,10 @@ TEST(SdResultsTable, EveryValueOfEveryModelIsUnchanged) {
                 TextModel model(MakeSpecs(4, m.dt, method));
                 model.Load(m.text);
                 for (const std::string& name : m.read) ASSERT_TRUE(model.Unit(name).IsResolved()) << m.name << ": " << name;
+                // Every model here reads the point only: its runs drop the older inner phases.
+                if (keepStages) {
+                    EXPECT_FALSE(model.RunKeepsStages()) << m.name;
+                }
                 const std::vector<std::vector<double>> values = model.AtEveryPoint(m.read, keepStages);
                 // A fresh run read at its stop time first gives the same last values.
                 const std::vector<double> atStop = model.AtStop(m.read, keepStages);
@@ -110,6 +114,49 @@ TEST(SdResultsTable, EveryValueOfEveryModelIsUnchanged) {
             }
         EXPECT_EQ(row, std::size(Expected)) << "rows now:\n" << rows;
     }
+}
+
+// Runs drop the inner phases of older steps only when no unit can read more than its point. Where
+// they drop them, every value is the same as with every stage kept; a queue, a stream, an action or
+// statistics keep them all.
+TEST(SdResultsTable, ARunDropsOlderStageValuesOnlyWhenEveryUnitReadsItsPoint) {
+    struct Case {
+        const char* name;
+        const char* text;
+        bool keeps;
+    };
+    const char* const queue =
+        "q = Queue.create()\n f = Facility.create()\n arrivals = Stream.exponential(2)\n"
+        " chain = Block.queue(q) >>> Block.seize(f) >>> Block.depart(q) >>> Block.advance(exponential(1)) >>>"
+        " Block.release(f) >>> Block.terminate\n";
+    const std::string withAction = std::string(queue) + " model = do! Block.runByStream(arrivals, chain)\n x = integ(1 - x, 0)\n";
+    const std::string withCount = std::string(queue) + " x = integ(Facility.utilisationCount(f) - x, 0)\n";
+    const std::string withStats = std::string(queue) + " busy = Facility.utilisationCountStats(f)\n x = integ(1 - x, 0)\n";
+    const Case cases[] = {
+        {"random per step", "n = random(0, 1)\n x = integ(n - x, 0)\n y = integ(x * time - y, 1)\n", false},
+        {"random per run and a lookup",
+         "a = randomParam(1, 2)\n t = table((0, 0), (5, 1))\n x = integ(a * t(time) - x, 0)\n", false},
+        {"a stream", "arrivals = Stream.exponential(2)\n x = integ(1 - x, 0)\n", true},
+        {"an action", withAction.c_str(), true},
+        {"a facility count", withCount.c_str(), true},
+        {"statistics", withStats.c_str(), true},
+    };
+    for (const Case& c : cases)
+        for (Q::Method method : {Q::Method::RungeKutta2, Q::Method::RungeKutta4}) {
+            SCOPED_TRACE(std::string(c.name) + ", method " + std::to_string(static_cast<int>(method)));
+            Q::Specs specs = MakeSpecs(4, 0.125, method);
+            specs.GeneratorType = Q::SimpleGeneratorWithSeed{7};
+            TextModel model(specs);
+            model.Load(c.text);
+            ASSERT_TRUE(model.Unit("x").IsResolved());
+            EXPECT_EQ(model.RunKeepsStages(), c.keeps);
+            if (c.keeps) continue;
+            const std::vector<std::vector<double>> kept = model.AtEveryPoint({"x"}, true);
+            const std::vector<std::vector<double>> dropped = model.AtEveryPoint({"x"}, false);
+            ASSERT_EQ(kept[0].size(), dropped[0].size());
+            for (std::size_t i = 0; i < kept[0].size(); ++i)
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(kept[0][i]), std::bit_cast<std::uint64_t>(dropped[0][i])) << i;
+        }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "equation-language/computations/translation/TranslatedTesting.h"
 #include "Simulation.Quendel/EventiveModule.h"
+#include "Simulation.Quendel/IntegralSweep.h"
 #include "Simulation.Quendel/RunModule.h"
 #include "Simulation.Quendel/SD.h"
 #include "Simulation.Quendel/SpecsModule.h"
@@ -103,6 +104,16 @@ public:
     }
     CompUnit& Unit(const std::string& name) { return *solution_->Translator().ToCompUnit(*items_.at(name)); }
     Lang::Computations::CompDomain& Domain() { return solution_->Translator().CompSystem().RootDomain(); }
+
+    // Whether a run of the whole model's translation keeps every stage value of its integrals, as
+    // the translation decides it for the model.
+    bool RunKeepsStages() {
+        auto model = Lang::Computations::CompTranslator::Translate(Lang::Computations::CompSnapshot::Freeze(Domain()));
+        return Q::SimulationModule::RunBySeriesIndex(1, 0, specs_, Q::Simulation<bool>([&](const Q::Run& r) {
+            model.Invoke(r);
+            return r.Integrals().KeepsStages();
+        }));
+    }
 
     // The values of the units at every grid point of every phase, read point by point.
     // With keepStages false the run's integrals keep the inner phases of their latest steps only.
