@@ -67,7 +67,7 @@ struct GridView {
     // A point that does not carry its slot: an event point (phase -1) reads phase 0 of its
     // iteration; negative iterations fall outside. A phase the table does not have goes to the
     // node, which refuses it.
-    [[gnu::noinline]] const T* FindOffGrid(const Point& p) const noexcept {
+    const T* FindOffGrid(const Point& p) const noexcept {
         const std::uint32_t k = static_cast<std::uint32_t>(p.Phase < 0 ? 0 : p.Phase) * PhaseStep;
         const std::uint32_t stride = Stride.load(std::memory_order_relaxed);
         const std::uint64_t slot = static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.Iteration)) * stride + k;
@@ -122,8 +122,8 @@ public:
                 std::uint64_t index;
                 if (memo->Index(arg, index)) [[likely]]
                     return memo->Values.load(std::memory_order_relaxed)[index];
-                if (arg.Slot == Point::NoSlot)
-                    if (const T* v = memo->FindOffGrid(arg)) return *v;
+                if (arg.Slot == Point::NoSlot) [[unlikely]]
+                    return OffGrid(*node, *memo, arg);
             }
             return node->Eval(arg);
         } else {
@@ -136,6 +136,13 @@ public:
     explicit operator bool() const { return node_ != nullptr; }
 
 protected:
+    // A memoised node read at a point without its slot, out of line so that every read stays small
+    // enough to inline.
+    [[gnu::noinline]] static T OffGrid(const NodeType& node, const GridView<T>& memo, const Point& p) {
+        if (const T* v = memo.FindOffGrid(p)) return *v;
+        return node.Eval(p);
+    }
+
     template <typename F>
     static std::shared_ptr<const NodeType> MakeNode(F&& f) {
         return NodePool::MakeShared<const FnNode<Arg, T, std::decay_t<F>>>(std::forward<F>(f));
