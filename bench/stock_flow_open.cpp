@@ -18,6 +18,7 @@
 #include "Tarnwell.Diagrams.Controls/panel/DiagramEditor.h"
 #include "Tarnwell.Diagrams/serialization/GraphReader.h"
 #include "Tarnwell.Diagrams/serialization/GraphWriter.h"
+#include "diagram-nodes/model/BoundEquation.h"
 #include "diagram-nodes/text/ModelNavigator.h"
 #include "equation-language/computations/exprs/TermExpr.h"
 #include "equation-language/computations/units/CompUnit.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ModelTesting.h"
+#include "RandomTesting.h"
 #include "Tarnwell.Lang.Translations/TranslationKinds.h"
 #include "Simulation.Quendel/Generator.h"
 #include "Simulation.Quendel/ParameterModule.h"
@@ -18,81 +19,7 @@
 #include "TransactTesting.h"
 
 using namespace Tarnwell::Lang::Translations::TestingPrelude;
-
-namespace {
-
-using Member = std::function<Translation(const std::vector<Translation>&)>;
-
-// The four members of one distribution, with the kinds of its arguments ('d' double, 'i' integer)
-// and of its result.
-struct Distribution {
-    std::string name;
-    std::string arguments;
-    bool intResult;
-    Member plain, param, blockExpression, stream;
-};
-
-#define TARNWELL_TEST_MEMBER_1(f) [](const std::vector<Translation>& a) { return f(a.at(0)); }
-#define TARNWELL_TEST_MEMBER_2(f) [](const std::vector<Translation>& a) { return f(a.at(0), a.at(1)); }
-#define TARNWELL_TEST_MEMBER_3(f) [](const std::vector<Translation>& a) { return f(a.at(0), a.at(1), a.at(2)); }
-#define TARNWELL_TEST_DISTRIBUTION(Base, N, arguments, intResult)                                                    \
-    Distribution {                                                                                                  \
-        #Base, arguments, intResult, TARNWELL_TEST_MEMBER_##N(M::Base), TARNWELL_TEST_MEMBER_##N(M::Base##Param),     \
-            TARNWELL_TEST_MEMBER_##N(M::Base##BlockExpression), TARNWELL_TEST_MEMBER_##N(M::Base##Stream)            \
-    }
-
-const std::vector<Distribution>& Distributions() {
-    static const std::vector<Distribution> all{
-        TARNWELL_TEST_DISTRIBUTION(Random, 2, "dd", false),     TARNWELL_TEST_DISTRIBUTION(RandomInt, 2, "ii", true),
-        TARNWELL_TEST_DISTRIBUTION(Triangular, 3, "ddd", false), TARNWELL_TEST_DISTRIBUTION(Normal, 2, "dd", false),
-        TARNWELL_TEST_DISTRIBUTION(Exponential, 1, "d", false), TARNWELL_TEST_DISTRIBUTION(Erlang, 2, "di", false),
-        TARNWELL_TEST_DISTRIBUTION(Poisson, 1, "d", true),      TARNWELL_TEST_DISTRIBUTION(Binomial, 2, "di", true),
-    };
-    return all;
-}
-
-// Sensible constant arguments of each distribution, as integers (every argument accepts them).
-std::vector<double> ArgumentValues(const std::string& name) {
-    if (name == "Triangular") return {1, 2, 4};
-    if (name == "Exponential" || name == "Poisson") return {3};
-    if (name == "Binomial") return {0.5, 6};
-    return {1, 4};
-}
-
-// The same draw made directly from a generator.
-double DirectDraw(Q::Generator& g, const std::string& name, const std::vector<double>& a) {
-    if (name == "Random") return g.NextUniform(a[0], a[1]);
-    if (name == "RandomInt") return g.NextUniformInt(static_cast<int>(a[0]), static_cast<int>(a[1]));
-    if (name == "Triangular") return g.NextTriangular(a[0], a[1], a[2]);
-    if (name == "Normal") return g.NextNormal(a[0], a[1]);
-    if (name == "Exponential") return g.NextExponential(a[0]);
-    if (name == "Erlang") return g.NextErlang(a[0], static_cast<int>(a[1]));
-    if (name == "Poisson") return g.NextPoisson(a[0]);
-    return g.NextBinomial(a[0], static_cast<int>(a[1]));
-}
-
-// The argument of kind k ('d' or 'i') with value v at the level.
-Translation ArgumentAt(CompCase level, char k, double v) {
-    if (k == 'd') return DoubleAt(level, v);
-    Translation d = DoubleAt(level, v);
-    return IntTranslation{TranslationCompModule::map([](double x) { return static_cast<std::int32_t>(x); },
-                                                     std::get<DoubleTranslation>(d).Value)};
-}
-
-std::vector<Translation> Arguments(const Distribution& d, CompCase level) {
-    std::vector<double> values = ArgumentValues(d.name);
-    std::vector<Translation> xs;
-    for (std::size_t i = 0; i < values.size(); ++i) xs.push_back(ArgumentAt(level, d.arguments[i], values[i]));
-    return xs;
-}
-
-// The specs of the runs here, as InBlockRun's: seeded with 1.
-Q::Specs SeededSpecs(Q::Method method = Q::Method::Euler) { return MakeSpecs(0, 10, 1, method); }
-
-// A fresh generator that draws what a run of SeededSpecs draws.
-std::shared_ptr<Q::Generator> Reference() { return Q::Generator::Create(SeededSpecs().GeneratorType); }
-
-}  // namespace
+using namespace Tarnwell::Lang::Translations::RandomTesting;
 
 TEST(RandomDistributions, EachFormHasTheShapeOfItsLevel) {
     for (const Distribution& d : Distributions()) {
