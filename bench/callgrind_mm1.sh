@@ -14,7 +14,7 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARNWELL_BENCH=ON >/dev/null
-cmake --build "$build" --target blocks >/dev/null
+cmake --build "$build" -j2 --target blocks >/dev/null
 
 valgrind --tool=callgrind --callgrind-out-file="$out/cg" "$build/bench/blocks" \
   --benchmark_filter="BM_BlockMM1/$customers\$" --benchmark_min_time=0.0001 >"$out/log" 2>&1
@@ -26,7 +26,7 @@ echo "block-level M/M/1: $((model / (runs * customers))) instructions per custom
 
 # The same model typed as equations over the block-level one, one run each in one process (with a
 # second thread, as the translator benchmark runs).
-cmake --build "$build" --target translator_mm1 >/dev/null
+cmake --build "$build" -j2 --target translator_mm1 >/dev/null
 valgrind --tool=callgrind --callgrind-out-file="$out/cg2" "$build/bench/translator_mm1" \
   --benchmark_filter="MM1TypedAndBlockOnce/$customers/" >"$out/log2" 2>&1
 callgrind_annotate --inclusive=yes "$out/cg2" >"$out/annotated2" 2>/dev/null

@@ -15,7 +15,7 @@ simpyCustomers=${2:-1000000}
 python=/usr/bin/python3
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARNWELL_BENCH=ON >/dev/null
-cmake --build "$build" --target blocks >/dev/null
+cmake --build "$build" -j2 --target blocks >/dev/null
 
 # The median of three runs of one benchmark, in customers per second: a shared machine makes single
 # runs vary. Each benchmark runs in a process of its own, so the one with a second thread does not
