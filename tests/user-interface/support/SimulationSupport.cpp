@@ -8,7 +8,7 @@
 
 #include "Simulation.Quendel.Experiments.Iterations/IExperimentComponent.h"
 #include "Simulation.Quendel.Results/ResultSet.h"
-#include "Tarnwell.Diagrams/graphs/Node.h"
+#include "Tarnwell.Diagrams/graphs/Graph.h"
 #include "Tarnwell.Diagrams/graphs/NodeFactory.h"
 #include "Tarnwell.Diagrams/ids/Id.h"
 #include "Tarnwell.Diagrams/project/GraphCollection.h"
@@ -118,6 +118,15 @@ public:
 G::NodeFactory& ProbeNode::Factory() const { return ProbeFactory::Instance(); }
 
 }  // namespace
+
+std::shared_ptr<G::Node> PlaceAuxiliary(G::Graph& graph, double x, double y) {
+    Diagrams::Models::RegisterModelKinds();
+    auto node = std::static_pointer_cast<Sfm::AuxiliaryNodeEntity>(Sfm::AuxiliaryNodeFactory::Instance().Create());
+    node->SetLocation({x, y});
+    graph.Prototypes().Add(node);
+    node->SetPrototype(false);
+    return node;
+}
 
 SimulationForm::SimulationForm() {
     Diagrams::Models::RegisterModelKinds();

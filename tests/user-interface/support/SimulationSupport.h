@@ -10,6 +10,7 @@
 
 #include "Simulation.Quendel.Experiments/ExperimentWriter.h"
 #include "Simulation.Quendel.Experiments/IExperimentProvider.h"
+#include "Tarnwell.Diagrams/graphs/Node.h"
 #include "user-interface/Overlays.h"
 #include "user-interface/shell/FileDialogs.h"
 #include "user-interface/shell/ProjectForm.h"
@@ -47,6 +48,9 @@ private:
     bool fail_;
     std::shared_ptr<Shared> shared_;
 };
+
+// A new auxiliary at (x, y) on the graph, out of the prototypes as the toolbox places one.
+std::shared_ptr<G::Node> PlaceAuxiliary(G::Graph& graph, double x, double y);
 
 struct NoDialogs final : Projects::IFileDialogs {
     std::optional<QString> open, save;
