@@ -2,7 +2,11 @@
 #include <memory>
 #include <vector>
 
-#include "Simulation.Quendel.Experiments/IExperimentProvider.h"
+namespace Simulation::Quendel::Experiments {
+// Declared only: the chart node headers that include this one need not parse the experiment.
+template <typename W>
+class IExperimentProvider;
+}  // namespace Simulation::Quendel::Experiments
 
 namespace Simulation::Quendel::Experiments::Iterations {
 

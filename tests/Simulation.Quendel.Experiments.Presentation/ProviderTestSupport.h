@@ -19,62 +19,31 @@ namespace Simulation::Quendel::Experiments::Presentation::Testing {
 using SimRun = ::Simulation::Quendel::Run;
 using Iterations::ModelSimulation;
 
-inline Results::ResultSource Source(const std::string& name, Eventive<double> data,
-                                    Results::ResultSignal signal = Results::ResultSignal::Unknown()) {
-    auto value = Results::ResultValue<double>::FromData(name, std::move(data), std::move(signal), std::nullopt);
-    return Results::ResultSource::Of(std::shared_ptr<const Results::ResultItem>(std::make_shared<const Results::DoubleResultItem>(value)));
-}
-
-inline Results::ResultSource StatsSource(const std::string& name, Eventive<DoubleSamplingStats> data) {
-    auto value = Results::ResultValue<DoubleSamplingStats>::FromData(name, std::move(data), Results::ResultSignal::Unknown(), std::nullopt);
-    return Results::ResultSource::Of(std::shared_ptr<const Results::ResultItem>(std::make_shared<const Results::DoubleStatsResultItem>(value)));
-}
+Results::ResultSource Source(const std::string& name, Eventive<double> data,
+                             Results::ResultSignal signal = Results::ResultSignal::Unknown());
+Results::ResultSource StatsSource(const std::string& name, Eventive<DoubleSamplingStats> data);
 
 // A value that is f(run index, time) wherever it is read.
-inline Results::ResultSource Value(const std::string& name, std::function<double(std::int32_t run, double t)> f) {
-    return Source(name, Eventive<double>([f](const Point& p) { return f(p.Run->Index, p.Time); }));
-}
+Results::ResultSource Value(const std::string& name, std::function<double(std::int32_t run, double t)> f);
 
 // A value that is the same in every run and at every time.
-inline Results::ResultSource Constant(const std::string& name, double x) {
-    return Value(name, [x](std::int32_t, double) { return x; });
-}
+Results::ResultSource Constant(const std::string& name, double x);
 
 // A model whose result set the function makes for each run index.
-inline ModelSimulation Model(std::function<std::vector<Results::ResultSource>(std::int32_t run)> sources) {
-    return ModelSimulation([sources](const SimRun& r) { return Results::ResultSetModule::Create(sources(r.Index)); });
-}
+ModelSimulation Model(std::function<std::vector<Results::ResultSource>(std::int32_t run)> sources);
 
-inline Experiment Short(std::int32_t runs, double stop = 1, double dt = 0.5) {
-    Experiment e;
-    e.Specs = ::Simulation::Quendel::Testing::MakeSpecs(0, stop, dt);
-    e.RunCount = runs;
-    return e;
-}
+Experiment Short(std::int32_t runs, double stop = 1, double dt = 0.5);
 
 // An experiment whose numbers are written with the given decimal separator.
-inline Experiment WithDecimalSeparator(Experiment e, char separator) {
-    Tarnwell::NumberText::NumberFormat number;
-    number.DecimalSeparator = separator;
-    auto culture = std::make_shared<const Results::CultureFormat>(number);
-    e.FormatInfo = std::make_shared<const ExperimentFormatInfo>(Results::ResultFormatInfo::CreateInfo(culture));
-    return e;
-}
+Experiment WithDecimalSeparator(Experiment e, char separator);
 
 struct Outcome {
     JobOutcome Job;
     std::string Out, Err;
 };
 
-inline Outcome RunExperiment(ThreadPool& pool, const Experiment& e, ModelSimulation model,
-                             Iterations::ProviderList<ExperimentWriter> providers) {
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    JobOutcome o = Iterations::IterateRenderingAsync(e, std::move(model), std::move(providers)).Start(pool).Wait();
-    std::string out = testing::internal::GetCapturedStdout();
-    std::string err = testing::internal::GetCapturedStderr();
-    return {o, out, err};
-}
+Outcome RunExperiment(ThreadPool& pool, const Experiment& e, ModelSimulation model,
+                      Iterations::ProviderList<ExperimentWriter> providers);
 
 // Hands the experiment a renderer made by the test, so that the test can read what it gathered.
 template <typename R>

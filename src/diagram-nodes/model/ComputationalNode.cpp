@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "diagram-nodes/model/BoundEquation.h"
 #include "model/names/NameStorage.h"
 #include "model/tasks/TaskList.h"
 #include "platform/InvalidOperationException.h"

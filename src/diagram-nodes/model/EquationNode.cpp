@@ -2,6 +2,7 @@
 
 #include "Tarnwell.Diagrams/graphs/Graph.h"
 #include "diagram-nodes/layers/LayerXml.h"
+#include "diagram-nodes/model/BoundEquation.h"
 #include "model/variables/collections/KeyedCollection.h"
 #include "model/variables/collections/VariableInteg.h"
 #include "model/variables/graph/Construction.h"

@@ -9,9 +9,14 @@
 #include "diagram-nodes/nodes/BindingNode.h"
 #include "model/actions/Action.h"
 #include "model/names/Name.h"
-#include "model/variables/equations/VariableEquation.h"
+#include "model/variables/equations/VariableEquationEvents.h"
 #include "model/variables/models/VariableModel.h"
 #include "model/variables/parameters/IParameter.h"
+
+namespace Tarnwell::Lang::Computations {
+class CompTerm;
+using CompTermPtr = std::shared_ptr<const CompTerm>;
+}  // namespace Tarnwell::Lang::Computations
 
 namespace Tarnwell::Diagrams::Equations::Nodes {
 
@@ -24,8 +29,10 @@ namespace P = Names::Parameters;
 // object is a token, dropped when its wait ends, when the partner changes or with the node.
 class EquationNode : public Diagrams::Nodes::BindingNode, public virtual P::IParameter {
 public:
+    // Both defined in BoundEquation.h, which brings in the equation compiler.
     class SubEquation;
     class SubParameterList;
+    using CompTermPtr = Lang::Computations::CompTermPtr;
 
     EquationNode(std::string id, const Graphs::NodeFactory& factory);
     ~EquationNode() override;
@@ -100,7 +107,7 @@ protected:
 
     bool InModelingGraph() const;
     // The equation asks the node for the term a table makes of its compiled term.
-    virtual V::VariableEquation::CompTermPtr TransformRawTerm(V::VariableEquation::CompTermPtr term) const {
+    virtual CompTermPtr TransformRawTerm(CompTermPtr term) const {
         return term;
     }
 
@@ -133,56 +140,6 @@ private:
     bool recompiling_ = false;
     bool pendingReferences_ = false;
     std::vector<std::pair<std::weak_ptr<Graphs::Node>, Names::Name>> captured_;
-};
-
-// The equation of the node's variable: forwards its events to the node while it is active.
-class EquationNode::SubEquation : public V::VariableEquation {
-public:
-    SubEquation(V::Variable& variable, EquationNode& node) : VariableEquation(variable), node_(&node) {}
-    EquationNode& Node() const { return *node_; }
-    // The parameter list of the bound equation of an equation node, or null.
-    static V::VariableParameterList* GetParameters(Graphs::Node* node);
-
-protected:
-    CompTermPtr GetRawTerm() const override { return node_->TransformRawTerm(VariableEquation::GetRawTerm()); }
-    // While the names are cleared and found again the node does not judge them.
-    void PreRecompile() override;
-    void PostRecompile() override;
-    std::unique_ptr<V::VariableParameterList> CreateParameters() override;
-    void OnTextAssigning() override;
-    void OnTextAssigned() override;
-    void OnTextChanging() override;
-    void OnTextChanged() override;
-    void OnTextExceptionChanging() override;
-    void OnTextExceptionChanged() override;
-    void OnActiveChanged() override;
-    void OnParameterRenaming(const Names::NamePathPtr& oldName, const Names::NamePathPtr& newName) override;
-    void OnParameterRenamed(const Names::NamePathPtr& oldName, const Names::NamePathPtr& newName) override;
-    void OnRecompiled() override;
-
-private:
-    EquationNode* node_;
-    std::string assigningText_;
-};
-
-// The names the bound equation uses; they become the node's references on the diagram.
-class EquationNode::SubParameterList : public V::VariableEquation::SubParameterList {
-public:
-    SubParameterList(V::VariableEquation& equation, EquationNode& node)
-        : V::VariableEquation::SubParameterList(equation), node_(&node) {}
-    void Validate() override { node_->ValidateEquationParameters(); }
-    void Invalidate() override { node_->InvalidateEquationParameters(); }
-
-protected:
-    void OnParameterAdded(const P::IParameterPtr& parameter, int index) override;
-    void OnParameterRemoved(const P::IParameterPtr& parameter, int index) override;
-    void OnParameterResolving(V::VariableParameter&) override { node_->SuspendLogging(); }
-    void OnParameterResolved(V::VariableParameter&) override { node_->ResumeLogging(); }
-
-private:
-    EquationNode* node_;
-    // A re-targeted name references its new target (the old one stays until the name goes).
-    std::map<const P::IParameter*, Events::Subscription> retargets_;
 };
 
 // The undo record of a text change: the old text before, the new text after; the two records of

@@ -1,6 +1,7 @@
 #include "diagram-nodes/model/FunctionalNode.h"
 
 #include "Tarnwell.Diagrams/graphs/Graph.h"
+#include "diagram-nodes/model/BoundEquation.h"
 #include "equation-language/computations/terms/tables/LambdaTerm.h"
 #include "equation-language/computations/terms/tables/LookupTables.h"
 #include "model/data/Table.h"

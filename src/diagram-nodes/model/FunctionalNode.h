@@ -47,7 +47,7 @@ protected:
     void OnRelationAdded(Graphs::RelationEventArgs& args) override;
     void OnRelationRemoved(Graphs::RelationEventArgs& args) override;
     std::unique_ptr<SubEquation> CreateVariableEquation(V::Variable& variable) override;
-    V::VariableEquation::CompTermPtr TransformRawTerm(V::VariableEquation::CompTermPtr term) const override;
+    CompTermPtr TransformRawTerm(CompTermPtr term) const override;
 
 private:
     friend class SubParameterList;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ModelTesting.h"
+#include "diagram-nodes/model/BoundEquation.h"
 #include "diagram-nodes/text/ModelTextNodes.h"
 #include "model/variables/graph/Variable.h"
 #include "model/variables/graph/VariableSystem.h"

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "diagram-nodes/model/BoundEquation.h"
 #include "diagram-nodes/model/stocks/StockFlowNodes.h"
 #include "equation-language/computations/exprs/TermExpr.h"
 #include "equation-language/computations/units/CompUnit.h"

@@ -2,6 +2,7 @@
 
 #include "Tarnwell.Diagrams.Controls/rendering/RenderingZOrder.h"
 #include "Tarnwell.Diagrams/graphs/Graph.h"
+#include "diagram-nodes/model/BoundEquation.h"
 #include "diagram-nodes/model/stocks/StockFlowNodes.h"
 #include "equation-language/computations/terms/numeric/IntegerTerm.h"
 #include "equation-language/computations/terms/numeric/NumericPolyTerm.h"

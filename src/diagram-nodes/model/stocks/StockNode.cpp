@@ -1,6 +1,7 @@
 #include <QCoreApplication>
 
 #include "Tarnwell.Diagrams/graphs/Graph.h"
+#include "diagram-nodes/model/BoundEquation.h"
 #include "diagram-nodes/model/stocks/StockFlowNodes.h"
 #include "equation-language/computations/terms/numeric/IntegerTerm.h"
 #include "equation-language/computations/terms/numeric/NumericDiTerm.h"
