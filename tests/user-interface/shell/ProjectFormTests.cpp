@@ -24,6 +24,7 @@
 #include "model/actions/ActionScopes.h"
 #include "model/variables/solutions/Solution.h"
 #include "support/OverlayProbe.h"
+#include "project/ProjectFixture.h"
 #include "shell/ShellFixture.h"
 #include "user-interface/DiagramTable.h"
 #include "user-interface/Overlays.h"

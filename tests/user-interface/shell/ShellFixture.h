@@ -13,11 +13,9 @@
 #include <optional>
 
 #include "model/variables/solutions/Solution.h"
-#include "project/ProjectFixture.h"
 #include "support/OverlayProbe.h"
 #include "user-interface/DiagramTable.h"
 #include "user-interface/Overlays.h"
-#include "user-interface/project/ProjectArchive.h"
 #include "user-interface/shell/FileDialogs.h"
 #include "user-interface/shell/ProjectForm.h"
 
@@ -87,19 +85,7 @@ protected:
         ASSERT_TRUE(form->ActionLog().Modified());
     }
     // A project file written by the project model itself.
-    QString WriteSample() {
-        Tarnwell::Projects::Testing::Form model(false);
-        model.AddDiagram("5d0e8f5a-4b1e-4c9a-9b11-000000000001", "Inflow");
-        model.AddDiagram("5d0e8f5a-4b1e-4c9a-9b11-000000000002", "Outflow");
-        {
-            Actions::LoggingSuspension quiet(*model.project);
-            model.project->SetName(Names::Name::FromText("Reservoir"));
-            model.project->SetDescription("Two tanks.\r\nLevels in m\xc2\xb3.");
-        }
-        QString path = Path("sample.quendel");
-        ProjectArchive::Write(path.toStdString(), model.project->SaveXml());
-        return path;
-    }
+    QString WriteSample();
 
     QTemporaryDir dir;
     FakeDialogs* dialogs = nullptr;
