@@ -12,7 +12,7 @@
 
 #include "Tarnwell.Diagrams.Controls/panel/DiagramEditor.h"
 #include "Tarnwell.Diagrams/graphs/GraphScopes.h"
-#include "diagram-nodes/support/NodeKinds.h"
+#include "support/ShapeNodes.h"
 #include "support/DiagramTableFixture.h"
 
 namespace Tarnwell::UI::Testing {
@@ -46,11 +46,11 @@ TEST(DiagramPageTest, TheDesignToolbarOffersItsToolsAndReturnsToThePointer) {
         EXPECT_EQ(bar.Button(static_cast<DesignToolBar::Tool>(t))->isEnabled(),
                   bar.FactoryOf(static_cast<DesignToolBar::Tool>(t)) != nullptr);
     // A kind chosen turns the pointer off; the placement clearing it turns it on again.
-    bar.Toolbox()->SetFactory(&Tarnwell::Testing::ShapeKind());
+    bar.Toolbox()->SetFactory(&ShapeFactory());
     EXPECT_FALSE(bar.Button(DesignToolBar::Pointer)->isChecked());
     bar.Toolbox()->SetFactory(nullptr);
     EXPECT_TRUE(bar.Button(DesignToolBar::Pointer)->isChecked());
-    bar.Toolbox()->SetFactory(&Tarnwell::Testing::ShapeKind());
+    bar.Toolbox()->SetFactory(&ShapeFactory());
     f.page(0).DesignPage().Regulate();
     EXPECT_TRUE(bar.Button(DesignToolBar::Pointer)->isChecked());
     // Clicking the current tool keeps it on.
@@ -86,7 +86,7 @@ TEST(DiagramPageTest, ZoomLimitsAreStrictAndSelectionIsTheFirstSelectedNode) {
     EXPECT_EQ(design.PrintName(), "Diagram");
 
     auto graph = f.page(0).Graph();
-    auto node = Tarnwell::Testing::ShapeKind().Make("n1");
+    auto node = MakeShape("n1");
     graph->Nodes().Add(node);
     int changed = 0;
     f.table().SelectedElementChanged() += Events::Handler<Events::EventArgs>([&](Events::EventArgs&) { ++changed; });
@@ -118,7 +118,7 @@ TEST(DiagramPageTest, UndoReturnsToTheTabAndViewOfTheRecord) {
     EXPECT_TRUE(page.DesignPage().Displayed());
     // A diagram larger than the view, scrolled to a point of its own.
     for (auto [id, x, y] : {std::tuple{"n1", 0.0, 0.0}, std::tuple{"n2", 3000.0, 2000.0}}) {
-        auto node = Tarnwell::Testing::ShapeKind().Make(id);
+        auto node = MakeShape(id);
         node->SetRectangle({x, y, 40, 30});
         graph->Nodes().Add(node);
     }
@@ -162,10 +162,10 @@ TEST(DiagramPageTest, UndoOfARealMoveReturnsToTheDesignTabAndItsView) {
     auto& page = f.page(0);
     auto graph = page.Graph();
     auto* editor = page.DesignPage().Editor();
-    auto node = Tarnwell::Testing::ShapeKind().Make("n1");
+    auto node = MakeShape("n1");
     node->SetRectangle({0, 0, 40, 30});
     graph->Nodes().Add(node);
-    auto far = Tarnwell::Testing::ShapeKind().Make("n2");
+    auto far = MakeShape("n2");
     far->SetRectangle({3000, 2000, 40, 30});
     graph->Nodes().Add(far);
     f.project.log.Clear();
