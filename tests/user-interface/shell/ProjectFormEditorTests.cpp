@@ -1,24 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QStyle>
 #include <QTabWidget>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QToolButton>
 #include <QTranslator>
 #include <clocale>
-#include <csignal>
-#include <sys/resource.h>
 
 #include "Tarnwell.Diagrams/project/GraphCollection.h"
 #include "diagram-nodes/model/ModelKinds.h"
@@ -26,15 +20,12 @@
 #include "diagram-nodes/model/SfmNodes.h"
 #include "diagram-nodes/text/view/ModelControl.h"
 #include "user-interface/DiagramPage.h"
-#include "model/actions/ActionScopes.h"
 #include "model/variables/solutions/Solution.h"
-#include "support/OverlayProbe.h"
 #include "shell/ShellFixture.h"
 #include "user-interface/DiagramTable.h"
 #include "user-interface/Overlays.h"
 #include "user-interface/equations/EquationEditor.h"
 #include "user-interface/equations/EquationPanel.h"
-#include "user-interface/project/ProjectArchive.h"
 #include "user-interface/shell/FileDialogs.h"
 #include "user-interface/shell/MainWindow.h"
 #include "user-interface/shell/ProjectFile.h"
