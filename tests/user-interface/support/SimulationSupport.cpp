@@ -119,12 +119,13 @@ G::NodeFactory& ProbeNode::Factory() const { return ProbeFactory::Instance(); }
 
 }  // namespace
 
-std::shared_ptr<G::Node> PlaceAuxiliary(G::Graph& graph, double x, double y) {
+std::shared_ptr<G::Node> PlaceAuxiliary(G::Graph& graph, double x, double y, const std::string& name) {
     Diagrams::Models::RegisterModelKinds();
     auto node = std::static_pointer_cast<Sfm::AuxiliaryNodeEntity>(Sfm::AuxiliaryNodeFactory::Instance().Create());
     node->SetLocation({x, y});
     graph.Prototypes().Add(node);
     node->SetPrototype(false);
+    if (!name.empty()) node->GetNamedNode()->SetName(Names::Name::FromText(name));
     return node;
 }
 

@@ -10,11 +10,11 @@
 
 #include "Simulation.Quendel.Experiments/ExperimentWriter.h"
 #include "Simulation.Quendel.Experiments/IExperimentProvider.h"
-#include "Tarnwell.Diagrams/graphs/Node.h"
 #include "user-interface/Overlays.h"
 #include "user-interface/shell/FileDialogs.h"
 #include "user-interface/shell/ProjectForm.h"
 #include "user-interface/shell/ProjectSimulation.h"
+#include "ModelNodes.h"
 #include "OverlayProbe.h"
 
 namespace Tarnwell::Diagrams::SFM::Nodes {
@@ -48,9 +48,6 @@ private:
     bool fail_;
     std::shared_ptr<Shared> shared_;
 };
-
-// A new auxiliary at (x, y) on the graph, out of the prototypes as the toolbox places one.
-std::shared_ptr<G::Node> PlaceAuxiliary(G::Graph& graph, double x, double y);
 
 struct NoDialogs final : Projects::IFileDialogs {
     std::optional<QString> open, save;
