@@ -85,7 +85,7 @@ public:
         auto ready = Q::Detail::MakeNext(
             [&] {
                 while (next_ < arguments.size() && arguments[next_].IsImmediate()) {
-                    values_[next_] = arguments[next_].Now(q);
+                    values_[next_] = arguments[next_].Now(t_, q);
                     ++next_;
                 }
                 return next_ < arguments.size() ? std::optional<R>() : std::optional<R>(draw_(*q.Run->Generator, values_));
@@ -176,22 +176,16 @@ TransactElement<R> Draw(DrawFunction<R> draw, std::vector<DrawArgument> argument
     if (constant) {
         std::array<double, MaxDrawArguments> values{};
         for (std::size_t i = 0; i < arguments.size(); ++i) values[i] = arguments[i].ConstantValue();
-        return TransactElement<R>([draw, values](const AttributeTransact&, Q::ProcId&, const Q::ContParams<R>& c,
-                                                 const Q::Point& p) {
-            Q::Detail::LiftStep<R>([&] { return draw(*p.Run->Generator, values.data()); }, c, p);
+        return Detail::MakeImmediate<R>([draw, values](const AttributeTransact&, const Q::Point& p) {
+            return draw(*p.Run->Generator, values.data());
         });
     }
     auto shared = std::make_shared<const std::vector<DrawArgument>>(std::move(arguments));
     if (immediate)
-        return TransactElement<R>([draw, shared](const AttributeTransact&, Q::ProcId&, const Q::ContParams<R>& c,
-                                                 const Q::Point& p) {
-            Q::Detail::LiftStep<R>(
-                [&] {
-                    double values[MaxDrawArguments] = {};
-                    for (std::size_t i = 0; i < shared->size(); ++i) values[i] = (*shared)[i].Now(p);
-                    return draw(*p.Run->Generator, values);
-                },
-                c, p);
+        return Detail::MakeImmediate<R>([draw, shared](const AttributeTransact& t, const Q::Point& p) {
+            double values[MaxDrawArguments] = {};
+            for (std::size_t i = 0; i < shared->size(); ++i) values[i] = (*shared)[i].Now(t, p);
+            return draw(*p.Run->Generator, values);
         });
     return TransactElement<R>([draw, shared](const AttributeTransact& t, Q::ProcId& pid, const Q::ContParams<R>& c,
                                              const Q::Point& p) {

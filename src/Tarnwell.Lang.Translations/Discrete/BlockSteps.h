@@ -148,7 +148,7 @@ public:
         if constexpr (Arity == 0) {
             Perform<B>(t, Values{}, next, pid, c, p);
         } else if (immediate_) {
-            auto values = Q::Detail::MakeNext([&] { return Now(p); }, c.Aux, p);
+            auto values = Q::Detail::MakeNext([&] { return Now(t, p); }, c.Aux, p);
             if (values) Perform<B>(t, *values, next, pid, c, p);
         } else {
             StartPassage<B>(t, next, pid, c, p);
@@ -177,9 +177,9 @@ public:
     const Argument<Value>& ArgumentAt(std::size_t i) const { return args_[i]; }
 
 private:
-    Values Now(const Q::Point& p) const {
+    Values Now(const AttributeTransact& t, const Q::Point& p) const {
         Values v{};
-        for (std::size_t i = 0; i < Arity; ++i) v[i] = args_[i].Now(p);
+        for (std::size_t i = 0; i < Arity; ++i) v[i] = args_[i].Now(t, p);
         return v;
     }
 
@@ -212,7 +212,7 @@ public:
     void Next(const Q::Ref<const Node>& self, const Q::Point& q) const {
         if (Q::Detail::CancelIfActivated(c_, q)) return;
         while (count_ < OpStep<Op>::Arity && step_->ArgumentAt(count_).IsImmediate()) {
-            auto v = Q::Detail::MakeNext([&] { return step_->ArgumentAt(count_).Now(q); }, c_.Aux, q);
+            auto v = Q::Detail::MakeNext([&] { return step_->ArgumentAt(count_).Now(t_, q); }, c_.Aux, q);
             if (!v) return;
             values_[count_++] = *v;
         }
