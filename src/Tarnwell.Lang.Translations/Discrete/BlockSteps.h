@@ -4,13 +4,16 @@
 #include <array>
 #include <cstddef>
 #include <exception>
+#include <optional>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "Simulation.Quendel.Blocks/Block.h"
 #include "Simulation.Quendel/Proc.h"
 #include "Simulation.Quendel/ProcBuilder.h"
 #include "Tarnwell.Lang.Translations/ElementTypes.h"
+#include "Tarnwell.Lang.Translations/FunctionRef.h"
 #include "Tarnwell.Lang.Translations/TransactLevel.h"
 #include "Tarnwell.Lang.Translations/TranslationComp.h"
 #include "Tarnwell.Lang.Translations/TranslationValue.h"
@@ -27,88 +30,119 @@ using ChainNode = Q::Blocks::Detail::BlockNode<AttributeTransact, Unit>;
 // A process that a continuation keeps while it waits.
 inline Q::Ref<Q::ProcId> Keep(Q::ProcId& pid) { return Q::Ref<Q::ProcId>(&pid); }
 
-// Passes the transact to the block after this one, or, with none, to the continuation.
+// How a transact moves through a composed block: the block is one flat list of steps built here
+// (and other blocks), then the rest of the chain. Steps that pass the transact on at once are run
+// one after another by index; the first step that waits makes the transact's frame, which holds
+// the transact, its process, its continuation and the index to go on from, and is the
+// continuation of that step and of every later one that waits. Another block in the list is
+// entered with a continuation of its own.
 template <typename B>
-void PassTo(const Q::Blocks::Block<AttributeTransact, B>* next, const AttributeTransact& t, Q::ProcId& pid,
-            const Q::ContParams<B>& c, const Q::Point& p) {
+class FlatChain;
+template <typename B>
+class Frame;
+
+// Where a transact goes after a step: the part at index of chain, or with no chain the
+// continuation (only where a step stands alone as a block). frame is the transact's frame when
+// the step runs within it, with its transact.
+template <typename B>
+struct Rest {
+    const FlatChain<B>* chain = nullptr;
+    std::size_t index = 0;
+    const Frame<B>* frame = nullptr;
+};
+
+// A step built here. RunIn runs it for t: true when it passed the transact on at once (a new one
+// in passed when it made one), the caller going on; false when it took the transact over (it
+// waits, or failed, or was cancelled), entering rest itself when it goes on.
+class SequenceStep : public TransactNode {
+public:
+    virtual bool RunIn(const AttributeTransact& t, std::optional<AttributeTransact>& passed, const Rest<AttributeTransact>& rest,
+                       Q::ProcId& pid, const Q::ContParams<AttributeTransact>& c, const Q::Point& p) const = 0;
+    virtual bool RunIn(const AttributeTransact& t, std::optional<AttributeTransact>& passed, const Rest<Unit>& rest,
+                       Q::ProcId& pid, const Q::ContParams<Unit>& c, const Q::Point& p) const = 0;
+};
+
+// One part of a flat chain: a step built here, or any other block.
+struct ChainPart {
+    Q::Ref<const SequenceStep> step;
+    BlockElement block;
+};
+
+// The list of a composed block and its rest: for a block, null when the transact goes to the
+// continuation after the last part.
+template <typename B>
+class FlatChain final : public Q::Blocks::Detail::BlockNode<AttributeTransact, B> {
+public:
+    using Part = ChainPart;
+
+    FlatChain(std::vector<Part> parts, Q::Blocks::Block<AttributeTransact, B> rest)
+        : parts_(std::move(parts)), rest_(std::move(rest)) {}
+
+    void Invoke(const AttributeTransact& t, Q::ProcId& pid, const Q::ContParams<B>& c, const Q::Point& p) const override;
+
+    // Runs the parts from index on for t; frame is the transact's frame when t is its transact.
+    void RunFrom(std::size_t index, const AttributeTransact& t, Q::ProcId& pid, const Q::ContParams<B>& c, const Q::Point& p,
+                 const Frame<B>* frame) const;
+
+    const std::vector<Part>& Parts() const noexcept { return parts_; }
+    const Q::Blocks::Block<AttributeTransact, B>& RestBlock() const noexcept { return rest_; }
+
+private:
+    std::vector<Part> parts_;
+    Q::Blocks::Block<AttributeTransact, B> rest_;
+};
+
+extern template class FlatChain<AttributeTransact>;
+extern template class FlatChain<Unit>;
+
+// Enters rest with t, from a continuation.
+template <typename B>
+void Enter(const Rest<B>& rest, const AttributeTransact& t, Q::ProcId& pid, const Q::ContParams<B>& c, const Q::Point& p) {
     if constexpr (std::is_same_v<B, AttributeTransact>) {
-        if (!next) {
+        if (!rest.chain) {
             c.Cont(t, p);
             return;
         }
     }
-    next->Invoke(t, pid, c, p);
+    rest.chain->RunFrom(rest.index, t, pid, c, p, rest.frame);
 }
 
-// A block built here that can run the block after it itself once it passes its transact on: a
-// composition then needs no continuation of its own where the block does not wait.
-class SequenceStep : public TransactNode {
-public:
-    virtual void RunThen(const AttributeTransact& t, const BlockElement& next, Q::ProcId& pid,
-                         const Q::ContParams<AttributeTransact>& c, const Q::Point& p) const = 0;
-    virtual void RunThen(const AttributeTransact& t, const BlockChainElement& next, Q::ProcId& pid,
-                         const Q::ContParams<Unit>& c, const Q::Point& p) const = 0;
-};
+// Runs a step that may wait, step(ContParams<Unit>&&), whose continuation enters rest with t; a
+// step that keeps its continuation moves it in. An error the step raises before it goes on goes
+// to the exception continuation; one raised after it, by what followed, is not the step's and
+// travels on.
+template <typename B>
+void WaitThenPass(Translations::Detail::FunctionRef<void(Q::ContParams<Unit>&&)> step, const AttributeTransact& t,
+                  const Rest<B>& rest, Q::ProcId& pid, const Q::ContParams<B>& c, const Q::Point& p);
 
-// The three entries of a step from one template, Run<B>(t, next or null, pid, c, p).
+extern template void WaitThenPass<AttributeTransact>(Translations::Detail::FunctionRef<void(Q::ContParams<Unit>&&)>,
+                                                     const AttributeTransact&, const Rest<AttributeTransact>&, Q::ProcId&,
+                                                     const Q::ContParams<AttributeTransact>&, const Q::Point&);
+extern template void WaitThenPass<Unit>(Translations::Detail::FunctionRef<void(Q::ContParams<Unit>&&)>, const AttributeTransact&,
+                                        const Rest<Unit>&, Q::ProcId&, const Q::ContParams<Unit>&, const Q::Point&);
+
+// The entries of a step from one template, Run<B>(t, passed, rest, pid, c, p).
 template <typename Derived>
 class StepNode : public SequenceStep {
 public:
+    // Standing alone: the transact goes to the continuation.
     void Invoke(const AttributeTransact& t, Q::ProcId& pid, const Q::ContParams<AttributeTransact>& c,
                 const Q::Point& p) const final {
-        self().template Run<AttributeTransact>(t, nullptr, pid, c, p);
+        std::optional<AttributeTransact> passed;
+        if (self().template Run<AttributeTransact>(t, passed, Rest<AttributeTransact>{}, pid, c, p)) c.Cont(passed ? *passed : t, p);
     }
-    void RunThen(const AttributeTransact& t, const BlockElement& next, Q::ProcId& pid,
-                 const Q::ContParams<AttributeTransact>& c, const Q::Point& p) const final {
-        self().template Run<AttributeTransact>(t, &next, pid, c, p);
+    bool RunIn(const AttributeTransact& t, std::optional<AttributeTransact>& passed, const Rest<AttributeTransact>& rest,
+               Q::ProcId& pid, const Q::ContParams<AttributeTransact>& c, const Q::Point& p) const final {
+        return self().template Run<AttributeTransact>(t, passed, rest, pid, c, p);
     }
-    void RunThen(const AttributeTransact& t, const BlockChainElement& next, Q::ProcId& pid, const Q::ContParams<Unit>& c,
-                 const Q::Point& p) const final {
-        self().template Run<Unit>(t, &next, pid, c, p);
+    bool RunIn(const AttributeTransact& t, std::optional<AttributeTransact>& passed, const Rest<Unit>& rest, Q::ProcId& pid,
+               const Q::ContParams<Unit>& c, const Q::Point& p) const final {
+        return self().template Run<Unit>(t, passed, rest, pid, c, p);
     }
 
 private:
     const Derived& self() const { return static_cast<const Derived&>(*this); }
 };
-
-// The continuation of a step that may wait: when the step goes on, the transact passes on. It
-// notes that it was entered, so that an error raised after it is not taken for the step's own.
-template <typename B>
-class StepCont final : public Q::Detail::ContNode<Unit> {
-public:
-    StepCont(AttributeTransact t, Q::Blocks::Block<AttributeTransact, B> next, Q::Ref<Q::ProcId> pid, Q::ContParams<B> c)
-        : t_(std::move(t)), next_(std::move(next)), pid_(std::move(pid)), c_(std::move(c)) {}
-
-    void Call(const Q::Ref<const Q::Detail::ContNode<Unit>>&, const Unit&, const Q::Point& q) const override {
-        entered_ = true;
-        PassTo<B>(next_ ? &next_ : nullptr, t_, *pid_, c_, q);
-    }
-    bool Entered() const noexcept { return entered_; }
-
-private:
-    AttributeTransact t_;
-    Q::Blocks::Block<AttributeTransact, B> next_;
-    Q::Ref<Q::ProcId> pid_;
-    Q::ContParams<B> c_;
-    mutable bool entered_ = false;  // one continuation per passage
-};
-
-// Runs a step that may wait, step(ContParams<Unit>&&), then passes t on; a step that keeps its
-// continuation moves it in. An error the step raises before it goes on goes to the exception
-// continuation; one raised after it, by what followed, is not the step's and travels on.
-template <typename B, typename Step>
-void WaitThenPass(const Step& step, const AttributeTransact& t, const Q::Blocks::Block<AttributeTransact, B>* next,
-                  Q::ProcId& pid, const Q::ContParams<B>& c, const Q::Point& p) {
-    auto k = Q::MakeRef<const StepCont<B>>(t, next ? *next : Q::Blocks::Block<AttributeTransact, B>(), Keep(pid), c);
-    std::exception_ptr error;
-    try {
-        step(Q::ContParams<Unit>{Q::ContFn<Unit>(Q::Ref<const Q::Detail::ContNode<Unit>>(k)), c.Aux});
-    } catch (...) {
-        if (k->Entered()) throw;
-        error = std::current_exception();
-    }
-    if (error) c.Aux->ECont(error, p);
-}
 
 // What a block does once its arguments are known.
 enum class Shape {
@@ -142,21 +176,23 @@ public:
     }
 
     template <typename B>
-    void Run(const AttributeTransact& t, const Q::Blocks::Block<AttributeTransact, B>* next, Q::ProcId& pid,
+    bool Run(const AttributeTransact& t, std::optional<AttributeTransact>& passed, const Rest<B>& rest, Q::ProcId& pid,
              const Q::ContParams<B>& c, const Q::Point& p) const {
-        if (Q::Detail::CancelIfActivated(c, p)) return;
+        if (Q::Detail::CancelIfActivated(c, p)) return false;
         if constexpr (Arity == 0) {
-            Perform<B>(t, Values{}, next, pid, c, p);
+            return Perform<B>(t, Values{}, passed, rest, pid, c, p);
         } else if (immediate_) {
             auto values = Q::Detail::MakeNext([&] { return Now(t, p); }, c.Aux, p);
-            if (values) Perform<B>(t, *values, next, pid, c, p);
+            return values && Perform<B>(t, *values, passed, rest, pid, c, p);
         } else {
-            StartPassage<B>(t, next, pid, c, p);
+            StartPassage<B>(t, rest, pid, c, p);
+            return false;
         }
     }
 
+    // The operation with its values: true when the transact passes on at once.
     template <typename B>
-    void Perform(const AttributeTransact& t, const Values& v, const Q::Blocks::Block<AttributeTransact, B>* next,
+    bool Perform(const AttributeTransact& t, const Values& v, std::optional<AttributeTransact>& passed, const Rest<B>& rest,
                  Q::ProcId& pid, const Q::ContParams<B>& c, const Q::Point& p) const {
         if constexpr (Op::Shape == Shape::Act) {
             auto done = Q::Detail::MakeNext(
@@ -165,12 +201,15 @@ public:
                     return true;
                 },
                 c.Aux, p);
-            if (done) PassTo<B>(next, t, pid, c, p);
+            return done.has_value();
         } else if constexpr (Op::Shape == Shape::Transform) {
-            auto passed = Q::Detail::MakeNext([&] { return op_.Transform(t, v, p); }, c.Aux, p);
-            if (passed) PassTo<B>(next, *passed, pid, c, p);
+            auto made = Q::Detail::MakeNext([&] { return op_.Transform(t, v, p); }, c.Aux, p);
+            if (!made) return false;
+            passed.emplace(std::move(*made));
+            return true;
         } else {
-            WaitThenPass<B>([&](Q::ContParams<Unit>&& k) { op_.Wait(t, v, pid, std::move(k), p); }, t, next, pid, c, p);
+            WaitThenPass<B>([&](Q::ContParams<Unit>&& k) { op_.Wait(t, v, pid, std::move(k), p); }, t, rest, pid, c, p);
+            return false;
         }
     }
 
@@ -184,8 +223,8 @@ private:
     }
 
     template <typename B>
-    void StartPassage(const AttributeTransact& t, const Q::Blocks::Block<AttributeTransact, B>* next, Q::ProcId& pid,
-                      const Q::ContParams<B>& c, const Q::Point& p) const;
+    void StartPassage(const AttributeTransact& t, const Rest<B>& rest, Q::ProcId& pid, const Q::ContParams<B>& c,
+                      const Q::Point& p) const;
 
     Op op_;
     std::array<Argument<Value>, Arity> args_;
@@ -200,9 +239,10 @@ class ArgumentPassage final : public Q::Detail::ContNode<typename Op::Value> {
     using Node = Q::Detail::ContNode<Value>;
 
 public:
-    ArgumentPassage(Q::Ref<const OpStep<Op>> step, AttributeTransact t, Q::Blocks::Block<AttributeTransact, B> next,
-                    Q::Ref<Q::ProcId> pid, Q::ContParams<B> c)
-        : step_(std::move(step)), t_(std::move(t)), next_(std::move(next)), pid_(std::move(pid)), c_(std::move(c)) {}
+    ArgumentPassage(Q::Ref<const OpStep<Op>> step, AttributeTransact t, const Rest<B>& rest, Q::Ref<Q::ProcId> pid,
+                    Q::ContParams<B> c)
+        : step_(std::move(step)), t_(std::move(t)), chain_(rest.chain), index_(rest.index), pid_(std::move(pid)),
+          c_(std::move(c)) {}
 
     void Call(const Q::Ref<const Node>& self, const Value& v, const Q::Point& q) const override {
         values_[count_++] = v;
@@ -220,13 +260,16 @@ public:
             step_->ArgumentAt(count_).Block().Invoke(t_, *pid_, Q::ContParams<Value>{Q::ContFn<Value>(self), c_.Aux}, q);
             return;
         }
-        step_->template Perform<B>(t_, values_, next_ ? &next_ : nullptr, *pid_, c_, q);
+        const Rest<B> rest{chain_.get(), index_, nullptr};
+        std::optional<AttributeTransact> passed;
+        if (step_->template Perform<B>(t_, values_, passed, rest, *pid_, c_, q)) Enter<B>(rest, passed ? *passed : t_, *pid_, c_, q);
     }
 
 private:
     Q::Ref<const OpStep<Op>> step_;
     AttributeTransact t_;
-    Q::Blocks::Block<AttributeTransact, B> next_;
+    Q::Ref<const FlatChain<B>> chain_;
+    std::size_t index_;
     Q::Ref<Q::ProcId> pid_;
     Q::ContParams<B> c_;
     mutable typename OpStep<Op>::Values values_{};
@@ -235,11 +278,10 @@ private:
 
 template <typename Op>
 template <typename B>
-void OpStep<Op>::StartPassage(const AttributeTransact& t, const Q::Blocks::Block<AttributeTransact, B>* next,
-                              Q::ProcId& pid, const Q::ContParams<B>& c, const Q::Point& p) const {
+void OpStep<Op>::StartPassage(const AttributeTransact& t, const Rest<B>& rest, Q::ProcId& pid, const Q::ContParams<B>& c,
+                              const Q::Point& p) const {
     if constexpr (Arity > 0) {
-        auto passage = Q::MakeRef<const ArgumentPassage<Op, B>>(
-            Q::Ref<const OpStep<Op>>(this), t, next ? *next : Q::Blocks::Block<AttributeTransact, B>(), Keep(pid), c);
+        auto passage = Q::MakeRef<const ArgumentPassage<Op, B>>(Q::Ref<const OpStep<Op>>(this), t, rest, Keep(pid), c);
         passage->Next(Q::Ref<const Q::Detail::ContNode<Value>>(passage), p);
     }
 }
