@@ -48,20 +48,24 @@ private:
     mutable std::size_t resumes_ = 0;  // the waits that went on so far
 };
 
+void FailTo(const Q::Ref<const Q::ContParamsAux>& aux, const Point& p) { aux->ECont(std::current_exception(), p); }
+
 template <typename B>
 void WaitThenPass(Translations::Detail::FunctionRef<void(ContParams<Unit>&&)> step, const AttributeTransact& t,
                   const Rest<B>& rest, ProcId& pid, const ContParams<B>& c, const Point& p) {
-    Q::Ref<const Frame<B>> frame;
-    if (rest.frame) {
-        rest.frame->GoOnFrom(rest.index);
-        frame = Q::Ref<const Frame<B>>(rest.frame);
+    // A frame that goes on is held by the call resuming it, so only a new one is held here.
+    const Frame<B>* frame = rest.frame;
+    Q::Ref<const Frame<B>> made;
+    if (frame) {
+        frame->GoOnFrom(rest.index);
     } else {
-        frame = Q::MakeRef<const Frame<B>>(Q::Ref<const FlatChain<B>>(rest.chain), rest.index, t, Keep(pid), c);
+        made = Q::MakeRef<const Frame<B>>(Q::Ref<const FlatChain<B>>(rest.chain), rest.index, t, Keep(pid), c);
+        frame = made.get();
     }
     const std::size_t resumes = frame->Resumes();
     std::exception_ptr error;
     try {
-        step(ContParams<Unit>{ContFn<Unit>(Q::Ref<const Q::Detail::ContNode<Unit>>(frame)), c.Aux});
+        step(ContParams<Unit>{ContFn<Unit>(static_cast<const Q::Detail::ContNode<Unit>*>(frame)), c.Aux});
     } catch (...) {
         if (frame->Resumes() != resumes) throw;
         error = std::current_exception();
@@ -83,10 +87,10 @@ void FlatChain<B>::Invoke(const AttributeTransact& t, ProcId& pid, const ContPar
 template <typename B>
 void FlatChain<B>::RunFrom(std::size_t index, const AttributeTransact& t, ProcId& pid, const ContParams<B>& c, const Point& p,
                            const Frame<B>* frame) const {
-    const AttributeTransact* current = &t;
     std::optional<AttributeTransact> made;  // the transact a step made, once one did
     for (std::size_t i = index; i < parts_.size(); ++i) {
         const Part& part = parts_[i];
+        const AttributeTransact& current = made ? *made : t;
         if (!part.step) {
             // Another block, entered with a continuation that goes on with the next part.
             if (Q::Detail::CancelIfActivated(c, p)) return;
@@ -94,24 +98,20 @@ void FlatChain<B>::RunFrom(std::size_t index, const AttributeTransact& t, ProcId
                 [chain = Q::Ref<const FlatChain>(this), next = i + 1, pid = Keep(pid), c](const AttributeTransact& u, const Point& q) {
                     chain->RunFrom(next, u, *pid, c, q, nullptr);
                 });
-            part.block.Invoke(*current, pid, ContParams<AttributeTransact>{std::move(k), c.Aux}, p);
+            part.block.Invoke(current, pid, ContParams<AttributeTransact>{std::move(k), c.Aux}, p);
             return;
         }
-        std::optional<AttributeTransact> passed;
-        const Rest<B> rest{this, i + 1, current == &t ? frame : nullptr};
-        if (!part.step->RunIn(*current, passed, rest, pid, c, p)) return;
-        if (passed) {
-            made = std::move(passed);
-            current = &*made;
-        }
+        // The frame serves only while the transact is its own.
+        if (!part.step->RunIn(current, made, Rest<B>{this, i + 1, made ? nullptr : frame}, pid, c, p)) return;
     }
+    const AttributeTransact& current = made ? *made : t;
     if constexpr (std::is_same_v<B, AttributeTransact>) {
         if (!rest_) {
-            c.Cont(*current, p);
+            c.Cont(current, p);
             return;
         }
     }
-    rest_.Invoke(*current, pid, c, p);
+    rest_.Invoke(current, pid, c, p);
 }
 
 template class FlatChain<AttributeTransact>;

@@ -52,8 +52,9 @@ struct Rest {
 };
 
 // A step built here. RunIn runs it for t: true when it passed the transact on at once (a new one
-// in passed when it made one), the caller going on; false when it took the transact over (it
-// waits, or failed, or was cancelled), entering rest itself when it goes on.
+// in passed when it made one, which may replace t itself), the caller going on; false when it
+// took the transact over (it waits, or failed, or was cancelled), entering rest itself when it
+// goes on.
 class SequenceStep : public TransactNode {
 public:
     virtual bool RunIn(const AttributeTransact& t, std::optional<AttributeTransact>& passed, const Rest<AttributeTransact>& rest,
@@ -144,6 +145,22 @@ private:
     const Derived& self() const { return static_cast<const Derived&>(*this); }
 };
 
+// Hands the exception being handled to the exception continuation. Called only from a handler.
+void FailTo(const Q::Ref<const Q::ContParamsAux>& aux, const Q::Point& p);
+
+// Runs act(); true when it returned, false when it threw and its error went to the exception
+// continuation. Inline, so that a step that acts costs no call of its own.
+template <typename Act>
+[[gnu::always_inline]] inline bool Attempt(const Act& act, const Q::Ref<const Q::ContParamsAux>& aux, const Q::Point& p) {
+    try {
+        act();
+        return true;
+    } catch (...) {
+        FailTo(aux, p);
+    }
+    return false;
+}
+
 // What a block does once its arguments are known.
 enum class Shape {
     Act,        // acts at once, then passes the transact on
@@ -172,15 +189,20 @@ public:
     using Values = std::array<Value, Arity>;
 
     OpStep(Op op, std::array<Argument<Value>, Arity> args) : op_(std::move(op)), args_(std::move(args)) {
-        for (const auto& a : args_) immediate_ = immediate_ && a.IsImmediate();
+        for (const auto& a : args_) {
+            immediate_ = immediate_ && a.IsImmediate();
+            constant_ = constant_ && a.IsConstant();
+        }
+        if (constant_)
+            for (std::size_t i = 0; i < Arity; ++i) constants_[i] = args_[i].ConstantValue();
     }
 
     template <typename B>
     bool Run(const AttributeTransact& t, std::optional<AttributeTransact>& passed, const Rest<B>& rest, Q::ProcId& pid,
              const Q::ContParams<B>& c, const Q::Point& p) const {
         if (Q::Detail::CancelIfActivated(c, p)) return false;
-        if constexpr (Arity == 0) {
-            return Perform<B>(t, Values{}, passed, rest, pid, c, p);
+        if (constant_) {
+            return Perform<B>(t, constants_, passed, rest, pid, c, p);
         } else if (immediate_) {
             auto values = Q::Detail::MakeNext([&] { return Now(t, p); }, c.Aux, p);
             return values && Perform<B>(t, *values, passed, rest, pid, c, p);
@@ -195,17 +217,12 @@ public:
     bool Perform(const AttributeTransact& t, const Values& v, std::optional<AttributeTransact>& passed, const Rest<B>& rest,
                  Q::ProcId& pid, const Q::ContParams<B>& c, const Q::Point& p) const {
         if constexpr (Op::Shape == Shape::Act) {
-            auto done = Q::Detail::MakeNext(
-                [&] {
-                    op_.Act(t, v, p);
-                    return true;
-                },
-                c.Aux, p);
-            return done.has_value();
+            return Attempt([&] { op_.Act(t, v, p); }, c.Aux, p);
         } else if constexpr (Op::Shape == Shape::Transform) {
-            auto made = Q::Detail::MakeNext([&] { return op_.Transform(t, v, p); }, c.Aux, p);
-            if (!made) return false;
-            passed.emplace(std::move(*made));
+            // t may be the transact in passed: the new one is made before passed is set.
+            std::optional<AttributeTransact> made;
+            if (!Attempt([&] { made.emplace(op_.Transform(t, v, p)); }, c.Aux, p)) return false;
+            passed = std::move(made);
             return true;
         } else {
             WaitThenPass<B>([&](Q::ContParams<Unit>&& k) { op_.Wait(t, v, pid, std::move(k), p); }, t, rest, pid, c, p);
@@ -229,6 +246,8 @@ private:
     Op op_;
     std::array<Argument<Value>, Arity> args_;
     bool immediate_ = true;
+    bool constant_ = true;  // then the values are known once for all transacts
+    Values constants_{};
 };
 
 // One transact's way through the arguments of an OpStep: the continuation of every stepped
