@@ -5,6 +5,7 @@
 
 #include "BlockTestSupport.h"
 #include "Simulation.Quendel.Blocks/Blocks.h"
+#include "Simulation.Quendel.Blocks/FlatChain.h"
 #include "Simulation.Quendel.Blocks/GeneratorBlock.h"
 #include "Simulation.Quendel/StreamModule.h"
 
@@ -233,4 +234,39 @@ TEST(GeneratorBlocks, PrioritiesOfTransactsAndOfTheGeneratingProcess) {
     });
     EXPECT_EQ(log, (Log{{"transact 5", 1, 5}, {"transact 5", 2, 5}, {"done", 2, 5},
                         {"transact 110", 11, 110}, {"done", 12, 0}, {"transact 120", 12, 120}, {"done", 20, 0}}));
+}
+
+// A flat chain runs its steps, waits, errors and cancellations exactly as the same steps nested
+// block by block: one transact goes through, one fails in an action after its first wait, one is
+// cancelled while it waits.
+TEST(Blocks, FlatChainRunsAsTheNestedChain) {
+    auto run = [](bool flat) {
+        Log log;
+        InProcessRun([&](const SimRun& r) {
+            auto note = [&log](std::string what) {
+                return [&log, what](const X& t, const Point& p) {
+                    if (what == "b" && t.Value == 3) throw std::runtime_error("three");
+                    Note(log, what + " " + std::to_string(t.Value), p);
+                };
+            };
+            auto hold = [](double dt) {
+                return [dt](const X&, ProcId& pid, ContParams<Unit>&& c, const Point& p) { ProcModule::HoldAt(dt, pid, std::move(c), p); };
+            };
+            Block<X, Unit> tail = Noting(log, "end");
+            Block<X, Unit> chain =
+                flat ? FlatChain<int>().Action(note("a")).Step(hold(2)).Action(note("b")).Step(hold(1)).Action(note("c")).Then(tail)
+                     : ActionThen<int>(note("a"), StepThen<int>(hold(2), ActionThen<int>(note("b"), StepThen<int>(hold(1), ActionThen<int>(note("c"), tail)))));
+            std::vector<Ref<ProcId>> pids;
+            for (int v : {1, 2, 3}) {
+                pids.push_back(ProcId::New(&r));
+                At(r, v, 0, [&log, chain, v, pid = pids.back()](const Point& p) { StartRecorded(log, *pid, BlockModule::Run(MakeTransact(v), chain), p); });
+            }
+            At(r, 3, 1, [pid = pids[1]](const Point& p) { pid->ContId->InitiateCancellationAt(p); });
+        });
+        return log;
+    };
+    Log flat = run(true);
+    EXPECT_EQ(flat, run(false));
+    EXPECT_EQ(flat, (Log{{"a 1", 1, 0}, {"a 2", 2, 0}, {"b 1", 3, 0}, {"cancelled", 3, 0}, {"a 3", 3, 0}, {"c 1", 4, 0},
+                         {"end 1", 4, 0}, {"done", 4, 0}, {"error: three", 5, 0}}));
 }

@@ -7,6 +7,7 @@
 
 #include "BlockChains.h"
 #include "Simulation.Quendel.Blocks/FacilityModule.h"
+#include "Simulation.Quendel.Blocks/FlatChain.h"
 #include "Simulation.Quendel.Blocks/GeneratorBlock.h"
 #include "Simulation.Quendel.Blocks/Queue.h"
 #include "Simulation.Quendel/EventiveModule.h"
@@ -29,29 +30,25 @@ inline ServiceTime ExponentialService(double mean) {
     return [mean](const Point& p) { return p.Run->Generator->NextExponential(mean); };
 }
 
-// The chain for one queue and one server: each block goes on into the next directly, and only the
-// blocks that may wait make a continuation.
+// The chain for one queue and one server, flat: the transact runs through it in one frame, and
+// the seize and the hold go on through that frame.
 inline Block<Transact<AttributeMap>, Unit> MM1Chain(const MM1& m, ServiceTime service) {
     using X = Transact<AttributeMap>;
     auto queue = m.Queue;
     auto server = m.Server;
-    return ActionThen<AttributeMap>(
-        [queue](const X& t, const Point& p) { QueueModule::EnqueueAt(*t.TransactId, 1, queue, p); },
-        StepThen<AttributeMap>(
-            [server](const X& t, ProcId& pid, ContParams<Unit>&& c, const Point& p) {
-                FacilityModule::SeizeAt(t, server, pid, std::move(c), p);
-            },
-            ActionThen<AttributeMap>(
-                [queue](const X& t, const Point& p) { QueueModule::DequeueAt(*t.TransactId, 1, queue, p); },
-                StepThen<AttributeMap>(
-                    [service](const X&, ProcId& pid, ContParams<Unit>&& c, const Point& p) {
-                        ProcModule::HoldAt(service(p), pid, std::move(c), p);
-                    },
-                    ActionThen<AttributeMap>(
-                        [server](const X& t, const Point& p) {
-                            FacilityModule::ReleaseOrReturnWhenPreemptingAt(t, std::optional<bool>(false), server, p);
-                        },
-                        BlockModule::Terminate<X>())))));
+    return FlatChain<AttributeMap>()
+        .Action([queue](const X& t, const Point& p) { QueueModule::EnqueueAt(*t.TransactId, 1, queue, p); })
+        .Step([server](const X& t, ProcId& pid, ContParams<Unit>&& c, const Point& p) {
+            FacilityModule::SeizeAt(t, server, pid, std::move(c), p);
+        })
+        .Action([queue](const X& t, const Point& p) { QueueModule::DequeueAt(*t.TransactId, 1, queue, p); })
+        .Step([service](const X&, ProcId& pid, ContParams<Unit>&& c, const Point& p) {
+            ProcModule::HoldAt(service(p), pid, std::move(c), p);
+        })
+        .Action([server](const X& t, const Point& p) {
+            FacilityModule::ReleaseOrReturnWhenPreemptingAt(t, std::optional<bool>(false), server, p);
+        })
+        .Then(BlockModule::Terminate<X>());
 }
 
 // Makes the queue and the server at the run's start and starts the generator there; customers
