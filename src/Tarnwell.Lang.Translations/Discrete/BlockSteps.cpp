@@ -48,7 +48,17 @@ private:
     mutable std::size_t resumes_ = 0;  // the waits that went on so far
 };
 
-void FailTo(const Q::Ref<const Q::ContParamsAux>& aux, const Point& p) { aux->ECont(std::current_exception(), p); }
+namespace {
+thread_local std::exception_ptr kept;
+}  // namespace
+
+void KeepCurrent() noexcept { kept = std::current_exception(); }
+
+void FailKept(const Q::Ref<const Q::ContParamsAux>& aux, const Point& p) {
+    std::exception_ptr error = std::move(kept);
+    kept = nullptr;
+    aux->ECont(error, p);
+}
 
 template <typename B>
 void WaitThenPass(Translations::Detail::FunctionRef<void(ContParams<Unit>&&)> step, const AttributeTransact& t,

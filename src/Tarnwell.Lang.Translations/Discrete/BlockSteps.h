@@ -145,8 +145,12 @@ private:
     const Derived& self() const { return static_cast<const Derived&>(*this); }
 };
 
-// Hands the exception being handled to the exception continuation. Called only from a handler.
-void FailTo(const Q::Ref<const Q::ContParamsAux>& aux, const Q::Point& p);
+// The exception being handled, kept for FailKept; called only from a handler. With the two, the
+// exception continuation is called outside the handler, as every step does, while the path
+// without an error holds no exception pointer.
+void KeepCurrent() noexcept;
+// Hands the exception kept last to the exception continuation.
+void FailKept(const Q::Ref<const Q::ContParamsAux>& aux, const Q::Point& p);
 
 // Runs act(); true when it returned, false when it threw and its error went to the exception
 // continuation. Inline, so that a step that acts costs no call of its own.
@@ -156,8 +160,9 @@ template <typename Act>
         act();
         return true;
     } catch (...) {
-        FailTo(aux, p);
+        KeepCurrent();
     }
+    FailKept(aux, p);
     return false;
 }
 
