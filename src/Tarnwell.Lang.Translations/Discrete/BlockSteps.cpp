@@ -27,8 +27,8 @@ using To = Q::Blocks::Block<AttributeTransact, B>;
 template <typename B>
 class Frame final : public Q::Detail::ContNode<Unit> {
 public:
-    Frame(Q::Ref<const FlatChain<B>> chain, std::size_t index, AttributeTransact t, Q::Ref<ProcId> pid, ContParams<B> c)
-        : chain_(std::move(chain)), t_(std::move(t)), pid_(std::move(pid)), c_(std::move(c)), index_(index) {}
+    Frame(const FlatChain<B>* chain, std::size_t index, const AttributeTransact& t, ProcId& pid, const ContParams<B>& c)
+        : chain_(chain), t_(t), pid_(&pid), c_(c), index_(index) {}
 
     void Call(const Q::Ref<const Q::Detail::ContNode<Unit>>&, const Unit&, const Point& q) const override {
         ++resumes_;
@@ -69,18 +69,18 @@ void WaitThenPass(Translations::Detail::FunctionRef<void(ContParams<Unit>&&)> st
     if (frame) {
         frame->GoOnFrom(rest.index);
     } else {
-        made = Q::MakeRef<const Frame<B>>(Q::Ref<const FlatChain<B>>(rest.chain), rest.index, t, Keep(pid), c);
+        made = Q::MakeRef<const Frame<B>>(rest.chain, rest.index, t, pid, c);
         frame = made.get();
     }
     const std::size_t resumes = frame->Resumes();
-    std::exception_ptr error;
     try {
         step(ContParams<Unit>{ContFn<Unit>(static_cast<const Q::Detail::ContNode<Unit>*>(frame)), c.Aux});
+        return;
     } catch (...) {
         if (frame->Resumes() != resumes) throw;
-        error = std::current_exception();
+        KeepCurrent();
     }
-    if (error) c.Aux->ECont(error, p);
+    FailKept(c.Aux, p);
 }
 
 template void WaitThenPass<AttributeTransact>(Translations::Detail::FunctionRef<void(ContParams<Unit>&&)>,
