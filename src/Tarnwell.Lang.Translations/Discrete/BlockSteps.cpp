@@ -20,33 +20,23 @@ using Q::ProcId;
 template <typename B>
 using To = Q::Blocks::Block<AttributeTransact, B>;
 
-// One transact's passage through a flat chain from its first wait on: the continuation of every
-// step of the chain that waits. Each wait sets the index to go on from and hands the frame on, so
-// a passage makes one frame however many of its steps wait. A frame with no chain passes the
-// transact to the continuation.
 template <typename B>
-class Frame final : public Q::Detail::ContNode<Unit> {
-public:
-    Frame(const FlatChain<B>* chain, std::size_t index, const AttributeTransact& t, ProcId& pid, const ContParams<B>& c)
-        : chain_(chain), t_(t), pid_(&pid), c_(c), index_(index) {}
+void Frame<B>::Call(const Q::Ref<const Q::Detail::ContNode<Unit>>&, const Unit&, const Point& q) const {
+    ++resumes_;
+    Enter<B>(Rest<B>{chain_.get(), index_, this}, t_, *pid_, c_, q);
+}
 
-    void Call(const Q::Ref<const Q::Detail::ContNode<Unit>>&, const Unit&, const Point& q) const override {
-        ++resumes_;
-        Enter<B>(Rest<B>{chain_.get(), index_, this}, t_, *pid_, c_, q);
-    }
+template class Frame<AttributeTransact>;
+template class Frame<Unit>;
 
-    // The frame waits again, to go on from index.
-    void GoOnFrom(std::size_t index) const noexcept { index_ = index; }
-    std::size_t Resumes() const noexcept { return resumes_; }
+template <typename B>
+Q::Ref<const Frame<B>> NewFrame(const Rest<B>& rest, const AttributeTransact& t, ProcId& pid, const ContParams<B>& c) {
+    return Q::MakeRef<const Frame<B>>(rest.chain, rest.index, t, pid, c);
+}
 
-private:
-    Q::Ref<const FlatChain<B>> chain_;
-    AttributeTransact t_;
-    Q::Ref<ProcId> pid_;
-    ContParams<B> c_;
-    mutable std::size_t index_;        // where the transact goes on after the current wait
-    mutable std::size_t resumes_ = 0;  // the waits that went on so far
-};
+template Q::Ref<const Frame<AttributeTransact>> NewFrame(const Rest<AttributeTransact>&, const AttributeTransact&, ProcId&,
+                                                         const ContParams<AttributeTransact>&);
+template Q::Ref<const Frame<Unit>> NewFrame(const Rest<Unit>&, const AttributeTransact&, ProcId&, const ContParams<Unit>&);
 
 namespace {
 thread_local std::exception_ptr kept;
@@ -59,35 +49,6 @@ void FailKept(const Q::Ref<const Q::ContParamsAux>& aux, const Point& p) {
     kept = nullptr;
     aux->ECont(error, p);
 }
-
-template <typename B>
-void WaitThenPass(Translations::Detail::FunctionRef<void(ContParams<Unit>&&)> step, const AttributeTransact& t,
-                  const Rest<B>& rest, ProcId& pid, const ContParams<B>& c, const Point& p) {
-    // A frame that goes on is held by the call resuming it, so only a new one is held here.
-    const Frame<B>* frame = rest.frame;
-    Q::Ref<const Frame<B>> made;
-    if (frame) {
-        frame->GoOnFrom(rest.index);
-    } else {
-        made = Q::MakeRef<const Frame<B>>(rest.chain, rest.index, t, pid, c);
-        frame = made.get();
-    }
-    const std::size_t resumes = frame->Resumes();
-    try {
-        step(ContParams<Unit>{ContFn<Unit>(static_cast<const Q::Detail::ContNode<Unit>*>(frame)), c.Aux});
-        return;
-    } catch (...) {
-        if (frame->Resumes() != resumes) throw;
-        KeepCurrent();
-    }
-    FailKept(c.Aux, p);
-}
-
-template void WaitThenPass<AttributeTransact>(Translations::Detail::FunctionRef<void(ContParams<Unit>&&)>,
-                                              const AttributeTransact&, const Rest<AttributeTransact>&, ProcId&,
-                                              const ContParams<AttributeTransact>&, const Point&);
-template void WaitThenPass<Unit>(Translations::Detail::FunctionRef<void(ContParams<Unit>&&)>, const AttributeTransact&,
-                                 const Rest<Unit>&, ProcId&, const ContParams<Unit>&, const Point&);
 
 template <typename B>
 void FlatChain<B>::Invoke(const AttributeTransact& t, ProcId& pid, const ContParams<B>& c, const Point& p) const {

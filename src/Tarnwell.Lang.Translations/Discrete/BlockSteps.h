@@ -13,7 +13,6 @@
 #include "Simulation.Quendel/Proc.h"
 #include "Simulation.Quendel/ProcBuilder.h"
 #include "Tarnwell.Lang.Translations/ElementTypes.h"
-#include "Tarnwell.Lang.Translations/FunctionRef.h"
 #include "Tarnwell.Lang.Translations/TransactLevel.h"
 #include "Tarnwell.Lang.Translations/TranslationComp.h"
 #include "Tarnwell.Lang.Translations/TranslationValue.h"
@@ -108,19 +107,73 @@ void Enter(const Rest<B>& rest, const AttributeTransact& t, Q::ProcId& pid, cons
     rest.chain->RunFrom(rest.index, t, pid, c, p, rest.frame);
 }
 
-// Runs a step that may wait, step(ContParams<Unit>&&), whose continuation enters rest with t; a
-// step that keeps its continuation moves it in. An error the step raises before it goes on goes
-// to the exception continuation; one raised after it, by what followed, is not the step's and
-// travels on.
+// One transact's passage through a flat chain from its first wait on: the continuation of every
+// step of the chain that waits. Each wait sets the index to go on from and hands the frame on, so
+// a passage makes one frame however many of its steps wait. A frame with no chain passes the
+// transact to the continuation.
 template <typename B>
-void WaitThenPass(Translations::Detail::FunctionRef<void(Q::ContParams<Unit>&&)> step, const AttributeTransact& t,
-                  const Rest<B>& rest, Q::ProcId& pid, const Q::ContParams<B>& c, const Q::Point& p);
+class Frame final : public Q::Detail::ContNode<Unit> {
+public:
+    Frame(const FlatChain<B>* chain, std::size_t index, const AttributeTransact& t, Q::ProcId& pid, const Q::ContParams<B>& c)
+        : chain_(chain), t_(t), pid_(&pid), c_(c), index_(index) {}
 
-extern template void WaitThenPass<AttributeTransact>(Translations::Detail::FunctionRef<void(Q::ContParams<Unit>&&)>,
-                                                     const AttributeTransact&, const Rest<AttributeTransact>&, Q::ProcId&,
-                                                     const Q::ContParams<AttributeTransact>&, const Q::Point&);
-extern template void WaitThenPass<Unit>(Translations::Detail::FunctionRef<void(Q::ContParams<Unit>&&)>, const AttributeTransact&,
-                                        const Rest<Unit>&, Q::ProcId&, const Q::ContParams<Unit>&, const Q::Point&);
+    void Call(const Q::Ref<const Q::Detail::ContNode<Unit>>&, const Unit&, const Q::Point& q) const override;
+
+    // The frame waits again, to go on from index.
+    const Frame* GoOnFrom(std::size_t index) const noexcept {
+        index_ = index;
+        return this;
+    }
+    std::size_t Resumes() const noexcept { return resumes_; }
+
+private:
+    Q::Ref<const FlatChain<B>> chain_;
+    AttributeTransact t_;
+    Q::Ref<Q::ProcId> pid_;
+    Q::ContParams<B> c_;
+    mutable std::size_t index_;        // where the transact goes on after the current wait
+    mutable std::size_t resumes_ = 0;  // the waits that went on so far
+};
+
+extern template class Frame<AttributeTransact>;
+extern template class Frame<Unit>;
+
+// The frame of a transact's first wait in a passage, which goes on into rest.
+template <typename B>
+Q::Ref<const Frame<B>> NewFrame(const Rest<B>& rest, const AttributeTransact& t, Q::ProcId& pid, const Q::ContParams<B>& c);
+
+extern template Q::Ref<const Frame<AttributeTransact>> NewFrame(const Rest<AttributeTransact>&, const AttributeTransact&,
+                                                                 Q::ProcId&, const Q::ContParams<AttributeTransact>&);
+extern template Q::Ref<const Frame<Unit>> NewFrame(const Rest<Unit>&, const AttributeTransact&, Q::ProcId&,
+                                                   const Q::ContParams<Unit>&);
+
+// The exception being handled, kept for FailKept; called only from a handler. With the two, the
+// exception continuation is called outside the handler, as every step does, while the path
+// without an error holds no exception pointer.
+void KeepCurrent() noexcept;
+// Hands the exception kept last to the exception continuation.
+void FailKept(const Q::Ref<const Q::ContParamsAux>& aux, const Q::Point& p);
+
+// Runs a step that may wait, step(ContParams<Unit>&&), whose continuation, the transact's frame,
+// enters rest; a step that keeps its continuation moves it in. An error the step raises before
+// it goes on goes to the exception continuation; one raised after it, by what followed, is not
+// the step's and travels on.
+template <typename B, typename Step>
+[[gnu::always_inline]] inline void WaitThenPass(const Step& step, const AttributeTransact& t, const Rest<B>& rest,
+                                                Q::ProcId& pid, const Q::ContParams<B>& c, const Q::Point& p) {
+    // A frame that goes on is held by the call resuming it, so only a new one is held here.
+    Q::Ref<const Frame<B>> made;
+    const Frame<B>* frame = rest.frame ? rest.frame->GoOnFrom(rest.index) : (made = NewFrame(rest, t, pid, c)).get();
+    const std::size_t resumes = frame->Resumes();
+    try {
+        step(Q::ContParams<Unit>{Q::ContFn<Unit>(static_cast<const Q::Detail::ContNode<Unit>*>(frame)), c.Aux});
+        return;
+    } catch (...) {
+        if (frame->Resumes() != resumes) throw;
+        KeepCurrent();
+    }
+    FailKept(c.Aux, p);
+}
 
 // The entries of a step from one template, Run<B>(t, passed, rest, pid, c, p).
 template <typename Derived>
@@ -144,13 +197,6 @@ public:
 private:
     const Derived& self() const { return static_cast<const Derived&>(*this); }
 };
-
-// The exception being handled, kept for FailKept; called only from a handler. With the two, the
-// exception continuation is called outside the handler, as every step does, while the path
-// without an error holds no exception pointer.
-void KeepCurrent() noexcept;
-// Hands the exception kept last to the exception continuation.
-void FailKept(const Q::Ref<const Q::ContParamsAux>& aux, const Q::Point& p);
 
 // Runs act(); true when it returned, false when it threw and its error went to the exception
 // continuation. Inline, so that a step that acts costs no call of its own.
@@ -203,7 +249,7 @@ public:
     }
 
     template <typename B>
-    bool Run(const AttributeTransact& t, std::optional<AttributeTransact>& passed, const Rest<B>& rest, Q::ProcId& pid,
+    [[gnu::always_inline]] bool Run(const AttributeTransact& t, std::optional<AttributeTransact>& passed, const Rest<B>& rest, Q::ProcId& pid,
              const Q::ContParams<B>& c, const Q::Point& p) const {
         if (Q::Detail::CancelIfActivated(c, p)) return false;
         if (constant_) {
@@ -219,7 +265,7 @@ public:
 
     // The operation with its values: true when the transact passes on at once.
     template <typename B>
-    bool Perform(const AttributeTransact& t, const Values& v, std::optional<AttributeTransact>& passed, const Rest<B>& rest,
+    [[gnu::always_inline]] bool Perform(const AttributeTransact& t, const Values& v, std::optional<AttributeTransact>& passed, const Rest<B>& rest,
                  Q::ProcId& pid, const Q::ContParams<B>& c, const Q::Point& p) const {
         if constexpr (Op::Shape == Shape::Act) {
             return Attempt([&] { op_.Act(t, v, p); }, c.Aux, p);
