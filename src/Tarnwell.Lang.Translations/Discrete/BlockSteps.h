@@ -255,8 +255,8 @@ public:
         if (constant_) {
             return Perform<B>(t, constants_, passed, rest, pid, c, p);
         } else if (immediate_) {
-            auto values = Q::Detail::MakeNext([&] { return Now(t, p); }, c.Aux, p);
-            return values && Perform<B>(t, *values, passed, rest, pid, c, p);
+            Values values;
+            return Attempt([&] { values = Now(t, p); }, c.Aux, p) && Perform<B>(t, values, passed, rest, pid, c, p);
         } else {
             StartPassage<B>(t, rest, pid, c, p);
             return false;
