@@ -58,10 +58,10 @@ void FlatChain<B>::Invoke(const AttributeTransact& t, ProcId& pid, const ContPar
 template <typename B>
 void FlatChain<B>::RunFrom(std::size_t index, const AttributeTransact& t, ProcId& pid, const ContParams<B>& c, const Point& p,
                            const Frame<B>* frame) const {
-    std::optional<AttributeTransact> made;  // the transact a step made, once one did
+    Passage<B> at{{this, index, frame}, pid, c, p, {}};
     for (std::size_t i = index; i < parts_.size(); ++i) {
         const Part& part = parts_[i];
-        const AttributeTransact& current = made ? *made : t;
+        const AttributeTransact& current = at.made ? *at.made : t;
         if (!part.step) {
             // Another block, entered with a continuation that goes on with the next part.
             if (Q::Detail::CancelIfActivated(c, p)) return;
@@ -72,10 +72,12 @@ void FlatChain<B>::RunFrom(std::size_t index, const AttributeTransact& t, ProcId
             part.block.Invoke(current, pid, ContParams<AttributeTransact>{std::move(k), c.Aux}, p);
             return;
         }
+        at.rest.index = i + 1;
         // The frame serves only while the transact is its own.
-        if (!part.step->RunIn(current, made, Rest<B>{this, i + 1, made ? nullptr : frame}, pid, c, p)) return;
+        if (at.made) at.rest.frame = nullptr;
+        if (!part.step->RunIn(current, at)) return;
     }
-    const AttributeTransact& current = made ? *made : t;
+    const AttributeTransact& current = at.made ? *at.made : t;
     if constexpr (std::is_same_v<B, AttributeTransact>) {
         if (!rest_) {
             c.Cont(current, p);

@@ -50,16 +50,25 @@ struct Rest {
     const Frame<B>* frame = nullptr;
 };
 
+// A transact at a step, on the stack of the call that runs the step: where it goes after the
+// step, its process, continuation and point, and the transact a step made, once one did.
+template <typename B>
+struct Passage {
+    Rest<B> rest;
+    Q::ProcId& pid;
+    const Q::ContParams<B>& c;
+    const Q::Point& p;
+    std::optional<AttributeTransact> made;
+};
+
 // A step built here. RunIn runs it for t: true when it passed the transact on at once (a new one
-// in passed when it made one, which may replace t itself), the caller going on; false when it
-// took the transact over (it waits, or failed, or was cancelled), entering rest itself when it
-// goes on.
+// in at.made when it made one, which may replace t itself), the caller going on; false when it
+// took the transact over (it waits, or failed, or was cancelled), entering at.rest itself when
+// it goes on.
 class SequenceStep : public TransactNode {
 public:
-    virtual bool RunIn(const AttributeTransact& t, std::optional<AttributeTransact>& passed, const Rest<AttributeTransact>& rest,
-                       Q::ProcId& pid, const Q::ContParams<AttributeTransact>& c, const Q::Point& p) const = 0;
-    virtual bool RunIn(const AttributeTransact& t, std::optional<AttributeTransact>& passed, const Rest<Unit>& rest,
-                       Q::ProcId& pid, const Q::ContParams<Unit>& c, const Q::Point& p) const = 0;
+    virtual bool RunIn(const AttributeTransact& t, Passage<AttributeTransact>& at) const = 0;
+    virtual bool RunIn(const AttributeTransact& t, Passage<Unit>& at) const = 0;
 };
 
 // One part of a flat chain: a step built here, or any other block.
@@ -155,15 +164,16 @@ void KeepCurrent() noexcept;
 void FailKept(const Q::Ref<const Q::ContParamsAux>& aux, const Q::Point& p);
 
 // Runs a step that may wait, step(ContParams<Unit>&&), whose continuation, the transact's frame,
-// enters rest; a step that keeps its continuation moves it in. An error the step raises before
+// enters at.rest; a step that keeps its continuation moves it in. An error the step raises before
 // it goes on goes to the exception continuation; one raised after it, by what followed, is not
 // the step's and travels on.
 template <typename B, typename Step>
-[[gnu::always_inline]] inline void WaitThenPass(const Step& step, const AttributeTransact& t, const Rest<B>& rest,
-                                                Q::ProcId& pid, const Q::ContParams<B>& c, const Q::Point& p) {
+[[gnu::always_inline]] inline void WaitThenPass(const Step& step, const AttributeTransact& t, const Passage<B>& at) {
+    const Rest<B>& rest = at.rest;
+    const Q::ContParams<B>& c = at.c;
     // A frame that goes on is held by the call resuming it, so only a new one is held here.
     Q::Ref<const Frame<B>> made;
-    const Frame<B>* frame = rest.frame ? rest.frame->GoOnFrom(rest.index) : (made = NewFrame(rest, t, pid, c)).get();
+    const Frame<B>* frame = rest.frame ? rest.frame->GoOnFrom(rest.index) : (made = NewFrame(rest, t, at.pid, c)).get();
     const std::size_t resumes = frame->Resumes();
     try {
         step(Q::ContParams<Unit>{Q::ContFn<Unit>(static_cast<const Q::Detail::ContNode<Unit>*>(frame)), c.Aux});
@@ -172,27 +182,23 @@ template <typename B, typename Step>
         if (frame->Resumes() != resumes) throw;
         KeepCurrent();
     }
-    FailKept(c.Aux, p);
+    FailKept(c.Aux, at.p);
 }
 
-// The entries of a step from one template, Run<B>(t, passed, rest, pid, c, p).
+// The entries of a step from one template, Run<B>(t, at).
 template <typename Derived>
 class StepNode : public SequenceStep {
 public:
     // Standing alone: the transact goes to the continuation.
     void Invoke(const AttributeTransact& t, Q::ProcId& pid, const Q::ContParams<AttributeTransact>& c,
                 const Q::Point& p) const final {
-        std::optional<AttributeTransact> passed;
-        if (self().template Run<AttributeTransact>(t, passed, Rest<AttributeTransact>{}, pid, c, p)) c.Cont(passed ? *passed : t, p);
+        Passage<AttributeTransact> at{{}, pid, c, p, {}};
+        if (self().template Run<AttributeTransact>(t, at)) c.Cont(at.made ? *at.made : t, p);
     }
-    bool RunIn(const AttributeTransact& t, std::optional<AttributeTransact>& passed, const Rest<AttributeTransact>& rest,
-               Q::ProcId& pid, const Q::ContParams<AttributeTransact>& c, const Q::Point& p) const final {
-        return self().template Run<AttributeTransact>(t, passed, rest, pid, c, p);
+    bool RunIn(const AttributeTransact& t, Passage<AttributeTransact>& at) const final {
+        return self().template Run<AttributeTransact>(t, at);
     }
-    bool RunIn(const AttributeTransact& t, std::optional<AttributeTransact>& passed, const Rest<Unit>& rest, Q::ProcId& pid,
-               const Q::ContParams<Unit>& c, const Q::Point& p) const final {
-        return self().template Run<Unit>(t, passed, rest, pid, c, p);
-    }
+    bool RunIn(const AttributeTransact& t, Passage<Unit>& at) const final { return self().template Run<Unit>(t, at); }
 
 private:
     const Derived& self() const { return static_cast<const Derived&>(*this); }
@@ -249,34 +255,33 @@ public:
     }
 
     template <typename B>
-    [[gnu::always_inline]] bool Run(const AttributeTransact& t, std::optional<AttributeTransact>& passed, const Rest<B>& rest, Q::ProcId& pid,
-             const Q::ContParams<B>& c, const Q::Point& p) const {
-        if (Q::Detail::CancelIfActivated(c, p)) return false;
+    [[gnu::always_inline]] bool Run(const AttributeTransact& t, Passage<B>& at) const {
+        if (Q::Detail::CancelIfActivated(at.c, at.p)) return false;
         if (constant_) {
-            return Perform<B>(t, constants_, passed, rest, pid, c, p);
+            return Perform<B>(t, constants_, at);
         } else if (immediate_) {
             Values values;
-            return Attempt([&] { values = Now(t, p); }, c.Aux, p) && Perform<B>(t, values, passed, rest, pid, c, p);
+            return Attempt([&] { values = Now(t, at.p); }, at.c.Aux, at.p) && Perform<B>(t, values, at);
         } else {
-            StartPassage<B>(t, rest, pid, c, p);
+            StartPassage<B>(t, at);
             return false;
         }
     }
 
     // The operation with its values: true when the transact passes on at once.
     template <typename B>
-    [[gnu::always_inline]] bool Perform(const AttributeTransact& t, const Values& v, std::optional<AttributeTransact>& passed, const Rest<B>& rest,
-                 Q::ProcId& pid, const Q::ContParams<B>& c, const Q::Point& p) const {
+    [[gnu::always_inline]] bool Perform(const AttributeTransact& t, const Values& v, Passage<B>& at) const {
+        const Q::Point& p = at.p;
         if constexpr (Op::Shape == Shape::Act) {
-            return Attempt([&] { op_.Act(t, v, p); }, c.Aux, p);
+            return Attempt([&] { op_.Act(t, v, p); }, at.c.Aux, p);
         } else if constexpr (Op::Shape == Shape::Transform) {
-            // t may be the transact in passed: the new one is made before passed is set.
+            // t may be the transact in at.made: the new one is made before at.made is set.
             std::optional<AttributeTransact> made;
-            if (!Attempt([&] { made.emplace(op_.Transform(t, v, p)); }, c.Aux, p)) return false;
-            passed = std::move(made);
+            if (!Attempt([&] { made.emplace(op_.Transform(t, v, p)); }, at.c.Aux, p)) return false;
+            at.made = std::move(made);
             return true;
         } else {
-            WaitThenPass<B>([&](Q::ContParams<Unit>&& k) { op_.Wait(t, v, pid, std::move(k), p); }, t, rest, pid, c, p);
+            WaitThenPass<B>([&](Q::ContParams<Unit>&& k) { op_.Wait(t, v, at.pid, std::move(k), p); }, t, at);
             return false;
         }
     }
@@ -291,8 +296,7 @@ private:
     }
 
     template <typename B>
-    void StartPassage(const AttributeTransact& t, const Rest<B>& rest, Q::ProcId& pid, const Q::ContParams<B>& c,
-                      const Q::Point& p) const;
+    void StartPassage(const AttributeTransact& t, const Passage<B>& at) const;
 
     Op op_;
     std::array<Argument<Value>, Arity> args_;
@@ -330,9 +334,8 @@ public:
             step_->ArgumentAt(count_).Block().Invoke(t_, *pid_, Q::ContParams<Value>{Q::ContFn<Value>(self), c_.Aux}, q);
             return;
         }
-        const Rest<B> rest{chain_.get(), index_, nullptr};
-        std::optional<AttributeTransact> passed;
-        if (step_->template Perform<B>(t_, values_, passed, rest, *pid_, c_, q)) Enter<B>(rest, passed ? *passed : t_, *pid_, c_, q);
+        Passage<B> at{{chain_.get(), index_, nullptr}, *pid_, c_, q, {}};
+        if (step_->template Perform<B>(t_, values_, at)) Enter<B>(at.rest, at.made ? *at.made : t_, *pid_, c_, q);
     }
 
 private:
@@ -348,11 +351,10 @@ private:
 
 template <typename Op>
 template <typename B>
-void OpStep<Op>::StartPassage(const AttributeTransact& t, const Rest<B>& rest, Q::ProcId& pid, const Q::ContParams<B>& c,
-                              const Q::Point& p) const {
+void OpStep<Op>::StartPassage(const AttributeTransact& t, const Passage<B>& at) const {
     if constexpr (Arity > 0) {
-        auto passage = Q::MakeRef<const ArgumentPassage<Op, B>>(Q::Ref<const OpStep<Op>>(this), t, rest, Keep(pid), c);
-        passage->Next(Q::Ref<const Q::Detail::ContNode<Value>>(passage), p);
+        auto passage = Q::MakeRef<const ArgumentPassage<Op, B>>(Q::Ref<const OpStep<Op>>(this), t, at.rest, Keep(at.pid), at.c);
+        passage->Next(Q::Ref<const Q::Detail::ContNode<Value>>(passage), at.p);
     }
 }
 
