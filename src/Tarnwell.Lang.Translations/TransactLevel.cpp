@@ -114,6 +114,15 @@ private:
 namespace Detail {
 
 TransactElement<IndexBuffer> Indices(std::vector<TransactElement<std::int32_t>> indices) {
+    // Indices all known without a step are read within one.
+    std::vector<const ImmediateNode<std::int32_t>*> now;
+    for (const auto& index : indices) now.push_back(AsImmediate(index));
+    if (std::all_of(now.begin(), now.end(), [](const auto* n) { return n != nullptr; }))
+        return MakeImmediate<IndexBuffer>([indices, now](const AttributeTransact& t, const Q::Point& p) {
+            IndexBuffer buffer;
+            for (const auto* index : now) buffer.Push(index->Now(t, p));
+            return buffer;
+        });
     auto shared = std::make_shared<const std::vector<TransactElement<std::int32_t>>>(std::move(indices));
     return TransactElement<IndexBuffer>([shared = std::move(shared)](const AttributeTransact& t, Q::ProcId& pid,
                                                                      const Q::ContParams<IndexBuffer>& c,

@@ -110,6 +110,14 @@ TransactElement<U> Mapped(MapFunction<T, U> f, TransactElement<T> e) {
 template <typename A, typename T, typename Pick>
 TransactElement<T> Then(TransactElement<A> first, Pick pick) {
     auto shared = std::make_shared<const Pick>(std::move(pick));
+    // A first block known without a step is read within the step that picks.
+    if (const ImmediateNode<A>* now = AsImmediate(first))
+        return TransactElement<T>([first = std::move(first), now, pick = std::move(shared)](
+                                      const AttributeTransact& t, Q::ProcId& pid, const Q::ContParams<T>& c, const Q::Point& p) {
+            if (Q::Detail::CancelIfActivated(c, p)) return;
+            auto next = Q::Detail::MakeNext([&] { return (*pick)(now->Now(t, p), *p.Run); }, c.Aux, p);
+            if (next) next->Invoke(t, pid, c, p);
+        });
     return TransactElement<T>([first = std::move(first), pick = std::move(shared)](
                                   const AttributeTransact& t, Q::ProcId& pid, const Q::ContParams<T>& c,
                                   const Q::Point& p) {
@@ -298,10 +306,27 @@ TransactElement<U> Map(const F& f, const TransactElement<T>& e) {
     return Detail::Mapped<T, U>(std::make_shared<const std::function<U(const T&)>>(f), e);
 }
 
+namespace Detail {
+
+// Lift2 of two blocks known without a step: a, then b, then f, within one step.
+template <typename C, typename A, typename B>
+TransactElement<C> ImmediateLift2(std::function<C(const A&, const B&)> f, const TransactElement<A>& a,
+                                  const TransactElement<B>& b) {
+    return MakeImmediate<C>([f = std::move(f), a, b, x = AsImmediate(a), y = AsImmediate(b)](const AttributeTransact& t,
+                                                                                             const Q::Point& p) {
+        const A first = x->Now(t, p);
+        return f(first, y->Now(t, p));
+    });
+}
+
+}  // namespace Detail
+
 // a with the transact, then b with the same transact, then f of the two results (BlockModule.Lift2).
 // An exception of f goes to the exception continuation.
 template <typename C, typename F, typename A, typename B>
 TransactElement<C> Lift2(const F& f, const TransactElement<A>& a, const TransactElement<B>& b) {
+    if (Detail::AsImmediate(a) && Detail::AsImmediate(b))
+        return Detail::ImmediateLift2<C, A, B>(std::function<C(const A&, const B&)>(f), a, b);
     return ::Simulation::Quendel::Blocks::BlockModule::Lift2(std::function<C(const A&, const B&)>(f), a, b);
 }
 
