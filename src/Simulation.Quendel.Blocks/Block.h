@@ -36,6 +36,13 @@ private:
 // continuation (now or from a later event), calls its exception or cancellation continuation, or
 // never goes on. A cheap value over a counted, immutable callable; blocks hold no state and may be
 // shared by any number of chains. A block chain is a Block<Transact<A>, Unit>.
+//
+// How a transact moves: its generator starts one process for it (a ProcId that the transact's
+// identity names as its carrier) and runs the chain there, as far as it goes within the event.
+// A block that waits (a seize, a hold) keeps the one live continuation of the process where it
+// waits, and the event that ends the wait resumes it. A chain nested block by block makes a
+// continuation per waiting block; a flat chain (FlatChain.h) runs its steps from an array in one
+// frame per transact, and that frame is the continuation every waiting step is handed.
 template <typename A, typename B>
 class Block {
 public:

@@ -3,6 +3,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <type_traits>
 
 #include "Facility.h"
 #include "ReadOut.h"
@@ -70,19 +71,24 @@ struct FacilityOps {
         s.QueueCount.Update(1, p);
     }
 
-    static void TakeOwnership(State& s, const X& x, bool preempting, bool interrupting, const Point& p,
+    static void TakeOwnership(State& s, X x, bool preempting, bool interrupting, const Point& p,
                               double accHoldingTime = 0.0) {
-        s.Owner.emplace(FacilityOwnerItem<T>{x, p.Time, preempting, interrupting, accHoldingTime});
+        s.Owner.emplace(FacilityOwnerItem<T>{std::move(x), p.Time, preempting, interrupting, accHoldingTime});
     }
 
-    // The owner of the facility from now on; the process goes on at once.
-    static void CaptureAtOnce(State& s, const X& x, bool preempting, const ContParams<Unit>& c, const Point& p) {
+    // The owner of the facility from now on; the process goes on at once. A continuation handed
+    // over as an rvalue goes with its call.
+    template <typename C>
+    static void CaptureAtOnce(State& s, const X& x, bool preempting, C&& c, const Point& p) {
         TakeOwnership(s, x, preempting, false, p);
         s.WaitTime.Add(0.0, p);
         s.Count.Update(-1, p);
         s.CaptureCount.Update(1, p);
         s.UtilisationCount.Update(1, p);
-        ContInvoke::resumeCont(c, unit, p);
+        if constexpr (std::is_same_v<C, ContParams<Unit>>)
+            ContInvoke::resumeOwnedCont(std::move(c), unit, p);
+        else
+            ContInvoke::resumeCont(c, unit, p);
     }
 
     // C is a const or an rvalue ContParams<Unit>: a continuation handed over as an rvalue is moved
@@ -92,7 +98,7 @@ struct FacilityOps {
         State& s = facility.State();
         // A seize never overtakes a transact waiting in any chain, even when the facility is free.
         if (s.DelayChain->IsEmptyAt(p) && s.InterruptChain->IsEmptyAt(p) && s.PendingChain->IsEmptyAt(p) && !s.Owner) {
-            CaptureAtOnce(s, x, false, c, p);
+            CaptureAtOnce(s, x, false, std::forward<C>(c), p);
             return;
         }
         auto retry = [x, facility, pid = Ref<ProcId>(&pid)](const ContParams<Unit>& k, const Point& q) {
@@ -185,7 +191,7 @@ struct FacilityOps {
         s.QueueCount.Update(-1, p);
         std::optional<UnfrozenCont<Unit>> k = ContInvoke::unfreezeContUnder(item.Cont, p);
         if (!k) return false;
-        TakeOwnership(s, item.Transact, item.Preempting, item.Interrupting, p);
+        TakeOwnership(s, std::move(item.Transact), item.Preempting, item.Interrupting, p);
         s.WaitTime.Add(p.Time - item.Time, p);
         s.UtilisationCount.Update(1, p);
         s.CaptureCount.Update(1, p);

@@ -14,6 +14,11 @@ namespace Simulation::Quendel {
 using Tarnwell::Checked::FloorToInt32;
 using Tarnwell::Checked::WrapNeg;
 
+namespace {
+// The iteration of the grid cell that holds t.
+std::int32_t EventIteration(const Run& run, double t) { return FloorToInt32((t - run.Specs.StartTime) / run.Specs.DT); }
+}  // namespace
+
 EventQueue::EventQueue(double startTime) : time_(startTime) {}
 
 void EventQueue::ThrowNaNTime() { throw std::runtime_error("Cannot enqueue an event as its time is not a number."); }
@@ -57,7 +62,7 @@ void EventQueue::Run(const ::Simulation::Quendel::Point& p, bool includingCurren
             // The next action is read once this one has run; with many pending it is rarely cached.
             if (heap_.Count() > 0) __builtin_prefetch(&Slot(heap_.FrontValue()));
             if (!(key.Time == iterationTime)) {
-                iteration = MakeEventPoint(run, key.Time, 0).Iteration;
+                iteration = EventIteration(run, key.Time);
                 slot0 = PointModule::gridSlot(iteration, 0, phases);
                 iterationTime = key.Time;
             }
@@ -97,7 +102,7 @@ void EventQueue::Clear() {
 }
 
 Point MakeEventPoint(const Run& run, double t, std::int32_t priority) {
-    const std::int32_t n = FloorToInt32((t - run.Specs.StartTime) / run.Specs.DT);
+    const std::int32_t n = EventIteration(run, t);
     return Point{&run, &run.Specs, t, priority, n, -1, PointModule::gridSlot(n, 0, SpecsModule::phaseCount(run.Specs))};
 }
 

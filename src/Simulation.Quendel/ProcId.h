@@ -12,6 +12,11 @@ namespace Simulation::Quendel {
 // The identity of a running process: how it is suspended, so that others can resume, interrupt,
 // preempt or cancel it. Equality is identity; it is always held by a shared pointer.
 //
+// A transact moves in one process of its own: the process keeps its one live continuation here
+// while it holds or is passive, or in the wait of a resource (a facility's chain) while it waits
+// there; in a flat block chain that continuation is the transact's frame, which resumes the chain
+// at its next step.
+//
 // A suspended process is kept alive by the continuation stored in ReactCont or InterruptCont,
 // which refers back to it; resuming clears the field. Its continuation identity only points back
 // through a slot that this object clears when it dies. A process still suspended when the run

@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-#include "BlockChains.h"
+#include "Simulation.Quendel.Blocks/BlockModule.h"
 #include "Simulation.Quendel.Blocks/FacilityModule.h"
 #include "Simulation.Quendel.Blocks/FlatChain.h"
 #include "Simulation.Quendel.Blocks/GeneratorBlock.h"
