@@ -77,14 +77,14 @@ CompSpace* CompSpace::GetPartial(CompUnit& unit, CompDomain& domain) {
 }
 
 void CompSpace::ToStringBuilder(std::string& builder) const {
-    std::vector<const CompSpace*> chain;
-    const CompSpace* s = this;
-    for (; s->parent_; s = s->parent_) chain.push_back(s);
-    s->domain_->ToStringBuilder(builder);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        if (!builder.empty()) builder += '.';
-        builder += (*it)->Name();
+    // Outermost first; the chain is a few spaces deep, so recursion costs less than a list.
+    if (!parent_) {
+        domain_->ToStringBuilder(builder);
+        return;
     }
+    parent_->ToStringBuilder(builder);
+    if (!builder.empty()) builder += '.';
+    builder += Name();
 }
 
 std::string CompSpace::ToString() const {

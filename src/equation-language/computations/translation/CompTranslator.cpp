@@ -69,7 +69,7 @@ std::vector<CompUnit*> GetUnitInfluence(const CompUnit& unit) {
 
 FrozenUnit::FrozenUnit(const CompSnapshot& snapshot, const CompUnit& unit)
     : snapshot_(&snapshot), unit_(&unit), number_(unit.Number()), text_(unit.ToString()),
-      encodedName_(unit.GetEncodedName()), fullName_(unit.GetFullName()), resolvent_(unit.Resolvent()),
+      encodedName_(unit.GetEncodedName()), resolvent_(unit.Resolvent()),
       initialUnit_(unit.IsInitialUnit()) {}
 
 struct CompSnapshot::Builder {

@@ -25,7 +25,7 @@ public:
     const CompSnapshot& Snapshot() const { return *snapshot_; }
     const std::string& ToString() const { return text_; }
     const std::string& EncodedName() const { return encodedName_; }
-    const std::string& FullName() const { return fullName_; }
+    const std::string& FullName() const { return text_; }
     const CompExprPtr& Resolvent() const { return resolvent_; }
     bool IsInitialUnit() const { return initialUnit_; }
     // The unit's initial companion; none when it has none or is an initial unit itself.
@@ -51,7 +51,6 @@ private:
     std::int64_t number_;
     std::string text_;
     std::string encodedName_;
-    std::string fullName_;
     CompExprPtr resolvent_;
     bool initialUnit_;
     bool ownerReadsReference_ = false;

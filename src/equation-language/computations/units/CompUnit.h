@@ -51,7 +51,8 @@ public:
 
     // ---- names and text
     virtual std::string Name() const = 0;
-    virtual std::string GetFullName() const { return ToString(); }
+    // A unit's full name is its text; frozen units rely on that to keep one copy.
+    std::string GetFullName() const { return ToString(); }
     virtual std::string GetEncodedName() const { return ToString(); }
     virtual void ToStringBuilder(std::string& builder) const = 0;
     std::string ToString() const;
