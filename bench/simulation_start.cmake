@@ -1,5 +1,5 @@
 find_package(Qt6 REQUIRED COMPONENTS Widgets)
 if(TARGET user-interface)
-  tarnwell_bench(simulation_start SOURCES simulation_start.cpp LIBS user-interface Qt6::Widgets)
+  tarnwell_bench(simulation_start SOURCES simulation_start.cpp ${CMAKE_SOURCE_DIR}/tests/user-interface/support/SimulationSupport.cpp LIBS user-interface Qt6::Widgets)
   target_include_directories(simulation_start PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tests/user-interface)
 endif()

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "SecondThread.h"
+#include "Tarnwell.Diagrams/graphs/Graph.h"
 #include "model/variables/results/ResultSystemProjector.h"
 #include "support/SimulationSupport.h"
 #include "user-interface/project/Project.h"

@@ -85,7 +85,7 @@ public:
         auto ready = Q::Detail::MakeNext(
             [&] {
                 while (next_ < arguments.size() && arguments[next_].IsImmediate()) {
-                    values_[next_] = arguments[next_].Now(q);
+                    values_[next_] = arguments[next_].Now(t_, q);
                     ++next_;
                 }
                 return next_ < arguments.size() ? std::optional<R>() : std::optional<R>(draw_(*q.Run->Generator, values_));
@@ -114,6 +114,15 @@ private:
 namespace Detail {
 
 TransactElement<IndexBuffer> Indices(std::vector<TransactElement<std::int32_t>> indices) {
+    // Indices all known without a step are read within one.
+    std::vector<const ImmediateNode<std::int32_t>*> now;
+    for (const auto& index : indices) now.push_back(AsImmediate(index));
+    if (std::all_of(now.begin(), now.end(), [](const auto* n) { return n != nullptr; }))
+        return MakeImmediate<IndexBuffer>([indices, now](const AttributeTransact& t, const Q::Point& p) {
+            IndexBuffer buffer;
+            for (const auto* index : now) buffer.Push(index->Now(t, p));
+            return buffer;
+        });
     auto shared = std::make_shared<const std::vector<TransactElement<std::int32_t>>>(std::move(indices));
     return TransactElement<IndexBuffer>([shared = std::move(shared)](const AttributeTransact& t, Q::ProcId& pid,
                                                                      const Q::ContParams<IndexBuffer>& c,
@@ -176,22 +185,16 @@ TransactElement<R> Draw(DrawFunction<R> draw, std::vector<DrawArgument> argument
     if (constant) {
         std::array<double, MaxDrawArguments> values{};
         for (std::size_t i = 0; i < arguments.size(); ++i) values[i] = arguments[i].ConstantValue();
-        return TransactElement<R>([draw, values](const AttributeTransact&, Q::ProcId&, const Q::ContParams<R>& c,
-                                                 const Q::Point& p) {
-            Q::Detail::LiftStep<R>([&] { return draw(*p.Run->Generator, values.data()); }, c, p);
+        return Detail::MakeImmediate<R>([draw, values](const AttributeTransact&, const Q::Point& p) {
+            return draw(*p.Run->Generator, values.data());
         });
     }
     auto shared = std::make_shared<const std::vector<DrawArgument>>(std::move(arguments));
     if (immediate)
-        return TransactElement<R>([draw, shared](const AttributeTransact&, Q::ProcId&, const Q::ContParams<R>& c,
-                                                 const Q::Point& p) {
-            Q::Detail::LiftStep<R>(
-                [&] {
-                    double values[MaxDrawArguments] = {};
-                    for (std::size_t i = 0; i < shared->size(); ++i) values[i] = (*shared)[i].Now(p);
-                    return draw(*p.Run->Generator, values);
-                },
-                c, p);
+        return Detail::MakeImmediate<R>([draw, shared](const AttributeTransact& t, const Q::Point& p) {
+            double values[MaxDrawArguments] = {};
+            for (std::size_t i = 0; i < shared->size(); ++i) values[i] = (*shared)[i].Now(t, p);
+            return draw(*p.Run->Generator, values);
         });
     return TransactElement<R>([draw, shared](const AttributeTransact& t, Q::ProcId& pid, const Q::ContParams<R>& c,
                                              const Q::Point& p) {

@@ -31,15 +31,48 @@ namespace Detail {
 
 namespace Q = ::Simulation::Quendel;
 
+// A block whose value is known where the transact is, without a process step: run as a block, it
+// passes Now(t, p) on after the cancellation check, an exception going to the exception
+// continuation. An argument made of one is taken within the step that needs it.
+template <typename T>
+class ImmediateNode : public ::Simulation::Quendel::Blocks::Detail::BlockNode<AttributeTransact, T> {
+public:
+    virtual T Now(const AttributeTransact& t, const Q::Point& p) const = 0;
+
+    void Invoke(const AttributeTransact& t, Q::ProcId&, const Q::ContParams<T>& c, const Q::Point& p) const final {
+        Q::Detail::LiftStep<T>([&] { return Now(t, p); }, c, p);
+    }
+};
+
+template <typename T, typename F>
+class FnImmediateNode final : public ImmediateNode<T> {
+public:
+    explicit FnImmediateNode(F f) : f_(std::move(f)) {}
+    T Now(const AttributeTransact& t, const Q::Point& p) const override { return f_(t, p); }
+
+private:
+    F f_;
+};
+
+// The block of now(t, p), a value known without a process step.
+template <typename T, typename F>
+TransactElement<T> MakeImmediate(F now) {
+    using Node = ::Simulation::Quendel::Blocks::Detail::BlockNode<AttributeTransact, T>;
+    return TransactElement<T>(Q::Ref<const Node>(Q::MakeRef<const FnImmediateNode<T, F>>(std::move(now))));
+}
+
+// The node of a block known without a process step, or null.
+template <typename T>
+const ImmediateNode<T>* AsImmediate(const TransactElement<T>& e) {
+    return dynamic_cast<const ImmediateNode<T>*>(e.GetNode().get());
+}
+
 // A block that evaluates d where the transact entered; the transact itself is not used. An
 // exception of d goes to the exception continuation. Every lift to the transact level goes
 // through this one block per element type.
 template <typename T>
 TransactElement<T> Lifted(Dynamics<T> d) {
-    return TransactElement<T>([d = std::move(d)](const AttributeTransact&, Q::ProcId&, const Q::ContParams<T>& c,
-                                                 const Q::Point& p) {
-        Q::Detail::LiftStep<T>([&] { return d.Invoke(p); }, c, p);
-    });
+    return MakeImmediate<T>([d = std::move(d)](const AttributeTransact&, const Q::Point& p) { return d.Invoke(p); });
 }
 
 // The element functions of the transact level, shared by the blocks and their continuations. They
@@ -54,6 +87,10 @@ using Lift2Function = std::shared_ptr<const std::function<C(const A&, const B&)>
 // An exception of f goes to the exception continuation, as block mapping does.
 template <typename T, typename U>
 TransactElement<U> Mapped(MapFunction<T, U> f, TransactElement<T> e) {
+    if (const ImmediateNode<T>* now = AsImmediate(e))
+        return MakeImmediate<U>([f = std::move(f), e = std::move(e), now](const AttributeTransact& t, const Q::Point& p) {
+            return (*f)(now->Now(t, p));
+        });
     return TransactElement<U>([f = std::move(f), e = std::move(e)](const AttributeTransact& t, Q::ProcId& pid,
                                                                    const Q::ContParams<U>& c, const Q::Point& p) {
         if (Q::Detail::CancelIfActivated(c, p)) return;
@@ -73,6 +110,14 @@ TransactElement<U> Mapped(MapFunction<T, U> f, TransactElement<T> e) {
 template <typename A, typename T, typename Pick>
 TransactElement<T> Then(TransactElement<A> first, Pick pick) {
     auto shared = std::make_shared<const Pick>(std::move(pick));
+    // A first block known without a step is read within the step that picks.
+    if (const ImmediateNode<A>* now = AsImmediate(first))
+        return TransactElement<T>([first = std::move(first), now, pick = std::move(shared)](
+                                      const AttributeTransact& t, Q::ProcId& pid, const Q::ContParams<T>& c, const Q::Point& p) {
+            if (Q::Detail::CancelIfActivated(c, p)) return;
+            auto next = Q::Detail::MakeNext([&] { return (*pick)(now->Now(t, p), *p.Run); }, c.Aux, p);
+            if (next) next->Invoke(t, pid, c, p);
+        });
     return TransactElement<T>([first = std::move(first), pick = std::move(shared)](
                                   const AttributeTransact& t, Q::ProcId& pid, const Q::ContParams<T>& c,
                                   const Q::Point& p) {
@@ -166,10 +211,10 @@ TransactElement<S> Fold(std::shared_ptr<const FoldData<S, T>> data) {
 
 }  // namespace Detail
 
-// An argument taken for each entering transact: known without a process step (a constant, or a
-// computation below the transact level evaluated where the transact is), or a block of its own,
-// run for the transact to its end. Nothing can cancel a process between two synchronous checks,
-// so an argument known at once needs no step of its own.
+// An argument taken for each entering transact: known without a process step (a constant, a
+// computation below the transact level evaluated where the transact is, or a block that needs no
+// step of its own), or a block run for the transact to its end. Nothing can cancel a process
+// between two synchronous checks, so an argument known at once needs no step of its own.
 template <typename T>
 class Argument {
 public:
@@ -185,21 +230,26 @@ public:
     }
     static Argument Stepped(TransactElement<T> b) {
         Argument a;
+        a.now_ = Detail::AsImmediate(b);
         a.block_ = std::move(b);
         return a;
     }
 
-    bool IsImmediate() const noexcept { return !block_; }
+    bool IsImmediate() const noexcept { return !block_ || now_; }
     bool IsConstant() const noexcept { return !block_ && !dynamics_; }
     const T& ConstantValue() const noexcept { return constant_; }
-    // The value of an immediate argument at the point.
-    T Now(const ::Simulation::Quendel::Point& p) const { return dynamics_ ? dynamics_.Invoke(p) : constant_; }
+    // The value of an immediate argument for the transact at the point.
+    T Now(const AttributeTransact& t, const ::Simulation::Quendel::Point& p) const {
+        if (now_) return now_->Now(t, p);
+        return dynamics_ ? dynamics_.Invoke(p) : constant_;
+    }
     const TransactElement<T>& Block() const noexcept { return block_; }
 
 private:
     T constant_{};
     Dynamics<T> dynamics_;
     TransactElement<T> block_;
+    const Detail::ImmediateNode<T>* now_ = nullptr;  // block_'s node when it needs no step
 };
 
 // The arguments of a translated value, of its shape: each element as the transact level would
@@ -256,10 +306,27 @@ TransactElement<U> Map(const F& f, const TransactElement<T>& e) {
     return Detail::Mapped<T, U>(std::make_shared<const std::function<U(const T&)>>(f), e);
 }
 
+namespace Detail {
+
+// Lift2 of two blocks known without a step: a, then b, then f, within one step.
+template <typename C, typename A, typename B>
+TransactElement<C> ImmediateLift2(std::function<C(const A&, const B&)> f, const TransactElement<A>& a,
+                                  const TransactElement<B>& b) {
+    return MakeImmediate<C>([f = std::move(f), a, b, x = AsImmediate(a), y = AsImmediate(b)](const AttributeTransact& t,
+                                                                                             const Q::Point& p) {
+        const A first = x->Now(t, p);
+        return f(first, y->Now(t, p));
+    });
+}
+
+}  // namespace Detail
+
 // a with the transact, then b with the same transact, then f of the two results (BlockModule.Lift2).
 // An exception of f goes to the exception continuation.
 template <typename C, typename F, typename A, typename B>
 TransactElement<C> Lift2(const F& f, const TransactElement<A>& a, const TransactElement<B>& b) {
+    if (Detail::AsImmediate(a) && Detail::AsImmediate(b))
+        return Detail::ImmediateLift2<C, A, B>(std::function<C(const A&, const B&)>(f), a, b);
     return ::Simulation::Quendel::Blocks::BlockModule::Lift2(std::function<C(const A&, const B&)>(f), a, b);
 }
 

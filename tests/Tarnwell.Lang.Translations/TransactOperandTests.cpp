@@ -45,6 +45,28 @@ TEST(TransactLevel, Lift2RunsTheLeftOperandThenTheRightForTheSameTransact) {
     EXPECT_EQ(log, (Log{{"15", 3, 0}, {"56", 6, 0}}));
 }
 
+TEST(TransactLevel, OperandsKnownWithoutAStepAreReadWhereTheTransactIs) {
+    Log log;
+    int calls = 0;
+    std::vector<int> entries(2, 0);
+    InBlockRun([&](const SimRun& r) {
+        auto time = AtTransact(TL::FromDynamics(Q::DynamicsModule::Time()));
+        auto pair = [&](const double& a, const double& b) {
+            ++calls;
+            return a * 10 + b;
+        };
+        Enter(log, r, 2, BlockOf(C::lift2(pair, time, time)));
+        // A failing right operand fails the process before f.
+        Enter(log, r, 3, BlockOf(C::lift2(pair, time, AtTransact(TL::FromParameter(Throwing<double>("right"))))));
+        // Known indices select, and only the selected element runs.
+        auto items = C::arr(0, IntComps{AtTransact(Counted(entries[0], 10)), AtTransact(Counted(entries[1], 11))});
+        Enter(log, r, 4, BlockOf(C::nths(items, IntComps{AtTransact(TL::FromConst(1))})));
+    });
+    EXPECT_EQ(log, (Log{{"22", 2, 0}, {"error: right", 3, 0}, {"11", 4, 0}}));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(entries, (std::vector<int>{0, 1}));
+}
+
 TEST(TransactLevel, IndexingRunsTheIndicesThenOnlyTheSelectedElement) {
     Log log;
     std::vector<int> entries(4, 0);

@@ -1,3 +1,3 @@
 // These tests build as one unit so that their common headers are parsed once.
 #include "OverlayTests.cpp"
-#include "ReferenceInitTests.cpp"
+#include "ToolbarTests.cpp"

@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include "diagram-nodes/nodes/BindingNode.h"
+#include "diagram-nodes/model/SfmFactories.h"
+#include "diagram-nodes/model/SfmNodes.h"
+#include "Tarnwell.Diagrams/project/GraphCollection.h"
 #include "model/actions/ActionOperator.h"
 #include "model/names/NamePath.h"
 #include "user-interface/pickers/NameLocationControl.h"

@@ -10,6 +10,7 @@
 #include "diagram-nodes/charts/ChartArea.h"
 #include "diagram-nodes/charts/ChartNode.h"
 #include "diagram-nodes/charts/view/ChartAreaWidget.h"
+#include "Tarnwell.Diagrams/project/GraphCollection.h"
 #include "user-interface/shell/ProjectFile.h"
 #include "user-interface/shell/ProjectMenu.h"
 #include "support/SimulationSupport.h"

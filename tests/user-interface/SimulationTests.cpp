@@ -9,12 +9,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTranslator>
 #include <chrono>
 #include <cmath>
 #include <limits>
 
 #include "Simulation.Quendel.Experiments/ThreadPool.h"
+#include "Tarnwell.Diagrams/project/GraphCollection.h"
 #include "model/actions/ActionOperator.h"
 #include "model/variables/results/ResultGraph.h"
 #include "model/variables/results/ResultProcess.h"

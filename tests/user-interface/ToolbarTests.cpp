@@ -13,9 +13,6 @@
 
 #include "Simulation.Quendel.Experiments/ThreadPool.h"
 #include "Tarnwell.Diagrams/graphs/Graph.h"
-#include "diagram-nodes/model/ModelKinds.h"
-#include "diagram-nodes/model/SfmFactories.h"
-#include "diagram-nodes/model/SfmNodes.h"
 #include "model/variables/solutions/Solution.h"
 #include "user-interface/DiagramPage.h"
 #include "user-interface/DiagramTable.h"
@@ -76,14 +73,9 @@ protected:
     bool Enabled(Button b) { return Of(b)->isEnabled(); }
     void Click(Button b) { QTest::mouseClick(Of(b), Qt::LeftButton); }
     // An auxiliary on the first diagram, selected.
-    std::shared_ptr<Diagrams::SFM::Nodes::AuxiliaryNodeEntity> SelectedAux() {
-        namespace Sfm = Diagrams::SFM::Nodes;
-        Diagrams::Models::RegisterModelKinds();
+    std::shared_ptr<Diagrams::Graphs::Node> SelectedAux() {
         Documents::DiagramPage* page = form->Diagrams().DiagramPageAt(form->Diagrams().SelectedIndex());
-        auto node = std::static_pointer_cast<Sfm::AuxiliaryNodeEntity>(Sfm::AuxiliaryNodeFactory::Instance().Create());
-        node->SetLocation({100, 100});
-        page->Graph()->Prototypes().Add(node);
-        node->SetPrototype(false);
+        auto node = Testing::PlaceAuxiliary(*page->Graph(), 100, 100);
         page->Graph()->SelectedNodes().Add(node);
         QCoreApplication::processEvents();
         return node;

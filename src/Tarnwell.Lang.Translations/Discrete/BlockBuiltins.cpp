@@ -87,7 +87,7 @@ public:
     void Invoke(const AT& t, ProcId& pid, const ContParams<Unit>& c, const Point& p) const override {
         if (Q::Detail::CancelIfActivated(c, p)) return;
         if (condition_.IsImmediate()) {
-            auto value = Q::Detail::MakeNext([&] { return condition_.Now(p); }, c.Aux, p);
+            auto value = Q::Detail::MakeNext([&] { return condition_.Now(t, p); }, c.Aux, p);
             if (value) Enter(*value, t, pid, c, p);
             return;
         }
@@ -166,9 +166,7 @@ Translation AssignmentBlock(const std::string& name, const Translation& value) {
 }
 
 Translation TransactAttribute(const std::string& name) {
-    TransactElement<double> read([name](const AT& t, ProcId&, const ContParams<double>& c, const Point& p) {
-        Q::Detail::LiftStep<double>([&] { return AttributeOf(t, name); }, c, p);
-    });
+    TransactElement<double> read = D::MakeImmediate<double>([name](const AT& t, const Point&) { return AttributeOf(t, name); });
     return DoubleTranslation{TransactTranslation(TranslationItem(std::move(read)))};
 }
 

@@ -1,13 +1,17 @@
 #include "BlockSteps.h"
 
-#include <cstdint>
+#include <cstddef>
+#include <exception>
+#include <optional>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "Simulation.Quendel.Blocks/BlockModule.h"
 
 namespace Tarnwell::Lang::Translations::TransactLevel {
 
-namespace {
+namespace Detail {
 
 using Q::ContFn;
 using Q::ContParams;
@@ -15,92 +19,134 @@ using Q::Point;
 using Q::ProcId;
 template <typename B>
 using To = Q::Blocks::Block<AttributeTransact, B>;
+
+template <typename B>
+void Frame<B>::Call(const Q::Ref<const Q::Detail::ContNode<Unit>>&, const Unit&, const Point& q) const {
+    ++resumes_;
+    Enter<B>(Rest<B>{chain_.get(), index_, this}, t_, *pid_, c_, q);
+}
+
+template class Frame<AttributeTransact>;
+template class Frame<Unit>;
+
+template <typename B>
+Q::Ref<const Frame<B>> NewFrame(const Rest<B>& rest, const AttributeTransact& t, ProcId& pid, const ContParams<B>& c) {
+    return Q::MakeRef<const Frame<B>>(rest.chain, rest.index, t, pid, c);
+}
+
+template Q::Ref<const Frame<AttributeTransact>> NewFrame(const Rest<AttributeTransact>&, const AttributeTransact&, ProcId&,
+                                                         const ContParams<AttributeTransact>&);
+template Q::Ref<const Frame<Unit>> NewFrame(const Rest<Unit>&, const AttributeTransact&, ProcId&, const ContParams<Unit>&);
+
+namespace {
+thread_local std::exception_ptr kept;
+}  // namespace
+
+void KeepCurrent() noexcept { kept = std::current_exception(); }
+
+void FailKept(const Q::Ref<const Q::ContParamsAux>& aux, const Point& p) {
+    std::exception_ptr error = std::move(kept);
+    kept = nullptr;
+    aux->ECont(error, p);
+}
+
+template <typename B>
+void FlatChain<B>::Invoke(const AttributeTransact& t, ProcId& pid, const ContParams<B>& c, const Point& p) const {
+    RunFrom(0, t, pid, c, p, nullptr);
+}
+
+template <typename B>
+void FlatChain<B>::RunFrom(std::size_t index, const AttributeTransact& t, ProcId& pid, const ContParams<B>& c, const Point& p,
+                           const Frame<B>* frame) const {
+    Passage<B> at{{this, index, frame}, pid, c, p, {}};
+    for (std::size_t i = index; i < parts_.size(); ++i) {
+        const Part& part = parts_[i];
+        const AttributeTransact& current = at.made ? *at.made : t;
+        if (!part.step) {
+            // Another block, entered with a continuation that goes on with the next part.
+            if (Q::Detail::CancelIfActivated(c, p)) return;
+            ContFn<AttributeTransact> k(
+                [chain = Q::Ref<const FlatChain>(this), next = i + 1, pid = Keep(pid), c](const AttributeTransact& u, const Point& q) {
+                    chain->RunFrom(next, u, *pid, c, q, nullptr);
+                });
+            part.block.Invoke(current, pid, ContParams<AttributeTransact>{std::move(k), c.Aux}, p);
+            return;
+        }
+        at.rest.index = i + 1;
+        // The frame serves only while the transact is its own.
+        if (at.made) at.rest.frame = nullptr;
+        if (!part.step->RunIn(current, at)) return;
+    }
+    const AttributeTransact& current = at.made ? *at.made : t;
+    if constexpr (std::is_same_v<B, AttributeTransact>) {
+        if (!rest_) {
+            c.Cont(current, p);
+            return;
+        }
+    }
+    rest_.Invoke(current, pid, c, p);
+}
+
+template class FlatChain<AttributeTransact>;
+template class FlatChain<Unit>;
+
+}  // namespace Detail
+
+namespace {
+
+using Detail::FlatChain;
+template <typename B>
+using To = Q::Blocks::Block<AttributeTransact, B>;
 template <typename B>
 using Node = Q::Blocks::Detail::BlockNode<AttributeTransact, B>;
-
-// A step built here, then the rest: the step runs the rest itself.
-template <typename B>
-class ThenNode final : public Node<B> {
-public:
-    ThenNode(Q::Ref<const Detail::SequenceStep> first, To<B> rest) : first_(std::move(first)), rest_(std::move(rest)) {}
-
-    void Invoke(const AttributeTransact& t, ProcId& pid, const ContParams<B>& c, const Point& p) const override {
-        first_->RunThen(t, rest_, pid, c, p);
-    }
-
-    const Q::Ref<const Detail::SequenceStep>& First() const { return first_; }
-    const To<B>& Rest() const { return rest_; }
-
-private:
-    Q::Ref<const Detail::SequenceStep> first_;
-    To<B> rest_;
-};
-
-// Any other block, then the rest, entered from the block's continuation.
-template <typename B>
-class ContinuedNode final : public Node<B> {
-public:
-    ContinuedNode(BlockElement first, To<B> rest) : first_(std::move(first)), rest_(std::move(rest)) {}
-
-    void Invoke(const AttributeTransact& t, ProcId& pid, const ContParams<B>& c, const Point& p) const override {
-        if (Q::Detail::CancelIfActivated(c, p)) return;
-        ContFn<AttributeTransact> k([rest = rest_, pid = Detail::Keep(pid), c](const AttributeTransact& u, const Point& q) {
-            rest.Invoke(u, *pid, c, q);
-        });
-        first_.Invoke(t, pid, ContParams<AttributeTransact>{std::move(k), c.Aux}, p);
-    }
-
-    const BlockElement& First() const { return first_; }
-    const To<B>& Rest() const { return rest_; }
-
-private:
-    BlockElement first_;
-    To<B> rest_;
-};
 
 bool IsIdentity(const BlockElement& x) {
     return x.GetNode() == Q::Blocks::BlockModule::Identity<AttributeTransact>().GetNode();
 }
 
+using Part = Detail::ChainPart;
+
+Part PartOf(const BlockElement& x) {
+    if (const auto* step = dynamic_cast<const Detail::SequenceStep*>(x.GetNode().get()))
+        return Part{Q::Ref<const Detail::SequenceStep>(step), {}};
+    return Part{nullptr, x};
+}
+
 // The parts of a block in the order they run: a composition is opened, the identity dropped.
-std::vector<BlockElement> Parts(const BlockElement& x) {
-    std::vector<BlockElement> parts;
-    BlockElement current = x;
-    for (;;) {
-        const auto& node = current.GetNode();
-        if (const auto* then = dynamic_cast<const ThenNode<AttributeTransact>*>(node.get())) {
-            parts.emplace_back(Q::Ref<const Detail::TransactNode>(then->First()));
-            current = then->Rest();
-        } else if (const auto* continued = dynamic_cast<const ContinuedNode<AttributeTransact>*>(node.get())) {
-            parts.push_back(continued->First());
-            current = continued->Rest();
-        } else {
-            if (!IsIdentity(current)) parts.push_back(current);
-            return parts;
-        }
+void AppendParts(const BlockElement& x, std::vector<Part>& parts) {
+    if (const auto* flat = dynamic_cast<const FlatChain<AttributeTransact>*>(x.GetNode().get())) {
+        parts.insert(parts.end(), flat->Parts().begin(), flat->Parts().end());
+        if (flat->RestBlock()) AppendParts(flat->RestBlock(), parts);
+        return;
     }
+    if (!IsIdentity(x)) parts.push_back(PartOf(x));
 }
 
-template <typename B>
-To<B> Prepend(const BlockElement& part, To<B> rest) {
-    if (const auto* step = dynamic_cast<const Detail::SequenceStep*>(part.GetNode().get()))
-        return To<B>(Q::Ref<const Node<B>>(Q::MakeRef<const ThenNode<B>>(Q::Ref<const Detail::SequenceStep>(step), std::move(rest))));
-    return To<B>(Q::Ref<const Node<B>>(Q::MakeRef<const ContinuedNode<B>>(part, std::move(rest))));
-}
-
-// The parts of first, then rest, built from the end.
+// The parts of first, then those of rest when it is a flat chain of the same kind, then what
+// rest ends with.
 template <typename B>
 To<B> Compose(const BlockElement& first, To<B> rest) {
-    std::vector<BlockElement> parts = Parts(first);
-    for (auto it = parts.rbegin(); it != parts.rend(); ++it) rest = Prepend<B>(*it, std::move(rest));
-    return rest;
+    std::vector<Part> parts;
+    AppendParts(first, parts);
+    if (const auto* flat = dynamic_cast<const FlatChain<B>*>(rest.GetNode().get())) {
+        parts.insert(parts.end(), flat->Parts().begin(), flat->Parts().end());
+        rest = flat->RestBlock();
+    }
+    if constexpr (std::is_same_v<B, AttributeTransact>) {
+        // A step at the end runs as the last part, and the transact then goes to the continuation.
+        if (rest && dynamic_cast<const Detail::SequenceStep*>(rest.GetNode().get())) {
+            parts.push_back(PartOf(rest));
+            rest = To<B>();
+        }
+    }
+    if (parts.empty() && rest) return rest;
+    return To<B>(Q::Ref<const Node<B>>(Q::MakeRef<const FlatChain<B>>(std::move(parts), std::move(rest))));
 }
 
 }  // namespace
 
 BlockElement ComposeSteps(const BlockElement& first, const BlockElement& second) {
-    // A composition is kept flat from its first part on, so second is already in order; an
-    // identity at the end is dropped, since the last part passes the transact on by itself.
+    // An identity at the end is dropped, since the last part passes the transact on by itself.
     if (IsIdentity(second)) return first;
     return Compose<AttributeTransact>(first, second);
 }

@@ -4,8 +4,10 @@
 #include <array>
 #include <cstddef>
 #include <exception>
+#include <optional>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "Simulation.Quendel.Blocks/Block.h"
 #include "Simulation.Quendel/Proc.h"
@@ -27,87 +29,193 @@ using ChainNode = Q::Blocks::Detail::BlockNode<AttributeTransact, Unit>;
 // A process that a continuation keeps while it waits.
 inline Q::Ref<Q::ProcId> Keep(Q::ProcId& pid) { return Q::Ref<Q::ProcId>(&pid); }
 
-// Passes the transact to the block after this one, or, with none, to the continuation.
+// How a transact moves through a composed block: the block is one flat list of steps built here
+// (and other blocks), then the rest of the chain. Steps that pass the transact on at once are run
+// one after another by index; the first step that waits makes the transact's frame, which holds
+// the transact, its process, its continuation and the index to go on from, and is the
+// continuation of that step and of every later one that waits. Another block in the list is
+// entered with a continuation of its own.
 template <typename B>
-void PassTo(const Q::Blocks::Block<AttributeTransact, B>* next, const AttributeTransact& t, Q::ProcId& pid,
-            const Q::ContParams<B>& c, const Q::Point& p) {
+class FlatChain;
+template <typename B>
+class Frame;
+
+// Where a transact goes after a step: the part at index of chain, or with no chain the
+// continuation (only where a step stands alone as a block). frame is the transact's frame when
+// the step runs within it, with its transact.
+template <typename B>
+struct Rest {
+    const FlatChain<B>* chain = nullptr;
+    std::size_t index = 0;
+    const Frame<B>* frame = nullptr;
+};
+
+// A transact at a step, on the stack of the call that runs the step: where it goes after the
+// step, its process, continuation and point, and the transact a step made, once one did.
+template <typename B>
+struct Passage {
+    Rest<B> rest;
+    Q::ProcId& pid;
+    const Q::ContParams<B>& c;
+    const Q::Point& p;
+    std::optional<AttributeTransact> made;
+};
+
+// A step built here. RunIn runs it for t: true when it passed the transact on at once (a new one
+// in at.made when it made one, which may replace t itself), the caller going on; false when it
+// took the transact over (it waits, or failed, or was cancelled), entering at.rest itself when
+// it goes on.
+class SequenceStep : public TransactNode {
+public:
+    virtual bool RunIn(const AttributeTransact& t, Passage<AttributeTransact>& at) const = 0;
+    virtual bool RunIn(const AttributeTransact& t, Passage<Unit>& at) const = 0;
+};
+
+// One part of a flat chain: a step built here, or any other block.
+struct ChainPart {
+    Q::Ref<const SequenceStep> step;
+    BlockElement block;
+};
+
+// The list of a composed block and its rest: for a block, null when the transact goes to the
+// continuation after the last part.
+template <typename B>
+class FlatChain final : public Q::Blocks::Detail::BlockNode<AttributeTransact, B> {
+public:
+    using Part = ChainPart;
+
+    FlatChain(std::vector<Part> parts, Q::Blocks::Block<AttributeTransact, B> rest)
+        : parts_(std::move(parts)), rest_(std::move(rest)) {}
+
+    void Invoke(const AttributeTransact& t, Q::ProcId& pid, const Q::ContParams<B>& c, const Q::Point& p) const override;
+
+    // Runs the parts from index on for t; frame is the transact's frame when t is its transact.
+    void RunFrom(std::size_t index, const AttributeTransact& t, Q::ProcId& pid, const Q::ContParams<B>& c, const Q::Point& p,
+                 const Frame<B>* frame) const;
+
+    const std::vector<Part>& Parts() const noexcept { return parts_; }
+    const Q::Blocks::Block<AttributeTransact, B>& RestBlock() const noexcept { return rest_; }
+
+private:
+    std::vector<Part> parts_;
+    Q::Blocks::Block<AttributeTransact, B> rest_;
+};
+
+extern template class FlatChain<AttributeTransact>;
+extern template class FlatChain<Unit>;
+
+// Enters rest with t, from a continuation.
+template <typename B>
+void Enter(const Rest<B>& rest, const AttributeTransact& t, Q::ProcId& pid, const Q::ContParams<B>& c, const Q::Point& p) {
     if constexpr (std::is_same_v<B, AttributeTransact>) {
-        if (!next) {
+        if (!rest.chain) {
             c.Cont(t, p);
             return;
         }
     }
-    next->Invoke(t, pid, c, p);
+    rest.chain->RunFrom(rest.index, t, pid, c, p, rest.frame);
 }
 
-// A block built here that can run the block after it itself once it passes its transact on: a
-// composition then needs no continuation of its own where the block does not wait.
-class SequenceStep : public TransactNode {
+// One transact's passage through a flat chain from its first wait on: the continuation of every
+// step of the chain that waits. Each wait sets the index to go on from and hands the frame on, so
+// a passage makes one frame however many of its steps wait. A frame with no chain passes the
+// transact to the continuation.
+template <typename B>
+class Frame final : public Q::Detail::ContNode<Unit> {
 public:
-    virtual void RunThen(const AttributeTransact& t, const BlockElement& next, Q::ProcId& pid,
-                         const Q::ContParams<AttributeTransact>& c, const Q::Point& p) const = 0;
-    virtual void RunThen(const AttributeTransact& t, const BlockChainElement& next, Q::ProcId& pid,
-                         const Q::ContParams<Unit>& c, const Q::Point& p) const = 0;
+    Frame(const FlatChain<B>* chain, std::size_t index, const AttributeTransact& t, Q::ProcId& pid, const Q::ContParams<B>& c)
+        : chain_(chain), t_(t), pid_(&pid), c_(c), index_(index) {}
+
+    void Call(const Q::Ref<const Q::Detail::ContNode<Unit>>&, const Unit&, const Q::Point& q) const override;
+
+    // The frame waits again, to go on from index.
+    const Frame* GoOnFrom(std::size_t index) const noexcept {
+        index_ = index;
+        return this;
+    }
+    std::size_t Resumes() const noexcept { return resumes_; }
+
+private:
+    Q::Ref<const FlatChain<B>> chain_;
+    AttributeTransact t_;
+    Q::Ref<Q::ProcId> pid_;
+    Q::ContParams<B> c_;
+    mutable std::size_t index_;        // where the transact goes on after the current wait
+    mutable std::size_t resumes_ = 0;  // the waits that went on so far
 };
 
-// The three entries of a step from one template, Run<B>(t, next or null, pid, c, p).
+extern template class Frame<AttributeTransact>;
+extern template class Frame<Unit>;
+
+// The frame of a transact's first wait in a passage, which goes on into rest.
+template <typename B>
+Q::Ref<const Frame<B>> NewFrame(const Rest<B>& rest, const AttributeTransact& t, Q::ProcId& pid, const Q::ContParams<B>& c);
+
+extern template Q::Ref<const Frame<AttributeTransact>> NewFrame(const Rest<AttributeTransact>&, const AttributeTransact&,
+                                                                 Q::ProcId&, const Q::ContParams<AttributeTransact>&);
+extern template Q::Ref<const Frame<Unit>> NewFrame(const Rest<Unit>&, const AttributeTransact&, Q::ProcId&,
+                                                   const Q::ContParams<Unit>&);
+
+// The exception being handled, kept for FailKept; called only from a handler. With the two, the
+// exception continuation is called outside the handler, as every step does, while the path
+// without an error holds no exception pointer.
+void KeepCurrent() noexcept;
+// Hands the exception kept last to the exception continuation.
+void FailKept(const Q::Ref<const Q::ContParamsAux>& aux, const Q::Point& p);
+
+// Runs a step that may wait, step(ContParams<Unit>&&), whose continuation, the transact's frame,
+// enters at.rest; a step that keeps its continuation moves it in. An error the step raises before
+// it goes on goes to the exception continuation; one raised after it, by what followed, is not
+// the step's and travels on.
+template <typename B, typename Step>
+[[gnu::always_inline]] inline void WaitThenPass(const Step& step, const AttributeTransact& t, const Passage<B>& at) {
+    const Rest<B>& rest = at.rest;
+    const Q::ContParams<B>& c = at.c;
+    // A frame that goes on is held by the call resuming it, so only a new one is held here.
+    Q::Ref<const Frame<B>> made;
+    const Frame<B>* frame = rest.frame ? rest.frame->GoOnFrom(rest.index) : (made = NewFrame(rest, t, at.pid, c)).get();
+    const std::size_t resumes = frame->Resumes();
+    try {
+        step(Q::ContParams<Unit>{Q::ContFn<Unit>(static_cast<const Q::Detail::ContNode<Unit>*>(frame)), c.Aux});
+        return;
+    } catch (...) {
+        if (frame->Resumes() != resumes) throw;
+        KeepCurrent();
+    }
+    FailKept(c.Aux, at.p);
+}
+
+// The entries of a step from one template, Run<B>(t, at).
 template <typename Derived>
 class StepNode : public SequenceStep {
 public:
+    // Standing alone: the transact goes to the continuation.
     void Invoke(const AttributeTransact& t, Q::ProcId& pid, const Q::ContParams<AttributeTransact>& c,
                 const Q::Point& p) const final {
-        self().template Run<AttributeTransact>(t, nullptr, pid, c, p);
+        Passage<AttributeTransact> at{{}, pid, c, p, {}};
+        if (self().template Run<AttributeTransact>(t, at)) c.Cont(at.made ? *at.made : t, p);
     }
-    void RunThen(const AttributeTransact& t, const BlockElement& next, Q::ProcId& pid,
-                 const Q::ContParams<AttributeTransact>& c, const Q::Point& p) const final {
-        self().template Run<AttributeTransact>(t, &next, pid, c, p);
+    bool RunIn(const AttributeTransact& t, Passage<AttributeTransact>& at) const final {
+        return self().template Run<AttributeTransact>(t, at);
     }
-    void RunThen(const AttributeTransact& t, const BlockChainElement& next, Q::ProcId& pid, const Q::ContParams<Unit>& c,
-                 const Q::Point& p) const final {
-        self().template Run<Unit>(t, &next, pid, c, p);
-    }
+    bool RunIn(const AttributeTransact& t, Passage<Unit>& at) const final { return self().template Run<Unit>(t, at); }
 
 private:
     const Derived& self() const { return static_cast<const Derived&>(*this); }
 };
 
-// The continuation of a step that may wait: when the step goes on, the transact passes on. It
-// notes that it was entered, so that an error raised after it is not taken for the step's own.
-template <typename B>
-class StepCont final : public Q::Detail::ContNode<Unit> {
-public:
-    StepCont(AttributeTransact t, Q::Blocks::Block<AttributeTransact, B> next, Q::Ref<Q::ProcId> pid, Q::ContParams<B> c)
-        : t_(std::move(t)), next_(std::move(next)), pid_(std::move(pid)), c_(std::move(c)) {}
-
-    void Call(const Q::Ref<const Q::Detail::ContNode<Unit>>&, const Unit&, const Q::Point& q) const override {
-        entered_ = true;
-        PassTo<B>(next_ ? &next_ : nullptr, t_, *pid_, c_, q);
-    }
-    bool Entered() const noexcept { return entered_; }
-
-private:
-    AttributeTransact t_;
-    Q::Blocks::Block<AttributeTransact, B> next_;
-    Q::Ref<Q::ProcId> pid_;
-    Q::ContParams<B> c_;
-    mutable bool entered_ = false;  // one continuation per passage
-};
-
-// Runs a step that may wait, step(ContParams<Unit>&&), then passes t on; a step that keeps its
-// continuation moves it in. An error the step raises before it goes on goes to the exception
-// continuation; one raised after it, by what followed, is not the step's and travels on.
-template <typename B, typename Step>
-void WaitThenPass(const Step& step, const AttributeTransact& t, const Q::Blocks::Block<AttributeTransact, B>* next,
-                  Q::ProcId& pid, const Q::ContParams<B>& c, const Q::Point& p) {
-    auto k = Q::MakeRef<const StepCont<B>>(t, next ? *next : Q::Blocks::Block<AttributeTransact, B>(), Keep(pid), c);
-    std::exception_ptr error;
+// Runs act(); true when it returned, false when it threw and its error went to the exception
+// continuation. Inline, so that a step that acts costs no call of its own.
+template <typename Act>
+[[gnu::always_inline]] inline bool Attempt(const Act& act, const Q::Ref<const Q::ContParamsAux>& aux, const Q::Point& p) {
     try {
-        step(Q::ContParams<Unit>{Q::ContFn<Unit>(Q::Ref<const Q::Detail::ContNode<Unit>>(k)), c.Aux});
+        act();
+        return true;
     } catch (...) {
-        if (k->Entered()) throw;
-        error = std::current_exception();
+        KeepCurrent();
     }
-    if (error) c.Aux->ECont(error, p);
+    FailKept(aux, p);
+    return false;
 }
 
 // What a block does once its arguments are known.
@@ -138,58 +246,63 @@ public:
     using Values = std::array<Value, Arity>;
 
     OpStep(Op op, std::array<Argument<Value>, Arity> args) : op_(std::move(op)), args_(std::move(args)) {
-        for (const auto& a : args_) immediate_ = immediate_ && a.IsImmediate();
+        for (const auto& a : args_) {
+            immediate_ = immediate_ && a.IsImmediate();
+            constant_ = constant_ && a.IsConstant();
+        }
+        if (constant_)
+            for (std::size_t i = 0; i < Arity; ++i) constants_[i] = args_[i].ConstantValue();
     }
 
     template <typename B>
-    void Run(const AttributeTransact& t, const Q::Blocks::Block<AttributeTransact, B>* next, Q::ProcId& pid,
-             const Q::ContParams<B>& c, const Q::Point& p) const {
-        if (Q::Detail::CancelIfActivated(c, p)) return;
-        if constexpr (Arity == 0) {
-            Perform<B>(t, Values{}, next, pid, c, p);
+    [[gnu::always_inline]] bool Run(const AttributeTransact& t, Passage<B>& at) const {
+        if (Q::Detail::CancelIfActivated(at.c, at.p)) return false;
+        if (constant_) {
+            return Perform<B>(t, constants_, at);
         } else if (immediate_) {
-            auto values = Q::Detail::MakeNext([&] { return Now(p); }, c.Aux, p);
-            if (values) Perform<B>(t, *values, next, pid, c, p);
+            Values values;
+            return Attempt([&] { values = Now(t, at.p); }, at.c.Aux, at.p) && Perform<B>(t, values, at);
         } else {
-            StartPassage<B>(t, next, pid, c, p);
+            StartPassage<B>(t, at);
+            return false;
         }
     }
 
+    // The operation with its values: true when the transact passes on at once.
     template <typename B>
-    void Perform(const AttributeTransact& t, const Values& v, const Q::Blocks::Block<AttributeTransact, B>* next,
-                 Q::ProcId& pid, const Q::ContParams<B>& c, const Q::Point& p) const {
+    [[gnu::always_inline]] bool Perform(const AttributeTransact& t, const Values& v, Passage<B>& at) const {
+        const Q::Point& p = at.p;
         if constexpr (Op::Shape == Shape::Act) {
-            auto done = Q::Detail::MakeNext(
-                [&] {
-                    op_.Act(t, v, p);
-                    return true;
-                },
-                c.Aux, p);
-            if (done) PassTo<B>(next, t, pid, c, p);
+            return Attempt([&] { op_.Act(t, v, p); }, at.c.Aux, p);
         } else if constexpr (Op::Shape == Shape::Transform) {
-            auto passed = Q::Detail::MakeNext([&] { return op_.Transform(t, v, p); }, c.Aux, p);
-            if (passed) PassTo<B>(next, *passed, pid, c, p);
+            // t may be the transact in at.made: the new one is made before at.made is set.
+            std::optional<AttributeTransact> made;
+            if (!Attempt([&] { made.emplace(op_.Transform(t, v, p)); }, at.c.Aux, p)) return false;
+            at.made = std::move(made);
+            return true;
         } else {
-            WaitThenPass<B>([&](Q::ContParams<Unit>&& k) { op_.Wait(t, v, pid, std::move(k), p); }, t, next, pid, c, p);
+            WaitThenPass<B>([&](Q::ContParams<Unit>&& k) { op_.Wait(t, v, at.pid, std::move(k), p); }, t, at);
+            return false;
         }
     }
 
     const Argument<Value>& ArgumentAt(std::size_t i) const { return args_[i]; }
 
 private:
-    Values Now(const Q::Point& p) const {
+    Values Now(const AttributeTransact& t, const Q::Point& p) const {
         Values v{};
-        for (std::size_t i = 0; i < Arity; ++i) v[i] = args_[i].Now(p);
+        for (std::size_t i = 0; i < Arity; ++i) v[i] = args_[i].Now(t, p);
         return v;
     }
 
     template <typename B>
-    void StartPassage(const AttributeTransact& t, const Q::Blocks::Block<AttributeTransact, B>* next, Q::ProcId& pid,
-                      const Q::ContParams<B>& c, const Q::Point& p) const;
+    void StartPassage(const AttributeTransact& t, const Passage<B>& at) const;
 
     Op op_;
     std::array<Argument<Value>, Arity> args_;
     bool immediate_ = true;
+    bool constant_ = true;  // then the values are known once for all transacts
+    Values constants_{};
 };
 
 // One transact's way through the arguments of an OpStep: the continuation of every stepped
@@ -200,9 +313,10 @@ class ArgumentPassage final : public Q::Detail::ContNode<typename Op::Value> {
     using Node = Q::Detail::ContNode<Value>;
 
 public:
-    ArgumentPassage(Q::Ref<const OpStep<Op>> step, AttributeTransact t, Q::Blocks::Block<AttributeTransact, B> next,
-                    Q::Ref<Q::ProcId> pid, Q::ContParams<B> c)
-        : step_(std::move(step)), t_(std::move(t)), next_(std::move(next)), pid_(std::move(pid)), c_(std::move(c)) {}
+    ArgumentPassage(Q::Ref<const OpStep<Op>> step, AttributeTransact t, const Rest<B>& rest, Q::Ref<Q::ProcId> pid,
+                    Q::ContParams<B> c)
+        : step_(std::move(step)), t_(std::move(t)), chain_(rest.chain), index_(rest.index), pid_(std::move(pid)),
+          c_(std::move(c)) {}
 
     void Call(const Q::Ref<const Node>& self, const Value& v, const Q::Point& q) const override {
         values_[count_++] = v;
@@ -212,7 +326,7 @@ public:
     void Next(const Q::Ref<const Node>& self, const Q::Point& q) const {
         if (Q::Detail::CancelIfActivated(c_, q)) return;
         while (count_ < OpStep<Op>::Arity && step_->ArgumentAt(count_).IsImmediate()) {
-            auto v = Q::Detail::MakeNext([&] { return step_->ArgumentAt(count_).Now(q); }, c_.Aux, q);
+            auto v = Q::Detail::MakeNext([&] { return step_->ArgumentAt(count_).Now(t_, q); }, c_.Aux, q);
             if (!v) return;
             values_[count_++] = *v;
         }
@@ -220,13 +334,15 @@ public:
             step_->ArgumentAt(count_).Block().Invoke(t_, *pid_, Q::ContParams<Value>{Q::ContFn<Value>(self), c_.Aux}, q);
             return;
         }
-        step_->template Perform<B>(t_, values_, next_ ? &next_ : nullptr, *pid_, c_, q);
+        Passage<B> at{{chain_.get(), index_, nullptr}, *pid_, c_, q, {}};
+        if (step_->template Perform<B>(t_, values_, at)) Enter<B>(at.rest, at.made ? *at.made : t_, *pid_, c_, q);
     }
 
 private:
     Q::Ref<const OpStep<Op>> step_;
     AttributeTransact t_;
-    Q::Blocks::Block<AttributeTransact, B> next_;
+    Q::Ref<const FlatChain<B>> chain_;
+    std::size_t index_;
     Q::Ref<Q::ProcId> pid_;
     Q::ContParams<B> c_;
     mutable typename OpStep<Op>::Values values_{};
@@ -235,12 +351,10 @@ private:
 
 template <typename Op>
 template <typename B>
-void OpStep<Op>::StartPassage(const AttributeTransact& t, const Q::Blocks::Block<AttributeTransact, B>* next,
-                              Q::ProcId& pid, const Q::ContParams<B>& c, const Q::Point& p) const {
+void OpStep<Op>::StartPassage(const AttributeTransact& t, const Passage<B>& at) const {
     if constexpr (Arity > 0) {
-        auto passage = Q::MakeRef<const ArgumentPassage<Op, B>>(
-            Q::Ref<const OpStep<Op>>(this), t, next ? *next : Q::Blocks::Block<AttributeTransact, B>(), Keep(pid), c);
-        passage->Next(Q::Ref<const Q::Detail::ContNode<Value>>(passage), p);
+        auto passage = Q::MakeRef<const ArgumentPassage<Op, B>>(Q::Ref<const OpStep<Op>>(this), t, at.rest, Keep(at.pid), at.c);
+        passage->Next(Q::Ref<const Q::Detail::ContNode<Value>>(passage), at.p);
     }
 }
 

@@ -193,6 +193,33 @@ TEST(Blocks, AdvancePriorityAndAssignmentActPerTransact) {
                         {"x x=2", 5, 9}, {"done", 5, 9}}));
 }
 
+TEST(Blocks, EachWaitInAChainGoesOnFromItsOwnStep) {
+    Log log;
+    InBlockRun([&](const SimRun& r) {
+        Translation f = NewFacility(r);
+        // Waits that go on at once (a free facility) and later ones, a new value between two waits,
+        // and two transacts in the chain at once, the second waiting for the first to release.
+        BlockChainElement chain =
+            Chain({M::AdvanceBlock(Double(1)), BlockOf(Probe(log, "a", "d")), Seize(f), M::AdvanceBlock(Attribute("d")),
+                   M::AssignmentBlock("d", Double(7)), M::AdvanceBlock(Double(1)), BlockOf(Probe(log, "b", "d")), Release(f)});
+        Launch(log, r, 0, chain, Attributes({{"d", 2}}));
+        Launch(log, r, 0, chain, Attributes({{"d", 3}}));
+        // A wait that fails after another went on, and a failure after a wait that went on at once
+        // (the release of a facility the transact does not hold): each ends the process once.
+        auto probe = BlockOf(Probe(log, "passed"));
+        Launch(log, r, 5, Chain({M::AdvanceBlock(Double(1)), M::AdvanceBlock(Double(-1)), probe}));
+        Launch(log, r, 5, Chain({Seize(NewFacility(r)), Release(NewFacility(r)), probe}));
+    });
+    EXPECT_EQ(log, (Log{{"a d=2", 1, 0},
+                        {"a d=3", 1, 0},
+                        {"b d=7", 4, 0},
+                        {"done", 4, 0},
+                        {"error: There is no owner of the facility", 5, 0},
+                        {"error: Cannot hold the process as the time period is negative.", 6, 0},
+                        {"b d=7", 8, 0},
+                        {"done", 8, 0}}));
+}
+
 TEST(Blocks, FailuresDuringTheRunEndTheTransactsProcess) {
     Log log;
     InBlockRun([&](const SimRun& r) {

@@ -12,8 +12,6 @@
 #include "diagram-nodes/charts/ChartNode.h"
 #include "diagram-nodes/charts/GraphNodeFactory.h"
 #include "diagram-nodes/model/ModelKinds.h"
-#include "diagram-nodes/model/SfmFactories.h"
-#include "diagram-nodes/model/SfmNodes.h"
 #include "model/actions/ActionScopes.h"
 #include "model/names/NamePath.h"
 #include "model/variables/solutions/Solution.h"
@@ -25,12 +23,12 @@
 #include "user-interface/shell/FileDialogs.h"
 #include "user-interface/shell/MainWindow.h"
 #include "user-interface/shell/ProjectForm.h"
+#include "support/ModelNodes.h"
 
 namespace Tarnwell::UI::Projects {
 namespace {
 
 namespace Charts = Diagrams::Charts;
-namespace Sfm = Diagrams::SFM::Nodes;
 using Charts::Plots::PlotType;
 
 template <class T>
@@ -48,15 +46,14 @@ struct ChartForm {
     std::unique_ptr<ProjectForm> form = std::make_unique<ProjectForm>(
         [](Tarnwell::Projects::Project& p) -> std::unique_ptr<Solutions::Solution> { return Solutions::BasicSolution::Make(p); });
     Documents::DiagramPage* page = nullptr;
-    std::shared_ptr<Sfm::AuxiliaryNodeEntity> aux;
+    std::shared_ptr<Diagrams::Graphs::Node> aux;
     std::shared_ptr<Charts::GraphNodeEntity> chart;
 
     ChartForm() {
         Diagrams::Models::RegisterModelKinds();
         form->Diagrams().CreateDiagram();
         page = form->Diagrams().DiagramPageAt(0);
-        aux = Place<Sfm::AuxiliaryNodeEntity>(*page, Sfm::AuxiliaryNodeFactory::Instance(), 60, 60);
-        aux->GetNamedNode()->SetName(Names::Name::FromText("growth"));
+        aux = Testing::PlaceAuxiliary(*page->Graph(), 60, 60, "growth");
         chart = Place<Charts::GraphNodeEntity>(*page, Charts::GraphNodeFactory::Instance(), 240, 40);
         chart->GetPlottedParameters().Add(Names::NamePath::FromString("growth"));
         chart->GetPlottedParameters().Add(Names::NamePath::FromString("missing"));

@@ -1,4 +1,3 @@
 // These tests build as one unit so that their common headers are parsed once.
 #include "NameLocationControlTests.cpp"
 #include "ParameterEditBoxTests.cpp"
-#include "PickerPopupTests.cpp"

@@ -3,9 +3,42 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "model/variables/results/ResultGraph.h"
 #include "platform/InvalidOperationException.h"
 
 namespace Tarnwell::UI::Testing {
+
+TestProject::TestProject() : TestItem("Model") {
+    reg.SetActionLogger(&log);
+    solution = Solutions::BasicSolution::Make(*this);
+    solution->GetVariableSystem().Activate();
+    solution->ResultSystem().Activate();
+    server.Activate();
+}
+
+TestProject::~TestProject() {
+    server.Deactivate();
+    log.Clear();
+    graphs.Clear();
+    log.Clear();
+    solution.reset();
+}
+
+std::shared_ptr<Graphs::Graph> TestProject::AddDiagram(const std::string& name) {
+    Graphs::GraphPtr g = graphs.Builder().CreateGraph(Diagrams::Ids::Id::Gen());
+    {
+        Actions::LoggingSuspension quiet(static_cast<Actions::IActionLogger&>(*g));
+        g->SetName(Names::Name::FromText(name));
+    }
+    log.SuspendLogging();
+    graphs.Add(g);
+    log.ResumeLogging();
+    return g;
+}
+
+Graphs::LoggingGraph& TestProject::Logging(const std::shared_ptr<Graphs::Graph>& g) {
+    return dynamic_cast<Graphs::LoggingGraph&>(*g);
+}
 
 TestHost::TestHost(TestProject& project)
     : project_(project), window_(std::make_unique<QMainWindow>()), table_(std::make_unique<Documents::DiagramTable>()) {

@@ -13,7 +13,6 @@
 #include "model/actions/ActionScopes.h"
 #include "model/names/AdapterServer.h"
 #include "model/names/NameList.h"
-#include "model/variables/results/ResultGraph.h"
 #include "model/variables/solutions/Solution.h"
 
 namespace Tarnwell::UI::Testing {
@@ -24,39 +23,15 @@ namespace Graphs = Diagrams::Graphs;
 // graph list, and a basic solution with its variable and result systems active.
 class TestProject : public Names::Testing::TestItem, public Names::INameSystem {
 public:
-    TestProject() : TestItem("Model") {
-        reg.SetActionLogger(&log);
-        solution = Solutions::BasicSolution::Make(*this);
-        solution->GetVariableSystem().Activate();
-        solution->ResultSystem().Activate();
-        server.Activate();
-    }
-    ~TestProject() override {
-        server.Deactivate();
-        log.Clear();
-        graphs.Clear();
-        log.Clear();
-        solution.reset();
-    }
+    TestProject();
+    ~TestProject() override;
 
     Names::INameCollection& Subnames() override { return graphs; }
     Names::INameCollection& Subdomains() override { return subdomains; }
 
     // A new diagram at the end of the list, added outside the undo history.
-    std::shared_ptr<Graphs::Graph> AddDiagram(const std::string& name) {
-        Graphs::GraphPtr g = graphs.Builder().CreateGraph(Diagrams::Ids::Id::Gen());
-        {
-            Actions::LoggingSuspension quiet(static_cast<Actions::IActionLogger&>(*g));
-            g->SetName(Names::Name::FromText(name));
-        }
-        log.SuspendLogging();
-        graphs.Add(g);
-        log.ResumeLogging();
-        return g;
-    }
-    Graphs::LoggingGraph& Logging(const std::shared_ptr<Graphs::Graph>& g) {
-        return dynamic_cast<Graphs::LoggingGraph&>(*g);
-    }
+    std::shared_ptr<Graphs::Graph> AddDiagram(const std::string& name);
+    Graphs::LoggingGraph& Logging(const std::shared_ptr<Graphs::Graph>& g);
 
     Diagrams::Operations::OperationContext ctx{"7c2d4e10-0000-4000-8000-000000000048"};
     Actions::ActionOperator log;

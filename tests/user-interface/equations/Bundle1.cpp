@@ -1,3 +1,3 @@
 // These tests build as one unit so that their common headers are parsed once.
-#include "SimulationSampleTests.cpp"
-#include "ToolbarTests.cpp"
+#include "EquationEditorTests.cpp"
+#include "LexemeTests.cpp"

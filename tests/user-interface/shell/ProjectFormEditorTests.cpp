@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabWidget>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTranslator>
+#include <clocale>
+
+#include "Tarnwell.Diagrams/project/GraphCollection.h"
+#include "diagram-nodes/model/ModelKinds.h"
+#include "diagram-nodes/model/SfmFactories.h"
+#include "diagram-nodes/model/SfmNodes.h"
+#include "diagram-nodes/text/view/ModelControl.h"
+#include "user-interface/DiagramPage.h"
+#include "model/variables/solutions/Solution.h"
+#include "shell/ShellFixture.h"
+#include "user-interface/DiagramTable.h"
+#include "user-interface/Overlays.h"
+#include "user-interface/equations/EquationEditor.h"
+#include "user-interface/equations/EquationPanel.h"
+#include "user-interface/shell/FileDialogs.h"
+#include "user-interface/shell/MainWindow.h"
+#include "user-interface/shell/ProjectFile.h"
+#include "user-interface/shell/ProjectForm.h"
+#include "user-interface/shell/ProjectMenu.h"
+#include "user-interface/shell/Startup.h"
+
+
+namespace Tarnwell::UI::Projects {
+namespace {
+
+using ShellTesting::Bytes;
+using ShellTesting::FakeDialogs;
+using ShellTesting::ShellTest;
+using ShellTesting::WriteBytes;
+
+TEST(Startup, NumbersStayInvariantAndTheTranslationsFollowTheCulture) {
+    std::setlocale(LC_NUMERIC, "C.UTF-8");
+    if (!std::setlocale(LC_NUMERIC, "ru_RU.UTF-8")) std::setlocale(LC_NUMERIC, "C.UTF-8");
+    Startup::ConfigureApplication(*qApp);
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+    EXPECT_STREQ(std::localeconv()->decimal_point, ".");
+    EXPECT_EQ(QApplication::style()->name().toLower(), "fusion");
+
+    EXPECT_EQ(Startup::InstallTranslations(*qApp, QLocale(QLocale::English)), UiCulture::English);
+    EXPECT_TRUE(qApp->findChildren<QTranslator*>().isEmpty());
+    EXPECT_EQ(Startup::InstallTranslations(*qApp, QLocale(QLocale::Russian)), UiCulture::Russian);
+    EXPECT_EQ(GetUiCulture(), UiCulture::Russian);
+    EXPECT_GE(qApp->findChildren<QTranslator*>().size(), 2);
+    {
+        auto d = std::make_unique<FakeDialogs>();
+        ProjectForm russian([](Tarnwell::Projects::Project&) { return nullptr; }, std::move(d));
+        EXPECT_EQ(russian.Menu().MenuControl()->actions()[0]->text(), "&Файл");
+        EXPECT_EQ(russian.Menu().MenuControl()->actions()[0]->menu()->actions()[0]->text(), "Соз&дать");
+        EXPECT_EQ(russian.Project().GetName().Text(), "Модель 1");
+        russian.File().OpenMany({"a", "b"});
+        EXPECT_EQ(russian.Overlay().Child()->findChild<QLabel*>()->text(),
+                  "Слишком много входных файлов.\r\nОжидался только один файл.");
+    }
+    qDeleteAll(qApp->findChildren<QTranslator*>());
+    SetUiCulture(UiCulture::English);
+}
+
+
+// An auxiliary placed as from the toolbar on the diagram of a page, named by its label.
+std::shared_ptr<Diagrams::SFM::Nodes::AuxiliaryNodeEntity> PlaceAux(Documents::DiagramPage& page, const char* name) {
+    namespace Sfm = Diagrams::SFM::Nodes;
+    Diagrams::Models::RegisterModelKinds();
+    auto node = std::static_pointer_cast<Sfm::AuxiliaryNodeEntity>(Sfm::AuxiliaryNodeFactory::Instance().Create());
+    node->SetLocation({100, 100});
+    page.Graph()->Prototypes().Add(node);
+    node->SetPrototype(false);
+    node->GetNamedNode()->SetName(Names::Name::FromText(name));
+    return node;
+}
+
+std::vector<std::string> ModelLines(Documents::DiagramPage& page) {
+    auto* control = dynamic_cast<Models::ModelControl*>(page.EquationPage().DisplayControl());
+    std::vector<std::string> out;
+    if (!control) return out;
+    QCoreApplication::processEvents();
+    for (const auto& line : control->Lines()) out.push_back(line.Node->Text());
+    return out;
+}
+
+TEST_F(ShellTest, TheEquationsPageShowsTheModelTextOfItsDiagram) {
+    form->Diagrams().CreateDiagram();
+    Documents::DiagramPage* page = form->Diagrams().DiagramPageAt(0);
+    ASSERT_NE(page, nullptr);
+    auto aux = PlaceAux(*page, "growth");
+    auto* label = aux->GetNamedNode();
+    auto* model = dynamic_cast<Names::Variables::VariableModelProvider*>(label)->GetVariableModel();
+    ASSERT_NE(model, nullptr);
+    model->SetExpression("2 * 3");
+    auto lines = ModelLines(*page);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front().rfind("module ", 0), 0u) << lines.front();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "growth = 2 * 3;"), lines.end()) << ::testing::PrintToString(lines);
+    model->SetExpression("7");
+    lines = ModelLines(*page);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "growth = 7;"), lines.end()) << ::testing::PrintToString(lines);
+
+    // The page's selection goes both ways between the text and the item it stands for.
+    Documents::IEquationContent& content = page->EquationPage().Content();
+    content.SelectTarget(label);
+    EXPECT_EQ(content.SelectedTarget(), label);
+    EXPECT_EQ(Equations::EquationMonitor::ModelOf(page->EquationPage().SelectedElement()), model);
+    content.SelectTarget(nullptr);
+    EXPECT_EQ(content.SelectedTarget(), nullptr);
+    EXPECT_FALSE(page->EquationPage().SelectedElement());
+}
+
+
+TEST_F(ShellTest, TheSideEditorEditsTheSelectedVariableInOneUndoStep) {
+    form->Diagrams().CreateDiagram();
+    Documents::DiagramPage* page = form->Diagrams().DiagramPageAt(0);
+    ASSERT_NE(page, nullptr);
+    auto aux = PlaceAux(*page, "growth");
+    auto* label = aux->GetNamedNode();
+    auto* model = dynamic_cast<Names::Variables::VariableModelProvider*>(label)->GetVariableModel();
+    model->SetExpression("1");
+    form->Window().show();
+    form->Window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form->Window()));
+    form->ActionLog().Clear();
+    auto& editor = form->EquationTool().Editor();
+    EXPECT_TRUE(editor.isVisibleTo(&form->Window()));
+    EXPECT_FALSE(editor.ShowsPage(0));
+
+    // The node and its label both stand for the variable.
+    for (Diagrams::Graphs::Node* selected : {static_cast<Diagrams::Graphs::Node*>(label),
+                                             static_cast<Diagrams::Graphs::Node*>(aux.get())}) {
+        page->Graph()->SelectedNodes().Clear();
+        page->Graph()->SelectedNodes().Add(selected->shared_from_this());
+        QApplication::processEvents();
+        EXPECT_EQ(editor.Monitor().GetVariableModel(), model);
+        EXPECT_TRUE(editor.ShowsPage(0));
+        EXPECT_EQ(editor.EquationPage().EquationBox().toPlainText().toStdString(), "1");
+        }
+
+    // A block selected in the model text is the page's selection too.
+    page->Graph()->SelectedNodes().Clear();
+    page->NestedTable().TabControl()->setCurrentIndex(1);
+    QApplication::processEvents();
+    page->EquationPage().Content().SelectTarget(label);
+    QApplication::processEvents();
+    EXPECT_EQ(editor.Monitor().GetVariableModel(), model);
+    page->NestedTable().TabControl()->setCurrentIndex(0);
+    page->Graph()->SelectedNodes().Add(aux);
+    QApplication::processEvents();
+
+    auto& box = editor.EquationPage().EquationBox();
+    box.setFocus();
+    box.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&box, QStringLiteral("+2"));
+    EXPECT_TRUE(editor.Modified());
+    EXPECT_EQ(form->Isolation().Isolator(), &editor);
+    EXPECT_FALSE(form->Diagrams().TabControl()->isEnabled());
+    QTest::mouseClick(&editor.ApplyButton(), Qt::LeftButton);
+    EXPECT_EQ(model->Expression(), std::optional<std::string>("1+2"));
+    EXPECT_EQ(form->Isolation().Isolator(), nullptr);
+    EXPECT_TRUE(form->Diagrams().TabControl()->isEnabled());
+    auto lines = ModelLines(*page);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "growth = 1+2;"), lines.end()) << ::testing::PrintToString(lines);
+
+    ASSERT_TRUE(form->UndoCommand().CanExecute());
+    form->UndoCommand().Execute();
+    EXPECT_EQ(model->Expression(), std::optional<std::string>("1"));
+    EXPECT_FALSE(form->ActionLog().CanUndo());
+    EXPECT_EQ(box.toPlainText().toStdString(), "1");
+    form->Window().hide();
+}
+
+// A new auxiliary opens its name box; a rename from outside while the box is open (the side
+// editor, an undo) must survive the box losing the focus, not be overwritten by the box's old text.
+TEST_F(ShellTest, ARenameWhileTheNameBoxIsOpenSurvivesTheFocusLeaving) {
+    form->Diagrams().CreateDiagram();
+    form->Window().show();
+    form->Window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form->Window()));
+    Documents::DiagramPage* page = form->Diagrams().DiagramPageAt(0);
+    ASSERT_NE(page, nullptr);
+    auto aux = PlaceAux(*page, "growth");
+    auto* label = aux->GetNamedNode();
+    ASSERT_NE(label, nullptr);
+    QApplication::processEvents();
+    auto* box = label->LabelBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->Text(), "growth");
+
+    // Renamed once more from outside, then the focus goes to the side editor's equation box.
+    label->SetName(Names::Name::FromText("decay"));
+    auto& equation = form->EquationTool().Editor().EquationPage().EquationBox();
+    equation.setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(label->LabelEditing());
+    EXPECT_EQ(label->GetName().Text(), "decay");
+
+    // Undo brings the previous name back and the box does not undo it again.
+    label->CreateLabelBox();
+    ASSERT_TRUE(label->LabelEditing());
+    form->UndoCommand().Execute();
+    const std::string undone = label->GetName().Text();
+    EXPECT_NE(undone, "decay");
+    equation.setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(label->GetName().Text(), undone);
+    form->Window().hide();
+}
+
+TEST_F(ShellTest, AModifiedSideEditorTakesTheIsolationBackAfterAnOverlay) {
+    form->Diagrams().CreateDiagram();
+    form->Window().show();
+    Documents::DiagramPage* page = form->Diagrams().DiagramPageAt(0);
+    auto aux = PlaceAux(*page, "growth");
+    page->Graph()->SelectedNodes().Add(aux);
+    QApplication::processEvents();
+    auto& editor = form->EquationTool().Editor();
+    ASSERT_TRUE(editor.ShowsPage(0));
+    QTest::keyClicks(&editor.EquationPage().EquationBox(), QStringLiteral("5"));
+    ASSERT_EQ(form->Isolation().Isolator(), &editor);
+    form->ShowMessage(QStringLiteral("note"));
+    CloseMessage();
+    EXPECT_EQ(form->Isolation().Isolator(), &editor);
+    form->Window().hide();
+}
+
+}  // namespace
+}  // namespace Tarnwell::UI::Projects
