@@ -32,8 +32,8 @@ namespace Detail {
 // runs the chain for it, as far as it goes without suspending.
 template <typename A>
 void StartTransactProcess(const Transact<A>& t, const Block<Transact<A>, Unit>& chain, const Point& p) {
-    auto pid = ProcId::New(p.Run);
-    ContParams<Unit> top = ProcModule::TopLevelCont(pid->ContId);
+    ContParams<Unit> top;
+    auto pid = ProcId::NewTopLevel(p.Run, top);
     pid->Prepare(p);
     const auto& tid = t.TransactId;
     // The common case goes on at once: the transact is free, not preempted and of the process's

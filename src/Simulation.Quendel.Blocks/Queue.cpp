@@ -26,13 +26,12 @@ const Eventive<QueueT>& Create() {
 
 void EnqueueAt(TransactId& tid, std::int32_t increment, const QueueT& queue, const Point& p) {
     // Everything that can refuse is checked before the counters change.
-    if (TransactModule::HasQueueEntry(tid, queue))
-        throw Tarnwell::InvalidOperationException(TransactModule::DuplicateEntryMessage);
     Detail::QueueState& s = queue.State();
+    if (tid.QueueEntries.TryFind(s.UniqueId)) throw Tarnwell::InvalidOperationException(TransactModule::DuplicateEntryMessage);
     std::int32_t content = WrapAdd(s.Content, increment);
     // Fails, changing nothing, when the time runs backwards.
     s.ContentStats.AddInPlace(p.Time, content);
-    TransactModule::RegisterQueueEntryAt(tid, QueueEntry{queue, p.Time});
+    tid.QueueEntries.Add(QueueEntry{queue, p.Time});
     s.EnqueueCount = WrapAdd(s.EnqueueCount, 1);
     s.Content = content;
     s.EnqueuedSource->TriggerAt(unit, p);
@@ -50,13 +49,15 @@ void DequeueAt(TransactId& tid, std::int32_t decrement, const QueueT& queue, con
     double t = p.Time;
     std::int32_t content = WrapSub(s.Content, decrement);
     // Everything that can refuse comes before the counters change.
-    if (!TransactModule::HasQueueEntry(tid, queue)) throw Tarnwell::InvalidOperationException(TransactModule::NoEntryMessage);
+    const QueueEntry* entry = tid.QueueEntries.TryFind(s.UniqueId);
+    if (!entry) throw Tarnwell::InvalidOperationException(TransactModule::NoEntryMessage);
     s.ContentStats.AddInPlace(t, content);
-    QueueEntry entry = TransactModule::UnregisterQueueEntryAt(tid, queue);
-    double w = t - entry.EnqueueTime;
+    double enqueueTime = entry->EnqueueTime;
+    tid.QueueEntries.Erase(entry);
+    double w = t - enqueueTime;
     s.Content = content;
     s.WaitTime.AddInPlace(w);
-    if (t == entry.EnqueueTime)
+    if (t == enqueueTime)
         s.EnqueueZeroEntryCount = WrapAdd(s.EnqueueZeroEntryCount, 1);
     else
         s.NonZeroEntryWaitTime.AddInPlace(w);

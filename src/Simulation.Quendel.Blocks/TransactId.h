@@ -61,6 +61,19 @@ public:
             }
         return out;
     }
+    // Removes the entry that TryFind gave, as Remove would.
+    void Erase(const QueueEntry* entry) {
+        if (first_ && entry == &*first_) {
+            if (more_.empty()) {
+                first_.reset();
+            } else {
+                *first_ = std::move(more_.back());
+                more_.pop_back();
+            }
+            return;
+        }
+        more_.erase(more_.begin() + (entry - more_.data()));
+    }
     std::size_t Count() const { return (first_ ? 1 : 0) + more_.size(); }
 
 private:

@@ -59,10 +59,14 @@ private:
 // with the run's teardown, which drops them. The handler of the process that owns the identity
 // sits in a slot of its own, called after the subscribed handlers as the oldest subscription is;
 // the owner clears the slot when it dies, so the identity never holds its process.
-class ContId final : public LocalTeardown {
+class ContId : public LocalTeardown {
     struct Token {
         explicit Token() = default;
     };
+
+protected:
+    // For an identity that shares its process's pooled block.
+    explicit ContId(const Run* run) noexcept : run_(run) {}
 
 public:
     ContId(Token, const Run* run) : run_(run) {}

@@ -10,7 +10,7 @@ namespace Simulation::Quendel {
 
 // The exception and cancellation continuations and the chain's identity: shared by every
 // continuation derived from one another, so that a sequencing step makes one new continuation.
-struct ContParamsAux final : Detail::RefCounted {
+struct ContParamsAux : Detail::RefCounted {
     ContParamsAux(ContFn<std::exception_ptr> econt, ContFn<Unit> ccont, Ref<::Simulation::Quendel::ContId> id) noexcept
         : ECont(std::move(econt)), CCont(std::move(ccont)), Id(std::move(id)) {}
 

@@ -1,14 +1,94 @@
 #include "ProcId.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <new>
 #include <stdexcept>
 
 #include "ProcModule.h"
 
 namespace Simulation::Quendel {
 
+namespace {
+
+// A process identity, its continuation identity and, for a process started on its own, its chain's
+// top-level parameters share one pooled block: one allocation per process instead of three. Each
+// object keeps its own count and dies as it would on its own; the block goes back to the pool when
+// the last of them is gone. Only objects of the running run share a block: they all live on its
+// thread, so the count of live objects is plain.
+class BlockContId final : public ContId {
+public:
+    explicit BlockContId(const Run* run) noexcept : ContId(run) {}
+    static void operator delete(void* p) noexcept;
+};
+
+class BlockProcId final : public ProcId {
+public:
+    explicit BlockProcId(Ref<::Simulation::Quendel::ContId> id) noexcept : ProcId(std::move(id)) {}
+    static void operator delete(void* p) noexcept;
+};
+
+struct BlockAux final : ContParamsAux {
+    using ContParamsAux::ContParamsAux;
+    static void operator delete(void* p) noexcept;
+};
+
+struct ProcBlock {
+    alignas(BlockProcId) unsigned char pid[sizeof(BlockProcId)];
+    alignas(BlockContId) unsigned char cid[sizeof(BlockContId)];
+    alignas(BlockAux) unsigned char aux[sizeof(BlockAux)];
+    std::uint32_t live;
+
+    static ProcBlock* New(std::uint32_t live) {
+        auto* b = static_cast<ProcBlock*>(Detail::NodePool::Allocate(sizeof(ProcBlock)));
+        b->live = live;
+        return b;
+    }
+    static void Leave(ProcBlock* b) noexcept {
+        if (--b->live == 0) Detail::NodePool::Free(b, sizeof(ProcBlock));
+    }
+};
+
+static_assert(sizeof(ProcBlock) <= Detail::NodePool::Granule * Detail::NodePool::Classes,
+              "a process's block comes from the node pool");
+
+void BlockContId::operator delete(void* p) noexcept {
+    ProcBlock::Leave(reinterpret_cast<ProcBlock*>(static_cast<unsigned char*>(p) - offsetof(ProcBlock, cid)));
+}
+void BlockProcId::operator delete(void* p) noexcept {
+    ProcBlock::Leave(reinterpret_cast<ProcBlock*>(static_cast<unsigned char*>(p) - offsetof(ProcBlock, pid)));
+}
+void BlockAux::operator delete(void* p) noexcept {
+    ProcBlock::Leave(reinterpret_cast<ProcBlock*>(static_cast<unsigned char*>(p) - offsetof(ProcBlock, aux)));
+}
+
+// A new identity in a block of its own, with the top-level parameters in it when top is given.
+Ref<ProcId> NewInBlock(const Run* run, ContParams<Unit>* top) {
+    ProcBlock* b = ProcBlock::New(top ? 3 : 2);
+    Ref<ContId> cid(::new (b->cid) BlockContId(run));
+    if (top) {
+        const ContFn<Unit>& nothing = ProcModule::Detail::TopLevelNothing();
+        top->Aux = Ref<const ContParamsAux>(::new (b->aux) BlockAux(ProcModule::Detail::TopLevelRaise(), nothing, cid));
+        top->Cont = nothing;
+    }
+    Ref<ProcId> pid(::new (b->pid) BlockProcId(std::move(cid)));
+    if (run) run->AddTeardown(*pid);
+    return pid;
+}
+
+}  // namespace
+
 Ref<ProcId> ProcId::New(const Run* run) {
+    if (Detail::NodePool::InRun()) return NewInBlock(run, nullptr);
     auto pid = MakeRef<ProcId>(Token{}, ::Simulation::Quendel::ContId::New(run));
     if (run) run->AddTeardown(*pid);
+    return pid;
+}
+
+Ref<ProcId> ProcId::NewTopLevel(const Run* run, ContParams<Unit>& top) {
+    if (Detail::NodePool::InRun()) return NewInBlock(run, &top);
+    auto pid = New(run);
+    top = ProcModule::TopLevelCont(pid->ContId);
     return pid;
 }
 

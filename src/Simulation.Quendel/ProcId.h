@@ -21,10 +21,14 @@ namespace Simulation::Quendel {
 // which refers back to it; resuming clears the field. Its continuation identity only points back
 // through a slot that this object clears when it dies. A process still suspended when the run
 // ends has its fields cleared by the run's teardown.
-class ProcId final : public LocalTeardown {
+class ProcId : public LocalTeardown {
     struct Token {
         explicit Token() = default;
     };
+
+protected:
+    // For an identity that shares its pooled block with its continuation identity.
+    explicit ProcId(Ref<::Simulation::Quendel::ContId> id) noexcept : ContId(std::move(id)) {}
 
 public:
     ProcId(Token, Ref<::Simulation::Quendel::ContId> id) : ContId(std::move(id)) {}
@@ -32,13 +36,15 @@ public:
 
     // A new identity with a new continuation identity, registered with the run for teardown.
     static Ref<ProcId> New(const Run* run);
+    // As New, and sets top to the top-level continuation of the new identity's chain.
+    static Ref<ProcId> NewTopLevel(const Run* run, ContParams<Unit>& top);
     // Each invocation makes a new identity.
     static Simulation<Ref<ProcId>> Create();
 
     bool Started = false;
-    std::optional<ContParams<Unit>> ReactCont;  // set while passive
-    std::int32_t ReactPriority = 0;
     bool Interrupted = false;
+    std::int32_t ReactPriority = 0;
+    std::optional<ContParams<Unit>> ReactCont;      // set while passive
     std::optional<ContParams<Unit>> InterruptCont;  // set while holding
     double InterruptTime = 0.0;
     std::int32_t InterruptVersion = 0;

@@ -146,18 +146,19 @@ const Proc<Ref<ProcId>>& Id() {
 }
 
 ContParams<Unit> TopLevelCont(Ref<ContId> id) {
-    static const ContFn<Unit>& nothing =
-        ::Simulation::Quendel::Detail::Lasting([] { return ContFn<Unit>([](const Unit&, const Point&) {}); });
-    static const ContFn<std::exception_ptr>& raise = ::Simulation::Quendel::Detail::Lasting([] {
-        return ContFn<std::exception_ptr>([](const std::exception_ptr& e, const Point&) { std::rethrow_exception(e); });
-    });
-    return ContParams<Unit>{nothing, MakeAux(raise, nothing, std::move(id))};
+    const ContFn<Unit>& nothing = Detail::TopLevelNothing();
+    return ContParams<Unit>{nothing, MakeAux(Detail::TopLevelRaise(), nothing, std::move(id))};
 }
 
-void RunUsingIdAt(ProcId& pid, const Proc<Unit>& proc, const Point& p) {
-    ContParams<Unit> top = TopLevelCont(pid.ContId);
+namespace {
+void RunPreparedAt(ProcId& pid, const Proc<Unit>& proc, const ContParams<Unit>& top, const Point& p) {
     pid.Prepare(p);
     Trampoline::Drive([&] { proc.Invoke(pid, top, p); });
+}
+}  // namespace
+
+void RunUsingIdAt(ProcId& pid, const Proc<Unit>& proc, const Point& p) {
+    RunPreparedAt(pid, proc, TopLevelCont(pid.ContId), p);
 }
 
 Eventive<Unit> RunUsingId(Ref<ProcId> pid, Proc<Unit> proc) {
@@ -168,8 +169,9 @@ Eventive<Unit> RunUsingId(Ref<ProcId> pid, Proc<Unit> proc) {
 }
 
 void RunAt(const Proc<Unit>& proc, const Point& p) {
-    auto pid = ProcId::New(p.Run);
-    RunUsingIdAt(*pid, proc, p);
+    ContParams<Unit> top;
+    auto pid = ProcId::NewTopLevel(p.Run, top);
+    RunPreparedAt(*pid, proc, top, p);
 }
 
 Eventive<Unit> Run(Proc<Unit> proc) {
@@ -180,6 +182,19 @@ Eventive<Unit> Run(Proc<Unit> proc) {
 }
 
 namespace Detail {
+
+const ContFn<Unit>& TopLevelNothing() {
+    static const ContFn<Unit>& nothing =
+        ::Simulation::Quendel::Detail::Lasting([] { return ContFn<Unit>([](const Unit&, const Point&) {}); });
+    return nothing;
+}
+
+const ContFn<std::exception_ptr>& TopLevelRaise() {
+    static const ContFn<std::exception_ptr>& raise = ::Simulation::Quendel::Detail::Lasting([] {
+        return ContFn<std::exception_ptr>([](const std::exception_ptr& e, const Point&) { std::rethrow_exception(e); });
+    });
+    return raise;
+}
 
 void Preempt(ProcId& pid, const Point& q) {
     if (pid.InterruptCont) {

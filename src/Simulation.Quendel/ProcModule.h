@@ -72,6 +72,9 @@ namespace Detail {
 // What a process does when its chain's preemption begins: a hold is suspended with its remaining
 // time, a passive process's reactivation is made to wait for the end of the preemption.
 void Preempt(ProcId& pid, const Point& q);
+// The continuations of a process started on its own: one that does nothing, one that raises.
+const ContFn<Unit>& TopLevelNothing();
+const ContFn<std::exception_ptr>& TopLevelRaise();
 }  // namespace Detail
 
 // Runs proc as process pid and gives its result. The chains of the two processes are linked, so

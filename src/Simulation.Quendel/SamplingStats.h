@@ -105,8 +105,15 @@ public:
         double n = static_cast<double>(count_) + 1.0;
         double k = (n - 1.0) / n;
         count_ = Tarnwell::Checked::WrapAdd(count_, 1);
-        minimum_ = StatsDetail::Min(sample, minimum_);
-        maximum_ = StatsDetail::Max(sample, maximum_);
+        // Min and Max in full only for a tie or a NaN extreme.
+        if (sample < minimum_)
+            minimum_ = sample;
+        else if (!(sample > minimum_))
+            minimum_ = StatsDetail::Min(sample, minimum_);
+        if (sample > maximum_)
+            maximum_ = sample;
+        else if (!(sample < maximum_))
+            maximum_ = StatsDetail::Max(sample, maximum_);
         mean_ = k * mean_ + (1.0 / n) * xd;
         mean2_ = xd * ((1.0 / n) * xd) + k * mean2_;
     }

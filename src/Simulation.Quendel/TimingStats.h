@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <type_traits>
 
 #include "Simulation.Quendel/SamplingStats.h"
 #include "platform/NumberText.h"
@@ -48,10 +49,22 @@ public:
         sum_ = sum_ + last * d;
         sum2_ = sum2_ + last * last * d;
         // Ties keep the earlier time.
-        if (v < minimum_) minimumTime_ = t;
-        if (v > maximum_) maximumTime_ = t;
-        minimum_ = StatsDetail::Min(v, minimum_);
-        maximum_ = StatsDetail::Max(v, maximum_);
+        if constexpr (std::is_same_v<T, double>) {
+            if (v < minimum_) minimumTime_ = t;
+            if (v > maximum_) maximumTime_ = t;
+            minimum_ = StatsDetail::Min(v, minimum_);
+            maximum_ = StatsDetail::Max(v, maximum_);
+        } else {
+            // An integer extreme changes only when passed: the rest is left as it is.
+            if (v < minimum_) {
+                minimum_ = v;
+                minimumTime_ = t;
+            }
+            if (v > maximum_) {
+                maximum_ = v;
+                maximumTime_ = t;
+            }
+        }
         last_ = v;
         lastTime_ = t;
         count_ = Tarnwell::Checked::WrapAdd(count_, 1);

@@ -260,6 +260,28 @@ TEST(BlockQueues, CountContentAndWaitingTimes) {
     EXPECT_EQ(departures, 3);  // also when the zero-entry count does not change
 }
 
+TEST(BlockQueues, ATransactInSeveralQueuesLeavesThemInAnyOrder) {
+    InProcessRun([](const SimRun& r) {
+        Point start = RunModule::integStartPoint(r);
+        std::vector<QueueModule::QueueT> qs = {QueueModule::CreateAt(start), QueueModule::CreateAt(start), QueueModule::CreateAt(start)};
+        auto t = MakeTransact();
+        for (int i = 0; i < 3; ++i)
+            At(r, i + 1, 0, [=](const Point& p) { QueueModule::EnqueueAt(*t.TransactId, 1, qs[i], p); });
+        // The middle entry, then the first while another is left, then the last: each wait is
+        // measured from its own entry.
+        for (auto [time, i] : {std::pair{5.0, 1}, {6.0, 0}, {7.0, 2}})
+            At(r, time, 0, [=](const Point& p) { QueueModule::DequeueAt(*t.TransactId, 1, qs[i], p); });
+        At(r, 8, 0, [=](const Point& p) {
+            EXPECT_EQ(t.TransactId->QueueEntries.Count(), 0u);
+            EXPECT_EQ(qs[0].WaitTime().Mean(), 5);
+            EXPECT_EQ(qs[1].WaitTime().Mean(), 3);
+            EXPECT_EQ(qs[2].WaitTime().Mean(), 4);
+            QueueModule::EnqueueAt(*t.TransactId, 1, qs[1], p);
+            EXPECT_EQ(t.TransactId->QueueEntries.TryFind(qs[1].UniqueId())->EnqueueTime, 8);
+        });
+    });
+}
+
 TEST(BlockQueues, ADuplicateEntryIsRefusedBeforeAnythingChanges) {
     InProcessRun([](const SimRun& r) {
         Point p = RunModule::integStartPoint(r);

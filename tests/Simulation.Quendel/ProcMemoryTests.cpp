@@ -3,6 +3,7 @@
 // it made, however its processes were suspended when it ended.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <deque>
 
 #include "HeapCounter.h"
@@ -120,6 +121,40 @@ TEST(ProcMemory, ARunGivesBackEverythingHoweverItsProcessesWereSuspended) {
     };
     auto specs = MakeSpecs(0, 10, 1);
     InRun(specs, model);  // first use of shared constants and thread-local buffers
+    std::int64_t before = Live();
+    InRun(specs, model);
+    EXPECT_EQ(Live(), before);
+}
+
+// A process identity, its chain's identity and its top-level parameters may be let go in any
+// order; the last one standing still works, and the run gives back everything.
+TEST(ProcMemory, TheIdentitiesOfAProcessMayBeLetGoInAnyOrder) {
+    Tarnwell::Testing::HeapCounter::Scope counting;
+    const std::array<std::array<int, 3>, 6> orders = {
+        {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}}};
+    auto model = [&](const SimRun& r) {
+        Point start = RunModule::integStartPoint(r);
+        for (const auto& order : orders) {
+            ContParams<Unit> top;
+            Ref<ProcId> pid = ProcId::NewTopLevel(&r, top);
+            Ref<ContId> cid = pid->ContId;
+            ASSERT_EQ(top.Aux->Id, cid);
+            pid->Prepare(start);
+            bool heard = false;
+            cid->SubscribeCancellationAt(start, [&heard](const Point&) { heard = true; });
+            for (int which : {order[0], order[1]}) {
+                if (which == 0) pid.reset();
+                if (which == 1) top = ContParams<Unit>{};
+                if (which == 2) cid.reset();
+            }
+            ContId& last = pid ? *pid->ContId : top.Aux ? *top.Aux->Id : *cid;
+            last.InitiateCancellationAt(start);
+            EXPECT_TRUE(heard) << order[2];
+            EXPECT_TRUE(last.IsCancellationInitiated());
+        }
+    };
+    auto specs = MakeSpecs(0, 10, 1);
+    InRun(specs, model);
     std::int64_t before = Live();
     InRun(specs, model);
     EXPECT_EQ(Live(), before);

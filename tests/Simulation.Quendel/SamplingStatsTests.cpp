@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -70,6 +72,23 @@ TEST(SamplingStats, DoubleSamplesSkipLaterNaNs) {
     auto zeros = DoubleSamplingStats().Add(0.0).Add(-0.0);
     EXPECT_TRUE(std::signbit(zeros.Minimum()));
     EXPECT_FALSE(std::signbit(zeros.Maximum()));
+}
+
+TEST(SamplingStats, ExtremesAreTheFoldOfMinAndMaxToTheBit) {
+    // Ties of either zero, infinities and a NaN first sample, in both orders.
+    const std::vector<std::vector<double>> cases = {
+        {0.0, -0.0, 0.0}, {-0.0, 0.0, -0.0}, {1, 1, -1, -1}, {-inf, inf, 0.0}, {NAN, 1, -1}, {-NAN, 2}, {2, -0.0, 0.0, 3, 3}};
+    for (const auto& xs : cases) {
+        auto s = DoubleSamplingStats();
+        double lo = xs[0], hi = xs[0];
+        for (double x : xs) s.AddInPlace(x);
+        for (std::size_t i = 1; i < xs.size(); ++i) {
+            lo = StatsDetail::Min(xs[i], lo);
+            hi = StatsDetail::Max(xs[i], hi);
+        }
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(s.Minimum()), std::bit_cast<std::uint64_t>(lo)) << xs.size() << " " << xs[0];
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(s.Maximum()), std::bit_cast<std::uint64_t>(hi)) << xs.size() << " " << xs[0];
+    }
 }
 
 TEST(SamplingStats, FromArray) {
