@@ -170,10 +170,6 @@ Eventive<Unit> Transfer(TransactIdPtr tid, Proc<Unit> proc) {
     });
 }
 
-bool HasQueueEntry(const TransactId& tid, const ::Simulation::Quendel::Blocks::Queue& queue) {
-    return tid.QueueEntries.TryFind(queue.UniqueId()) != nullptr;
-}
-
 void RegisterQueueEntryAt(TransactId& tid, QueueEntry entry) {
     if (tid.QueueEntries.TryFind(entry.Queue.UniqueId())) throw InvalidOperationException(DuplicateEntryMessage);
     tid.QueueEntries.Add(std::move(entry));

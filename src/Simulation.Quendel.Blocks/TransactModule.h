@@ -78,8 +78,6 @@ void TransferAt(const TransactIdPtr& tid, const Proc<Unit>& proc, const Point& p
 
 Eventive<Unit> RegisterQueueEntry(TransactIdPtr tid, QueueEntry entry);
 void RegisterQueueEntryAt(TransactId& tid, QueueEntry entry);
-// True when the transact has an entry for the queue.
-bool HasQueueEntry(const TransactId& tid, const ::Simulation::Quendel::Blocks::Queue& queue);
 Eventive<QueueEntry> UnregisterQueueEntry(TransactIdPtr tid, ::Simulation::Quendel::Blocks::Queue queue);
 QueueEntry UnregisterQueueEntryAt(TransactId& tid, const ::Simulation::Quendel::Blocks::Queue& queue);
 
