@@ -66,7 +66,13 @@ struct FacilityOps {
     template <typename Item, typename Retry>
     static void Wait(State& s, IQueueStorage<Item>& chain, const X& x, bool preempting, bool interrupting,
                      ContParams<Unit> c, const Point& p, Retry retry) {
-        FrozenCont<Unit> f = ContInvoke::Detail::freezeWith(std::move(c), unit, p, std::move(retry));
+        Enter(s, chain, x, preempting, interrupting,
+              ContInvoke::Detail::freezeWith(std::move(c), unit, p, std::move(retry)), p);
+    }
+
+    template <typename Item>
+    static void Enter(State& s, IQueueStorage<Item>& chain, const X& x, bool preempting, bool interrupting,
+                      FrozenCont<Unit>&& f, const Point& p) {
         chain.EnqueueAt(p, PriorityOf(x), Item{x, p.Time, preempting, interrupting, std::move(f)});
         s.QueueCount.Update(1, p);
     }
@@ -92,19 +98,18 @@ struct FacilityOps {
     }
 
     // C is a const or an rvalue ContParams<Unit>: a continuation handed over as an rvalue is moved
-    // into the wait, one passed by reference is copied there.
+    // into the wait, one passed by reference is copied there. A waiting seize keeps no retry: its
+    // record in the delay chain holds all a retry needs (see HandOver).
     template <typename C>
-    static void SeizeAt(const X& x, const F& facility, ProcId& pid, C&& c, const Point& p) {
+    static void SeizeAt(const X& x, const F& facility, C&& c, const Point& p) {
         State& s = facility.State();
         // A seize never overtakes a transact waiting in any chain, even when the facility is free.
         if (s.DelayChain->IsEmptyAt(p) && s.InterruptChain->IsEmptyAt(p) && s.PendingChain->IsEmptyAt(p) && !s.Owner) {
             CaptureAtOnce(s, x, false, std::forward<C>(c), p);
             return;
         }
-        auto retry = [x, facility, pid = Ref<ProcId>(&pid)](const ContParams<Unit>& k, const Point& q) {
-            Trampoline::Drive([&] { SeizeAt(x, facility, *pid, k, q); });
-        };
-        Wait(s, *s.DelayChain, x, false, false, std::forward<C>(c), p, std::move(retry));
+        Enter(s, *s.DelayChain, x, false, false,
+              ContInvoke::Detail::freezeUnder(ContParams<Unit>(std::forward<C>(c)), unit, p), p);
     }
 
     static std::optional<double> RemainingTime(const ProcId& q, const Point& p) {
@@ -189,7 +194,16 @@ struct FacilityOps {
     static bool HandOver(State& s, IQueueStorage<Item>& chain, const Point& p) {
         Item item = chain.DequeueAt(p);
         s.QueueCount.Update(-1, p);
-        std::optional<UnfrozenCont<Unit>> k = ContInvoke::unfreezeContUnder(item.Cont, p);
+        // A preemptor froze its retry with it; a seize's retry is made here, only when its process
+        // has to sleep through a preemption.
+        std::optional<UnfrozenCont<Unit>> k =
+            item.Preempting ? ContInvoke::unfreezeContUnder(item.Cont, p)
+                            : ContInvoke::unfreezeContUnderOrRetry(item.Cont, unit, p, [&] {
+                                  return [x = item.Transact, facility = F(Ref<State>(&s))](const ContParams<Unit>& c,
+                                                                                            const Point& q) {
+                                      Trampoline::Drive([&] { SeizeAt(x, facility, c, q); });
+                                  };
+                              });
         if (!k) return false;
         TakeOwnership(s, std::move(item.Transact), item.Preempting, item.Interrupting, p);
         s.WaitTime.Add(p.Time - item.Time, p);
@@ -251,13 +265,13 @@ Eventive<Facility<T>> Create() {
 }
 
 template <typename T>
-void SeizeAt(const Transact<T>& x, const Facility<T>& facility, ProcId& pid, const ContParams<Unit>& c, const Point& p) {
-    Detail::FacilityOps<T>::SeizeAt(x, facility, pid, c, p);
+void SeizeAt(const Transact<T>& x, const Facility<T>& facility, ProcId&, const ContParams<Unit>& c, const Point& p) {
+    Detail::FacilityOps<T>::SeizeAt(x, facility, c, p);
 }
 // The same, moving the continuation into the wait when the transact has to wait.
 template <typename T>
-void SeizeAt(const Transact<T>& x, const Facility<T>& facility, ProcId& pid, ContParams<Unit>&& c, const Point& p) {
-    Detail::FacilityOps<T>::SeizeAt(x, facility, pid, std::move(c), p);
+void SeizeAt(const Transact<T>& x, const Facility<T>& facility, ProcId&, ContParams<Unit>&& c, const Point& p) {
+    Detail::FacilityOps<T>::SeizeAt(x, facility, std::move(c), p);
 }
 // Goes on once x owns the facility; a seize never overtakes anyone waiting in any chain.
 template <typename T>
