@@ -52,10 +52,18 @@ struct FacilityOps {
         s->QueueCount.Start(0, p);
         s->WaitTime.Start(p);
         s->HoldingTime.Start(p);
-        s->DelayChain = TransactQueueStrategyModule::FCFS().NewStorage<FacilityDelayedItem<T>>(run);
-        s->InterruptChain = TransactQueueStrategyModule::LCFS().NewStorage<FacilityInterruptedItem<T>>(run);
-        s->PendingChain = TransactQueueStrategyModule::FCFS().NewStorage<FacilityPendingItem<T>>(run);
+        s->DelayChain = NewChain<FacilityDelayedItem<T>>(false, run);
+        s->InterruptChain = NewChain<FacilityInterruptedItem<T>>(true, run);
+        s->PendingChain = NewChain<FacilityPendingItem<T>>(false, run);
         return F(std::move(s));
+    }
+
+    // A chain of the run, with new items after (or, enterAtFront, before) those of their priority.
+    template <typename Item>
+    static std::shared_ptr<PriorityQueueStorage<Item>> NewChain(bool enterAtFront, const Run* run) {
+        auto chain = std::make_shared<PriorityQueueStorage<Item>>(enterAtFront);
+        if (run) run->AddTeardown(chain);
+        return chain;
     }
 
     static double PriorityOf(const X& x) { return static_cast<double>(x.TransactId->Priority); }
@@ -64,14 +72,14 @@ struct FacilityOps {
     // or re-runs the operation, retry(c, e), if it was preempted meanwhile. The continuation is
     // moved into the frozen state, the one place that keeps it while the process waits.
     template <typename Item, typename Retry>
-    static void Wait(State& s, IQueueStorage<Item>& chain, const X& x, bool preempting, bool interrupting,
+    static void Wait(State& s, PriorityQueueStorage<Item>& chain, const X& x, bool preempting, bool interrupting,
                      ContParams<Unit> c, const Point& p, Retry retry) {
         Enter(s, chain, x, preempting, interrupting,
               ContInvoke::Detail::freezeWith(std::move(c), unit, p, std::move(retry)), p);
     }
 
     template <typename Item>
-    static void Enter(State& s, IQueueStorage<Item>& chain, const X& x, bool preempting, bool interrupting,
+    static void Enter(State& s, PriorityQueueStorage<Item>& chain, const X& x, bool preempting, bool interrupting,
                       FrozenCont<Unit>&& f, const Point& p) {
         chain.EnqueueAt(p, PriorityOf(x), Item{x, p.Time, preempting, interrupting, std::move(f)});
         s.QueueCount.Update(1, p);
@@ -191,7 +199,7 @@ struct FacilityOps {
     // Hands a waiting transact of the delay or pending chain the facility and lets its process
     // re-enter; gives false when its process no longer waits (cancelled, or preempted and to retry).
     template <typename Item>
-    static bool HandOver(State& s, IQueueStorage<Item>& chain, const Point& p) {
+    static bool HandOver(State& s, PriorityQueueStorage<Item>& chain, const Point& p) {
         Item item = chain.DequeueAt(p);
         s.QueueCount.Update(-1, p);
         // A preemptor froze its retry with it; a seize's retry is made here, only when its process
