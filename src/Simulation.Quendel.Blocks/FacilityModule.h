@@ -85,9 +85,11 @@ struct FacilityOps {
         s.QueueCount.Update(1, p);
     }
 
-    static void TakeOwnership(State& s, X x, bool preempting, bool interrupting, const Point& p,
+    // X is a const or an rvalue transact, copied or moved straight into the owner's record.
+    template <typename Y>
+    static void TakeOwnership(State& s, Y&& x, bool preempting, bool interrupting, const Point& p,
                               double accHoldingTime = 0.0) {
-        s.Owner.emplace(FacilityOwnerItem<T>{std::move(x), p.Time, preempting, interrupting, accHoldingTime});
+        s.Owner.emplace(std::forward<Y>(x), p.Time, preempting, interrupting, accHoldingTime);
     }
 
     // The owner of the facility from now on; the process goes on at once. A continuation handed
