@@ -107,6 +107,10 @@ struct FacilityOps {
             ContInvoke::resumeCont(c, unit, p);
     }
 
+    // The continuation to keep: one handed over as an rvalue itself, one passed by reference a copy.
+    static ContParams<Unit>&& Owned(ContParams<Unit>&& c) { return std::move(c); }
+    static ContParams<Unit> Owned(const ContParams<Unit>& c) { return c; }
+
     // C is a const or an rvalue ContParams<Unit>: a continuation handed over as an rvalue is moved
     // into the wait, one passed by reference is copied there. A waiting seize keeps no retry: its
     // record in the delay chain holds all a retry needs (see HandOver).
@@ -118,8 +122,7 @@ struct FacilityOps {
             CaptureAtOnce(s, x, false, std::forward<C>(c), p);
             return;
         }
-        Enter(s, *s.DelayChain, x, false, false,
-              ContInvoke::Detail::freezeUnder(ContParams<Unit>(std::forward<C>(c)), unit, p), p);
+        Enter(s, *s.DelayChain, x, false, false, ContInvoke::Detail::freezeUnder(Owned(std::forward<C>(c)), unit, p), p);
     }
 
     static std::optional<double> RemainingTime(const ProcId& q, const Point& p) {
