@@ -44,6 +44,7 @@ struct CompSnapshot::Builder {
     std::vector<std::pair<const CompUnit*, FrozenUnit*>> pending;
     // Reused for every unit, so that building a text allocates nothing once it has grown.
     std::string text;
+    std::string encoded;
     std::vector<const FrozenUnit*> links;
     std::byte* next = nullptr;
     std::size_t left = 0;
@@ -80,9 +81,10 @@ struct CompSnapshot::Builder {
     FrozenUnit* Make(const CompUnit& u) {
         text.clear();
         u.ToStringBuilder(text);
-        const std::string encoded = u.GetEncodedName();
+        encoded.clear();
         const std::string_view kept = Keep(text);
-        const std::string_view keptEncoded = encoded == text ? kept : Keep(encoded);
+        // Most units go by their text: one copy serves both.
+        const std::string_view keptEncoded = u.EncodedNameBuilder(encoded) && encoded != text ? Keep(encoded) : kept;
         if (Snapshot.records_.empty() || Snapshot.records_.back().Used == Snapshot.records_.back().Capacity) {
             const std::size_t capacity = blockSize;
             Snapshot.records_.reserve(Snapshot.records_.size() + 1);
@@ -95,8 +97,11 @@ struct CompSnapshot::Builder {
         return r;
     }
 
-    void Grow() {
-        std::vector<Slot> old(std::max<std::size_t>(Snapshot.index_.size() * 2, 64), Slot{nullptr, nullptr});
+    // Room for at least the given number of records.
+    void Grow(std::size_t records = 0) {
+        std::size_t size = std::max<std::size_t>(Snapshot.index_.size() * 2, 64);
+        while (size * 5 < records * 8) size *= 2;
+        std::vector<Slot> old(size, Slot{nullptr, nullptr});
         old.swap(Snapshot.index_);
         const std::size_t mask = Snapshot.index_.size() - 1;
         for (const Slot& s : old) {
@@ -156,6 +161,7 @@ struct CompSnapshot::Builder {
         // Most models record about as many units as they list; the blocks double from there.
         blockSize = listing.size() + listing.size() / 8 + 16;
         pieceSize = std::max<std::size_t>(blockSize * 48, 4096);
+        Grow(listing.size());
         Snapshot.units_.reserve(listing.size());
         for (CompUnit* u : listing) Snapshot.units_.push_back(Linked(*u));
         while (!pending.empty()) {
