@@ -23,10 +23,12 @@ std::uint32_t Size32(std::size_t n) {
     return static_cast<std::uint32_t>(n);
 }
 
-// Units are far apart in memory and aligned: multiply and fold the high bits down.
+// Units made together lie together in memory and are frozen together: the units of one page of
+// memory share a stretch of the index, by their place in the page, and the pages are spread.
 std::size_t HashOf(const CompUnit* unit) {
-    std::uint64_t h = reinterpret_cast<std::uintptr_t>(unit) * 0x9E3779B97F4A7C15ULL;
-    return static_cast<std::size_t>(h ^ (h >> 29));
+    const auto p = reinterpret_cast<std::uintptr_t>(unit);
+    const std::uint64_t page = (p >> 12) * 0x9E3779B97F4A7C15ULL;
+    return static_cast<std::size_t>(((page ^ (page >> 29)) << 8) | ((p >> 4) & 0xFF));
 }
 
 }  // namespace
