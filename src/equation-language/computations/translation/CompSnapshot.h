@@ -1,8 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "FrozenUnit.h"
@@ -30,18 +29,33 @@ public:
     const std::vector<const FrozenUnit*>& Units() const { return units_; }
     // The record of a unit: a listed unit or one a listed unit links to; none for any other.
     const FrozenUnit* Find(const CompUnit& unit) const;
-    std::size_t RecordCount() const { return records_.size(); }
+    std::size_t RecordCount() const { return recordCount_; }
 
 private:
     CompSnapshot() = default;
     struct Builder;
 
+    // Frozen units are made in blocks, so that they stay put while more are added, and their texts
+    // and influence lists in a few large pieces: a model of many units costs a few allocations.
+    struct RecordBlock {
+        FrozenUnit* Items;
+        std::size_t Used;
+        std::size_t Capacity;
+    };
+    // The index of the records by unit: open addressing over a power-of-two table, no unit empty.
+    struct Slot {
+        const CompUnit* Unit;
+        const FrozenUnit* Record;
+    };
+
     std::shared_ptr<const CompSystem> system_;
     // While it is held, no unit removed after the freezing is freed.
     std::uint64_t pin_ = 0;
     bool pinned_ = false;
-    std::deque<FrozenUnit> records_;
-    std::unordered_map<const CompUnit*, const FrozenUnit*> byUnit_;
+    std::vector<RecordBlock> records_;
+    std::vector<std::unique_ptr<std::byte[]>> pieces_;
+    std::vector<Slot> index_;
+    std::size_t recordCount_ = 0;
     std::vector<const FrozenUnit*> units_;
 };
 

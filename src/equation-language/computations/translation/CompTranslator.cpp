@@ -65,83 +65,10 @@ std::vector<CompUnit*> GetUnitInfluence(const CompUnit& unit) {
 
 }  // namespace CompTranslator
 
-// ---- freezing
-
-FrozenUnit::FrozenUnit(const CompSnapshot& snapshot, const CompUnit& unit)
-    : snapshot_(&snapshot), unit_(&unit), number_(unit.Number()), text_(unit.ToString()),
-      encodedName_(unit.GetEncodedName()), resolvent_(unit.Resolvent()),
-      initialUnit_(unit.IsInitialUnit()) {}
-
-struct CompSnapshot::Builder {
-    CompSnapshot& Snapshot;
-    std::vector<std::pair<const CompUnit*, FrozenUnit*>> pending;
-
-    FrozenUnit* Record(const CompUnit& u) {
-        auto [it, added] = Snapshot.byUnit_.try_emplace(&u, nullptr);
-        if (added) it->second = &Snapshot.records_.emplace_back(Snapshot, u);
-        return const_cast<FrozenUnit*>(it->second);
-    }
-
-    // A unit whose links the translator follows: its influence, initial unit and parent.
-    FrozenUnit* Linked(const CompUnit& u) {
-        FrozenUnit* r = Record(u);
-        if (!r->linked_) {
-            r->linked_ = true;
-            pending.emplace_back(&u, r);
-        }
-        return r;
-    }
-
-    void Link(const CompUnit& u, FrozenUnit& r) {
-        for (CompUnit* x : CompTranslator::GetUnitInfluence(u)) r.influence_.push_back(Linked(*x));
-        if (CompUnit* i = CompTranslator::GetInitialUnit(u)) r.initial_ = Linked(*i);
-        if (CompUnit* p = u.Parent()) r.parent_ = Record(*p);
-        if (u.IsInitialUnit() && u.InitialOwner()) {
-            const CompUnit& owner = *u.InitialOwner();
-            r.owner_ = Record(owner);
-            r.ownerReadsReference_ = dynamic_cast<const Exprs::ReferenceExpr*>(owner.Resolvent().get()) != nullptr;
-        }
-        // What the unit's expression may read, so that a failed lookup names it.
-        for (const UnitSlot* s = u.FirstInputSlot(); s != u.InputEnd(); s = s->NextIn) Record(*s->Input);
-        for (const UnitRelation* c = u.FirstChildRelation(); c != u.ChildEnd(); c = c->Next) Record(*c->Child);
-    }
-
-    void Run(const CompDomain& domain) {
-        std::vector<CompUnit*> listing = CompTranslator::GetUnits(domain);
-        Snapshot.byUnit_.reserve(listing.size() * 2);
-        Snapshot.units_.reserve(listing.size());
-        for (CompUnit* u : listing) Snapshot.units_.push_back(Linked(*u));
-        while (!pending.empty()) {
-            auto [u, r] = pending.back();
-            pending.pop_back();
-            Link(*u, *r);
-        }
-    }
-};
-
-std::shared_ptr<const CompSnapshot> CompSnapshot::Freeze(CompDomain& domain) {
-    std::shared_ptr<CompSnapshot> snapshot(new CompSnapshot());
-    snapshot->system_ = domain.System().shared_from_this();
-    snapshot->pin_ = domain.System().PinSnapshot();
-    snapshot->pinned_ = true;
-    Builder{*snapshot, {}}.Run(domain);
-    return snapshot;
-}
-
-// Often on a run thread, as the last run lets it go; the system may go with it.
-CompSnapshot::~CompSnapshot() {
-    if (pinned_) system_->UnpinSnapshot(pin_);
-}
-
-const FrozenUnit* CompSnapshot::Find(const CompUnit& unit) const {
-    auto it = byUnit_.find(&unit);
-    return it == byUnit_.end() ? nullptr : it->second;
-}
-
 // ---- translating frozen units
 
 CompTranslation FrozenUnit::GetTranslation(const Translations::TranslationMap<FrozenUnit>& map) const {
-    if (!resolvent_) throw Translations::TranslationException("Unit " + text_ + " has no expression.");
+    if (!resolvent_) throw Translations::TranslationException("Unit " + ToString() + " has no expression.");
     CompTranslationMap env(map, *snapshot_);
     if (!initialUnit_) return resolvent_->GetTranslation(env);
     const bool fromOwner = !resolvent_->HasInitialReTranslation(env) && owner_ && !ownerReadsReference_;
@@ -288,7 +215,10 @@ Q::Simulation<Translations::TranslationTable<FrozenUnit>> TranslateUnits(std::sh
     return T::TranslatorModule::Translate<FrozenUnit>(
         std::move(units),
         [snapshot](const FrozenUnit& u) -> const T::ITranslator<FrozenUnit>& { return u; },
-        [](const FrozenUnit& u) { return u.Influence(); }, [](const FrozenUnit& u) { return u.Initial(); },
+        [](const FrozenUnit& u) {
+            auto influence = u.Influence();
+            return std::vector<const FrozenUnit*>(influence.begin(), influence.end());
+        }, [](const FrozenUnit& u) { return u.Initial(); },
         [](const FrozenUnit& u) { return u.Parent(); });
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 #include <compare>
 #include <cstdint>
+#include <span>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "Tarnwell.Lang.Translations/ITranslator.h"
 #include "equation-language/computations/CompExpr.h"
@@ -12,10 +13,12 @@ namespace Tarnwell::Lang::Computations {
 class CompSnapshot;
 
 // One unit as a translation of its domain saw it, immutable: what the translator and the runs read
-// instead of the unit. Frozen units order as their units do, by creation number.
+// instead of the unit. Frozen units order as their units do, by creation number. Its texts and
+// links live in its snapshot, which made it and frees it.
 class FrozenUnit final : public Translations::ITranslator<FrozenUnit> {
 public:
-    FrozenUnit(const CompSnapshot& snapshot, const CompUnit& unit);
+    // The texts must outlive the frozen unit: the snapshot keeps them.
+    FrozenUnit(const CompSnapshot& snapshot, const CompUnit& unit, std::string_view text, std::string_view encodedName);
     FrozenUnit(const FrozenUnit&) = delete;
     FrozenUnit& operator=(const FrozenUnit&) = delete;
 
@@ -23,9 +26,10 @@ public:
     const CompUnit& Unit() const { return *unit_; }
     std::int64_t Number() const { return number_; }
     const CompSnapshot& Snapshot() const { return *snapshot_; }
-    const std::string& ToString() const { return text_; }
-    const std::string& EncodedName() const { return encodedName_; }
-    const std::string& FullName() const { return text_; }
+    std::string_view Text() const { return {text_, textSize_}; }
+    std::string ToString() const { return std::string(Text()); }
+    std::string EncodedName() const { return std::string(encodedName_, encodedSize_); }
+    std::string FullName() const { return ToString(); }
     const CompExprPtr& Resolvent() const { return resolvent_; }
     bool IsInitialUnit() const { return initialUnit_; }
     // The unit's initial companion; none when it has none or is an initial unit itself.
@@ -34,7 +38,7 @@ public:
     const FrozenUnit* InitialOwner() const { return owner_; }
     const FrozenUnit* Parent() const { return parent_; }
     // The units whose translations are redone when this unit's is replaced.
-    const std::vector<const FrozenUnit*>& Influence() const { return influence_; }
+    std::span<const FrozenUnit* const> Influence() const { return {influence_, influenceSize_}; }
 
     // The resolved expression's translation; for an initial unit, the start value of it or of the
     // owner's entry.
@@ -49,16 +53,19 @@ private:
     const CompSnapshot* snapshot_;
     const CompUnit* unit_;
     std::int64_t number_;
-    std::string text_;
-    std::string encodedName_;
     CompExprPtr resolvent_;
-    bool initialUnit_;
-    bool ownerReadsReference_ = false;
-    bool linked_ = false;  // while freezing: its links are recorded
+    const char* text_;
+    const char* encodedName_;
+    const FrozenUnit* const* influence_ = nullptr;
     const FrozenUnit* initial_ = nullptr;
     const FrozenUnit* owner_ = nullptr;
     const FrozenUnit* parent_ = nullptr;
-    std::vector<const FrozenUnit*> influence_;
+    std::uint32_t textSize_;
+    std::uint32_t encodedSize_;
+    std::uint32_t influenceSize_ = 0;
+    bool initialUnit_;
+    bool ownerReadsReference_ = false;
+    bool linked_ = false;  // while freezing: its links are recorded
 };
 
 }  // namespace Tarnwell::Lang::Computations

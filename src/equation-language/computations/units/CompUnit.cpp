@@ -47,6 +47,14 @@ std::string CompUnit::ToString() const {
     return text;
 }
 
+std::string CompUnit::GetEncodedName() const {
+    std::string name;
+    if (!EncodedNameBuilder(name)) ToStringBuilder(name);
+    return name;
+}
+
+bool CompUnit::EncodedNameBuilder(std::string&) const { return false; }
+
 CompTagPtr CompUnit::GetTag(const void*) const { return nullptr; }
 
 CompExprPtr CompUnit::GetPartialExpr(bool) const { throw NotSupportedException(); }

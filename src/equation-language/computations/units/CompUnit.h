@@ -53,7 +53,10 @@ public:
     virtual std::string Name() const = 0;
     // A unit's full name is its text; frozen units rely on that to keep one copy.
     std::string GetFullName() const { return ToString(); }
-    virtual std::string GetEncodedName() const { return ToString(); }
+    // The name the unit's results go by: its text, unless its kind names them otherwise.
+    std::string GetEncodedName() const;
+    // Appends the encoded name and says true; says false, appending nothing, when it is the text.
+    virtual bool EncodedNameBuilder(std::string& builder) const;
     virtual void ToStringBuilder(std::string& builder) const = 0;
     std::string ToString() const;
     virtual CompTagPtr GetTag(const void* key) const;

@@ -200,7 +200,10 @@ CompUnitEnumeratorPtr VariableUnitSpace::UnitMap::GetEnumerator() const {
 
 // ---- units
 
-std::string VariableUnitSpace::Unit::GetEncodedName() const { return space_->GetResultName(); }
+bool VariableUnitSpace::Unit::EncodedNameBuilder(std::string& builder) const {
+    builder += space_->GetResultName();
+    return true;
+}
 
 void VariableUnitSpace::Unit::OnExprChanged() {
     CompSpace::Unit::OnExprChanged();

@@ -133,7 +133,7 @@ private:
 class VariableUnitSpace::Unit : public Lang::Computations::CompSpace::Unit {
 public:
     VariableUnitSpace& VariableSpace() const { return *space_; }
-    std::string GetEncodedName() const override;
+    bool EncodedNameBuilder(std::string& builder) const override;
     void OnExprChanged() override;
     void OnParameterChanged() override;
 
