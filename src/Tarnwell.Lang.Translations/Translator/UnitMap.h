@@ -3,6 +3,8 @@
 #include <compare>
 #include <concepts>
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <utility>
@@ -47,6 +49,80 @@ std::size_t FindUnit(std::span<const Item> items, const Spec& unit, Key key) {
     return static_cast<std::size_t>(it - items.begin());
 }
 
+// A unit type whose Number() orders its units as its comparison does: sorted by number, its
+// units need not be read again for every comparison.
+template <typename Spec>
+concept NumberedUnit = requires(const Spec& unit) {
+    { unit.Number() } -> std::integral;
+};
+
+// The distinct units of a listing in ascending order, found by address in one step: an open
+// hash of the stored units' addresses. A unit equal to a stored one at another address is found
+// by binary search. Immutable once built, so runs on any thread may share it.
+template <typename Spec>
+class UnitIndex {
+public:
+    // The listing's distinct units; of equal ones, the first listed.
+    explicit UnitIndex(const std::vector<const Spec*>& listing) {
+        if constexpr (NumberedUnit<Spec>) {
+            // By number and then listing place, in one contiguous array.
+            std::vector<std::pair<std::int64_t, std::size_t>> order;
+            order.reserve(listing.size());
+            for (std::size_t i = 0; i < listing.size(); ++i)
+                order.emplace_back(static_cast<std::int64_t>(listing[i]->Number()), i);
+            std::sort(order.begin(), order.end());
+            keys_.reserve(order.size());
+            for (std::size_t i = 0; i < order.size(); ++i)
+                if (i == 0 || order[i].first != order[i - 1].first) keys_.push_back(listing[order[i].second]);
+        } else {
+            keys_ = listing;
+            // Stable, so that the first listing of equal units is the one kept.
+            std::stable_sort(keys_.begin(), keys_.end(), PointeeLess<Spec>{});
+            keys_.erase(std::unique(keys_.begin(), keys_.end(),
+                                    [](const Spec* a, const Spec* b) { return UnitEqual(*a, *b); }),
+                        keys_.end());
+        }
+        std::size_t capacity = 16;
+        int shift = 60;
+        for (; capacity < 2 * keys_.size(); capacity *= 2) --shift;
+        mask_ = capacity - 1;
+        shift_ = shift;
+        byAddress_.assign(capacity, Empty);
+        for (std::size_t k = 0; k < keys_.size(); ++k) {
+            std::size_t i = Hash(keys_[k]);
+            while (byAddress_[i] != Empty) i = (i + 1) & mask_;
+            byAddress_[i] = k;
+        }
+    }
+
+    // Ascending, distinct.
+    const std::vector<const Spec*>& Keys() const noexcept { return keys_; }
+    std::size_t size() const noexcept { return keys_.size(); }
+
+    // The position of the unit equal to unit, or NotFound.
+    std::size_t Find(const Spec& unit) const {
+        for (std::size_t i = Hash(&unit);; i = (i + 1) & mask_) {
+            const std::size_t k = byAddress_[i];
+            if (k == Empty) break;
+            if (keys_[k] == &unit) return k;
+        }
+        return FindUnit(std::span<const Spec* const>(keys_), unit, [](const Spec* key) { return key; });
+    }
+
+private:
+    static constexpr std::size_t Empty = static_cast<std::size_t>(-1);
+
+    std::size_t Hash(const Spec* unit) const noexcept {
+        auto x = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(unit));
+        return static_cast<std::size_t>((x * 0x9E3779B97F4A7C15ull) >> shift_);
+    }
+
+    std::vector<const Spec*> keys_;
+    std::vector<std::size_t> byAddress_;
+    std::size_t mask_ = 0;
+    int shift_ = 60;  // keeps the product's top bits, as many as the table has places
+};
+
 }  // namespace Detail::Translator
 
 // A read-only map keyed by units in their ascending order, one entry per distinct unit. Units are
@@ -60,6 +136,11 @@ public:
     UnitMap() = default;
     // The entries must be in ascending unit order without repeats.
     explicit UnitMap(std::vector<value_type> sorted) : entries_(std::move(sorted)) {}
+    // The same, one entry for each of the index's keys in its order: looked up through the index.
+    UnitMap(std::vector<value_type> sorted, std::shared_ptr<const Detail::Translator::UnitIndex<Spec>> index)
+        : entries_(std::move(sorted)), index_(std::move(index)) {
+        if (index_ && index_->size() != entries_.size()) index_.reset();
+    }
 
     std::size_t size() const noexcept { return entries_.size(); }
     bool empty() const noexcept { return entries_.empty(); }
@@ -68,6 +149,10 @@ public:
 
     // The value of the unit equal to unit, or null.
     const V* find(const Spec& unit) const {
+        if (index_) {
+            const std::size_t k = index_->Find(unit);
+            return k == Detail::Translator::NotFound ? nullptr : &entries_[k].second;
+        }
         std::size_t i = Detail::Translator::FindUnit(std::span<const value_type>(entries_), unit,
                                                      [](const value_type& e) { return e.first; });
         return i == Detail::Translator::NotFound ? nullptr : &entries_[i].second;
@@ -81,6 +166,7 @@ public:
 
 private:
     std::vector<value_type> entries_;
+    std::shared_ptr<const Detail::Translator::UnitIndex<Spec>> index_;
 };
 
 }  // namespace Tarnwell::Lang::Translations
