@@ -52,7 +52,7 @@ std::size_t FindUnit(std::span<const Item> items, const Spec& unit, Key key) {
 // A unit type whose Number() orders its units as its comparison does: sorted by number, its
 // units need not be read again for every comparison.
 template <typename Spec>
-concept NumberedUnit = requires(const Spec& unit) {
+concept NumberOrdered = requires(const Spec& unit) {
     { unit.Number() } -> std::integral;
 };
 
@@ -64,7 +64,7 @@ class UnitIndex {
 public:
     // The listing's distinct units; of equal ones, the first listed.
     explicit UnitIndex(const std::vector<const Spec*>& listing) {
-        if constexpr (NumberedUnit<Spec>) {
+        if constexpr (NumberOrdered<Spec>) {
             // By number and then listing place, in one contiguous array.
             std::vector<std::pair<std::int64_t, std::size_t>> order;
             order.reserve(listing.size());
@@ -82,6 +82,8 @@ public:
                                     [](const Spec* a, const Spec* b) { return UnitEqual(*a, *b); }),
                         keys_.end());
         }
+        // Places hold positions in 32 bits; a listing too long for them is searched.
+        if (keys_.size() >= Empty) return;
         std::size_t capacity = 16;
         int shift = 60;
         for (; capacity < 2 * keys_.size(); capacity *= 2) --shift;
@@ -91,7 +93,7 @@ public:
         for (std::size_t k = 0; k < keys_.size(); ++k) {
             std::size_t i = Hash(keys_[k]);
             while (byAddress_[i] != Empty) i = (i + 1) & mask_;
-            byAddress_[i] = k;
+            byAddress_[i] = static_cast<std::uint32_t>(k);
         }
     }
 
@@ -101,16 +103,17 @@ public:
 
     // The position of the unit equal to unit, or NotFound.
     std::size_t Find(const Spec& unit) const {
-        for (std::size_t i = Hash(&unit);; i = (i + 1) & mask_) {
-            const std::size_t k = byAddress_[i];
-            if (k == Empty) break;
-            if (keys_[k] == &unit) return k;
-        }
+        if (!byAddress_.empty())
+            for (std::size_t i = Hash(&unit);; i = (i + 1) & mask_) {
+                const std::uint32_t k = byAddress_[i];
+                if (k == Empty) break;
+                if (keys_[k] == &unit) return k;
+            }
         return FindUnit(std::span<const Spec* const>(keys_), unit, [](const Spec* key) { return key; });
     }
 
 private:
-    static constexpr std::size_t Empty = static_cast<std::size_t>(-1);
+    static constexpr std::uint32_t Empty = static_cast<std::uint32_t>(-1);
 
     std::size_t Hash(const Spec* unit) const noexcept {
         auto x = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(unit));
@@ -118,7 +121,7 @@ private:
     }
 
     std::vector<const Spec*> keys_;
-    std::vector<std::size_t> byAddress_;
+    std::vector<std::uint32_t> byAddress_;  // a key's position, or Empty
     std::size_t mask_ = 0;
     int shift_ = 60;  // keeps the product's top bits, as many as the table has places
 };

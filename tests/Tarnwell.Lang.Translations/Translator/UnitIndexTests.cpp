@@ -27,7 +27,7 @@ struct Compared {
     friend std::strong_ordering operator<=>(const Compared& a, const Compared& b) { return a.N <=> b.N; }
     friend bool operator==(const Compared& a, const Compared& b) { return a.N == b.N; }
 };
-static_assert(NumberedUnit<Numbered> && !NumberedUnit<Compared>);
+static_assert(NumberOrdered<Numbered> && !NumberOrdered<Compared>);
 
 template <typename U>
 class UnitIndexTest : public ::testing::Test {};
