@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "SecondThread.h"
-#include "support/HeapCounter.h"
 #include "Tarnwell.Lang.Translations/TranslationValueModule.h"
 #include "model/variables/solutions/TextModel.h"
 
@@ -24,11 +23,9 @@ using Tarnwell::Solutions::Testing::TextModel;
 template <typename Read>
 double TimedRun(TextModel& model, const Q::Specs& specs, const std::vector<std::string>& names, Read read) {
     std::vector<Tarnwell::Lang::Computations::CompUnit*> units;
-    units.reserve(names.size());
     for (const auto& n : names) units.push_back(&model.Unit(n));
     return Tarnwell::Lang::Computations::Testing::RunDomain(model.Domain(), specs, [&](const Q::Run& r, const auto& at) {
         std::vector<Q::Dynamics<double>> items;
-        items.reserve(units.size());
         for (auto* u : units) items.push_back(read(at(*u)));
         const std::int32_t iterations = Q::SpecsModule::iterationCount(r.Specs);
         double sum = 0;
@@ -126,30 +123,6 @@ void PlainEquationChain(benchmark::State& state) {
     }
 }
 BENCHMARK(PlainEquationChain)->Arg(10000)->Arg(100000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-
-// The same run with the heap counted, per equation: allocations, bytes allocated and the peak of
-// bytes held. Apart from the timed one, since counting costs time.
-void PlainEquationChainHeap(benchmark::State& state) {
-    namespace H = Tarnwell::Testing::HeapCounter;
-    const auto n = static_cast<int>(state.range(0));
-    const Q::Specs specs = MakeSpecs(1, 1, Q::Method::Euler);
-    for (auto _ : state) {
-        TextModel model(specs);
-        std::string text = "x0 = time\n";
-        std::vector<std::string> names{"x0"};
-        for (int i = 1; i < n; ++i) {
-            text += "x" + std::to_string(i) + " = x" + std::to_string(i - 1) + " + 1\n";
-            names.push_back("x" + std::to_string(i));
-        }
-        model.Load(text);
-        H::Scope counting;
-        TimedRun(model, specs, names, DoubleItem);
-        state.counters["allocs/eq"] = static_cast<double>(H::Allocations()) / n;
-        state.counters["bytes/eq"] = static_cast<double>(H::Allocated()) / n;
-        state.counters["peak B/eq"] = static_cast<double>(H::Peak()) / n;
-    }
-}
-BENCHMARK(PlainEquationChainHeap)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
