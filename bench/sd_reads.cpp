@@ -3,11 +3,13 @@
 // with running-sum auxiliaries, every item read at every grid point, next to the chain alone; a
 // plain chain of equations x_i = x_(i-1) + 1 run from text at two sizes.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <string>
 #include <vector>
 
+#include "HeapCounter.h"
 #include "SecondThread.h"
 #include "Tarnwell.Lang.Translations/TranslationValueModule.h"
 #include "model/variables/solutions/TextModel.h"
@@ -103,18 +105,23 @@ BENCHMARK(StockChainReadAll)->Arg(0)->Arg(1)->UseManualTime()->Iterations(1)->Un
 
 // x0 = time, x_i = x_(i-1) + 1 from text to values: translating, running and reading every
 // equation at the two grid points of the run.
+std::vector<std::string> LoadPlainChain(TextModel& model, int n) {
+    std::string text = "x0 = time\n";
+    std::vector<std::string> names{"x0"};
+    for (int i = 1; i < n; ++i) {
+        text += "x" + std::to_string(i) + " = x" + std::to_string(i - 1) + " + 1\n";
+        names.push_back("x" + std::to_string(i));
+    }
+    model.Load(text);
+    return names;
+}
+
 void PlainEquationChain(benchmark::State& state) {
     const auto n = static_cast<int>(state.range(0));
     const Q::Specs specs = MakeSpecs(1, 1, Q::Method::Euler);
     for (auto _ : state) {
         TextModel model(specs);
-        std::string text = "x0 = time\n";
-        std::vector<std::string> names{"x0"};
-        for (int i = 1; i < n; ++i) {
-            text += "x" + std::to_string(i) + " = x" + std::to_string(i - 1) + " + 1\n";
-            names.push_back("x" + std::to_string(i));
-        }
-        model.Load(text);
+        const std::vector<std::string> names = LoadPlainChain(model, n);
         auto t0 = std::chrono::steady_clock::now();
         const double reading = TimedRun(model, specs, names, DoubleItem);
         auto t1 = std::chrono::steady_clock::now();
@@ -123,6 +130,28 @@ void PlainEquationChain(benchmark::State& state) {
     }
 }
 BENCHMARK(PlainEquationChain)->Arg(10000)->Arg(100000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The memory of the same timed part, per equation: allocations, the peak of heap bytes held and
+// the page faults. Apart from the timing above, since counting costs a little per allocation.
+void HeapOfPlainEquationChain(benchmark::State& state) {
+    namespace Heap = Tarnwell::Testing::HeapCounter;
+    const auto n = static_cast<int>(state.range(0));
+    const Q::Specs specs = MakeSpecs(1, 1, Q::Method::Euler);
+    for (auto _ : state) {
+        TextModel model(specs);
+        const std::vector<std::string> names = LoadPlainChain(model, n);
+        rusage before{};
+        getrusage(RUSAGE_SELF, &before);
+        Heap::Scope counting;
+        benchmark::DoNotOptimize(TimedRun(model, specs, names, DoubleItem));
+        rusage after{};
+        getrusage(RUSAGE_SELF, &after);
+        state.counters["allocs/eq"] = static_cast<double>(Heap::Allocations()) / n;
+        state.counters["peak B/eq"] = static_cast<double>(Heap::Peak()) / n;
+        state.counters["faults/eq"] = static_cast<double>(after.ru_minflt - before.ru_minflt) / n;
+    }
+}
+BENCHMARK(HeapOfPlainEquationChain)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
