@@ -33,26 +33,25 @@ template <typename Spec>
 class Model {
 public:
     Model(std::vector<const Spec*> units, TranslatorFunctions<Spec> functions)
-        : Units(std::move(units)), Functions(std::move(functions)), Index(MakeIndex(Units)), Keys(Index->Keys()) {
-        SlotOfListing.reserve(Units.size());
-        for (const Spec* unit : Units) SlotOfListing.push_back(Find(*unit));
-    }
+        : Units(std::move(units)), Functions(std::move(functions)), Index(MakeIndex(Units, SlotOfListing)),
+          Keys(Index->Keys()) {}
 
     // The slot of the unit equal to unit, or NotFound.
     std::size_t Find(const Spec& unit) const { return Index->Find(unit); }
 
     const std::vector<const Spec*> Units;
     const TranslatorFunctions<Spec> Functions;
+    std::vector<std::size_t> SlotOfListing;  // filled by the index, which comes after it
     // Shared with every run's table, which holds one entry per key in this order.
     const std::shared_ptr<const UnitIndex<Spec>> Index;
     const std::vector<const Spec*>& Keys;
-    std::vector<std::size_t> SlotOfListing;
 
 private:
-    static std::shared_ptr<const UnitIndex<Spec>> MakeIndex(const std::vector<const Spec*>& units) {
+    static std::shared_ptr<const UnitIndex<Spec>> MakeIndex(const std::vector<const Spec*>& units,
+                                                            std::vector<std::size_t>& listingSlots) {
         for (const Spec* unit : units)
             if (!unit) throw std::invalid_argument("The units to translate cannot contain a null unit.");
-        return std::make_shared<const UnitIndex<Spec>>(units);
+        return std::make_shared<const UnitIndex<Spec>>(units, &listingSlots);
     }
 };
 

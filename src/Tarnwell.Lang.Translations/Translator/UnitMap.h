@@ -62,8 +62,9 @@ concept NumberOrdered = requires(const Spec& unit) {
 template <typename Spec>
 class UnitIndex {
 public:
-    // The listing's distinct units; of equal ones, the first listed.
-    explicit UnitIndex(const std::vector<const Spec*>& listing) {
+    // The listing's distinct units; of equal ones, the first listed. When asked, gives the
+    // position of every listed unit's key.
+    explicit UnitIndex(const std::vector<const Spec*>& listing, std::vector<std::size_t>* positions = nullptr) {
         if constexpr (NumberOrdered<Spec>) {
             // By number and then listing place, in one contiguous array.
             std::vector<std::pair<std::int64_t, std::size_t>> order;
@@ -72,8 +73,11 @@ public:
                 order.emplace_back(static_cast<std::int64_t>(listing[i]->Number()), i);
             std::sort(order.begin(), order.end());
             keys_.reserve(order.size());
-            for (std::size_t i = 0; i < order.size(); ++i)
+            if (positions) positions->assign(listing.size(), 0);
+            for (std::size_t i = 0; i < order.size(); ++i) {
                 if (i == 0 || order[i].first != order[i - 1].first) keys_.push_back(listing[order[i].second]);
+                if (positions) (*positions)[order[i].second] = keys_.size() - 1;
+            }
         } else {
             keys_ = listing;
             // Stable, so that the first listing of equal units is the one kept.
@@ -84,9 +88,10 @@ public:
         }
         // Places hold positions in 32 bits; a listing too long for them is searched.
         if (keys_.size() >= Empty) return;
+        // At most two thirds full.
         std::size_t capacity = 16;
         int shift = 60;
-        for (; capacity < 2 * keys_.size(); capacity *= 2) --shift;
+        for (; capacity < keys_.size() + keys_.size() / 2; capacity *= 2) --shift;
         mask_ = capacity - 1;
         shift_ = shift;
         byAddress_.assign(capacity, Empty);
@@ -94,6 +99,13 @@ public:
             std::size_t i = Hash(keys_[k]);
             while (byAddress_[i] != Empty) i = (i + 1) & mask_;
             byAddress_[i] = static_cast<std::uint32_t>(k);
+        }
+        if constexpr (!NumberOrdered<Spec>) {
+            if (positions) {
+                positions->clear();
+                positions->reserve(listing.size());
+                for (const Spec* unit : listing) positions->push_back(Find(*unit));
+            }
         }
     }
 

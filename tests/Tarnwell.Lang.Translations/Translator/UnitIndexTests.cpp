@@ -47,8 +47,11 @@ TYPED_TEST(UnitIndexTest, AscendingDistinctFirstListedFoundByAddressOrEquality) 
         listing.push_back(&units.emplace_back(U{n, "first " + std::to_string(n)}));
     }
     for (std::int64_t n = 0; n < 2 * count; n += 6) listing.push_back(&units.emplace_back(U{n, "again"}));
-    UnitIndex<U> index(listing);
+    std::vector<std::size_t> positions;
+    UnitIndex<U> index(listing, &positions);
     ASSERT_EQ(static_cast<std::size_t>(count), index.size());
+    ASSERT_EQ(listing.size(), positions.size());
+    for (std::size_t i = 0; i < listing.size(); ++i) EXPECT_EQ(listing[i]->N, index.Keys()[positions[i]]->N) << i;
     for (std::size_t k = 0; k < index.size(); ++k) {
         const U& key = *index.Keys()[k];
         EXPECT_EQ(static_cast<std::int64_t>(2 * k), key.N);
