@@ -78,6 +78,21 @@ public:
                 if (i == 0 || order[i].first != order[i - 1].first) keys_.push_back(listing[order[i].second]);
                 if (positions) (*positions)[order[i].second] = keys_.size() - 1;
             }
+            // Numbers close together: a table by number, whose neighbouring units are neighbours
+            // in memory too.
+            if (!order.empty() && keys_.size() < Empty) {
+                low_ = order.front().first;
+                const auto span = static_cast<std::uint64_t>(order.back().first) - static_cast<std::uint64_t>(low_);
+                if (span < 4 * static_cast<std::uint64_t>(keys_.size()) + 64) {
+                    byNumber_.assign(static_cast<std::size_t>(span) + 1, Empty);
+                    std::size_t k = 0;
+                    for (std::size_t i = 0; i < order.size(); ++i) {
+                        if (i > 0 && order[i].first != order[i - 1].first) ++k;
+                        byNumber_[Offset(order[i].first)] = static_cast<std::uint32_t>(k);
+                    }
+                    return;
+                }
+            }
         } else {
             keys_ = listing;
             // Stable, so that the first listing of equal units is the one kept.
@@ -115,6 +130,13 @@ public:
 
     // The position of the unit equal to unit, or NotFound.
     std::size_t Find(const Spec& unit) const {
+        if constexpr (NumberOrdered<Spec>) {
+            if (!byNumber_.empty()) {
+                const std::uint64_t at = Offset(static_cast<std::int64_t>(unit.Number()));
+                if (at >= byNumber_.size() || byNumber_[at] == Empty) return NotFound;
+                return byNumber_[at];
+            }
+        }
         if (!byAddress_.empty())
             for (std::size_t i = Hash(&unit);; i = (i + 1) & mask_) {
                 const std::uint32_t k = byAddress_[i];
@@ -127,6 +149,10 @@ public:
 private:
     static constexpr std::uint32_t Empty = static_cast<std::uint32_t>(-1);
 
+    std::uint64_t Offset(std::int64_t number) const noexcept {
+        return static_cast<std::uint64_t>(number) - static_cast<std::uint64_t>(low_);
+    }
+
     std::size_t Hash(const Spec* unit) const noexcept {
         auto x = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(unit));
         return static_cast<std::size_t>((x * 0x9E3779B97F4A7C15ull) >> shift_);
@@ -134,6 +160,8 @@ private:
 
     std::vector<const Spec*> keys_;
     std::vector<std::uint32_t> byAddress_;  // a key's position, or Empty
+    std::vector<std::uint32_t> byNumber_;   // the same by number from low_, when numbers are close
+    std::int64_t low_ = 0;
     std::size_t mask_ = 0;
     int shift_ = 60;  // keeps the product's top bits, as many as the table has places
 };

@@ -36,31 +36,35 @@ TYPED_TEST_SUITE(UnitIndexTest, Kinds);
 
 // Keys ascend without repeats, the first listed of equal units is kept, and every unit is found by
 // its address or by an equal unit elsewhere; enough units that the open hash probes past collisions.
+// Numbers close together and far apart, which a numbered index keeps in different tables.
 TYPED_TEST(UnitIndexTest, AscendingDistinctFirstListedFoundByAddressOrEquality) {
     using U = TypeParam;
-    std::deque<U> units;
-    std::vector<const U*> listing;
-    const std::int64_t count = 3000;
-    for (std::int64_t i = 0; i < count; ++i) {
-        // A scattered order: 7919 is prime to the count.
-        const std::int64_t n = (i * 7919) % count * 2;
-        listing.push_back(&units.emplace_back(U{n, "first " + std::to_string(n)}));
+    for (const std::int64_t step : {2, 1000}) {
+        std::deque<U> units;
+        std::vector<const U*> listing;
+        const std::int64_t count = 3000;
+        for (std::int64_t i = 0; i < count; ++i) {
+            // A scattered order: 7919 is prime to the count.
+            const std::int64_t n = (i * 7919) % count * step;
+            listing.push_back(&units.emplace_back(U{n, "first " + std::to_string(n)}));
+        }
+        for (std::int64_t n = 0; n < step * count; n += 3 * step) listing.push_back(&units.emplace_back(U{n, "again"}));
+        std::vector<std::size_t> positions;
+        UnitIndex<U> index(listing, &positions);
+        ASSERT_EQ(static_cast<std::size_t>(count), index.size());
+        ASSERT_EQ(listing.size(), positions.size());
+        for (std::size_t i = 0; i < listing.size(); ++i) EXPECT_EQ(listing[i]->N, index.Keys()[positions[i]]->N) << i;
+        for (std::size_t k = 0; k < index.size(); ++k) {
+            const U& key = *index.Keys()[k];
+            EXPECT_EQ(static_cast<std::int64_t>(k) * step, key.N);
+            EXPECT_EQ("first " + std::to_string(key.N), key.Text);
+            EXPECT_EQ(k, index.Find(key));
+            const U copy{key.N, "copy"};
+            EXPECT_EQ(k, index.Find(copy));
+        }
+        for (std::int64_t n : {std::int64_t{-2}, std::int64_t{1}, step * count - 1, step * count, step * count * 9})
+            EXPECT_EQ(NotFound, index.Find(U{n, "missing"})) << n;
     }
-    for (std::int64_t n = 0; n < 2 * count; n += 6) listing.push_back(&units.emplace_back(U{n, "again"}));
-    std::vector<std::size_t> positions;
-    UnitIndex<U> index(listing, &positions);
-    ASSERT_EQ(static_cast<std::size_t>(count), index.size());
-    ASSERT_EQ(listing.size(), positions.size());
-    for (std::size_t i = 0; i < listing.size(); ++i) EXPECT_EQ(listing[i]->N, index.Keys()[positions[i]]->N) << i;
-    for (std::size_t k = 0; k < index.size(); ++k) {
-        const U& key = *index.Keys()[k];
-        EXPECT_EQ(static_cast<std::int64_t>(2 * k), key.N);
-        EXPECT_EQ("first " + std::to_string(key.N), key.Text);
-        EXPECT_EQ(k, index.Find(key));
-        const U copy{key.N, "copy"};
-        EXPECT_EQ(k, index.Find(copy));
-    }
-    for (std::int64_t n : {std::int64_t{-2}, std::int64_t{1}, 2 * count - 1, 2 * count}) EXPECT_EQ(NotFound, index.Find(U{n, "missing"})) << n;
     EXPECT_EQ(0u, UnitIndex<U>({}).size());
     EXPECT_EQ(NotFound, UnitIndex<U>({}).Find(U{0, "none"}));
 }
