@@ -25,9 +25,11 @@ using Tarnwell::Solutions::Testing::TextModel;
 template <typename Read>
 double TimedRun(TextModel& model, const Q::Specs& specs, const std::vector<std::string>& names, Read read) {
     std::vector<Tarnwell::Lang::Computations::CompUnit*> units;
+    units.reserve(names.size());
     for (const auto& n : names) units.push_back(&model.Unit(n));
     return Tarnwell::Lang::Computations::Testing::RunDomain(model.Domain(), specs, [&](const Q::Run& r, const auto& at) {
         std::vector<Q::Dynamics<double>> items;
+        items.reserve(units.size());
         for (auto* u : units) items.push_back(read(at(*u)));
         const std::int32_t iterations = Q::SpecsModule::iterationCount(r.Specs);
         double sum = 0;
@@ -147,6 +149,7 @@ void HeapOfPlainEquationChain(benchmark::State& state) {
         rusage after{};
         getrusage(RUSAGE_SELF, &after);
         state.counters["allocs/eq"] = static_cast<double>(Heap::Allocations()) / n;
+        state.counters["bytes/eq"] = static_cast<double>(Heap::Allocated()) / n;
         state.counters["peak B/eq"] = static_cast<double>(Heap::Peak()) / n;
         state.counters["faults/eq"] = static_cast<double>(after.ru_minflt - before.ru_minflt) / n;
     }

@@ -31,22 +31,10 @@ namespace Detail {
 // A value taken as a case it does not hold: a fault of the caller, not of the model.
 [[noreturn]] void WrongCase();
 
-// Payloads live in boxes behind one non-template base, so that every payload type shares one
-// kind of shared-pointer control block: fewer instantiations per element type.
-struct PayloadBox {
-    virtual ~PayloadBox() = default;
-};
-template <typename X>
-struct Box final : PayloadBox {
-    template <typename... Args>
-    explicit Box(Args&&... args) : Value(std::forward<Args>(args)...) {}
-    X Value;
-};
+// A payload and its count in one allocation: a translation makes several per unit.
 template <typename X, typename... Args>
 std::shared_ptr<const X> MakePayload(Args&&... args) {
-    auto* box = new Box<X>(std::forward<Args>(args)...);
-    std::shared_ptr<const PayloadBox> owner(static_cast<const PayloadBox*>(box));
-    return std::shared_ptr<const X>(std::move(owner), &box->Value);
+    return std::make_shared<const X>(std::forward<Args>(args)...);
 }
 
 // Calls f with std::integral_constant<int, rank> for a rank from 1 to 5.

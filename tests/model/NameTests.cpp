@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "TestTree.h"
 #include "model/names/FormatException.h"
@@ -155,6 +158,23 @@ TEST(NamePath, ParsesAndPrints) {
     EXPECT_EQ(NamePath::ToLegend(nullptr), "");
     EXPECT_EQ(NamePath::FromParent(nullptr, Name::FromText("A"))->ToString(), "A");
     EXPECT_EQ(NamePath::FromParent(q, Name::FromText("A"))->ToString(), "Model.Stock_2.A");
+}
+
+// Paths are shared between threads: the first readers of a fresh path race to build its text, and
+// every one of them gets the one text.
+TEST(NamePath, TextBuiltOnceUnderConcurrentReads) {
+    for (int round = 0; round < 20; ++round) {
+        auto p = NamePath::FromString("Model.Sector_" + std::to_string(round) + ".Stock");
+        std::vector<const std::string*> seen(8);
+        {
+            std::vector<std::jthread> readers;
+            for (std::size_t i = 0; i < seen.size(); ++i) readers.emplace_back([&, i] { seen[i] = &p->ToString(); });
+        }
+        for (const std::string* s : seen) {
+            EXPECT_EQ(s, seen[0]);
+            EXPECT_EQ(*s, "Model.Sector_" + std::to_string(round) + ".Stock");
+        }
+    }
 }
 
 TEST(NamePath, EqualityHashAndOrder) {

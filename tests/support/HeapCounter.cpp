@@ -13,6 +13,7 @@ std::atomic<bool> counting{false};
 std::atomic<std::int64_t> liveBytes{0};
 std::atomic<std::int64_t> peakBytes{0};
 std::atomic<std::int64_t> allocations{0};
+std::atomic<std::int64_t> allocatedBytes{0};
 
 void* Allocate(std::size_t n) {
     void* p = std::malloc(n == 0 ? 1 : n);
@@ -20,6 +21,7 @@ void* Allocate(std::size_t n) {
     if (!counting.load(std::memory_order_relaxed)) return p;
     allocations.fetch_add(1, std::memory_order_relaxed);
     auto size = static_cast<std::int64_t>(malloc_usable_size(p));
+    allocatedBytes.fetch_add(size, std::memory_order_relaxed);
     std::int64_t now = liveBytes.fetch_add(size, std::memory_order_relaxed) + size;
     std::int64_t peak = peakBytes.load(std::memory_order_relaxed);
     while (now > peak && !peakBytes.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
@@ -39,11 +41,13 @@ void Free(void* p) noexcept {
 std::int64_t Live() { return liveBytes.load(std::memory_order_relaxed); }
 std::int64_t Peak() { return peakBytes.load(std::memory_order_relaxed); }
 std::int64_t Allocations() { return allocations.load(std::memory_order_relaxed); }
+std::int64_t Allocated() { return allocatedBytes.load(std::memory_order_relaxed); }
 
 Scope::Scope() {
     liveBytes.store(0);
     peakBytes.store(0);
     allocations.store(0);
+    allocatedBytes.store(0);
     counting.store(true);
 }
 

@@ -11,6 +11,8 @@ std::int64_t Live();
 std::int64_t Peak();
 // Allocations made since counting last started.
 std::int64_t Allocations();
+// Bytes of those allocations, freed or not.
+std::int64_t Allocated();
 
 // Counting on for its lifetime, from zero. Blocks allocated while counting must be freed while
 // counting for Live to return to zero.

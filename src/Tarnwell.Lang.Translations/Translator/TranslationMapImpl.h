@@ -33,27 +33,26 @@ template <typename Spec>
 class Model {
 public:
     Model(std::vector<const Spec*> units, TranslatorFunctions<Spec> functions)
-        : Units(std::move(units)), Functions(std::move(functions)) {
-        for (const Spec* unit : Units)
-            if (!unit) throw std::invalid_argument("The units to translate cannot contain a null unit.");
-        Keys = Units;
-        // Stable, so that the first listing of equal units is the one kept.
-        std::stable_sort(Keys.begin(), Keys.end(), PointeeLess<Spec>{});
-        Keys.erase(std::unique(Keys.begin(), Keys.end(), [](const Spec* a, const Spec* b) { return UnitEqual(*a, *b); }),
-                   Keys.end());
-        SlotOfListing.reserve(Units.size());
-        for (const Spec* unit : Units) SlotOfListing.push_back(Find(*unit));
-    }
+        : Units(std::move(units)), Functions(std::move(functions)), Index(MakeIndex(Units, SlotOfListing)),
+          Keys(Index->Keys()) {}
 
     // The slot of the unit equal to unit, or NotFound.
-    std::size_t Find(const Spec& unit) const {
-        return FindUnit(std::span<const Spec* const>(Keys), unit, [](const Spec* key) { return key; });
-    }
+    std::size_t Find(const Spec& unit) const { return Index->Find(unit); }
 
     const std::vector<const Spec*> Units;
     const TranslatorFunctions<Spec> Functions;
-    std::vector<const Spec*> Keys;
-    std::vector<std::size_t> SlotOfListing;
+    std::vector<std::size_t> SlotOfListing;  // filled by the index, which comes after it
+    // Shared with every run's table, which holds one entry per key in this order.
+    const std::shared_ptr<const UnitIndex<Spec>> Index;
+    const std::vector<const Spec*>& Keys;
+
+private:
+    static std::shared_ptr<const UnitIndex<Spec>> MakeIndex(const std::vector<const Spec*>& units,
+                                                            std::vector<std::size_t>& listingSlots) {
+        for (const Spec* unit : units)
+            if (!unit) throw std::invalid_argument("The units to translate cannot contain a null unit.");
+        return std::make_shared<const UnitIndex<Spec>>(units, &listingSlots);
+    }
 };
 
 // One unit's entry in a map: the unit's translation against that map, run at the entry's first
@@ -245,6 +244,7 @@ public:
             entries.emplace_back(key, std::move(bySlot[slot]));
         }
         for (; next != outside.end(); ++next) entries.emplace_back(next->first, next->second);
+        if (outside.empty()) return typename TranslationMap<Spec>::Table(std::move(entries), model_->Index);
         return typename TranslationMap<Spec>::Table(std::move(entries));
     }
 

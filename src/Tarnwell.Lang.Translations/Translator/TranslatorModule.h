@@ -39,7 +39,7 @@ SimulationOf<TranslationTable<Spec>> Translate(std::vector<const Spec*> units,
             D::PerformDoAction(option, run);
             table[slot].second = option;
         }
-        return TranslationTable<Spec>(std::move(table));
+        return TranslationTable<Spec>(std::move(table), model->Index);
     });
 }
 

@@ -3,6 +3,8 @@
 #include <compare>
 #include <concepts>
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <utility>
@@ -47,6 +49,123 @@ std::size_t FindUnit(std::span<const Item> items, const Spec& unit, Key key) {
     return static_cast<std::size_t>(it - items.begin());
 }
 
+// A unit type whose Number() orders its units as its comparison does: sorted by number, its
+// units need not be read again for every comparison.
+template <typename Spec>
+concept NumberOrdered = requires(const Spec& unit) {
+    { unit.Number() } -> std::integral;
+};
+
+// The distinct units of a listing in ascending order, found by address in one step: an open
+// hash of the stored units' addresses. A unit equal to a stored one at another address is found
+// by binary search. Immutable once built, so runs on any thread may share it.
+template <typename Spec>
+class UnitIndex {
+public:
+    // The listing's distinct units; of equal ones, the first listed. When asked, gives the
+    // position of every listed unit's key.
+    explicit UnitIndex(const std::vector<const Spec*>& listing, std::vector<std::size_t>* positions = nullptr) {
+        if constexpr (NumberOrdered<Spec>) {
+            // By number and then listing place, in one contiguous array.
+            std::vector<std::pair<std::int64_t, std::size_t>> order;
+            order.reserve(listing.size());
+            for (std::size_t i = 0; i < listing.size(); ++i)
+                order.emplace_back(static_cast<std::int64_t>(listing[i]->Number()), i);
+            std::sort(order.begin(), order.end());
+            keys_.reserve(order.size());
+            if (positions) positions->assign(listing.size(), 0);
+            for (std::size_t i = 0; i < order.size(); ++i) {
+                if (i == 0 || order[i].first != order[i - 1].first) keys_.push_back(listing[order[i].second]);
+                if (positions) (*positions)[order[i].second] = keys_.size() - 1;
+            }
+            // Numbers close together: a table by number, whose neighbouring units are neighbours
+            // in memory too.
+            if (!order.empty() && keys_.size() < Empty) {
+                low_ = order.front().first;
+                const auto span = static_cast<std::uint64_t>(order.back().first) - static_cast<std::uint64_t>(low_);
+                if (span < 4 * static_cast<std::uint64_t>(keys_.size()) + 64) {
+                    byNumber_.assign(static_cast<std::size_t>(span) + 1, Empty);
+                    std::size_t k = 0;
+                    for (std::size_t i = 0; i < order.size(); ++i) {
+                        if (i > 0 && order[i].first != order[i - 1].first) ++k;
+                        byNumber_[Offset(order[i].first)] = static_cast<std::uint32_t>(k);
+                    }
+                    return;
+                }
+            }
+        } else {
+            keys_ = listing;
+            // Stable, so that the first listing of equal units is the one kept.
+            std::stable_sort(keys_.begin(), keys_.end(), PointeeLess<Spec>{});
+            keys_.erase(std::unique(keys_.begin(), keys_.end(),
+                                    [](const Spec* a, const Spec* b) { return UnitEqual(*a, *b); }),
+                        keys_.end());
+        }
+        // Places hold positions in 32 bits; a listing too long for them is searched.
+        if (keys_.size() >= Empty) return;
+        // At most two thirds full.
+        std::size_t capacity = 16;
+        int shift = 60;
+        for (; capacity < keys_.size() + keys_.size() / 2; capacity *= 2) --shift;
+        mask_ = capacity - 1;
+        shift_ = shift;
+        byAddress_.assign(capacity, Empty);
+        for (std::size_t k = 0; k < keys_.size(); ++k) {
+            std::size_t i = Hash(keys_[k]);
+            while (byAddress_[i] != Empty) i = (i + 1) & mask_;
+            byAddress_[i] = static_cast<std::uint32_t>(k);
+        }
+        if constexpr (!NumberOrdered<Spec>) {
+            if (positions) {
+                positions->clear();
+                positions->reserve(listing.size());
+                for (const Spec* unit : listing) positions->push_back(Find(*unit));
+            }
+        }
+    }
+
+    // Ascending, distinct.
+    const std::vector<const Spec*>& Keys() const noexcept { return keys_; }
+    std::size_t size() const noexcept { return keys_.size(); }
+
+    // The position of the unit equal to unit, or NotFound.
+    std::size_t Find(const Spec& unit) const {
+        if constexpr (NumberOrdered<Spec>) {
+            if (!byNumber_.empty()) {
+                const std::uint64_t at = Offset(static_cast<std::int64_t>(unit.Number()));
+                if (at >= byNumber_.size() || byNumber_[at] == Empty) return NotFound;
+                return byNumber_[at];
+            }
+        }
+        if (!byAddress_.empty())
+            for (std::size_t i = Hash(&unit);; i = (i + 1) & mask_) {
+                const std::uint32_t k = byAddress_[i];
+                if (k == Empty) break;
+                if (keys_[k] == &unit) return k;
+            }
+        return FindUnit(std::span<const Spec* const>(keys_), unit, [](const Spec* key) { return key; });
+    }
+
+private:
+    static constexpr std::uint32_t Empty = static_cast<std::uint32_t>(-1);
+
+    std::uint64_t Offset(std::int64_t number) const noexcept {
+        return static_cast<std::uint64_t>(number) - static_cast<std::uint64_t>(low_);
+    }
+
+    std::size_t Hash(const Spec* unit) const noexcept {
+        auto x = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(unit));
+        return static_cast<std::size_t>((x * 0x9E3779B97F4A7C15ull) >> shift_);
+    }
+
+    std::vector<const Spec*> keys_;
+    std::vector<std::uint32_t> byAddress_;  // a key's position, or Empty
+    std::vector<std::uint32_t> byNumber_;   // the same by number from low_, when numbers are close
+    std::int64_t low_ = 0;
+    std::size_t mask_ = 0;
+    int shift_ = 60;  // keeps the product's top bits, as many as the table has places
+};
+
 }  // namespace Detail::Translator
 
 // A read-only map keyed by units in their ascending order, one entry per distinct unit. Units are
@@ -60,6 +179,11 @@ public:
     UnitMap() = default;
     // The entries must be in ascending unit order without repeats.
     explicit UnitMap(std::vector<value_type> sorted) : entries_(std::move(sorted)) {}
+    // The same, one entry for each of the index's keys in its order: looked up through the index.
+    UnitMap(std::vector<value_type> sorted, std::shared_ptr<const Detail::Translator::UnitIndex<Spec>> index)
+        : entries_(std::move(sorted)), index_(std::move(index)) {
+        if (index_ && index_->size() != entries_.size()) index_.reset();
+    }
 
     std::size_t size() const noexcept { return entries_.size(); }
     bool empty() const noexcept { return entries_.empty(); }
@@ -68,6 +192,10 @@ public:
 
     // The value of the unit equal to unit, or null.
     const V* find(const Spec& unit) const {
+        if (index_) {
+            const std::size_t k = index_->Find(unit);
+            return k == Detail::Translator::NotFound ? nullptr : &entries_[k].second;
+        }
         std::size_t i = Detail::Translator::FindUnit(std::span<const value_type>(entries_), unit,
                                                      [](const value_type& e) { return e.first; });
         return i == Detail::Translator::NotFound ? nullptr : &entries_[i].second;
@@ -81,6 +209,7 @@ public:
 
 private:
     std::vector<value_type> entries_;
+    std::shared_ptr<const Detail::Translator::UnitIndex<Spec>> index_;
 };
 
 }  // namespace Tarnwell::Lang::Translations

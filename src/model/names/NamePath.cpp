@@ -1,5 +1,7 @@
 #include "model/names/NamePath.h"
 
+#include <thread>
+
 #include "model/names/INamed.h"
 #include "model/names/NameConvert.h"
 
@@ -37,7 +39,24 @@ NamePathPtr NamePath::FromString(std::string_view text) {
 }
 
 const std::string& NamePath::ToString() const {
-    std::call_once(textOnce_, [this] { text_ = NameConvert::ToString(names_); });
+    if (textState_.load(std::memory_order_acquire) == 2) [[likely]]
+        return text_;
+    std::uint8_t expected = 0;
+    if (textState_.compare_exchange_strong(expected, 1, std::memory_order_acquire)) {
+        try {
+            text_ = NameConvert::ToString(names_);
+        } catch (...) {
+            textState_.store(0, std::memory_order_release);
+            throw;
+        }
+        textState_.store(2, std::memory_order_release);
+        return text_;
+    }
+    // Another thread builds it: a few names' worth of work.
+    while (textState_.load(std::memory_order_acquire) != 2) {
+        if (textState_.load(std::memory_order_acquire) == 0) return ToString();
+        std::this_thread::yield();
+    }
     return text_;
 }
 

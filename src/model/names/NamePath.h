@@ -1,4 +1,6 @@
 #pragma once
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -65,7 +67,10 @@ public:
 
 private:
     std::vector<Name> names_;
-    mutable std::once_flag textOnce_;
+    // 0 before the text is built, 1 while a thread builds it, 2 once it is there. Not a once_flag:
+    // glibc's once wakes futex waiters with a system call on every first call, and a model makes
+    // one path per unit.
+    mutable std::atomic<std::uint8_t> textState_{0};
     mutable std::string text_;
 };
 

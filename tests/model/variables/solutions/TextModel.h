@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "equation-language/computations/translation/TranslatedTesting.h"
@@ -162,7 +163,7 @@ private:
     Names::Testing::Tree tree_;
     TestSpace* diagram_ = nullptr;
     std::unique_ptr<BasicSolution> solution_ = BasicSolution::Make(project_);
-    std::map<std::string, TestItem*> items_;
+    std::unordered_map<std::string, TestItem*> items_;
     std::map<std::string, std::unique_ptr<V::VariableEquation>> equations_;
 };
 
