@@ -48,6 +48,7 @@ struct CompSnapshot::Builder {
     std::string text;
     std::string encoded;
     std::vector<const FrozenUnit*> links;
+    std::vector<CompUnit*> influence;
     std::byte* next = nullptr;
     std::size_t left = 0;
     std::size_t pieceSize = 0;
@@ -139,7 +140,9 @@ struct CompSnapshot::Builder {
 
     void Link(const CompUnit& u, FrozenUnit& r) {
         links.clear();
-        for (CompUnit* x : CompTranslator::GetUnitInfluence(u)) links.push_back(Linked(*x));
+        influence.clear();
+        CompTranslator::GetUnitInfluence(u, influence);
+        for (CompUnit* x : influence) links.push_back(Linked(*x));
         if (!links.empty()) {
             auto* kept = static_cast<const FrozenUnit**>(Allocate(links.size() * sizeof(const FrozenUnit*), alignof(const FrozenUnit*)));
             std::copy(links.begin(), links.end(), kept);

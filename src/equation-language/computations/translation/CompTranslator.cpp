@@ -48,6 +48,11 @@ std::vector<CompUnit*> GetUnits(const CompDomain& domain) {
 
 std::vector<CompUnit*> GetUnitInfluence(const CompUnit& unit) {
     std::vector<CompUnit*> units;
+    GetUnitInfluence(unit, units);
+    return units;
+}
+
+void GetUnitInfluence(const CompUnit& unit, std::vector<CompUnit*>& units) {
     auto outsideIndex = [](const CompUnit& x) { return !x.Space()->IsIndexSpace(); };
     // An index unit's parent is the array over it, which one value of the index does not change.
     if (CompUnit* p = unit.Parent(); p && outsideIndex(*p) && outsideIndex(unit)) units.push_back(p);
@@ -60,7 +65,6 @@ std::vector<CompUnit*> GetUnitInfluence(const CompUnit& unit) {
         const bool related = yOwner == owner || (yOwner && owner && yOwner->IsDescendantOf(*owner));
         if (related && outsideIndex(y)) units.push_back(&y);
     }
-    return units;
 }
 
 }  // namespace CompTranslator

@@ -47,6 +47,8 @@ std::vector<CompUnit*> GetUnits(const CompDomain& domain);
 // then its outputs whose space's owner is the unit's space's owner or lies below it; none of them
 // in an index space. A unit may be listed twice.
 std::vector<CompUnit*> GetUnitInfluence(const CompUnit& unit);
+// The same, appended to the given list (which a caller may reuse across units).
+void GetUnitInfluence(const CompUnit& unit, std::vector<CompUnit*>& into);
 
 }  // namespace CompTranslator
 

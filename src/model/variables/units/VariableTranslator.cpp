@@ -11,6 +11,9 @@ namespace Comp = Lang::Computations;
 
 namespace {
 Comp::CompUnit* UnitOf(Variable* v) {
+    // A cast down the variable's own line is a short walk; a cross-cast to the holder interface
+    // searches the whole class tree, so it is kept for the other kinds.
+    if (auto* c = dynamic_cast<ComputableVariable*>(v)) return c->GetCompUnit();
     auto* holder = dynamic_cast<IUnitVariable*>(v);
     return holder ? holder->GetCompUnit() : nullptr;
 }

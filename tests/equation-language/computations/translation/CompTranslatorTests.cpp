@@ -174,6 +174,14 @@ TEST(CompTranslatorTest, InfluenceFollowsParentChildrenAndRelatedOutputs) {
     CompUnit& reader = Hidden(own, "reader");
     Link(reader, {&v});
     EXPECT_EQ(CompTranslator::GetUnitInfluence(v), std::vector<CompUnit*>{&reader});
+
+    // The appending form keeps what the list held.
+    std::vector<CompUnit*> both{&unrelated};
+    CompTranslator::GetUnitInfluence(v, both);
+    CompTranslator::GetUnitInfluence(u, both);
+    std::vector<CompUnit*> expected{&unrelated, &reader};
+    expected.insert(expected.end(), influence.begin(), influence.end());
+    EXPECT_EQ(both, expected);
 }
 
 // The snapshot is what a Translate saw: later edits do not reach it.
