@@ -79,6 +79,8 @@ private:
     }
     void AddChunk();
     void Schedule(double time, std::int32_t priority, std::int32_t slot);
+    // The iteration of the grid cell of an event at t, which is not before any time asked before.
+    void FindCell(const ::Simulation::Quendel::Run& run, double t, std::int32_t phases);
 
     Collections::PriorityQueue2<std::int32_t> heap_;
     // Chunks never move, so an action runs in its slot while others are added.
@@ -87,6 +89,13 @@ private:
     std::vector<std::int32_t> free_;
     double time_;
     bool busy_ = false;
+    // The grid cell of the last event: events up to cellEnd_ lie in it. The bound is only worked
+    // out once a second event falls in the cell, so that events in cells of their own pay nothing
+    // for it; until then it is the time of the first (NaN when there is none).
+    const ::Simulation::Quendel::Run* cellRun_ = nullptr;
+    double cellEnd_;
+    std::int32_t cellIteration_ = 0;
+    std::uint32_t cellSlot_ = 0;
 };
 
 // The event point of a run at time t with the given priority: phase -1 and the iteration of the
