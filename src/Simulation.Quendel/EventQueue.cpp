@@ -26,10 +26,6 @@ void EventQueue::ThrowNaNTime() { throw std::runtime_error("Cannot enqueue an ev
 
 void EventQueue::AddChunk() { chunks_.push_back(std::make_unique<EventAction[]>(ChunkSize)); }
 
-void EventQueue::Schedule(double time, std::int32_t priority, std::int32_t slot) {
-    heap_.Enqueue(Collections::PriorityKey2{time, WrapNeg(priority)}, slot);
-}
-
 void EventQueue::Enqueue(double time, std::int32_t priority, EventAction action) {
     if (std::isnan(time)) ThrowNaNTime();
     const std::int32_t slot = NewSlot();

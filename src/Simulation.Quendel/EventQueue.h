@@ -78,7 +78,9 @@ private:
         return slots_++;
     }
     void AddChunk();
-    void Schedule(double time, std::int32_t priority, std::int32_t slot);
+    void Schedule(double time, std::int32_t priority, std::int32_t slot) {
+        heap_.Enqueue(Collections::PriorityKey2{time, static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(priority))}, slot);
+    }
     // The iteration of the grid cell of an event at t, which is not before any time asked before.
     void FindCell(const ::Simulation::Quendel::Run& run, double t, std::int32_t phases);
 
