@@ -1,5 +1,6 @@
 #include "EventQueue.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -24,7 +25,12 @@ EventQueue::EventQueue(double startTime)
 
 void EventQueue::ThrowNaNTime() { throw std::runtime_error("Cannot enqueue an event as its time is not a number."); }
 
-void EventQueue::AddChunk() { chunks_.push_back(std::make_unique<EventAction[]>(ChunkSize)); }
+void EventQueue::AddChunk() {
+    auto free = std::make_unique<std::int32_t[]>((chunks_.size() + 1) * ChunkSize);
+    std::copy_n(free_.get(), freeCount_, free.get());
+    chunks_.push_back(std::make_unique<EventAction[]>(ChunkSize));
+    free_ = std::move(free);
+}
 
 void EventQueue::Enqueue(double time, std::int32_t priority, EventAction action) {
     if (std::isnan(time)) ThrowNaNTime();
@@ -33,7 +39,7 @@ void EventQueue::Enqueue(double time, std::int32_t priority, EventAction action)
     Schedule(time, priority, slot);
 }
 
-void EventQueue::FindCell(const ::Simulation::Quendel::Run& run, double t, std::int32_t phases) {
+void EventQueue::FindCell(const ::Simulation::Quendel::Run& run, double t) {
     const std::int32_t n = EventIteration(run, t);
     // The cell of a time is monotone in the time (a subtraction, a division and a floor, each
     // rounding monotonically), so every time between two of one cell lies in it too. The last time
@@ -49,7 +55,7 @@ void EventQueue::FindCell(const ::Simulation::Quendel::Run& run, double t, std::
     }
     cellEnd_ = end;
     cellIteration_ = n;
-    cellSlot_ = PointModule::gridSlot(n, 0, phases);
+    cellSlot_ = PointModule::gridSlot(n, 0, SpecsModule::phaseCount(run.Specs));
 }
 
 void EventQueue::Run(const ::Simulation::Quendel::Point& p, bool includingCurrentEvents) {
@@ -60,7 +66,6 @@ void EventQueue::Run(const ::Simulation::Quendel::Point& p, bool includingCurren
         cellRun_ = &run;
         cellEnd_ = std::numeric_limits<double>::quiet_NaN();
     }
-    const std::int32_t phases = SpecsModule::phaseCount(run.Specs);
     const double until = p.Time;
     // The point handed to each event: only its time, priority and cell change.
     ::Simulation::Quendel::Point e{&run, &run.Specs, 0.0, 0, cellIteration_, -1, cellSlot_};
@@ -79,10 +84,11 @@ void EventQueue::Run(const ::Simulation::Quendel::Point& p, bool includingCurren
             heap_.Dequeue();
             EventAction& action = Slot(slot);
             // The next action is read once this one has run; with many pending it is rarely cached.
-            if (heap_.Count() > 0) __builtin_prefetch(&Slot(heap_.FrontValue()));
+            // With a chunk's worth or fewer the slots in use stay cached, as freed ones are reused first.
+            if (heap_.Count() > ChunkSize) __builtin_prefetch(&Slot(heap_.FrontValue()));
             // Event times never decrease, so a time up to the cell's end lies in the cell.
             if (!(key.Time <= cellEnd_)) {
-                FindCell(run, key.Time, phases);
+                FindCell(run, key.Time);
                 e.Iteration = cellIteration_;
                 e.Slot = cellSlot_;
             }
@@ -91,8 +97,8 @@ void EventQueue::Run(const ::Simulation::Quendel::Point& p, bool includingCurren
             // An error leaves the busy flag set and the slot taken: the run is abandoned.
             action(e);
             driver.Settle();
-            action.reset();
-            free_.push_back(slot);
+            action.ResetHeld();
+            free_[static_cast<std::size_t>(freeCount_++)] = slot;
         }
     } catch (...) {
         driver.Abandon();
@@ -117,7 +123,7 @@ void EventQueue::Clear() {
     std::vector<std::unique_ptr<EventAction[]>> old = std::move(chunks_);
     chunks_.clear();
     slots_ = 0;
-    free_.clear();
+    freeCount_ = 0;
     heap_.Clear();
     old.clear();
 }

@@ -42,7 +42,7 @@ public:
     void Enqueue(double time, std::int32_t priority, F&& action) {
         if (std::isnan(time)) ThrowNaNTime();
         const std::int32_t slot = NewSlot();
-        Slot(slot).Emplace(std::forward<F>(action));
+        Slot(slot).EmplaceIntoEmpty(std::forward<F>(action));
         Schedule(time, priority, slot);
     }
 
@@ -69,11 +69,7 @@ private:
     [[noreturn]] static void ThrowNaNTime();
     EventAction& Slot(std::int32_t slot) { return chunks_[static_cast<std::size_t>(slot >> ChunkBits)][slot & (ChunkSize - 1)]; }
     std::int32_t NewSlot() {
-        if (!free_.empty()) {
-            const std::int32_t slot = free_.back();
-            free_.pop_back();
-            return slot;
-        }
+        if (freeCount_ > 0) return free_[static_cast<std::size_t>(--freeCount_)];
         if (slots_ == static_cast<std::int32_t>(chunks_.size()) * ChunkSize) AddChunk();
         return slots_++;
     }
@@ -82,13 +78,15 @@ private:
         heap_.Enqueue(Collections::PriorityKey2{time, static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(priority))}, slot);
     }
     // The iteration of the grid cell of an event at t, which is not before any time asked before.
-    void FindCell(const ::Simulation::Quendel::Run& run, double t, std::int32_t phases);
+    void FindCell(const ::Simulation::Quendel::Run& run, double t);
 
     Collections::PriorityQueue2<std::int32_t> heap_;
     // Chunks never move, so an action runs in its slot while others are added.
     std::vector<std::unique_ptr<EventAction[]>> chunks_;
     std::int32_t slots_ = 0;
-    std::vector<std::int32_t> free_;
+    // The free slots, last freed on top; room for every slot of the chunks, so a push never grows it.
+    std::unique_ptr<std::int32_t[]> free_;
+    std::int32_t freeCount_ = 0;
     double time_;
     bool busy_ = false;
     // The grid cell of the last event: events up to cellEnd_ lie in it. The bound is only worked
