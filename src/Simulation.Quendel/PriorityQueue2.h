@@ -48,7 +48,7 @@ public:
         std::int32_t i = count_;
         ++count_;
         while (i > 0) {
-            std::int32_t j = (i - 1) / 2;
+            std::int32_t j = (i - 1) >> 1;  // i > 0
             const Item& kj = h[j];
             if (!(key.Time < kj.Time || (key.Time == kj.Time && key.NegatedPriority < kj.NegatedPriority))) break;
             h[i] = kj;
@@ -64,7 +64,8 @@ public:
         const std::int32_t n = count_;
         if (n == 0) return;
         std::int32_t i = 0;
-        while (i < n / 2) {
+        const std::int32_t half = static_cast<std::int32_t>(static_cast<std::uint32_t>(n) >> 1);  // n > 0
+        while (i < half) {
             std::int32_t l = 2 * i + 1;
             std::int32_t r = l + 1;
             // The grandchildren of i: one of their pairs is read next. (An address, not a pointer:
