@@ -67,6 +67,7 @@ void EventQueue::Run(const ::Simulation::Quendel::Point& p, bool includingCurren
         cellEnd_ = std::numeric_limits<double>::quiet_NaN();
     }
     const double until = p.Time;
+    double now = time_;
     // The point handed to each event: only its time, priority and cell change.
     ::Simulation::Quendel::Point e{&run, &run.Specs, 0.0, 0, cellIteration_, -1, cellSlot_};
     // The loop is one trampoline driver for all its events: calls bounced by an event run before
@@ -75,11 +76,12 @@ void EventQueue::Run(const ::Simulation::Quendel::Point& p, bool includingCurren
     try {
         while (heap_.Count() > 0) {
             const Collections::PriorityKey2 key = heap_.FrontKey();
-            if (key.Time < time_) throw std::runtime_error("The time value is too small. The event queue is desynchronized.");
+            // Only this loop sets the time, and a nested one returns at once.
+            if (key.Time < now) throw std::runtime_error("The time value is too small. The event queue is desynchronized.");
             if (!(key.Time < until || (includingCurrentEvents && key.Time == until))) break;
             // A cancelled run ends between two events, with the queue consistent.
             run.CountStep();
-            time_ = key.Time;
+            time_ = now = key.Time;
             std::int32_t slot = heap_.FrontValue();
             heap_.Dequeue();
             EventAction& action = Slot(slot);
