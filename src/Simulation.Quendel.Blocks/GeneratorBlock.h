@@ -59,9 +59,10 @@ class GenerateLoop final : public ::Simulation::Quendel::Detail::ContNode<Stream
     using Node = ::Simulation::Quendel::Detail::ContNode<Item>;
 
 public:
-    GenerateLoop(Eventive<std::int32_t> priority, Block<Transact<A>, Unit> chain, Ref<ProcId> pid,
-                 ContParams<Unit> c)
-        : priority_(std::move(priority)), chain_(std::move(chain)), pid_(std::move(pid)), c_(std::move(c)) {}
+    // A constant priority, when known, is used without evaluating the computation.
+    GenerateLoop(Eventive<std::int32_t> priority, std::optional<std::int32_t> constant, Block<Transact<A>, Unit> chain,
+                 Ref<ProcId> pid, ContParams<Unit> c)
+        : priority_(std::move(priority)), constant_(constant), chain_(std::move(chain)), pid_(std::move(pid)), c_(std::move(c)) {}
 
     void Call(const Ref<const Node>& self, const Item& item, const Point& q) const override {
         if (item.IsStreamNil()) {
@@ -78,7 +79,7 @@ public:
         // One action: an error from the priority, the transact or its start stops the generation.
         auto started = ::Simulation::Quendel::Detail::MakeNext(
             [&] {
-                std::int32_t pr = priority_.Invoke(q);
+                std::int32_t pr = constant_ ? *constant_ : priority_.Invoke(q);
                 StartTransactProcess(TransactModule::New(arrival, pr), chain_, q);
                 return true;
             },
@@ -101,6 +102,7 @@ public:
 
 private:
     Eventive<std::int32_t> priority_;
+    std::optional<std::int32_t> constant_;
     Block<Transact<A>, Unit> chain_;
     Ref<ProcId> pid_;
     ContParams<Unit> c_;
@@ -161,19 +163,29 @@ private:
 
 }  // namespace Detail
 
+namespace Detail {
+
+template <typename A>
+GeneratorBlock<Transact<A>> GenerateByStream(Eventive<std::int32_t> priority, std::optional<std::int32_t> constant,
+                                             Stream<Arrival<A>> stream) {
+    using Chain = Block<Transact<A>, Unit>;
+    return GeneratorBlock<Transact<A>>{Block<Chain, Unit>(
+        [priority = std::move(priority), constant, stream = std::move(stream)](const Chain& chain, ProcId& pid,
+                                                                              const ContParams<Unit>& c, const Point& p) {
+            Ref<const ::Simulation::Quendel::Detail::ContNode<StreamItem<Arrival<A>>>> loop =
+                MakeRef<const GenerateLoop<A>>(priority, constant, chain, Ref<ProcId>(&pid), c);
+            static_cast<const GenerateLoop<A>&>(*loop).Pull(stream, loop, p);
+        })};
+}
+
+}  // namespace Detail
+
 namespace GeneratorBlockModule {
 
 // Each transact's priority is the priority computation evaluated at its arrival.
 template <typename A>
 GeneratorBlock<Transact<A>> ByStreamC(Eventive<std::int32_t> priority, Stream<Arrival<A>> stream) {
-    using Chain = Block<Transact<A>, Unit>;
-    return GeneratorBlock<Transact<A>>{Block<Chain, Unit>(
-        [priority = std::move(priority), stream = std::move(stream)](const Chain& chain, ProcId& pid,
-                                                                    const ContParams<Unit>& c, const Point& p) {
-            Ref<const ::Simulation::Quendel::Detail::ContNode<StreamItem<Arrival<A>>>> loop =
-                MakeRef<const Detail::GenerateLoop<A>>(priority, chain, Ref<ProcId>(&pid), c);
-            static_cast<const Detail::GenerateLoop<A>&>(*loop).Pull(stream, loop, p);
-        })};
+    return Detail::GenerateByStream(std::move(priority), std::nullopt, std::move(stream));
 }
 
 // Every transact has the given priority, and the generating process runs with it: it switches to
@@ -183,7 +195,7 @@ GeneratorBlock<Transact<A>> ByStream(std::int32_t priority, Stream<Arrival<A>> s
     Eventive<std::int32_t> constant([priority](const Point&) { return priority; });
     Stream<Arrival<A>> prioritised{
         ProcBuilder::Combine<StreamItem<Arrival<A>>>(ProcModule::WithPriority(priority), std::move(stream.Invoke))};
-    return ByStreamC(std::move(constant), std::move(prioritised));
+    return Detail::GenerateByStream(std::move(constant), priority, std::move(prioritised));
 }
 
 extern template GeneratorBlock<Transact<AttributeMap>> ByStreamC(Eventive<std::int32_t>, Stream<Arrival<AttributeMap>>);

@@ -1,5 +1,6 @@
 #include "EventQueue.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -19,14 +20,16 @@ namespace {
 std::int32_t EventIteration(const Run& run, double t) { return FloorToInt32((t - run.Specs.StartTime) / run.Specs.DT); }
 }  // namespace
 
-EventQueue::EventQueue(double startTime) : time_(startTime) {}
+EventQueue::EventQueue(double startTime)
+    : time_(startTime), cellEnd_(std::numeric_limits<double>::quiet_NaN()) {}
 
 void EventQueue::ThrowNaNTime() { throw std::runtime_error("Cannot enqueue an event as its time is not a number."); }
 
-void EventQueue::AddChunk() { chunks_.push_back(std::make_unique<EventAction[]>(ChunkSize)); }
-
-void EventQueue::Schedule(double time, std::int32_t priority, std::int32_t slot) {
-    heap_.Enqueue(Collections::PriorityKey2{time, WrapNeg(priority)}, slot);
+void EventQueue::AddChunk() {
+    auto free = std::make_unique<std::int32_t[]>((chunks_.size() + 1) * ChunkSize);
+    std::copy_n(free_.get(), freeCount_, free.get());
+    chunks_.push_back(std::make_unique<EventAction[]>(ChunkSize));
+    free_ = std::move(free);
 }
 
 void EventQueue::Enqueue(double time, std::int32_t priority, EventAction action) {
@@ -36,42 +39,68 @@ void EventQueue::Enqueue(double time, std::int32_t priority, EventAction action)
     Schedule(time, priority, slot);
 }
 
+void EventQueue::FindCell(const ::Simulation::Quendel::Run& run, double t) {
+    const std::int32_t n = EventIteration(run, t);
+    // The cell of a time is monotone in the time (a subtraction, a division and a floor, each
+    // rounding monotonically), so every time between two of one cell lies in it too. The last time
+    // of the cell is found from its nominal end, a few steps down at most.
+    double end = t;
+    if (n == cellIteration_ && n != INT32_MIN && !std::isnan(cellEnd_)) {
+        double b = run.Specs.StartTime + (static_cast<double>(n) + 1.0) * run.Specs.DT;
+        for (int k = 0; k < 4 && b >= t; ++k, b = std::nextafter(b, -std::numeric_limits<double>::infinity()))
+            if (EventIteration(run, b) == n) {
+                end = b;
+                break;
+            }
+    }
+    cellEnd_ = end;
+    cellIteration_ = n;
+    cellSlot_ = PointModule::gridSlot(n, 0, SpecsModule::phaseCount(run.Specs));
+}
+
 void EventQueue::Run(const ::Simulation::Quendel::Point& p, bool includingCurrentEvents) {
     if (busy_) return;
     busy_ = true;
     const ::Simulation::Quendel::Run& run = *p.Run;
-    // Events often share their time: the grid iteration of the last time serves them all.
-    double iterationTime = std::numeric_limits<double>::quiet_NaN();
-    std::int32_t iteration = 0;
-    std::uint32_t slot0 = ::Simulation::Quendel::Point::NoSlot;  // of phase 0 of that iteration, where grid tables read
-    const std::int32_t phases = SpecsModule::phaseCount(run.Specs);
+    if (cellRun_ != &run) {
+        cellRun_ = &run;
+        cellEnd_ = std::numeric_limits<double>::quiet_NaN();
+    }
+    const double until = p.Time;
+    double now = time_;
+    // The point handed to each event: only its time, priority and cell change.
+    ::Simulation::Quendel::Point e{&run, &run.Specs, 0.0, 0, cellIteration_, -1, cellSlot_};
     // The loop is one trampoline driver for all its events: calls bounced by an event run before
     // the next one, as under a driver of its own.
     Trampoline::Driver driver;
     try {
         while (heap_.Count() > 0) {
             const Collections::PriorityKey2 key = heap_.FrontKey();
-            if (key.Time < time_) throw std::runtime_error("The time value is too small. The event queue is desynchronized.");
-            if (!(key.Time < p.Time || (includingCurrentEvents && key.Time == p.Time))) break;
+            // Only this loop sets the time, and a nested one returns at once.
+            if (key.Time < now) throw std::runtime_error("The time value is too small. The event queue is desynchronized.");
+            if (!(key.Time < until || (includingCurrentEvents && key.Time == until))) break;
             // A cancelled run ends between two events, with the queue consistent.
             run.CountStep();
-            time_ = key.Time;
+            time_ = now = key.Time;
             std::int32_t slot = heap_.FrontValue();
             heap_.Dequeue();
             EventAction& action = Slot(slot);
             // The next action is read once this one has run; with many pending it is rarely cached.
-            if (heap_.Count() > 0) __builtin_prefetch(&Slot(heap_.FrontValue()));
-            if (!(key.Time == iterationTime)) {
-                iteration = EventIteration(run, key.Time);
-                slot0 = PointModule::gridSlot(iteration, 0, phases);
-                iterationTime = key.Time;
+            // With a chunk's worth or fewer the slots in use stay cached, as freed ones are reused first.
+            if (heap_.Count() > ChunkSize) __builtin_prefetch(&Slot(heap_.FrontValue()));
+            // Event times never decrease, so a time up to the cell's end lies in the cell.
+            if (!(key.Time <= cellEnd_)) {
+                FindCell(run, key.Time);
+                e.Iteration = cellIteration_;
+                e.Slot = cellSlot_;
             }
-            const ::Simulation::Quendel::Point e{&run, &run.Specs, key.Time, WrapNeg(key.NegatedPriority), iteration, -1, slot0};
+            e.Time = key.Time;
+            e.Priority = WrapNeg(key.NegatedPriority);
             // An error leaves the busy flag set and the slot taken: the run is abandoned.
             action(e);
             driver.Settle();
-            action.reset();
-            free_.push_back(slot);
+            action.ResetHeld();
+            free_[static_cast<std::size_t>(freeCount_++)] = slot;
         }
     } catch (...) {
         driver.Abandon();
@@ -96,7 +125,7 @@ void EventQueue::Clear() {
     std::vector<std::unique_ptr<EventAction[]>> old = std::move(chunks_);
     chunks_.clear();
     slots_ = 0;
-    free_.clear();
+    freeCount_ = 0;
     heap_.Clear();
     old.clear();
 }

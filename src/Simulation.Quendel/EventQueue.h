@@ -42,7 +42,7 @@ public:
     void Enqueue(double time, std::int32_t priority, F&& action) {
         if (std::isnan(time)) ThrowNaNTime();
         const std::int32_t slot = NewSlot();
-        Slot(slot).Emplace(std::forward<F>(action));
+        Slot(slot).EmplaceIntoEmpty(std::forward<F>(action));
         Schedule(time, priority, slot);
     }
 
@@ -69,24 +69,33 @@ private:
     [[noreturn]] static void ThrowNaNTime();
     EventAction& Slot(std::int32_t slot) { return chunks_[static_cast<std::size_t>(slot >> ChunkBits)][slot & (ChunkSize - 1)]; }
     std::int32_t NewSlot() {
-        if (!free_.empty()) {
-            const std::int32_t slot = free_.back();
-            free_.pop_back();
-            return slot;
-        }
+        if (freeCount_ > 0) return free_[static_cast<std::size_t>(--freeCount_)];
         if (slots_ == static_cast<std::int32_t>(chunks_.size()) * ChunkSize) AddChunk();
         return slots_++;
     }
     void AddChunk();
-    void Schedule(double time, std::int32_t priority, std::int32_t slot);
+    void Schedule(double time, std::int32_t priority, std::int32_t slot) {
+        heap_.Enqueue(Collections::PriorityKey2{time, static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(priority))}, slot);
+    }
+    // The iteration of the grid cell of an event at t, which is not before any time asked before.
+    void FindCell(const ::Simulation::Quendel::Run& run, double t);
 
     Collections::PriorityQueue2<std::int32_t> heap_;
     // Chunks never move, so an action runs in its slot while others are added.
     std::vector<std::unique_ptr<EventAction[]>> chunks_;
     std::int32_t slots_ = 0;
-    std::vector<std::int32_t> free_;
+    // The free slots, last freed on top; room for every slot of the chunks, so a push never grows it.
+    std::unique_ptr<std::int32_t[]> free_;
+    std::int32_t freeCount_ = 0;
     double time_;
     bool busy_ = false;
+    // The grid cell of the last event: events up to cellEnd_ lie in it. The bound is only worked
+    // out once a second event falls in the cell, so that events in cells of their own pay nothing
+    // for it; until then it is the time of the first (NaN when there is none).
+    const ::Simulation::Quendel::Run* cellRun_ = nullptr;
+    double cellEnd_;
+    std::int32_t cellIteration_ = 0;
+    std::uint32_t cellSlot_ = 0;
 };
 
 // The event point of a run at time t with the given priority: phase -1 and the iteration of the

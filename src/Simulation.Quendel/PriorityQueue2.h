@@ -38,17 +38,19 @@ public:
     PriorityKey2 FrontKey() const { return PriorityKey2{items_[0].Time, items_[0].NegatedPriority}; }
     V& FrontValue() { return items_[0].Value; }
 
+    // Keys are never NaN: the event queue refuses such times.
     void Enqueue(PriorityKey2 key, V value) {
-        if (count_ >= capacity_) Grow(count_ + 1);
+        if (count_ >= capacity_) [[unlikely]] {
+            GrowAndEnqueue(key, value);
+            return;
+        }
         Item* h = items_;
         std::int32_t i = count_;
         ++count_;
         while (i > 0) {
-            std::int32_t j = (i - 1) / 2;
+            std::int32_t j = (i - 1) >> 1;  // i > 0
             const Item& kj = h[j];
-            bool up = key.Time < kj.Time || !(key.Time == kj.Time || key.Time > kj.Time) ||
-                      (key.Time == kj.Time && key.NegatedPriority < kj.NegatedPriority);
-            if (!up) break;
+            if (!(key.Time < kj.Time || (key.Time == kj.Time && key.NegatedPriority < kj.NegatedPriority))) break;
             h[i] = kj;
             i = j;
         }
@@ -59,11 +61,11 @@ public:
         --count_;
         Item* h = items_;
         const Item k = h[count_];
-        h[count_] = Item{};
         const std::int32_t n = count_;
         if (n == 0) return;
         std::int32_t i = 0;
-        while (i < n / 2) {
+        const std::int32_t half = static_cast<std::int32_t>(static_cast<std::uint32_t>(n) >> 1);  // n > 0
+        while (i < half) {
             std::int32_t l = 2 * i + 1;
             std::int32_t r = l + 1;
             // The grandchildren of i: one of their pairs is read next. (An address, not a pointer:
@@ -117,7 +119,12 @@ private:
 
 
     // Out of line, so that an insertion saves no registers for the rare growth.
-    [[gnu::noinline]] void Grow(std::int32_t requested) {
+    [[gnu::noinline]] void GrowAndEnqueue(PriorityKey2 key, V value) {
+        Grow(count_ + 1);
+        Enqueue(key, value);
+    }
+
+    void Grow(std::int32_t requested) {
         std::int32_t n = capacity_;
         std::int32_t size = n < 64 ? (n + 1) * 2 : (n / 2) * 3;
         if (requested > size) size = requested;

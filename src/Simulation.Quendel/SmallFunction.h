@@ -36,6 +36,13 @@ public:
         requires(!std::is_same_v<D, SmallFunction> && std::is_invocable_r_v<R, D&, Args...>)
     void Emplace(F&& f) {
         reset();
+        EmplaceIntoEmpty(std::forward<F>(f));
+    }
+
+    // As Emplace, for an object known to hold nothing.
+    template <typename F, typename D = std::decay_t<F>>
+        requires(!std::is_same_v<D, SmallFunction> && std::is_invocable_r_v<R, D&, Args...>)
+    void EmplaceIntoEmpty(F&& f) {
         if constexpr (Inline<D>) {
             ::new (static_cast<void*>(storage_)) D(std::forward<F>(f));
             vtable_ = &InlineTable<D>;
@@ -71,11 +78,14 @@ public:
     ~SmallFunction() { reset(); }
 
     void reset() noexcept {
-        if (vtable_) {
-            auto vt = vtable_;
-            vtable_ = nullptr;
-            if (vt->destroy) vt->destroy(storage_);
-        }
+        if (vtable_) ResetHeld();
+    }
+
+    // As reset, for an object known to hold a callable.
+    void ResetHeld() noexcept {
+        auto vt = vtable_;
+        vtable_ = nullptr;
+        if (vt->destroy) vt->destroy(storage_);
     }
 
     explicit operator bool() const noexcept { return vtable_ != nullptr; }

@@ -13,8 +13,8 @@ namespace Draws = ::Simulation::Quendel::Detail::RandomDraws;
 template <typename Draw>
 Stream<Arrival<AttributeMap>> WithEmptyAttributes(Draw draw) {
     return StreamModule::RandomArrival(
-        Parameter<std::pair<double, AttributeMap>>([draw](const ::Simulation::Quendel::Run& r) {
-            return std::pair<double, AttributeMap>(static_cast<double>(draw(*r.Generator)), AttributeMap::Empty());
+        Parameter<std::pair<double, AttributeMap>>([draw, empty = AttributeMap::Empty()](const ::Simulation::Quendel::Run& r) {
+            return std::pair<double, AttributeMap>(static_cast<double>(draw(*r.Generator)), empty);
         }));
 }
 }  // namespace

@@ -130,6 +130,33 @@ TEST(EventQueue, EventPointsCarryTheIterationOfTheirGridCell) {
     EXPECT_EQ(seen, (std::vector<std::tuple<int, int, std::uint32_t>>{{2, -1, 8u}, {2, -1, 8u}, {6, -1, 24u}}));
 }
 
+TEST(EventQueue, EventPointsKeepTheCellOfTheirTimeAtCellEdges) {
+    // Several events per cell, some exactly at, just below and just above a cell's nominal edge,
+    // processed in slices: each carries the cell its own time gives, as a point made for it does.
+    for (auto [start, dt] : {std::pair{0.3, 0.1}, std::pair{-1.0, 0.7}, std::pair{0.0, 1e12}}) {
+        std::vector<double> times{start};
+        for (int k = 1; k < 12; ++k) {
+            const double edge = start + k * dt;
+            for (double t : {std::nextafter(edge, -INFINITY), edge, edge, std::nextafter(edge, INFINITY), edge + dt / 3})
+                times.push_back(t);
+        }
+        times.insert(times.end(), {1e300, 1e300, INFINITY});
+        int checked = 0;
+        InRun(MakeSpecs(start, start + 20 * dt, dt, Method::RungeKutta2), [&](const SimRun& r) {
+            for (double t : times)
+                r.EventQueue->Enqueue(t, 0, [&](const Point& p) {
+                    const Point own = MakeEventPoint(r, p.Time, 0);
+                    EXPECT_EQ(p.Iteration, own.Iteration) << p.Time;
+                    EXPECT_EQ(p.Slot, own.Slot) << p.Time;
+                    ++checked;
+                });
+            for (std::size_t i = 7; i < times.size(); i += 7) r.EventQueue->Run(MakeEventPoint(r, times[i], 0), false);
+            r.EventQueue->Run(MakeEventPoint(r, INFINITY, 0), true);
+        });
+        EXPECT_EQ(checked, static_cast<int>(times.size()));
+    }
+}
+
 TEST(EventQueue, IntegTimesChainStopsAtTheStopTime) {
     std::vector<std::pair<double, int>> fired;
     std::vector<int> pending;
