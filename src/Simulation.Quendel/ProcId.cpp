@@ -100,11 +100,9 @@ ProcId::~ProcId() {
     if (ContId->owner_ == this) ContId->owner_ = nullptr;
 }
 
-void ProcId::Prepare(const Point& p) {
+void ProcId::PrepareSubscribed(const Point& p) {
     if (Started) throw std::runtime_error(ProcModule::StartedAlreadyMessage);
     Started = true;
-    // The handler belongs at the end of the chain's subscriptions: the slot is that place unless
-    // someone subscribed before the process started.
     if (!ContId->newest_) {
         ContId->owner_ = this;
         return;

@@ -199,8 +199,14 @@ namespace Detail {
 // values that outlive the run that made them, such as function-local statics.
 class LastingScope {
 public:
-    LastingScope() noexcept { ++NodePool::Lists.lasting; }
-    ~LastingScope() { --NodePool::Lists.lasting; }
+    LastingScope() noexcept {
+        ++NodePool::Lists.lasting;
+        NodePool::UpdateOwned();
+    }
+    ~LastingScope() {
+        --NodePool::Lists.lasting;
+        NodePool::UpdateOwned();
+    }
     LastingScope(const LastingScope&) = delete;
     LastingScope& operator=(const LastingScope&) = delete;
 };
