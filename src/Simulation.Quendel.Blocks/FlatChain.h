@@ -78,6 +78,8 @@ class FlatFrame final : public ::Simulation::Quendel::Detail::ContNode<Unit> {
 public:
     FlatFrame(Ref<const FlatChainNode<T>> chain, const Transact<T>& t, ProcId& pid, const ContParams<Unit>& c)
         : chain_(std::move(chain)), t_(t), pid_(&pid), c_(c) {}
+    FlatFrame(Ref<const FlatChainNode<T>> chain, Transact<T>&& t, ProcId& pid, ContParams<Unit>&& c)
+        : chain_(std::move(chain)), t_(std::move(t)), pid_(&pid), c_(std::move(c)) {}
 
     // The step at index at_ is over: go on with the next one.
     void Call(const Ref<const ::Simulation::Quendel::Detail::ContNode<Unit>>&, const Unit&, const Point& q) const override {
@@ -104,6 +106,11 @@ public:
 
     void Invoke(const Transact<T>& t, ProcId& pid, const ContParams<Unit>& c, const Point& p) const override {
         Ref<const FlatFrame<T>> frame = MakeRef<const FlatFrame<T>>(Ref<const FlatChainNode>(this), t, pid, c);
+        RunFrom(*frame, 0, p);
+    }
+    void InvokeOwned(Transact<T>&& t, ProcId& pid, ContParams<Unit>&& c, const Point& p) const override {
+        Ref<const FlatFrame<T>> frame =
+            MakeRef<const FlatFrame<T>>(Ref<const FlatChainNode>(this), std::move(t), pid, std::move(c));
         RunFrom(*frame, 0, p);
     }
 
