@@ -63,7 +63,7 @@ void BlockAux::operator delete(void* p) noexcept {
 }
 
 // A new identity in a block of its own, with the top-level parameters in it when top is given.
-Ref<ProcId> NewInBlock(const Run* run, ContParams<Unit>* top) {
+[[gnu::always_inline]] inline Ref<ProcId> NewInBlock(const Run* run, ContParams<Unit>* top) {
     ProcBlock* b = ProcBlock::New(top ? 3 : 2);
     Ref<ContId> cid(::new (b->cid) BlockContId(run));
     if (top) {
