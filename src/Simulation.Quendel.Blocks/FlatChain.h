@@ -117,8 +117,14 @@ public:
     // Runs the steps from index i for the frame's transact, until one waits or the tail is reached.
     void RunFrom(const FlatFrame<T>& frame, std::size_t i, const Point& p) const {
         const ContParams<Unit>& c = frame.c_;
-        for (; i < steps_.size(); ++i) {
-            if (::Simulation::Quendel::Detail::CancelIfActivated(c, p)) return;
+        // The frame keeps its parameters, and they keep the chain's identity, for the whole call.
+        const ContId& id = *c.Aux->Id;
+        const std::size_t n = steps_.size();
+        for (; i < n; ++i) {
+            if (id.CancellationActivated()) [[unlikely]] {
+                ContInvoke::cancelCont(p, c);
+                return;
+            }
             const FlatStep<T>& step = *steps_[i];
             if (step.Waits) {
                 frame.at_ = i;
