@@ -67,8 +67,9 @@ void BlockAux::operator delete(void* p) noexcept {
     ProcBlock* b = ProcBlock::New(top ? 3 : 2);
     Ref<ContId> cid(::new (b->cid) BlockContId(run));
     if (top) {
-        const ContFn<Unit>& nothing = ProcModule::Detail::TopLevelNothing();
-        top->Aux = Ref<const ContParamsAux>(::new (b->aux) BlockAux(ProcModule::Detail::TopLevelRaise(), nothing, cid));
+        static const ContFn<Unit>& nothing = ProcModule::Detail::TopLevelNothing();
+        static const ContFn<std::exception_ptr>& raise = ProcModule::Detail::TopLevelRaise();
+        top->Aux = Ref<const ContParamsAux>(::new (b->aux) BlockAux(raise, nothing, cid));
         top->Cont = nothing;
     }
     Ref<ProcId> pid(::new (b->pid) BlockProcId(std::move(cid)));
