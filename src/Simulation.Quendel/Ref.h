@@ -86,23 +86,23 @@ public:
     Ref() noexcept = default;
     Ref(std::nullptr_t) noexcept {}
     // Takes a new reference to an object that may already be referenced elsewhere.
-    explicit Ref(T* p) noexcept : p_(p) {
+    [[gnu::always_inline]] explicit Ref(T* p) noexcept : p_(p) {
         if (p_) p_->AddRef();
     }
-    Ref(const Ref& other) noexcept : p_(other.p_) {
+    [[gnu::always_inline]] Ref(const Ref& other) noexcept : p_(other.p_) {
         if (p_) p_->AddRef();
     }
     Ref(Ref&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
     template <typename U>
         requires std::convertible_to<U*, T*>
-    Ref(const Ref<U>& other) noexcept : p_(other.p_) {
+    [[gnu::always_inline]] Ref(const Ref<U>& other) noexcept : p_(other.p_) {
         if (p_) p_->AddRef();
     }
     template <typename U>
         requires std::convertible_to<U*, T*>
     Ref(Ref<U>&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
 
-    ~Ref() {
+    [[gnu::always_inline]] ~Ref() {
         if (p_) Detail::Release(p_);
     }
 
