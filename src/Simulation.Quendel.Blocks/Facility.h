@@ -4,7 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "IQueueStorage.h"
+#include "PriorityQueueStorage.h"
 #include "ResourceCounters.h"
 #include "Simulation.Quendel/AttributeMap.h"
 #include "Simulation.Quendel/FrozenCont.h"
@@ -77,9 +77,10 @@ struct FacilityState final : ::Simulation::Quendel::Detail::RefCounted {
     RecordedTimes WaitTime;
     RecordedTimes HoldingTime;
     std::optional<FacilityOwnerItem<T>> Owner;
-    std::shared_ptr<IQueueStorage<FacilityDelayedItem<T>>> DelayChain;
-    std::shared_ptr<IQueueStorage<FacilityInterruptedItem<T>>> InterruptChain;
-    std::shared_ptr<IQueueStorage<FacilityPendingItem<T>>> PendingChain;
+    // The chains by their own type, so that their calls are direct.
+    std::shared_ptr<PriorityQueueStorage<FacilityDelayedItem<T>>> DelayChain;       // first come, first served
+    std::shared_ptr<PriorityQueueStorage<FacilityInterruptedItem<T>>> InterruptChain;  // last come, first served
+    std::shared_ptr<PriorityQueueStorage<FacilityPendingItem<T>>> PendingChain;     // first come, first served
 };
 }  // namespace Detail
 

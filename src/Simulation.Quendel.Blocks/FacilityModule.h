@@ -52,10 +52,18 @@ struct FacilityOps {
         s->QueueCount.Start(0, p);
         s->WaitTime.Start(p);
         s->HoldingTime.Start(p);
-        s->DelayChain = TransactQueueStrategyModule::FCFS().NewStorage<FacilityDelayedItem<T>>(run);
-        s->InterruptChain = TransactQueueStrategyModule::LCFS().NewStorage<FacilityInterruptedItem<T>>(run);
-        s->PendingChain = TransactQueueStrategyModule::FCFS().NewStorage<FacilityPendingItem<T>>(run);
+        s->DelayChain = NewChain<FacilityDelayedItem<T>>(false, run);
+        s->InterruptChain = NewChain<FacilityInterruptedItem<T>>(true, run);
+        s->PendingChain = NewChain<FacilityPendingItem<T>>(false, run);
         return F(std::move(s));
+    }
+
+    // A chain of the run, with new items after (or, enterAtFront, before) those of their priority.
+    template <typename Item>
+    static std::shared_ptr<PriorityQueueStorage<Item>> NewChain(bool enterAtFront, const Run* run) {
+        auto chain = std::make_shared<PriorityQueueStorage<Item>>(enterAtFront);
+        if (run) run->AddTeardown(chain);
+        return chain;
     }
 
     static double PriorityOf(const X& x) { return static_cast<double>(x.TransactId->Priority); }
@@ -64,16 +72,24 @@ struct FacilityOps {
     // or re-runs the operation, retry(c, e), if it was preempted meanwhile. The continuation is
     // moved into the frozen state, the one place that keeps it while the process waits.
     template <typename Item, typename Retry>
-    static void Wait(State& s, IQueueStorage<Item>& chain, const X& x, bool preempting, bool interrupting,
+    static void Wait(State& s, PriorityQueueStorage<Item>& chain, const X& x, bool preempting, bool interrupting,
                      ContParams<Unit> c, const Point& p, Retry retry) {
-        FrozenCont<Unit> f = ContInvoke::Detail::freezeWith(std::move(c), unit, p, std::move(retry));
+        Enter(s, chain, x, preempting, interrupting,
+              ContInvoke::Detail::freezeWith(std::move(c), unit, p, std::move(retry)), p);
+    }
+
+    template <typename Item>
+    static void Enter(State& s, PriorityQueueStorage<Item>& chain, const X& x, bool preempting, bool interrupting,
+                      FrozenCont<Unit>&& f, const Point& p) {
         chain.EnqueueAt(p, PriorityOf(x), Item{x, p.Time, preempting, interrupting, std::move(f)});
         s.QueueCount.Update(1, p);
     }
 
-    static void TakeOwnership(State& s, X x, bool preempting, bool interrupting, const Point& p,
+    // X is a const or an rvalue transact, copied or moved straight into the owner's record.
+    template <typename Y>
+    static void TakeOwnership(State& s, Y&& x, bool preempting, bool interrupting, const Point& p,
                               double accHoldingTime = 0.0) {
-        s.Owner.emplace(FacilityOwnerItem<T>{std::move(x), p.Time, preempting, interrupting, accHoldingTime});
+        s.Owner.emplace(std::forward<Y>(x), p.Time, preempting, interrupting, accHoldingTime);
     }
 
     // The owner of the facility from now on; the process goes on at once. A continuation handed
@@ -91,20 +107,22 @@ struct FacilityOps {
             ContInvoke::resumeCont(c, unit, p);
     }
 
+    // The continuation to keep: one handed over as an rvalue itself, one passed by reference a copy.
+    static ContParams<Unit>&& Owned(ContParams<Unit>&& c) { return std::move(c); }
+    static ContParams<Unit> Owned(const ContParams<Unit>& c) { return c; }
+
     // C is a const or an rvalue ContParams<Unit>: a continuation handed over as an rvalue is moved
-    // into the wait, one passed by reference is copied there.
+    // into the wait, one passed by reference is copied there. A waiting seize keeps no retry: its
+    // record in the delay chain holds all a retry needs (see HandOver).
     template <typename C>
-    static void SeizeAt(const X& x, const F& facility, ProcId& pid, C&& c, const Point& p) {
+    static void SeizeAt(const X& x, const F& facility, C&& c, const Point& p) {
         State& s = facility.State();
         // A seize never overtakes a transact waiting in any chain, even when the facility is free.
         if (s.DelayChain->IsEmptyAt(p) && s.InterruptChain->IsEmptyAt(p) && s.PendingChain->IsEmptyAt(p) && !s.Owner) {
             CaptureAtOnce(s, x, false, std::forward<C>(c), p);
             return;
         }
-        auto retry = [x, facility, pid = Ref<ProcId>(&pid)](const ContParams<Unit>& k, const Point& q) {
-            Trampoline::Drive([&] { SeizeAt(x, facility, *pid, k, q); });
-        };
-        Wait(s, *s.DelayChain, x, false, false, std::forward<C>(c), p, std::move(retry));
+        Enter(s, *s.DelayChain, x, false, false, ContInvoke::Detail::freezeUnder(Owned(std::forward<C>(c)), unit, p), p);
     }
 
     static std::optional<double> RemainingTime(const ProcId& q, const Point& p) {
@@ -186,10 +204,19 @@ struct FacilityOps {
     // Hands a waiting transact of the delay or pending chain the facility and lets its process
     // re-enter; gives false when its process no longer waits (cancelled, or preempted and to retry).
     template <typename Item>
-    static bool HandOver(State& s, IQueueStorage<Item>& chain, const Point& p) {
+    static bool HandOver(State& s, PriorityQueueStorage<Item>& chain, const Point& p) {
         Item item = chain.DequeueAt(p);
         s.QueueCount.Update(-1, p);
-        std::optional<UnfrozenCont<Unit>> k = ContInvoke::unfreezeContUnder(item.Cont, p);
+        // A preemptor froze its retry with it; a seize's retry is made here, only when its process
+        // has to sleep through a preemption.
+        std::optional<UnfrozenCont<Unit>> k =
+            item.Preempting ? ContInvoke::unfreezeContUnder(item.Cont, p)
+                            : ContInvoke::unfreezeContUnderOrRetry(item.Cont, unit, p, [&] {
+                                  return [x = item.Transact, facility = F(Ref<State>(&s))](const ContParams<Unit>& c,
+                                                                                            const Point& q) {
+                                      Trampoline::Drive([&] { SeizeAt(x, facility, c, q); });
+                                  };
+                              });
         if (!k) return false;
         TakeOwnership(s, std::move(item.Transact), item.Preempting, item.Interrupting, p);
         s.WaitTime.Add(p.Time - item.Time, p);
@@ -251,13 +278,13 @@ Eventive<Facility<T>> Create() {
 }
 
 template <typename T>
-void SeizeAt(const Transact<T>& x, const Facility<T>& facility, ProcId& pid, const ContParams<Unit>& c, const Point& p) {
-    Detail::FacilityOps<T>::SeizeAt(x, facility, pid, c, p);
+void SeizeAt(const Transact<T>& x, const Facility<T>& facility, ProcId&, const ContParams<Unit>& c, const Point& p) {
+    Detail::FacilityOps<T>::SeizeAt(x, facility, c, p);
 }
 // The same, moving the continuation into the wait when the transact has to wait.
 template <typename T>
-void SeizeAt(const Transact<T>& x, const Facility<T>& facility, ProcId& pid, ContParams<Unit>&& c, const Point& p) {
-    Detail::FacilityOps<T>::SeizeAt(x, facility, pid, std::move(c), p);
+void SeizeAt(const Transact<T>& x, const Facility<T>& facility, ProcId&, ContParams<Unit>&& c, const Point& p) {
+    Detail::FacilityOps<T>::SeizeAt(x, facility, std::move(c), p);
 }
 // Goes on once x owns the facility; a seize never overtakes anyone waiting in any chain.
 template <typename T>

@@ -34,7 +34,9 @@ public:
         std::int32_t n = NewNode(std::move(item));
         // Buckets are kept in descending key order, so that the highest priority sits at the back.
         std::size_t b = buckets_.size();
-        while (b > 0 && KeyLess(buckets_[b - 1].key, key)) --b;
+        // Most items join the bucket at the back: a plain equal key (never a NaN) is that bucket.
+        if (b == 0 || buckets_[b - 1].key != key)
+            while (b > 0 && KeyLess(buckets_[b - 1].key, key)) --b;
         if (b > 0 && !KeyLess(key, buckets_[b - 1].key)) {
             Bucket& bucket = buckets_[b - 1];
             if (enterAtFront_) {
@@ -86,7 +88,7 @@ private:
         return a < b;
     }
 
-    std::int32_t NewNode(T item) {
+    std::int32_t NewNode(T&& item) {
         std::int32_t n;
         if (!free_.empty()) {
             n = free_.back();

@@ -28,8 +28,10 @@ Eventive<StorageT> Create(std::int32_t capacity) {
     return Eventive<StorageT>([capacity](const Point& p) { return CreateAt(capacity, p); });
 }
 
-void EnterAt(TransactId& x, std::int32_t decrement, const StorageT& storage, ProcId& pid, const ContParams<Unit>& c,
-             const Point& p) {
+namespace {
+
+// The entry; a waiting transact keeps no retry, its record holds all a retry needs (see LetEnterAt).
+void EnterOrWait(TransactId& x, std::int32_t decrement, const StorageT& storage, const ContParams<Unit>& c, const Point& p) {
     State& s = storage.State();
     if (s.DelayChain->IsEmptyAt(p) && s.Content.Value >= decrement) {
         s.WaitTime.Add(0.0, p);
@@ -40,13 +42,17 @@ void EnterAt(TransactId& x, std::int32_t decrement, const StorageT& storage, Pro
         ContInvoke::resumeCont(c, unit, p);
         return;
     }
-    auto retry = [tid = Ref<TransactId>(&x), decrement, storage, pid = Ref<ProcId>(&pid)](const ContParams<Unit>& k,
-                                                                                          const Point& q) {
-        Trampoline::Drive([&] { EnterAt(*tid, decrement, storage, *pid, k, q); });
-    };
-    FrozenCont<Unit> f = ContInvoke::Detail::freezeWith(ContParams<Unit>(c), unit, p, std::move(retry));
-    s.DelayChain->EnqueueAt(p, static_cast<double>(x.Priority), StorageDelayedItem{p.Time, decrement, std::move(f)});
+    FrozenCont<Unit> f = ContInvoke::Detail::freezeUnder(ContParams<Unit>(c), unit, p);
+    s.DelayChain->EnqueueAt(p, static_cast<double>(x.Priority),
+                            StorageDelayedItem{p.Time, decrement, std::move(f), Ref<TransactId>(&x)});
     s.QueueCount.Update(1, p);
+}
+
+}  // namespace
+
+void EnterAt(TransactId& x, std::int32_t decrement, const StorageT& storage, ProcId&, const ContParams<Unit>& c,
+             const Point& p) {
+    EnterOrWait(x, decrement, storage, c, p);
 }
 
 void LeaveAt(std::int32_t increment, const StorageT& storage, const Point& p) {
@@ -83,7 +89,11 @@ void LetEnterAt(const StorageT& storage, const Point& p) {
             s.DelayChain->DeleteByAt(p, [content](const StorageDelayedItem& i) { return content >= i.Decrement; });
         if (!item) return;
         s.QueueCount.Update(-1, p);
-        std::optional<UnfrozenCont<Unit>> k = ContInvoke::unfreezeContUnder(item->Cont, p);
+        std::optional<UnfrozenCont<Unit>> k = ContInvoke::unfreezeContUnderOrRetry(item->Cont, unit, p, [&] {
+            return [tid = item->Transact, decrement = item->Decrement, storage](const ContParams<Unit>& c, const Point& q) {
+                Trampoline::Drive([&] { EnterOrWait(*tid, decrement, storage, c, q); });
+            };
+        });
         if (!k) continue;
         std::int32_t decrement = item->Decrement;
         s.Content.Update(WrapNeg(decrement), p);

@@ -12,11 +12,13 @@
 
 namespace Simulation::Quendel::Blocks {
 
-// A transact waiting to enter: since when, how many units it asks for and its frozen process.
+// A transact waiting to enter: since when, how many units it asks for, its frozen process and its
+// identity (the entry is asked again with it when the process was preempted meanwhile).
 struct StorageDelayedItem {
     double Time = 0.0;
     std::int32_t Decrement = 0;
     FrozenCont<Unit> Cont;
+    Ref<::Simulation::Quendel::Blocks::TransactId> Transact;
 };
 
 namespace Detail {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 
 #include "ContId.h"
@@ -182,6 +183,20 @@ void reenterCont(const ContParams<T>& c, const T& a, const Point& p) {
 
 namespace Detail {
 
+// The retry of a frozen continuation whose unfreezer makes the retry itself.
+struct NoRetry {};
+
+// A process unfrozen while its chain is preempted: it sleeps until the preemption ends and then
+// runs m(c, e), handed the continuation it goes on with; the substitute only answers the chain's
+// events while the process sleeps.
+template <typename T, typename Retry>
+void sleepWithRetry(UnfrozenCont<T>&& k, const T& a, const Point& q, Retry m) {
+    ContParams<T> c = std::move(k.Cont);
+    ContParams<T> s = PrioritySubstitute<T>::Make(c, k.Priority);
+    ContParams<T> retry{ContFn<T>([m = std::move(m), c = std::move(c)](const T&, const Point& e) { m(c, e); }), s.Aux};
+    sleepCont(retry, a, q);
+}
+
 // A frozen continuation: the subscription that hears the chain's cancellation and the computation
 // that unfreezes, in one object. The continuation under the frozen priority is made when it is
 // taken, by unfreezing or by the cancellation, whichever comes first.
@@ -211,19 +226,20 @@ public:
 
     // The same, leaving the continuation as it was frozen, with its priority beside it.
     std::optional<UnfrozenCont<T>> UnfreezeUnder(const Point& q) override {
+        std::optional<UnfrozenCont<T>> k = TakeUnder(q);
+        if (!k || !k->Cont.Aux->Id->IsPreemptionBegun()) return k;
+        if constexpr (std::is_same_v<Retry, NoRetry>)
+            // Nothing to retry: the process goes on once the preemption ends.
+            sleepCont(PrioritySubstitute<T>::Make(std::move(k->Cont), k->Priority), a_, q);
+        else
+            sleepWithRetry(std::move(*k), a_, q, m_);
+        return std::nullopt;
+    }
+
+    std::optional<UnfrozenCont<T>> TakeUnder(const Point&) override {
         // Leaving the list may let go of the last reference but the caller's.
         this->Unlink();
         if (!c_) return std::nullopt;
-        if (c_->Aux->Id->IsPreemptionBegun()) {
-            // The retry is handed the continuation it goes on with; the substitute only answers
-            // the chain's events while the process sleeps.
-            ContParams<T> c = std::move(*c_);
-            c_.reset();
-            ContParams<T> k = PrioritySubstitute<T>::Make(c, priority_);
-            ContParams<T> retry{ContFn<T>([m = m_, c = std::move(c)](const T&, const Point& e) { m(c, e); }), k.Aux};
-            sleepCont(retry, a_, q);
-            return std::nullopt;
-        }
         UnfrozenCont<T> k{std::move(*c_), priority_};
         c_.reset();
         return k;
@@ -239,7 +255,7 @@ private:
 
     std::optional<ContParams<T>> c_;  // until taken
     const T a_;
-    const Retry m_;
+    [[no_unique_address]] const Retry m_;
     const std::int32_t priority_;
 };
 
@@ -252,6 +268,13 @@ FrozenCont<T> freezeWith(ContParams<T>&& c, const T& a, const Point& p, Retry m)
     Ref<::Simulation::Quendel::Detail::FrozenNode<T>> state = MakeRef<State>(std::move(c), a, p.Priority, std::move(m));
     id.Attach(state);
     return FrozenCont<T>(std::move(state));
+}
+
+// freezeWith for an unfreezer that makes the retry itself, with unfreezeContUnderOrRetry: nothing
+// of the retry is kept while the process waits.
+template <typename T>
+FrozenCont<T> freezeUnder(ContParams<T>&& c, const T& a, const Point& p) {
+    return freezeWith(std::move(c), a, p, NoRetry{});
 }
 
 }  // namespace Detail
@@ -276,6 +299,17 @@ std::optional<ContParams<T>> unfreezeCont(const FrozenCont<T>& frozen, const Poi
 template <typename T>
 std::optional<UnfrozenCont<T>> unfreezeContUnder(const FrozenCont<T>& frozen, const Point& p) {
     return frozen.UnfreezeUnder(p);
+}
+
+// unfreezeContUnder of a continuation frozen by freezeUnder: while the chain is preempted, the
+// process sleeps and then runs makeRetry()(c, e), the retry made only then.
+template <typename T, typename MakeRetry>
+std::optional<UnfrozenCont<T>> unfreezeContUnderOrRetry(const FrozenCont<T>& frozen, const T& a, const Point& p,
+                                                        MakeRetry makeRetry) {
+    std::optional<UnfrozenCont<T>> k = frozen.TakeUnder(p);
+    if (!k || !k->Cont.Aux->Id->IsPreemptionBegun()) return k;
+    Detail::sleepWithRetry(std::move(*k), a, p, makeRetry());
+    return std::nullopt;
 }
 
 // resumeCont of the continuation under its priority: at that priority it goes on at once,

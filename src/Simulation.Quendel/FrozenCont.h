@@ -24,6 +24,9 @@ class FrozenNode : public ContSubscription {
 public:
     virtual std::optional<ContParams<T>> Unfreeze(const Point& p) = 0;
     virtual std::optional<UnfrozenCont<T>> UnfreezeUnder(const Point& p) = 0;
+    // The continuation as frozen, once, whether or not the chain is preempted: for a caller that
+    // makes the retry itself (ContInvoke::unfreezeContUnderOrRetry).
+    virtual std::optional<UnfrozenCont<T>> TakeUnder(const Point& p) = 0;
 };
 }  // namespace Detail
 
@@ -36,6 +39,7 @@ public:
 
     std::optional<ContParams<T>> Unfreeze(const Point& p) const { return node_->Unfreeze(p); }
     std::optional<UnfrozenCont<T>> UnfreezeUnder(const Point& p) const { return node_->UnfreezeUnder(p); }
+    std::optional<UnfrozenCont<T>> TakeUnder(const Point& p) const { return node_->TakeUnder(p); }
 
 private:
     Ref<Detail::FrozenNode<T>> node_;

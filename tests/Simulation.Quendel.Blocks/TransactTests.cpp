@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "BlockTestSupport.h"
 #include "Simulation.Quendel.Blocks/Queue.h"
@@ -48,6 +50,17 @@ TEST(QueueStrategies, ServeHigherPrioritiesFirstAndEqualOnesByDiscipline) {
         EXPECT_EQ(s->DequeueAt(p), "y");
         s->EnqueueAt(p, 1, "w");
         EXPECT_EQ(Drain(*s, p), "wznq");
+
+        // An emptied storage orders new priorities afresh, above and below the last one it held.
+        struct Refill {
+            std::vector<std::pair<double, std::string>> items;
+            std::string order;
+        };
+        for (const Refill& c : {Refill{{{2, "h"}, {5, "k"}, {2, "i"}}, "khi"}, Refill{{{-3, "m"}, {-3, "o"}, {4, "p"}}, "pmo"},
+                                Refill{{{0, "m"}, {-1, "o"}, {0, "p"}}, "mpo"}}) {
+            for (const auto& [priority, name] : c.items) s->EnqueueAt(p, priority, name);
+            EXPECT_EQ(Drain(*s, p), c.order);
+        }
     });
 }
 
@@ -63,6 +76,7 @@ TEST(QueueStrategies, DeleteByTakesTheFirstMatchInServiceOrder) {
         EXPECT_EQ(s->DeleteByAt(p, [](const std::string& x) { return x != "c"; }), "a");
         EXPECT_EQ(Drain(*s, p), "c");
         EXPECT_TRUE(s->IsEmpty().Invoke(p));
+        EXPECT_EQ(s->DeleteByAt(p, [](const std::string&) { return true; }), std::nullopt);
         // Dequeuing from an empty storage is refused, not undefined.
         ExpectInvalid([&] { s->DequeueAt(p); }, EmptyQueueStorageMessage);
     });
