@@ -17,6 +17,8 @@ template <typename A, typename B>
 class BlockNode : public ::Simulation::Quendel::Detail::RefCounted {
 public:
     virtual void Invoke(const A& a, ProcId& pid, const ContParams<B>& c, const Point& p) const = 0;
+    // The same with the input and the continuation handed over: a node that keeps them moves them in.
+    virtual void InvokeOwned(A&& a, ProcId& pid, ContParams<B>&& c, const Point& p) const { Invoke(a, pid, c, p); }
 };
 
 template <typename A, typename B, typename F>
@@ -67,6 +69,16 @@ public:
         }
         Trampoline::Level level;
         node_->Invoke(a, pid, c, p);
+    }
+
+    // Invoke, handing over the input and the continuation (a process's start hands them to its chain).
+    void InvokeOwned(A&& a, ProcId& pid, ContParams<B>&& c, const Point& p) const {
+        if (Trampoline::Deep()) [[unlikely]] {
+            BounceInvoke(a, pid, c, p);
+            return;
+        }
+        Trampoline::Level level;
+        node_->InvokeOwned(std::move(a), pid, std::move(c), p);
     }
 
     const Ref<const Node>& GetNode() const noexcept { return node_; }

@@ -18,6 +18,12 @@ void RunAt(const A& a, const Block<A, B>& block, ProcId& pid, const ContParams<B
     if (::Simulation::Quendel::Detail::CancelIfActivated(c, p)) return;
     block.Invoke(a, pid, c, p);
 }
+// RunAt with the input and the continuation handed over to the block.
+template <typename A, typename B>
+void RunOwnedAt(A&& a, const Block<A, B>& block, ProcId& pid, ContParams<B>&& c, const Point& p) {
+    if (::Simulation::Quendel::Detail::CancelIfActivated(c, p)) return;
+    block.InvokeOwned(std::move(a), pid, std::move(c), p);
+}
 template <typename A, typename B>
 Proc<B> Run(A a, Block<A, B> block) {
     return Proc<B>([a = std::move(a), block = std::move(block)](ProcId& pid, const ContParams<B>& c, const Point& p) {

@@ -1,9 +1,11 @@
 #pragma once
 #include <cstddef>
+#include <exception>
 #include <utility>
 #include <vector>
 
 #include "Block.h"
+#include "BlockModule.h"
 #include "Simulation.Quendel/ProcBuilder.h"
 #include "Transact.h"
 
@@ -17,6 +19,8 @@
 // Every step first makes the cancellation check of the chain, as a nested chain of blocks does,
 // and an error of an acting step goes to the exception continuation; so a flat chain runs its
 // steps, events and checks in exactly the order of the same steps nested block by block.
+// A chain that ends by terminating the transact does so in its own loop: the check, then the
+// chain's continuation, which a process started on its own does not need to call.
 namespace Simulation::Quendel::Blocks {
 
 namespace Detail {
@@ -27,7 +31,8 @@ class FlatStep : public ::Simulation::Quendel::Detail::RefCounted {
 public:
     explicit FlatStep(bool waits) noexcept : Waits(waits) {}
     const bool Waits;
-    virtual void Act(const Transact<T>&, const Point&) const {}
+    // Acts; false when the action raised, after its error went to the exception continuation of c.
+    virtual bool Act(const Transact<T>&, const ContParams<Unit>&, const Point&) const { return true; }
     // The continuation comes as an rvalue: a step that keeps it moves it in.
     virtual void Wait(const Transact<T>&, ProcId&, ContParams<Unit>&&, const Point&) const {}
 };
@@ -36,7 +41,17 @@ template <typename T, typename F>
 class FlatAction final : public FlatStep<T> {
 public:
     explicit FlatAction(F f) : FlatStep<T>(false), f_(std::move(f)) {}
-    void Act(const Transact<T>& t, const Point& p) const override { f_(t, p); }
+    bool Act(const Transact<T>& t, const ContParams<Unit>& c, const Point& p) const override {
+        std::exception_ptr error;
+        try {
+            f_(t, p);
+            return true;
+        } catch (...) {
+            error = std::current_exception();
+        }
+        c.Aux->ECont(error, p);
+        return false;
+    }
 
 private:
     F f_;
@@ -63,6 +78,8 @@ class FlatFrame final : public ::Simulation::Quendel::Detail::ContNode<Unit> {
 public:
     FlatFrame(Ref<const FlatChainNode<T>> chain, const Transact<T>& t, ProcId& pid, const ContParams<Unit>& c)
         : chain_(std::move(chain)), t_(t), pid_(&pid), c_(c) {}
+    FlatFrame(Ref<const FlatChainNode<T>> chain, Transact<T>&& t, ProcId& pid, ContParams<Unit>&& c)
+        : chain_(std::move(chain)), t_(std::move(t)), pid_(&pid), c_(std::move(c)) {}
 
     // The step at index at_ is over: go on with the next one.
     void Call(const Ref<const ::Simulation::Quendel::Detail::ContNode<Unit>>&, const Unit&, const Point& q) const override {
@@ -82,37 +99,52 @@ template <typename T>
 class FlatChainNode final : public BlockNode<Transact<T>, Unit> {
 public:
     FlatChainNode(std::vector<Ref<const FlatStep<T>>> steps, Block<Transact<T>, Unit> tail)
-        : steps_(std::move(steps)), tail_(std::move(tail)) {}
+        : steps_(std::move(steps)),
+          terminates_(tail.GetNode() == BlockModule::Terminate<Transact<T>>().GetNode()),
+          nothing_(ProcModule::Detail::TopLevelNothing().GetNode().get()),
+          tail_(std::move(tail)) {}
 
     void Invoke(const Transact<T>& t, ProcId& pid, const ContParams<Unit>& c, const Point& p) const override {
         Ref<const FlatFrame<T>> frame = MakeRef<const FlatFrame<T>>(Ref<const FlatChainNode>(this), t, pid, c);
+        RunFrom(*frame, 0, p);
+    }
+    void InvokeOwned(Transact<T>&& t, ProcId& pid, ContParams<Unit>&& c, const Point& p) const override {
+        Ref<const FlatFrame<T>> frame =
+            MakeRef<const FlatFrame<T>>(Ref<const FlatChainNode>(this), std::move(t), pid, std::move(c));
         RunFrom(*frame, 0, p);
     }
 
     // Runs the steps from index i for the frame's transact, until one waits or the tail is reached.
     void RunFrom(const FlatFrame<T>& frame, std::size_t i, const Point& p) const {
         const ContParams<Unit>& c = frame.c_;
-        for (; i < steps_.size(); ++i) {
-            if (::Simulation::Quendel::Detail::CancelIfActivated(c, p)) return;
+        // The frame keeps its parameters, and they keep the chain's identity, for the whole call.
+        const ContId& id = *c.Aux->Id;
+        const std::size_t n = steps_.size();
+        for (; i < n; ++i) {
+            if (id.CancellationActivated()) [[unlikely]] {
+                ContInvoke::cancelCont(p, c);
+                return;
+            }
             const FlatStep<T>& step = *steps_[i];
             if (step.Waits) {
                 frame.at_ = i;
                 step.Wait(frame.t_, *frame.pid_, ContParams<Unit>{ContFn<Unit>(&frame), c.Aux}, p);
                 return;
             }
-            auto done = ::Simulation::Quendel::Detail::MakeNext(
-                [&] {
-                    step.Act(frame.t_, p);
-                    return true;
-                },
-                c.Aux, p);
-            if (!done) return;
+            if (!step.Act(frame.t_, c, p)) return;
         }
-        tail_.Invoke(frame.t_, *frame.pid_, c, p);
+        if (!terminates_) {
+            tail_.Invoke(frame.t_, *frame.pid_, c, p);
+            return;
+        }
+        if (::Simulation::Quendel::Detail::CancelIfActivated(c, p)) return;
+        if (c.Cont.GetNode().get() != nothing_) c.Cont(unit, p);
     }
 
 private:
     std::vector<Ref<const FlatStep<T>>> steps_;
+    const bool terminates_;
+    const ::Simulation::Quendel::Detail::ContNode<Unit>* const nothing_;
     Block<Transact<T>, Unit> tail_;
 };
 

@@ -31,16 +31,17 @@ namespace Detail {
 // Starts, at p, the process of a new transact under a new identity: it takes the transact, then
 // runs the chain for it, as far as it goes without suspending.
 template <typename A>
-void StartTransactProcess(const Transact<A>& t, const Block<Transact<A>, Unit>& chain, const Point& p) {
+void StartTransactProcess(Transact<A> t, const Block<Transact<A>, Unit>& chain, const Point& p) {
     ContParams<Unit> top;
     auto pid = ProcId::NewTopLevel(p.Run, top);
     pid->Prepare(p);
     const auto& tid = t.TransactId;
     // The common case goes on at once: the transact is free, not preempted and of the process's
-    // priority, so taking it resumes directly and the chain starts in this event.
+    // priority, so taking it resumes directly and the chain starts in this event, handed the
+    // transact and the process's continuation.
     if (!tid->ProcId && tid->PreemptionCount == 0 && tid->Priority == p.Priority) {
         tid->ProcId = pid;
-        Trampoline::Drive([&] { BlockModule::RunAt(t, chain, *pid, top, p); });
+        Trampoline::Drive([&] { BlockModule::RunOwnedAt(std::move(t), chain, *pid, std::move(top), p); });
         return;
     }
     ContFn<Unit> then([t, chain, pid, top](const Unit&, const Point& q) { BlockModule::RunAt(t, chain, *pid, top, q); });

@@ -25,6 +25,15 @@ template <typename T>
 struct ContParams {
     ContFn<T> Cont;
     Ref<const ContParamsAux> Aux;
+
+    // Most parameters die moved from, where dropping them is two tests: inline, not a call.
+    [[gnu::always_inline]] ~ContParams() {}
+    ContParams() = default;
+    ContParams(ContFn<T> cont, Ref<const ContParamsAux> aux) noexcept : Cont(std::move(cont)), Aux(std::move(aux)) {}
+    ContParams(const ContParams&) = default;
+    ContParams(ContParams&&) noexcept = default;
+    ContParams& operator=(const ContParams&) = default;
+    ContParams& operator=(ContParams&&) noexcept = default;
 };
 
 // New shared parameters of a chain.

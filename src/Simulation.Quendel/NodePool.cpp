@@ -4,11 +4,16 @@ namespace Simulation::Quendel::Detail::NodePool {
 
 thread_local constinit ThreadLists Lists{};
 
-void EnterRun() noexcept { ++Lists.runs; }
+void EnterRun() noexcept {
+    ++Lists.runs;
+    UpdateOwned();
+}
 
 void LeaveRun() noexcept {
     ThreadLists& lists = Lists;
-    if (--lists.runs > 0) return;
+    --lists.runs;
+    UpdateOwned();
+    if (lists.runs > 0) return;
     for (std::size_t c = 0; c < Classes; ++c) {
         while (FreeBlock* b = lists.head[c]) {
             lists.head[c] = b->next;

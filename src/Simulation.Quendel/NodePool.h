@@ -33,15 +33,19 @@ struct ThreadLists {
     std::uint32_t count[Classes];
     std::int32_t runs;     // runs active on this thread
     std::int32_t lasting;  // scopes making values that outlive their run
+    bool owned;            // runs > 0 && lasting == 0, read for every object made
 };
 
 extern thread_local constinit ThreadLists Lists;
 
 // True while a run is active on this thread and no lasting scope is open: what is made now
 // belongs to that run.
-inline bool InRun() noexcept {
-    const ThreadLists& lists = Lists;
-    return lists.runs > 0 && lists.lasting == 0;
+inline bool InRun() noexcept { return Lists.owned; }
+
+// Sets the flag InRun reads after a change of the run count or of the lasting scopes.
+inline void UpdateOwned() noexcept {
+    ThreadLists& lists = Lists;
+    lists.owned = lists.runs > 0 && lists.lasting == 0;
 }
 
 // A block of at least bytes, aligned for any fundamental type.

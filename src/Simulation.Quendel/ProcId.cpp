@@ -63,12 +63,13 @@ void BlockAux::operator delete(void* p) noexcept {
 }
 
 // A new identity in a block of its own, with the top-level parameters in it when top is given.
-Ref<ProcId> NewInBlock(const Run* run, ContParams<Unit>* top) {
+[[gnu::always_inline]] inline Ref<ProcId> NewInBlock(const Run* run, ContParams<Unit>* top) {
     ProcBlock* b = ProcBlock::New(top ? 3 : 2);
     Ref<ContId> cid(::new (b->cid) BlockContId(run));
     if (top) {
-        const ContFn<Unit>& nothing = ProcModule::Detail::TopLevelNothing();
-        top->Aux = Ref<const ContParamsAux>(::new (b->aux) BlockAux(ProcModule::Detail::TopLevelRaise(), nothing, cid));
+        static const ContFn<Unit>& nothing = ProcModule::Detail::TopLevelNothing();
+        static const ContFn<std::exception_ptr>& raise = ProcModule::Detail::TopLevelRaise();
+        top->Aux = Ref<const ContParamsAux>(::new (b->aux) BlockAux(raise, nothing, cid));
         top->Cont = nothing;
     }
     Ref<ProcId> pid(::new (b->pid) BlockProcId(std::move(cid)));
@@ -100,11 +101,9 @@ ProcId::~ProcId() {
     if (ContId->owner_ == this) ContId->owner_ = nullptr;
 }
 
-void ProcId::Prepare(const Point& p) {
+void ProcId::PrepareSubscribed(const Point& p) {
     if (Started) throw std::runtime_error(ProcModule::StartedAlreadyMessage);
     Started = true;
-    // The handler belongs at the end of the chain's subscriptions: the slot is that place unless
-    // someone subscribed before the process started.
     if (!ContId->newest_) {
         ContId->owner_ = this;
         return;

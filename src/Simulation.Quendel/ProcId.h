@@ -52,12 +52,22 @@ public:
     const Ref<::Simulation::Quendel::ContId> ContId;
 
     // Marks the identity started and attaches the process's handler of its chain's events.
-    void Prepare(const Point& p);
+    void Prepare(const Point& p) {
+        // The handler belongs at the end of the chain's subscriptions: the slot is that place
+        // unless someone subscribed before the process started.
+        if (!Started && !ContId->newest_) {
+            Started = true;
+            ContId->owner_ = this;
+            return;
+        }
+        PrepareSubscribed(p);
+    }
 
     void Teardown() noexcept override;
 
 private:
     friend class ::Simulation::Quendel::ContId;
+    void PrepareSubscribed(const Point& p);
     void OnContEvent(ContEvent ev, const Point& q);
 };
 

@@ -12,9 +12,9 @@ using Tarnwell::Checked::WrapAdd;
 namespace {
 template <typename C>
 void HoldWith(double dt, ProcId& pid, C&& c, const Point& p) {
-    if (dt < 0) throw std::runtime_error(HoldNegativeMessage);
     // A NaN end time would sit in the queue for ever and stop the run's clock.
-    if (std::isnan(dt)) throw std::runtime_error(HoldNaNMessage);
+    if (!(dt >= 0)) [[unlikely]]
+        throw std::runtime_error(std::isnan(dt) ? HoldNaNMessage : HoldNegativeMessage);
     double t = p.Time + dt;
     pid.InterruptCont = std::forward<C>(c);
     pid.Interrupted = false;

@@ -41,15 +41,16 @@ thread_local DestroyQueue queue;
 }  // namespace
 
 void Destroy(const RefCounted* p) noexcept {
-    if (depth >= DirectDepth && !queueGone) [[unlikely]] {
+    const int d = depth;
+    if (d >= DirectDepth && !queueGone) [[unlikely]] {
         Defer(p);
         return;
     }
-    ++depth;
+    depth = d + 1;
     delete p;
-    if (depth == 1 && queued) [[unlikely]]
+    if (d == 0 && queued) [[unlikely]]
         Drain();
-    --depth;
+    depth = d;
 }
 
 }  // namespace Simulation::Quendel::Detail

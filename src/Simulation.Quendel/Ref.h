@@ -24,18 +24,19 @@ public:
     RefCounted& operator=(const RefCounted&) noexcept { return *this; }
     virtual ~RefCounted() = default;
 
+    // A run's own objects are counted in line; shared and immortal ones out of line, so that the
+    // inline part stays small.
     void AddRef() const noexcept {
         if (mode_ == Local) [[likely]]
             ++refs_;
-        else if (mode_ == Shared)
-            __atomic_add_fetch(&refs_, 1, __ATOMIC_RELAXED);
+        else
+            AddRefOther();
     }
     // Drops a reference; true when it was the last.
     bool DropRef() const noexcept {
         if (mode_ == Local) [[likely]]
             return --refs_ == 0;
-        if (mode_ == Shared) return __atomic_sub_fetch(&refs_, 1, __ATOMIC_ACQ_REL) == 0;
-        return false;
+        return DropRefOther();
     }
     std::uint32_t UseCount() const noexcept {
         return mode_ == Local ? refs_ : __atomic_load_n(&refs_, __ATOMIC_RELAXED);
@@ -49,6 +50,13 @@ public:
     static void operator delete(void* p, std::size_t bytes) noexcept { NodePool::Free(p, bytes); }
 
 private:
+    [[gnu::noinline, gnu::cold]] void AddRefOther() const noexcept {
+        if (mode_ == Shared) __atomic_add_fetch(&refs_, 1, __ATOMIC_RELAXED);
+    }
+    [[gnu::noinline, gnu::cold]] bool DropRefOther() const noexcept {
+        return mode_ == Shared && __atomic_sub_fetch(&refs_, 1, __ATOMIC_ACQ_REL) == 0;
+    }
+
     enum Mode : std::uint8_t { Local, Shared, Immortal };
     mutable std::uint32_t refs_ = 0;
     mutable Mode mode_;
@@ -78,23 +86,23 @@ public:
     Ref() noexcept = default;
     Ref(std::nullptr_t) noexcept {}
     // Takes a new reference to an object that may already be referenced elsewhere.
-    explicit Ref(T* p) noexcept : p_(p) {
+    [[gnu::always_inline]] explicit Ref(T* p) noexcept : p_(p) {
         if (p_) p_->AddRef();
     }
-    Ref(const Ref& other) noexcept : p_(other.p_) {
+    [[gnu::always_inline]] Ref(const Ref& other) noexcept : p_(other.p_) {
         if (p_) p_->AddRef();
     }
     Ref(Ref&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
     template <typename U>
         requires std::convertible_to<U*, T*>
-    Ref(const Ref<U>& other) noexcept : p_(other.p_) {
+    [[gnu::always_inline]] Ref(const Ref<U>& other) noexcept : p_(other.p_) {
         if (p_) p_->AddRef();
     }
     template <typename U>
         requires std::convertible_to<U*, T*>
     Ref(Ref<U>&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
 
-    ~Ref() {
+    [[gnu::always_inline]] ~Ref() {
         if (p_) Detail::Release(p_);
     }
 
@@ -199,8 +207,14 @@ namespace Detail {
 // values that outlive the run that made them, such as function-local statics.
 class LastingScope {
 public:
-    LastingScope() noexcept { ++NodePool::Lists.lasting; }
-    ~LastingScope() { --NodePool::Lists.lasting; }
+    LastingScope() noexcept {
+        ++NodePool::Lists.lasting;
+        NodePool::UpdateOwned();
+    }
+    ~LastingScope() {
+        --NodePool::Lists.lasting;
+        NodePool::UpdateOwned();
+    }
     LastingScope(const LastingScope&) = delete;
     LastingScope& operator=(const LastingScope&) = delete;
 };

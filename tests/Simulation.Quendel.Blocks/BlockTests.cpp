@@ -238,9 +238,10 @@ TEST(GeneratorBlocks, PrioritiesOfTransactsAndOfTheGeneratingProcess) {
 
 // A flat chain runs its steps, waits, errors and cancellations exactly as the same steps nested
 // block by block: one transact goes through, one fails in an action after its first wait, one is
-// cancelled while it waits.
+// cancelled while it waits. A chain that terminates its transacts still calls the continuation it
+// was run with.
 TEST(Blocks, FlatChainRunsAsTheNestedChain) {
-    auto run = [](bool flat) {
+    auto run = [](bool flat, bool terminates) {
         Log log;
         InProcessRun([&](const SimRun& r) {
             auto note = [&log](std::string what) {
@@ -252,7 +253,7 @@ TEST(Blocks, FlatChainRunsAsTheNestedChain) {
             auto hold = [](double dt) {
                 return [dt](const X&, ProcId& pid, ContParams<Unit>&& c, const Point& p) { ProcModule::HoldAt(dt, pid, std::move(c), p); };
             };
-            Block<X, Unit> tail = Noting(log, "end");
+            Block<X, Unit> tail = terminates ? BlockModule::Terminate<X>() : Noting(log, "end");
             Block<X, Unit> chain =
                 flat ? FlatChain<int>().Action(note("a")).Step(hold(2)).Action(note("b")).Step(hold(1)).Action(note("c")).Then(tail)
                      : ActionThen<int>(note("a"), StepThen<int>(hold(2), ActionThen<int>(note("b"), StepThen<int>(hold(1), ActionThen<int>(note("c"), tail)))));
@@ -265,8 +266,12 @@ TEST(Blocks, FlatChainRunsAsTheNestedChain) {
         });
         return log;
     };
-    Log flat = run(true);
-    EXPECT_EQ(flat, run(false));
+    Log flat = run(true, false);
+    EXPECT_EQ(flat, run(false, false));
     EXPECT_EQ(flat, (Log{{"a 1", 1, 0}, {"a 2", 2, 0}, {"b 1", 3, 0}, {"cancelled", 3, 0}, {"a 3", 3, 0}, {"c 1", 4, 0},
                          {"end 1", 4, 0}, {"done", 4, 0}, {"error: three", 5, 0}}));
+    Log terminated = run(true, true);
+    EXPECT_EQ(terminated, run(false, true));
+    EXPECT_EQ(terminated, (Log{{"a 1", 1, 0}, {"a 2", 2, 0}, {"b 1", 3, 0}, {"cancelled", 3, 0}, {"a 3", 3, 0},
+                               {"c 1", 4, 0}, {"done", 4, 0}, {"error: three", 5, 0}}));
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <deque>
+#include <vector>
 
 #include "HeapCounter.h"
 #include "ProcTestSupport.h"
@@ -158,4 +159,27 @@ TEST(ProcMemory, TheIdentitiesOfAProcessMayBeLetGoInAnyOrder) {
     std::int64_t before = Live();
     InRun(specs, model);
     EXPECT_EQ(Live(), before);
+}
+
+// What is made during a run belongs to it, unless it is made in a lasting scope; the mark follows
+// nested runs and scopes and is gone when the outermost run ends.
+TEST(ProcMemory, ObjectsBelongToTheRunOnlyInsideIt) {
+    namespace Pool = ::Simulation::Quendel::Detail::NodePool;
+    EXPECT_FALSE(Pool::InRun());
+    auto specs = MakeSpecs(0, 1, 1);
+    std::vector<bool> seen;
+    InRun(specs, [&](const SimRun&) {
+        seen.push_back(Pool::InRun());
+        {
+            ::Simulation::Quendel::Detail::LastingScope lasting;
+            seen.push_back(Pool::InRun());
+            InRun(specs, [&](const SimRun&) { seen.push_back(Pool::InRun()); });
+            seen.push_back(Pool::InRun());
+        }
+        seen.push_back(Pool::InRun());
+        InRun(specs, [&](const SimRun&) { seen.push_back(Pool::InRun()); });
+        seen.push_back(Pool::InRun());
+    });
+    EXPECT_EQ(seen, (std::vector<bool>{true, false, false, false, true, true, true}));
+    EXPECT_FALSE(Pool::InRun());
 }
