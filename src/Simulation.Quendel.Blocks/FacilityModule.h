@@ -81,7 +81,7 @@ struct FacilityOps {
     template <typename Item>
     static void Enter(State& s, PriorityQueueStorage<Item>& chain, const X& x, bool preempting, bool interrupting,
                       FrozenCont<Unit>&& f, const Point& p) {
-        chain.EnqueueAt(p, PriorityOf(x), Item{x, p.Time, preempting, interrupting, std::move(f)});
+        chain.EmplaceAt(PriorityOf(x), x, p.Time, preempting, interrupting, std::move(f));
         s.QueueCount.Update(1, p);
     }
 
