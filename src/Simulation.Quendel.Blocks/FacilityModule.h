@@ -118,7 +118,7 @@ struct FacilityOps {
     static void SeizeAt(const X& x, const F& facility, C&& c, const Point& p) {
         State& s = facility.State();
         // A seize never overtakes a transact waiting in any chain, even when the facility is free.
-        if (s.DelayChain->IsEmptyAt(p) && s.InterruptChain->IsEmptyAt(p) && s.PendingChain->IsEmptyAt(p) && !s.Owner) {
+        if (!s.Owner && s.DelayChain->IsEmptyAt(p) && s.InterruptChain->IsEmptyAt(p) && s.PendingChain->IsEmptyAt(p)) {
             CaptureAtOnce(s, x, false, std::forward<C>(c), p);
             return;
         }
