@@ -81,7 +81,7 @@ struct FacilityOps {
     template <typename Item>
     static void Enter(State& s, PriorityQueueStorage<Item>& chain, const X& x, bool preempting, bool interrupting,
                       FrozenCont<Unit>&& f, const Point& p) {
-        chain.EnqueueAt(p, PriorityOf(x), Item{x, p.Time, preempting, interrupting, std::move(f)});
+        chain.EmplaceAt(PriorityOf(x), x, p.Time, preempting, interrupting, std::move(f));
         s.QueueCount.Update(1, p);
     }
 
@@ -118,7 +118,7 @@ struct FacilityOps {
     static void SeizeAt(const X& x, const F& facility, C&& c, const Point& p) {
         State& s = facility.State();
         // A seize never overtakes a transact waiting in any chain, even when the facility is free.
-        if (s.DelayChain->IsEmptyAt(p) && s.InterruptChain->IsEmptyAt(p) && s.PendingChain->IsEmptyAt(p) && !s.Owner) {
+        if (!s.Owner && s.DelayChain->IsEmptyAt(p) && s.InterruptChain->IsEmptyAt(p) && s.PendingChain->IsEmptyAt(p)) {
             CaptureAtOnce(s, x, false, std::forward<C>(c), p);
             return;
         }

@@ -29,9 +29,13 @@ public:
         return Take(b, buckets_[b].head);
     }
 
-    void EnqueueAt(const Point&, double priority, T item) override {
+    void EnqueueAt(const Point&, double priority, T item) override { EmplaceAt(priority, std::move(item)); }
+
+    // Enters an item made in place from args, which must not refer into this storage.
+    template <typename... A>
+    void EmplaceAt(double priority, A&&... args) {
         double key = -priority;
-        std::int32_t n = NewNode(std::move(item));
+        std::int32_t n = NewNode(std::forward<A>(args)...);
         // Buckets are kept in descending key order, so that the highest priority sits at the back.
         std::size_t b = buckets_.size();
         // Most items join the bucket at the back: a plain equal key (never a NaN) is that bucket.
@@ -88,7 +92,8 @@ private:
         return a < b;
     }
 
-    std::int32_t NewNode(T&& item) {
+    template <typename... A>
+    std::int32_t NewNode(A&&... args) {
         std::int32_t n;
         if (!free_.empty()) {
             n = free_.back();
@@ -98,7 +103,7 @@ private:
             nodes_.emplace_back();
         }
         Node& node = nodes_[static_cast<std::size_t>(n)];
-        node.item.emplace(std::move(item));
+        node.item.emplace(std::forward<A>(args)...);
         node.prev = -1;
         node.next = -1;
         return n;

@@ -28,8 +28,13 @@ struct ResourceCount {
         std::int32_t v = Tarnwell::Checked::WrapAdd(Value, d);
         Value = v;
         if constexpr (Timed) Stats.AddInPlace(p.Time, v);
-        Source->TriggerAt(v, p);
+        // The new value goes by value to the rare subscriber, so that the common path keeps it in
+        // a register.
+        if (Source->HasHandlers()) [[unlikely]]
+            Notify(v, p);
     }
+
+    [[gnu::noinline]] void Notify(std::int32_t v, const Point& p) const { Source->TriggerAt(v, p); }
 };
 
 using Count = ResourceCount<false>;
