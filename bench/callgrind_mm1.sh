@@ -21,7 +21,9 @@ valgrind --tool=callgrind --callgrind-out-file="$out/cg" "$build/bench/blocks" \
 # The benchmark's iterations, read from its own report line.
 iterations=$(grep -E "^BM_BlockMM1/$customers " "$out/log" | awk '{print $6}')
 runs=$((iterations + 1))
-model=$(callgrind_annotate --inclusive=yes "$out/cg" 2>/dev/null | grep -m1 "RunModel(long)" | awk '{gsub(",", "", $1); print $1}')
+# Annotated to a file first: grep stopping at its first match would end the pipe under pipefail.
+callgrind_annotate --inclusive=yes "$out/cg" >"$out/annotated" 2>/dev/null
+model=$(grep -m1 "RunModel(long)" "$out/annotated" | awk '{gsub(",", "", $1); print $1}')
 echo "block-level M/M/1: $((model / (runs * customers))) instructions per customer ($runs runs of $customers customers)"
 
 # The same model typed as equations over the block-level one, one run each in one process (with a
