@@ -66,7 +66,8 @@ public:
     // position of every listed unit's key.
     explicit UnitIndex(const std::vector<const Spec*>& listing, std::vector<std::size_t>* positions = nullptr) {
         if constexpr (NumberOrdered<Spec>) {
-            // By number and then listing place, in one contiguous array.
+            if (ByCloseNumbers(listing, positions)) return;
+            // Numbers far apart: by number and then listing place, in one contiguous array.
             std::vector<std::pair<std::int64_t, std::size_t>> order;
             order.reserve(listing.size());
             for (std::size_t i = 0; i < listing.size(); ++i)
@@ -77,21 +78,6 @@ public:
             for (std::size_t i = 0; i < order.size(); ++i) {
                 if (i == 0 || order[i].first != order[i - 1].first) keys_.push_back(listing[order[i].second]);
                 if (positions) (*positions)[order[i].second] = keys_.size() - 1;
-            }
-            // Numbers close together: a table by number, whose neighbouring units are neighbours
-            // in memory too.
-            if (!order.empty() && keys_.size() < Empty) {
-                low_ = order.front().first;
-                const auto span = static_cast<std::uint64_t>(order.back().first) - static_cast<std::uint64_t>(low_);
-                if (span < 4 * static_cast<std::uint64_t>(keys_.size()) + 64) {
-                    byNumber_.assign(static_cast<std::size_t>(span) + 1, Empty);
-                    std::size_t k = 0;
-                    for (std::size_t i = 0; i < order.size(); ++i) {
-                        if (i > 0 && order[i].first != order[i - 1].first) ++k;
-                        byNumber_[Offset(order[i].first)] = static_cast<std::uint32_t>(k);
-                    }
-                    return;
-                }
             }
         } else {
             keys_ = listing;
@@ -148,6 +134,44 @@ public:
 
 private:
     static constexpr std::uint32_t Empty = static_cast<std::uint32_t>(-1);
+
+    // Numbers close together: the table by number is filled straight from the listing, and the
+    // keys are read from it in order, without sorting. False, with nothing built, otherwise.
+    bool ByCloseNumbers(const std::vector<const Spec*>& listing, std::vector<std::size_t>* positions) {
+        if (listing.empty() || listing.size() >= Empty) return false;
+        // Each unit is read once: its record may be large, the numbers are not.
+        std::vector<std::int64_t> numbers;
+        numbers.reserve(listing.size());
+        std::int64_t low = static_cast<std::int64_t>(listing.front()->Number()), high = low;
+        for (const Spec* unit : listing) {
+            const auto n = static_cast<std::int64_t>(unit->Number());
+            numbers.push_back(n);
+            low = std::min(low, n);
+            high = std::max(high, n);
+        }
+        const auto span = static_cast<std::uint64_t>(high) - static_cast<std::uint64_t>(low);
+        if (span >= 4 * static_cast<std::uint64_t>(listing.size()) + 64) return false;
+        low_ = low;
+        // First the listing place of each number's first unit, then its key's position.
+        byNumber_.assign(static_cast<std::size_t>(span) + 1, Empty);
+        for (std::size_t i = 0; i < numbers.size(); ++i) {
+            std::uint32_t& place = byNumber_[Offset(numbers[i])];
+            if (place == Empty) place = static_cast<std::uint32_t>(i);
+        }
+        std::size_t distinct = 0;
+        for (std::uint32_t place : byNumber_) distinct += place != Empty;
+        keys_.reserve(distinct);
+        for (std::uint32_t& place : byNumber_) {
+            if (place == Empty) continue;
+            keys_.push_back(listing[place]);
+            place = static_cast<std::uint32_t>(keys_.size() - 1);
+        }
+        if (positions) {
+            positions->resize(numbers.size());
+            for (std::size_t i = 0; i < numbers.size(); ++i) (*positions)[i] = byNumber_[Offset(numbers[i])];
+        }
+        return true;
+    }
 
     std::uint64_t Offset(std::int64_t number) const noexcept {
         return static_cast<std::uint64_t>(number) - static_cast<std::uint64_t>(low_);

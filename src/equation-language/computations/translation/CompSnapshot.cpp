@@ -168,11 +168,15 @@ struct CompSnapshot::Builder {
         pieceSize = std::max<std::size_t>(blockSize * 48, 4096);
         Grow(listing.size());
         Snapshot.units_.reserve(listing.size());
-        for (CompUnit* u : listing) Snapshot.units_.push_back(Linked(*u));
-        while (!pending.empty()) {
-            auto [u, r] = pending.back();
-            pending.pop_back();
-            Link(*u, *r);
+        for (CompUnit* u : listing) {
+            Snapshot.units_.push_back(Linked(*u));
+            // Linked while the unit just read is still in cache: a large model's first pass would
+            // have pushed it out before a second one came back to it.
+            while (!pending.empty()) {
+                auto [x, r] = pending.back();
+                pending.pop_back();
+                Link(*x, *r);
+            }
         }
     }
 };
