@@ -47,6 +47,8 @@ void Destroy(const RefCounted* p) noexcept {
         return;
     }
     depth = d + 1;
+    // Only a dropped reference gets here: spare delete its test for null.
+    if (!p) __builtin_unreachable();
     delete p;
     if (d == 0 && queued) [[unlikely]]
         Drain();

@@ -24,19 +24,20 @@ public:
     RefCounted& operator=(const RefCounted&) noexcept { return *this; }
     virtual ~RefCounted() = default;
 
-    // A run's own objects are counted in line; shared and immortal ones out of line, so that the
-    // inline part stays small.
+    // A run's own objects are counted in line and immortal ones not at all (the common top-level
+    // continuations are copied into every process); shared ones out of line, so that the inline
+    // part stays small.
     void AddRef() const noexcept {
         if (mode_ == Local) [[likely]]
             ++refs_;
-        else
+        else if (mode_ != Immortal)
             AddRefOther();
     }
     // Drops a reference; true when it was the last.
     bool DropRef() const noexcept {
         if (mode_ == Local) [[likely]]
             return --refs_ == 0;
-        return DropRefOther();
+        return mode_ != Immortal && DropRefOther();
     }
     std::uint32_t UseCount() const noexcept {
         return mode_ == Local ? refs_ : __atomic_load_n(&refs_, __ATOMIC_RELAXED);
@@ -50,11 +51,9 @@ public:
     static void operator delete(void* p, std::size_t bytes) noexcept { NodePool::Free(p, bytes); }
 
 private:
-    [[gnu::noinline, gnu::cold]] void AddRefOther() const noexcept {
-        if (mode_ == Shared) __atomic_add_fetch(&refs_, 1, __ATOMIC_RELAXED);
-    }
+    [[gnu::noinline, gnu::cold]] void AddRefOther() const noexcept { __atomic_add_fetch(&refs_, 1, __ATOMIC_RELAXED); }
     [[gnu::noinline, gnu::cold]] bool DropRefOther() const noexcept {
-        return mode_ == Shared && __atomic_sub_fetch(&refs_, 1, __ATOMIC_ACQ_REL) == 0;
+        return __atomic_sub_fetch(&refs_, 1, __ATOMIC_ACQ_REL) == 0;
     }
 
     enum Mode : std::uint8_t { Local, Shared, Immortal };
