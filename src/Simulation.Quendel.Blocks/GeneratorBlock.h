@@ -147,7 +147,7 @@ public:
             Loop().Pull(StreamBuilderImpl::zeroS<Arrival<A>>(), loop_, q);
             return;
         }
-        if (::Simulation::Quendel::Detail::CancelIfActivated(Loop().Params(), q)) return;
+        // The pull checks for cancellation first.
         Pull(q);
     }
 

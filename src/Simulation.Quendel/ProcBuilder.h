@@ -14,9 +14,10 @@ namespace Simulation::Quendel {
 namespace Detail {
 
 // Computes the next step from user code; an exception goes to the exception continuation and
-// gives nothing. The caller invokes the step outside the catch.
+// gives nothing. The caller invokes the step outside the catch. Always inlined: on the hot paths
+// (each arrival, each loop pass) a frame of its own costs more than the step it guards.
 template <typename Make>
-auto MakeNext(const Make& make, const Ref<const ContParamsAux>& aux, const Point& p)
+[[gnu::always_inline]] inline auto MakeNext(const Make& make, const Ref<const ContParamsAux>& aux, const Point& p)
     -> std::optional<std::decay_t<decltype(make())>> {
     std::exception_ptr error;
     try {

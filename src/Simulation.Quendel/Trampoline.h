@@ -77,8 +77,9 @@ private:
 };
 
 // Runs f as a driver: calls bounced while f runs are run here, in order, after f returns.
+// Inlined, so that starting a process or a waiter's resumption makes no extra frame.
 template <typename F>
-void Drive(F&& f) {
+[[gnu::always_inline]] inline void Drive(F&& f) {
     Driver driver;
     try {
         f();
