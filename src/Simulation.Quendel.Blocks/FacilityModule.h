@@ -192,8 +192,10 @@ struct FacilityOps {
         s.UtilisationCount.Update(-1, p);
         s.HoldingTime.Add(held, p);
         s.Count.Update(1, p);
-        // The next owner is chosen after the releasing process has gone on.
-        p.Run->EventQueue->Enqueue(p.Time, p.Priority, [facility](const Point& e) { TryCaptureAt(facility, e); });
+        // The next owner is chosen after the releasing process has gone on. The handle is captured
+        // as a copy of its own (not const), so that it moves into the event without a second count.
+        p.Run->EventQueue->Enqueue(p.Time, p.Priority,
+                                   [facility = F(facility)](const Point& e) { TryCaptureAt(facility, e); });
     }
 
     static void TryCaptureAt(const F& facility, const Point& p) {

@@ -59,7 +59,9 @@ void LeaveAt(std::int32_t increment, const StorageT& storage, const Point& p) {
     State& s = storage.State();
     s.ContentUtilisation.Update(WrapNeg(increment), p);
     s.Content.Update(increment, p);
-    p.Run->EventQueue->Enqueue(p.Time, p.Priority, [storage](const Point& e) { TryEnterAt(storage, e); });
+    // A non-const copy of the handle, so that it moves into the event without a second count.
+    p.Run->EventQueue->Enqueue(p.Time, p.Priority,
+                               [storage = StorageT(storage)](const Point& e) { TryEnterAt(storage, e); });
 }
 
 Eventive<Unit> Leave(std::int32_t increment, StorageT storage) {

@@ -306,10 +306,13 @@ std::optional<UnfrozenCont<T>> unfreezeContUnder(const FrozenCont<T>& frozen, co
 template <typename T, typename MakeRetry>
 std::optional<UnfrozenCont<T>> unfreezeContUnderOrRetry(const FrozenCont<T>& frozen, const T& a, const Point& p,
                                                         MakeRetry makeRetry) {
+    // One named result, returned on every path, so that it is built in the caller's place.
     std::optional<UnfrozenCont<T>> k = frozen.TakeUnder(p);
-    if (!k || !k->Cont.Aux->Id->IsPreemptionBegun()) return k;
-    Detail::sleepWithRetry(std::move(*k), a, p, makeRetry());
-    return std::nullopt;
+    if (k && k->Cont.Aux->Id->IsPreemptionBegun()) {
+        Detail::sleepWithRetry(std::move(*k), a, p, makeRetry());
+        k.reset();
+    }
+    return k;
 }
 
 // resumeCont of the continuation under its priority: at that priority it goes on at once,
