@@ -125,16 +125,12 @@ public:
         if (!previous_) sampler_ = MakeRef<const StreamModule::Detail::ArrivalSampler<A>>(sampler_->Sampler);
     }
 
-    // One pull: on the generator's process, with the loop's exception and cancellation continuations.
+    // The first pull: on the generator's process, with the loop's exception and cancellation
+    // continuations. It must come at the time of the stream's previous arrival, if any.
     void Pull(const Point& p) const {
-        const ContParams<Unit>& c = Loop().Params();
-        if (::Simulation::Quendel::Detail::CancelIfActivated(c, p)) return;
+        if (::Simulation::Quendel::Detail::CancelIfActivated(Loop().Params(), p)) return;
         if (previous_ && p.Time != *previous_) throw std::runtime_error(StreamModule::ArrivalTimeMessage);
-        auto draw = ::Simulation::Quendel::Detail::MakeNext([&] { return sampler_->Sampler.Invoke(*p.Run); }, c.Aux, p);
-        if (!draw) return;
-        delay_ = draw->first;
-        value_.emplace(std::move(draw->second));
-        ProcModule::HoldAt(delay_, Loop().Pid(), ContParams<Unit>{ContFn<Unit>(this), c.Aux}, p);
+        Draw(p);
     }
 
     // The hold is over: the arrival comes now.
@@ -147,12 +143,24 @@ public:
             Loop().Pull(StreamBuilderImpl::zeroS<Arrival<A>>(), loop_, q);
             return;
         }
-        // The pull checks for cancellation first.
-        Pull(q);
+        // The next pull, in this frame: it comes at the time of this arrival, so only the
+        // cancellation that starting the transact may have caused is checked.
+        if (::Simulation::Quendel::Detail::CancelIfActivated(Loop().Params(), q)) return;
+        Draw(q);
     }
 
 private:
     const GenerateLoop<A>& Loop() const noexcept { return static_cast<const GenerateLoop<A>&>(*loop_); }
+
+    // The draw of the next arrival and the hold until it.
+    [[gnu::always_inline]] void Draw(const Point& p) const {
+        const ContParams<Unit>& c = Loop().Params();
+        auto draw = ::Simulation::Quendel::Detail::MakeNext([&] { return sampler_->Sampler.Invoke(*p.Run); }, c.Aux, p);
+        if (!draw) return;
+        delay_ = draw->first;
+        value_.emplace(std::move(draw->second));
+        ProcModule::HoldAt(delay_, Loop().Pid(), ContParams<Unit>{ContFn<Unit>(this), c.Aux}, p);
+    }
 
     Ref<const LoopNode> loop_;
     mutable Ref<const StreamModule::Detail::ArrivalSampler<A>> sampler_;
