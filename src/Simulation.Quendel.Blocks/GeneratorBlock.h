@@ -28,10 +28,22 @@ struct GeneratorBlock {
 
 namespace Detail {
 
-// Starts, at p, the process of a new transact under a new identity: it takes the transact, then
-// runs the chain for it, as far as it goes without suspending.
+// The start of a transact's process that must first take the transact (held by another process,
+// preempted, or of another priority): out of line, as it is rare.
 template <typename A>
-void StartTransactProcess(Transact<A> t, const Block<Transact<A>, Unit>& chain, const Point& p) {
+[[gnu::noinline]] void StartTakingTransact(Transact<A> t, const Block<Transact<A>, Unit>& chain, Ref<ProcId> pid,
+                                           ContParams<Unit> top, const Point& p) {
+    const auto& tid = t.TransactId;
+    ContFn<Unit> then([t, chain, pid, top](const Unit&, const Point& q) { BlockModule::RunAt(t, chain, *pid, top, q); });
+    Trampoline::Drive([&] { TransactModule::TakeAt(tid, *pid, ContParams<Unit>{std::move(then), top.Aux}, p); });
+}
+
+// Starts, at p, the process of a new transact under a new identity: it takes the transact, then
+// runs the chain for it, as far as it goes without suspending. Inlined into the generating loop,
+// which starts one for every arrival.
+template <typename A>
+[[gnu::always_inline]] inline void StartTransactProcess(Transact<A>&& t, const Block<Transact<A>, Unit>& chain,
+                                                        const Point& p) {
     ContParams<Unit> top;
     auto pid = ProcId::NewTopLevel(p.Run, top);
     pid->Prepare(p);
@@ -39,13 +51,12 @@ void StartTransactProcess(Transact<A> t, const Block<Transact<A>, Unit>& chain, 
     // The common case goes on at once: the transact is free, not preempted and of the process's
     // priority, so taking it resumes directly and the chain starts in this event, handed the
     // transact and the process's continuation.
-    if (!tid->ProcId && tid->PreemptionCount == 0 && tid->Priority == p.Priority) {
+    if (!tid->ProcId && tid->PreemptionCount == 0 && tid->Priority == p.Priority) [[likely]] {
         tid->ProcId = pid;
         Trampoline::Drive([&] { BlockModule::RunOwnedAt(std::move(t), chain, *pid, std::move(top), p); });
         return;
     }
-    ContFn<Unit> then([t, chain, pid, top](const Unit&, const Point& q) { BlockModule::RunAt(t, chain, *pid, top, q); });
-    Trampoline::Drive([&] { TransactModule::TakeAt(tid, *pid, ContParams<Unit>{std::move(then), top.Aux}, p); });
+    StartTakingTransact(std::move(t), chain, std::move(pid), std::move(top), p);
 }
 
 template <typename A>
@@ -75,11 +86,11 @@ public:
     }
 
     // Starts the transact of an arrival; false when the generation stopped there.
-    bool Start(const Arrival<A>& arrival, const Point& q) const {
+    [[gnu::always_inline]] bool Start(const Arrival<A>& arrival, const Point& q) const {
         if (::Simulation::Quendel::Detail::CancelIfActivated(c_, q)) return false;
         // One action: an error from the priority, the transact or its start stops the generation.
         auto started = ::Simulation::Quendel::Detail::MakeNext(
-            [&] {
+            [&]() __attribute__((always_inline)) {
                 std::int32_t pr = constant_ ? *constant_ : priority_.Invoke(q);
                 StartTransactProcess(TransactModule::New(arrival, pr), chain_, q);
                 return true;
