@@ -25,17 +25,13 @@ EventQueue::EventQueue(double startTime)
 
 void EventQueue::ThrowNaNTime() { throw std::runtime_error("Cannot enqueue an event as its time is not a number."); }
 
-void EventQueue::AddChunk() {
-    auto free = std::make_unique<std::int32_t[]>((chunks_.size() + 1) * ChunkSize);
-    std::copy_n(free_.get(), freeCount_, free.get());
-    chunks_.push_back(std::make_unique<EventAction[]>(ChunkSize));
-    free_ = std::move(free);
-}
+void EventQueue::AddChunk() { chunks_.push_back(std::make_unique<EventAction[]>(ChunkSize)); }
 
 void EventQueue::Enqueue(double time, std::int32_t priority, EventAction action) {
     if (std::isnan(time)) ThrowNaNTime();
-    const std::int32_t slot = NewSlot();
-    Slot(slot) = std::move(action);
+    EventAction* cell;
+    const std::int32_t slot = NewSlot(cell);
+    *cell = std::move(action);
     Schedule(time, priority, slot);
 }
 
@@ -100,7 +96,7 @@ void EventQueue::Run(const ::Simulation::Quendel::Point& p, bool includingCurren
             action(e);
             driver.Settle();
             action.ResetHeld();
-            free_[static_cast<std::size_t>(freeCount_++)] = slot;
+            FreeSlot(action, slot);
         }
     } catch (...) {
         driver.Abandon();
@@ -125,7 +121,7 @@ void EventQueue::Clear() {
     std::vector<std::unique_ptr<EventAction[]>> old = std::move(chunks_);
     chunks_.clear();
     slots_ = 0;
-    freeCount_ = 0;
+    freeHead_ = -1;
     heap_.Clear();
     old.clear();
 }

@@ -41,8 +41,9 @@ public:
         requires(!std::is_same_v<std::decay_t<F>, EventAction> && std::is_invocable_v<std::decay_t<F>&, const Point&>)
     void Enqueue(double time, std::int32_t priority, F&& action) {
         if (std::isnan(time)) ThrowNaNTime();
-        const std::int32_t slot = NewSlot();
-        Slot(slot).EmplaceIntoEmpty(std::forward<F>(action));
+        EventAction* cell;
+        const std::int32_t slot = NewSlot(cell);
+        cell->EmplaceIntoEmpty(std::forward<F>(action));
         Schedule(time, priority, slot);
     }
 
@@ -68,10 +69,23 @@ private:
 
     [[noreturn]] static void ThrowNaNTime();
     EventAction& Slot(std::int32_t slot) { return chunks_[static_cast<std::size_t>(slot >> ChunkBits)][slot & (ChunkSize - 1)]; }
-    std::int32_t NewSlot() {
-        if (freeCount_ > 0) return free_[static_cast<std::size_t>(--freeCount_)];
+    // An empty slot and its action: the last freed, else a new one.
+    [[gnu::always_inline]] std::int32_t NewSlot(EventAction*& cell) {
+        std::int32_t slot = freeHead_;
+        if (slot >= 0) {
+            cell = &Slot(slot);
+            freeHead_ = cell->Link();
+            return slot;
+        }
         if (slots_ == static_cast<std::int32_t>(chunks_.size()) * ChunkSize) AddChunk();
-        return slots_++;
+        slot = slots_++;
+        cell = &Slot(slot);
+        return slot;
+    }
+    // Returns an emptied slot: it heads the free chain, linked through its own storage.
+    [[gnu::always_inline]] void FreeSlot(EventAction& cell, std::int32_t slot) {
+        cell.SetLink(freeHead_);
+        freeHead_ = slot;
     }
     void AddChunk();
     void Schedule(double time, std::int32_t priority, std::int32_t slot) {
@@ -84,9 +98,8 @@ private:
     // Chunks never move, so an action runs in its slot while others are added.
     std::vector<std::unique_ptr<EventAction[]>> chunks_;
     std::int32_t slots_ = 0;
-    // The free slots, last freed on top; room for every slot of the chunks, so a push never grows it.
-    std::unique_ptr<std::int32_t[]> free_;
-    std::int32_t freeCount_ = 0;
+    // The free slots, last freed first, each holding the next one's number; -1 ends the chain.
+    std::int32_t freeHead_ = -1;
     double time_;
     bool busy_ = false;
     // The grid cell of the last event: events up to cellEnd_ lie in it. The bound is only worked

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <type_traits>
@@ -89,6 +90,11 @@ public:
     }
 
     explicit operator bool() const noexcept { return vtable_ != nullptr; }
+
+    // An int kept in the storage of an object that holds nothing, for pools that chain their empty
+    // objects. Holding a callable again overwrites it.
+    void SetLink(std::int32_t link) noexcept { ::new (static_cast<void*>(storage_)) std::int32_t(link); }
+    std::int32_t Link() const noexcept { return *std::launder(reinterpret_cast<const std::int32_t*>(storage_)); }
 
     R operator()(Args... args) { return vtable_->call(storage_, std::forward<Args>(args)...); }
 
