@@ -86,13 +86,19 @@ public:
     }
 
     // Starts the transact of an arrival; false when the generation stopped there.
-    [[gnu::always_inline]] bool Start(const Arrival<A>& arrival, const Point& q) const {
+    bool Start(const Arrival<A>& arrival, const Point& q) const {
+        return StartWith([&](std::int32_t pr) { return TransactModule::New(arrival, pr); }, q);
+    }
+
+    // The same for the transact that make gives for a priority.
+    template <typename Make>
+    [[gnu::always_inline]] bool StartWith(const Make& make, const Point& q) const {
         if (::Simulation::Quendel::Detail::CancelIfActivated(c_, q)) return false;
         // One action: an error from the priority, the transact or its start stops the generation.
         auto started = ::Simulation::Quendel::Detail::MakeNext(
             [&]() __attribute__((always_inline)) {
                 std::int32_t pr = constant_ ? *constant_ : priority_.Invoke(q);
-                StartTransactProcess(TransactModule::New(arrival, pr), chain_, q);
+                StartTransactProcess(make(pr), chain_, q);
                 return true;
             },
             c_.Aux, q);
@@ -149,7 +155,11 @@ public:
         double t = q.Time;
         previous_ = t;
         remaining_ = Random::Rest(remaining_);
-        if (!Loop().Start(Arrival<A>{std::move(*value_), t, delay_}, q)) return;
+        // The transact is made of the drawn value directly, with the time and delay of the arrival.
+        auto make = [&](std::int32_t pr) __attribute__((always_inline)) {
+            return Transact<A>{TransactModule::NewId(delay_, t, pr), std::move(*value_)};
+        };
+        if (!Loop().StartWith(make, q)) return;
         if (remaining_ == 0) {
             Loop().Pull(StreamBuilderImpl::zeroS<Arrival<A>>(), loop_, q);
             return;
