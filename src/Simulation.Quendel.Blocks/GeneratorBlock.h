@@ -176,10 +176,16 @@ private:
     // The draw of the next arrival and the hold until it.
     [[gnu::always_inline]] void Draw(const Point& p) const {
         const ContParams<Unit>& c = Loop().Params();
-        auto draw = ::Simulation::Quendel::Detail::MakeNext([&] { return sampler_->Sampler.Invoke(*p.Run); }, c.Aux, p);
-        if (!draw) return;
-        delay_ = draw->first;
-        value_.emplace(std::move(draw->second));
+        // The draw goes straight into the pulls' state; an error leaves it as it was.
+        auto drawn = ::Simulation::Quendel::Detail::MakeNext(
+            [&]() __attribute__((always_inline)) {
+                std::pair<double, A> draw = sampler_->Sampler.Invoke(*p.Run);
+                delay_ = draw.first;
+                value_.emplace(std::move(draw.second));
+                return true;
+            },
+            c.Aux, p);
+        if (!drawn) return;
         ProcModule::HoldAt(delay_, Loop().Pid(), ContParams<Unit>{ContFn<Unit>(this), c.Aux}, p);
     }
 
