@@ -7,8 +7,7 @@
 namespace Simulation::Quendel::Trampoline {
 
 namespace Detail {
-thread_local constinit std::uintptr_t Base = 0;
-thread_local constinit std::int32_t Depth = 0;
+thread_local constinit std::int32_t Depth = -Idle;
 thread_local constinit std::size_t Pending = 0;
 }  // namespace Detail
 
@@ -19,10 +18,10 @@ thread_local std::deque<Call> pending;
 
 }  // namespace
 
-bool Active() noexcept { return Detail::Base != 0; }
+bool Active() noexcept { return Detail::Driving(); }
 
 void Bounce(Call call) {
-    assert(Detail::Base && "bounce without a driver");
+    assert(Detail::Driving() && "bounce without a driver");
     pending.push_back(std::move(call));
     Detail::Pending = pending.size();
 }
@@ -42,7 +41,7 @@ void Drain(std::size_t mark) {
 void Abandon(std::size_t mark, bool outermost) noexcept {
     while (pending.size() > mark) pending.pop_back();
     Pending = pending.size();
-    if (outermost) Base = 0;
+    if (outermost) Depth -= Idle;
 }
 
 }  // namespace Detail

@@ -20,15 +20,19 @@ using Call = SmallFunction<void(), 64>;
 inline constexpr std::int32_t DepthBudget = 256;
 
 namespace Detail {
-// Nonzero while a driver is active on this thread; the nested calls under way; the number of
-// bounced calls waiting for their drivers. Read inline on every call.
-extern thread_local constinit std::uintptr_t Base;
+// The nested calls under way, lowered by Idle while no driver is active on this thread, so that
+// one comparison tells whether a call must bounce; the number of bounced calls waiting for their
+// drivers. Read inline on every call.
 extern thread_local constinit std::int32_t Depth;
 extern thread_local constinit std::size_t Pending;
+// Far below any depth reached, and far enough from the lowest int that the count cannot wrap.
+inline constexpr std::int32_t Idle = 1 << 30;
+// True while a driver is active on this thread.
+inline bool Driving() noexcept { return Depth > -Idle / 2; }
 }  // namespace Detail
 
 // True when the calls under way have used the budget and a driver can take the next one.
-inline bool Deep() noexcept { return Detail::Depth >= DepthBudget && Detail::Base != 0; }
+inline bool Deep() noexcept { return Detail::Depth >= DepthBudget; }
 
 // Counts one nested call while it is under way, also when it leaves by an exception.
 class Level {
@@ -56,8 +60,8 @@ void Abandon(std::size_t mark, bool outermost) noexcept;
 // or with Abandon when an exception leaves the stretch.
 class Driver {
 public:
-    Driver() noexcept : outermost_(Detail::Base == 0), mark_(Detail::Pending) {
-        if (outermost_) Detail::Base = 1;
+    Driver() noexcept : outermost_(!Detail::Driving()), mark_(Detail::Pending) {
+        if (outermost_) Detail::Depth += Detail::Idle;
     }
     Driver(const Driver&) = delete;
     Driver& operator=(const Driver&) = delete;
@@ -67,7 +71,7 @@ public:
         if (Detail::Pending > mark_) Detail::Drain(mark_);
     }
     void End() noexcept {
-        if (outermost_) Detail::Base = 0;
+        if (outermost_) Detail::Depth -= Detail::Idle;
     }
     void Abandon() noexcept { Detail::Abandon(mark_, outermost_); }
 
