@@ -39,14 +39,6 @@ void Run::AddTeardown(const std::shared_ptr<ITeardown>& item) const {
     teardown_.push_back(item);
 }
 
-void Run::AddTeardown(LocalTeardown& item) const noexcept {
-    if (item.prev_) return;
-    item.next_ = local_;
-    if (local_) local_->prev_ = &item.next_;
-    item.prev_ = &local_;
-    local_ = &item;
-}
-
 Detail::IntegralSweep& Run::Integrals() const {
     if (!integrals_) integrals_ = std::make_unique<Detail::IntegralSweep>();
     return *integrals_;

@@ -76,8 +76,15 @@ public:
     // Registers an object whose Teardown breaks its cycles when the run ends. Entries of objects
     // that die earlier are pruned as the list grows, so long runs keep flat memory.
     void AddTeardown(const std::shared_ptr<ITeardown>& item) const;
-    // Registers a counted object of this run, once; it leaves the list when it dies.
-    void AddTeardown(LocalTeardown& item) const noexcept;
+    // Registers a counted object of this run, once; it leaves the list when it dies. Inline: every
+    // transact and process registers.
+    void AddTeardown(LocalTeardown& item) const noexcept {
+        if (item.prev_) return;
+        item.next_ = local_;
+        if (local_) local_->prev_ = &item.next_;
+        item.prev_ = &local_;
+        local_ = &item;
+    }
 
     // Drops pending events and tears down every registered object that is still alive.
     void Teardown() const noexcept;
