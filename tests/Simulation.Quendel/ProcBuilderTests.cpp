@@ -231,6 +231,38 @@ TEST(ProcRobustness, AMillionPassesThatNeverSuspendDoNotExhaustTheStack) {
     EXPECT_EQ(log, (Log{{"done", 1, 0}}));
 }
 
+// Calls nested past the depth budget bounce to the driver, which runs them in order once its
+// stretch has unwound; a driver left by an exception leaves none behind, so calls outside any
+// driver run directly again however deep they nest.
+TEST(ProcRobustness, DeepCallsBounceOnlyUnderADriverAlsoAfterOneFailed) {
+    constexpr int depth = 1000;
+    std::vector<int> reached;
+    std::function<void(int)> nest = [&](int n) {
+        if (n == depth) {
+            reached.push_back(n);
+            return;
+        }
+        Trampoline::Call_([&nest, n] { nest(n + 1); });
+    };
+    Trampoline::Drive([&] {
+        nest(0);
+        // The innermost call waits for the driver: it was bounced past the budget.
+        EXPECT_TRUE(reached.empty());
+    });
+    EXPECT_EQ(reached, std::vector<int>{depth});
+    EXPECT_FALSE(Trampoline::Active());
+
+    EXPECT_THROW(Trampoline::Drive([&] {
+                     nest(0);
+                     throw std::runtime_error("failed");
+                 }),
+                 std::runtime_error);
+    EXPECT_FALSE(Trampoline::Active());
+    reached.clear();
+    nest(0);
+    EXPECT_EQ(reached, std::vector<int>{depth});
+}
+
 TEST(ProcRobustness, HundredThousandNestedBindsComplete) {
     constexpr int depth = 100000;
     Log log;
