@@ -28,8 +28,16 @@ public:
     static void operator delete(void* p) noexcept;
 };
 
+// The top-level parameters: their continuations are the immortal top-level ones, held without
+// counting.
 struct BlockAux final : ContParamsAux {
-    using ContParamsAux::ContParamsAux;
+    BlockAux(const ContFn<std::exception_ptr>::Node* raise, const ContFn<Unit>::Node* nothing,
+             Ref<::Simulation::Quendel::ContId> id) noexcept
+        : ContParamsAux(ContFn<std::exception_ptr>::OfImmortal(raise), ContFn<Unit>::OfImmortal(nothing), std::move(id)) {}
+    ~BlockAux() override {
+        ECont.Forget();
+        CCont.Forget();
+    }
     static void operator delete(void* p) noexcept;
 };
 
@@ -67,10 +75,15 @@ void BlockAux::operator delete(void* p) noexcept {
     ProcBlock* b = ProcBlock::New(top ? 3 : 2);
     Ref<ContId> cid(::new (b->cid) BlockContId(run));
     if (top) {
-        static const ContFn<Unit>& nothing = ProcModule::Detail::TopLevelNothing();
-        static const ContFn<std::exception_ptr>& raise = ProcModule::Detail::TopLevelRaise();
-        top->Aux = Ref<const ContParamsAux>(::new (b->aux) BlockAux(raise, nothing, cid));
-        top->Cont = nothing;
+        // The top-level continuations are immortal: copies of them need no counting.
+        struct TopLevel {
+            const ContFn<Unit>::Node* nothing;
+            const ContFn<std::exception_ptr>::Node* raise;
+        };
+        static const TopLevel topLevel{ProcModule::Detail::TopLevelNothing().GetNode().get(),
+                                       ProcModule::Detail::TopLevelRaise().GetNode().get()};
+        top->Aux = Ref<const ContParamsAux>(::new (b->aux) BlockAux(topLevel.raise, topLevel.nothing, cid));
+        top->Cont = ContFn<Unit>::OfImmortal(topLevel.nothing);
     }
     Ref<ProcId> pid(::new (b->pid) BlockProcId(std::move(cid)));
     if (run) run->AddTeardown(*pid);

@@ -121,6 +121,14 @@ public:
     void reset() noexcept {
         if (T* p = std::exchange(p_, nullptr)) Detail::Release(p);
     }
+    // Holds p without taking a reference, and lets go without dropping one: for a reference that
+    // someone else counted, or an object whose count is never touched (immortal).
+    static Ref Adopt(T* p) noexcept {
+        Ref r;
+        r.p_ = p;
+        return r;
+    }
+    void Forget() noexcept { p_ = nullptr; }
     void swap(Ref& other) noexcept { std::swap(p_, other.p_); }
 
     T* get() const noexcept { return p_; }
