@@ -24,20 +24,19 @@ public:
     RefCounted& operator=(const RefCounted&) noexcept { return *this; }
     virtual ~RefCounted() = default;
 
-    // A run's own objects are counted in line and immortal ones not at all (the common top-level
-    // continuations are copied into every process); shared ones out of line, so that the inline
-    // part stays small.
+    // A run's own objects are counted in line; shared ones out of line, and immortal ones not at
+    // all, so that the inline part is one test of the mode in memory and the count's change.
     void AddRef() const noexcept {
         if (mode_ == Local) [[likely]]
             ++refs_;
-        else if (mode_ != Immortal)
+        else
             AddRefOther();
     }
     // Drops a reference; true when it was the last.
     bool DropRef() const noexcept {
         if (mode_ == Local) [[likely]]
             return --refs_ == 0;
-        return mode_ != Immortal && DropRefOther();
+        return DropRefOther();
     }
     std::uint32_t UseCount() const noexcept {
         return mode_ == Local ? refs_ : __atomic_load_n(&refs_, __ATOMIC_RELAXED);
@@ -51,9 +50,11 @@ public:
     static void operator delete(void* p, std::size_t bytes) noexcept { NodePool::Free(p, bytes); }
 
 private:
-    [[gnu::noinline, gnu::cold]] void AddRefOther() const noexcept { __atomic_add_fetch(&refs_, 1, __ATOMIC_RELAXED); }
+    [[gnu::noinline, gnu::cold]] void AddRefOther() const noexcept {
+        if (mode_ != Immortal) __atomic_add_fetch(&refs_, 1, __ATOMIC_RELAXED);
+    }
     [[gnu::noinline, gnu::cold]] bool DropRefOther() const noexcept {
-        return __atomic_sub_fetch(&refs_, 1, __ATOMIC_ACQ_REL) == 0;
+        return mode_ != Immortal && __atomic_sub_fetch(&refs_, 1, __ATOMIC_ACQ_REL) == 0;
     }
 
     enum Mode : std::uint8_t { Local, Shared, Immortal };
