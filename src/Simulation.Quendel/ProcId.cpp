@@ -18,13 +18,15 @@ namespace {
 // thread, so the count of live objects is plain.
 class BlockContId final : public ContId {
 public:
-    explicit BlockContId(const Run* run) noexcept : ContId(run) {}
+    // The process made with it in the block registers with the run for both.
+    explicit BlockContId(const Run* run) noexcept : ContId(run) { withProcess_ = run != nullptr; }
     static void operator delete(void* p) noexcept;
 };
 
 class BlockProcId final : public ProcId {
 public:
     explicit BlockProcId(Ref<::Simulation::Quendel::ContId> id) noexcept : ProcId(std::move(id)) {}
+    ~BlockProcId() override;
     static void operator delete(void* p) noexcept;
 };
 
@@ -70,6 +72,17 @@ void BlockAux::operator delete(void* p) noexcept {
     ProcBlock::Leave(reinterpret_cast<ProcBlock*>(static_cast<unsigned char*>(p) - offsetof(ProcBlock, aux)));
 }
 
+[[gnu::flatten]] BlockProcId::~BlockProcId() {
+    // The usual end of a process: its continuation identity, held by nothing else, bare and in the
+    // same block, ends with it. It then holds nothing, so its part of the block is given up as it
+    // is instead of being destroyed on its own; the reference that this identity drops next finds
+    // one left, which nobody reads again.
+    if (HoldsBareContId()) {
+        ContId->AddRef();
+        ProcBlock::Leave(reinterpret_cast<ProcBlock*>(reinterpret_cast<unsigned char*>(ContId.get()) - offsetof(ProcBlock, cid)));
+    }
+}
+
 // A new identity in a block of its own, with the top-level parameters in it when top is given.
 [[gnu::always_inline]] inline Ref<ProcId> NewInBlock(const Run* run, ContParams<Unit>* top) {
     ProcBlock* b = ProcBlock::New(top ? 3 : 2);
@@ -111,7 +124,13 @@ Simulation<Ref<ProcId>> ProcId::Create() {
 }
 
 ProcId::~ProcId() {
-    if (ContId->owner_ == this) ContId->owner_ = nullptr;
+    ::Simulation::Quendel::ContId& id = *ContId;
+    if (id.owner_ == this) id.owner_ = nullptr;
+    // The subscribers of an identity that outlives its process need a teardown of their own.
+    if (id.withProcess_) {
+        id.withProcess_ = false;
+        if (id.newest_) id.run_->AddTeardown(id);
+    }
 }
 
 void ProcId::PrepareSubscribed(const Point& p) {
@@ -147,6 +166,7 @@ void ProcId::Teardown() noexcept {
     // teardown holds it meanwhile.
     ReactCont.reset();
     InterruptCont.reset();
+    if (ContId->withProcess_) ContId->Teardown();
 }
 
 }  // namespace Simulation::Quendel

@@ -178,6 +178,9 @@ public:
         if (cell_) cell_->Target = nullptr;
     }
 
+    // True once a weak reference was taken: the end of the object must then reach its cell.
+    bool Watched() const noexcept { return static_cast<bool>(cell_); }
+
     const Ref<WeakCell>& Cell() const {
         if (!cell_) cell_ = MakeRef<WeakCell>(const_cast<WeakRefCounted*>(this));
         return cell_;
