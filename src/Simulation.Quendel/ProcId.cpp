@@ -13,9 +13,10 @@ namespace {
 
 // A process identity, its continuation identity and, for a process started on its own, its chain's
 // top-level parameters share one pooled block: one allocation per process instead of three. Each
-// object keeps its own count and dies as it would on its own; the block goes back to the pool when
-// the last of them is gone. Only objects of the running run share a block: they all live on its
-// thread, so the count of live objects is plain.
+// object keeps its own count and dies as it would on its own, except that a continuation identity
+// left bare ends with its process (see ~BlockProcId); the block goes back to the pool when the last
+// of them is gone. Only objects of the running run share a block: they all live on its thread, so
+// the count of live objects is plain.
 class BlockContId final : public ContId {
 public:
     // The process made with it in the block registers with the run for both.
