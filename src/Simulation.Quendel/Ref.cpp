@@ -18,7 +18,7 @@ constexpr std::uintptr_t DirectStack = 128 * 1024;
 // The fast path reads two plain thread-locals; the queue itself is used past the floor. Once the
 // queue is gone (static destructors at exit), objects are destroyed directly.
 enum State : std::uint8_t { Idle, Queued, Draining };
-thread_local constinit std::uintptr_t floor = UINTPTR_MAX;  // set by the thread's first destruction
+thread_local constinit std::uintptr_t stackFloor = UINTPTR_MAX;  // set by the thread's first destruction
 thread_local constinit State state = Idle;
 thread_local constinit bool queueGone = false;
 
@@ -44,8 +44,8 @@ thread_local DestroyQueue queue;
 
 // Out of line, so that the direct path saves no registers for it. True when p was queued.
 [[gnu::noinline, gnu::cold]] bool Defer(const RefCounted* p, std::uintptr_t at) noexcept {
-    if (floor == UINTPTR_MAX) {
-        floor = at > DirectStack ? at - DirectStack : 0;
+    if (stackFloor == UINTPTR_MAX) {
+        stackFloor = at > DirectStack ? at - DirectStack : 0;
         return false;
     }
     if (queueGone) return false;
@@ -57,7 +57,7 @@ thread_local DestroyQueue queue;
 
 void Destroy(const RefCounted* p) noexcept {
     const auto at = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
-    if (at < floor) [[unlikely]]
+    if (at < stackFloor) [[unlikely]]
         if (Defer(p, at)) return;
     // Only a dropped reference gets here: spare delete its test for null.
     if (!p) __builtin_unreachable();
