@@ -78,6 +78,15 @@ public:
     explicit operator bool() const noexcept { return static_cast<bool>(node_); }
     const Ref<const Node>& GetNode() const noexcept { return node_; }
 
+    // A continuation over an immortal node (see Detail::Lasting): its count is never touched, so
+    // none is taken for it, and Forget lets go of it without one.
+    static ContFn OfImmortal(const Node* node) noexcept {
+        ContFn f;
+        f.node_ = Ref<const Node>::Adopt(node);
+        return f;
+    }
+    void Forget() noexcept { node_.Forget(); }
+
 private:
     // Out of line, so that the direct call saves no registers for the rare bounce.
     [[gnu::noinline]] static void Bounce(Ref<const Node> node, const T& a, const Point& p) {

@@ -94,7 +94,7 @@ void ContId::Teardown() noexcept {
 void ContId::Attach(Ref<Detail::ContSubscription> s) {
     // The subscribers may hold this identity through their continuations: the run drops them when
     // it ends.
-    if (run_) run_->AddTeardown(*this);
+    if (run_ && !withProcess_) run_->AddTeardown(*this);
     Detail::ContSubscription* raw = s.get();
     raw->id_ = this;
     raw->older_ = newest_;

@@ -114,6 +114,9 @@ public:
 
 private:
     friend class ProcId;
+
+    // Nothing subscribed, registered with the run or watching: ending it would change nothing.
+    bool Bare() const noexcept { return !newest_ && !IsLinked() && !Watched(); }
     friend class Detail::ContSubscription;
 
     void Trigger(ContEvent ev, const Point& p);
@@ -125,6 +128,11 @@ private:
     std::int32_t preemptionCount_ = 0;
     bool initiated_ = false;
     bool activated_ = false;
+
+protected:
+    // Set while the process of a shared block is alive and registered with the run: its teardown
+    // drops these subscribers too, so subscribing registers nothing more.
+    bool withProcess_ = false;
 };
 
 }  // namespace Simulation::Quendel

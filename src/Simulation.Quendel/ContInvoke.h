@@ -38,9 +38,10 @@ void resumeCont(const ContParams<T>& c, const T& a, const Point& p) {
         c.Cont(a, p);
 }
 
-// resumeCont of a continuation that the caller owns and drops.
+// resumeCont of a continuation that the caller owns and drops. In line: it is the whole of what a
+// due hold or a handed-over resource does.
 template <typename T>
-void resumeOwnedCont(ContParams<T>&& c, const T& a, const Point& p) {
+[[gnu::always_inline]] inline void resumeOwnedCont(ContParams<T>&& c, const T& a, const Point& p) {
     if (c.Aux->Id->CancellationActivated())
         cancelCont(p, c);
     else

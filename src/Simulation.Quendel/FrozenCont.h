@@ -15,6 +15,15 @@ template <typename T>
 struct UnfrozenCont {
     ContParams<T> Cont;
     std::int32_t Priority = 0;
+
+    // Most die moved from, where dropping them is two tests: in line, as for ContParams.
+    [[gnu::always_inline]] ~UnfrozenCont() {}
+    UnfrozenCont() = default;
+    UnfrozenCont(ContParams<T> cont, std::int32_t priority) noexcept : Cont(std::move(cont)), Priority(priority) {}
+    UnfrozenCont(const UnfrozenCont&) = default;
+    UnfrozenCont(UnfrozenCont&&) noexcept = default;
+    UnfrozenCont& operator=(const UnfrozenCont&) = default;
+    UnfrozenCont& operator=(UnfrozenCont&&) noexcept = default;
 };
 
 namespace Detail {

@@ -29,6 +29,8 @@ class ProcId : public LocalTeardown {
 protected:
     // For an identity that shares its pooled block with its continuation identity.
     explicit ProcId(Ref<::Simulation::Quendel::ContId> id) noexcept : ContId(std::move(id)) {}
+    // True when only this identity holds its continuation identity and that one is bare.
+    bool HoldsBareContId() const noexcept { return ContId->UseCount() == 1 && ContId->Bare(); }
 
 public:
     ProcId(Token, Ref<::Simulation::Quendel::ContId> id) : ContId(std::move(id)) {}

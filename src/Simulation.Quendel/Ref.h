@@ -24,20 +24,19 @@ public:
     RefCounted& operator=(const RefCounted&) noexcept { return *this; }
     virtual ~RefCounted() = default;
 
-    // A run's own objects are counted in line and immortal ones not at all (the common top-level
-    // continuations are copied into every process); shared ones out of line, so that the inline
-    // part stays small.
+    // A run's own objects are counted in line; shared ones out of line, and immortal ones not at
+    // all, so that the inline part is one test of the mode in memory and the count's change.
     void AddRef() const noexcept {
         if (mode_ == Local) [[likely]]
             ++refs_;
-        else if (mode_ != Immortal)
+        else
             AddRefOther();
     }
     // Drops a reference; true when it was the last.
     bool DropRef() const noexcept {
         if (mode_ == Local) [[likely]]
             return --refs_ == 0;
-        return mode_ != Immortal && DropRefOther();
+        return DropRefOther();
     }
     std::uint32_t UseCount() const noexcept {
         return mode_ == Local ? refs_ : __atomic_load_n(&refs_, __ATOMIC_RELAXED);
@@ -51,9 +50,11 @@ public:
     static void operator delete(void* p, std::size_t bytes) noexcept { NodePool::Free(p, bytes); }
 
 private:
-    [[gnu::noinline, gnu::cold]] void AddRefOther() const noexcept { __atomic_add_fetch(&refs_, 1, __ATOMIC_RELAXED); }
+    [[gnu::noinline, gnu::cold]] void AddRefOther() const noexcept {
+        if (mode_ != Immortal) __atomic_add_fetch(&refs_, 1, __ATOMIC_RELAXED);
+    }
     [[gnu::noinline, gnu::cold]] bool DropRefOther() const noexcept {
-        return __atomic_sub_fetch(&refs_, 1, __ATOMIC_ACQ_REL) == 0;
+        return mode_ != Immortal && __atomic_sub_fetch(&refs_, 1, __ATOMIC_ACQ_REL) == 0;
     }
 
     enum Mode : std::uint8_t { Local, Shared, Immortal };
@@ -63,8 +64,8 @@ private:
 
 // Destroys an object whose last reference was dropped. An object whose destruction frees a chain
 // of further objects (a long continuation chain, a deeply nested step) would otherwise be
-// destroyed by recursion as deep as the chain; inside a destruction already under way the object
-// is queued and destroyed by the outer loop.
+// destroyed by recursion as deep as the chain; past a bound on the stack the object is queued and
+// destroyed as soon as the destruction above it is done.
 void Destroy(const RefCounted* p) noexcept;
 
 inline void Release(const RefCounted* p) noexcept {
@@ -121,6 +122,14 @@ public:
     void reset() noexcept {
         if (T* p = std::exchange(p_, nullptr)) Detail::Release(p);
     }
+    // Holds p without taking a reference, and lets go without dropping one: for a reference that
+    // someone else counted, or an object whose count is never touched (immortal).
+    static Ref Adopt(T* p) noexcept {
+        Ref r;
+        r.p_ = p;
+        return r;
+    }
+    void Forget() noexcept { p_ = nullptr; }
     void swap(Ref& other) noexcept { std::swap(p_, other.p_); }
 
     T* get() const noexcept { return p_; }
@@ -168,6 +177,9 @@ public:
     ~WeakRefCounted() override {
         if (cell_) cell_->Target = nullptr;
     }
+
+    // True once a weak reference was taken: the end of the object must then reach its cell.
+    bool Watched() const noexcept { return static_cast<bool>(cell_); }
 
     const Ref<WeakCell>& Cell() const {
         if (!cell_) cell_ = MakeRef<WeakCell>(const_cast<WeakRefCounted*>(this));

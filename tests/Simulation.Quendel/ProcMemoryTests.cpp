@@ -58,7 +58,31 @@ Proc<Unit> Server(const std::shared_ptr<Shop>& shop) {
     return Forever(serve);
 }
 
+// A counted node that keeps the next one, and counts the live ones.
+struct ChainNode final : ::Simulation::Quendel::Detail::RefCounted {
+    ChainNode(Ref<const ChainNode> next, int& live) : next(std::move(next)), live(live) { ++live; }
+    ~ChainNode() override { --live; }
+    Ref<const ChainNode> next;
+    int& live;
+};
+
 }  // namespace
+
+TEST(ProcMemory, ALongChainIsGoneWhenTheReleaseOfItsHeadReturns) {
+    // Long enough to run the stack out if destroyed by plain recursion; made and dropped outside
+    // runs and inside one.
+    static constexpr int length = 300000;
+    auto dropChain = [] {
+        int live = 0;
+        Ref<const ChainNode> head;
+        for (int i = 0; i < length; ++i) head = MakeRef<const ChainNode>(std::move(head), live);
+        EXPECT_EQ(live, length);
+        head.reset();
+        EXPECT_EQ(live, 0);
+    };
+    dropChain();
+    InProcessRun([&](const SimRun&) { dropChain(); });
+}
 
 TEST(ProcMemory, ProcessesThatSuspendAgainAndAgainKeepMemoryFlat) {
     Tarnwell::Testing::HeapCounter::Scope counting;
