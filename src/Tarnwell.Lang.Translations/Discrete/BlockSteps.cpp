@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Simulation.Quendel.Blocks/BlockModule.h"
+#include "Simulation.Quendel/ProcModule.h"
 
 namespace Tarnwell::Lang::Translations::TransactLevel {
 
@@ -51,6 +52,15 @@ void FailKept(const Q::Ref<const Q::ContParamsAux>& aux, const Point& p) {
 }
 
 template <typename B>
+FlatChain<B>::FlatChain(std::vector<Part> parts, Q::Blocks::Block<AttributeTransact, B> rest)
+    : parts_(std::move(parts)), rest_(std::move(rest)) {
+    if constexpr (std::is_same_v<B, Unit>) {
+        terminates_ = rest_.GetNode() == Q::Blocks::BlockModule::Terminate<AttributeTransact>().GetNode();
+        nothing_ = Q::ProcModule::Detail::TopLevelNothing().GetNode().get();
+    }
+}
+
+template <typename B>
 void FlatChain<B>::Invoke(const AttributeTransact& t, ProcId& pid, const ContParams<B>& c, const Point& p) const {
     RunFrom(0, t, pid, c, p, nullptr);
 }
@@ -83,6 +93,10 @@ void FlatChain<B>::RunFrom(std::size_t index, const AttributeTransact& t, ProcId
             c.Cont(current, p);
             return;
         }
+    } else if (terminates_) {
+        if (Q::Detail::CancelIfActivated(c, p)) return;
+        if (c.Cont.GetNode().get() != nothing_) c.Cont(Q::unit, p);
+        return;
     }
     rest_.Invoke(current, pid, c, p);
 }

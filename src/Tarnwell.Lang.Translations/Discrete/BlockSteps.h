@@ -84,8 +84,7 @@ class FlatChain final : public Q::Blocks::Detail::BlockNode<AttributeTransact, B
 public:
     using Part = ChainPart;
 
-    FlatChain(std::vector<Part> parts, Q::Blocks::Block<AttributeTransact, B> rest)
-        : parts_(std::move(parts)), rest_(std::move(rest)) {}
+    FlatChain(std::vector<Part> parts, Q::Blocks::Block<AttributeTransact, B> rest);
 
     void Invoke(const AttributeTransact& t, Q::ProcId& pid, const Q::ContParams<B>& c, const Q::Point& p) const override;
 
@@ -99,6 +98,10 @@ public:
 private:
     std::vector<Part> parts_;
     Q::Blocks::Block<AttributeTransact, B> rest_;
+    // A chain that ends by terminating the transact does so itself; a process started on its own
+    // needs no call of its continuation then.
+    bool terminates_ = false;
+    const Q::Detail::ContNode<Unit>* nothing_ = nullptr;
 };
 
 extern template class FlatChain<AttributeTransact>;
