@@ -42,10 +42,21 @@ inline constexpr bool IsFlatWait = false;
 template <typename F>
 inline constexpr bool IsFlatWait<FlatWait<F>> = true;
 
-// Hands an acting step's error to the exception continuation; out of line, as errors are rare.
-[[gnu::noinline, gnu::cold]] inline void FlatActFailed(const std::exception_ptr& error, const ContParams<Unit>& c,
-                                                       const Point& p) {
-    c.Aux->ECont(error, p);
+// An acting step's error is kept from within its handler and handed to the exception
+// continuation after it, so that the path without an error holds no exception pointer.
+[[gnu::cold]] void KeepFlatError() noexcept;
+[[gnu::cold]] void FailFlat(const ContParams<Unit>& c, const Point& p);
+
+// Runs an acting step: true when it returned, false when it threw (its error kept).
+template <typename F, typename X>
+[[gnu::always_inline]] inline bool FlatTry(const F& f, const X& t, const Point& p) {
+    try {
+        f(t, p);
+        return true;
+    } catch (...) {
+        KeepFlatError();
+    }
+    return false;
 }
 
 template <typename Node>
@@ -94,14 +105,8 @@ private:
                 frame.next_ = &Resume<I + 1>;
                 step.f(frame.t_, *frame.pid_, ContParams<Unit>{ContFn<Unit>(&frame), c.Aux}, p);
             } else {
-                std::exception_ptr error;
-                try {
-                    step.f(frame.t_, p);
-                } catch (...) {
-                    error = std::current_exception();
-                }
-                if (error) [[unlikely]] {
-                    FlatActFailed(error, c, p);
+                if (!FlatTry(step.f, frame.t_, p)) [[unlikely]] {
+                    FailFlat(c, p);
                     return;
                 }
                 Go<I + 1>(frame, p);
