@@ -166,16 +166,16 @@ public:
 
     // Acts at once, action(t, p), and passes t on.
     template <typename F>
-    FlatChain<T, S..., Detail::FlatAct<F>> Action(F action) const {
+    [[nodiscard]] FlatChain<T, S..., Detail::FlatAct<F>> Action(F action) const {
         return FlatChain<T, S..., Detail::FlatAct<F>>(std::tuple_cat(steps_, std::tuple(Detail::FlatAct<F>{std::move(action)})));
     }
     // A process step, step(t, pid, c, p), that goes on through c (handed over as an rvalue).
     template <typename F>
-    FlatChain<T, S..., Detail::FlatWait<F>> Step(F step) const {
+    [[nodiscard]] FlatChain<T, S..., Detail::FlatWait<F>> Step(F step) const {
         return FlatChain<T, S..., Detail::FlatWait<F>>(std::tuple_cat(steps_, std::tuple(Detail::FlatWait<F>{std::move(step)})));
     }
     // The chain ended by tail, as one block.
-    Block<X, Unit> Then(Block<X, Unit> tail) const {
+    [[nodiscard]] Block<X, Unit> Then(Block<X, Unit> tail) const {
         return Block<X, Unit>(MakeRef<const Detail::FlatChainNode<T, S...>>(steps_, std::move(tail)));
     }
 
