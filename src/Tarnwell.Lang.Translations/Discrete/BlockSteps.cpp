@@ -58,11 +58,22 @@ FlatChain<B>::FlatChain(std::vector<Part> parts, Q::Blocks::Block<AttributeTrans
         terminates_ = rest_.GetNode() == Q::Blocks::BlockModule::Terminate<AttributeTransact>().GetNode();
         nothing_ = Q::ProcModule::Detail::TopLevelNothing().GetNode().get();
     }
+    for (const Part& part : parts_) framed_ = framed_ || (part.step && part.step->WaitsInFrame());
 }
 
 template <typename B>
 void FlatChain<B>::Invoke(const AttributeTransact& t, ProcId& pid, const ContParams<B>& c, const Point& p) const {
     RunFrom(0, t, pid, c, p, nullptr);
+}
+
+template <typename B>
+void FlatChain<B>::InvokeOwned(AttributeTransact&& t, ProcId& pid, ContParams<B>&& c, const Point& p) const {
+    if (!framed_) {
+        RunFrom(0, t, pid, c, p, nullptr);
+        return;
+    }
+    Q::Ref<const Frame<B>> frame = Q::MakeRef<const Frame<B>>(this, 0, std::move(t), pid, std::move(c));
+    RunFrom(0, frame->Transact(), frame->Pid(), frame->Cont(), p, frame.get());
 }
 
 template <typename B>

@@ -69,6 +69,8 @@ class SequenceStep : public TransactNode {
 public:
     virtual bool RunIn(const AttributeTransact& t, Passage<AttributeTransact>& at) const = 0;
     virtual bool RunIn(const AttributeTransact& t, Passage<Unit>& at) const = 0;
+    // True when the step may wait in the transact's frame.
+    virtual bool WaitsInFrame() const noexcept = 0;
 };
 
 // One part of a flat chain: a step built here, or any other block.
@@ -87,6 +89,7 @@ public:
     FlatChain(std::vector<Part> parts, Q::Blocks::Block<AttributeTransact, B> rest);
 
     void Invoke(const AttributeTransact& t, Q::ProcId& pid, const Q::ContParams<B>& c, const Q::Point& p) const override;
+    void InvokeOwned(AttributeTransact&& t, Q::ProcId& pid, Q::ContParams<B>&& c, const Q::Point& p) const override;
 
     // Runs the parts from index on for t; frame is the transact's frame when t is its transact.
     void RunFrom(std::size_t index, const AttributeTransact& t, Q::ProcId& pid, const Q::ContParams<B>& c, const Q::Point& p,
@@ -102,6 +105,9 @@ private:
     // needs no call of its continuation then.
     bool terminates_ = false;
     const Q::Detail::ContNode<Unit>* nothing_ = nullptr;
+    // A chain with a step that waits in the frame makes the frame on entry, taking over the
+    // transact and the continuation a process start hands it, rather than copying them at the wait.
+    bool framed_ = false;
 };
 
 extern template class FlatChain<AttributeTransact>;
@@ -128,6 +134,8 @@ class Frame final : public Q::Detail::ContNode<Unit> {
 public:
     Frame(const FlatChain<B>* chain, std::size_t index, const AttributeTransact& t, Q::ProcId& pid, const Q::ContParams<B>& c)
         : chain_(chain), t_(t), pid_(&pid), c_(c), index_(index) {}
+    Frame(const FlatChain<B>* chain, std::size_t index, AttributeTransact&& t, Q::ProcId& pid, Q::ContParams<B>&& c)
+        : chain_(chain), t_(std::move(t)), pid_(&pid), c_(std::move(c)), index_(index) {}
 
     void Call(const Q::Ref<const Q::Detail::ContNode<Unit>>&, const Unit&, const Q::Point& q) const override;
 
@@ -137,6 +145,9 @@ public:
         return this;
     }
     std::size_t Resumes() const noexcept { return resumes_; }
+    const AttributeTransact& Transact() const noexcept { return t_; }
+    Q::ProcId& Pid() const noexcept { return *pid_; }
+    const Q::ContParams<B>& Cont() const noexcept { return c_; }
 
 private:
     Q::Ref<const FlatChain<B>> chain_;
@@ -290,6 +301,9 @@ public:
     }
 
     const Argument<Value>& ArgumentAt(std::size_t i) const { return args_[i]; }
+
+    // A step with stepped arguments waits in a passage of its own.
+    bool WaitsInFrame() const noexcept override { return Op::Shape == Shape::Wait && (constant_ || immediate_); }
 
 private:
     Values Now(const AttributeTransact& t, const Q::Point& p) const {
