@@ -84,13 +84,7 @@ void FlatChain<B>::RunFrom(std::size_t index, const AttributeTransact& t, ProcId
         const Part& part = parts_[i];
         const AttributeTransact& current = at.made ? *at.made : t;
         if (!part.step) {
-            // Another block, entered with a continuation that goes on with the next part.
-            if (Q::Detail::CancelIfActivated(c, p)) return;
-            ContFn<AttributeTransact> k(
-                [chain = Q::Ref<const FlatChain>(this), next = i + 1, pid = Keep(pid), c](const AttributeTransact& u, const Point& q) {
-                    chain->RunFrom(next, u, *pid, c, q, nullptr);
-                });
-            part.block.Invoke(current, pid, ContParams<AttributeTransact>{std::move(k), c.Aux}, p);
+            EnterBlock(i, current, pid, c, p);
             return;
         }
         at.rest.index = i + 1;
@@ -110,6 +104,17 @@ void FlatChain<B>::RunFrom(std::size_t index, const AttributeTransact& t, ProcId
         return;
     }
     rest_.Invoke(current, pid, c, p);
+}
+
+template <typename B>
+void FlatChain<B>::EnterBlock(std::size_t i, const AttributeTransact& t, ProcId& pid, const ContParams<B>& c, const Point& p) const {
+    // Another block, entered with a continuation that goes on with the next part.
+    if (Q::Detail::CancelIfActivated(c, p)) return;
+    ContFn<AttributeTransact> k(
+        [chain = Q::Ref<const FlatChain>(this), next = i + 1, pid = Keep(pid), c](const AttributeTransact& u, const Point& q) {
+            chain->RunFrom(next, u, *pid, c, q, nullptr);
+        });
+    parts_[i].block.Invoke(t, pid, ContParams<AttributeTransact>{std::move(k), c.Aux}, p);
 }
 
 template class FlatChain<AttributeTransact>;

@@ -99,6 +99,10 @@ public:
     const Q::Blocks::Block<AttributeTransact, B>& RestBlock() const noexcept { return rest_; }
 
 private:
+    // Enters part i, another block; out of line, so that running the steps saves no registers for it.
+    [[gnu::noinline]] void EnterBlock(std::size_t i, const AttributeTransact& t, Q::ProcId& pid, const Q::ContParams<B>& c,
+                                      const Q::Point& p) const;
+
     std::vector<Part> parts_;
     Q::Blocks::Block<AttributeTransact, B> rest_;
     // A chain that ends by terminating the transact does so itself; a process started on its own
