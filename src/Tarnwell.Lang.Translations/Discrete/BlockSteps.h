@@ -255,9 +255,10 @@ struct Operation {
 // void Act(t, values, p), AttributeTransact Transform(t, values, p) or
 // void Wait(t, values, pid, ContParams<Unit>, p). For each transact: the cancellation check, the
 // arguments in order (an immediate one within the step, a stepped one run to its end), then the
-// operation at the current time, its error going to the exception continuation.
-template <typename Op>
-class OpStep final : public StepNode<OpStep<Op>> {
+// operation at the current time, its error going to the exception continuation. Constant: every
+// argument is a constant, so the step never evaluates one (and saves nothing for it).
+template <typename Op, bool Constant = false>
+class OpStep final : public StepNode<OpStep<Op, Constant>> {
 public:
     using Value = typename Op::Value;
     static constexpr std::size_t Arity = Op::Arity;
@@ -275,7 +276,7 @@ public:
     template <typename B>
     [[gnu::always_inline]] bool Run(const AttributeTransact& t, Passage<B>& at) const {
         if (Q::Detail::CancelIfActivated(at.c, at.p)) return false;
-        if (constant_) {
+        if constexpr (Constant) {
             return Perform<B>(t, constants_, at);
         } else if (immediate_) {
             Values values;
@@ -307,7 +308,7 @@ public:
     const Argument<Value>& ArgumentAt(std::size_t i) const { return args_[i]; }
 
     // A step with stepped arguments waits in a passage of its own.
-    bool WaitsInFrame() const noexcept override { return Op::Shape == Shape::Wait && (constant_ || immediate_); }
+    bool WaitsInFrame() const noexcept override { return Op::Shape == Shape::Wait && (Constant || immediate_); }
 
 private:
     Values Now(const AttributeTransact& t, const Q::Point& p) const {
@@ -370,10 +371,10 @@ private:
     mutable std::size_t count_ = 0;
 };
 
-template <typename Op>
+template <typename Op, bool Constant>
 template <typename B>
-void OpStep<Op>::StartPassage(const AttributeTransact& t, const Passage<B>& at) const {
-    if constexpr (Arity > 0) {
+void OpStep<Op, Constant>::StartPassage(const AttributeTransact& t, const Passage<B>& at) const {
+    if constexpr (!Constant && Arity > 0) {
         auto passage = Q::MakeRef<const ArgumentPassage<Op, B>>(Q::Ref<const OpStep<Op>>(this), t, at.rest, Keep(at.pid), at.c);
         passage->Next(Q::Ref<const Q::Detail::ContNode<Value>>(passage), at.p);
     }
@@ -382,6 +383,9 @@ void OpStep<Op>::StartPassage(const AttributeTransact& t, const Passage<B>& at) 
 // The block of an operation whose arguments are given one element each.
 template <typename Op>
 BlockElement MakeOpBlock(Op op, std::array<Argument<typename Op::Value>, Op::Arity> args) {
+    bool constant = true;
+    for (const auto& a : args) constant = constant && a.IsConstant();
+    if (constant) return BlockElement(Q::Ref<const TransactNode>(Q::MakeRef<const OpStep<Op, true>>(std::move(op), std::move(args))));
     return BlockElement(Q::Ref<const TransactNode>(Q::MakeRef<const OpStep<Op>>(std::move(op), std::move(args))));
 }
 
