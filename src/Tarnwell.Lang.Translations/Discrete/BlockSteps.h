@@ -255,10 +255,16 @@ struct Operation {
 // void Act(t, values, p), AttributeTransact Transform(t, values, p) or
 // void Wait(t, values, pid, ContParams<Unit>, p). For each transact: the cancellation check, the
 // arguments in order (an immediate one within the step, a stepped one run to its end), then the
-// operation at the current time, its error going to the exception continuation. Constant: every
-// argument is a constant, so the step never evaluates one (and saves nothing for it).
-template <typename Op, bool Constant = false>
-class OpStep final : public StepNode<OpStep<Op, Constant>> {
+// operation at the current time, its error going to the exception continuation. The step is made
+// for the kind of its arguments, so that it carries only the code that evaluates them.
+enum class ArgumentKind {
+    Constant,   // known once for all transacts
+    Immediate,  // each evaluated within the step
+    Stepped,    // some run as blocks of their own
+};
+
+template <typename Op, ArgumentKind Kind = ArgumentKind::Stepped>
+class OpStep final : public StepNode<OpStep<Op, Kind>> {
 public:
     using Value = typename Op::Value;
     static constexpr std::size_t Arity = Op::Arity;
@@ -276,9 +282,9 @@ public:
     template <typename B>
     [[gnu::always_inline]] bool Run(const AttributeTransact& t, Passage<B>& at) const {
         if (Q::Detail::CancelIfActivated(at.c, at.p)) return false;
-        if constexpr (Constant) {
+        if constexpr (Kind == ArgumentKind::Constant) {
             return Perform<B>(t, constants_, at);
-        } else if (immediate_) {
+        } else if (Kind == ArgumentKind::Immediate || immediate_) {
             Values values;
             return Attempt([&] { values = Now(t, at.p); }, at.c.Aux, at.p) && Perform<B>(t, values, at);
         } else {
@@ -308,7 +314,9 @@ public:
     const Argument<Value>& ArgumentAt(std::size_t i) const { return args_[i]; }
 
     // A step with stepped arguments waits in a passage of its own.
-    bool WaitsInFrame() const noexcept override { return Op::Shape == Shape::Wait && (Constant || immediate_); }
+    bool WaitsInFrame() const noexcept override {
+        return Op::Shape == Shape::Wait && (Kind != ArgumentKind::Stepped || immediate_);
+    }
 
 private:
     Values Now(const AttributeTransact& t, const Q::Point& p) const {
@@ -371,10 +379,10 @@ private:
     mutable std::size_t count_ = 0;
 };
 
-template <typename Op, bool Constant>
+template <typename Op, ArgumentKind Kind>
 template <typename B>
-void OpStep<Op, Constant>::StartPassage(const AttributeTransact& t, const Passage<B>& at) const {
-    if constexpr (!Constant && Arity > 0) {
+void OpStep<Op, Kind>::StartPassage(const AttributeTransact& t, const Passage<B>& at) const {
+    if constexpr (Kind == ArgumentKind::Stepped && Arity > 0) {
         auto passage = Q::MakeRef<const ArgumentPassage<Op, B>>(Q::Ref<const OpStep<Op>>(this), t, at.rest, Keep(at.pid), at.c);
         passage->Next(Q::Ref<const Q::Detail::ContNode<Value>>(passage), at.p);
     }
@@ -384,9 +392,17 @@ void OpStep<Op, Constant>::StartPassage(const AttributeTransact& t, const Passag
 template <typename Op>
 BlockElement MakeOpBlock(Op op, std::array<Argument<typename Op::Value>, Op::Arity> args) {
     bool constant = true;
-    for (const auto& a : args) constant = constant && a.IsConstant();
-    if (constant) return BlockElement(Q::Ref<const TransactNode>(Q::MakeRef<const OpStep<Op, true>>(std::move(op), std::move(args))));
-    return BlockElement(Q::Ref<const TransactNode>(Q::MakeRef<const OpStep<Op>>(std::move(op), std::move(args))));
+    bool immediate = true;
+    for (const auto& a : args) {
+        constant = constant && a.IsConstant();
+        immediate = immediate && a.IsImmediate();
+    }
+    auto make = [&]<ArgumentKind Kind>() {
+        return BlockElement(Q::Ref<const TransactNode>(Q::MakeRef<const OpStep<Op, Kind>>(std::move(op), std::move(args))));
+    };
+    if (constant) return make.template operator()<ArgumentKind::Constant>();
+    if (immediate) return make.template operator()<ArgumentKind::Immediate>();
+    return make.template operator()<ArgumentKind::Stepped>();
 }
 
 }  // namespace Detail
