@@ -80,22 +80,28 @@ template <typename B>
 void FlatChain<B>::RunFrom(std::size_t index, const AttributeTransact& t, ProcId& pid, const ContParams<B>& c, const Point& p,
                            const Frame<B>* frame) const {
     Passage<B> at{{this, index, frame}, pid, c, p, {}};
-    for (std::size_t i = index; i < parts_.size(); ++i) {
-        const Part& part = parts_[i];
-        const AttributeTransact& current = at.made ? *at.made : t;
+    // The list is fixed: its bounds are read once, not again after every step's call.
+    const Part* const parts = parts_.data();
+    const std::size_t count = parts_.size();
+    const AttributeTransact* current = &t;
+    for (std::size_t i = index; i < count; ++i) {
+        const Part& part = parts[i];
         if (!part.step) {
-            EnterBlock(i, current, pid, c, p);
+            EnterBlock(i, *current, pid, c, p);
             return;
         }
         at.rest.index = i + 1;
-        // The frame serves only while the transact is its own.
-        if (at.made) at.rest.frame = nullptr;
-        if (!part.step->RunIn(current, at)) return;
+        if (!part.step->RunIn(*current, at)) return;
+        if (at.made) [[unlikely]] {
+            // A step made a new transact, which goes on; the frame serves only while the transact
+            // is its own.
+            current = &*at.made;
+            at.rest.frame = nullptr;
+        }
     }
-    const AttributeTransact& current = at.made ? *at.made : t;
     if constexpr (std::is_same_v<B, AttributeTransact>) {
         if (!rest_) {
-            c.Cont(current, p);
+            c.Cont(*current, p);
             return;
         }
     } else if (terminates_) {
@@ -103,7 +109,7 @@ void FlatChain<B>::RunFrom(std::size_t index, const AttributeTransact& t, ProcId
         if (c.Cont.GetNode().get() != nothing_) c.Cont(Q::unit, p);
         return;
     }
-    rest_.Invoke(current, pid, c, p);
+    rest_.Invoke(*current, pid, c, p);
 }
 
 template <typename B>
