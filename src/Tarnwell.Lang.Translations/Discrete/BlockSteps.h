@@ -33,7 +33,8 @@ inline Q::Ref<Q::ProcId> Keep(Q::ProcId& pid) { return Q::Ref<Q::ProcId>(&pid); 
 // (and other blocks), then the rest of the chain. Steps that pass the transact on at once are run
 // one after another by index; the first step that waits makes the transact's frame, which holds
 // the transact, its process, its continuation and the index to go on from, and is the
-// continuation of that step and of every later one that waits. Another block in the list is
+// continuation of that step and of every later one that waits. A chain handed the transact by a
+// process start makes the frame on entry instead, moving them in. Another block in the list is
 // entered with a continuation of its own.
 template <typename B>
 class FlatChain;
@@ -391,18 +392,23 @@ void OpStep<Op, Kind>::StartPassage(const AttributeTransact& t, const Passage<B>
 // The block of an operation whose arguments are given one element each.
 template <typename Op>
 BlockElement MakeOpBlock(Op op, std::array<Argument<typename Op::Value>, Op::Arity> args) {
-    bool constant = true;
-    bool immediate = true;
-    for (const auto& a : args) {
-        constant = constant && a.IsConstant();
-        immediate = immediate && a.IsImmediate();
-    }
     auto make = [&]<ArgumentKind Kind>() {
         return BlockElement(Q::Ref<const TransactNode>(Q::MakeRef<const OpStep<Op, Kind>>(std::move(op), std::move(args))));
     };
-    if (constant) return make.template operator()<ArgumentKind::Constant>();
-    if (immediate) return make.template operator()<ArgumentKind::Immediate>();
-    return make.template operator()<ArgumentKind::Stepped>();
+    // An operation without arguments has only the one kind, and only its step is compiled.
+    if constexpr (Op::Arity == 0) {
+        return make.template operator()<ArgumentKind::Constant>();
+    } else {
+        bool constant = true;
+        bool immediate = true;
+        for (const auto& a : args) {
+            constant = constant && a.IsConstant();
+            immediate = immediate && a.IsImmediate();
+        }
+        if (constant) return make.template operator()<ArgumentKind::Constant>();
+        if (immediate) return make.template operator()<ArgumentKind::Immediate>();
+        return make.template operator()<ArgumentKind::Stepped>();
+    }
 }
 
 }  // namespace Detail
