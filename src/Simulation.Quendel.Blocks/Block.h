@@ -43,8 +43,8 @@ private:
 // identity names as its carrier) and runs the chain there, as far as it goes within the event.
 // A block that waits (a seize, a hold) keeps the one live continuation of the process where it
 // waits, and the event that ends the wait resumes it. A chain nested block by block makes a
-// continuation per waiting block; a flat chain (FlatChain.h) runs its steps from an array in one
-// frame per transact, and that frame is the continuation every waiting step is handed.
+// continuation per waiting block; a flat chain (FlatChain.h) runs its steps inline in one frame
+// per transact, and that frame is the continuation every waiting step is handed.
 template <typename A, typename B>
 class Block {
 public:

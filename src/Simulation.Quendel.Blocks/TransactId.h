@@ -25,21 +25,25 @@ struct TransactOrd {
 };
 
 // The block queues a transact is in, keyed by queue id, at most one entry per queue. Most
-// transacts are in one queue at a time: the first entry needs no allocation of its own.
+// transacts are in one queue at a time: the first entry needs no allocation of its own, and the
+// others are made room for only when a transact is in several queues at once.
 class QueueEntryMap {
 public:
     const QueueEntry* TryFind(std::uint64_t queueId) const {
         if (first_ && first_->Queue.UniqueId() == queueId) return &*first_;
-        for (const QueueEntry& e : more_)
-            if (e.Queue.UniqueId() == queueId) return &e;
+        if (more_)
+            for (const QueueEntry& e : *more_)
+                if (e.Queue.UniqueId() == queueId) return &e;
         return nullptr;
     }
     // Adds an entry for a queue that has none.
     void Add(QueueEntry entry) {
-        if (!first_)
+        if (!first_) {
             first_.emplace(std::move(entry));
-        else
-            more_.push_back(std::move(entry));
+            return;
+        }
+        if (!more_) more_ = std::make_unique<std::vector<QueueEntry>>();
+        more_->push_back(std::move(entry));
     }
     // Removes and gives the entry of the queue, if any.
     std::optional<QueueEntry> Remove(std::uint64_t queueId) {
@@ -47,47 +51,65 @@ public:
         if (first_ && first_->Queue.UniqueId() == queueId) {
             out = std::move(first_);
             first_.reset();
-            if (!more_.empty()) {
-                first_.emplace(std::move(more_.back()));
-                more_.pop_back();
+            if (more_ && !more_->empty()) {
+                first_.emplace(std::move(more_->back()));
+                more_->pop_back();
             }
             return out;
         }
-        for (auto it = more_.begin(); it != more_.end(); ++it)
-            if (it->Queue.UniqueId() == queueId) {
-                out.emplace(std::move(*it));
-                more_.erase(it);
-                break;
-            }
+        if (more_)
+            for (auto it = more_->begin(); it != more_->end(); ++it)
+                if (it->Queue.UniqueId() == queueId) {
+                    out.emplace(std::move(*it));
+                    more_->erase(it);
+                    break;
+                }
         return out;
     }
     // Removes the entry that TryFind gave, as Remove would.
     void Erase(const QueueEntry* entry) {
         if (first_ && entry == &*first_) {
-            if (more_.empty()) {
+            if (!more_ || more_->empty()) {
                 first_.reset();
             } else {
-                *first_ = std::move(more_.back());
-                more_.pop_back();
+                *first_ = std::move(more_->back());
+                more_->pop_back();
             }
             return;
         }
-        more_.erase(more_.begin() + (entry - more_.data()));
+        more_->erase(more_->begin() + (entry - more_->data()));
     }
-    std::size_t Count() const { return (first_ ? 1 : 0) + more_.size(); }
+    std::size_t Count() const { return (first_ ? 1 : 0) + (more_ ? more_->size() : 0); }
 
 private:
     std::optional<QueueEntry> first_;
-    std::vector<QueueEntry> more_;
+    std::unique_ptr<std::vector<QueueEntry>> more_;
 };
+
+class TransactId;
+
+namespace Detail {
+// The frozen continuation of a transact's preempted carrier. Made only then, and registered with
+// the run, which drops it and the transact's carrier when the run ends.
+class TransactHold final : public LocalTeardown {
+public:
+    explicit TransactHold(TransactId& owner) noexcept : owner_(&owner) {}
+    std::optional<FrozenCont<Unit>> Cont;
+    void Teardown() noexcept override;
+
+private:
+    // The transact holds this part, so it lives while this part is in the run's list.
+    TransactId* owner_;
+};
+}  // namespace Detail
 
 // The identity and state of one transact, compared by identity and always held by a counted
 // reference.
 // It holds the process that carries it; a carrying process refers back to the transact only
 // through its continuations while it is suspended, and those are cleared when it resumes or when
-// the run ends. A transact that keeps the frozen continuation of a preempted carrier registers with
-// the run, which drops it when the run ends.
-class TransactId final : public LocalTeardown {
+// the run ends. A transact that keeps the frozen continuation of a preempted carrier keeps it in
+// a part of its own that the run drops when it ends; most transacts never make that part.
+class TransactId final : public ::Simulation::Quendel::Detail::RefCounted {
 public:
     TransactId(std::uint64_t uniqueId, std::optional<double> arrivalDelay, double arrivalTime, std::int32_t priority)
         : UniqueId(uniqueId), ArrivalDelay(arrivalDelay), ArrivalTime(arrivalTime), Priority(priority) {}
@@ -96,22 +118,26 @@ public:
     const std::optional<double> ArrivalDelay;
     const double ArrivalTime;
     std::int32_t Priority;
+    std::int32_t PreemptionCount = 0;
     // Made on first demand; shared by the transact and all its copies.
     std::shared_ptr<::Simulation::Quendel::Blocks::AssemblySet> AssemblySet;
-    std::int32_t PreemptionCount = 0;
     // The process that currently carries the transact.
     Ref<::Simulation::Quendel::ProcId> ProcId;
-    // The frozen continuation of a carrier that took the transact while it was preempted.
-    std::optional<FrozenCont<Unit>> ProcCont;
     // The block queues the transact is in.
     QueueEntryMap QueueEntries;
 
-    void Teardown() noexcept override;
+    // The frozen continuation of a carrier that took the transact while it was preempted: kept
+    // until the preemption ends or the run does.
+    void KeepProcCont(FrozenCont<Unit> cont, const Run& run);
+    // Takes the frozen continuation out, if there is one.
+    std::optional<FrozenCont<Unit>> TakeProcCont();
+    void DropProcCont() noexcept {
+        if (hold_) hold_->Cont.reset();
+    }
 
+private:
+    Ref<Detail::TransactHold> hold_;
 };
-
-// Registers the transact with the run's teardown, once.
-void KeepUntilRunEnds(TransactId& tid, const Run& run);
 
 }  // namespace Simulation::Quendel::Blocks
 

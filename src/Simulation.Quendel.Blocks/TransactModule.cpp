@@ -11,13 +11,27 @@
 
 namespace Simulation::Quendel::Blocks {
 
-void TransactId::Teardown() noexcept {
-    // The frozen continuation may refer back to this transact; the run holds it meanwhile.
-    ProcCont.reset();
-    ProcId.reset();
+void Detail::TransactHold::Teardown() noexcept {
+    // The frozen continuation may refer back to the transact: it is held meanwhile.
+    Ref<TransactId> keep(owner_);
+    Cont.reset();
+    keep->ProcId.reset();
 }
 
-void KeepUntilRunEnds(TransactId& tid, const Run& run) { run.AddTeardown(tid); }
+void TransactId::KeepProcCont(FrozenCont<Unit> cont, const Run& run) {
+    if (!hold_) hold_ = MakeRef<Detail::TransactHold>(*this);
+    hold_->Cont.emplace(std::move(cont));
+    run.AddTeardown(*hold_);
+}
+
+std::optional<FrozenCont<Unit>> TransactId::TakeProcCont() {
+    std::optional<FrozenCont<Unit>> out;
+    if (hold_ && hold_->Cont) {
+        out = std::move(hold_->Cont);
+        hold_->Cont.reset();
+    }
+    return out;
+}
 
 namespace AssemblySetOperations {
 
@@ -41,10 +55,6 @@ namespace TransactModule {
 using ContInvoke::resumeCont;
 using Tarnwell::InvalidOperationException;
 using Tarnwell::Checked::WrapAdd;
-
-TransactIdPtr NewId(std::optional<double> arrivalDelay, double arrivalTime, std::int32_t priority) {
-    return MakeRef<TransactId>(static_cast<std::uint64_t>(UniqueIdGenerator::Next()), arrivalDelay, arrivalTime, priority);
-}
 
 namespace {
 const AssemblySetPtr& SetOf(TransactId& tid, const Run& run) {
@@ -86,8 +96,7 @@ void GoOnTaken(const TransactIdPtr& tid, ProcId& pid, const ContParams<Unit>& c,
         RetakeAt(tid, *pid, c2, q);
         return Unit{};
     });
-    tid->ProcCont.emplace(ContInvoke::freezeContReentering(c2, unit, p, std::move(retry)));
-    KeepUntilRunEnds(*tid, *p.Run);
+    tid->KeepProcCont(ContInvoke::freezeContReentering(c2, unit, p, std::move(retry)), *p.Run);
     auto contId = pid.ContId;
     for (std::int32_t i = 0; i < n; ++i) contId->BeginPreemptionAt(p);
 }
@@ -132,10 +141,9 @@ void EndPreemptionAt(TransactId& tid, const Point& p) {
     auto pid = tid.ProcId;
     if (!pid) return;
     pid->ContId->EndPreemptionAt(p);
-    if (!tid.ProcCont) return;
-    FrozenCont<Unit> f = std::move(*tid.ProcCont);
-    tid.ProcCont.reset();
-    std::optional<ContParams<Unit>> k = ContInvoke::unfreezeCont(f, p);
+    std::optional<FrozenCont<Unit>> f = tid.TakeProcCont();
+    if (!f) return;
+    std::optional<ContParams<Unit>> k = ContInvoke::unfreezeCont(*f, p);
     if (!k) return;
     p.Run->EventQueue->Enqueue(p.Time, p.Priority, [k = std::move(*k)](const Point& e) { resumeCont(k, unit, e); });
 }
@@ -159,7 +167,7 @@ Eventive<ProcIdPtr> RequireProcId(TransactIdPtr tid) {
 void TransferAt(const TransactIdPtr& tid, const Proc<Unit>& proc, const Point& p) {
     if (auto old = tid->ProcId) old->ContId->InitiateCancellationAt(p);
     tid->ProcId.reset();
-    tid->ProcCont.reset();
+    tid->DropProcCont();
     ProcModule::RunAt(ProcBuilder::Combine(Take(tid), ProcModule::Transfer<Unit>(proc)), p);
 }
 

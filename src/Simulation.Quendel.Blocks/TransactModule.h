@@ -28,7 +28,9 @@ using AssemblySetPtr = std::shared_ptr<::Simulation::Quendel::Blocks::AssemblySe
 using ProcIdPtr = Ref<::Simulation::Quendel::ProcId>;
 
 // A new identity with a new unique id.
-TransactIdPtr NewId(std::optional<double> arrivalDelay, double arrivalTime, std::int32_t priority);
+inline TransactIdPtr NewId(std::optional<double> arrivalDelay, double arrivalTime, std::int32_t priority) {
+    return MakeRef<TransactId>(static_cast<std::uint64_t>(UniqueIdGenerator::Next()), arrivalDelay, arrivalTime, priority);
+}
 
 // A new transact for the arrival; each invocation makes a new one.
 template <typename T>

@@ -38,18 +38,26 @@ void InBlockRun(F setup) {
 // Starts, in an event at the time, the process of a new transact carrying the attributes: it takes
 // the transact, then enters the block with it, as a chain enters its next block, under the
 // continuation that cont makes for the process. With cancelFirst the process's cancellation is
-// initiated just before the block is entered.
+// initiated just before the block is entered; with handOver the block is handed the transact and
+// the continuation, as a generator's process start does.
 template <typename T, typename MakeCont>
 ::Simulation::Quendel::Ref<::Simulation::Quendel::ProcId> StartTransact(const ::Simulation::Quendel::Run& r, double time,
                                                                         AttributeMap attributes, TransactElement<T> block,
-                                                                        bool cancelFirst, MakeCont cont) {
+                                                                        bool cancelFirst, MakeCont cont,
+                                                                        bool handOver = false) {
     namespace Q = ::Simulation::Quendel;
     AttributeTransact t = Q::Blocks::TransactModule::New(AttributeArrival{std::move(attributes), time, std::nullopt}, 0);
     auto pid = Q::ProcId::New(&r);
-    Q::Proc<T> enter([t, block = std::move(block), cancelFirst](Q::ProcId& id, const Q::ContParams<T>& c,
-                                                                 const Q::Point& p) {
+    Q::Proc<T> enter([t, block = std::move(block), cancelFirst, handOver](Q::ProcId& id, const Q::ContParams<T>& c,
+                                                                           const Q::Point& p) {
         if (cancelFirst) id.ContId->InitiateCancellationAt(p);
-        block.Invoke(t, id, c, p);
+        if (!handOver) {
+            block.Invoke(t, id, c, p);
+            return;
+        }
+        AttributeTransact u = t;
+        Q::ContParams<T> k = c;
+        block.InvokeOwned(std::move(u), id, std::move(k), p);
     });
     Q::Proc<T> process = Q::ProcBuilder::Combine(Q::Blocks::TransactModule::Take(t.TransactId), std::move(enter));
     Q::Testing::At(r, time, 0, [pid, process, cont](const Q::Point& p) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Simulation.Quendel.Blocks/BlockModule.h"
+#include "Simulation.Quendel/ProcModule.h"
 
 namespace Tarnwell::Lang::Translations::TransactLevel {
 
@@ -51,40 +52,75 @@ void FailKept(const Q::Ref<const Q::ContParamsAux>& aux, const Point& p) {
 }
 
 template <typename B>
+FlatChain<B>::FlatChain(std::vector<Part> parts, Q::Blocks::Block<AttributeTransact, B> rest)
+    : parts_(std::move(parts)), rest_(std::move(rest)) {
+    if constexpr (std::is_same_v<B, Unit>) {
+        terminates_ = rest_.GetNode() == Q::Blocks::BlockModule::Terminate<AttributeTransact>().GetNode();
+        nothing_ = Q::ProcModule::Detail::TopLevelNothing().GetNode().get();
+    }
+    for (const Part& part : parts_) framed_ = framed_ || (part.step && part.step->WaitsInFrame());
+}
+
+template <typename B>
 void FlatChain<B>::Invoke(const AttributeTransact& t, ProcId& pid, const ContParams<B>& c, const Point& p) const {
     RunFrom(0, t, pid, c, p, nullptr);
+}
+
+template <typename B>
+void FlatChain<B>::InvokeOwned(AttributeTransact&& t, ProcId& pid, ContParams<B>&& c, const Point& p) const {
+    if (!framed_) {
+        RunFrom(0, t, pid, c, p, nullptr);
+        return;
+    }
+    Q::Ref<const Frame<B>> frame = Q::MakeRef<const Frame<B>>(this, 0, std::move(t), pid, std::move(c));
+    RunFrom(0, frame->Transact(), frame->Pid(), frame->Cont(), p, frame.get());
 }
 
 template <typename B>
 void FlatChain<B>::RunFrom(std::size_t index, const AttributeTransact& t, ProcId& pid, const ContParams<B>& c, const Point& p,
                            const Frame<B>* frame) const {
     Passage<B> at{{this, index, frame}, pid, c, p, {}};
-    for (std::size_t i = index; i < parts_.size(); ++i) {
-        const Part& part = parts_[i];
-        const AttributeTransact& current = at.made ? *at.made : t;
+    // The list is fixed: its bounds are read once, not again after every step's call.
+    const Part* const parts = parts_.data();
+    const std::size_t count = parts_.size();
+    const AttributeTransact* current = &t;
+    for (std::size_t i = index; i < count; ++i) {
+        const Part& part = parts[i];
         if (!part.step) {
-            // Another block, entered with a continuation that goes on with the next part.
-            if (Q::Detail::CancelIfActivated(c, p)) return;
-            ContFn<AttributeTransact> k(
-                [chain = Q::Ref<const FlatChain>(this), next = i + 1, pid = Keep(pid), c](const AttributeTransact& u, const Point& q) {
-                    chain->RunFrom(next, u, *pid, c, q, nullptr);
-                });
-            part.block.Invoke(current, pid, ContParams<AttributeTransact>{std::move(k), c.Aux}, p);
+            EnterBlock(i, *current, pid, c, p);
             return;
         }
         at.rest.index = i + 1;
-        // The frame serves only while the transact is its own.
-        if (at.made) at.rest.frame = nullptr;
-        if (!part.step->RunIn(current, at)) return;
-    }
-    const AttributeTransact& current = at.made ? *at.made : t;
-    if constexpr (std::is_same_v<B, AttributeTransact>) {
-        if (!rest_) {
-            c.Cont(current, p);
-            return;
+        if (!part.step->RunIn(*current, at)) return;
+        if (at.made) [[unlikely]] {
+            // A step made a new transact, which goes on; the frame serves only while the transact
+            // is its own.
+            current = &*at.made;
+            at.rest.frame = nullptr;
         }
     }
-    rest_.Invoke(current, pid, c, p);
+    if constexpr (std::is_same_v<B, AttributeTransact>) {
+        if (!rest_) {
+            c.Cont(*current, p);
+            return;
+        }
+    } else if (terminates_) {
+        if (Q::Detail::CancelIfActivated(c, p)) return;
+        if (c.Cont.GetNode().get() != nothing_) c.Cont(Q::unit, p);
+        return;
+    }
+    rest_.Invoke(*current, pid, c, p);
+}
+
+template <typename B>
+void FlatChain<B>::EnterBlock(std::size_t i, const AttributeTransact& t, ProcId& pid, const ContParams<B>& c, const Point& p) const {
+    // Another block, entered with a continuation that goes on with the next part.
+    if (Q::Detail::CancelIfActivated(c, p)) return;
+    ContFn<AttributeTransact> k(
+        [chain = Q::Ref<const FlatChain>(this), next = i + 1, pid = Keep(pid), c](const AttributeTransact& u, const Point& q) {
+            chain->RunFrom(next, u, *pid, c, q, nullptr);
+        });
+    parts_[i].block.Invoke(t, pid, ContParams<AttributeTransact>{std::move(k), c.Aux}, p);
 }
 
 template class FlatChain<AttributeTransact>;

@@ -33,7 +33,8 @@ inline Q::Ref<Q::ProcId> Keep(Q::ProcId& pid) { return Q::Ref<Q::ProcId>(&pid); 
 // (and other blocks), then the rest of the chain. Steps that pass the transact on at once are run
 // one after another by index; the first step that waits makes the transact's frame, which holds
 // the transact, its process, its continuation and the index to go on from, and is the
-// continuation of that step and of every later one that waits. Another block in the list is
+// continuation of that step and of every later one that waits. A chain handed the transact by a
+// process start makes the frame on entry instead, moving them in. Another block in the list is
 // entered with a continuation of its own.
 template <typename B>
 class FlatChain;
@@ -69,6 +70,8 @@ class SequenceStep : public TransactNode {
 public:
     virtual bool RunIn(const AttributeTransact& t, Passage<AttributeTransact>& at) const = 0;
     virtual bool RunIn(const AttributeTransact& t, Passage<Unit>& at) const = 0;
+    // True when the step may wait in the transact's frame.
+    virtual bool WaitsInFrame() const noexcept = 0;
 };
 
 // One part of a flat chain: a step built here, or any other block.
@@ -84,10 +87,10 @@ class FlatChain final : public Q::Blocks::Detail::BlockNode<AttributeTransact, B
 public:
     using Part = ChainPart;
 
-    FlatChain(std::vector<Part> parts, Q::Blocks::Block<AttributeTransact, B> rest)
-        : parts_(std::move(parts)), rest_(std::move(rest)) {}
+    FlatChain(std::vector<Part> parts, Q::Blocks::Block<AttributeTransact, B> rest);
 
     void Invoke(const AttributeTransact& t, Q::ProcId& pid, const Q::ContParams<B>& c, const Q::Point& p) const override;
+    void InvokeOwned(AttributeTransact&& t, Q::ProcId& pid, Q::ContParams<B>&& c, const Q::Point& p) const override;
 
     // Runs the parts from index on for t; frame is the transact's frame when t is its transact.
     void RunFrom(std::size_t index, const AttributeTransact& t, Q::ProcId& pid, const Q::ContParams<B>& c, const Q::Point& p,
@@ -97,8 +100,19 @@ public:
     const Q::Blocks::Block<AttributeTransact, B>& RestBlock() const noexcept { return rest_; }
 
 private:
+    // Enters part i, another block; out of line, so that running the steps saves no registers for it.
+    [[gnu::noinline]] void EnterBlock(std::size_t i, const AttributeTransact& t, Q::ProcId& pid, const Q::ContParams<B>& c,
+                                      const Q::Point& p) const;
+
     std::vector<Part> parts_;
     Q::Blocks::Block<AttributeTransact, B> rest_;
+    // A chain that ends by terminating the transact does so itself; a process started on its own
+    // needs no call of its continuation then.
+    bool terminates_ = false;
+    const Q::Detail::ContNode<Unit>* nothing_ = nullptr;
+    // A chain with a step that waits in the frame makes the frame on entry, taking over the
+    // transact and the continuation a process start hands it, rather than copying them at the wait.
+    bool framed_ = false;
 };
 
 extern template class FlatChain<AttributeTransact>;
@@ -125,6 +139,8 @@ class Frame final : public Q::Detail::ContNode<Unit> {
 public:
     Frame(const FlatChain<B>* chain, std::size_t index, const AttributeTransact& t, Q::ProcId& pid, const Q::ContParams<B>& c)
         : chain_(chain), t_(t), pid_(&pid), c_(c), index_(index) {}
+    Frame(const FlatChain<B>* chain, std::size_t index, AttributeTransact&& t, Q::ProcId& pid, Q::ContParams<B>&& c)
+        : chain_(chain), t_(std::move(t)), pid_(&pid), c_(std::move(c)), index_(index) {}
 
     void Call(const Q::Ref<const Q::Detail::ContNode<Unit>>&, const Unit&, const Q::Point& q) const override;
 
@@ -134,6 +150,9 @@ public:
         return this;
     }
     std::size_t Resumes() const noexcept { return resumes_; }
+    const AttributeTransact& Transact() const noexcept { return t_; }
+    Q::ProcId& Pid() const noexcept { return *pid_; }
+    const Q::ContParams<B>& Cont() const noexcept { return c_; }
 
 private:
     Q::Ref<const FlatChain<B>> chain_;
@@ -237,9 +256,16 @@ struct Operation {
 // void Act(t, values, p), AttributeTransact Transform(t, values, p) or
 // void Wait(t, values, pid, ContParams<Unit>, p). For each transact: the cancellation check, the
 // arguments in order (an immediate one within the step, a stepped one run to its end), then the
-// operation at the current time, its error going to the exception continuation.
-template <typename Op>
-class OpStep final : public StepNode<OpStep<Op>> {
+// operation at the current time, its error going to the exception continuation. The step is made
+// for the kind of its arguments, so that it carries only the code that evaluates them.
+enum class ArgumentKind {
+    Constant,   // known once for all transacts
+    Immediate,  // each evaluated within the step
+    Stepped,    // some run as blocks of their own
+};
+
+template <typename Op, ArgumentKind Kind = ArgumentKind::Stepped>
+class OpStep final : public StepNode<OpStep<Op, Kind>> {
 public:
     using Value = typename Op::Value;
     static constexpr std::size_t Arity = Op::Arity;
@@ -257,9 +283,9 @@ public:
     template <typename B>
     [[gnu::always_inline]] bool Run(const AttributeTransact& t, Passage<B>& at) const {
         if (Q::Detail::CancelIfActivated(at.c, at.p)) return false;
-        if (constant_) {
+        if constexpr (Kind == ArgumentKind::Constant) {
             return Perform<B>(t, constants_, at);
-        } else if (immediate_) {
+        } else if (Kind == ArgumentKind::Immediate || immediate_) {
             Values values;
             return Attempt([&] { values = Now(t, at.p); }, at.c.Aux, at.p) && Perform<B>(t, values, at);
         } else {
@@ -287,6 +313,11 @@ public:
     }
 
     const Argument<Value>& ArgumentAt(std::size_t i) const { return args_[i]; }
+
+    // A step with stepped arguments waits in a passage of its own.
+    bool WaitsInFrame() const noexcept override {
+        return Op::Shape == Shape::Wait && (Kind != ArgumentKind::Stepped || immediate_);
+    }
 
 private:
     Values Now(const AttributeTransact& t, const Q::Point& p) const {
@@ -349,10 +380,10 @@ private:
     mutable std::size_t count_ = 0;
 };
 
-template <typename Op>
+template <typename Op, ArgumentKind Kind>
 template <typename B>
-void OpStep<Op>::StartPassage(const AttributeTransact& t, const Passage<B>& at) const {
-    if constexpr (Arity > 0) {
+void OpStep<Op, Kind>::StartPassage(const AttributeTransact& t, const Passage<B>& at) const {
+    if constexpr (Kind == ArgumentKind::Stepped && Arity > 0) {
         auto passage = Q::MakeRef<const ArgumentPassage<Op, B>>(Q::Ref<const OpStep<Op>>(this), t, at.rest, Keep(at.pid), at.c);
         passage->Next(Q::Ref<const Q::Detail::ContNode<Value>>(passage), at.p);
     }
@@ -361,7 +392,23 @@ void OpStep<Op>::StartPassage(const AttributeTransact& t, const Passage<B>& at) 
 // The block of an operation whose arguments are given one element each.
 template <typename Op>
 BlockElement MakeOpBlock(Op op, std::array<Argument<typename Op::Value>, Op::Arity> args) {
-    return BlockElement(Q::Ref<const TransactNode>(Q::MakeRef<const OpStep<Op>>(std::move(op), std::move(args))));
+    auto make = [&]<ArgumentKind Kind>() {
+        return BlockElement(Q::Ref<const TransactNode>(Q::MakeRef<const OpStep<Op, Kind>>(std::move(op), std::move(args))));
+    };
+    // An operation without arguments has only the one kind, and only its step is compiled.
+    if constexpr (Op::Arity == 0) {
+        return make.template operator()<ArgumentKind::Constant>();
+    } else {
+        bool constant = true;
+        bool immediate = true;
+        for (const auto& a : args) {
+            constant = constant && a.IsConstant();
+            immediate = immediate && a.IsImmediate();
+        }
+        if (constant) return make.template operator()<ArgumentKind::Constant>();
+        if (immediate) return make.template operator()<ArgumentKind::Immediate>();
+        return make.template operator()<ArgumentKind::Stepped>();
+    }
 }
 
 }  // namespace Detail

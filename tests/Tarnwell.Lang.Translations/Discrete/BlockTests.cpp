@@ -220,6 +220,34 @@ TEST(Blocks, EachWaitInAChainGoesOnFromItsOwnStep) {
                         {"done", 8, 0}}));
 }
 
+// A chain handed its transact and continuation (as a generator's process start does) makes its
+// frame on entry: new values, waits, failures and cancellation go as when it is given copies.
+TEST(Blocks, AChainHandedItsTransactGoesOnAsOneGivenCopies) {
+    auto run = [](bool handOver) {
+        Log log;
+        InBlockRun([&](const SimRun& r) {
+            Translation f = NewFacility(r);
+            BlockChainElement chain = Chain({M::AssignmentBlock("d", Double(2)), Seize(f), M::AdvanceBlock(Attribute("d")),
+                                             M::AssignmentBlock("d", Double(7)), M::AdvanceBlock(Double(1)),
+                                             BlockOf(Probe(log, "b", "d")), Release(f)});
+            Launch(log, r, 0, chain, Attributes({{"d", 9}}), false, handOver);
+            Launch(log, r, 0, chain, Attributes({{"d", 8}}), false, handOver);
+            Launch(log, r, 1, chain, AttributeMap::Empty(), true, handOver);
+            Launch(log, r, 2, Chain({Seize(NewFacility(r)), M::AdvanceBlock(Double(-1)), BlockOf(Probe(log, "passed"))}),
+                   AttributeMap::Empty(), false, handOver);
+        });
+        return log;
+    };
+    const Log copied = run(false);
+    EXPECT_EQ(copied, (Log{{"cancelled", 1, 0},
+                           {"error: Cannot hold the process as the time period is negative.", 2, 0},
+                           {"b d=7", 3, 0},
+                           {"done", 3, 0},
+                           {"b d=7", 6, 0},
+                           {"done", 6, 0}}));
+    EXPECT_EQ(run(true), copied);
+}
+
 TEST(Blocks, FailuresDuringTheRunEndTheTransactsProcess) {
     Log log;
     InBlockRun([&](const SimRun& r) {

@@ -14,9 +14,10 @@ double AttributeOf(const AttributeTransact& t, const std::string& name) {
 }
 
 DQ::Ref<DQ::ProcId> Launch(Log& log, const DQ::Run& r, double time, BlockChainElement chain,
-                           AttributeMap attributes, bool cancelFirst) {
-    return StartTransact(r, time, std::move(attributes), std::move(chain), cancelFirst,
-                         [&log](DQ::ProcId& pid) { return DQ::Testing::Recording<Unit>(log, pid.ContId); });
+                           AttributeMap attributes, bool cancelFirst, bool handOver) {
+    return StartTransact(
+        r, time, std::move(attributes), std::move(chain), cancelFirst,
+        [&log](DQ::ProcId& pid) { return DQ::Testing::Recording<Unit>(log, pid.ContId); }, handOver);
 }
 
 BlockElement Probe(Log& log, std::string what, std::optional<std::string> attribute) {

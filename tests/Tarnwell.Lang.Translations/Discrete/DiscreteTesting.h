@@ -29,9 +29,10 @@ double AttributeOf(const AttributeTransact& t, const std::string& name);
 // Starts, in an event at the time, the process of a new transact carrying the attributes: it
 // takes the transact and enters the chain. The log gets how the process ended: "done",
 // "error: <message>" or "cancelled". With cancelFirst the process's cancellation is initiated
-// just before it enters the chain.
+// just before it enters the chain; with handOver the chain is handed the transact and the
+// continuation, as a generator's process start does.
 DQ::Ref<DQ::ProcId> Launch(Log& log, const DQ::Run& r, double time, BlockChainElement chain,
-                           AttributeMap attributes = AttributeMap::Empty(), bool cancelFirst = false);
+                           AttributeMap attributes = AttributeMap::Empty(), bool cancelFirst = false, bool handOver = false);
 
 // A block that notes what (and, when given, the value of an attribute) and passes the transact on.
 BlockElement Probe(Log& log, std::string what, std::optional<std::string> attribute = std::nullopt);
