@@ -54,7 +54,10 @@ public:
             }
             return;
         }
-        buckets_.insert(buckets_.begin() + static_cast<std::ptrdiff_t>(b), Bucket{key, n, n});
+        if (b == buckets_.size())
+            buckets_.push_back(Bucket{key, n, n});
+        else
+            buckets_.insert(buckets_.begin() + static_cast<std::ptrdiff_t>(b), Bucket{key, n, n});
     }
 
     std::optional<T> DeleteByAt(const Point&, const typename IQueueStorage<T>::Predicate& pred) override {
@@ -115,7 +118,12 @@ private:
         Bucket& bucket = buckets_[b];
         if (node.prev >= 0) nodes_[node.prev].next = node.next; else bucket.head = node.next;
         if (node.next >= 0) nodes_[node.next].prev = node.prev; else bucket.tail = node.prev;
-        if (bucket.head < 0) buckets_.erase(buckets_.begin() + static_cast<std::ptrdiff_t>(b));
+        if (bucket.head < 0) {
+            if (b + 1 == buckets_.size())
+                buckets_.pop_back();
+            else
+                buckets_.erase(buckets_.begin() + static_cast<std::ptrdiff_t>(b));
+        }
         T item = std::move(*node.item);
         node.item.reset();
         free_.push_back(n);
