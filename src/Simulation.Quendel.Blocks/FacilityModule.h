@@ -86,7 +86,7 @@ struct FacilityOps {
     }
 
     template <typename Item>
-    static void Enter(State& s, PriorityQueueStorage<Item>& chain, const X& x, bool preempting, bool interrupting,
+    [[gnu::always_inline]] static void Enter(State& s, PriorityQueueStorage<Item>& chain, const X& x, bool preempting, bool interrupting,
                       FrozenCont<Unit>&& f, const Point& p) {
         chain.EmplaceAt(PriorityOf(x), x, p.Time, preempting, interrupting, std::move(f));
         s.QueueCount.Update(1, p);
@@ -122,7 +122,7 @@ struct FacilityOps {
     // into the wait, one passed by reference is copied there. A waiting seize keeps no retry: its
     // record in the delay chain holds all a retry needs (see HandOver).
     template <typename C>
-    static void SeizeAt(const X& x, const F& facility, C&& c, const Point& p) {
+    [[gnu::always_inline]] static void SeizeAt(const X& x, const F& facility, C&& c, const Point& p) {
         State& s = facility.State();
         // A seize never overtakes a transact waiting in any chain, even when the facility is free.
         if (!s.Owner && NoneWaiting(s, p)) {
