@@ -68,6 +68,13 @@ struct FacilityOps {
 
     static double PriorityOf(const X& x) { return static_cast<double>(x.TransactId->Priority); }
 
+    // Every chain entry counts in QueueCount, so a zero count answers without asking the chains
+    // (which a run's teardown may have emptied behind the count).
+    static bool NoneWaiting(const State& s, const Point& p) {
+        return s.QueueCount.Value == 0 ||
+               (s.DelayChain->IsEmptyAt(p) && s.InterruptChain->IsEmptyAt(p) && s.PendingChain->IsEmptyAt(p));
+    }
+
     // Freezes the process and puts x into the chain; the process waits until Capture resumes it,
     // or re-runs the operation, retry(c, e), if it was preempted meanwhile. The continuation is
     // moved into the frozen state, the one place that keeps it while the process waits.
@@ -79,7 +86,7 @@ struct FacilityOps {
     }
 
     template <typename Item>
-    static void Enter(State& s, PriorityQueueStorage<Item>& chain, const X& x, bool preempting, bool interrupting,
+    [[gnu::always_inline]] static void Enter(State& s, PriorityQueueStorage<Item>& chain, const X& x, bool preempting, bool interrupting,
                       FrozenCont<Unit>&& f, const Point& p) {
         chain.EmplaceAt(PriorityOf(x), x, p.Time, preempting, interrupting, std::move(f));
         s.QueueCount.Update(1, p);
@@ -115,10 +122,10 @@ struct FacilityOps {
     // into the wait, one passed by reference is copied there. A waiting seize keeps no retry: its
     // record in the delay chain holds all a retry needs (see HandOver).
     template <typename C>
-    static void SeizeAt(const X& x, const F& facility, C&& c, const Point& p) {
+    [[gnu::always_inline]] static void SeizeAt(const X& x, const F& facility, C&& c, const Point& p) {
         State& s = facility.State();
         // A seize never overtakes a transact waiting in any chain, even when the facility is free.
-        if (!s.Owner && s.DelayChain->IsEmptyAt(p) && s.InterruptChain->IsEmptyAt(p) && s.PendingChain->IsEmptyAt(p)) {
+        if (!s.Owner && NoneWaiting(s, p)) {
             CaptureAtOnce(s, x, false, std::forward<C>(c), p);
             return;
         }
@@ -183,7 +190,8 @@ struct FacilityOps {
         State& s = facility.State();
         if (!s.Owner) throw Tarnwell::InvalidOperationException(FacilityModuleMessages::NoOwnerMessage);
         const FacilityOwnerItem<T>& o = *s.Owner;
-        bool same = TransactModule::Ord(*x.TransactId) == TransactModule::Ord(*o.Transact.TransactId);
+        bool same = x.TransactId == o.Transact.TransactId ||
+                    TransactModule::Ord(*x.TransactId) == TransactModule::Ord(*o.Transact.TransactId);
         if (same && preempting && *preempting != o.Preempting)
             throw Tarnwell::InvalidOperationException(FacilityModuleMessages::MismatchMessage);
         if (!same) throw Tarnwell::InvalidOperationException(FacilityModuleMessages::AnotherOwnerMessage);
@@ -249,6 +257,7 @@ struct FacilityOps {
     // Pending preemptors first, then displaced owners, then ordinary waiting transacts.
     static void CaptureAt(const F& facility, const Point& p) {
         State& s = facility.State();
+        if (s.QueueCount.Value == 0) return;
         for (;;) {
             if (!s.PendingChain->IsEmptyAt(p)) {
                 if (HandOver(s, *s.PendingChain, p)) return;

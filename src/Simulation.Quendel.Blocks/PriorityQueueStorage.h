@@ -23,7 +23,9 @@ public:
 
     bool IsEmptyAt(const Point&) override { return buckets_.empty(); }
 
-    T DequeueAt(const Point&) override {
+    // In line where the storage's own type is known (a facility's chains), so that the item moves
+    // straight to its taker.
+    [[gnu::always_inline]] T DequeueAt(const Point&) override {
         if (buckets_.empty()) throw Tarnwell::InvalidOperationException(EmptyQueueStorageMessage);
         std::size_t b = buckets_.size() - 1;
         return Take(b, buckets_[b].head);
@@ -39,22 +41,26 @@ public:
         // Buckets are kept in descending key order, so that the highest priority sits at the back.
         std::size_t b = buckets_.size();
         // Most items join the bucket at the back: a plain equal key (never a NaN) is that bucket.
-        if (b == 0 || buckets_[b - 1].key != key)
+        if (b == 0 || buckets_[b - 1].key != key) {
             while (b > 0 && KeyLess(buckets_[b - 1].key, key)) --b;
-        if (b > 0 && !KeyLess(key, buckets_[b - 1].key)) {
-            Bucket& bucket = buckets_[b - 1];
-            if (enterAtFront_) {
-                nodes_[n].next = bucket.head;
-                nodes_[bucket.head].prev = n;
-                bucket.head = n;
-            } else {
-                nodes_[n].prev = bucket.tail;
-                nodes_[bucket.tail].next = n;
-                bucket.tail = n;
+            if (b == 0 || KeyLess(key, buckets_[b - 1].key)) {
+                if (b == buckets_.size())
+                    buckets_.push_back(Bucket{key, n, n});
+                else
+                    buckets_.insert(buckets_.begin() + static_cast<std::ptrdiff_t>(b), Bucket{key, n, n});
+                return;
             }
-            return;
         }
-        buckets_.insert(buckets_.begin() + static_cast<std::ptrdiff_t>(b), Bucket{key, n, n});
+        Bucket& bucket = buckets_[b - 1];
+        if (enterAtFront_) {
+            nodes_[n].next = bucket.head;
+            nodes_[bucket.head].prev = n;
+            bucket.head = n;
+        } else {
+            nodes_[n].prev = bucket.tail;
+            nodes_[bucket.tail].next = n;
+            bucket.tail = n;
+        }
     }
 
     std::optional<T> DeleteByAt(const Point&, const typename IQueueStorage<T>::Predicate& pred) override {
@@ -110,12 +116,17 @@ private:
     }
 
     // Unlinks node n of bucket b, drops the bucket when it empties, and gives the item.
-    T Take(std::size_t b, std::int32_t n) {
+    [[gnu::always_inline]] T Take(std::size_t b, std::int32_t n) {
         Node& node = nodes_[static_cast<std::size_t>(n)];
         Bucket& bucket = buckets_[b];
         if (node.prev >= 0) nodes_[node.prev].next = node.next; else bucket.head = node.next;
         if (node.next >= 0) nodes_[node.next].prev = node.prev; else bucket.tail = node.prev;
-        if (bucket.head < 0) buckets_.erase(buckets_.begin() + static_cast<std::ptrdiff_t>(b));
+        if (bucket.head < 0) {
+            if (b + 1 == buckets_.size())
+                buckets_.pop_back();
+            else
+                buckets_.erase(buckets_.begin() + static_cast<std::ptrdiff_t>(b));
+        }
         T item = std::move(*node.item);
         node.item.reset();
         free_.push_back(n);

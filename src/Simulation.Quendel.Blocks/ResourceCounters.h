@@ -24,7 +24,7 @@ struct ResourceCount {
         Source = SignalSource<std::int32_t>::New(p.Run);
     }
 
-    void Update(std::int32_t d, const Point& p) {
+    [[gnu::always_inline]] void Update(std::int32_t d, const Point& p) {
         std::int32_t v = Tarnwell::Checked::WrapAdd(Value, d);
         Value = v;
         if constexpr (Timed) Stats.AddInPlace(p.Time, v);
@@ -48,7 +48,7 @@ struct RecordedTimes {
 
     void Start(const Point& p) { Source = SignalSource<Unit>::New(p.Run); }
 
-    void Add(double t, const Point& p) {
+    [[gnu::always_inline]] void Add(double t, const Point& p) {
         Total += t;
         Samples.AddInPlace(t);
         Source->TriggerAt(unit, p);

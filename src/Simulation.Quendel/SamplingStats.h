@@ -91,7 +91,7 @@ public:
     }
     // Adds the sample to these statistics themselves: the owner of a statistic that nobody else
     // holds updates it without a copy. The arithmetic is that of Add.
-    void AddInPlace(T sample) {
+    [[gnu::always_inline]] void AddInPlace(T sample) {
         double xd = static_cast<double>(sample);
         if (count_ == 0) {
             count_ = 1;

@@ -35,7 +35,7 @@ public:
     }
     // Adds the observation to these statistics themselves: the owner of a statistic that nobody
     // else holds updates it without a copy. Fails, changing nothing, as Add does.
-    void AddInPlace(double t, T v) {
+    [[gnu::always_inline]] void AddInPlace(double t, T v) {
         if (t < lastTime_) StatsDetail::ThrowTimeBeforeLast();
         if (count_ == 0) {
             count_ = 1;
