@@ -25,7 +25,8 @@ public:
     // caller that reads each unit as it comes finds it still in cache.
     template <typename F>
     void ForEach(F&& visit) const {
-        Visit([](void* f, CompUnit& u) { (*static_cast<std::remove_reference_t<F>*>(f))(u); }, &visit);
+        using Fn = std::remove_reference_t<F>;
+        Visit([](void* f, CompUnit& u) { (*static_cast<Fn*>(f))(u); }, const_cast<void*>(static_cast<const void*>(&visit)));
     }
 
 private:
