@@ -163,6 +163,12 @@ TEST(ResolutionTest, TheTraceListsEveryUnitAfterItsInputs) {
     }
     EXPECT_EQ(trace.ToVector(), order);
     EXPECT_EQ(trace.Count(), 5);
+    // Depth first from the root over the output rings, newest slot first; visiting unit by unit
+    // gives the same order.
+    EXPECT_EQ(order, (std::vector<CompUnit*>{&r, &a, &b, &c, &d}));
+    std::vector<CompUnit*> visited;
+    trace.ForEach([&](CompUnit& u) { visited.push_back(&u); });
+    EXPECT_EQ(visited, order);
     EXPECT_EQ(iterant.Branch()->Trace().ToVector(), std::vector<CompUnit*>{&iterant});
     // Enumerating leaves resolution as it was: a further edit resolves as before.
     r.SetRawExpr(Reads({}));

@@ -37,10 +37,11 @@ private:
 // The trace of a branch: depth first over the output slots that lead with the branch; a unit is
 // yielded when the last of its leading slots is passed, so after all its inputs of the branch.
 struct Tracer {
-    static std::vector<CompUnit*> Order(const CompBranch& b) {
+    template <typename Yield>
+    static void Walk(const CompBranch& b, Yield&& yield) {
         CompUnit& root = b.Root();
-        std::vector<CompUnit*> order{&root};
-        if (root.branch_ != &b || !root.system_) return order;
+        yield(root);
+        if (root.branch_ != &b || !root.system_) return;
         std::uint64_t stamp = root.system_->NextTraceStamp();
         std::vector<std::pair<CompUnit*, UnitSlot*>> stack{{&root, root.FirstOutputSlot()}};
         while (!stack.empty()) {
@@ -54,17 +55,28 @@ struct Tracer {
             CompUnit* w = s->Owner;
             if (!s->Leads || w->branch_ != &b || w == &root || w->resolvedInputCount_ != w->inputCount_) continue;
             if (!w->traceSlot_) throw InvalidOperationException("Unexpected null reference has been found at " + w->ToString());
-            if (w->traceStamp_ != stamp) {
-                w->traceStamp_ = stamp;
-                w->tracePending_ = 0;
-                for (UnitSlot* i = w->FirstInputSlot(); i != w->InputEnd(); i = i->NextIn)
-                    if (i->Leads && i->Input->branch_ == &b) ++w->tracePending_;
+            // A unit of one input is reached once, by this slot: it needs no count, and its
+            // count's cache line stays untouched.
+            if (w->inputCount_ != 1) {
+                if (w->traceStamp_ != stamp) {
+                    w->traceStamp_ = stamp;
+                    w->tracePending_ = 0;
+                    for (UnitSlot* i = w->FirstInputSlot(); i != w->InputEnd(); i = i->NextIn)
+                        if (i->Leads && i->Input->branch_ == &b) ++w->tracePending_;
+                }
+                if (--w->tracePending_ != 0) continue;
             }
-            if (--w->tracePending_ == 0) {
-                order.push_back(w);
-                stack.emplace_back(w, w->FirstOutputSlot());
-            }
+            yield(*w);
+            // A unit whose slots are all passed leaves the stack now, so that a long chain keeps
+            // it short; the order is the same.
+            if (next == x->OutputEnd()) stack.pop_back();
+            stack.emplace_back(w, w->FirstOutputSlot());
         }
+    }
+
+    static std::vector<CompUnit*> Order(const CompBranch& b) {
+        std::vector<CompUnit*> order;
+        Walk(b, [&](CompUnit& u) { order.push_back(&u); });
         return order;
     }
 };
@@ -73,6 +85,10 @@ std::int32_t UnitTrace::Count() const { return static_cast<std::int32_t>(Tracer:
 
 CompUnitEnumeratorPtr UnitTrace::GetEnumerator() const {
     return std::make_shared<VectorEnumerator>(Tracer::Order(*branch_));
+}
+
+void UnitTrace::Visit(void (*visit)(void*, CompUnit&), void* context) const {
+    Tracer::Walk(*branch_, [&](CompUnit& u) { visit(context, u); });
 }
 
 CompBranch::CompBranch(CompUnit& root)

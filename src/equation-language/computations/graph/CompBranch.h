@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "equation-language/computations/units/UnitCollections.h"
 
@@ -20,7 +21,17 @@ public:
     std::int32_t Count() const override;
     CompUnitEnumeratorPtr GetEnumerator() const override;
 
+    // Hands the units to visit in the same order as the trace reaches them, without a list: a
+    // caller that reads each unit as it comes finds it still in cache.
+    template <typename F>
+    void ForEach(F&& visit) const {
+        using Fn = std::remove_reference_t<F>;
+        Visit([](void* f, CompUnit& u) { (*static_cast<Fn*>(f))(u); }, const_cast<void*>(static_cast<const void*>(&visit)));
+    }
+
 private:
+    void Visit(void (*visit)(void*, CompUnit&), void* context) const;
+
     const CompBranch* branch_;
 };
 

@@ -1,5 +1,6 @@
-// Freezing a domain: a record per unit the translator reads, in blocks, with texts and influence
-// lists copied into a few large pieces and an open-addressing index by unit.
+// Freezing a domain: a record per unit the translator reads, in blocks, with texts and links copied
+// into a few large pieces, the expressions in one array, and an open-addressing index by unit. The
+// units are frozen as the branch traces reach them, so that the live graph is read in one pass.
 #include "CompSnapshot.h"
 
 #include <algorithm>
@@ -33,17 +34,25 @@ std::size_t HashOf(const CompUnit* unit) {
 
 }  // namespace
 
-FrozenUnit::FrozenUnit(const CompSnapshot& snapshot, const CompUnit& unit, std::string_view text,
-                       std::string_view encodedName)
-    : snapshot_(&snapshot), unit_(&unit), number_(unit.Number()), resolvent_(unit.Resolvent()), text_(text.data()),
-      encodedName_(encodedName.data()), textSize_(Size32(text.size())), encodedSize_(Size32(encodedName.size())),
-      initialUnit_(unit.IsInitialUnit()) {}
+FrozenUnit::FrozenUnit(const CompSnapshot& snapshot, const CompUnit& unit, std::uint32_t index)
+    : snapshot_(&snapshot), unit_(&unit), number_(unit.Number()), index_(index),
+      flags_(unit.IsInitialUnit() ? InitialUnitFlag : 0) {}
+
+static_assert(sizeof(FrozenUnit) == 64);
+
+std::string FrozenUnit::EncodedName() const {
+    if (!(flags_ & EncodedApartFlag)) return ToString();
+    std::uint32_t size;
+    std::memcpy(&size, names_ + textSize_, sizeof size);
+    return std::string(names_ + textSize_ + sizeof size, size);
+}
 
 struct CompSnapshot::Builder {
     explicit Builder(CompSnapshot& snapshot) : Snapshot(snapshot) {}
 
     CompSnapshot& Snapshot;
     std::vector<std::pair<const CompUnit*, FrozenUnit*>> pending;
+    std::size_t pendingLimit = 1024;
     // Reused for every unit, so that building a text allocates nothing once it has grown.
     std::string text;
     std::string encoded;
@@ -74,29 +83,35 @@ struct CompSnapshot::Builder {
         return p;
     }
 
-    std::string_view Keep(std::string_view s) {
-        if (s.empty()) return {};
-        char* p = static_cast<char*>(Allocate(s.size(), 1));
-        std::memcpy(p, s.data(), s.size());
-        return {p, s.size()};
-    }
-
     FrozenUnit* Make(const CompUnit& u) {
         text.clear();
         u.ToStringBuilder(text);
         encoded.clear();
-        const std::string_view kept = Keep(text);
-        // Most units go by their text: one copy serves both.
-        const std::string_view keptEncoded = u.EncodedNameBuilder(encoded) && encoded != text ? Keep(encoded) : kept;
+        // Most units go by their text: the encoded name is kept only when it differs.
+        const bool apart = u.EncodedNameBuilder(encoded) && encoded != text;
+        const std::uint32_t textSize = Size32(text.size());
+        const std::size_t size = text.size() + (apart ? sizeof(std::uint32_t) + encoded.size() : 0);
+        char* names = size ? static_cast<char*>(Allocate(size, 1)) : nullptr;
+        if (size) std::memcpy(names, text.data(), text.size());
+        if (apart) {
+            const std::uint32_t encodedSize = Size32(encoded.size());
+            std::memcpy(names + text.size(), &encodedSize, sizeof encodedSize);
+            std::memcpy(names + text.size() + sizeof encodedSize, encoded.data(), encoded.size());
+        }
         if (Snapshot.records_.empty() || Snapshot.records_.back().Used == Snapshot.records_.back().Capacity) {
             const std::size_t capacity = blockSize;
             Snapshot.records_.reserve(Snapshot.records_.size() + 1);
             Snapshot.records_.push_back({std::allocator<FrozenUnit>().allocate(capacity), 0, capacity});
             blockSize *= 2;
         }
+        const std::uint32_t index = Size32(Snapshot.exprs_.size());
+        Snapshot.exprs_.push_back(u.Resolvent());
         RecordBlock& block = Snapshot.records_.back();
-        FrozenUnit* r = new (block.Items + block.Used) FrozenUnit(Snapshot, u, kept, keptEncoded);
+        FrozenUnit* r = new (block.Items + block.Used) FrozenUnit(Snapshot, u, index);
         ++block.Used;
+        r->names_ = names;
+        r->textSize_ = textSize;
+        if (apart) r->flags_ |= FrozenUnit::EncodedApartFlag;
         return r;
     }
 
@@ -128,14 +143,28 @@ struct CompSnapshot::Builder {
         return r;
     }
 
-    // A unit whose links the translator follows: its influence, initial unit and parent.
+    // A unit whose links the translator follows: its influence, initial unit and parent. Linked
+    // now when the trace is on it; otherwise when the trace reaches it, or at the end.
     FrozenUnit* Linked(const CompUnit& u) {
         FrozenUnit* r = Record(u);
-        if (!r->linked_) {
-            r->linked_ = true;
+        if (!(r->flags_ & FrozenUnit::QueuedFlag)) {
+            r->flags_ |= FrozenUnit::QueuedFlag;
             pending.emplace_back(&u, r);
         }
         return r;
+    }
+
+    void LinkOnce(const CompUnit& u, FrozenUnit& r) {
+        if (r.flags_ & FrozenUnit::LinkedFlag) return;
+        r.flags_ |= FrozenUnit::QueuedFlag | FrozenUnit::LinkedFlag;
+        // The waiting units the trace has linked meanwhile leave the queue: most at its end, while
+        // fresh; the rest now and then, so that it stays short.
+        while (!pending.empty() && (pending.back().second->flags_ & FrozenUnit::LinkedFlag)) pending.pop_back();
+        if (pending.size() >= pendingLimit) {
+            std::erase_if(pending, [](const auto& p) { return (p.second->flags_ & FrozenUnit::LinkedFlag) != 0; });
+            pendingLimit = std::max<std::size_t>(pendingLimit, pending.size() * 2);
+        }
+        Link(u, r);
     }
 
     void Link(const CompUnit& u, FrozenUnit& r) {
@@ -143,18 +172,29 @@ struct CompSnapshot::Builder {
         influence.clear();
         CompTranslator::GetUnitInfluence(u, influence);
         for (CompUnit* x : influence) links.push_back(Linked(*x));
-        if (!links.empty()) {
-            auto* kept = static_cast<const FrozenUnit**>(Allocate(links.size() * sizeof(const FrozenUnit*), alignof(const FrozenUnit*)));
-            std::copy(links.begin(), links.end(), kept);
-            r.influence_ = kept;
-            r.influenceSize_ = Size32(links.size());
-        }
-        if (CompUnit* i = CompTranslator::GetInitialUnit(u)) r.initial_ = Linked(*i);
-        if (CompUnit* p = u.Parent()) r.parent_ = Record(*p);
+        const FrozenUnit* initial = nullptr;
+        const FrozenUnit* owner = nullptr;
+        const FrozenUnit* parent = nullptr;
+        if (CompUnit* i = CompTranslator::GetInitialUnit(u)) initial = Linked(*i);
+        if (CompUnit* p = u.Parent()) parent = Record(*p);
         if (u.IsInitialUnit() && u.InitialOwner()) {
-            const CompUnit& owner = *u.InitialOwner();
-            r.owner_ = Record(owner);
-            r.ownerReadsReference_ = dynamic_cast<const Exprs::ReferenceExpr*>(owner.Resolvent().get()) != nullptr;
+            const CompUnit& o = *u.InitialOwner();
+            owner = Record(o);
+            if (dynamic_cast<const Exprs::ReferenceExpr*>(o.Resolvent().get())) r.flags_ |= FrozenUnit::OwnerReadsReferenceFlag;
+        }
+        const std::uint8_t fixed = (initial ? FrozenUnit::HasInitial : 0) | (owner ? FrozenUnit::HasOwner : 0) |
+                                   (parent ? FrozenUnit::HasParent : 0);
+        r.influenceSize_ = Size32(links.size());
+        r.flags_ |= fixed;
+        if (fixed || !links.empty()) {
+            // The initial unit, the owner and the parent, those there are, then the influence.
+            const std::size_t n = FrozenUnit::CountLinks(fixed) + links.size();
+            auto* kept = static_cast<const FrozenUnit**>(Allocate(n * sizeof(const FrozenUnit*), alignof(const FrozenUnit*)));
+            const FrozenUnit** out = kept;
+            for (const FrozenUnit* x : {initial, owner, parent})
+                if (x) *out++ = x;
+            std::copy(links.begin(), links.end(), out);
+            r.links_ = kept;
         }
         // What the unit's expression may read, so that a failed lookup names it.
         for (const UnitSlot* s = u.FirstInputSlot(); s != u.InputEnd(); s = s->NextIn) Record(*s->Input);
@@ -162,21 +202,27 @@ struct CompSnapshot::Builder {
     }
 
     void Run(const CompDomain& domain) {
-        std::vector<CompUnit*> listing = CompTranslator::GetUnits(domain);
-        // Most models record about as many units as they list; the blocks double from there.
-        blockSize = listing.size() + listing.size() / 8 + 16;
+        // Most models record about as many units as they have; the blocks double from there.
+        const auto expected = static_cast<std::size_t>(std::max(domain.TotalCount(), 0));
+        blockSize = expected + expected / 8 + 16;
         pieceSize = std::max<std::size_t>(blockSize * 48, 4096);
-        Grow(listing.size());
-        Snapshot.units_.reserve(listing.size());
-        for (CompUnit* u : listing) {
-            Snapshot.units_.push_back(Linked(*u));
-            // Linked while the unit just read is still in cache: a large model's first pass would
-            // have pushed it out before a second one came back to it.
-            while (!pending.empty()) {
-                auto [x, r] = pending.back();
-                pending.pop_back();
-                Link(*x, *r);
-            }
+        Grow(expected);
+        Snapshot.units_.reserve(expected);
+        Snapshot.exprs_.reserve(blockSize);
+        // Each unit is recorded and linked as the trace reaches it, while it is still in cache: a
+        // large model's trace would have pushed it out before a second pass came back to it.
+        for (std::int32_t level : {1, 2, 4})
+            for (auto e = domain.Branches()[level].GetEnumerator(); e.MoveNext();)
+                e.Current()->Trace().ForEach([&](CompUnit& u) {
+                    FrozenUnit* r = Record(u);
+                    Snapshot.units_.push_back(r);
+                    LinkOnce(u, *r);
+                });
+        // The units linked to that no trace lists.
+        while (!pending.empty()) {
+            auto [x, r] = pending.back();
+            pending.pop_back();
+            LinkOnce(*x, *r);
         }
     }
 };

@@ -36,7 +36,7 @@ private:
     struct Builder;
 
     // Frozen units are made in blocks, so that they stay put while more are added, and their texts
-    // and influence lists in a few large pieces: a model of many units costs a few allocations.
+    // and links in a few large pieces: a model of many units costs a few allocations.
     struct RecordBlock {
         FrozenUnit* Items;
         std::size_t Used;
@@ -48,7 +48,11 @@ private:
         const FrozenUnit* Record;
     };
 
+    friend class FrozenUnit;
+
     std::shared_ptr<const CompSystem> system_;
+    // The records' expressions by record index: released together, without visiting the records.
+    std::vector<CompExprPtr> exprs_;
     // While it is held, no unit removed after the freezing is freed.
     std::uint64_t pin_ = 0;
     bool pinned_ = false;
@@ -58,5 +62,7 @@ private:
     std::size_t recordCount_ = 0;
     std::vector<const FrozenUnit*> units_;
 };
+
+inline const CompExprPtr& FrozenUnit::Resolvent() const { return snapshot_->exprs_[index_]; }
 
 }  // namespace Tarnwell::Lang::Computations

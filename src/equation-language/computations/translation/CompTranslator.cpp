@@ -72,11 +72,13 @@ void GetUnitInfluence(const CompUnit& unit, std::vector<CompUnit*>& units) {
 // ---- translating frozen units
 
 CompTranslation FrozenUnit::GetTranslation(const Translations::TranslationMap<FrozenUnit>& map) const {
-    if (!resolvent_) throw Translations::TranslationException("Unit " + ToString() + " has no expression.");
-    CompTranslationMap env(map, *snapshot_);
-    if (!initialUnit_) return resolvent_->GetTranslation(env);
-    const bool fromOwner = !resolvent_->HasInitialReTranslation(env) && owner_ && !ownerReadsReference_;
-    CompTranslation source = fromOwner ? map.Item(*owner_) : resolvent_->GetTranslation(env);
+    const CompExprPtr& resolvent = Resolvent();
+    if (!resolvent) throw Translations::TranslationException("Unit " + ToString() + " has no expression.");
+    CompTranslationMap env(map, Snapshot());
+    if (!IsInitialUnit()) return resolvent->GetTranslation(env);
+    const FrozenUnit* owner = InitialOwner();
+    const bool fromOwner = !resolvent->HasInitialReTranslation(env) && owner && !OwnerReadsReference();
+    CompTranslation source = fromOwner ? map.Item(*owner) : resolvent->GetTranslation(env);
     return Q::SimulationModule::Map(&Translations::TranslationOptionModule::Init, std::move(source));
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -40,6 +41,8 @@ void ExpectRecordOf(const CompSnapshot& snapshot, const CompUnit& u) {
     CompUnit* initial = CompTranslator::GetInitialUnit(u);
     EXPECT_EQ(r->Initial(), initial ? snapshot.Find(*initial) : nullptr);
     EXPECT_EQ(r->Parent(), u.Parent() ? snapshot.Find(*u.Parent()) : nullptr);
+    const CompUnit* owner = u.IsInitialUnit() ? u.InitialOwner() : nullptr;
+    EXPECT_EQ(r->InitialOwner(), owner ? snapshot.Find(*owner) : nullptr);
     std::vector<const FrozenUnit*> influence;
     for (CompUnit* x : CompTranslator::GetUnitInfluence(u)) influence.push_back(snapshot.Find(*x));
     EXPECT_EQ(std::vector<const FrozenUnit*>(r->Influence().begin(), r->Influence().end()), influence);
@@ -50,7 +53,7 @@ void ExpectRecordOf(const CompSnapshot& snapshot, const CompUnit& u) {
 TEST(CompSnapshotTest, EveryRecordedUnitKeepsItsTextsAndLinks) {
     EquationModel model(ShortRun());
     const std::string longName(50000, 'y');
-    std::string text = "x0 = time\n" + longName + " = x0 * 2\n";
+    std::string text = "x0 = time\n" + longName + " = x0 * 2\nstock = integ(x1, x0)\n";
     for (int i = 1; i < 3000; ++i)
         text += "x" + std::to_string(i) + " = x" + std::to_string(i - 1) + " + " + (i % 500 ? "1" : longName) + "\n";
     model.Load(text);
@@ -71,6 +74,11 @@ TEST(CompSnapshotTest, EveryRecordedUnitKeepsItsTextsAndLinks) {
         }
     }
     EXPECT_EQ(records.size(), listing.size());
+    // The stock's initial unit links to it, and the record says so.
+    const auto withOwner = std::count_if(listing.begin(), listing.end(), [&](const CompUnit* u) {
+        return snapshot->Find(*u)->InitialOwner() != nullptr;
+    });
+    EXPECT_GT(withOwner, 0);
     EXPECT_GE(snapshot->RecordCount(), records.size());
 
     // A unit made after the freezing is not found; what was frozen stays as it was.
