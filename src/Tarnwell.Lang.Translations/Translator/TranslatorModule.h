@@ -33,6 +33,15 @@ SimulationOf<TranslationTable<Spec>> Translate(std::vector<const Spec*> units,
         auto context = D::Context<Spec>::Create(model, run);
         std::vector<typename TranslationTable<Spec>::value_type> table;
         table.reserve(model->Keys.size());
+        if (model->ListedInOrder) {
+            // Each entry goes to the table while it is at hand, in one sweep.
+            for (std::size_t slot = 0; slot < model->Keys.size(); ++slot) {
+                const TranslationOption& option = context->BaseEntry(slot).Force(run);
+                D::PerformDoAction(option, run);
+                table.emplace_back(model->Keys[slot], option);
+            }
+            return TranslationTable<Spec>(std::move(table), model->Index);
+        }
         for (const Spec* key : model->Keys) table.emplace_back(key, TranslationOption::None());
         for (std::size_t slot : model->SlotOfListing) {
             const TranslationOption& option = context->BaseEntry(slot).Force(run);
