@@ -27,20 +27,20 @@ namespace Tarnwell::Lang::Translations::Detail::Translator {
 using ::Simulation::Quendel::Run;
 using OptionSim = SimulationOf<TranslationOption>;
 
-// What Translate was given, copied once and shared by every run: the units in listing order, the
-// functions, and the distinct units in ascending order, each with its slot in every run's table.
+// What Translate was given, copied once and shared by every run: the functions, the distinct units
+// in ascending order, and the slot in every run's table of each unit in listing order.
 template <typename Spec>
 class Model {
 public:
     Model(std::vector<const Spec*> units, TranslatorFunctions<Spec> functions)
-        : Units(std::move(units)), Functions(std::move(functions)), Index(MakeIndex(Units, SlotOfListing)),
-          Keys(Index->Keys()), ListedInOrder(InOrder(SlotOfListing)) {}
+        : Functions(std::move(functions)), Index(MakeIndex(std::move(units), SlotOfListing)), Keys(Index->Keys()),
+          ListedInOrder(Index->ListingIsKeys() || InOrder(SlotOfListing)) {}
 
     // The slot of the unit equal to unit, or NotFound.
     std::size_t Find(const Spec& unit) const { return Index->Find(unit); }
 
-    const std::vector<const Spec*> Units;
     const TranslatorFunctions<Spec> Functions;
+    // The slot of each listed unit, in listing order; empty when the listing is the keys.
     std::vector<std::size_t> SlotOfListing;  // filled by the index, which comes after it
     // Shared with every run's table, which holds one entry per key in this order.
     const std::shared_ptr<const UnitIndex<Spec>> Index;
@@ -55,11 +55,11 @@ private:
         return true;
     }
 
-    static std::shared_ptr<const UnitIndex<Spec>> MakeIndex(const std::vector<const Spec*>& units,
+    static std::shared_ptr<const UnitIndex<Spec>> MakeIndex(std::vector<const Spec*> units,
                                                             std::vector<std::size_t>& listingSlots) {
         for (const Spec* unit : units)
             if (!unit) throw std::invalid_argument("The units to translate cannot contain a null unit.");
-        return std::make_shared<const UnitIndex<Spec>>(units, &listingSlots);
+        return std::make_shared<const UnitIndex<Spec>>(std::move(units), &listingSlots);
     }
 };
 
@@ -77,6 +77,8 @@ public:
     TranslationOption Eval(const Run& run) const override { return Force(run); }
 
     const TranslationOption& Force(const Run& run) const;
+    // The translation when it is done, else null.
+    const TranslationOption* Translated() const noexcept { return state_ == State::Done ? &value_ : nullptr; }
 
     void Drop() noexcept {
         if (state_ == State::Done) value_.~TranslationOption();
@@ -189,6 +191,11 @@ public:
     Entry<Spec>& BaseEntry(std::size_t slot) {
         Build(Base());
         return BaseAt(slot);
+    }
+
+    // The translation of a slot's base entry when it is done, else null; makes nothing.
+    const TranslationOption* Translated(std::size_t slot) const noexcept {
+        return slot < baseMade_.size() && baseMade_[slot] ? baseEntries_[slot].Translated() : nullptr;
     }
 
     // The unit's entry in the map: a fresh or base entry, or a given simulation.
