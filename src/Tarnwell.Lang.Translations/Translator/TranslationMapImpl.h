@@ -49,9 +49,9 @@ public:
     const bool ListedInOrder;
 
 private:
-    static bool InOrder(const std::vector<std::size_t>& slots) {
-        for (std::size_t i = 0; i < slots.size(); ++i)
-            if (slots[i] != i) return false;
+    static bool InOrder(const std::vector<std::size_t>& listed) {
+        for (std::size_t i = 0; i < listed.size(); ++i)
+            if (listed[i] != i) return false;
         return true;
     }
 
