@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -69,7 +70,9 @@ private:
 template <typename Spec>
 class Entry final : public ::Simulation::Quendel::Detail::Node<Run, TranslationOption> {
 public:
-    Entry(const Spec* unit, const MapNode<Spec>* map) : unit_(unit), map_(map) {}
+    // The entry of the map's unit of the given place: a slot of the run's table for the base map,
+    // a member of the closure for a derived one.
+    Entry(std::uint32_t place, const MapNode<Spec>* map) : map_(map), place_(place) {}
     Entry(const Entry&) = delete;
     Entry& operator=(const Entry&) = delete;
     ~Entry() override { Drop(); }
@@ -90,10 +93,12 @@ private:
 
     [[gnu::noinline]] const TranslationOption& ForceSlow(const Run& run) const;
 
-    // Small, since a run holds one per unit: the run and the translator are the map's.
-    const Spec* unit_;
+    const Spec& Unit() const;
+
+    // Small, since a run holds one per unit: the unit, the run and the translator are the map's.
     const MapNode<Spec>* map_;
     mutable State state_ = State::Fresh;
+    std::uint32_t place_;
     union {
         mutable TranslationOption value_;  // while Done
     };
@@ -138,6 +143,8 @@ public:
 
     // The translator of a unit, as the run's model gives it; only while the run lasts.
     const ITranslator<Spec>& TranslatorOf(const Spec& unit) const;
+    // The unit of an entry's place in this map.
+    const Spec& UnitAt(std::uint32_t place) const;
 
     MapNode* const Parent;
     const std::int64_t RunId;
@@ -323,7 +330,15 @@ public:
 private:
     // Makes the unit's entry for the map in place; the unit's translator is asked at the entry's
     // first evaluation.
-    void Add(Entry<Spec>* at, const Spec& unit, const MapNode<Spec>& map) { new (at) Entry<Spec>(&unit, &map); }
+    void Add(Entry<Spec>* at, std::size_t place, const MapNode<Spec>& map) {
+        new (at) Entry<Spec>(static_cast<std::uint32_t>(place), &map);
+    }
+
+    // An entry tells its place in 32 bits.
+    static void CheckPlaces(std::size_t count) {
+        if (count > std::numeric_limits<std::uint32_t>::max())
+            throw std::length_error("A map of a run cannot hold more than 4294967295 units.");
+    }
 
     // The base map's entry of a slot, made at its first use: a run touches each entry when it
     // translates the unit and once more at its teardown, and a large run's entries are not swept
@@ -335,7 +350,7 @@ private:
     }
     [[gnu::noinline]] void MakeBase(std::size_t slot) {
         if (tornDown_) ThrowAfterRun();
-        Add(&baseEntries_[slot], *model_->Keys[slot], Base());
+        Add(&baseEntries_[slot], slot, Base());
         baseMade_[slot] = 1;
     }
 
@@ -354,6 +369,7 @@ private:
         if (!map.Parent) {
             // The run's table: room for an entry per distinct unit, each made at its first use.
             const std::size_t count = model_->Keys.size();
+            CheckPlaces(count);
             std::vector<std::uint8_t> made(count);
             baseEntries_ = std::allocator<Entry<Spec>>().allocate(count);
             baseMade_ = std::move(made);
@@ -361,6 +377,7 @@ private:
             // Built aside and kept only when complete: a translator that fails leaves the map unbuilt.
             const Closure<Spec>& closure = *map.closure_;
             std::vector<Override<Spec>> inTable, outside;
+            CheckPlaces(closure.Members.size());
             for (std::size_t k = 0; k < closure.Members.size(); ++k) {
                 const auto& member = closure.Members[k];
                 Override<Spec> o{member.Slot, member.Unit, nullptr, OptionSim()};
@@ -370,7 +387,7 @@ private:
                     o.Given = ::Simulation::Quendel::SimulationModule::Map(
                         [](const TranslationOption& x) { return TranslationOptionModule::Init(x); }, map.sim_);
                 } else {
-                    o.Fresh = &entries_.emplace_back(member.Unit, &map);
+                    o.Fresh = &entries_.emplace_back(static_cast<std::uint32_t>(k), &map);
                 }
                 (member.Slot != NotFound ? inTable : outside).push_back(std::move(o));
             }
@@ -449,6 +466,16 @@ const ITranslator<Spec>& MapNode<Spec>::TranslatorOf(const Spec& unit) const {
 }
 
 template <typename Spec>
+const Spec& MapNode<Spec>::UnitAt(std::uint32_t place) const {
+    return Parent ? *closure_->Members[place].Unit : *self_.context_->Input().Keys[place];
+}
+
+template <typename Spec>
+const Spec& Entry<Spec>::Unit() const {
+    return map_->UnitAt(place_);
+}
+
+template <typename Spec>
 inline const TranslationOption& Entry<Spec>::Force(const Run& run) const {
     // The run is compared first: a run that does not own the entry never reads its state.
     if (run.UniqueId == map_->RunId && state_ == State::Done) [[likely]]
@@ -462,14 +489,14 @@ const TranslationOption& Entry<Spec>::ForceSlow(const Run& run) const {
         throw InvalidOperationException(::Simulation::Quendel::SimulationModule::MemoMisuseMessage);
     switch (state_) {
     case State::Done: return value_;
-    case State::Busy: ThrowCyclic(unit_->ToString());
+    case State::Busy: ThrowCyclic(Unit().ToString());
     case State::Dropped: ThrowAfterRun();
     case State::Fresh: break;
     }
-    if (StackNearlyExhausted()) ThrowTooDeep(unit_->ToString());
+    if (StackNearlyExhausted()) ThrowTooDeep(Unit().ToString());
     state_ = State::Busy;
     try {
-        OptionSim translation = map_->TranslatorOf(*unit_).GetTranslation(map_->Self());
+        OptionSim translation = map_->TranslatorOf(Unit()).GetTranslation(map_->Self());
         TranslationOption value = KeptAtGridPoints(translation.Invoke(run));
         if (state_ == State::Busy) {
             new (&value_) TranslationOption(std::move(value));
