@@ -4,6 +4,7 @@
 // plain chain of equations x_i = x_(i-1) + 1 run from text at two sizes.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <time.h>
 
 #include <chrono>
 #include <string>
@@ -124,11 +125,16 @@ void PlainEquationChain(benchmark::State& state) {
     for (auto _ : state) {
         TextModel model(specs);
         const std::vector<std::string> names = LoadPlainChain(model, n);
+        timespec c0{}, c1{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c0);
         auto t0 = std::chrono::steady_clock::now();
         const double reading = TimedRun(model, specs, names, DoubleItem);
         auto t1 = std::chrono::steady_clock::now();
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c1);
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
         state.counters["reading ms"] = reading * 1e3;
+        // The thread's processor time: on a busy machine the wall time also counts waiting turns.
+        state.counters["cpu ms"] = (c1.tv_sec - c0.tv_sec) * 1e3 + (c1.tv_nsec - c0.tv_nsec) * 1e-6;
     }
 }
 BENCHMARK(PlainEquationChain)->Arg(10000)->Arg(100000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

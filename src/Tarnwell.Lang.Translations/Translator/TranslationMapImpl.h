@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -27,31 +28,39 @@ namespace Tarnwell::Lang::Translations::Detail::Translator {
 using ::Simulation::Quendel::Run;
 using OptionSim = SimulationOf<TranslationOption>;
 
-// What Translate was given, copied once and shared by every run: the units in listing order, the
-// functions, and the distinct units in ascending order, each with its slot in every run's table.
+// What Translate was given, copied once and shared by every run: the functions, the distinct units
+// in ascending order, and the slot in every run's table of each unit in listing order.
 template <typename Spec>
 class Model {
 public:
     Model(std::vector<const Spec*> units, TranslatorFunctions<Spec> functions)
-        : Units(std::move(units)), Functions(std::move(functions)), Index(MakeIndex(Units, SlotOfListing)),
-          Keys(Index->Keys()) {}
+        : Functions(std::move(functions)), Index(MakeIndex(std::move(units), SlotOfListing)), Keys(Index->Keys()),
+          ListedInOrder(Index->ListingIsKeys() || InOrder(SlotOfListing)) {}
 
     // The slot of the unit equal to unit, or NotFound.
     std::size_t Find(const Spec& unit) const { return Index->Find(unit); }
 
-    const std::vector<const Spec*> Units;
     const TranslatorFunctions<Spec> Functions;
+    // The slot of each listed unit, in listing order; empty when the listing is the keys.
     std::vector<std::size_t> SlotOfListing;  // filled by the index, which comes after it
     // Shared with every run's table, which holds one entry per key in this order.
     const std::shared_ptr<const UnitIndex<Spec>> Index;
     const std::vector<const Spec*>& Keys;
+    // Whether the units are listed once each, in ascending order: the listing is the keys.
+    const bool ListedInOrder;
 
 private:
-    static std::shared_ptr<const UnitIndex<Spec>> MakeIndex(const std::vector<const Spec*>& units,
+    static bool InOrder(const std::vector<std::size_t>& listed) {
+        for (std::size_t i = 0; i < listed.size(); ++i)
+            if (listed[i] != i) return false;
+        return true;
+    }
+
+    static std::shared_ptr<const UnitIndex<Spec>> MakeIndex(std::vector<const Spec*> units,
                                                             std::vector<std::size_t>& listingSlots) {
         for (const Spec* unit : units)
             if (!unit) throw std::invalid_argument("The units to translate cannot contain a null unit.");
-        return std::make_shared<const UnitIndex<Spec>>(units, &listingSlots);
+        return std::make_shared<const UnitIndex<Spec>>(std::move(units), &listingSlots);
     }
 };
 
@@ -61,25 +70,22 @@ private:
 template <typename Spec>
 class Entry final : public ::Simulation::Quendel::Detail::Node<Run, TranslationOption> {
 public:
-    void Set(const Spec* unit, const ITranslator<Spec>* translator, const MapNode<Spec>* map, std::int64_t runId) {
-        unit_ = unit;
-        translator_ = translator;
-        map_ = map;
-        runId_ = runId;
-    }
+    // The entry of the map's unit of the given place: a slot of the run's table for the base map,
+    // a member of the closure for a derived one.
+    Entry(std::uint32_t place, const MapNode<Spec>* map) : map_(map), place_(place) {}
+    Entry(const Entry&) = delete;
+    Entry& operator=(const Entry&) = delete;
+    ~Entry() override { Drop(); }
 
     TranslationOption Eval(const Run& run) const override { return Force(run); }
 
-    const TranslationOption& Force(const Run& run) const {
-        // The run is compared first: a run that does not own the entry never reads its state.
-        if (run.UniqueId == runId_ && state_ == State::Done) [[likely]]
-            return *value_;
-        return ForceSlow(run);
-    }
+    const TranslationOption& Force(const Run& run) const;
+    // The translation when it is done, else null.
+    const TranslationOption* Translated() const noexcept { return state_ == State::Done ? &value_ : nullptr; }
 
     void Drop() noexcept {
+        if (state_ == State::Done) value_.~TranslationOption();
         state_ = State::Dropped;
-        value_.reset();
     }
 
 private:
@@ -87,12 +93,15 @@ private:
 
     [[gnu::noinline]] const TranslationOption& ForceSlow(const Run& run) const;
 
-    const Spec* unit_ = nullptr;
-    const ITranslator<Spec>* translator_ = nullptr;
-    const MapNode<Spec>* map_ = nullptr;
-    std::int64_t runId_ = 0;
+    const Spec& Unit() const;
+
+    // Small, since a run holds one per unit: the unit, the run and the translator are the map's.
+    const MapNode<Spec>* map_;
     mutable State state_ = State::Fresh;
-    mutable std::optional<TranslationOption> value_;
+    std::uint32_t place_;
+    union {
+        mutable TranslationOption value_;  // while Done
+    };
 };
 
 // The units that Substitute translates again, found once per run and unit: the unit first, then
@@ -122,7 +131,7 @@ template <typename Spec>
 class MapNode {
 public:
     MapNode(std::shared_ptr<Context<Spec>> context, MapNode* parent, const Closure<Spec>* closure, OptionSim sim)
-        : Parent(parent), closure_(closure), sim_(std::move(sim)) {
+        : Parent(parent), RunId(context->RunId()), closure_(closure), sim_(std::move(sim)) {
         self_.context_ = std::move(context);
         self_.node_ = this;
     }
@@ -132,7 +141,13 @@ public:
     // The map itself, as the units' translations receive it; valid for the rest of the run.
     const TranslationMap<Spec>& Self() const { return self_; }
 
+    // The translator of a unit, as the run's model gives it; only while the run lasts.
+    const ITranslator<Spec>& TranslatorOf(const Spec& unit) const;
+    // The unit of an entry's place in this map.
+    const Spec& UnitAt(std::uint32_t place) const;
+
     MapNode* const Parent;
+    const std::int64_t RunId;
 
 private:
     friend class Context<Spec>;
@@ -163,6 +178,16 @@ public:
     }
 
     Context(std::shared_ptr<const Model<Spec>> model, std::int64_t runId) : model_(std::move(model)), runId_(runId) {}
+    Context(const Context&) = delete;
+    Context& operator=(const Context&) = delete;
+    ~Context() override {
+        if (!baseEntries_) return;
+        // A teardown has released what every made entry held; what is left needs no destructor.
+        if (!tornDown_)
+            for (std::size_t slot = 0; slot < baseMade_.size(); ++slot)
+                if (baseMade_[slot]) baseEntries_[slot].~Entry();
+        std::allocator<Entry<Spec>>().deallocate(baseEntries_, baseMade_.size());
+    }
 
     const Model<Spec>& Input() const { return *model_; }
     std::int64_t RunId() const { return runId_; }
@@ -172,7 +197,12 @@ public:
     // The base map's entry of a slot; the first call builds the table.
     Entry<Spec>& BaseEntry(std::size_t slot) {
         Build(Base());
-        return baseEntries_[slot];
+        return BaseAt(slot);
+    }
+
+    // The translation of a slot's base entry when it is done, else null; makes nothing.
+    const TranslationOption* Translated(std::size_t slot) const noexcept {
+        return slot < baseMade_.size() && baseMade_[slot] ? baseEntries_[slot].Translated() : nullptr;
     }
 
     // The unit's entry in the map: a fresh or base entry, or a given simulation.
@@ -197,7 +227,7 @@ public:
             if (o) return o->Fresh ? Found{o->Fresh, nullptr} : Found{nullptr, &o->Given};
         }
         if (slot == NotFound) ThrowNotFound(unit.ToString());
-        return Found{&baseEntries_[slot], nullptr};
+        return Found{&BaseAt(slot), nullptr};
     }
 
     // The value of the unit's entry in the map, for the run.
@@ -227,7 +257,7 @@ public:
         std::vector<OptionSim> bySlot;
         bySlot.reserve(model_->Keys.size());
         for (std::size_t slot = 0; slot < model_->Keys.size(); ++slot)
-            bySlot.push_back(Handle(self, Found{&baseEntries_[slot], nullptr}));
+            bySlot.push_back(Handle(self, Found{&BaseAt(slot), nullptr}));
         std::map<const Spec*, OptionSim, PointeeLess<Spec>> outside;
         std::vector<const MapNode<Spec>*> chain;
         for (const MapNode<Spec>* n = &map; n->Parent; n = n->Parent) chain.push_back(n);
@@ -259,7 +289,8 @@ public:
         tornDown_ = true;
         // The maps' handles may hold the last references to this context: keep it until the end.
         std::shared_ptr<Context> keep = maps_.front().self_.context_;
-        for (std::size_t slot = 0; baseEntries_ && slot < model_->Keys.size(); ++slot) baseEntries_[slot].Drop();
+        for (std::size_t slot = 0; slot < baseMade_.size(); ++slot)
+            if (baseMade_[slot]) baseEntries_[slot].Drop();
         for (Entry<Spec>& entry : entries_) entry.Drop();
         // The handles first, then the given simulations, which may hold the last references to
         // what the handles' entries read.
@@ -297,10 +328,30 @@ public:
     }
 
 private:
-    // Adds the unit's entry for the map: the unit's translator is asked now, the translation
-    // itself waits for the entry's first evaluation.
-    void Add(Entry<Spec>& entry, const Spec& unit, const MapNode<Spec>& map) {
-        entry.Set(&unit, &model_->Functions.Translator(unit), &map, runId_);
+    // Makes the unit's entry for the map in place; the unit's translator is asked at the entry's
+    // first evaluation.
+    void Add(Entry<Spec>* at, std::size_t place, const MapNode<Spec>& map) {
+        new (at) Entry<Spec>(static_cast<std::uint32_t>(place), &map);
+    }
+
+    // An entry tells its place in 32 bits.
+    static void CheckPlaces(std::size_t count) {
+        if (count > std::numeric_limits<std::uint32_t>::max())
+            throw std::length_error("A map of a run cannot hold more than 4294967295 units.");
+    }
+
+    // The base map's entry of a slot, made at its first use: a run touches each entry when it
+    // translates the unit and once more at its teardown, and a large run's entries are not swept
+    // beforehand (each sweep reads them all from memory again).
+    Entry<Spec>& BaseAt(std::size_t slot) {
+        if (!baseMade_[slot]) [[unlikely]]
+            MakeBase(slot);
+        return baseEntries_[slot];
+    }
+    [[gnu::noinline]] void MakeBase(std::size_t slot) {
+        if (tornDown_) ThrowAfterRun();
+        Add(&baseEntries_[slot], slot, Base());
+        baseMade_[slot] = 1;
     }
 
     // Builds the map and every ancestor not yet built, the oldest first.
@@ -316,20 +367,17 @@ private:
         if (map.built_) return;
         if (tornDown_) ThrowAfterRun();
         if (!map.Parent) {
-            // The run's table: every listed unit once, in listing order.
-            const Model<Spec>& model = *model_;
-            baseEntries_ = std::make_unique<Entry<Spec>[]>(model.Keys.size());
-            std::vector<bool> added(model.Keys.size());
-            for (std::size_t i = 0; i < model.Units.size(); ++i) {
-                std::size_t slot = model.SlotOfListing[i];
-                if (added[slot]) continue;
-                added[slot] = true;
-                Add(baseEntries_[slot], *model.Keys[slot], map);
-            }
+            // The run's table: room for an entry per distinct unit, each made at its first use.
+            const std::size_t count = model_->Keys.size();
+            CheckPlaces(count);
+            std::vector<std::uint8_t> made(count);
+            baseEntries_ = std::allocator<Entry<Spec>>().allocate(count);
+            baseMade_ = std::move(made);
         } else {
             // Built aside and kept only when complete: a translator that fails leaves the map unbuilt.
             const Closure<Spec>& closure = *map.closure_;
             std::vector<Override<Spec>> inTable, outside;
+            CheckPlaces(closure.Members.size());
             for (std::size_t k = 0; k < closure.Members.size(); ++k) {
                 const auto& member = closure.Members[k];
                 Override<Spec> o{member.Slot, member.Unit, nullptr, OptionSim()};
@@ -339,8 +387,7 @@ private:
                     o.Given = ::Simulation::Quendel::SimulationModule::Map(
                         [](const TranslationOption& x) { return TranslationOptionModule::Init(x); }, map.sim_);
                 } else {
-                    o.Fresh = &entries_.emplace_back();
-                    Add(*o.Fresh, *member.Unit, map);
+                    o.Fresh = &entries_.emplace_back(static_cast<std::uint32_t>(k), &map);
                 }
                 (member.Slot != NotFound ? inTable : outside).push_back(std::move(o));
             }
@@ -406,29 +453,53 @@ private:
     std::shared_ptr<const Model<Spec>> model_;
     const std::int64_t runId_;
     bool tornDown_ = false;
-    std::unique_ptr<Entry<Spec>[]> baseEntries_;
+    Entry<Spec>* baseEntries_ = nullptr;  // room for one per key; baseMade_ tells which are made
+    std::vector<std::uint8_t> baseMade_;
     std::deque<Entry<Spec>> entries_;   // of derived maps
     std::deque<MapNode<Spec>> maps_;    // the base map first
     std::map<const Spec*, std::unique_ptr<Closure<Spec>>, PointeeLess<Spec>> closures_;
 };
 
 template <typename Spec>
+const ITranslator<Spec>& MapNode<Spec>::TranslatorOf(const Spec& unit) const {
+    return self_.context_->Input().Functions.Translator(unit);
+}
+
+template <typename Spec>
+const Spec& MapNode<Spec>::UnitAt(std::uint32_t place) const {
+    return Parent ? *closure_->Members[place].Unit : *self_.context_->Input().Keys[place];
+}
+
+template <typename Spec>
+const Spec& Entry<Spec>::Unit() const {
+    return map_->UnitAt(place_);
+}
+
+template <typename Spec>
+inline const TranslationOption& Entry<Spec>::Force(const Run& run) const {
+    // The run is compared first: a run that does not own the entry never reads its state.
+    if (run.UniqueId == map_->RunId && state_ == State::Done) [[likely]]
+        return value_;
+    return ForceSlow(run);
+}
+
+template <typename Spec>
 const TranslationOption& Entry<Spec>::ForceSlow(const Run& run) const {
-    if (run.UniqueId != runId_)
+    if (run.UniqueId != map_->RunId)
         throw InvalidOperationException(::Simulation::Quendel::SimulationModule::MemoMisuseMessage);
     switch (state_) {
-    case State::Done: return *value_;
-    case State::Busy: ThrowCyclic(unit_->ToString());
+    case State::Done: return value_;
+    case State::Busy: ThrowCyclic(Unit().ToString());
     case State::Dropped: ThrowAfterRun();
     case State::Fresh: break;
     }
-    if (StackNearlyExhausted()) ThrowTooDeep(unit_->ToString());
+    if (StackNearlyExhausted()) ThrowTooDeep(Unit().ToString());
     state_ = State::Busy;
     try {
-        OptionSim translation = translator_->GetTranslation(map_->Self());
+        OptionSim translation = map_->TranslatorOf(Unit()).GetTranslation(map_->Self());
         TranslationOption value = KeptAtGridPoints(translation.Invoke(run));
         if (state_ == State::Busy) {
-            value_.emplace(std::move(value));
+            new (&value_) TranslationOption(std::move(value));
             state_ = State::Done;
         }
     } catch (...) {
@@ -436,7 +507,7 @@ const TranslationOption& Entry<Spec>::ForceSlow(const Run& run) const {
         throw;
     }
     if (state_ != State::Done) ThrowAfterRun();
-    return *value_;
+    return value_;
 }
 
 }  // namespace Tarnwell::Lang::Translations::Detail::Translator

@@ -63,8 +63,9 @@ template <typename Spec>
 class UnitIndex {
 public:
     // The listing's distinct units; of equal ones, the first listed. When asked, gives the
-    // position of every listed unit's key.
-    explicit UnitIndex(const std::vector<const Spec*>& listing, std::vector<std::size_t>* positions = nullptr) {
+    // position of every listed unit's key, except when the listing is the keys themselves
+    // (ListingIsKeys): the positions are then left empty, and the listing becomes the keys.
+    explicit UnitIndex(std::vector<const Spec*> listing, std::vector<std::size_t>* positions = nullptr) {
         if constexpr (NumberOrdered<Spec>) {
             if (ByCloseNumbers(listing, positions)) return;
             // Numbers far apart: by number and then listing place, in one contiguous array.
@@ -112,6 +113,8 @@ public:
 
     // Ascending, distinct.
     const std::vector<const Spec*>& Keys() const noexcept { return keys_; }
+    // Whether the listing was distinct units in ascending order, each key's position its place.
+    bool ListingIsKeys() const noexcept { return listingIsKeys_; }
     std::size_t size() const noexcept { return keys_.size(); }
 
     // The position of the unit equal to unit, or NotFound.
@@ -137,14 +140,16 @@ private:
 
     // Numbers close together: the table by number is filled straight from the listing, and the
     // keys are read from it in order, without sorting. False, with nothing built, otherwise.
-    bool ByCloseNumbers(const std::vector<const Spec*>& listing, std::vector<std::size_t>* positions) {
+    bool ByCloseNumbers(std::vector<const Spec*>& listing, std::vector<std::size_t>* positions) {
         if (listing.empty() || listing.size() >= Empty) return false;
         // Each unit is read once: its record may be large, the numbers are not.
         std::vector<std::int64_t> numbers;
         numbers.reserve(listing.size());
         std::int64_t low = static_cast<std::int64_t>(listing.front()->Number()), high = low;
+        bool ascending = true;
         for (const Spec* unit : listing) {
             const auto n = static_cast<std::int64_t>(unit->Number());
+            ascending = ascending && (numbers.empty() || n > numbers.back());
             numbers.push_back(n);
             low = std::min(low, n);
             high = std::max(high, n);
@@ -152,6 +157,15 @@ private:
         const auto span = static_cast<std::uint64_t>(high) - static_cast<std::uint64_t>(low);
         if (span >= 4 * static_cast<std::uint64_t>(listing.size()) + 64) return false;
         low_ = low;
+        if (ascending) {
+            // Already the keys: nothing to sort, copy or place.
+            byNumber_.assign(static_cast<std::size_t>(span) + 1, Empty);
+            for (std::size_t i = 0; i < numbers.size(); ++i) byNumber_[Offset(numbers[i])] = static_cast<std::uint32_t>(i);
+            keys_ = std::move(listing);
+            listingIsKeys_ = true;
+            if (positions) positions->clear();
+            return true;
+        }
         // First the listing place of each number's first unit, then its key's position.
         byNumber_.assign(static_cast<std::size_t>(span) + 1, Empty);
         for (std::size_t i = 0; i < numbers.size(); ++i) {
@@ -186,6 +200,7 @@ private:
     std::vector<std::uint32_t> byAddress_;  // a key's position, or Empty
     std::vector<std::uint32_t> byNumber_;   // the same by number from low_, when numbers are close
     std::int64_t low_ = 0;
+    bool listingIsKeys_ = false;
     std::size_t mask_ = 0;
     int shift_ = 60;  // keeps the product's top bits, as many as the table has places
 };

@@ -69,6 +69,41 @@ TYPED_TEST(UnitIndexTest, AscendingDistinctFirstListedFoundByAddressOrEquality) 
     EXPECT_EQ(NotFound, UnitIndex<U>({}).Find(U{0, "none"}));
 }
 
+// A listing of distinct units in ascending order, with gaps, becomes the keys as it stands; a
+// repeat or a step back anywhere, even at the end, gives the positions instead.
+TYPED_TEST(UnitIndexTest, AscendingListingIsTheKeys) {
+    using U = TypeParam;
+    std::deque<U> units;
+    std::vector<const U*> listing;
+    for (std::int64_t n = 0; n < 2000; ++n) listing.push_back(&units.emplace_back(U{n * 3 - 7, "u"}));
+    struct Case {
+        const U* last;  // appended to the listing, or none
+        bool isKeys;
+        std::size_t added;  // keys it adds
+    };
+    const U repeat{listing.back()->N, "repeat"}, back{-8, "back"};
+    for (const Case& c : {Case{nullptr, true, 0}, Case{&repeat, false, 0}, Case{&back, false, 1}}) {
+        std::vector<const U*> list = listing;
+        if (c.last) list.push_back(c.last);
+        std::vector<std::size_t> positions{42};
+        UnitIndex<U> index(list, &positions);
+        ASSERT_EQ(listing.size() + c.added, index.size());
+        EXPECT_EQ(c.isKeys && NumberOrdered<U>, index.ListingIsKeys());
+        if (index.ListingIsKeys()) {
+            EXPECT_EQ(list, index.Keys());
+            EXPECT_TRUE(positions.empty());
+        } else {
+            ASSERT_EQ(list.size(), positions.size());
+            for (std::size_t i = 0; i < list.size(); ++i) EXPECT_EQ(list[i]->N, index.Keys()[positions[i]]->N) << i;
+        }
+        for (std::size_t k = 0; k < listing.size(); k += 7) {
+            EXPECT_EQ(k + c.added, index.Find(*listing[k]));
+            EXPECT_EQ(k + c.added, index.Find(U{listing[k]->N, "copy"}));
+        }
+        EXPECT_EQ(NotFound, index.Find(U{-6, "between"}));
+    }
+}
+
 // A map over an index answers through it; one whose entries do not match the index searches.
 TEST(UnitMapTest, LooksUpThroughAMatchingIndexOnly) {
     const Numbered a{1, "a"}, b{5, "b"}, c{9, "c"};
