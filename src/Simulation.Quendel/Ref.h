@@ -64,8 +64,8 @@ private:
 
 // Destroys an object whose last reference was dropped. An object whose destruction frees a chain
 // of further objects (a long continuation chain, a deeply nested step) would otherwise be
-// destroyed by recursion as deep as the chain; past a bound on the stack the object is queued and
-// destroyed as soon as the destruction above it is done.
+// destroyed by recursion as deep as the chain; inside a destruction already under way the object
+// is queued and destroyed by the outer loop.
 void Destroy(const RefCounted* p) noexcept;
 
 inline void Release(const RefCounted* p) noexcept {
