@@ -20,18 +20,19 @@ namespace Q = ::Simulation::Quendel;
 
 // The value at the grid point read last, while the run has taken no step since (no event ran, no
 // grid point was computed): an event may change what the unit reads. Event points (phase -1)
-// always evaluate. A unit's translation belongs to one run, so the node is read by one thread.
+// always evaluate. A unit's translation belongs to one run, so the node is read by one thread. The
+// run is told by its id alone, which no other run of the process shares (a run made at a freed
+// run's address has another); one node per unit, so every word of it is paid once per equation.
 class PointKeptNode final : public Q::Detail::Node<Q::Point, double> {
 public:
     explicit PointKeptNode(Q::Dynamics<double> m) : m_(std::move(m)) {}
 
     double Eval(const Q::Point& p) const override {
-        if (p.Phase >= 0 && p.Iteration == iteration_ && p.Phase == phase_ && p.Time == time_ && p.Run == run_ &&
-            p.Run->UniqueId == runId_ && p.Run->StepCount() == steps_)
+        if (p.Phase >= 0 && p.Iteration == iteration_ && p.Phase == phase_ && p.Time == time_ && p.Run->UniqueId == runId_ &&
+            p.Run->StepCount() == steps_)
             return value_;
         const double v = m_.Invoke(p);
         if (p.Phase >= 0) {
-            run_ = p.Run;
             runId_ = p.Run->UniqueId;
             iteration_ = p.Iteration;
             phase_ = p.Phase;
@@ -44,7 +45,6 @@ public:
 
 private:
     Q::Dynamics<double> m_;
-    mutable const Q::Run* run_ = nullptr;
     mutable std::int64_t runId_ = 0;
     mutable std::uint64_t steps_ = 0;
     mutable std::int32_t iteration_ = -1;
@@ -52,6 +52,8 @@ private:
     mutable double time_ = 0.0;
     mutable double value_ = 0.0;
 };
+// With the shared count, 88 bytes: the allocator's 96-byte size.
+static_assert(sizeof(PointKeptNode) <= 72);
 
 }  // namespace
 

@@ -41,8 +41,9 @@ public:
     std::size_t Find(const Spec& unit) const { return Index->Find(unit); }
 
     const TranslatorFunctions<Spec> Functions;
-    // The slot of each listed unit, in listing order; empty when the listing is the keys.
-    std::vector<std::size_t> SlotOfListing;  // filled by the index, which comes after it
+    // The slot of each listed unit, in listing order; empty when the listing is the keys. In 32
+    // bits, as a run's table counts its slots.
+    std::vector<std::uint32_t> SlotOfListing;  // filled by the index, which comes after it
     // Shared with every run's table, which holds one entry per key in this order.
     const std::shared_ptr<const UnitIndex<Spec>> Index;
     const std::vector<const Spec*>& Keys;
@@ -50,14 +51,14 @@ public:
     const bool ListedInOrder;
 
 private:
-    static bool InOrder(const std::vector<std::size_t>& listed) {
+    static bool InOrder(const std::vector<std::uint32_t>& listed) {
         for (std::size_t i = 0; i < listed.size(); ++i)
             if (listed[i] != i) return false;
         return true;
     }
 
     static std::shared_ptr<const UnitIndex<Spec>> MakeIndex(std::vector<const Spec*> units,
-                                                            std::vector<std::size_t>& listingSlots) {
+                                                            std::vector<std::uint32_t>& listingSlots) {
         for (const Spec* unit : units)
             if (!unit) throw std::invalid_argument("The units to translate cannot contain a null unit.");
         return std::make_shared<const UnitIndex<Spec>>(std::move(units), &listingSlots);

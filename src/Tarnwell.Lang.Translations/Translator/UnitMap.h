@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -65,7 +66,11 @@ public:
     // The listing's distinct units; of equal ones, the first listed. When asked, gives the
     // position of every listed unit's key, except when the listing is the keys themselves
     // (ListingIsKeys): the positions are then left empty, and the listing becomes the keys.
-    explicit UnitIndex(std::vector<const Spec*> listing, std::vector<std::size_t>* positions = nullptr) {
+    // Positions are 32 bits, a table of them per listed unit: a listing asking for them must be
+    // shorter than 4294967295 units.
+    explicit UnitIndex(std::vector<const Spec*> listing, std::vector<std::uint32_t>* positions = nullptr) {
+        if (positions && listing.size() >= Empty)
+            throw std::length_error("A listing cannot hold more than 4294967294 units.");
         if constexpr (NumberOrdered<Spec>) {
             if (ByCloseNumbers(listing, positions)) return;
             // Numbers far apart: by number and then listing place, in one contiguous array.
@@ -78,7 +83,7 @@ public:
             if (positions) positions->assign(listing.size(), 0);
             for (std::size_t i = 0; i < order.size(); ++i) {
                 if (i == 0 || order[i].first != order[i - 1].first) keys_.push_back(listing[order[i].second]);
-                if (positions) (*positions)[order[i].second] = keys_.size() - 1;
+                if (positions) (*positions)[order[i].second] = static_cast<std::uint32_t>(keys_.size() - 1);
             }
         } else {
             keys_ = listing;
@@ -106,7 +111,7 @@ public:
             if (positions) {
                 positions->clear();
                 positions->reserve(listing.size());
-                for (const Spec* unit : listing) positions->push_back(Find(*unit));
+                for (const Spec* unit : listing) positions->push_back(static_cast<std::uint32_t>(Find(*unit)));
             }
         }
     }
@@ -140,7 +145,7 @@ private:
 
     // Numbers close together: the table by number is filled straight from the listing, and the
     // keys are read from it in order, without sorting. False, with nothing built, otherwise.
-    bool ByCloseNumbers(std::vector<const Spec*>& listing, std::vector<std::size_t>* positions) {
+    bool ByCloseNumbers(std::vector<const Spec*>& listing, std::vector<std::uint32_t>* positions) {
         if (listing.empty() || listing.size() >= Empty) return false;
         // Each unit is read once: its record may be large, the numbers are not.
         std::vector<std::int64_t> numbers;

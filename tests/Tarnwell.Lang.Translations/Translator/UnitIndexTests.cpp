@@ -49,7 +49,7 @@ TYPED_TEST(UnitIndexTest, AscendingDistinctFirstListedFoundByAddressOrEquality) 
             listing.push_back(&units.emplace_back(U{n, "first " + std::to_string(n)}));
         }
         for (std::int64_t n = 0; n < step * count; n += 3 * step) listing.push_back(&units.emplace_back(U{n, "again"}));
-        std::vector<std::size_t> positions;
+        std::vector<std::uint32_t> positions;
         UnitIndex<U> index(listing, &positions);
         ASSERT_EQ(static_cast<std::size_t>(count), index.size());
         ASSERT_EQ(listing.size(), positions.size());
@@ -85,7 +85,7 @@ TYPED_TEST(UnitIndexTest, AscendingListingIsTheKeys) {
     for (const Case& c : {Case{nullptr, true, 0}, Case{&repeat, false, 0}, Case{&back, false, 1}}) {
         std::vector<const U*> list = listing;
         if (c.last) list.push_back(c.last);
-        std::vector<std::size_t> positions{42};
+        std::vector<std::uint32_t> positions{42};
         UnitIndex<U> index(list, &positions);
         ASSERT_EQ(listing.size() + c.added, index.size());
         EXPECT_EQ(c.isKeys && NumberOrdered<U>, index.ListingIsKeys());
