@@ -1,6 +1,7 @@
 #pragma once
 // The inner workings of TranslationMap; included by TranslationMap.h only.
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -67,13 +68,13 @@ private:
 
 // One unit's entry in a map: the unit's translation against that map, run at the entry's first
 // evaluation in the run and kept for the rest of it. Entries are nodes of the engine's
-// simulations; the handles that Item gives out share the ownership of the whole context.
+// simulations; the handles that Item gives out share the ownership of the whole context. A map's
+// entries lie in one array, each at its place: a slot of the run's table for the base map, a
+// member of the closure for a derived one.
 template <typename Spec>
 class Entry final : public ::Simulation::Quendel::Detail::Node<Run, TranslationOption> {
 public:
-    // The entry of the map's unit of the given place: a slot of the run's table for the base map,
-    // a member of the closure for a derived one.
-    Entry(std::uint32_t place, const MapNode<Spec>* map) : map_(map), place_(place) {}
+    explicit Entry(const MapNode<Spec>* map) noexcept : map_(reinterpret_cast<std::uintptr_t>(map)) {}
     Entry(const Entry&) = delete;
     Entry& operator=(const Entry&) = delete;
     ~Entry() override { Drop(); }
@@ -82,24 +83,36 @@ public:
 
     const TranslationOption& Force(const Run& run) const;
     // The translation when it is done, else null.
-    const TranslationOption* Translated() const noexcept { return state_ == State::Done ? &value_ : nullptr; }
+    const TranslationOption* Translated() const noexcept { return state() == State::Done ? &value_ : nullptr; }
 
     void Drop() noexcept {
-        if (state_ == State::Done) value_.~TranslationOption();
-        state_ = State::Dropped;
+        if (state() == State::Done) value_.~TranslationOption();
+        set(State::Dropped);
     }
 
 private:
     enum class State : std::uint8_t { Fresh, Busy, Done, Dropped };
+    static constexpr std::uintptr_t StateBits = 3;
+
+    static const MapNode<Spec>* MapOf(std::uintptr_t word) noexcept {
+        return reinterpret_cast<const MapNode<Spec>*>(word & ~StateBits);
+    }
+    std::uintptr_t word() const noexcept { return map_.load(std::memory_order_relaxed); }
+    const MapNode<Spec>* map() const noexcept { return MapOf(word()); }
+    State state() const noexcept { return static_cast<State>(word() & StateBits); }
+    // Only the owning run's thread writes; another run's thread may read the map bits, which stay.
+    void set(State s) const noexcept {
+        map_.store((word() & ~StateBits) | static_cast<std::uintptr_t>(s), std::memory_order_relaxed);
+    }
 
     [[gnu::noinline]] const TranslationOption& ForceSlow(const Run& run) const;
 
     const Spec& Unit() const;
 
-    // Small, since a run holds one per unit: the unit, the run and the translator are the map's.
-    const MapNode<Spec>* map_;
-    mutable State state_ = State::Fresh;
-    std::uint32_t place_;
+    // One cache line, since a run holds one per unit: the unit, the run and the translator are the
+    // map's, the place is the distance from the map's first entry, and the state sits in the low
+    // bits of the map's address.
+    mutable std::atomic<std::uintptr_t> map_;
     union {
         mutable TranslationOption value_;  // while Done
     };
@@ -145,7 +158,9 @@ public:
     // The translator of a unit, as the run's model gives it; only while the run lasts.
     const ITranslator<Spec>& TranslatorOf(const Spec& unit) const;
     // The unit of an entry's place in this map.
-    const Spec& UnitAt(std::uint32_t place) const;
+    const Spec& UnitAt(std::size_t place) const;
+    // The entry of place 0; the map's entries follow it.
+    const Entry<Spec>* FirstEntry() const noexcept { return entries_; }
 
     MapNode* const Parent;
     const std::int64_t RunId;
@@ -156,6 +171,7 @@ private:
     const Closure<Spec>* closure_;
     OptionSim sim_;
     bool built_ = false;
+    Entry<Spec>* entries_ = nullptr;
     std::vector<Override<Spec>> inTable_;   // by slot
     std::vector<Override<Spec>> outside_;   // units the run's table does not hold, by unit
     std::optional<typename TranslationMap<Spec>::Table> table_;
@@ -182,8 +198,12 @@ public:
     Context(const Context&) = delete;
     Context& operator=(const Context&) = delete;
     ~Context() override {
-        if (!baseEntries_) return;
         // A teardown has released what every made entry held; what is left needs no destructor.
+        for (const auto& [at, count] : derived_) {
+            if (!tornDown_) std::destroy_n(at, count);
+            std::allocator<Entry<Spec>>().deallocate(at, count);
+        }
+        if (!baseEntries_) return;
         if (!tornDown_)
             for (std::size_t slot = 0; slot < baseMade_.size(); ++slot)
                 if (baseMade_[slot]) baseEntries_[slot].~Entry();
@@ -292,7 +312,8 @@ public:
         std::shared_ptr<Context> keep = maps_.front().self_.context_;
         for (std::size_t slot = 0; slot < baseMade_.size(); ++slot)
             if (baseMade_[slot]) baseEntries_[slot].Drop();
-        for (Entry<Spec>& entry : entries_) entry.Drop();
+        for (const auto& [at, count] : derived_)
+            for (std::size_t k = 0; k < count; ++k) at[k].Drop();
         // The handles first, then the given simulations, which may hold the last references to
         // what the handles' entries read.
         for (MapNode<Spec>& map : maps_) {
@@ -331,9 +352,7 @@ public:
 private:
     // Makes the unit's entry for the map in place; the unit's translator is asked at the entry's
     // first evaluation.
-    void Add(Entry<Spec>* at, std::size_t place, const MapNode<Spec>& map) {
-        new (at) Entry<Spec>(static_cast<std::uint32_t>(place), &map);
-    }
+    void Add(Entry<Spec>* at, const MapNode<Spec>& map) { new (at) Entry<Spec>(&map); }
 
     // An entry tells its place in 32 bits.
     static void CheckPlaces(std::size_t count) {
@@ -351,7 +370,7 @@ private:
     }
     [[gnu::noinline]] void MakeBase(std::size_t slot) {
         if (tornDown_) ThrowAfterRun();
-        Add(&baseEntries_[slot], slot, Base());
+        Add(&baseEntries_[slot], Base());
         baseMade_[slot] = 1;
     }
 
@@ -374,11 +393,20 @@ private:
             std::vector<std::uint8_t> made(count);
             baseEntries_ = std::allocator<Entry<Spec>>().allocate(count);
             baseMade_ = std::move(made);
+            map.entries_ = baseEntries_;
         } else {
             // Built aside and kept only when complete: a translator that fails leaves the map unbuilt.
             const Closure<Spec>& closure = *map.closure_;
             std::vector<Override<Spec>> inTable, outside;
-            CheckPlaces(closure.Members.size());
+            const std::size_t count = closure.Members.size();
+            CheckPlaces(count);
+            // An entry for every member, those given by the caller unused: an entry's place is
+            // its distance from the first. Owned by the context from the start.
+            derived_.reserve(derived_.size() + 1);
+            Entry<Spec>* entries = std::allocator<Entry<Spec>>().allocate(count);
+            for (std::size_t k = 0; k < count; ++k) Add(&entries[k], map);
+            derived_.emplace_back(entries, count);
+            map.entries_ = entries;
             for (std::size_t k = 0; k < closure.Members.size(); ++k) {
                 const auto& member = closure.Members[k];
                 Override<Spec> o{member.Slot, member.Unit, nullptr, OptionSim()};
@@ -388,7 +416,7 @@ private:
                     o.Given = ::Simulation::Quendel::SimulationModule::Map(
                         [](const TranslationOption& x) { return TranslationOptionModule::Init(x); }, map.sim_);
                 } else {
-                    o.Fresh = &entries_.emplace_back(static_cast<std::uint32_t>(k), &map);
+                    o.Fresh = &entries[k];
                 }
                 (member.Slot != NotFound ? inTable : outside).push_back(std::move(o));
             }
@@ -456,7 +484,7 @@ private:
     bool tornDown_ = false;
     Entry<Spec>* baseEntries_ = nullptr;  // room for one per key; baseMade_ tells which are made
     std::vector<std::uint8_t> baseMade_;
-    std::deque<Entry<Spec>> entries_;   // of derived maps
+    std::vector<std::pair<Entry<Spec>*, std::size_t>> derived_;  // the entries of derived maps
     std::deque<MapNode<Spec>> maps_;    // the base map first
     std::map<const Spec*, std::unique_ptr<Closure<Spec>>, PointeeLess<Spec>> closures_;
 };
@@ -467,47 +495,52 @@ const ITranslator<Spec>& MapNode<Spec>::TranslatorOf(const Spec& unit) const {
 }
 
 template <typename Spec>
-const Spec& MapNode<Spec>::UnitAt(std::uint32_t place) const {
+const Spec& MapNode<Spec>::UnitAt(std::size_t place) const {
     return Parent ? *closure_->Members[place].Unit : *self_.context_->Input().Keys[place];
 }
 
 template <typename Spec>
 const Spec& Entry<Spec>::Unit() const {
-    return map_->UnitAt(place_);
+    const MapNode<Spec>* m = map();
+    return m->UnitAt(static_cast<std::size_t>(this - m->FirstEntry()));
 }
 
 template <typename Spec>
 inline const TranslationOption& Entry<Spec>::Force(const Run& run) const {
-    // The run is compared first: a run that does not own the entry never reads its state.
-    if (run.UniqueId == map_->RunId && state_ == State::Done) [[likely]]
+    // One read of the word: a run that does not own the entry reads its state safely, and only
+    // the owner's is taken.
+    const std::uintptr_t w = word();
+    if (run.UniqueId == MapOf(w)->RunId && static_cast<State>(w & StateBits) == State::Done) [[likely]]
         return value_;
     return ForceSlow(run);
 }
 
 template <typename Spec>
 const TranslationOption& Entry<Spec>::ForceSlow(const Run& run) const {
-    if (run.UniqueId != map_->RunId)
+    static_assert(alignof(MapNode<Spec>) > StateBits);
+    static_assert(sizeof(Entry) <= 64);
+    if (run.UniqueId != map()->RunId)
         throw InvalidOperationException(::Simulation::Quendel::SimulationModule::MemoMisuseMessage);
-    switch (state_) {
+    switch (state()) {
     case State::Done: return value_;
     case State::Busy: ThrowCyclic(Unit().ToString());
     case State::Dropped: ThrowAfterRun();
     case State::Fresh: break;
     }
     if (StackNearlyExhausted()) ThrowTooDeep(Unit().ToString());
-    state_ = State::Busy;
+    set(State::Busy);
     try {
-        OptionSim translation = map_->TranslatorOf(Unit()).GetTranslation(map_->Self());
+        OptionSim translation = map()->TranslatorOf(Unit()).GetTranslation(map()->Self());
         TranslationOption value = KeptAtGridPoints(translation.Invoke(run));
-        if (state_ == State::Busy) {
+        if (state() == State::Busy) {
             new (&value_) TranslationOption(std::move(value));
-            state_ = State::Done;
+            set(State::Done);
         }
     } catch (...) {
-        if (state_ == State::Busy) state_ = State::Fresh;
+        if (state() == State::Busy) set(State::Fresh);
         throw;
     }
-    if (state_ != State::Done) ThrowAfterRun();
+    if (state() != State::Done) ThrowAfterRun();
     return value_;
 }
 
