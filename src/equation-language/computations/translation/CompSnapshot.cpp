@@ -32,8 +32,6 @@ std::size_t HashOf(const CompUnit* unit) {
     return static_cast<std::size_t>(((page ^ (page >> 29)) << 8) | ((p >> 4) & 0xFF));
 }
 
-std::uint32_t TagOf(const CompUnit* unit) { return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(unit) >> 4); }
-
 }  // namespace
 
 FrozenUnit::FrozenUnit(const CompSnapshot& snapshot, const CompUnit& unit, std::uint32_t index)
@@ -121,13 +119,13 @@ struct CompSnapshot::Builder {
     void Grow(std::size_t records = 0) {
         std::size_t size = std::max<std::size_t>(Snapshot.index_.size() * 2, 64);
         while (size * 5 < records * 8) size *= 2;
-        std::vector<Slot> old(size, Slot{0, 0});
+        std::vector<Slot> old(size, Slot{nullptr, nullptr});
         old.swap(Snapshot.index_);
         const std::size_t mask = Snapshot.index_.size() - 1;
         for (const Slot& s : old) {
-            if (!s.Place) continue;
-            std::size_t i = HashOf(&Snapshot.RecordAt(s.Place - 1)->Unit()) & mask;
-            while (Snapshot.index_[i].Place) i = (i + 1) & mask;
+            if (!s.Unit) continue;
+            std::size_t i = HashOf(s.Unit) & mask;
+            while (Snapshot.index_[i].Unit) i = (i + 1) & mask;
             Snapshot.index_[i] = s;
         }
     }
@@ -135,13 +133,12 @@ struct CompSnapshot::Builder {
     FrozenUnit* Record(const CompUnit& u) {
         // At most five eighths full, so that a miss ends after a few slots.
         if ((Snapshot.recordCount_ + 1) * 8 > Snapshot.index_.size() * 5) Grow();
-        const std::size_t i = Snapshot.SlotOf(u);
-        if (Snapshot.index_[i].Place) return const_cast<FrozenUnit*>(Snapshot.RecordAt(Snapshot.index_[i].Place - 1));
-        // The place is the index plus one, in 32 bits.
-        if (Snapshot.exprs_.size() >= std::numeric_limits<std::uint32_t>::max())
-            throw std::length_error("A snapshot cannot hold more than 4294967294 units.");
+        const std::size_t mask = Snapshot.index_.size() - 1;
+        std::size_t i = HashOf(&u) & mask;
+        for (; Snapshot.index_[i].Unit; i = (i + 1) & mask)
+            if (Snapshot.index_[i].Unit == &u) return const_cast<FrozenUnit*>(Snapshot.index_[i].Record);
         FrozenUnit* r = Make(u);
-        Snapshot.index_[i] = {r->index_ + 1, TagOf(&u)};
+        Snapshot.index_[i] = {&u, r};
         ++Snapshot.recordCount_;
         return r;
     }
@@ -248,19 +245,12 @@ CompSnapshot::~CompSnapshot() {
     }
 }
 
-std::size_t CompSnapshot::SlotOf(const CompUnit& unit) const {
-    const std::size_t mask = index_.size() - 1;
-    const std::uint32_t tag = TagOf(&unit);
-    std::size_t i = HashOf(&unit) & mask;
-    for (; index_[i].Place; i = (i + 1) & mask)
-        if (index_[i].Tag == tag && &RecordAt(index_[i].Place - 1)->Unit() == &unit) break;
-    return i;
-}
-
 const FrozenUnit* CompSnapshot::Find(const CompUnit& unit) const {
     if (index_.empty()) return nullptr;
-    const Slot& s = index_[SlotOf(unit)];
-    return s.Place ? RecordAt(s.Place - 1) : nullptr;
+    const std::size_t mask = index_.size() - 1;
+    for (std::size_t i = HashOf(&unit) & mask; index_[i].Unit; i = (i + 1) & mask)
+        if (index_[i].Unit == &unit) return index_[i].Record;
+    return nullptr;
 }
 
 }  // namespace Tarnwell::Lang::Computations

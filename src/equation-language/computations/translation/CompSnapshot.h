@@ -42,24 +42,11 @@ private:
         std::size_t Used;
         std::size_t Capacity;
     };
-    // The index of the records by unit: open addressing over a power-of-two table. A slot holds
-    // its record's index plus one (none when empty) and a tag of the unit's address, which settles
-    // most mismatches without reading the record: half the bytes of two pointers, in a table of
-    // more slots than records.
+    // The index of the records by unit: open addressing over a power-of-two table, no unit empty.
     struct Slot {
-        std::uint32_t Place;
-        std::uint32_t Tag;
+        const CompUnit* Unit;
+        const FrozenUnit* Record;
     };
-    // The record of the given index.
-    const FrozenUnit* RecordAt(std::uint32_t index) const {
-        for (const RecordBlock& b : records_) {
-            if (index < b.Used) return b.Items + index;
-            index -= static_cast<std::uint32_t>(b.Used);
-        }
-        return nullptr;
-    }
-    // The slot of the unit's record, or of the empty slot where it would go.
-    std::size_t SlotOf(const CompUnit& unit) const;
 
     friend class FrozenUnit;
 
