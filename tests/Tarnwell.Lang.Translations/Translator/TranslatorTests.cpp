@@ -142,6 +142,38 @@ TEST(TranslatorTest, CyclicTranslationsFailNamingTheUnit) {
     }
 }
 
+// In a substituted map, a cycle among the units translated again names the unit it closes on,
+// whatever its place among them.
+TEST(TranslatorTest, CyclicTranslationsInASubstitutedMapNameTheUnit) {
+    TestModel model;
+    auto& probe = model.Unit(0, "probe");
+    auto& s = model.Unit(1, "s");
+    auto& a = model.Unit(2, "a");
+    auto& b = model.Unit(3, "b");
+    s.Translate = Units::Constant(0);
+    a.Translate = Units::Plus(b, 1);
+    b.Translate = Units::Plus(a, 1);
+    model.Reads(a, {&s});
+    model.Reads(b, {&a});
+    std::vector<std::string> messages;
+    probe.Translate = [&](const TestMap& map) {
+        const TestMap derived = map.Substitute(s, Q::SimulationBuilder::Return(IntOption(5)));
+        for (const TestUnit* u : {&b, &a}) {
+            try {
+                derived.Item(*u).Invoke(*Q::Run::Current());
+                messages.push_back("<none>");
+            } catch (const TranslationException& e) {
+                messages.push_back(e.what());
+            }
+        }
+        return Q::SimulationBuilder::Return(IntOption(0));
+    };
+    EXPECT_EQ(std::string("Unit a is translated cyclically."),
+              TranslationError([&] { RunOnce(model.Translate({&probe, &s, &a, &b})); }));
+    EXPECT_EQ((std::vector<std::string>{"Unit b is translated cyclically.", "Unit a is translated cyclically."}),
+              messages);
+}
+
 // A do-action is performed when its unit's turn comes, after the translation of every unit before
 // it, once per listing of the unit; a plain action is translated but never performed.
 TEST(TranslatorTest, DoActionsRunInUnitOrderOncePerListing) {
