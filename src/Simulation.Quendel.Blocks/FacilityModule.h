@@ -186,7 +186,7 @@ struct FacilityOps {
         };
     }
 
-    static void ReleaseAt(const X& x, std::optional<bool> preempting, const F& facility, const Point& p) {
+    [[gnu::flatten]] static void ReleaseAt(const X& x, std::optional<bool> preempting, const F& facility, const Point& p) {
         State& s = facility.State();
         if (!s.Owner) throw Tarnwell::InvalidOperationException(FacilityModuleMessages::NoOwnerMessage);
         const FacilityOwnerItem<T>& o = *s.Owner;
