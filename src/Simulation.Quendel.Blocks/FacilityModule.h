@@ -186,7 +186,7 @@ struct FacilityOps {
         };
     }
 
-    static void ReleaseAt(const X& x, std::optional<bool> preempting, const F& facility, const Point& p) {
+    [[gnu::flatten]] static void ReleaseAt(const X& x, std::optional<bool> preempting, const F& facility, const Point& p) {
         State& s = facility.State();
         if (!s.Owner) throw Tarnwell::InvalidOperationException(FacilityModuleMessages::NoOwnerMessage);
         const FacilityOwnerItem<T>& o = *s.Owner;
@@ -214,7 +214,7 @@ struct FacilityOps {
     // Hands a waiting transact of the delay or pending chain the facility and lets its process
     // re-enter; gives false when its process no longer waits (cancelled, or preempted and to retry).
     template <typename Item>
-    static bool HandOver(State& s, PriorityQueueStorage<Item>& chain, const Point& p) {
+    [[gnu::flatten]] static bool HandOver(State& s, PriorityQueueStorage<Item>& chain, const Point& p) {
         Item item = chain.DequeueAt(p);
         s.QueueCount.Update(-1, p);
         // A preemptor froze its retry with it; a seize's retry is made here, only when its process

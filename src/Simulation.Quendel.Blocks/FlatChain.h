@@ -137,6 +137,8 @@ public:
         : chain_(std::move(chain)), t_(t), pid_(&pid), c_(c) {}
     FlatFrame(Ref<const Chain> chain, Transact<T>&& t, ProcId& pid, ContParams<Unit>&& c)
         : chain_(std::move(chain)), t_(std::move(t)), pid_(&pid), c_(std::move(c)) {}
+    // Every transact's run ends here: its references are dropped in line, not by a call each.
+    [[gnu::flatten]] ~FlatFrame() override {}
 
     // The waiting step is over: go on with the steps after it.
     void Call(const Ref<const ::Simulation::Quendel::Detail::ContNode<Unit>>&, const Unit&, const Point& q) const override {

@@ -150,8 +150,8 @@ public:
         Draw(p);
     }
 
-    // The hold is over: the arrival comes now.
-    void Call(const Ref<const ::Simulation::Quendel::Detail::ContNode<Unit>>&, const Unit&, const Point& q) const override {
+    // The hold is over: the arrival comes now. Every arrival passes here: one function for it all.
+    [[gnu::flatten]] void Call(const Ref<const ::Simulation::Quendel::Detail::ContNode<Unit>>&, const Unit&, const Point& q) const override {
         double t = q.Time;
         previous_ = t;
         remaining_ = Random::Rest(remaining_);

@@ -13,19 +13,23 @@ namespace Simulation::Quendel {
 
 namespace Detail {
 
+// The error of a step is kept from within its handler and handed to the exception continuation
+// after it, out of line: the path without an error then holds no exception pointer to destroy.
+[[gnu::cold]] void KeepNextError() noexcept;
+[[gnu::cold]] void FailNext(const Ref<const ContParamsAux>& aux, const Point& p);
+
 // Computes the next step from user code; an exception goes to the exception continuation and
 // gives nothing. The caller invokes the step outside the catch. Always inlined: on the hot paths
 // (each arrival, each loop pass) a frame of its own costs more than the step it guards.
 template <typename Make>
 [[gnu::always_inline]] inline auto MakeNext(const Make& make, const Ref<const ContParamsAux>& aux, const Point& p)
     -> std::optional<std::decay_t<decltype(make())>> {
-    std::exception_ptr error;
     try {
         return make();
     } catch (...) {
-        error = std::current_exception();
+        KeepNextError();
     }
-    aux->ECont(error, p);
+    FailNext(aux, p);
     return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 #include "ProcModule.h"
 
 #include <cmath>
+#include <exception>
 
 #include "platform/Checked.h"
 
@@ -229,3 +230,20 @@ void Preempt(ProcId& pid, const Point& q) {
 }  // namespace Detail
 
 }  // namespace Simulation::Quendel::ProcModule
+
+namespace Simulation::Quendel::Detail {
+
+namespace {
+thread_local std::exception_ptr nextError;
+}  // namespace
+
+void KeepNextError() noexcept { nextError = std::current_exception(); }
+
+void FailNext(const Ref<const ContParamsAux>& aux, const Point& p) {
+    // Taken out first: the exception continuation may fail a step of its own.
+    std::exception_ptr error = std::move(nextError);
+    nextError = nullptr;
+    aux->ECont(error, p);
+}
+
+}  // namespace Simulation::Quendel::Detail

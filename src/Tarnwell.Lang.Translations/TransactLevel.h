@@ -238,8 +238,9 @@ public:
     bool IsImmediate() const noexcept { return !block_ || now_; }
     bool IsConstant() const noexcept { return !block_ && !dynamics_; }
     const T& ConstantValue() const noexcept { return constant_; }
-    // The value of an immediate argument for the transact at the point.
-    T Now(const AttributeTransact& t, const ::Simulation::Quendel::Point& p) const {
+    // The value of an immediate argument for the transact at the point; in line, as every
+    // argument of every step asks for it.
+    [[gnu::always_inline]] T Now(const AttributeTransact& t, const ::Simulation::Quendel::Point& p) const {
         if (now_) return now_->Now(t, p);
         return dynamics_ ? dynamics_.Invoke(p) : constant_;
     }
