@@ -81,7 +81,11 @@ struct Tracer {
     }
 };
 
-std::int32_t UnitTrace::Count() const { return static_cast<std::int32_t>(Tracer::Order(*branch_).size()); }
+std::int32_t UnitTrace::Count() const {
+    std::int32_t count = 0;
+    Tracer::Walk(*branch_, [&](CompUnit&) { ++count; });
+    return count;
+}
 
 CompUnitEnumeratorPtr UnitTrace::GetEnumerator() const {
     return std::make_shared<VectorEnumerator>(Tracer::Order(*branch_));
