@@ -25,13 +25,13 @@ EventQueue::EventQueue(double startTime)
 
 void EventQueue::ThrowNaNTime() { throw std::runtime_error("Cannot enqueue an event as its time is not a number."); }
 
-void EventQueue::AddChunk() { chunks_.push_back(std::make_unique<EventAction[]>(ChunkSize)); }
+void EventQueue::AddChunk() { chunks_.push_back(std::make_unique<Detail::EventCell[]>(ChunkSize)); }
 
 void EventQueue::Enqueue(double time, std::int32_t priority, EventAction action) {
     if (std::isnan(time)) ThrowNaNTime();
-    EventAction* cell;
+    Detail::EventCell* cell;
     const std::int32_t slot = NewSlot(cell);
-    *cell = std::move(action);
+    cell->Emplace(std::move(action));
     Schedule(time, priority, slot);
 }
 
@@ -80,7 +80,7 @@ void EventQueue::Run(const ::Simulation::Quendel::Point& p, bool includingCurren
             time_ = now = key.Time;
             std::int32_t slot = heap_.FrontValue();
             heap_.Dequeue();
-            EventAction& action = Slot(slot);
+            Detail::EventCell& action = Slot(slot);
             // The next action is read once this one has run; with many pending it is rarely cached.
             // With a chunk's worth or fewer the slots in use stay cached, as freed ones are reused first.
             if (heap_.Count() > ChunkSize) __builtin_prefetch(&Slot(heap_.FrontValue()));
@@ -93,9 +93,7 @@ void EventQueue::Run(const ::Simulation::Quendel::Point& p, bool includingCurren
             e.Time = key.Time;
             e.Priority = WrapNeg(key.NegatedPriority);
             // An error leaves the busy flag set and the slot taken: the run is abandoned.
-            action(e);
-            driver.Settle();
-            action.ResetHeld();
+            action.Run(e, driver.Mark());
             FreeSlot(action, slot);
         }
     } catch (...) {
@@ -118,7 +116,7 @@ Point EventQueue::Point(const ::Simulation::Quendel::Run& run) const {
 void EventQueue::Clear() {
     // Destroying actions may release objects whose destructors touch nothing here, but move the
     // slab out first so that the queue is consistent whatever they do.
-    std::vector<std::unique_ptr<EventAction[]>> old = std::move(chunks_);
+    std::vector<std::unique_ptr<Detail::EventCell[]>> old = std::move(chunks_);
     chunks_.clear();
     slots_ = 0;
     freeHead_ = -1;

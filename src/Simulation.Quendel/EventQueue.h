@@ -9,6 +9,7 @@
 #include "Point.h"
 #include "PriorityQueue2.h"
 #include "SmallFunction.h"
+#include "Trampoline.h"
 
 namespace Simulation::Quendel {
 
@@ -23,6 +24,84 @@ enum class EventProcessing : std::int32_t {
 };
 
 using EventAction = SmallFunction<void(const Point&), 64>;
+
+namespace Detail {
+
+// An event's action in its slot of the queue's slab: made there, run there once and destroyed by
+// that run, so that running an event is one indirect call. Bounced calls are run before the action
+// is destroyed, as they may rely on what it holds. An empty cell keeps the next free slot's number.
+class EventCell {
+public:
+    // Captures up to this size live in the cell; larger ones (an EventAction handed over as such
+    // among them) on the heap.
+    static constexpr std::size_t Capacity = 64;
+
+    EventCell() noexcept = default;
+    EventCell(const EventCell&) = delete;
+    EventCell& operator=(const EventCell&) = delete;
+    ~EventCell() {
+        if (ops_ && ops_->destroy) ops_->destroy(storage_);
+    }
+
+    // Makes f the action of an empty cell.
+    template <typename F, typename D = std::decay_t<F>>
+    void Emplace(F&& f) {
+        if constexpr (Inline<D>) {
+            ::new (static_cast<void*>(storage_)) D(std::forward<F>(f));
+            ops_ = &InlineOps<D>;
+        } else {
+            D* heap = new D(std::forward<F>(f));
+            ::new (static_cast<void*>(storage_)) D*(heap);
+            ops_ = &HeapOps<D>;
+        }
+    }
+
+    // Runs the action at e, then the calls bounced since mark, then destroys the action and leaves
+    // the cell empty. An error leaves the action in the cell.
+    void Run(const Point& e, std::size_t mark) {
+        ops_->run(storage_, e, mark);
+        ops_ = nullptr;
+    }
+
+    void SetLink(std::int32_t link) noexcept { ::new (static_cast<void*>(storage_)) std::int32_t(link); }
+    std::int32_t Link() const noexcept { return *std::launder(reinterpret_cast<const std::int32_t*>(storage_)); }
+
+private:
+    struct Ops {
+        void (*run)(void*, const Point&, std::size_t mark);
+        void (*destroy)(void*) noexcept;  // null when destroying does nothing
+    };
+
+    template <typename D>
+    static constexpr bool Inline = sizeof(D) <= Capacity && alignof(D) <= alignof(std::max_align_t);
+
+    template <typename D>
+    static constexpr Ops InlineOps{
+        [](void* s, const Point& e, std::size_t mark) {
+            D& d = *static_cast<D*>(s);
+            d(e);
+            Trampoline::Settle(mark);
+            d.~D();
+        },
+        std::is_trivially_destructible_v<D> ? nullptr : +[](void* s) noexcept { static_cast<D*>(s)->~D(); },
+    };
+
+    template <typename D>
+    static constexpr Ops HeapOps{
+        [](void* s, const Point& e, std::size_t mark) {
+            D* d = *static_cast<D**>(s);
+            (*d)(e);
+            Trampoline::Settle(mark);
+            delete d;
+        },
+        [](void* s) noexcept { delete *static_cast<D**>(s); },
+    };
+
+    alignas(std::max_align_t) unsigned char storage_[Capacity];
+    const Ops* ops_ = nullptr;
+};
+
+}  // namespace Detail
 
 // The run's pending actions, ordered by time and priority. The heap moves slot indices; the
 // actions themselves stay put in a slab of fixed chunks, made in their slot and run there, so an
@@ -41,9 +120,9 @@ public:
         requires(!std::is_same_v<std::decay_t<F>, EventAction> && std::is_invocable_v<std::decay_t<F>&, const Point&>)
     void Enqueue(double time, std::int32_t priority, F&& action) {
         if (std::isnan(time)) ThrowNaNTime();
-        EventAction* cell;
+        Detail::EventCell* cell;
         const std::int32_t slot = NewSlot(cell);
-        cell->EmplaceIntoEmpty(std::forward<F>(action));
+        cell->Emplace(std::forward<F>(action));
         Schedule(time, priority, slot);
     }
 
@@ -68,9 +147,9 @@ private:
     static constexpr std::int32_t ChunkSize = 1 << ChunkBits;
 
     [[noreturn]] static void ThrowNaNTime();
-    EventAction& Slot(std::int32_t slot) { return chunks_[static_cast<std::size_t>(slot >> ChunkBits)][slot & (ChunkSize - 1)]; }
-    // An empty slot and its action: the last freed, else a new one.
-    [[gnu::always_inline]] std::int32_t NewSlot(EventAction*& cell) {
+    Detail::EventCell& Slot(std::int32_t slot) { return chunks_[static_cast<std::size_t>(slot >> ChunkBits)][slot & (ChunkSize - 1)]; }
+    // An empty slot and its cell: the last freed, else a new one.
+    [[gnu::always_inline]] std::int32_t NewSlot(Detail::EventCell*& cell) {
         std::int32_t slot = freeHead_;
         if (slot >= 0) {
             cell = &Slot(slot);
@@ -83,7 +162,7 @@ private:
         return slot;
     }
     // Returns an emptied slot: it heads the free chain, linked through its own storage.
-    [[gnu::always_inline]] void FreeSlot(EventAction& cell, std::int32_t slot) {
+    [[gnu::always_inline]] void FreeSlot(Detail::EventCell& cell, std::int32_t slot) {
         cell.SetLink(freeHead_);
         freeHead_ = slot;
     }
@@ -96,7 +175,7 @@ private:
 
     Collections::PriorityQueue2<std::int32_t> heap_;
     // Chunks never move, so an action runs in its slot while others are added.
-    std::vector<std::unique_ptr<EventAction[]>> chunks_;
+    std::vector<std::unique_ptr<Detail::EventCell[]>> chunks_;
     std::int32_t slots_ = 0;
     // The free slots, last freed first, each holding the next one's number; -1 ends the chain.
     std::int32_t freeHead_ = -1;

@@ -56,6 +56,11 @@ void Drain(std::size_t mark);
 void Abandon(std::size_t mark, bool outermost) noexcept;
 }  // namespace Detail
 
+// Runs the calls bounced since mark: what a driver's Settle does, for code handed its mark.
+inline void Settle(std::size_t mark) {
+    if (Detail::Pending > mark) Detail::Drain(mark);
+}
+
 // A driver over a stretch of code: calls bounced within it wait until Settle. End it with End,
 // or with Abandon when an exception leaves the stretch.
 class Driver {
@@ -67,9 +72,9 @@ public:
     Driver& operator=(const Driver&) = delete;
 
     // Runs the calls bounced so far, in order.
-    void Settle() {
-        if (Detail::Pending > mark_) Detail::Drain(mark_);
-    }
+    void Settle() { Trampoline::Settle(mark_); }
+    // The bounced calls waiting when this driver began, which it leaves to the drivers around it.
+    std::size_t Mark() const noexcept { return mark_; }
     void End() noexcept {
         if (outermost_) Detail::Depth -= Detail::Idle;
     }

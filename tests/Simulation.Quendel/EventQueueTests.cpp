@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "Simulation.Quendel/EventiveModule.h"
 #include "Simulation.Quendel/PriorityQueue2.h"
+#include "Simulation.Quendel/Trampoline.h"
 #include "TestRun.h"
 
 using namespace ::Simulation::Quendel;
@@ -78,6 +81,43 @@ TEST(EventQueue, ActionsMayEnqueueAtTheirOwnTimeAndNestedRequestsReturnAtOnce) {
         EventiveModule::RunInStopTime(EventiveBuilder::Zero()).Invoke(r);
     });
     EXPECT_EQ(log, (std::vector<std::string>{"first", "nested sees 1", "second@2/0"}));
+}
+
+namespace {
+// Logs its destruction by the last copy.
+struct Witness {
+    std::shared_ptr<int> token;
+    std::vector<std::string>* log;
+    std::string name;
+    ~Witness() {
+        if (token && token.use_count() == 1) log->push_back(name + " destroyed");
+    }
+    Witness(std::vector<std::string>* l, std::string n) : token(std::make_shared<int>(0)), log(l), name(std::move(n)) {}
+    Witness(Witness&&) noexcept = default;
+    Witness(const Witness&) = default;
+};
+}  // namespace
+
+TEST(EventQueue, AnActionOutlivesTheCallsItBouncedAndIsDestroyedOnce) {
+    // Small and large captures, and an action handed over as an EventAction, each stay alive until
+    // the calls they bounced have run; a failed action is destroyed with the queue.
+    std::vector<std::string> log;
+    InRun(MakeSpecs(0, 10, 1), [&](const SimRun& r) {
+        r.EventQueue->Enqueue(1, 0, [w = Witness(&log, "small")](const Point&) {
+            Trampoline::Bounce([&log = *w.log] { log.push_back("small bounced"); });
+        });
+        r.EventQueue->Enqueue(2, 0, [w = Witness(&log, "large"), pad = std::array<char, 200>{}](const Point&) {
+            Trampoline::Bounce([&log = *w.log, n = pad.size()] { log.push_back("large bounced " + std::to_string(n)); });
+        });
+        r.EventQueue->Enqueue(3, 0, EventAction([w = Witness(&log, "held")](const Point&) {
+            Trampoline::Bounce([&log = *w.log] { log.push_back("held bounced"); });
+        }));
+        r.EventQueue->Enqueue(4, 0, [w = Witness(&log, "failing")](const Point&) { throw std::runtime_error("fails"); });
+        EXPECT_THROW(EventiveModule::RunInStopTime(EventiveBuilder::Zero()).Invoke(r), std::runtime_error);
+        log.push_back("run ended");
+    });
+    EXPECT_EQ(log, (std::vector<std::string>{"small bounced", "small destroyed", "large bounced 200", "large destroyed",
+                                             "held bounced", "held destroyed", "run ended", "failing destroyed"}));
 }
 
 TEST(EventQueue, ReportsDesynchronisationAndPastRequests) {
