@@ -38,9 +38,9 @@ template <typename A>
     Trampoline::Drive([&] { TransactModule::TakeAt(tid, *pid, ContParams<Unit>{std::move(then), top.Aux}, p); });
 }
 
-// Starts, at p, the process of a new transact under a new identity: it takes the transact, then
-// runs the chain for it, as far as it goes without suspending. Inlined into the generating loop,
-// which starts one for every arrival.
+// Starts, at p, the process of a transact made just now under a new identity: it takes the
+// transact, then runs the chain for it, as far as it goes without suspending. Inlined into the
+// generating loop, which starts one for every arrival.
 template <typename A>
 [[gnu::always_inline]] inline void StartTransactProcess(Transact<A>&& t, const Block<Transact<A>, Unit>& chain,
                                                         const Point& p) {
@@ -48,10 +48,10 @@ template <typename A>
     auto pid = ProcId::NewTopLevel(p.Run, top);
     pid->Prepare(p);
     const auto& tid = t.TransactId;
-    // The common case goes on at once: the transact is free, not preempted and of the process's
-    // priority, so taking it resumes directly and the chain starts in this event, handed the
-    // transact and the process's continuation.
-    if (!tid->ProcId && tid->PreemptionCount == 0 && tid->Priority == p.Priority) [[likely]] {
+    // The common case goes on at once: a new transact is free and not preempted, so when it has
+    // the process's priority taking it resumes directly and the chain starts in this event, handed
+    // the transact and the process's continuation.
+    if (tid->Priority == p.Priority) [[likely]] {
         tid->ProcId = pid;
         Trampoline::Drive([&] { BlockModule::RunOwnedAt(std::move(t), chain, *pid, std::move(top), p); });
         return;

@@ -119,7 +119,7 @@ void EventQueue::Clear() {
     std::vector<std::unique_ptr<Detail::EventCell[]>> old = std::move(chunks_);
     chunks_.clear();
     slots_ = 0;
-    freeHead_ = -1;
+    freeHead_ = {nullptr, -1};
     heap_.Clear();
     old.clear();
 }

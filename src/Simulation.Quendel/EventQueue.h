@@ -63,8 +63,13 @@ public:
         ops_ = nullptr;
     }
 
-    void SetLink(std::int32_t link) noexcept { ::new (static_cast<void*>(storage_)) std::int32_t(link); }
-    std::int32_t Link() const noexcept { return *std::launder(reinterpret_cast<const std::int32_t*>(storage_)); }
+    // The next free cell of the chain an empty cell is in, with its slot number.
+    struct FreeLink {
+        EventCell* Cell;
+        std::int32_t Slot;
+    };
+    void SetLink(FreeLink link) noexcept { ::new (static_cast<void*>(storage_)) FreeLink(link); }
+    FreeLink Link() const noexcept { return *std::launder(reinterpret_cast<const FreeLink*>(storage_)); }
 
 private:
     struct Ops {
@@ -150,9 +155,9 @@ private:
     Detail::EventCell& Slot(std::int32_t slot) { return chunks_[static_cast<std::size_t>(slot >> ChunkBits)][slot & (ChunkSize - 1)]; }
     // An empty slot and its cell: the last freed, else a new one.
     [[gnu::always_inline]] std::int32_t NewSlot(Detail::EventCell*& cell) {
-        std::int32_t slot = freeHead_;
+        std::int32_t slot = freeHead_.Slot;
         if (slot >= 0) {
-            cell = &Slot(slot);
+            cell = freeHead_.Cell;
             freeHead_ = cell->Link();
             return slot;
         }
@@ -164,7 +169,7 @@ private:
     // Returns an emptied slot: it heads the free chain, linked through its own storage.
     [[gnu::always_inline]] void FreeSlot(Detail::EventCell& cell, std::int32_t slot) {
         cell.SetLink(freeHead_);
-        freeHead_ = slot;
+        freeHead_ = {&cell, slot};
     }
     void AddChunk();
     void Schedule(double time, std::int32_t priority, std::int32_t slot) {
@@ -177,8 +182,8 @@ private:
     // Chunks never move, so an action runs in its slot while others are added.
     std::vector<std::unique_ptr<Detail::EventCell[]>> chunks_;
     std::int32_t slots_ = 0;
-    // The free slots, last freed first, each holding the next one's number; -1 ends the chain.
-    std::int32_t freeHead_ = -1;
+    // The free slots, last freed first, each holding the next one's cell and number; -1 ends the chain.
+    Detail::EventCell::FreeLink freeHead_{nullptr, -1};
     double time_;
     bool busy_ = false;
     // The grid cell of the last event: events up to cellEnd_ lie in it. The bound is only worked

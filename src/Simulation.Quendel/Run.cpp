@@ -79,12 +79,4 @@ RunScope::~RunScope() {
     Detail::NodePool::LeaveRun();
 }
 
-namespace UniqueIdGenerator {
-std::int64_t Next() {
-    // Every transact and queue takes an id: an atomic increment guards the counter without a lock.
-    static std::atomic<std::int64_t> counter{0};
-    return counter.fetch_add(1, std::memory_order_relaxed) + 1;
-}
-}  // namespace UniqueIdGenerator
-
 }  // namespace Simulation::Quendel

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -138,9 +139,13 @@ private:
     const Run* previous_;
 };
 
-// Process-wide counter of run ids; the first id is 1.
+// Process-wide counter of run ids; the first id is 1. Every transact and queue takes an id too:
+// an atomic increment guards the counter without a lock, in line.
 namespace UniqueIdGenerator {
-std::int64_t Next();
+namespace Detail {
+inline std::atomic<std::int64_t> counter{0};
 }
+inline std::int64_t Next() { return Detail::counter.fetch_add(1, std::memory_order_relaxed) + 1; }
+}  // namespace UniqueIdGenerator
 
 }  // namespace Simulation::Quendel
