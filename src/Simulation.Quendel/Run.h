@@ -43,8 +43,8 @@ public:
 
     bool IsLinked() const noexcept { return prev_ != nullptr; }
 
-private:
-    friend class Run;
+protected:
+    // Leaves the run's list at once, for an object kept alive to be reused elsewhere.
     void Unlink() noexcept {
         if (!prev_) return;
         *prev_ = next_;
@@ -52,6 +52,9 @@ private:
         next_ = nullptr;
         prev_ = nullptr;
     }
+
+private:
+    friend class Run;
     LocalTeardown* next_ = nullptr;
     LocalTeardown** prev_ = nullptr;
 };
