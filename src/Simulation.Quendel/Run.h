@@ -43,8 +43,8 @@ public:
 
     bool IsLinked() const noexcept { return prev_ != nullptr; }
 
-protected:
-    // Leaves the run's list at once, for an object kept alive to be reused elsewhere.
+private:
+    friend class Run;
     void Unlink() noexcept {
         if (!prev_) return;
         *prev_ = next_;
@@ -52,9 +52,6 @@ protected:
         next_ = nullptr;
         prev_ = nullptr;
     }
-
-private:
-    friend class Run;
     LocalTeardown* next_ = nullptr;
     LocalTeardown** prev_ = nullptr;
 };
