@@ -139,7 +139,7 @@ public:
     ArrivalPulls(Ref<const LoopNode> loop, const Random& stream)
         : loop_(std::move(loop)), sampler_(stream.Sampler), previous_(stream.Previous), remaining_(stream.Remaining) {
         // The stream may have been made before the run: the pulls hold a sampler made in it.
-        if (!previous_) sampler_ = MakeRef<const StreamModule::Detail::ArrivalSampler<A>>(sampler_->Sampler);
+        if (!previous_) sampler_ = MakeRef<const StreamModule::Detail::ArrivalSampler<A>>(*sampler_);
     }
 
     // The first pull: on the generator's process, with the loop's exception and cancellation
@@ -155,9 +155,10 @@ public:
         double t = q.Time;
         previous_ = t;
         remaining_ = Random::Rest(remaining_);
-        // The transact is made of the drawn value directly, with the time and delay of the arrival.
+        // The transact is made of the drawn (or the stream's only) value directly, with the time and
+        // delay of the arrival.
         auto make = [&](std::int32_t pr) __attribute__((always_inline)) {
-            return Transact<A>{TransactModule::NewId(delay_, t, pr), std::move(*value_)};
+            return Transact<A>{TransactModule::NewId(delay_, t, pr), sampler_->Value ? *sampler_->Value : std::move(*value_)};
         };
         if (!Loop().StartWith(make, q)) return;
         if (remaining_ == 0) {
@@ -179,6 +180,10 @@ private:
         // The draw goes straight into the pulls' state; an error leaves it as it was.
         auto drawn = ::Simulation::Quendel::Detail::MakeNext(
             [&]() __attribute__((always_inline)) {
+                if (sampler_->Value) {
+                    delay_ = sampler_->Delay.Invoke(*p.Run);
+                    return true;
+                }
                 std::pair<double, A> draw = sampler_->Sampler.Invoke(*p.Run);
                 delay_ = draw.first;
                 value_.emplace(std::move(draw.second));

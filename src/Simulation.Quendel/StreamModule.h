@@ -53,7 +53,13 @@ namespace Detail {
 template <typename T>
 struct ArrivalSampler final : ::Simulation::Quendel::Detail::RefCounted {
     explicit ArrivalSampler(Parameter<std::pair<double, T>> s) : Sampler(std::move(s)) {}
+    ArrivalSampler(Parameter<std::pair<double, T>> s, Parameter<double> delay, T value)
+        : Sampler(std::move(s)), Delay(std::move(delay)), Value(std::move(value)) {}
     Parameter<std::pair<double, T>> Sampler;
+    // Set when every value is Value: Delay then draws what Sampler draws, without the value, so
+    // that a generator pulling arrival after arrival keeps no value between them.
+    Parameter<double> Delay;
+    std::optional<T> Value;
 };
 
 template <typename T>
@@ -80,7 +86,7 @@ public:
         double delay = draw->first;
         // The first pull may hold a sampler made before the run: the rest of the stream holds a copy
         // made in the run.
-        Ref<const ArrivalSampler<T>> local = Previous ? Sampler : MakeRef<const ArrivalSampler<T>>(Sampler->Sampler);
+        Ref<const ArrivalSampler<T>> local = Previous ? Sampler : MakeRef<const ArrivalSampler<T>>(*Sampler);
         ContFn<Unit> arrived([sampler = std::move(local), c, delay, value = std::move(draw->second),
                               remaining = Remaining](const Unit&, const Point& q) {
             double t = q.Time;
@@ -138,6 +144,13 @@ Stream<A> Take(std::int32_t n, Stream<A> s) {
 template <typename T>
 Stream<Arrival<T>> RandomArrival(Parameter<std::pair<double, T>> sampler) {
     return Detail::RandomArrivalFrom(MakeRef<const Detail::ArrivalSampler<T>>(std::move(sampler)), std::nullopt, -1);
+}
+
+// The same for a sampler whose every value is value; delay draws what sampler draws, without it.
+template <typename T>
+Stream<Arrival<T>> RandomArrival(Parameter<std::pair<double, T>> sampler, Parameter<double> delay, T value) {
+    return Detail::RandomArrivalFrom(
+        MakeRef<const Detail::ArrivalSampler<T>>(std::move(sampler), std::move(delay), std::move(value)), std::nullopt, -1);
 }
 
 extern template Stream<Arrival<double>> RandomArrival(Parameter<std::pair<double, double>>);

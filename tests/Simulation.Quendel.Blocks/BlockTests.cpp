@@ -8,6 +8,7 @@
 #include "Simulation.Quendel.Blocks/FlatChain.h"
 #include "Simulation.Quendel.Blocks/GeneratorBlock.h"
 #include "Simulation.Quendel/StreamModule.h"
+#include "Simulation.Quendel/Generator.h"
 
 using namespace ::Simulation::Quendel;
 using namespace ::Simulation::Quendel::Blocks;
@@ -156,7 +157,8 @@ TEST(GeneratorBlocks, ArrivalsBecomeTransactsInTheirOwnProcesses) {
 TEST(GeneratorBlocks, ARandomArrivalStreamGivesTheArrivalsOfItsOwnPulls) {
     // A generator pulls a random arrival stream without making its items, and a count taken of such
     // a stream is kept by the stream itself. Each shape must give what it gives when a map that
-    // changes nothing hides the stream from both: the same arrivals, priorities and ending.
+    // changes nothing hides the stream from both: the same arrivals, priorities and ending. A stream
+    // whose every value is one value is pulled by drawing its delays alone.
     using S = Stream<Arrival<int>>;
     struct Case {
         const char* Name;
@@ -173,7 +175,7 @@ TEST(GeneratorBlocks, ARandomArrivalStreamGivesTheArrivalsOfItsOwnPulls) {
         {"none", [](S s) { return StreamModule::Take(0, std::move(s)); }, 0, "done", -1},
         {"cancelled while it waits", [](S s) { return StreamModule::Take(30, std::move(s)); }, 3, "cancelled", 7.5},
     };
-    auto run = [](const Case& c, bool hidden, bool prioritised) {
+    auto run = [](const Case& c, bool hidden, bool prioritised, bool oneValue) {
         Log log;
         InProcessRun([&](const SimRun& r) {
             auto chain = Then(ActionBlock<int>([&](const X& t, const Point& p) {
@@ -183,7 +185,12 @@ TEST(GeneratorBlocks, ARandomArrivalStreamGivesTheArrivalsOfItsOwnPulls) {
                                        p);
                               }),
                               BlockModule::Terminate<X>());
-            S arrivals = StreamModule::RandomUniformInt(1, 3);
+            S arrivals = oneValue ? StreamModule::RandomArrival(
+                                        Parameter<std::pair<double, int>>([](const ::Simulation::Quendel::Run& q) {
+                                            return std::pair<double, int>(static_cast<double>(q.Generator->NextUniformInt(1, 3)), 7);
+                                        }),
+                                        Parameter<double>([](const ::Simulation::Quendel::Run& q) { return static_cast<double>(q.Generator->NextUniformInt(1, 3)); }), 7)
+                                  : StreamModule::RandomUniformInt(1, 3);
             if (hidden) arrivals = StreamModule::Map([](const Arrival<int>& a) { return a; }, arrivals);
             arrivals = c.Shape(arrivals);
             auto g = prioritised ? GeneratorBlockModule::ByStream(2, arrivals)
@@ -198,10 +205,10 @@ TEST(GeneratorBlocks, ARandomArrivalStreamGivesTheArrivalsOfItsOwnPulls) {
         return log;
     };
     for (const Case& c : cases) {
-        for (bool prioritised : {false, true}) {
-            SCOPED_TRACE(std::string(c.Name) + (prioritised ? ", priority 2" : ", priority by time"));
-            Log pulled = run(c, false, prioritised);
-            EXPECT_EQ(pulled, run(c, true, prioritised));
+        for (auto [prioritised, oneValue] : {std::pair{false, false}, std::pair{true, false}, std::pair{false, true}}) {
+            SCOPED_TRACE(std::string(c.Name) + (prioritised ? ", priority 2" : ", priority by time") + (oneValue ? ", one value" : ""));
+            Log pulled = run(c, false, prioritised, oneValue);
+            EXPECT_EQ(pulled, run(c, true, prioritised, oneValue));
             const auto ends = std::count_if(pulled.begin(), pulled.end(), [&](const Mark& m) { return m.What == c.Ending; });
             EXPECT_EQ(ends, c.Ending.empty() ? 0 : 1);
             EXPECT_EQ(pulled.size(), c.Arrivals + static_cast<std::size_t>(ends));
