@@ -153,7 +153,6 @@ public:
     // The hold is over: the arrival comes now. Every arrival passes here: one function for it all.
     [[gnu::flatten]] void Call(const Ref<const ::Simulation::Quendel::Detail::ContNode<Unit>>&, const Unit&, const Point& q) const override {
         double t = q.Time;
-        previous_ = t;
         remaining_ = Random::Rest(remaining_);
         // The transact is made of the drawn (or the stream's only) value directly, with the time and
         // delay of the arrival.
@@ -196,7 +195,8 @@ private:
 
     Ref<const LoopNode> loop_;
     mutable Ref<const StreamModule::Detail::ArrivalSampler<A>> sampler_;
-    mutable std::optional<double> previous_;
+    // The time the first pull must come at, if any; later pulls come at their own arrivals.
+    std::optional<double> previous_;
     mutable std::int32_t remaining_;
     mutable double delay_ = 0.0;
     mutable std::optional<A> value_;
