@@ -1,6 +1,5 @@
 #pragma once
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
 #include <new>
 #include <type_traits>
@@ -32,28 +31,6 @@ public:
         }
     }
 
-    // Makes f the callable in place, dropping the one held: no temporary to relocate.
-    template <typename F, typename D = std::decay_t<F>>
-        requires(!std::is_same_v<D, SmallFunction> && std::is_invocable_r_v<R, D&, Args...>)
-    void Emplace(F&& f) {
-        reset();
-        EmplaceIntoEmpty(std::forward<F>(f));
-    }
-
-    // As Emplace, for an object known to hold nothing.
-    template <typename F, typename D = std::decay_t<F>>
-        requires(!std::is_same_v<D, SmallFunction> && std::is_invocable_r_v<R, D&, Args...>)
-    void EmplaceIntoEmpty(F&& f) {
-        if constexpr (Inline<D>) {
-            ::new (static_cast<void*>(storage_)) D(std::forward<F>(f));
-            vtable_ = &InlineTable<D>;
-        } else {
-            D* heap = new D(std::forward<F>(f));
-            ::new (static_cast<void*>(storage_)) D*(heap);
-            vtable_ = &HeapTable<D>;
-        }
-    }
-
     SmallFunction(SmallFunction&& other) noexcept : vtable_(other.vtable_) {
         if (vtable_) {
             Relocate(storage_, other.storage_);
@@ -79,22 +56,13 @@ public:
     ~SmallFunction() { reset(); }
 
     void reset() noexcept {
-        if (vtable_) ResetHeld();
-    }
-
-    // As reset, for an object known to hold a callable.
-    void ResetHeld() noexcept {
-        auto vt = vtable_;
-        vtable_ = nullptr;
-        if (vt->destroy) vt->destroy(storage_);
+        if (auto vt = vtable_) {
+            vtable_ = nullptr;
+            if (vt->destroy) vt->destroy(storage_);
+        }
     }
 
     explicit operator bool() const noexcept { return vtable_ != nullptr; }
-
-    // An int kept in the storage of an object that holds nothing, for pools that chain their empty
-    // objects. Holding a callable again overwrites it.
-    void SetLink(std::int32_t link) noexcept { ::new (static_cast<void*>(storage_)) std::int32_t(link); }
-    std::int32_t Link() const noexcept { return *std::launder(reinterpret_cast<const std::int32_t*>(storage_)); }
 
     R operator()(Args... args) { return vtable_->call(storage_, std::forward<Args>(args)...); }
 
