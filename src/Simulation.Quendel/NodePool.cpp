@@ -14,6 +14,7 @@ void LeaveRun() noexcept {
     --lists.runs;
     UpdateOwned();
     if (lists.runs > 0) return;
+    DropKeptProcessBlocks();
     for (std::size_t c = 0; c < Classes; ++c) {
         while (FreeBlock* b = lists.head[c]) {
             lists.head[c] = b->next;

@@ -81,6 +81,8 @@ inline void Free(void* p, std::size_t bytes) noexcept {
 void EnterRun() noexcept;
 // A run ends on this thread: after the outermost, every kept block goes back to the heap.
 void LeaveRun() noexcept;
+// The blocks that processes leave made for the next process (ProcId.cpp) go back as well.
+void DropKeptProcessBlocks() noexcept;
 
 template <typename T>
 struct Allocator {

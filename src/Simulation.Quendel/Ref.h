@@ -32,6 +32,8 @@ public:
         else
             AddRefOther();
     }
+    // AddRef of an object known to be counted in line: one made inside a run, on its thread.
+    void AddLocalRef() const noexcept { ++refs_; }
     // Drops a reference; true when it was the last.
     bool DropRef() const noexcept {
         if (mode_ == Local) [[likely]]
