@@ -165,8 +165,8 @@ BlockProcId::~BlockProcId() {
 }
 
 // Readies the objects of a block, made and unreferenced, for a new process of run, with the
-// top-level parameters in it when top is given.
-[[gnu::always_inline]] inline Ref<ProcId> Start(ProcBlock* b, const Run* run, ContParams<Unit>* top) {
+// top-level parameters in it when top is given (empty). Gives the identity, counted once.
+[[gnu::always_inline]] inline ProcId* Start(ProcBlock* b, const Run* run, ContParams<Unit>* top) {
     BlockContId& cid = b->Cid();
     BlockProcId& pid = b->Pid();
     cid.Renew(run);
@@ -177,20 +177,30 @@ BlockProcId::~BlockProcId() {
         BlockAux& aux = b->Aux();
         cid.AddLocalRef();
         aux.AddLocalRef();
-        // Callers hand an empty top; dropping what it held first spares the stores below a release.
-        if (top->Aux || top->Cont) [[unlikely]]
-            *top = ContParams<Unit>{};
+        // top is empty: set without a release of what it held.
+        top->Aux.Forget();
         top->Aux = Ref<const ContParamsAux>::Adopt(&aux);
+        top->Cont.Forget();
         top->Cont = ContFn<Unit>::OfImmortal(aux.CCont.GetNode().get());
     }
     if (run) run->AddTeardown(pid);
     pid.AddLocalRef();
-    return Ref<ProcId>::Adopt(&pid);
+    return &pid;
 }
 
-// A new identity in a block made anew. A waiting block still in the teardown list of another run
-// (one that runs around this one) is not taken over but destroyed.
-[[gnu::noinline]] Ref<ProcId> NewInNewBlock(const Run* run, ContParams<Unit>* top) {
+// Takes the last block left as it is if it can serve: one still in the teardown list of another
+// run (one that runs around this one) cannot.
+[[gnu::always_inline]] inline ProcBlock* TakeReady(const Run* run) noexcept {
+    ProcBlock* b = ready.head;
+    if (!b || (b->Pid().IsLinked() && b->Cid().RunOf() != run)) [[unlikely]]
+        return nullptr;
+    ready.head = static_cast<ProcBlock*>(b->Cid().NextKept());
+    --ready.count;
+    return b;
+}
+
+// A block made anew; a waiting block that could not serve is destroyed first.
+[[gnu::noinline]] ProcBlock* NewBlock(const Run* run) {
     if (ProcBlock* b = ready.head) {
         ready.head = static_cast<ProcBlock*>(b->Cid().NextKept());
         --ready.count;
@@ -208,39 +218,42 @@ BlockProcId::~BlockProcId() {
     auto* cid = ::new (b->cid) BlockContId(run);
     ::new (b->pid) BlockProcId(Ref<ContId>(cid));
     ::new (b->aux) BlockAux(topLevel.raise, topLevel.nothing, cid);
-    return Start(b, run, top);
+    return b;
 }
 
-// A new identity in a block, the last one left as it is if it can serve.
-[[gnu::always_inline]] inline Ref<ProcId> NewInBlock(const Run* run, ContParams<Unit>* top) {
-    ProcBlock* b = ready.head;
-    if (!b || (b->Pid().IsLinked() && b->Cid().RunOf() != run)) [[unlikely]]
-        return NewInNewBlock(run, top);
-    ready.head = static_cast<ProcBlock*>(b->Cid().NextKept());
-    --ready.count;
-    return Start(b, run, top);
-}
-
-// NewTopLevel outside runs, where objects are not pooled.
-[[gnu::noinline]] Ref<ProcId> NewTopLevelShared(const Run* run, ContParams<Unit>& top) {
-    auto pid = ProcId::New(run);
-    top = ProcModule::TopLevelCont(pid->ContId);
-    return pid;
+// NewTopLevel off its usual path: outside runs (objects not pooled), without a block ready, or
+// with a top that holds something.
+[[gnu::noinline]] ProcId* NewTopLevelOtherwise(const Run* run, ContParams<Unit>& top) {
+    if (!Detail::NodePool::InRun()) {
+        Ref<ProcId> pid = ProcId::New(run);
+        top = ProcModule::TopLevelCont(pid->ContId);
+        ProcId* counted = pid.get();
+        counted->AddRef();
+        return counted;
+    }
+    top = ContParams<Unit>{};
+    ProcBlock* b = TakeReady(run);
+    return Start(b ? b : NewBlock(run), run, &top);
 }
 
 }  // namespace
 
 Ref<ProcId> ProcId::New(const Run* run) {
-    if (Detail::NodePool::InRun()) return NewInBlock(run, nullptr);
+    if (Detail::NodePool::InRun()) {
+        ProcBlock* b = TakeReady(run);
+        return Ref<ProcId>::Adopt(Start(b ? b : NewBlock(run), run, nullptr));
+    }
     auto pid = MakeRef<ProcId>(Token{}, ::Simulation::Quendel::ContId::New(run));
     if (run) run->AddTeardown(*pid);
     return pid;
 }
 
-Ref<ProcId> ProcId::NewTopLevel(const Run* run, ContParams<Unit>& top) {
-    if (!Detail::NodePool::InRun()) [[unlikely]]
-        return NewTopLevelShared(run, top);
-    return NewInBlock(run, &top);
+ProcId* ProcId::NewTopLevelCounted(const Run* run, ContParams<Unit>& top) {
+    // The usual path: in a run, a block ready and an empty top (what every caller hands).
+    ProcBlock* b;
+    if (!Detail::NodePool::InRun() || top.Aux || top.Cont || !(b = TakeReady(run))) [[unlikely]]
+        return NewTopLevelOtherwise(run, top);
+    return Start(b, run, &top);
 }
 
 Simulation<Ref<ProcId>> ProcId::Create() {
