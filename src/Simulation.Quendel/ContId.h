@@ -41,6 +41,7 @@ public:
     // Leaves the list, if still in it. The subscription may be destroyed by the call, unless the
     // caller holds it.
     void Unlink() noexcept;
+    bool Linked() const noexcept { return static_cast<bool>(keep_); }
 
 private:
     friend class ::Simulation::Quendel::ContId;

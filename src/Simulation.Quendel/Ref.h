@@ -40,6 +40,8 @@ public:
             return --refs_ == 0;
         return DropRefOther();
     }
+    // Counted in line: made inside a run, on its thread.
+    bool IsLocal() const noexcept { return mode_ == Local; }
     std::uint32_t UseCount() const noexcept {
         return mode_ == Local ? refs_ : __atomic_load_n(&refs_, __ATOMIC_RELAXED);
     }
