@@ -135,22 +135,33 @@ void BlockContId::operator delete(void* p) noexcept {
     ProcBlock::Leave(b, 1);
 }
 
-void BlockProcId::operator delete(BlockProcId* p, std::destroying_delete_t) noexcept {
+// The ends off the usual path, out of line so that the usual one saves no registers.
+[[gnu::noinline]] void DestroyProcess(BlockProcId* p) noexcept {
     ProcBlock* b = ProcBlock::Of(p, offsetof(ProcBlock, pid));
-    if (KeepBlocks && b->asIs && p->EndsAsIs()) [[likely]] {
-        ProcBlock::Leave(b, 2);
-        return;
-    }
     b->asIs = false;
     p->~BlockProcId();
     ProcBlock::Leave(b, 1);
 }
 
+[[gnu::noinline]] void EndAuxWithIdentity(BlockAux* p) noexcept {
+    Detail::Destroy(p->Id.get());
+    ProcBlock::Leave(ProcBlock::Of(p, offsetof(ProcBlock, aux)), 1);
+}
+
+void BlockProcId::operator delete(BlockProcId* p, std::destroying_delete_t) noexcept {
+    ProcBlock* b = ProcBlock::Of(p, offsetof(ProcBlock, pid));
+    if (KeepBlocks && b->asIs && p->EndsAsIs()) [[likely]]
+        ProcBlock::Leave(b, 2);
+    else
+        DestroyProcess(p);
+}
+
 void BlockAux::operator delete(BlockAux* p, std::destroying_delete_t) noexcept {
-    ProcBlock* b = ProcBlock::Of(p, offsetof(ProcBlock, aux));
     // The immortal continuations need nothing; the identity's count goes back.
-    Detail::Release(p->Id.get());
-    ProcBlock::Leave(b, 1);
+    if (p->Id->DropRef()) [[unlikely]]
+        EndAuxWithIdentity(p);
+    else
+        ProcBlock::Leave(ProcBlock::Of(p, offsetof(ProcBlock, aux)), 1);
 }
 
 BlockProcId::~BlockProcId() {
