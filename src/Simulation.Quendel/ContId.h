@@ -41,6 +41,7 @@ public:
     // Leaves the list, if still in it. The subscription may be destroyed by the call, unless the
     // caller holds it.
     void Unlink() noexcept;
+    bool Linked() const noexcept { return static_cast<bool>(keep_); }
 
 private:
     friend class ::Simulation::Quendel::ContId;
@@ -124,12 +125,28 @@ private:
 
     const Run* run_;
     Detail::ContSubscription* newest_ = nullptr;
-    ProcId* owner_ = nullptr;  // the process whose handler is in the slot; cleared by the process
+    union {
+        ProcId* owner_ = nullptr;  // the process whose handler is in the slot; cleared by the process
+        void* nextKept_;           // while its shared block waits for the next process (Renew ends it)
+    };
     std::int32_t preemptionCount_ = 0;
     bool initiated_ = false;
     bool activated_ = false;
 
 protected:
+    // An identity that ended bare with its process in a shared block, made new for the next one.
+    void Renew(const Run* run) noexcept {
+        run_ = run;
+        owner_ = nullptr;
+        preemptionCount_ = 0;
+        initiated_ = false;
+        activated_ = false;
+        withProcess_ = run != nullptr;
+    }
+    const Run* RunOf() const noexcept { return run_; }
+    void* NextKept() const noexcept { return nextKept_; }
+    void SetNextKept(void* next) noexcept { nextKept_ = next; }
+
     // Set while the process of a shared block is alive and registered with the run: its teardown
     // drops these subscribers too, so subscribing registers nothing more.
     bool withProcess_ = false;

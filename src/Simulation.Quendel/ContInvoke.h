@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <type_traits>
@@ -201,11 +202,64 @@ void sleepWithRetry(UnfrozenCont<T>&& k, const T& a, const Point& q, Retry m) {
 // A frozen continuation: the subscription that hears the chain's cancellation and the computation
 // that unfreezes, in one object. The continuation under the frozen priority is made when it is
 // taken, by unfreezing or by the cancellation, whichever comes first.
+//
+// Without a retry of its own, a spent state (its continuation taken, out of the list, unwatched)
+// is kept made for the next wait on this thread instead of being destroyed: waiting is frequent.
 template <typename T, typename Retry>
 class FrozenState final : public ::Simulation::Quendel::Detail::FrozenNode<T> {
+    static constexpr bool Reused = ::Simulation::Quendel::Detail::NodePool::Enabled &&
+                                   std::is_same_v<Retry, NoRetry> && std::is_copy_assignable_v<T>;
+
 public:
     FrozenState(ContParams<T>&& c, const T& a, std::int32_t priority, Retry m)
         : c_(std::move(c)), a_(a), m_(std::move(m)), priority_(priority) {}
+
+    // A new state, or a kept one made new: counted once.
+    static Ref<::Simulation::Quendel::Detail::FrozenNode<T>> Make(ContParams<T>&& c, const T& a, std::int32_t priority,
+                                                                 Retry m) {
+        namespace Pool = ::Simulation::Quendel::Detail::NodePool;
+        if constexpr (Reused) {
+            if (auto* s = static_cast<FrozenState*>(kept_.head); s && Pool::InRun()) [[likely]] {
+                kept_.head = s->nextKept_;
+                --kept_.count;
+                s->c_.emplace(std::move(c));
+                s->a_ = a;
+                s->priority_ = priority;
+                s->AddLocalRef();
+                return Ref<::Simulation::Quendel::Detail::FrozenNode<T>>::Adopt(s);
+            }
+        }
+        // Made in place: the destroying delete cannot give back memory of a failed construction.
+        void* memory = Pool::Allocate(sizeof(FrozenState));
+        FrozenState* s;
+        try {
+            s = ::new (memory) FrozenState(std::move(c), a, priority, std::move(m));
+        } catch (...) {
+            Pool::Free(memory, sizeof(FrozenState));
+            throw;
+        }
+        return Ref<::Simulation::Quendel::Detail::FrozenNode<T>>(s);
+    }
+
+    static void operator delete(FrozenState* s, std::destroying_delete_t) noexcept {
+        namespace Pool = ::Simulation::Quendel::Detail::NodePool;
+        if constexpr (Reused) {
+            if (!s->c_ && !s->Linked() && !s->Watched() && s->IsLocal() && Pool::Lists.runs > 0 &&
+                kept_.count < Pool::Keep) [[likely]] {
+                if (!kept_.registered) [[unlikely]]
+                    Pool::RegisterKept(kept_);
+                s->nextKept_ = static_cast<FrozenState*>(kept_.head);
+                kept_.head = s;
+                ++kept_.count;
+                return;
+            }
+        }
+        Discard(s);
+    }
+    [[gnu::noinline]] static void Discard(FrozenState* s) noexcept {
+        s->~FrozenState();
+        ::Simulation::Quendel::Detail::NodePool::Free(s, sizeof(FrozenState));
+    }
 
     // The cancellation takes the continuation and runs its cancellation continuation through an event.
     void Hear(ContEvent ev, const Point& q) override {
@@ -254,10 +308,22 @@ private:
         return k;
     }
 
+    // Kept states hold nothing: their memory goes without their destructor.
+    static void DropKept(::Simulation::Quendel::Detail::NodePool::KeptList& list) noexcept {
+        while (auto* s = static_cast<FrozenState*>(list.head)) {
+            list.head = s->nextKept_;
+            ::Simulation::Quendel::Detail::NodePool::Free(s, sizeof(FrozenState));
+        }
+        list.count = 0;
+    }
+    static inline thread_local constinit ::Simulation::Quendel::Detail::NodePool::KeptList kept_{
+        nullptr, 0, false, &DropKept, nullptr};
+
     std::optional<ContParams<T>> c_;  // until taken
-    const T a_;
+    T a_;
     [[no_unique_address]] const Retry m_;
-    const std::int32_t priority_;
+    std::int32_t priority_;
+    FrozenState* nextKept_ = nullptr;  // while kept
 };
 
 // freezeContReentering with the continuation moved in and a retry m(c, e) that is handed it back.
@@ -266,7 +332,7 @@ FrozenCont<T> freezeWith(ContParams<T>&& c, const T& a, const Point& p, Retry m)
     using State = FrozenState<T, Retry>;
     // The frozen state keeps the chain's parameters, so the identity outlives the move.
     ::Simulation::Quendel::ContId& id = *c.Aux->Id;
-    Ref<::Simulation::Quendel::Detail::FrozenNode<T>> state = MakeRef<State>(std::move(c), a, p.Priority, std::move(m));
+    Ref<::Simulation::Quendel::Detail::FrozenNode<T>> state = State::Make(std::move(c), a, p.Priority, std::move(m));
     id.Attach(state);
     return FrozenCont<T>(std::move(state));
 }

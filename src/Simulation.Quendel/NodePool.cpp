@@ -9,11 +9,20 @@ void EnterRun() noexcept {
     UpdateOwned();
 }
 
+void RegisterKept(KeptList& list) noexcept {
+    if (list.registered) return;
+    list.registered = true;
+    list.next = Lists.kept;
+    Lists.kept = &list;
+}
+
 void LeaveRun() noexcept {
     ThreadLists& lists = Lists;
     --lists.runs;
     UpdateOwned();
     if (lists.runs > 0) return;
+    DropKeptProcessBlocks();
+    for (KeptList* kept = lists.kept; kept; kept = kept->next) kept->drop(*kept);
     for (std::size_t c = 0; c < Classes; ++c) {
         while (FreeBlock* b = lists.head[c]) {
             lists.head[c] = b->next;

@@ -28,9 +28,20 @@ struct FreeBlock {
     FreeBlock* next;
 };
 
+// Made objects of one class kept for reuse on this thread: the class resets one instead of making
+// it anew. When the thread's outermost run ends, Drop lets go of them.
+struct KeptList {
+    void* head;
+    std::uint32_t count;
+    bool registered;
+    void (*drop)(KeptList&) noexcept;
+    KeptList* next;  // the thread's next registered list
+};
+
 struct ThreadLists {
     FreeBlock* head[Classes];
     std::uint32_t count[Classes];
+    KeptList* kept;        // registered kept lists
     std::int32_t runs;     // runs active on this thread
     std::int32_t lasting;  // scopes making values that outlive their run
     bool owned;            // runs > 0 && lasting == 0, read for every object made
@@ -81,6 +92,10 @@ inline void Free(void* p, std::size_t bytes) noexcept {
 void EnterRun() noexcept;
 // A run ends on this thread: after the outermost, every kept block goes back to the heap.
 void LeaveRun() noexcept;
+// The blocks that processes leave made for the next process (ProcId.cpp) go back as well.
+void DropKeptProcessBlocks() noexcept;
+// Registers a kept list of this thread, once, so that the outermost run's end drops it.
+void RegisterKept(KeptList& list) noexcept;
 
 template <typename T>
 struct Allocator {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <utility>
 #include <stdexcept>
 
 #include "ProcModule.h"
@@ -13,14 +14,24 @@ namespace {
 
 // A process identity, its continuation identity and, for a process started on its own, its chain's
 // top-level parameters share one pooled block: one allocation per process instead of three. Each
-// object keeps its own count and dies as it would on its own, except that a continuation identity
-// left bare ends with its process (see ~BlockProcId); the block goes back to the pool when the last
-// of them is gone. Only objects of the running run share a block: they all live on its thread, so
-// the count of live objects is plain.
+// object keeps its own count. Only objects of the running run share a block: they all live on its
+// thread, so the count of live objects is plain.
+//
+// The usual end of a process leaves its block as it is, for the next process of the run: the
+// parameters end first, then the process with its continuation identity, held by nothing else and
+// bare. None of them is destroyed then (their deletes are destroying ones that only count the
+// block down), so the next process only resets their state instead of making them anew. Any other
+// end destroys the object as usual, and its block then goes back to the pool.
+struct ProcBlock;
+
 class BlockContId final : public ContId {
 public:
     // The process made with it in the block registers with the run for both.
     explicit BlockContId(const Run* run) noexcept : ContId(run) { withProcess_ = run != nullptr; }
+    using ContId::Renew;
+    using ContId::NextKept;
+    using ContId::RunOf;
+    using ContId::SetNextKept;
     static void operator delete(void* p) noexcept;
 };
 
@@ -28,96 +39,232 @@ class BlockProcId final : public ProcId {
 public:
     explicit BlockProcId(Ref<::Simulation::Quendel::ContId> id) noexcept : ProcId(std::move(id)) {}
     ~BlockProcId() override;
-    static void operator delete(void* p) noexcept;
+    static void operator delete(BlockProcId* p, std::destroying_delete_t) noexcept;
+
+    // Nothing refers to the process or its continuation identity any more and neither holds
+    // anything: both can wait in the block as they are.
+    bool EndsAsIs() const noexcept { return HoldsBareContId() && !Watched() && !ReactCont && !InterruptCont; }
+    void Renew() noexcept {
+        Started = false;
+        Interrupted = false;
+        ReactPriority = 0;
+        InterruptTime = 0.0;
+        InterruptVersion = 0;
+        InterruptPriority = 0;
+    }
 };
 
 // The top-level parameters: their continuations are the immortal top-level ones, held without
-// counting.
+// counting. The identity is counted only while the parameters live.
 struct BlockAux final : ContParamsAux {
     BlockAux(const ContFn<std::exception_ptr>::Node* raise, const ContFn<Unit>::Node* nothing,
-             Ref<::Simulation::Quendel::ContId> id) noexcept
-        : ContParamsAux(ContFn<std::exception_ptr>::OfImmortal(raise), ContFn<Unit>::OfImmortal(nothing), std::move(id)) {}
-    ~BlockAux() override {
-        ECont.Forget();
-        CCont.Forget();
-    }
-    static void operator delete(void* p) noexcept;
+             ::Simulation::Quendel::ContId* id) noexcept
+        : ContParamsAux(ContFn<std::exception_ptr>::OfImmortal(raise), ContFn<Unit>::OfImmortal(nothing),
+                        Ref<::Simulation::Quendel::ContId>::Adopt(id)) {}
+    static void operator delete(BlockAux* p, std::destroying_delete_t) noexcept;
 };
+
+// Under the address sanitizer every object is destroyed and every block let go, as in the node pool.
+constexpr bool KeepBlocks = Detail::NodePool::Enabled;
 
 struct ProcBlock {
     alignas(BlockProcId) unsigned char pid[sizeof(BlockProcId)];
     alignas(BlockContId) unsigned char cid[sizeof(BlockContId)];
     alignas(BlockAux) unsigned char aux[sizeof(BlockAux)];
-    std::uint32_t live;
+    std::uint32_t live;  // the objects of the block still referenced
+    bool asIs;           // none of them was destroyed: the block can serve again as it is
 
-    static ProcBlock* New(std::uint32_t live) {
-        auto* b = static_cast<ProcBlock*>(Detail::NodePool::Allocate(sizeof(ProcBlock)));
-        b->live = live;
-        return b;
+    BlockProcId& Pid() noexcept { return *std::launder(reinterpret_cast<BlockProcId*>(pid)); }
+    BlockContId& Cid() noexcept { return *std::launder(reinterpret_cast<BlockContId*>(cid)); }
+    BlockAux& Aux() noexcept { return *std::launder(reinterpret_cast<BlockAux*>(aux)); }
+
+    template <typename T>
+    static ProcBlock* Of(T* p, std::size_t offset) noexcept {
+        return reinterpret_cast<ProcBlock*>(reinterpret_cast<unsigned char*>(p) - offset);
     }
-    static void Leave(ProcBlock* b) noexcept {
-        if (--b->live == 0) Detail::NodePool::Free(b, sizeof(ProcBlock));
-    }
+
+    // n of the block's objects are gone; the last keeps the block for the next process if it can.
+    [[gnu::always_inline]] static void Leave(ProcBlock* b, std::uint32_t n) noexcept;
+    [[gnu::noinline]] static void LetGo(ProcBlock* b) noexcept;
+    // Destroys the objects of a block left as it is and lets go of the block.
+    [[gnu::noinline]] static void Dismantle(ProcBlock* b) noexcept;
 };
+
+// The blocks waiting for reuse, newest first.
+struct ReadyBlocks {
+    ProcBlock* head;
+    std::uint32_t count;
+};
+thread_local constinit ReadyBlocks ready{};
+
+inline void ProcBlock::Leave(ProcBlock* b, std::uint32_t n) noexcept {
+    b->live -= n;
+    if (b->live != 0) return;
+    if (b->asIs && Detail::NodePool::Lists.runs > 0 && ready.count < Detail::NodePool::Keep) [[likely]] {
+        b->Cid().SetNextKept(ready.head);
+        ready.head = b;
+        ++ready.count;
+        return;
+    }
+    LetGo(b);
+}
+
+void ProcBlock::LetGo(ProcBlock* b) noexcept {
+    if (b->asIs)
+        Dismantle(b);
+    else
+        Detail::NodePool::Free(b, sizeof(ProcBlock));
+}
+
+void ProcBlock::Dismantle(ProcBlock* b) noexcept {
+    // The process is destroyed after all, which takes it out of its run's teardown list; its bare
+    // continuation identity ends with it as usual (~BlockProcId) and the parameters hold nothing.
+    b->Cid().Renew(nullptr);
+    b->asIs = false;
+    b->live = 2;
+    b->Pid().~BlockProcId();
+    Leave(b, 1);
+}
 
 static_assert(sizeof(ProcBlock) <= Detail::NodePool::Granule * Detail::NodePool::Classes,
               "a process's block comes from the node pool");
 
 void BlockContId::operator delete(void* p) noexcept {
-    ProcBlock::Leave(reinterpret_cast<ProcBlock*>(static_cast<unsigned char*>(p) - offsetof(ProcBlock, cid)));
-}
-void BlockProcId::operator delete(void* p) noexcept {
-    ProcBlock::Leave(reinterpret_cast<ProcBlock*>(static_cast<unsigned char*>(p) - offsetof(ProcBlock, pid)));
-}
-void BlockAux::operator delete(void* p) noexcept {
-    ProcBlock::Leave(reinterpret_cast<ProcBlock*>(static_cast<unsigned char*>(p) - offsetof(ProcBlock, aux)));
+    ProcBlock* b = ProcBlock::Of(p, offsetof(ProcBlock, cid));
+    b->asIs = false;
+    ProcBlock::Leave(b, 1);
 }
 
-[[gnu::flatten]] BlockProcId::~BlockProcId() {
-    // The usual end of a process: its continuation identity, held by nothing else, bare and in the
-    // same block, ends with it. It then holds nothing, so its part of the block is given up as it
-    // is instead of being destroyed on its own; the reference that this identity drops next finds
-    // one left, which nobody reads again.
+// The ends off the usual path, out of line so that the usual one saves no registers.
+[[gnu::noinline]] void DestroyProcess(BlockProcId* p) noexcept {
+    ProcBlock* b = ProcBlock::Of(p, offsetof(ProcBlock, pid));
+    b->asIs = false;
+    p->~BlockProcId();
+    ProcBlock::Leave(b, 1);
+}
+
+[[gnu::noinline]] void EndAuxWithIdentity(BlockAux* p) noexcept {
+    Detail::Destroy(p->Id.get());
+    ProcBlock::Leave(ProcBlock::Of(p, offsetof(ProcBlock, aux)), 1);
+}
+
+void BlockProcId::operator delete(BlockProcId* p, std::destroying_delete_t) noexcept {
+    ProcBlock* b = ProcBlock::Of(p, offsetof(ProcBlock, pid));
+    if (KeepBlocks && b->asIs && p->EndsAsIs()) [[likely]]
+        ProcBlock::Leave(b, 2);
+    else
+        DestroyProcess(p);
+}
+
+void BlockAux::operator delete(BlockAux* p, std::destroying_delete_t) noexcept {
+    // The immortal continuations need nothing; the identity's count goes back.
+    if (p->Id->DropRef()) [[unlikely]]
+        EndAuxWithIdentity(p);
+    else
+        ProcBlock::Leave(ProcBlock::Of(p, offsetof(ProcBlock, aux)), 1);
+}
+
+BlockProcId::~BlockProcId() {
+    // A process destroyed rather than left as it is. Its continuation identity, if held by
+    // nothing else and bare, ends with it: it then holds
+    // nothing, so its part of the block is given up as it is instead of being destroyed on its
+    // own; the reference that this identity drops next finds one left, which nobody reads again.
     if (HoldsBareContId()) {
         ContId->AddRef();
-        ProcBlock::Leave(reinterpret_cast<ProcBlock*>(reinterpret_cast<unsigned char*>(ContId.get()) - offsetof(ProcBlock, cid)));
+        ProcBlock::Leave(ProcBlock::Of(ContId.get(), offsetof(ProcBlock, cid)), 1);
     }
 }
 
-// A new identity in a block of its own, with the top-level parameters in it when top is given.
-[[gnu::always_inline]] inline Ref<ProcId> NewInBlock(const Run* run, ContParams<Unit>* top) {
-    ProcBlock* b = ProcBlock::New(top ? 3 : 2);
-    Ref<ContId> cid(::new (b->cid) BlockContId(run));
+// Readies the objects of a block, made and unreferenced, for a new process of run, with the
+// top-level parameters in it when top is given (empty). Gives the identity, counted once.
+[[gnu::always_inline]] inline ProcId* Start(ProcBlock* b, const Run* run, ContParams<Unit>* top) {
+    BlockContId& cid = b->Cid();
+    BlockProcId& pid = b->Pid();
+    cid.Renew(run);
+    pid.Renew();
+    b->live = top ? 3 : 2;
+    // The block's objects are the run's own: their counts change in line.
     if (top) {
-        // The top-level continuations are immortal: copies of them need no counting.
-        struct TopLevel {
-            const ContFn<Unit>::Node* nothing;
-            const ContFn<std::exception_ptr>::Node* raise;
-        };
-        static const TopLevel topLevel{ProcModule::Detail::TopLevelNothing().GetNode().get(),
-                                       ProcModule::Detail::TopLevelRaise().GetNode().get()};
-        top->Aux = Ref<const ContParamsAux>(::new (b->aux) BlockAux(topLevel.raise, topLevel.nothing, cid));
-        top->Cont = ContFn<Unit>::OfImmortal(topLevel.nothing);
+        BlockAux& aux = b->Aux();
+        cid.AddLocalRef();
+        aux.AddLocalRef();
+        // top is empty: set without a release of what it held.
+        top->Aux.Forget();
+        top->Aux = Ref<const ContParamsAux>::Adopt(&aux);
+        top->Cont.Forget();
+        top->Cont = ContFn<Unit>::OfImmortal(aux.CCont.GetNode().get());
     }
-    Ref<ProcId> pid(::new (b->pid) BlockProcId(std::move(cid)));
-    if (run) run->AddTeardown(*pid);
-    return pid;
+    if (run) run->AddTeardown(pid);
+    pid.AddLocalRef();
+    return &pid;
+}
+
+// Takes the last block left as it is if it can serve: one still in the teardown list of another
+// run (one that runs around this one) cannot.
+[[gnu::always_inline]] inline ProcBlock* TakeReady(const Run* run) noexcept {
+    ProcBlock* b = ready.head;
+    if (!b || (b->Pid().IsLinked() && b->Cid().RunOf() != run)) [[unlikely]]
+        return nullptr;
+    ready.head = static_cast<ProcBlock*>(b->Cid().NextKept());
+    --ready.count;
+    return b;
+}
+
+// A block made anew; a waiting block that could not serve is destroyed first.
+[[gnu::noinline]] ProcBlock* NewBlock(const Run* run) {
+    if (ProcBlock* b = ready.head) {
+        ready.head = static_cast<ProcBlock*>(b->Cid().NextKept());
+        --ready.count;
+        ProcBlock::Dismantle(b);
+    }
+    // The top-level continuations are immortal: copies of them need no counting.
+    struct TopLevel {
+        const ContFn<Unit>::Node* nothing;
+        const ContFn<std::exception_ptr>::Node* raise;
+    };
+    static const TopLevel topLevel{ProcModule::Detail::TopLevelNothing().GetNode().get(),
+                                   ProcModule::Detail::TopLevelRaise().GetNode().get()};
+    auto* b = static_cast<ProcBlock*>(Detail::NodePool::Allocate(sizeof(ProcBlock)));
+    b->asIs = true;
+    auto* cid = ::new (b->cid) BlockContId(run);
+    ::new (b->pid) BlockProcId(Ref<ContId>(cid));
+    ::new (b->aux) BlockAux(topLevel.raise, topLevel.nothing, cid);
+    return b;
+}
+
+// NewTopLevel off its usual path: outside runs (objects not pooled), without a block ready, or
+// with a top that holds something.
+[[gnu::noinline]] ProcId* NewTopLevelOtherwise(const Run* run, ContParams<Unit>& top) {
+    if (!Detail::NodePool::InRun()) {
+        Ref<ProcId> pid = ProcId::New(run);
+        top = ProcModule::TopLevelCont(pid->ContId);
+        ProcId* counted = pid.get();
+        counted->AddRef();
+        return counted;
+    }
+    top = ContParams<Unit>{};
+    ProcBlock* b = TakeReady(run);
+    return Start(b ? b : NewBlock(run), run, &top);
 }
 
 }  // namespace
 
 Ref<ProcId> ProcId::New(const Run* run) {
-    if (Detail::NodePool::InRun()) return NewInBlock(run, nullptr);
+    if (Detail::NodePool::InRun()) {
+        ProcBlock* b = TakeReady(run);
+        return Ref<ProcId>::Adopt(Start(b ? b : NewBlock(run), run, nullptr));
+    }
     auto pid = MakeRef<ProcId>(Token{}, ::Simulation::Quendel::ContId::New(run));
     if (run) run->AddTeardown(*pid);
     return pid;
 }
 
-Ref<ProcId> ProcId::NewTopLevel(const Run* run, ContParams<Unit>& top) {
-    if (Detail::NodePool::InRun()) return NewInBlock(run, &top);
-    auto pid = New(run);
-    top = ProcModule::TopLevelCont(pid->ContId);
-    return pid;
+ProcId* ProcId::NewTopLevelCounted(const Run* run, ContParams<Unit>& top) {
+    // The usual path: in a run, a block ready and an empty top (what every caller hands).
+    ProcBlock* b;
+    if (!Detail::NodePool::InRun() || top.Aux || top.Cont || !(b = TakeReady(run))) [[unlikely]]
+        return NewTopLevelOtherwise(run, top);
+    return Start(b, run, &top);
 }
 
 Simulation<Ref<ProcId>> ProcId::Create() {
@@ -171,3 +318,15 @@ void ProcId::Teardown() noexcept {
 }
 
 }  // namespace Simulation::Quendel
+
+namespace Simulation::Quendel::Detail::NodePool {
+
+void DropKeptProcessBlocks() noexcept {
+    while (ProcBlock* b = ready.head) {
+        ready.head = static_cast<ProcBlock*>(b->Cid().NextKept());
+        --ready.count;
+        ProcBlock::Dismantle(b);
+    }
+}
+
+}  // namespace Simulation::Quendel::Detail::NodePool

@@ -39,7 +39,9 @@ public:
     // A new identity with a new continuation identity, registered with the run for teardown.
     static Ref<ProcId> New(const Run* run);
     // As New, and sets top to the top-level continuation of the new identity's chain.
-    static Ref<ProcId> NewTopLevel(const Run* run, ContParams<Unit>& top);
+    static Ref<ProcId> NewTopLevel(const Run* run, ContParams<Unit>& top) {
+        return Ref<ProcId>::Adopt(NewTopLevelCounted(run, top));
+    }
     // Each invocation makes a new identity.
     static Simulation<Ref<ProcId>> Create();
 
@@ -69,6 +71,8 @@ public:
 
 private:
     friend class ::Simulation::Quendel::ContId;
+    // NewTopLevel with the reference already counted: its usual path then calls nothing.
+    static ProcId* NewTopLevelCounted(const Run* run, ContParams<Unit>& top);
     void PrepareSubscribed(const Point& p);
     void OnContEvent(ContEvent ev, const Point& q);
 };

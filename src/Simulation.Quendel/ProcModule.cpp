@@ -170,8 +170,11 @@ Eventive<Unit> RunUsingId(Ref<ProcId> pid, Proc<Unit> proc) {
 }
 
 void RunAt(const Proc<Unit>& proc, const Point& p) {
+    // The parameters go before the identity: a process that ended at once then leaves its block
+    // ready for the next one.
+    Ref<ProcId> pid;
     ContParams<Unit> top;
-    auto pid = ProcId::NewTopLevel(p.Run, top);
+    pid = ProcId::NewTopLevel(p.Run, top);
     RunPreparedAt(*pid, proc, top, p);
 }
 

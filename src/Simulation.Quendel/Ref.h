@@ -32,12 +32,16 @@ public:
         else
             AddRefOther();
     }
+    // AddRef of an object known to be counted in line: one made inside a run, on its thread.
+    void AddLocalRef() const noexcept { ++refs_; }
     // Drops a reference; true when it was the last.
     bool DropRef() const noexcept {
         if (mode_ == Local) [[likely]]
             return --refs_ == 0;
         return DropRefOther();
     }
+    // Counted in line: made inside a run, on its thread.
+    bool IsLocal() const noexcept { return mode_ == Local; }
     std::uint32_t UseCount() const noexcept {
         return mode_ == Local ? refs_ : __atomic_load_n(&refs_, __ATOMIC_RELAXED);
     }

@@ -146,6 +146,41 @@ TEST(ContInvoke, AFrozenContinuationIsTakenByCancellationOrGivenOnceByUnfreezing
     EXPECT_EQ(log, (Log{{"cancelled", 3, 2}, {"done", 5, 2}}));
 }
 
+// A wait that ended, by unfreezing or by its chain's cancellation, leaves nothing to the next wait,
+// which may take over its frozen state.
+TEST(ContInvoke, TheNextFrozenContinuationWaitsAfreshHoweverTheLastWaitEnded) {
+    for (bool cancelled : {false, true}) {
+        Log log;
+        InProcessRun([&](const SimRun& r) {
+            At(r, 1, 0, [&](const Point& p) {
+                auto first = ContId::New(&r);
+                {
+                    auto frozen = ContInvoke::Detail::freezeUnder(Recording(log, first), unit, p);
+                    if (cancelled)
+                        first->InitiateCancellationAt(p);
+                    else
+                        ContInvoke::unfreezeContUnder(frozen, p);
+                }
+                auto second = ContId::New(&r);
+                auto frozen = std::make_shared<FrozenCont<Unit>>(
+                    ContInvoke::Detail::freezeUnder(Recording(log, second), unit, p));
+                // The first chain no longer reaches the second wait.
+                At(r, 2, 0, [first](const Point& q) { first->InitiateCancellationAt(q); });
+                At(r, 3, 0, [&log, frozen](const Point& q) {
+                    auto k = ContInvoke::unfreezeContUnder(*frozen, q);
+                    if (!k) {
+                        Note(log, "nothing to unfreeze", q);
+                        return;
+                    }
+                    ContInvoke::resumeContUnder(std::move(*k), unit, q);
+                });
+            });
+        });
+        Log expected = cancelled ? Log{{"cancelled", 1, 0}, {"done", 3, 0}} : Log{{"done", 3, 0}};
+        EXPECT_EQ(log, expected) << (cancelled ? "cancelled" : "unfrozen");
+    }
+}
+
 TEST(ContInvoke, AFrozenContinuationUnfrozenWhilePreemptedRetriesAfterThePreemption) {
     Log log;
     bool given = true;

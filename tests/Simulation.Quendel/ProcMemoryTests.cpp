@@ -207,3 +207,116 @@ TEST(ProcMemory, ObjectsBelongToTheRunOnlyInsideIt) {
     EXPECT_EQ(seen, (std::vector<bool>{true, false, false, false, true, true, true}));
     EXPECT_FALSE(Pool::InRun());
 }
+
+namespace {
+
+// The state a process sees of itself when it starts.
+std::string StateOf(const ProcId& pid) {
+    const ContId& id = *pid.ContId;
+    return std::string(pid.Interrupted ? "interrupted " : "") + (id.IsCancellationInitiated() ? "cancelled " : "") +
+           (id.IsPreemptionBegun() ? "preempted " : "") + (id.CancellationActivated() ? "activated " : "") +
+           "v" + std::to_string(pid.InterruptVersion);
+}
+
+}  // namespace
+
+// A process that ended leaves nothing of how it ended to the next process of the run, which may
+// take over its identities' memory.
+TEST(ProcMemory, TheNextProcessStartsAfreshHoweverTheLastOneEnded) {
+    struct Case {
+        const char* name;
+        // Starts the first process at start; it has ended by time 6.
+        std::function<void(const SimRun&, const Point&, std::uintptr_t&)> first;
+    };
+    auto addressOf = [](std::uintptr_t& where) {
+        return ProcBuilder::Bind(ProcModule::Id(), [&where](const Ref<ProcId>& me) {
+            where = reinterpret_cast<std::uintptr_t>(me.get());
+            return ProcBuilder::Zero();
+        });
+    };
+    const std::vector<Case> cases = {
+        {"cancelled itself",
+         [&](const SimRun&, const Point& start, std::uintptr_t& where) {
+             ProcModule::RunAt(ProcBuilder::Combine(addressOf(where), ProcModule::Cancel<Unit>()), start);
+         }},
+        {"interrupted while holding",
+         [&](const SimRun& r, const Point& start, std::uintptr_t& where) {
+             auto holder = std::make_shared<Ref<ProcId>>();
+             ProcModule::RunAt(ProcBuilder::Bind(ProcModule::Id(),
+                                                 [&where, holder](const Ref<ProcId>& me) {
+                                                     where = reinterpret_cast<std::uintptr_t>(me.get());
+                                                     *holder = me;
+                                                     return ProcModule::Hold(5);
+                                                 }),
+                               start);
+             At(r, 1, 0, [holder](const Point& p) {
+                 ProcModule::InterruptAt(**holder, p);
+                 holder->reset();
+             });
+         }},
+        {"ended preempted",
+         [&](const SimRun&, const Point& start, std::uintptr_t& where) {
+             ProcModule::RunAt(ProcBuilder::Bind(ProcModule::Id(),
+                                                 [&where](const Ref<ProcId>& me) {
+                                                     where = reinterpret_cast<std::uintptr_t>(me.get());
+                                                     return Proc<Unit>::From(me->ContId->BeginPreemption());
+                                                 }),
+                               start);
+         }},
+    };
+    for (const auto& c : cases) {
+        Log log;
+        std::uintptr_t firstAt = 0;
+        std::uintptr_t nextAt = 0;
+        InProcessRun([&](const SimRun& r) {
+            c.first(r, RunModule::integStartPoint(r), firstAt);
+            At(r, 6, 0, [&](const Point& p) {
+                ProcModule::RunAt(ProcBuilder::Bind(ProcModule::Id(),
+                                                    [&](const Ref<ProcId>& me) {
+                                                        nextAt = reinterpret_cast<std::uintptr_t>(me.get());
+                                                        return Seq({Step(log, StateOf(*me)), ProcModule::Hold(1),
+                                                                    Step(log, "held")});
+                                                    }),
+                                  p);
+            });
+        });
+        EXPECT_EQ(log, (Log{{"v0", 6, 0}, {"held", 7, 0}})) << c.name;
+        // The case is only worth its name when the next process took over the memory.
+        if constexpr (::Simulation::Quendel::Detail::NodePool::Enabled) {
+            EXPECT_EQ(nextAt, firstAt) << c.name;
+        }
+    }
+}
+
+// A run inside another takes nothing that the outer run's teardown still covers: what it leaves
+// suspended in a cycle is gone when it ends.
+TEST(ProcMemory, ARunInsideAnotherGivesBackWhatItsProcessesHeld) {
+    Tarnwell::Testing::HeapCounter::Scope counting;
+    auto specs = MakeSpecs(0, 10, 1);
+    // A passive process whose continuation holds its own identity.
+    auto inner = [](const SimRun& r) {
+        ProcModule::RunAt(ProcBuilder::Bind(ProcModule::Id(),
+                                            [](const Ref<ProcId>& me) {
+                                                return ProcBuilder::Combine(
+                                                    ProcModule::Passivate(),
+                                                    Proc<Unit>::From(Eventive<Unit>([me](const Point&) { return Unit{}; })));
+                                            }),
+                          RunModule::integStartPoint(r));
+    };
+    std::vector<std::int64_t> live;
+    live.reserve(4);
+    InProcessRun(
+        [&](const SimRun& r) {
+            At(r, 1, 0, [&](const Point& p) {
+                // An ended process of the outer run, then runs inside it.
+                for (int i = 0; i < 4; ++i) {
+                    ProcModule::RunAt(ProcBuilder::Zero(), p);
+                    InRun(specs, inner);
+                    live.push_back(Live());
+                }
+            });
+        },
+        specs);
+    ASSERT_EQ(live.size(), 4u);
+    EXPECT_EQ(live[3], live[1]) << live[0] << " " << live[1] << " " << live[2] << " " << live[3];
+}
