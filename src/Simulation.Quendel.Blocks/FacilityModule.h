@@ -104,14 +104,27 @@ struct FacilityOps {
     template <typename C>
     static void CaptureAtOnce(State& s, const X& x, bool preempting, C&& c, const Point& p) {
         TakeOwnership(s, x, preempting, false, p);
-        s.WaitTime.Add(0.0, p);
-        s.Count.Update(-1, p);
-        s.CaptureCount.Update(1, p);
-        s.UtilisationCount.Update(1, p);
+        if (Unobserved(s)) {
+            s.WaitTime.AddUnobserved(0.0);
+            StepTogether(s.UtilisationCount, s.Count, p);
+            s.CaptureCount.Value = Tarnwell::Checked::WrapAdd(s.CaptureCount.Value, 1);
+        } else {
+            s.WaitTime.Add(0.0, p);
+            s.Count.Update(-1, p);
+            s.CaptureCount.Update(1, p);
+            s.UtilisationCount.Update(1, p);
+        }
         if constexpr (std::is_same_v<C, ContParams<Unit>>)
             ContInvoke::resumeOwnedCont(std::move(c), unit, p);
         else
             ContInvoke::resumeCont(c, unit, p);
+    }
+
+    // Nobody subscribes to the counts and times that change with the owner, so that they may be
+    // updated in one pass: no handler can see one of them changed before another.
+    static bool Unobserved(const State& s) {
+        return !(s.Count.Observed() | s.UtilisationCount.Observed() | s.CaptureCount.Observed() |
+                 s.WaitTime.Observed() | s.HoldingTime.Observed());
     }
 
     // The continuation to keep: one handed over as an rvalue itself, one passed by reference a copy.
@@ -197,9 +210,14 @@ struct FacilityOps {
         if (!same) throw Tarnwell::InvalidOperationException(FacilityModuleMessages::AnotherOwnerMessage);
         double held = p.Time - o.Time + o.AccHoldingTime;
         s.Owner.reset();
-        s.UtilisationCount.Update(-1, p);
-        s.HoldingTime.Add(held, p);
-        s.Count.Update(1, p);
+        if (Unobserved(s)) {
+            StepTogether(s.Count, s.UtilisationCount, p);
+            s.HoldingTime.AddUnobserved(held);
+        } else {
+            s.UtilisationCount.Update(-1, p);
+            s.HoldingTime.Add(held, p);
+            s.Count.Update(1, p);
+        }
         // The next owner is chosen after the releasing process has gone on. The handle is captured
         // as a copy of its own (not const), so that it moves into the event without a second count.
         p.Run->EventQueue->Enqueue(p.Time, p.Priority,
@@ -229,10 +247,16 @@ struct FacilityOps {
                               });
         if (!k) return false;
         TakeOwnership(s, std::move(item.Transact), item.Preempting, item.Interrupting, p);
-        s.WaitTime.Add(p.Time - item.Time, p);
-        s.UtilisationCount.Update(1, p);
-        s.CaptureCount.Update(1, p);
-        s.Count.Update(-1, p);
+        if (Unobserved(s)) {
+            s.WaitTime.AddUnobserved(p.Time - item.Time);
+            StepTogether(s.UtilisationCount, s.Count, p);
+            s.CaptureCount.Value = Tarnwell::Checked::WrapAdd(s.CaptureCount.Value, 1);
+        } else {
+            s.WaitTime.Add(p.Time - item.Time, p);
+            s.UtilisationCount.Update(1, p);
+            s.CaptureCount.Update(1, p);
+            s.Count.Update(-1, p);
+        }
         p.Run->EventQueue->Enqueue(p.Time, p.Priority, [k = std::move(*k)](const Point& e) mutable {
             ContInvoke::reenterContUnder(std::move(k), unit, e);
         });

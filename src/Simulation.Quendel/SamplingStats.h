@@ -100,20 +100,23 @@ public:
             mean2_ = xd * xd;
             return;
         }
-        if constexpr (std::is_same_v<T, double>)
-            if (std::isnan(sample)) return;
+        // A sample strictly between the extremes (never a NaN) leaves them as they are: two
+        // comparisons for the common case. Min and Max in full only for a tie or a NaN extreme.
+        if (!(sample > minimum_ && sample < maximum_)) {
+            if constexpr (std::is_same_v<T, double>)
+                if (std::isnan(sample)) return;
+            if (sample < minimum_)
+                minimum_ = sample;
+            else if (!(sample > minimum_))
+                minimum_ = StatsDetail::Min(sample, minimum_);
+            if (sample > maximum_)
+                maximum_ = sample;
+            else if (!(sample < maximum_))
+                maximum_ = StatsDetail::Max(sample, maximum_);
+        }
         double n = static_cast<double>(count_) + 1.0;
         double k = (n - 1.0) / n;
         count_ = Tarnwell::Checked::WrapAdd(count_, 1);
-        // Min and Max in full only for a tie or a NaN extreme.
-        if (sample < minimum_)
-            minimum_ = sample;
-        else if (!(sample > minimum_))
-            minimum_ = StatsDetail::Min(sample, minimum_);
-        if (sample > maximum_)
-            maximum_ = sample;
-        else if (!(sample < maximum_))
-            maximum_ = StatsDetail::Max(sample, maximum_);
         mean_ = k * mean_ + (1.0 / n) * xd;
         mean2_ = xd * ((1.0 / n) * xd) + k * mean2_;
     }

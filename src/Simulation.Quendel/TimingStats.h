@@ -70,6 +70,13 @@ public:
         count_ = Tarnwell::Checked::WrapAdd(count_, 1);
     }
 
+    // Two statistics observed together at every time since their start (a facility's free and used
+    // counts), the value of `rising` one above its last and that of `falling` one below: one time
+    // check and one time difference for both, and only the extreme each moves towards. The
+    // arithmetic is that of AddInPlace on each.
+    static void AddStepsInPlace(TimingStats& rising, T up, TimingStats& falling, T down, double t)
+        requires std::is_same_v<T, std::int32_t>;
+
     std::int32_t Count() const { return count_; }
     T Minimum() const { return minimum_; }
     T Maximum() const { return maximum_; }
@@ -115,6 +122,38 @@ private:
     double sum_ = std::numeric_limits<double>::quiet_NaN();
     double sum2_ = std::numeric_limits<double>::quiet_NaN();
 };
+
+template <typename T>
+[[gnu::always_inline]] inline void TimingStats<T>::AddStepsInPlace(TimingStats& rising, T up, TimingStats& falling, T down,
+                                                                    double t)
+    requires std::is_same_v<T, std::int32_t>
+{
+    if (t < rising.lastTime_) StatsDetail::ThrowTimeBeforeLast();
+    if (rising.count_ == 0) [[unlikely]] {
+        rising.AddInPlace(t, up);
+        falling.AddInPlace(t, down);
+        return;
+    }
+    double d = t - rising.lastTime_;
+    double r = static_cast<double>(rising.last_);
+    double f = static_cast<double>(falling.last_);
+    rising.sum_ = rising.sum_ + r * d;
+    rising.sum2_ = rising.sum2_ + r * r * d;
+    falling.sum_ = falling.sum_ + f * d;
+    falling.sum2_ = falling.sum2_ + f * f * d;
+    if (up > rising.maximum_) {
+        rising.maximum_ = up;
+        rising.maximumTime_ = t;
+    }
+    if (down < falling.minimum_) {
+        falling.minimum_ = down;
+        falling.minimumTime_ = t;
+    }
+    rising.last_ = up;
+    falling.last_ = down;
+    rising.lastTime_ = falling.lastTime_ = t;
+    rising.count_ = falling.count_ = Tarnwell::Checked::WrapAdd(rising.count_, 1);
+}
 
 using IntTimingStats = TimingStats<std::int32_t>;
 using DoubleTimingStats = TimingStats<double>;
