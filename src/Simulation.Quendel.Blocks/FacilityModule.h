@@ -89,7 +89,7 @@ struct FacilityOps {
     [[gnu::always_inline]] static void Enter(State& s, PriorityQueueStorage<Item>& chain, const X& x, bool preempting, bool interrupting,
                       FrozenCont<Unit>&& f, const Point& p) {
         chain.EmplaceAt(PriorityOf(x), x, p.Time, preempting, interrupting, std::move(f));
-        s.QueueCount.Update(1, p);
+        s.QueueCount.template Step<true>(p);
     }
 
     // X is a const or an rvalue transact, copied or moved straight into the owner's record.
@@ -234,7 +234,7 @@ struct FacilityOps {
     template <typename Item>
     [[gnu::flatten]] static bool HandOver(State& s, PriorityQueueStorage<Item>& chain, const Point& p) {
         Item item = chain.DequeueAt(p);
-        s.QueueCount.Update(-1, p);
+        s.QueueCount.template Step<false>(p);
         // A preemptor froze its retry with it; a seize's retry is made here, only when its process
         // has to sleep through a preemption.
         std::optional<UnfrozenCont<Unit>> k =

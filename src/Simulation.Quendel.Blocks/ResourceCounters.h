@@ -34,6 +34,17 @@ struct ResourceCount {
             Notify(v, p);
     }
 
+    // A change by one (up, or down), for counts that stay far from the int32 limits, such as the
+    // number of transacts waiting: only the extreme it moves towards is compared.
+    template <bool Up>
+    [[gnu::always_inline]] void Step(const Point& p) {
+        std::int32_t v = Tarnwell::Checked::WrapAdd(Value, Up ? 1 : -1);
+        Value = v;
+        if constexpr (Timed) Stats.template AddStepInPlace<Up>(p.Time, v);
+        if (Source->HasHandlers()) [[unlikely]]
+            Notify(v, p);
+    }
+
     [[gnu::noinline]] void Notify(std::int32_t v, const Point& p) const { Source->TriggerAt(v, p); }
 
     bool Observed() const { return Source->HasHandlers(); }

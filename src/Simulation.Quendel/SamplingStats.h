@@ -52,6 +52,18 @@ T Max(T a, T b) {
     return a > b ? a : b;
 }
 
+// Min and Max of two equal numbers.
+template <typename T>
+T TieMin(T a, T b) {
+    if constexpr (std::is_same_v<T, double>) return std::signbit(a) ? a : b;
+    return b;
+}
+template <typename T>
+T TieMax(T a, T b) {
+    if constexpr (std::is_same_v<T, double>) return std::signbit(a) ? b : a;
+    return b;
+}
+
 // Mean2 - Mean^2 with rounding noise below zero taken as zero (NaN stays NaN), so that
 // constant data has no deviation rather than a NaN one.
 inline double SpreadOf(double mean, double mean2) {
@@ -101,16 +113,21 @@ public:
             return;
         }
         // A sample strictly between the extremes (never a NaN) leaves them as they are: two
-        // comparisons for the common case. Min and Max in full only for a tie or a NaN extreme.
+        // comparisons for the common case. A tie keeps -0 below +0, as Min and Max do, and a NaN
+        // extreme goes through them in full.
         if (!(sample > minimum_ && sample < maximum_)) {
             if constexpr (std::is_same_v<T, double>)
                 if (std::isnan(sample)) return;
             if (sample < minimum_)
                 minimum_ = sample;
+            else if (sample == minimum_)
+                minimum_ = StatsDetail::TieMin(sample, minimum_);
             else if (!(sample > minimum_))
                 minimum_ = StatsDetail::Min(sample, minimum_);
             if (sample > maximum_)
                 maximum_ = sample;
+            else if (sample == maximum_)
+                maximum_ = StatsDetail::TieMax(sample, maximum_);
             else if (!(sample < maximum_))
                 maximum_ = StatsDetail::Max(sample, maximum_);
         }

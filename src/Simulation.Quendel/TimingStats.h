@@ -70,6 +70,37 @@ public:
         count_ = Tarnwell::Checked::WrapAdd(count_, 1);
     }
 
+    // The value v, one above the last (Up) or one below it, holds from time t on: only the extreme
+    // it moves towards can change. The arithmetic is that of AddInPlace.
+    template <bool Up>
+    [[gnu::always_inline]] void AddStepInPlace(double t, T v)
+        requires std::is_same_v<T, std::int32_t>
+    {
+        if (t < lastTime_) StatsDetail::ThrowTimeBeforeLast();
+        if (count_ == 0) [[unlikely]] {
+            AddInPlace(t, v);
+            return;
+        }
+        double d = t - lastTime_;
+        double last = static_cast<double>(last_);
+        sum_ = sum_ + last * d;
+        sum2_ = sum2_ + last * last * d;
+        if constexpr (Up) {
+            if (v > maximum_) {
+                maximum_ = v;
+                maximumTime_ = t;
+            }
+        } else {
+            if (v < minimum_) {
+                minimum_ = v;
+                minimumTime_ = t;
+            }
+        }
+        last_ = v;
+        lastTime_ = t;
+        count_ = Tarnwell::Checked::WrapAdd(count_, 1);
+    }
+
     // Two statistics observed together at every time since their start (a facility's free and used
     // counts), the value of `rising` one above its last and that of `falling` one below: one time
     // check and one time difference for both, and only the extreme each moves towards. The
