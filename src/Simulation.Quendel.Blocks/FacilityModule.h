@@ -120,11 +120,15 @@ struct FacilityOps {
             ContInvoke::resumeCont(c, unit, p);
     }
 
-    // Nobody subscribes to the counts and times that change with the owner, so that they may be
+    // Nobody can subscribe to the counts and times that change with the owner, so that they may be
     // updated in one pass: no handler can see one of them changed before another.
-    static bool Unobserved(const State& s) {
-        return !(s.Count.Observed() | s.UtilisationCount.Observed() | s.CaptureCount.Observed() |
-                 s.WaitTime.Observed() | s.HoldingTime.Observed());
+    static bool Unobserved(const State& s) { return !s.OwnerSignalsPublished; }
+
+    // The source of a count or time that changes with the owner, for a signal handed out.
+    template <typename Source>
+    static const Source& Published(const F& f, const Source& source) {
+        f.State().OwnerSignalsPublished = true;
+        return source;
     }
 
     // The continuation to keep: one handed over as an rvalue itself, one passed by reference a copy.
@@ -434,15 +438,15 @@ Eventive<bool> IsInterrupted(Facility<T> f) {
 
 template <typename T>
 Signal<Unit> CountChanged_(const Facility<T>& f) {
-    return Detail::DroppedValue(f.State().Count.Source);
+    return Detail::DroppedValue(Detail::FacilityOps<T>::Published(f, f.State().Count.Source));
 }
 template <typename T>
 Signal<Unit> CaptureCountChanged_(const Facility<T>& f) {
-    return Detail::DroppedValue(f.State().CaptureCount.Source);
+    return Detail::DroppedValue(Detail::FacilityOps<T>::Published(f, f.State().CaptureCount.Source));
 }
 template <typename T>
 Signal<Unit> UtilisationCountChanged_(const Facility<T>& f) {
-    return Detail::DroppedValue(f.State().UtilisationCount.Source);
+    return Detail::DroppedValue(Detail::FacilityOps<T>::Published(f, f.State().UtilisationCount.Source));
 }
 template <typename T>
 Signal<Unit> QueueCountChanged_(const Facility<T>& f) {
@@ -450,11 +454,11 @@ Signal<Unit> QueueCountChanged_(const Facility<T>& f) {
 }
 template <typename T>
 Signal<Unit> WaitTimeChanged_(const Facility<T>& f) {
-    return f.State().WaitTime.Source->Publish();
+    return Detail::FacilityOps<T>::Published(f, f.State().WaitTime.Source)->Publish();
 }
 template <typename T>
 Signal<Unit> HoldingTimeChanged_(const Facility<T>& f) {
-    return f.State().HoldingTime.Source->Publish();
+    return Detail::FacilityOps<T>::Published(f, f.State().HoldingTime.Source)->Publish();
 }
 template <typename T>
 Signal<Unit> Changed_(const Facility<T>& f) {

@@ -46,16 +46,14 @@ struct ResourceCount {
     }
 
     [[gnu::noinline]] void Notify(std::int32_t v, const Point& p) const { Source->TriggerAt(v, p); }
-
-    bool Observed() const { return Source->HasHandlers(); }
 };
 
 using Count = ResourceCount<false>;
 using TimedCount = ResourceCount<true>;
 
 // Two timed counts that change together by one in opposite directions, always at the same times (a
-// facility's used and free counts), updated in one pass. Only for counts nobody subscribes to: a
-// handler of one would otherwise see the other already changed.
+// facility's used and free counts), updated in one pass. Only for counts nobody can subscribe to:
+// a handler of one would otherwise see the other already changed.
 [[gnu::always_inline]] inline void StepTogether(TimedCount& rising, TimedCount& falling, const Point& p) {
     std::int32_t up = Tarnwell::Checked::WrapAdd(rising.Value, 1);
     std::int32_t down = Tarnwell::Checked::WrapAdd(falling.Value, -1);
@@ -77,8 +75,6 @@ struct RecordedTimes {
         Samples.AddInPlace(t);
         Source->TriggerAt(unit, p);
     }
-
-    bool Observed() const { return Source->HasHandlers(); }
 
     // Add for times nobody subscribes to.
     [[gnu::always_inline]] void AddUnobserved(double t) {
