@@ -77,6 +77,10 @@ struct FacilityState final : ::Simulation::Quendel::Detail::RefCounted {
     RecordedTimes WaitTime;
     RecordedTimes HoldingTime;
     std::optional<FacilityOwnerItem<T>> Owner;
+    // A signal of the counts or times that change with the owner (all but QueueCount) was handed
+    // out; FacilityModule hands them out and sets this, so that while it is false they change in one
+    // pass without asking each source for subscribers.
+    bool OwnerSignalsPublished = false;
     // The chains by their own type, so that their calls are direct.
     std::shared_ptr<PriorityQueueStorage<FacilityDelayedItem<T>>> DelayChain;       // first come, first served
     std::shared_ptr<PriorityQueueStorage<FacilityInterruptedItem<T>>> InterruptChain;  // last come, first served

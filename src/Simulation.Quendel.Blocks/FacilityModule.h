@@ -89,7 +89,7 @@ struct FacilityOps {
     [[gnu::always_inline]] static void Enter(State& s, PriorityQueueStorage<Item>& chain, const X& x, bool preempting, bool interrupting,
                       FrozenCont<Unit>&& f, const Point& p) {
         chain.EmplaceAt(PriorityOf(x), x, p.Time, preempting, interrupting, std::move(f));
-        s.QueueCount.Update(1, p);
+        s.QueueCount.template Step<true>(p);
     }
 
     // X is a const or an rvalue transact, copied or moved straight into the owner's record.
@@ -104,14 +104,31 @@ struct FacilityOps {
     template <typename C>
     static void CaptureAtOnce(State& s, const X& x, bool preempting, C&& c, const Point& p) {
         TakeOwnership(s, x, preempting, false, p);
-        s.WaitTime.Add(0.0, p);
-        s.Count.Update(-1, p);
-        s.CaptureCount.Update(1, p);
-        s.UtilisationCount.Update(1, p);
+        if (Unobserved(s)) {
+            s.WaitTime.AddUnobserved(0.0);
+            StepTogether(s.UtilisationCount, s.Count, p);
+            s.CaptureCount.Value = Tarnwell::Checked::WrapAdd(s.CaptureCount.Value, 1);
+        } else {
+            s.WaitTime.Add(0.0, p);
+            s.Count.Update(-1, p);
+            s.CaptureCount.Update(1, p);
+            s.UtilisationCount.Update(1, p);
+        }
         if constexpr (std::is_same_v<C, ContParams<Unit>>)
             ContInvoke::resumeOwnedCont(std::move(c), unit, p);
         else
             ContInvoke::resumeCont(c, unit, p);
+    }
+
+    // Nobody can subscribe to the counts and times that change with the owner, so that they may be
+    // updated in one pass: no handler can see one of them changed before another.
+    static bool Unobserved(const State& s) { return !s.OwnerSignalsPublished; }
+
+    // The source of a count or time that changes with the owner, for a signal handed out.
+    template <typename Source>
+    static const Source& Published(const F& f, const Source& source) {
+        f.State().OwnerSignalsPublished = true;
+        return source;
     }
 
     // The continuation to keep: one handed over as an rvalue itself, one passed by reference a copy.
@@ -197,9 +214,14 @@ struct FacilityOps {
         if (!same) throw Tarnwell::InvalidOperationException(FacilityModuleMessages::AnotherOwnerMessage);
         double held = p.Time - o.Time + o.AccHoldingTime;
         s.Owner.reset();
-        s.UtilisationCount.Update(-1, p);
-        s.HoldingTime.Add(held, p);
-        s.Count.Update(1, p);
+        if (Unobserved(s)) {
+            StepTogether(s.Count, s.UtilisationCount, p);
+            s.HoldingTime.AddUnobserved(held);
+        } else {
+            s.UtilisationCount.Update(-1, p);
+            s.HoldingTime.Add(held, p);
+            s.Count.Update(1, p);
+        }
         // The next owner is chosen after the releasing process has gone on. The handle is captured
         // as a copy of its own (not const), so that it moves into the event without a second count.
         p.Run->EventQueue->Enqueue(p.Time, p.Priority,
@@ -216,7 +238,7 @@ struct FacilityOps {
     template <typename Item>
     [[gnu::flatten]] static bool HandOver(State& s, PriorityQueueStorage<Item>& chain, const Point& p) {
         Item item = chain.DequeueAt(p);
-        s.QueueCount.Update(-1, p);
+        s.QueueCount.template Step<false>(p);
         // A preemptor froze its retry with it; a seize's retry is made here, only when its process
         // has to sleep through a preemption.
         std::optional<UnfrozenCont<Unit>> k =
@@ -229,10 +251,16 @@ struct FacilityOps {
                               });
         if (!k) return false;
         TakeOwnership(s, std::move(item.Transact), item.Preempting, item.Interrupting, p);
-        s.WaitTime.Add(p.Time - item.Time, p);
-        s.UtilisationCount.Update(1, p);
-        s.CaptureCount.Update(1, p);
-        s.Count.Update(-1, p);
+        if (Unobserved(s)) {
+            s.WaitTime.AddUnobserved(p.Time - item.Time);
+            StepTogether(s.UtilisationCount, s.Count, p);
+            s.CaptureCount.Value = Tarnwell::Checked::WrapAdd(s.CaptureCount.Value, 1);
+        } else {
+            s.WaitTime.Add(p.Time - item.Time, p);
+            s.UtilisationCount.Update(1, p);
+            s.CaptureCount.Update(1, p);
+            s.Count.Update(-1, p);
+        }
         p.Run->EventQueue->Enqueue(p.Time, p.Priority, [k = std::move(*k)](const Point& e) mutable {
             ContInvoke::reenterContUnder(std::move(k), unit, e);
         });
@@ -410,15 +438,15 @@ Eventive<bool> IsInterrupted(Facility<T> f) {
 
 template <typename T>
 Signal<Unit> CountChanged_(const Facility<T>& f) {
-    return Detail::DroppedValue(f.State().Count.Source);
+    return Detail::DroppedValue(Detail::FacilityOps<T>::Published(f, f.State().Count.Source));
 }
 template <typename T>
 Signal<Unit> CaptureCountChanged_(const Facility<T>& f) {
-    return Detail::DroppedValue(f.State().CaptureCount.Source);
+    return Detail::DroppedValue(Detail::FacilityOps<T>::Published(f, f.State().CaptureCount.Source));
 }
 template <typename T>
 Signal<Unit> UtilisationCountChanged_(const Facility<T>& f) {
-    return Detail::DroppedValue(f.State().UtilisationCount.Source);
+    return Detail::DroppedValue(Detail::FacilityOps<T>::Published(f, f.State().UtilisationCount.Source));
 }
 template <typename T>
 Signal<Unit> QueueCountChanged_(const Facility<T>& f) {
@@ -426,11 +454,11 @@ Signal<Unit> QueueCountChanged_(const Facility<T>& f) {
 }
 template <typename T>
 Signal<Unit> WaitTimeChanged_(const Facility<T>& f) {
-    return f.State().WaitTime.Source->Publish();
+    return Detail::FacilityOps<T>::Published(f, f.State().WaitTime.Source)->Publish();
 }
 template <typename T>
 Signal<Unit> HoldingTimeChanged_(const Facility<T>& f) {
-    return f.State().HoldingTime.Source->Publish();
+    return Detail::FacilityOps<T>::Published(f, f.State().HoldingTime.Source)->Publish();
 }
 template <typename T>
 Signal<Unit> Changed_(const Facility<T>& f) {

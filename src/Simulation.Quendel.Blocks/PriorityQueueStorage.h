@@ -35,7 +35,7 @@ public:
 
     // Enters an item made in place from args, which must not refer into this storage.
     template <typename... A>
-    void EmplaceAt(double priority, A&&... args) {
+    [[gnu::always_inline]] void EmplaceAt(double priority, A&&... args) {
         double key = -priority;
         std::int32_t n = NewNode(std::forward<A>(args)...);
         // Buckets are kept in descending key order, so that the highest priority sits at the back.

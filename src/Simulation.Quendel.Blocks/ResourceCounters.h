@@ -34,11 +34,33 @@ struct ResourceCount {
             Notify(v, p);
     }
 
+    // A change by one (up, or down), for counts that stay far from the int32 limits, such as the
+    // number of transacts waiting: only the extreme it moves towards is compared.
+    template <bool Up>
+    [[gnu::always_inline]] void Step(const Point& p) {
+        std::int32_t v = Tarnwell::Checked::WrapAdd(Value, Up ? 1 : -1);
+        Value = v;
+        if constexpr (Timed) Stats.template AddStepInPlace<Up>(p.Time, v);
+        if (Source->HasHandlers()) [[unlikely]]
+            Notify(v, p);
+    }
+
     [[gnu::noinline]] void Notify(std::int32_t v, const Point& p) const { Source->TriggerAt(v, p); }
 };
 
 using Count = ResourceCount<false>;
 using TimedCount = ResourceCount<true>;
+
+// Two timed counts that change together by one in opposite directions, always at the same times (a
+// facility's used and free counts), updated in one pass. Only for counts nobody can subscribe to:
+// a handler of one would otherwise see the other already changed.
+[[gnu::always_inline]] inline void StepTogether(TimedCount& rising, TimedCount& falling, const Point& p) {
+    std::int32_t up = Tarnwell::Checked::WrapAdd(rising.Value, 1);
+    std::int32_t down = Tarnwell::Checked::WrapAdd(falling.Value, -1);
+    IntTimingStats::AddStepsInPlace(rising.Stats, up, falling.Stats, down, p.Time);
+    rising.Value = up;
+    falling.Value = down;
+}
 
 // Recorded times (waiting or holding): their total, their statistics and the signal of each record.
 struct RecordedTimes {
@@ -52,6 +74,12 @@ struct RecordedTimes {
         Total += t;
         Samples.AddInPlace(t);
         Source->TriggerAt(unit, p);
+    }
+
+    // Add for times nobody subscribes to.
+    [[gnu::always_inline]] void AddUnobserved(double t) {
+        Total += t;
+        Samples.AddInPlace(t);
     }
 };
 

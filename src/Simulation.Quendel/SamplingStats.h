@@ -52,6 +52,18 @@ T Max(T a, T b) {
     return a > b ? a : b;
 }
 
+// Min and Max of two equal numbers.
+template <typename T>
+T TieMin(T a, T b) {
+    if constexpr (std::is_same_v<T, double>) return std::signbit(a) ? a : b;
+    return b;
+}
+template <typename T>
+T TieMax(T a, T b) {
+    if constexpr (std::is_same_v<T, double>) return std::signbit(a) ? b : a;
+    return b;
+}
+
 // Mean2 - Mean^2 with rounding noise below zero taken as zero (NaN stays NaN), so that
 // constant data has no deviation rather than a NaN one.
 inline double SpreadOf(double mean, double mean2) {
@@ -100,20 +112,28 @@ public:
             mean2_ = xd * xd;
             return;
         }
-        if constexpr (std::is_same_v<T, double>)
-            if (std::isnan(sample)) return;
+        // A sample strictly between the extremes (never a NaN) leaves them as they are: two
+        // comparisons for the common case. A tie keeps -0 below +0, as Min and Max do, and a NaN
+        // extreme goes through them in full.
+        if (!(sample > minimum_ && sample < maximum_)) {
+            if constexpr (std::is_same_v<T, double>)
+                if (std::isnan(sample)) return;
+            if (sample < minimum_)
+                minimum_ = sample;
+            else if (sample == minimum_)
+                minimum_ = StatsDetail::TieMin(sample, minimum_);
+            else if (!(sample > minimum_))
+                minimum_ = StatsDetail::Min(sample, minimum_);
+            if (sample > maximum_)
+                maximum_ = sample;
+            else if (sample == maximum_)
+                maximum_ = StatsDetail::TieMax(sample, maximum_);
+            else if (!(sample < maximum_))
+                maximum_ = StatsDetail::Max(sample, maximum_);
+        }
         double n = static_cast<double>(count_) + 1.0;
         double k = (n - 1.0) / n;
         count_ = Tarnwell::Checked::WrapAdd(count_, 1);
-        // Min and Max in full only for a tie or a NaN extreme.
-        if (sample < minimum_)
-            minimum_ = sample;
-        else if (!(sample > minimum_))
-            minimum_ = StatsDetail::Min(sample, minimum_);
-        if (sample > maximum_)
-            maximum_ = sample;
-        else if (!(sample < maximum_))
-            maximum_ = StatsDetail::Max(sample, maximum_);
         mean_ = k * mean_ + (1.0 / n) * xd;
         mean2_ = xd * ((1.0 / n) * xd) + k * mean2_;
     }

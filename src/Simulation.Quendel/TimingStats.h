@@ -70,6 +70,44 @@ public:
         count_ = Tarnwell::Checked::WrapAdd(count_, 1);
     }
 
+    // The value v, one above the last (Up) or one below it, holds from time t on: only the extreme
+    // it moves towards can change. The arithmetic is that of AddInPlace.
+    template <bool Up>
+    [[gnu::always_inline]] void AddStepInPlace(double t, T v)
+        requires std::is_same_v<T, std::int32_t>
+    {
+        if (t < lastTime_) StatsDetail::ThrowTimeBeforeLast();
+        if (count_ == 0) [[unlikely]] {
+            AddInPlace(t, v);
+            return;
+        }
+        double d = t - lastTime_;
+        double last = static_cast<double>(last_);
+        sum_ = sum_ + last * d;
+        sum2_ = sum2_ + last * last * d;
+        if constexpr (Up) {
+            if (v > maximum_) {
+                maximum_ = v;
+                maximumTime_ = t;
+            }
+        } else {
+            if (v < minimum_) {
+                minimum_ = v;
+                minimumTime_ = t;
+            }
+        }
+        last_ = v;
+        lastTime_ = t;
+        count_ = Tarnwell::Checked::WrapAdd(count_, 1);
+    }
+
+    // Two statistics observed together at every time since their start (a facility's free and used
+    // counts), the value of `rising` one above its last and that of `falling` one below: one time
+    // check and one time difference for both, and only the extreme each moves towards. The
+    // arithmetic is that of AddInPlace on each.
+    static void AddStepsInPlace(TimingStats& rising, T up, TimingStats& falling, T down, double t)
+        requires std::is_same_v<T, std::int32_t>;
+
     std::int32_t Count() const { return count_; }
     T Minimum() const { return minimum_; }
     T Maximum() const { return maximum_; }
@@ -115,6 +153,38 @@ private:
     double sum_ = std::numeric_limits<double>::quiet_NaN();
     double sum2_ = std::numeric_limits<double>::quiet_NaN();
 };
+
+template <typename T>
+[[gnu::always_inline]] inline void TimingStats<T>::AddStepsInPlace(TimingStats& rising, T up, TimingStats& falling, T down,
+                                                                    double t)
+    requires std::is_same_v<T, std::int32_t>
+{
+    if (t < rising.lastTime_) StatsDetail::ThrowTimeBeforeLast();
+    if (rising.count_ == 0) [[unlikely]] {
+        rising.AddInPlace(t, up);
+        falling.AddInPlace(t, down);
+        return;
+    }
+    double d = t - rising.lastTime_;
+    double r = static_cast<double>(rising.last_);
+    double f = static_cast<double>(falling.last_);
+    rising.sum_ = rising.sum_ + r * d;
+    rising.sum2_ = rising.sum2_ + r * r * d;
+    falling.sum_ = falling.sum_ + f * d;
+    falling.sum2_ = falling.sum2_ + f * f * d;
+    if (up > rising.maximum_) {
+        rising.maximum_ = up;
+        rising.maximumTime_ = t;
+    }
+    if (down < falling.minimum_) {
+        falling.minimum_ = down;
+        falling.minimumTime_ = t;
+    }
+    rising.last_ = up;
+    falling.last_ = down;
+    rising.lastTime_ = falling.lastTime_ = t;
+    rising.count_ = falling.count_ = Tarnwell::Checked::WrapAdd(rising.count_, 1);
+}
 
 using IntTimingStats = TimingStats<std::int32_t>;
 using DoubleTimingStats = TimingStats<double>;

@@ -324,3 +324,35 @@ TEST(Facilities, AWaiterDisplacedElsewhereAsksAgainOnceItReturns) {
         }
     }
 }
+
+TEST(Facilities, CountersAgreeWithAndWithoutSubscribers) {
+    // The same seizes and releases, once with a handler on the free count, which sees the counts as
+    // each changes: the used count changes first on a release and on a hand-over to a waiter, the
+    // free count first on a seize of a free facility.
+    struct Outcome {
+        std::vector<std::pair<int, int>> seen;
+        std::vector<std::string> stats;
+    };
+    auto run = [](bool subscribe) {
+        Outcome out;
+        InProcessRun([&](const SimRun& r) {
+            F f = NewFacility(r);
+            if (subscribe)
+                FacilityModule::CountChanged_(f).SubscribeAt(RunModule::integStartPoint(r), [&out, f](const Unit&, const Point&) {
+                    out.seen.emplace_back(f.Count(), f.UtilisationCount());
+                });
+            auto a = MakeTransact(), b = MakeTransact(), c = MakeTransact();
+            StartTransact(r, 0.5, 0, a, {Seize(a, f), ProcModule::Hold(2), Release(a, f)});
+            StartTransact(r, 1, 0, b, {Seize(b, f), ProcModule::Hold(0.25), Release(b, f)});
+            StartTransact(r, 4, 0, c, {Seize(c, f), ProcModule::Hold(1.0 / 3), Release(c, f)});
+            At(r, 9, 0, [&out, f](const Point&) {
+                out.stats = {f.CountStats().ToString(), f.UtilisationCountStats().ToString(), f.QueueCountStats().ToString(),
+                             f.WaitTime().ToString(), f.HoldingTime().ToString(), std::to_string(f.CaptureCount())};
+            });
+        });
+        return out;
+    };
+    Outcome quiet = run(false), observed = run(true);
+    EXPECT_EQ(quiet.stats, observed.stats);
+    EXPECT_EQ(observed.seen, (std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {0, 1}, {1, 0}, {0, 0}, {1, 0}}));
+}

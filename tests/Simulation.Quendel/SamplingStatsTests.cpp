@@ -77,7 +77,8 @@ TEST(SamplingStats, DoubleSamplesSkipLaterNaNs) {
 TEST(SamplingStats, ExtremesAreTheFoldOfMinAndMaxToTheBit) {
     // Ties of either zero, infinities and a NaN first sample, in both orders.
     const std::vector<std::vector<double>> cases = {
-        {0.0, -0.0, 0.0}, {-0.0, 0.0, -0.0}, {1, 1, -1, -1}, {-inf, inf, 0.0}, {NAN, 1, -1}, {-NAN, 2}, {2, -0.0, 0.0, 3, 3}};
+        {0.0, -0.0, 0.0}, {-0.0, 0.0, -0.0}, {1, 1, -1, -1}, {-inf, inf, 0.0}, {NAN, 1, -1}, {-NAN, 2}, {2, -0.0, 0.0, 3, 3},
+        {0.0, 5, 2, -0.0, 5, 3, 0.0}};
     for (const auto& xs : cases) {
         auto s = DoubleSamplingStats();
         double lo = xs[0], hi = xs[0];

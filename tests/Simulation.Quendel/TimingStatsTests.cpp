@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 #include "Simulation.Quendel/TimingStats.h"
 
@@ -109,4 +110,32 @@ TEST(TimingStats, NormaliseGivesSamplingStatistics) {
     EXPECT_EQ(dn.Count(), 3);
     EXPECT_EQ(dn.Maximum(), 1.5);
     EXPECT_EQ(dn.Mean(), 1.0);
+}
+
+TEST(TimingStats, StepsMatchPlainObservationsToTheBit) {
+    // Two counts observed at the same times, one stepping up while the other steps down, over
+    // uneven times and through new extremes both ways; and one count stepped on its own.
+    const double times[] = {0.0, 0.1, 0.30000000000000004, 0.7, 0.7, 1.9, 2.2, 1e6 / 3};
+    const int steps[] = {+1, -1, -1, +1, +1, +1, -1, -1};
+    IntTimingStats a = IntTimingStats().Add(0.0, 0), b = IntTimingStats().Add(0.0, 1);
+    IntTimingStats c = a, d = b, e = a;
+    for (int i = 0; i < 8; ++i) {
+        IntTimingStats& rising = steps[i] > 0 ? a : b;
+        IntTimingStats& falling = steps[i] > 0 ? b : a;
+        IntTimingStats::AddStepsInPlace(rising, rising.Last() + 1, falling, falling.Last() - 1, times[i]);
+        c.AddInPlace(times[i], c.Last() + steps[i]);
+        d.AddInPlace(times[i], d.Last() - steps[i]);
+        if (steps[i] > 0)
+            e.AddStepInPlace<true>(times[i], e.Last() + 1);
+        else
+            e.AddStepInPlace<false>(times[i], e.Last() - 1);
+    }
+    for (auto [x, y] : {std::pair{a, c}, std::pair{b, d}, std::pair{e, c}}) {
+        EXPECT_EQ(x.Count(), y.Count());
+        EXPECT_EQ(x.Sum(), y.Sum());
+        EXPECT_EQ(x.Sum2(), y.Sum2());
+        EXPECT_EQ(x.ToString(), y.ToString());
+    }
+    EXPECT_THROW(IntTimingStats::AddStepsInPlace(a, a.Last() + 1, b, b.Last() - 1, 1.0), std::runtime_error);
+    EXPECT_EQ(a.ToString(), c.ToString());
 }
