@@ -190,7 +190,7 @@ private:
             },
             c.Aux, p);
         if (!drawn) return;
-        ProcModule::HoldAt(delay_, Loop().Pid(), ContParams<Unit>{ContFn<Unit>(this), c.Aux}, p);
+        ProcModule::HoldWith(delay_, Loop().Pid(), ContParams<Unit>{ContFn<Unit>(this), c.Aux}, p);
     }
 
     Ref<const LoopNode> loop_;

@@ -10,29 +10,6 @@ namespace Simulation::Quendel::ProcModule {
 using ContInvoke::resumeCont;
 using Tarnwell::Checked::WrapAdd;
 
-namespace {
-template <typename C>
-void HoldWith(double dt, ProcId& pid, C&& c, const Point& p) {
-    // A NaN end time would sit in the queue for ever and stop the run's clock.
-    if (!(dt >= 0)) [[unlikely]]
-        throw std::runtime_error(std::isnan(dt) ? HoldNaNMessage : HoldNegativeMessage);
-    double t = p.Time + dt;
-    pid.InterruptCont = std::forward<C>(c);
-    pid.Interrupted = false;
-    pid.InterruptTime = t;
-    pid.InterruptPriority = p.Priority;
-    std::int32_t version = pid.InterruptVersion;
-    // Whatever ends the hold early (an interruption, a preemption) takes the continuation and
-    // changes the version, so the event finds its continuation in the identity when it is due.
-    p.Run->EventQueue->Enqueue(t, p.Priority, [pid = Ref<ProcId>(&pid), version](const Point& e) {
-        if (pid->InterruptVersion != version || !pid->InterruptCont) return;
-        ContParams<Unit> c = std::move(*pid->InterruptCont);
-        pid->InterruptCont.reset();
-        ContInvoke::resumeOwnedCont(std::move(c), unit, e);
-    });
-}
-}  // namespace
-
 void HoldAt(double dt, ProcId& pid, const ContParams<Unit>& c, const Point& p) { HoldWith(dt, pid, c, p); }
 
 void HoldAt(double dt, ProcId& pid, ContParams<Unit>&& c, const Point& p) { HoldWith(dt, pid, std::move(c), p); }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -30,6 +31,28 @@ inline constexpr const char* NeverMessage = "It should never happen.";
 Proc<Unit> Hold(double dt);
 void HoldAt(double dt, ProcId& pid, const ContParams<Unit>& c, const Point& p);
 void HoldAt(double dt, ProcId& pid, ContParams<Unit>&& c, const Point& p);
+
+// HoldAt in line, for a caller that holds on every pass (a random arrival stream).
+template <typename C>
+inline void HoldWith(double dt, ProcId& pid, C&& c, const Point& p) {
+    // A NaN end time would sit in the queue for ever and stop the run's clock.
+    if (!(dt >= 0)) [[unlikely]]
+        throw std::runtime_error(std::isnan(dt) ? HoldNaNMessage : HoldNegativeMessage);
+    double t = p.Time + dt;
+    pid.InterruptCont = std::forward<C>(c);
+    pid.Interrupted = false;
+    pid.InterruptTime = t;
+    pid.InterruptPriority = p.Priority;
+    std::int32_t version = pid.InterruptVersion;
+    // Whatever ends the hold early (an interruption, a preemption) takes the continuation and
+    // changes the version, so the event finds its continuation in the identity when it is due.
+    p.Run->EventQueue->Enqueue(t, p.Priority, [pid = Ref<ProcId>(&pid), version](const Point& e) {
+        if (pid->InterruptVersion != version || !pid->InterruptCont) return;
+        ContParams<Unit> c = std::move(*pid->InterruptCont);
+        pid->InterruptCont.reset();
+        ContInvoke::resumeOwnedCont(std::move(c), unit, e);
+    });
+}
 
 // Ends pid's hold at the current time; it goes on under the priority its hold began with.
 Eventive<Unit> Interrupt(Ref<ProcId> pid);
