@@ -75,12 +75,14 @@ public:
           tail_(std::move(tail)) {}
 
     void Invoke(const Transact<T>& t, ProcId& pid, const ContParams<Unit>& c, const Point& p) const override {
-        Ref<const Frame> frame = MakeRef<const Frame>(Ref<const FlatChainNode>(this), t, pid, c);
-        Go<0>(*frame, p);
+        Ref<const Frame> frame = MakeRef<const Frame>(*this, t, pid, c);
+        const Frame& f = *frame;
+        Go<0>(f, f.Id(), &frame, p);
     }
     void InvokeOwned(Transact<T>&& t, ProcId& pid, ContParams<Unit>&& c, const Point& p) const override {
-        Ref<const Frame> frame = MakeRef<const Frame>(Ref<const FlatChainNode>(this), std::move(t), pid, std::move(c));
-        Go<0>(*frame, p);
+        Ref<const Frame> frame = MakeRef<const Frame>(*this, std::move(t), pid, std::move(c));
+        const Frame& f = *frame;
+        Go<0>(f, f.Id(), &frame, p);
     }
 
 private:
@@ -89,35 +91,42 @@ private:
     // Runs the steps from index I for the frame's transact, until one waits or the tail is reached.
     template <std::size_t I>
     static void Resume(const Frame& frame, const Point& p) {
-        frame.chain_->template Go<I>(frame, p);
+        frame.chain_->template Go<I>(frame, frame.Id(), nullptr, p);
     }
 
+    // owned, when not null, is the caller's own reference to the frame: the first waiting step is
+    // handed it instead of a new one.
     template <std::size_t I>
-    [[gnu::always_inline]] void Go(const Frame& frame, const Point& p) const {
+    [[gnu::always_inline]] void Go(const Frame& frame, const ContId& id, Ref<const Frame>* owned, const Point& p) const {
         const ContParams<Unit>& c = frame.c_;
         if constexpr (I < sizeof...(S)) {
-            if (c.Aux->Id->CancellationActivated()) [[unlikely]] {
+            if (id.CancellationActivated()) [[unlikely]] {
                 ContInvoke::cancelCont(p, c);
                 return;
             }
             const auto& step = std::get<I>(steps_);
             if constexpr (IsFlatWait<std::tuple_element_t<I, std::tuple<S...>>>) {
                 frame.next_ = &Resume<I + 1>;
-                step.f(frame.t_, *frame.pid_, ContParams<Unit>{ContFn<Unit>(&frame), c.Aux}, p);
+                ContFn<Unit> k = owned ? ContFn<Unit>(std::move(*owned)) : ContFn<Unit>(&frame);
+                step.f(frame.t_, *frame.pid_, ContParams<Unit>{std::move(k), c.Aux}, p);
             } else {
                 if (!FlatTry(step.f, frame.t_, p)) [[unlikely]] {
                     FailFlat(c, p);
                     return;
                 }
-                Go<I + 1>(frame, p);
+                Go<I + 1>(frame, id, owned, p);
             }
         } else {
             if (!terminates_) {
                 tail_.Invoke(frame.t_, *frame.pid_, c, p);
                 return;
             }
-            if (::Simulation::Quendel::Detail::CancelIfActivated(c, p)) return;
-            if (c.Cont.GetNode().get() != nothing_) c.Cont(unit, p);
+            if (id.CancellationActivated()) [[unlikely]] {
+                ContInvoke::cancelCont(p, c);
+                return;
+            }
+            // The frame holds no continuation when the process's own was the top-level nothing.
+            if (c.Cont) c.Cont(unit, p);
         }
     }
 
@@ -128,17 +137,31 @@ private:
 };
 
 // A transact's run through a flat chain; it is the continuation of whichever of its steps waits.
+// Its chain and process are counted by hand, so that its end drops them without a test each.
 template <typename T, typename... S>
 class FlatFrame<FlatChainNode<T, S...>> final : public ::Simulation::Quendel::Detail::ContNode<Unit> {
     using Chain = FlatChainNode<T, S...>;
 
 public:
-    FlatFrame(Ref<const Chain> chain, const Transact<T>& t, ProcId& pid, const ContParams<Unit>& c)
-        : chain_(std::move(chain)), t_(t), pid_(&pid), c_(c) {}
-    FlatFrame(Ref<const Chain> chain, Transact<T>&& t, ProcId& pid, ContParams<Unit>&& c)
-        : chain_(std::move(chain)), t_(std::move(t)), pid_(&pid), c_(std::move(c)) {}
+    FlatFrame(const Chain& chain, const Transact<T>& t, ProcId& pid, const ContParams<Unit>& c)
+        : chain_(&chain), t_(t), pid_(&pid), c_(c) {
+        Hold();
+    }
+    FlatFrame(const Chain& chain, Transact<T>&& t, ProcId& pid, ContParams<Unit>&& c)
+        : chain_(&chain), t_(std::move(t)), pid_(&pid), c_(std::move(c)) {
+        Hold();
+    }
     // Every transact's run ends here: its references are dropped in line, not by a call each.
-    [[gnu::flatten]] ~FlatFrame() override {}
+    [[gnu::flatten]] ~FlatFrame() override {
+        if (!c_.Aux) __builtin_unreachable();
+        ::Simulation::Quendel::Detail::Release(pid_);
+        // The transact's identity usually ends with its run: it is of one final type, so it is
+        // destroyed here rather than through a virtual call.
+        TransactId* tid = t_.TransactId.get();
+        t_.TransactId.Forget();
+        if (tid && tid->DropRef()) delete tid;
+        ::Simulation::Quendel::Detail::Release(chain_);
+    }
 
     // The waiting step is over: go on with the steps after it.
     void Call(const Ref<const ::Simulation::Quendel::Detail::ContNode<Unit>>&, const Unit&, const Point& q) const override {
@@ -147,9 +170,18 @@ public:
 
 private:
     friend Chain;
-    Ref<const Chain> chain_;
+
+    void Hold() noexcept {
+        chain_->AddRef();
+        pid_->AddRef();
+        // A terminating chain's end calls the process's continuation only when it does something.
+        if (chain_->terminates_ && c_.Cont.GetNode().get() == chain_->nothing_) c_.Cont.Forget();
+    }
+    const ContId& Id() const noexcept { return *c_.Aux->Id; }
+
+    const Chain* chain_;
     Transact<T> t_;
-    Ref<ProcId> pid_;
+    ProcId* pid_;
     ContParams<Unit> c_;
     mutable typename Chain::Entry next_ = nullptr;
 };
