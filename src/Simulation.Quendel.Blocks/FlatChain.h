@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <exception>
+#include <memory>
 #include <tuple>
 #include <utility>
 
@@ -82,7 +83,7 @@ public:
     void InvokeOwned(Transact<T>&& t, ProcId& pid, ContParams<Unit>&& c, const Point& p) const override {
         Ref<const Frame> frame = MakeRef<const Frame>(*this, std::move(t), pid, std::move(c));
         const Frame& f = *frame;
-        Go<0>(f, f.Id(), &frame, p);
+        Go<0, true>(f, f.Id(), &frame, p);
     }
 
 private:
@@ -95,12 +96,12 @@ private:
     }
 
     // owned, when not null, is the caller's own reference to the frame: the first waiting step is
-    // handed it instead of a new one.
-    template <std::size_t I>
+    // handed it instead of a new one. Checked: the caller has just made the cancellation check.
+    template <std::size_t I, bool Checked = false>
     [[gnu::always_inline]] void Go(const Frame& frame, const ContId& id, Ref<const Frame>* owned, const Point& p) const {
         const ContParams<Unit>& c = frame.c_;
         if constexpr (I < sizeof...(S)) {
-            if (id.CancellationActivated()) [[unlikely]] {
+            if (!Checked && id.CancellationActivated()) [[unlikely]] {
                 ContInvoke::cancelCont(p, c);
                 return;
             }
@@ -151,16 +152,18 @@ public:
         : chain_(&chain), t_(std::move(t)), pid_(&pid), c_(std::move(c)) {
         Hold();
     }
-    // Every transact's run ends here: its references are dropped in line, not by a call each.
+    // Every transact's run ends here: its references are dropped in line, not by a call each, and
+    // those never null without a test.
     [[gnu::flatten]] ~FlatFrame() override {
-        if (!c_.Aux) __builtin_unreachable();
         ::Simulation::Quendel::Detail::Release(pid_);
         // The transact's identity usually ends with its run: it is of one final type, so it is
         // destroyed here rather than through a virtual call.
         TransactId* tid = t_.TransactId.get();
-        t_.TransactId.Forget();
         if (tid && tid->DropRef()) delete tid;
         ::Simulation::Quendel::Detail::Release(chain_);
+        ::Simulation::Quendel::Detail::Release(c_.Aux.get());
+        std::destroy_at(&c_.Cont);
+        std::destroy_at(&t_.Value);
     }
 
     // The waiting step is over: go on with the steps after it.
@@ -180,9 +183,14 @@ private:
     const ContId& Id() const noexcept { return *c_.Aux->Id; }
 
     const Chain* chain_;
-    Transact<T> t_;
+    // Both dropped by hand, member by member.
+    union {
+        Transact<T> t_;
+    };
     ProcId* pid_;
-    ContParams<Unit> c_;
+    union {
+        ContParams<Unit> c_;
+    };
     mutable typename Chain::Entry next_ = nullptr;
 };
 
