@@ -72,7 +72,7 @@ public:
     FlatChainNode(std::tuple<S...> steps, Block<Transact<T>, Unit> tail)
         : steps_(std::move(steps)),
           terminates_(tail.GetNode() == BlockModule::Terminate<Transact<T>>().GetNode()),
-          nothing_(ProcModule::Detail::TopLevelNothing().GetNode().get()),
+          unheld_(terminates_ ? ProcModule::Detail::TopLevelNothing().GetNode().get() : nullptr),
           tail_(std::move(tail)) {}
 
     void Invoke(const Transact<T>& t, ProcId& pid, const ContParams<Unit>& c, const Point& p) const override {
@@ -109,7 +109,9 @@ private:
             if constexpr (IsFlatWait<std::tuple_element_t<I, std::tuple<S...>>>) {
                 frame.next_ = &Resume<I + 1>;
                 ContFn<Unit> k = owned ? ContFn<Unit>(std::move(*owned)) : ContFn<Unit>(&frame);
-                step.f(frame.t_, *frame.pid_, ContParams<Unit>{std::move(k), c.Aux}, p);
+                // The frame holds its parameters, never null: counted without a test.
+                c.Aux->AddRef();
+                step.f(frame.t_, *frame.pid_, ContParams<Unit>{std::move(k), Ref<const ContParamsAux>::Adopt(c.Aux.get())}, p);
             } else {
                 if (!FlatTry(step.f, frame.t_, p)) [[unlikely]] {
                     FailFlat(c, p);
@@ -133,7 +135,8 @@ private:
 
     std::tuple<S...> steps_;
     const bool terminates_;
-    const ::Simulation::Quendel::Detail::ContNode<Unit>* const nothing_;
+    // The continuation a frame need not hold: the top-level nothing, after a terminating chain.
+    const ::Simulation::Quendel::Detail::ContNode<Unit>* const unheld_;
     Block<Transact<T>, Unit> tail_;
 };
 
@@ -178,7 +181,7 @@ private:
         chain_->AddRef();
         pid_->AddRef();
         // A terminating chain's end calls the process's continuation only when it does something.
-        if (chain_->terminates_ && c_.Cont.GetNode().get() == chain_->nothing_) c_.Cont.Forget();
+        if (c_.Cont.GetNode().get() == chain_->unheld_) c_.Cont.Forget();
     }
     const ContId& Id() const noexcept { return *c_.Aux->Id; }
 
