@@ -159,10 +159,7 @@ public:
     // those never null without a test.
     [[gnu::flatten]] ~FlatFrame() override {
         ::Simulation::Quendel::Detail::Release(pid_);
-        // The transact's identity usually ends with its run: it is of one final type, so it is
-        // destroyed here rather than through a virtual call.
-        TransactId* tid = t_.TransactId.get();
-        if (tid && tid->DropRef()) delete tid;
+        ReleaseTransactId(t_.TransactId.get());
         ::Simulation::Quendel::Detail::Release(chain_);
         ::Simulation::Quendel::Detail::Release(c_.Aux.get());
         std::destroy_at(&c_.Cont);
