@@ -17,7 +17,8 @@ template <typename A, typename B>
 class BlockNode : public ::Simulation::Quendel::Detail::RefCounted {
 public:
     virtual void Invoke(const A& a, ProcId& pid, const ContParams<B>& c, const Point& p) const = 0;
-    // The same with the input and the continuation handed over: a node that keeps them moves them in.
+    // The same with the input and the continuation handed over, right after the caller made the
+    // chain's cancellation check: a node that keeps them moves them in, and need not check again.
     virtual void InvokeOwned(A&& a, ProcId& pid, ContParams<B>&& c, const Point& p) const { Invoke(a, pid, c, p); }
 };
 
@@ -71,7 +72,8 @@ public:
         node_->Invoke(a, pid, c, p);
     }
 
-    // Invoke, handing over the input and the continuation (a process's start hands them to its chain).
+    // Invoke, handing over the input and the continuation (a process's start hands them to its
+    // chain), right after the caller made the chain's cancellation check (see RunOwnedAt).
     void InvokeOwned(A&& a, ProcId& pid, ContParams<B>&& c, const Point& p) const {
         if (Trampoline::Deep()) [[unlikely]] {
             BounceInvoke(a, pid, c, p);

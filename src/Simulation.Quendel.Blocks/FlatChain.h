@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <exception>
+#include <memory>
 #include <tuple>
 #include <utility>
 
@@ -71,16 +72,18 @@ public:
     FlatChainNode(std::tuple<S...> steps, Block<Transact<T>, Unit> tail)
         : steps_(std::move(steps)),
           terminates_(tail.GetNode() == BlockModule::Terminate<Transact<T>>().GetNode()),
-          nothing_(ProcModule::Detail::TopLevelNothing().GetNode().get()),
+          unheld_(terminates_ ? ProcModule::Detail::TopLevelNothing().GetNode().get() : nullptr),
           tail_(std::move(tail)) {}
 
     void Invoke(const Transact<T>& t, ProcId& pid, const ContParams<Unit>& c, const Point& p) const override {
-        Ref<const Frame> frame = MakeRef<const Frame>(Ref<const FlatChainNode>(this), t, pid, c);
-        Go<0>(*frame, p);
+        Ref<const Frame> frame = MakeRef<const Frame>(*this, t, pid, c);
+        const Frame& f = *frame;
+        Go<0>(f, f.Id(), &frame, p);
     }
     void InvokeOwned(Transact<T>&& t, ProcId& pid, ContParams<Unit>&& c, const Point& p) const override {
-        Ref<const Frame> frame = MakeRef<const Frame>(Ref<const FlatChainNode>(this), std::move(t), pid, std::move(c));
-        Go<0>(*frame, p);
+        Ref<const Frame> frame = MakeRef<const Frame>(*this, std::move(t), pid, std::move(c));
+        const Frame& f = *frame;
+        Go<0, true>(f, f.Id(), &frame, p);
     }
 
 private:
@@ -89,56 +92,79 @@ private:
     // Runs the steps from index I for the frame's transact, until one waits or the tail is reached.
     template <std::size_t I>
     static void Resume(const Frame& frame, const Point& p) {
-        frame.chain_->template Go<I>(frame, p);
+        frame.chain_->template Go<I>(frame, frame.Id(), nullptr, p);
     }
 
-    template <std::size_t I>
-    [[gnu::always_inline]] void Go(const Frame& frame, const Point& p) const {
+    // owned, when not null, is the caller's own reference to the frame: the first waiting step is
+    // handed it instead of a new one. Checked: the caller has just made the cancellation check.
+    template <std::size_t I, bool Checked = false>
+    [[gnu::always_inline]] void Go(const Frame& frame, const ContId& id, Ref<const Frame>* owned, const Point& p) const {
         const ContParams<Unit>& c = frame.c_;
         if constexpr (I < sizeof...(S)) {
-            if (c.Aux->Id->CancellationActivated()) [[unlikely]] {
+            if (!Checked && id.CancellationActivated()) [[unlikely]] {
                 ContInvoke::cancelCont(p, c);
                 return;
             }
             const auto& step = std::get<I>(steps_);
             if constexpr (IsFlatWait<std::tuple_element_t<I, std::tuple<S...>>>) {
                 frame.next_ = &Resume<I + 1>;
-                step.f(frame.t_, *frame.pid_, ContParams<Unit>{ContFn<Unit>(&frame), c.Aux}, p);
+                ContFn<Unit> k = owned ? ContFn<Unit>(std::move(*owned)) : ContFn<Unit>(&frame);
+                // The frame holds its parameters, never null: counted without a test.
+                c.Aux->AddRef();
+                step.f(frame.t_, *frame.pid_, ContParams<Unit>{std::move(k), Ref<const ContParamsAux>::Adopt(c.Aux.get())}, p);
             } else {
                 if (!FlatTry(step.f, frame.t_, p)) [[unlikely]] {
                     FailFlat(c, p);
                     return;
                 }
-                Go<I + 1>(frame, p);
+                Go<I + 1>(frame, id, owned, p);
             }
         } else {
             if (!terminates_) {
                 tail_.Invoke(frame.t_, *frame.pid_, c, p);
                 return;
             }
-            if (::Simulation::Quendel::Detail::CancelIfActivated(c, p)) return;
-            if (c.Cont.GetNode().get() != nothing_) c.Cont(unit, p);
+            if (id.CancellationActivated()) [[unlikely]] {
+                ContInvoke::cancelCont(p, c);
+                return;
+            }
+            // The frame holds no continuation when the process's own was the top-level nothing.
+            if (c.Cont) c.Cont(unit, p);
         }
     }
 
     std::tuple<S...> steps_;
     const bool terminates_;
-    const ::Simulation::Quendel::Detail::ContNode<Unit>* const nothing_;
+    // The continuation a frame need not hold: the top-level nothing, after a terminating chain.
+    const ::Simulation::Quendel::Detail::ContNode<Unit>* const unheld_;
     Block<Transact<T>, Unit> tail_;
 };
 
 // A transact's run through a flat chain; it is the continuation of whichever of its steps waits.
+// Its chain and process are counted by hand, so that its end drops them without a test each.
 template <typename T, typename... S>
 class FlatFrame<FlatChainNode<T, S...>> final : public ::Simulation::Quendel::Detail::ContNode<Unit> {
     using Chain = FlatChainNode<T, S...>;
 
 public:
-    FlatFrame(Ref<const Chain> chain, const Transact<T>& t, ProcId& pid, const ContParams<Unit>& c)
-        : chain_(std::move(chain)), t_(t), pid_(&pid), c_(c) {}
-    FlatFrame(Ref<const Chain> chain, Transact<T>&& t, ProcId& pid, ContParams<Unit>&& c)
-        : chain_(std::move(chain)), t_(std::move(t)), pid_(&pid), c_(std::move(c)) {}
-    // Every transact's run ends here: its references are dropped in line, not by a call each.
-    [[gnu::flatten]] ~FlatFrame() override {}
+    FlatFrame(const Chain& chain, const Transact<T>& t, ProcId& pid, const ContParams<Unit>& c)
+        : chain_(&chain), t_(t), pid_(&pid), c_(c) {
+        Hold();
+    }
+    FlatFrame(const Chain& chain, Transact<T>&& t, ProcId& pid, ContParams<Unit>&& c)
+        : chain_(&chain), t_(std::move(t)), pid_(&pid), c_(std::move(c)) {
+        Hold();
+    }
+    // Every transact's run ends here: its references are dropped in line, not by a call each, and
+    // those never null without a test.
+    [[gnu::flatten]] ~FlatFrame() override {
+        ::Simulation::Quendel::Detail::Release(pid_);
+        ReleaseTransactId(t_.TransactId.get());
+        ::Simulation::Quendel::Detail::Release(chain_);
+        ::Simulation::Quendel::Detail::Release(c_.Aux.get());
+        std::destroy_at(&c_.Cont);
+        std::destroy_at(&t_.Value);
+    }
 
     // The waiting step is over: go on with the steps after it.
     void Call(const Ref<const ::Simulation::Quendel::Detail::ContNode<Unit>>&, const Unit&, const Point& q) const override {
@@ -147,10 +173,24 @@ public:
 
 private:
     friend Chain;
-    Ref<const Chain> chain_;
-    Transact<T> t_;
-    Ref<ProcId> pid_;
-    ContParams<Unit> c_;
+
+    void Hold() noexcept {
+        chain_->AddRef();
+        pid_->AddRef();
+        // A terminating chain's end calls the process's continuation only when it does something.
+        if (c_.Cont.GetNode().get() == chain_->unheld_) c_.Cont.Forget();
+    }
+    const ContId& Id() const noexcept { return *c_.Aux->Id; }
+
+    const Chain* chain_;
+    // Both dropped by hand, member by member.
+    union {
+        Transact<T> t_;
+    };
+    ProcId* pid_;
+    union {
+        ContParams<Unit> c_;
+    };
     mutable typename Chain::Entry next_ = nullptr;
 };
 

@@ -14,4 +14,12 @@ struct Transact {
     T Value;
 };
 
+namespace Detail {
+// Drops a reference to a transact's identity, which a transact's frame usually holds last: the
+// identity is of one final type, so it is destroyed in line rather than through a virtual call.
+[[gnu::always_inline]] inline void ReleaseTransactId(::Simulation::Quendel::Blocks::TransactId* tid) noexcept {
+    if (tid && tid->DropRef()) delete tid;
+}
+}  // namespace Detail
+
 }  // namespace Simulation::Quendel::Blocks

@@ -24,68 +24,6 @@ struct TransactOrd {
     friend auto operator<=>(const TransactOrd&, const TransactOrd&) = default;
 };
 
-// The block queues a transact is in, keyed by queue id, at most one entry per queue. Most
-// transacts are in one queue at a time: the first entry needs no allocation of its own, and the
-// others are made room for only when a transact is in several queues at once.
-class QueueEntryMap {
-public:
-    const QueueEntry* TryFind(std::uint64_t queueId) const {
-        if (first_ && first_->Queue.UniqueId() == queueId) return &*first_;
-        if (more_)
-            for (const QueueEntry& e : *more_)
-                if (e.Queue.UniqueId() == queueId) return &e;
-        return nullptr;
-    }
-    // Adds an entry for a queue that has none.
-    void Add(QueueEntry entry) {
-        if (!first_) {
-            first_.emplace(std::move(entry));
-            return;
-        }
-        if (!more_) more_ = std::make_unique<std::vector<QueueEntry>>();
-        more_->push_back(std::move(entry));
-    }
-    // Removes and gives the entry of the queue, if any.
-    std::optional<QueueEntry> Remove(std::uint64_t queueId) {
-        std::optional<QueueEntry> out;
-        if (first_ && first_->Queue.UniqueId() == queueId) {
-            out = std::move(first_);
-            first_.reset();
-            if (more_ && !more_->empty()) {
-                first_.emplace(std::move(more_->back()));
-                more_->pop_back();
-            }
-            return out;
-        }
-        if (more_)
-            for (auto it = more_->begin(); it != more_->end(); ++it)
-                if (it->Queue.UniqueId() == queueId) {
-                    out.emplace(std::move(*it));
-                    more_->erase(it);
-                    break;
-                }
-        return out;
-    }
-    // Removes the entry that TryFind gave, as Remove would.
-    void Erase(const QueueEntry* entry) {
-        if (first_ && entry == &*first_) {
-            if (!more_ || more_->empty()) {
-                first_.reset();
-            } else {
-                *first_ = std::move(more_->back());
-                more_->pop_back();
-            }
-            return;
-        }
-        more_->erase(more_->begin() + (entry - more_->data()));
-    }
-    std::size_t Count() const { return (first_ ? 1 : 0) + (more_ ? more_->size() : 0); }
-
-private:
-    std::optional<QueueEntry> first_;
-    std::unique_ptr<std::vector<QueueEntry>> more_;
-};
-
 class TransactId;
 
 namespace Detail {
@@ -101,7 +39,86 @@ private:
     // The transact holds this part, so it lives while this part is in the run's list.
     TransactId* owner_;
 };
+
+// The parts of a transact's identity that most transacts never make, made together on first
+// demand: one pointer to test when the identity ends.
+struct TransactRare {
+    std::vector<QueueEntry> MoreEntries;  // the queue entries after the first
+    std::shared_ptr<::Simulation::Quendel::Blocks::AssemblySet> AssemblySet;
+    Ref<TransactHold> Hold;
+};
 }  // namespace Detail
+
+// The block queues a transact is in, keyed by queue id, at most one entry per queue. Most
+// transacts are in one queue at a time: the first entry needs no allocation of its own, and the
+// others are kept with the identity's rare parts, only when a transact is in several queues at once.
+class QueueEntryMap {
+public:
+    const QueueEntry* TryFind(std::uint64_t queueId) const {
+        if (first_ && first_->Queue.UniqueId() == queueId) return &*first_;
+        if (rare_)
+            for (const QueueEntry& e : rare_->MoreEntries)
+                if (e.Queue.UniqueId() == queueId) return &e;
+        return nullptr;
+    }
+    // Adds an entry for a queue that has none.
+    void Add(QueueEntry entry) {
+        if (!first_) {
+            first_.emplace(std::move(entry));
+            return;
+        }
+        Rare().MoreEntries.push_back(std::move(entry));
+    }
+    // Removes and gives the entry of the queue, if any.
+    std::optional<QueueEntry> Remove(std::uint64_t queueId) {
+        std::optional<QueueEntry> out;
+        if (first_ && first_->Queue.UniqueId() == queueId) {
+            out = std::move(first_);
+            first_.reset();
+            if (rare_ && !rare_->MoreEntries.empty()) {
+                first_.emplace(std::move(rare_->MoreEntries.back()));
+                rare_->MoreEntries.pop_back();
+            }
+            return out;
+        }
+        if (rare_) {
+            auto& more = rare_->MoreEntries;
+            for (auto it = more.begin(); it != more.end(); ++it)
+                if (it->Queue.UniqueId() == queueId) {
+                    out.emplace(std::move(*it));
+                    more.erase(it);
+                    break;
+                }
+        }
+        return out;
+    }
+    // Removes the entry that TryFind gave, as Remove would.
+    void Erase(const QueueEntry* entry) {
+        if (first_ && entry == &*first_) {
+            if (!rare_ || rare_->MoreEntries.empty()) {
+                first_.reset();
+            } else {
+                *first_ = std::move(rare_->MoreEntries.back());
+                rare_->MoreEntries.pop_back();
+            }
+            return;
+        }
+        auto& more = rare_->MoreEntries;
+        more.erase(more.begin() + (entry - more.data()));
+    }
+    std::size_t Count() const { return (first_ ? 1 : 0) + (rare_ ? rare_->MoreEntries.size() : 0); }
+
+private:
+    friend class TransactId;
+    Detail::TransactRare& Rare() {
+        if (!rare_) rare_ = std::make_unique<Detail::TransactRare>();
+        return *rare_;
+    }
+
+    std::optional<QueueEntry> first_;
+    // Also the identity's other rare parts, which it reaches through this map.
+    std::unique_ptr<Detail::TransactRare> rare_;
+};
 
 // The identity and state of one transact, compared by identity and always held by a counted
 // reference.
@@ -119,8 +136,6 @@ public:
     const double ArrivalTime;
     std::int32_t Priority;
     std::int32_t PreemptionCount = 0;
-    // Made on first demand; shared by the transact and all its copies.
-    std::shared_ptr<::Simulation::Quendel::Blocks::AssemblySet> AssemblySet;
     // The process that currently carries the transact.
     Ref<::Simulation::Quendel::ProcId> ProcId;
     // The block queues the transact is in.
@@ -132,11 +147,21 @@ public:
     // Takes the frozen continuation out, if there is one.
     std::optional<FrozenCont<Unit>> TakeProcCont();
     void DropProcCont() noexcept {
-        if (hold_) hold_->Cont.reset();
+        if (QueueEntries.rare_ && QueueEntries.rare_->Hold) QueueEntries.rare_->Hold->Cont.reset();
+    }
+
+    // The transact's assembly set: made on first demand, shared by the transact and all its
+    // copies; null until then.
+    const std::shared_ptr<::Simulation::Quendel::Blocks::AssemblySet>& AssemblySet() const noexcept {
+        static const std::shared_ptr<::Simulation::Quendel::Blocks::AssemblySet> none;
+        return QueueEntries.rare_ ? QueueEntries.rare_->AssemblySet : none;
+    }
+    void SetAssemblySet(std::shared_ptr<::Simulation::Quendel::Blocks::AssemblySet> set) {
+        QueueEntries.Rare().AssemblySet = std::move(set);
     }
 
 private:
-    Ref<Detail::TransactHold> hold_;
+    Ref<Detail::TransactHold>& Hold() { return QueueEntries.Rare().Hold; }
 };
 
 }  // namespace Simulation::Quendel::Blocks

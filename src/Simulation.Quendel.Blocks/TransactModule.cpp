@@ -19,16 +19,18 @@ void Detail::TransactHold::Teardown() noexcept {
 }
 
 void TransactId::KeepProcCont(FrozenCont<Unit> cont, const Run& run) {
-    if (!hold_) hold_ = MakeRef<Detail::TransactHold>(*this);
-    hold_->Cont.emplace(std::move(cont));
-    run.AddTeardown(*hold_);
+    Ref<Detail::TransactHold>& hold = Hold();
+    if (!hold) hold = MakeRef<Detail::TransactHold>(*this);
+    hold->Cont.emplace(std::move(cont));
+    run.AddTeardown(*hold);
 }
 
 std::optional<FrozenCont<Unit>> TransactId::TakeProcCont() {
     std::optional<FrozenCont<Unit>> out;
-    if (hold_ && hold_->Cont) {
-        out = std::move(hold_->Cont);
-        hold_->Cont.reset();
+    Detail::TransactRare* rare = QueueEntries.rare_.get();
+    if (rare && rare->Hold && rare->Hold->Cont) {
+        out = std::move(rare->Hold->Cont);
+        rare->Hold->Cont.reset();
     }
     return out;
 }
@@ -58,15 +60,15 @@ using Tarnwell::Checked::WrapAdd;
 
 namespace {
 const AssemblySetPtr& SetOf(TransactId& tid, const Run& run) {
-    if (!tid.AssemblySet) tid.AssemblySet = AssemblySetOperations::New(run);
-    return tid.AssemblySet;
+    if (!tid.AssemblySet()) tid.SetAssemblySet(AssemblySetOperations::New(run));
+    return tid.AssemblySet();
 }
 }  // namespace
 
 TransactIdPtr SplitId(TransactId& tid, const Run& run) {
     const AssemblySetPtr& set = SetOf(tid, run);
     auto copy = NewId(tid.ArrivalDelay, tid.ArrivalTime, tid.Priority);
-    copy->AssemblySet = set;
+    copy->SetAssemblySet(set);
     return copy;
 }
 

@@ -44,8 +44,8 @@ TEST(Assembly, CountsOfOneGoOnAtOnceAndCountsBelowOneAreRefused) {
         Arrive(log, r, 1, 0, members[0], TransactModule::Assemble(members[0].TransactId, 1));
         Arrive(log, r, 1, 0, members[1], TransactModule::Gather(members[1].TransactId, 1));
         At(r, 2, 0, [&, m = members[0]](const Point& p) {
-            EXPECT_EQ(m.TransactId->AssemblySet->AssemblingCounter, 0);
-            EXPECT_TRUE(m.TransactId->AssemblySet->GatheringTransacts->IsEmptyAt(p));
+            EXPECT_EQ(m.TransactId->AssemblySet()->AssemblingCounter, 0);
+            EXPECT_TRUE(m.TransactId->AssemblySet()->GatheringTransacts->IsEmptyAt(p));
             for (auto step : {TransactModule::Assemble(m.TransactId, 0), TransactModule::Gather(m.TransactId, -1)})
                 ExpectInvalid([&] { ProcModule::RunAt(step, p); }, TransactModule::CountNotPositiveMessage);
         });
@@ -94,8 +94,8 @@ TEST(MatchChains, MembersOfAFamilyMeetInPairs) {
         Arrive(log, r, 4, 0, family[1], MatchChainModule::MatchTransact(family[1].TransactId, chain));
         Arrive(log, r, 5, 0, family[2], MatchChainModule::MatchTransact(family[2].TransactId, chain));
         At(r, 6, 0, [&, chain, family, other](const Point&) {
-            EXPECT_TRUE(chain.IsWaiting(*family[2].TransactId->AssemblySet));
-            EXPECT_TRUE(chain.IsWaiting(*other[0].TransactId->AssemblySet));
+            EXPECT_TRUE(chain.IsWaiting(*family[2].TransactId->AssemblySet()));
+            EXPECT_TRUE(chain.IsWaiting(*other[0].TransactId->AssemblySet()));
         });
     });
     EXPECT_EQ(log, (Log{{"goes on 1", 4, 0}, {"done", 4, 0}, {"goes on 0", 4, 0}, {"done", 4, 0}}));

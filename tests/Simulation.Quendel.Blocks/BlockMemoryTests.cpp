@@ -113,7 +113,7 @@ TEST(BlockMemory, ARunGivesBackEverythingWhateverWaitsAtItsEnd) {
                 TransactModule::BeginPreemptionAt(*x.TransactId, p);
                 TransactModule::TransferAt(x.TransactId, ProcModule::Hold(1), p);
             });
-            At(r, 3, 0, [family](const Point&) { EXPECT_TRUE(family.TransactId->AssemblySet); });
+            At(r, 3, 0, [family](const Point&) { EXPECT_TRUE(family.TransactId->AssemblySet()); });
         });
     };
     scenario();  // makes the shared blocks and statics first

@@ -103,7 +103,7 @@ TEST(Blocks, SplitSendsCopiesIntoTheirChainsFirst) {
         InProcessRun([&](const SimRun& r) {
             auto copyChain = Then(ActionBlock<int>([&](const X& t, const Point& p) {
                                       ids.push_back(t.TransactId->UniqueId);
-                                      EXPECT_EQ(t.TransactId->AssemblySet, original->AssemblySet);
+                                      EXPECT_EQ(t.TransactId->AssemblySet(), original->AssemblySet());
                                       Note(log, "copy " + std::to_string(t.Value), p);
                                   }),
                                   BlockModule::Terminate<X>());

@@ -92,13 +92,13 @@ TEST(Transacts, CreateAndSplitGiveNewIdsAndOneFamily) {
         EXPECT_EQ(b.TransactId->ArrivalTime, 2.5);
         EXPECT_EQ(b.TransactId->ArrivalDelay, 0.5);
         EXPECT_EQ(b.TransactId->Priority, 3);
-        EXPECT_FALSE(a.TransactId->AssemblySet);
+        EXPECT_FALSE(a.TransactId->AssemblySet());
 
         auto copy = TransactModule::Split(a).Invoke(r);
         auto copyOfCopy = TransactModule::Split(copy).Invoke(r);
-        ASSERT_TRUE(a.TransactId->AssemblySet);
-        EXPECT_EQ(copy.TransactId->AssemblySet, a.TransactId->AssemblySet);
-        EXPECT_EQ(copyOfCopy.TransactId->AssemblySet, a.TransactId->AssemblySet);
+        ASSERT_TRUE(a.TransactId->AssemblySet());
+        EXPECT_EQ(copy.TransactId->AssemblySet(), a.TransactId->AssemblySet());
+        EXPECT_EQ(copyOfCopy.TransactId->AssemblySet(), a.TransactId->AssemblySet());
         EXPECT_NE(TransactModule::Ord(*copy.TransactId), TransactModule::Ord(*a.TransactId));
         EXPECT_LT(TransactModule::Ord(*copy.TransactId), TransactModule::Ord(*copyOfCopy.TransactId));
         EXPECT_EQ(copy.Value, 7);

@@ -106,7 +106,8 @@ void FlatChain<B>::RunFrom(std::size_t index, const AttributeTransact& t, ProcId
         }
     } else if (terminates_) {
         if (Q::Detail::CancelIfActivated(c, p)) return;
-        if (c.Cont.GetNode().get() != nothing_) c.Cont(Q::unit, p);
+        // A frame holds no continuation when the process's own was the top-level nothing.
+        if (c.Cont && c.Cont.GetNode().get() != nothing_) c.Cont(Q::unit, p);
         return;
     }
     rest_.Invoke(*current, pid, c, p);

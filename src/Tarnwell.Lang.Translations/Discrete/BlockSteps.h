@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -98,6 +99,8 @@ public:
 
     const std::vector<Part>& Parts() const noexcept { return parts_; }
     const Q::Blocks::Block<AttributeTransact, B>& RestBlock() const noexcept { return rest_; }
+    // The continuation a frame need not hold: the top-level nothing, after a terminating chain.
+    const Q::Detail::ContNode<Unit>* Unheld() const noexcept { return terminates_ ? nothing_ : nullptr; }
 
 private:
     // Enters part i, another block; out of line, so that running the steps saves no registers for it.
@@ -133,14 +136,26 @@ void Enter(const Rest<B>& rest, const AttributeTransact& t, Q::ProcId& pid, cons
 // One transact's passage through a flat chain from its first wait on: the continuation of every
 // step of the chain that waits. Each wait sets the index to go on from and hands the frame on, so
 // a passage makes one frame however many of its steps wait. A frame with no chain passes the
-// transact to the continuation.
+// transact to the continuation. Its process, transact and parameters are dropped by hand, so that
+// its end tests only what may be null.
 template <typename B>
 class Frame final : public Q::Detail::ContNode<Unit> {
 public:
     Frame(const FlatChain<B>* chain, std::size_t index, const AttributeTransact& t, Q::ProcId& pid, const Q::ContParams<B>& c)
-        : chain_(chain), t_(t), pid_(&pid), c_(c), index_(index) {}
+        : chain_(chain), t_(t), pid_(&pid), c_(c), index_(index) {
+        Hold();
+    }
     Frame(const FlatChain<B>* chain, std::size_t index, AttributeTransact&& t, Q::ProcId& pid, Q::ContParams<B>&& c)
-        : chain_(chain), t_(std::move(t)), pid_(&pid), c_(std::move(c)), index_(index) {}
+        : chain_(chain), t_(std::move(t)), pid_(&pid), c_(std::move(c)), index_(index) {
+        Hold();
+    }
+    [[gnu::flatten]] ~Frame() override {
+        Q::Detail::Release(pid_);
+        Q::Blocks::Detail::ReleaseTransactId(t_.TransactId.get());
+        Q::Detail::Release(c_.Aux.get());
+        std::destroy_at(&c_.Cont);
+        std::destroy_at(&t_.Value);
+    }
 
     void Call(const Q::Ref<const Q::Detail::ContNode<Unit>>&, const Unit&, const Q::Point& q) const override;
 
@@ -155,10 +170,21 @@ public:
     const Q::ContParams<B>& Cont() const noexcept { return c_; }
 
 private:
+    // A terminating chain's end calls the process's continuation only when it does something.
+    void Hold() noexcept {
+        pid_->AddRef();
+        if constexpr (std::is_same_v<B, Unit>)
+            if (chain_ && c_.Cont.GetNode().get() == chain_->Unheld()) c_.Cont.Forget();
+    }
+
     Q::Ref<const FlatChain<B>> chain_;
-    AttributeTransact t_;
-    Q::Ref<Q::ProcId> pid_;
-    Q::ContParams<B> c_;
+    union {
+        AttributeTransact t_;
+    };
+    Q::ProcId* pid_;
+    union {
+        Q::ContParams<B> c_;
+    };
     mutable std::size_t index_;        // where the transact goes on after the current wait
     mutable std::size_t resumes_ = 0;  // the waits that went on so far
 };
@@ -194,8 +220,11 @@ template <typename B, typename Step>
     Q::Ref<const Frame<B>> made;
     const Frame<B>* frame = rest.frame ? rest.frame->GoOnFrom(rest.index) : (made = NewFrame(rest, t, at.pid, c)).get();
     const std::size_t resumes = frame->Resumes();
+    // The parameters are held by the frame, never null: counted without a test.
+    c.Aux->AddRef();
     try {
-        step(Q::ContParams<Unit>{Q::ContFn<Unit>(static_cast<const Q::Detail::ContNode<Unit>*>(frame)), c.Aux});
+        step(Q::ContParams<Unit>{Q::ContFn<Unit>(static_cast<const Q::Detail::ContNode<Unit>*>(frame)),
+                                 Q::Ref<const Q::ContParamsAux>::Adopt(c.Aux.get())});
         return;
     } catch (...) {
         if (frame->Resumes() != resumes) throw;
