@@ -63,16 +63,19 @@ struct CompSnapshot::Builder {
     std::size_t pieceSize = 0;
     std::size_t blockSize = 0;
 
+    std::byte* NewPiece(std::size_t n) {
+        Snapshot.pieces_.reserve(Snapshot.pieces_.size() + 1);
+        auto* p = static_cast<std::byte*>(::Simulation::Quendel::HugePages::Allocate(n));
+        Snapshot.pieces_.push_back({p, n});
+        return p;
+    }
+
     void* Allocate(std::size_t n, std::size_t align) {
         std::size_t pad = -reinterpret_cast<std::uintptr_t>(next) & (align - 1);
         if (pad + n > left) {
             // A piece larger than a quarter of the usual stands alone and leaves the current one open.
-            if (n > pieceSize / 4) {
-                Snapshot.pieces_.push_back(std::make_unique_for_overwrite<std::byte[]>(n));
-                return Snapshot.pieces_.back().get();
-            }
-            Snapshot.pieces_.push_back(std::make_unique_for_overwrite<std::byte[]>(pieceSize));
-            next = Snapshot.pieces_.back().get();
+            if (n > pieceSize / 4) return NewPiece(n);
+            next = NewPiece(pieceSize);
             left = pieceSize;
             pad = 0;
             pieceSize *= 2;
@@ -101,7 +104,8 @@ struct CompSnapshot::Builder {
         if (Snapshot.records_.empty() || Snapshot.records_.back().Used == Snapshot.records_.back().Capacity) {
             const std::size_t capacity = blockSize;
             Snapshot.records_.reserve(Snapshot.records_.size() + 1);
-            Snapshot.records_.push_back({std::allocator<FrozenUnit>().allocate(capacity), 0, capacity});
+            void* items = ::Simulation::Quendel::HugePages::Allocate(capacity * sizeof(FrozenUnit), alignof(FrozenUnit));
+            Snapshot.records_.push_back({static_cast<FrozenUnit*>(items), 0, capacity});
             blockSize *= 2;
         }
         const std::uint32_t index = Size32(Snapshot.exprs_.size());
@@ -119,7 +123,7 @@ struct CompSnapshot::Builder {
     void Grow(std::size_t records = 0) {
         std::size_t size = std::max<std::size_t>(Snapshot.index_.size() * 2, 64);
         while (size * 5 < records * 8) size *= 2;
-        std::vector<Slot> old(size, Slot{nullptr, nullptr});
+        Array<Slot> old(size, Slot{nullptr, nullptr});
         old.swap(Snapshot.index_);
         const std::size_t mask = Snapshot.index_.size() - 1;
         for (const Slot& s : old) {
@@ -241,8 +245,9 @@ CompSnapshot::~CompSnapshot() {
     if (pinned_) system_->UnpinSnapshot(pin_);
     for (const RecordBlock& b : records_) {
         std::destroy_n(b.Items, b.Used);
-        std::allocator<FrozenUnit>().deallocate(b.Items, b.Capacity);
+        ::Simulation::Quendel::HugePages::Release(b.Items, b.Capacity * sizeof(FrozenUnit), alignof(FrozenUnit));
     }
+    for (const Piece& p : pieces_) ::Simulation::Quendel::HugePages::Release(p.Data, p.Size);
 }
 
 const FrozenUnit* CompSnapshot::Find(const CompUnit& unit) const {

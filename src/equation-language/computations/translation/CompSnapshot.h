@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "FrozenUnit.h"
+#include "Simulation.Quendel/HugeArray.h"
 
 namespace Tarnwell::Lang::Computations {
 
@@ -36,7 +37,10 @@ private:
     struct Builder;
 
     // Frozen units are made in blocks, so that they stay put while more are added, and their texts
-    // and links in a few large pieces: a model of many units costs a few allocations.
+    // and links in a few large pieces: a model of many units costs a few allocations. A large
+    // model's blocks, pieces and arrays lie in huge pages.
+    template <typename T>
+    using Array = std::vector<T, ::Simulation::Quendel::HugeArrayAllocator<T>>;
     struct RecordBlock {
         FrozenUnit* Items;
         std::size_t Used;
@@ -47,18 +51,22 @@ private:
         const CompUnit* Unit;
         const FrozenUnit* Record;
     };
+    struct Piece {
+        std::byte* Data;
+        std::size_t Size;
+    };
 
     friend class FrozenUnit;
 
     std::shared_ptr<const CompSystem> system_;
     // The records' expressions by record index: released together, without visiting the records.
-    std::vector<CompExprPtr> exprs_;
+    Array<CompExprPtr> exprs_;
     // While it is held, no unit removed after the freezing is freed.
     std::uint64_t pin_ = 0;
     bool pinned_ = false;
     std::vector<RecordBlock> records_;
-    std::vector<std::unique_ptr<std::byte[]>> pieces_;
-    std::vector<Slot> index_;
+    std::vector<Piece> pieces_;
+    Array<Slot> index_;
     std::size_t recordCount_ = 0;
     std::vector<const FrozenUnit*> units_;
 };
