@@ -46,10 +46,12 @@ private:
         std::size_t Used;
         std::size_t Capacity;
     };
-    // The index of the records by unit: open addressing over a power-of-two table, no unit empty.
+    // The index of the records by unit: open addressing over a power-of-two table. A slot holds a
+    // record's place plus one (none when empty) and bits of its unit's address, so that most probes
+    // that miss end without reading the record: 8 bytes, so that a large model's index stays small.
     struct Slot {
-        const CompUnit* Unit;
-        const FrozenUnit* Record;
+        std::uint32_t Record;
+        std::uint32_t Tag;
     };
     struct Piece {
         std::byte* Data;
@@ -57,6 +59,10 @@ private:
     };
 
     friend class FrozenUnit;
+
+    const FrozenUnit* RecordAt(std::uint32_t index) const;
+    // The unit's record, or none with the slot where it would go.
+    const FrozenUnit* Probe(const CompUnit& unit, std::size_t& slot) const;
 
     std::shared_ptr<const CompSystem> system_;
     // The records' expressions by record index: released together, without visiting the records.
