@@ -242,7 +242,8 @@ struct CompSnapshot::Builder {
         for (std::int32_t level : {1, 2, 4})
             for (auto e = domain.Branches()[level].GetEnumerator(); e.MoveNext();)
                 e.Current()->Trace().ForEach([&](CompUnit& u) {
-                    FrozenUnit* r = Record(u);
+                    // Often the unit its input has just linked, with its record at hand.
+                    FrozenUnit* r = !pending.empty() && pending.back().first == &u ? pending.back().second : Record(u);
                     Snapshot.units_.push_back(r);
                     LinkOnce(u, *r);
                 });
