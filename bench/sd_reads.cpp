@@ -12,7 +12,10 @@
 
 #include "HeapCounter.h"
 #include "SecondThread.h"
+#include "Simulation.Quendel/SimulationModule.h"
 #include "Tarnwell.Lang.Translations/TranslationValueModule.h"
+#include "equation-language/computations/translation/CompSnapshot.h"
+#include "equation-language/computations/translation/CompTranslator.h"
 #include "model/variables/solutions/TextModel.h"
 
 namespace {
@@ -21,28 +24,55 @@ namespace Q = ::Simulation::Quendel;
 using Tarnwell::Solutions::Testing::MakeSpecs;
 using Tarnwell::Solutions::Testing::TextModel;
 
+// The moments TimedRun passes, for the phase counters of the plain chain.
+struct Phases {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point start, looked, frozen, translated, started, tabled, items, read, end;
+    static double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+};
+Phases phases;
+
 // Seconds spent reading the named units at every phase-0 grid point, after the model is translated
-// and run up to its first point.
+// and run up to its first point. The snapshot, the translation, the run start and the run's table are
+// made in turn, as RunDomain makes them, so that each can be timed apart.
 template <typename Read>
 double TimedRun(TextModel& model, const Q::Specs& specs, const std::vector<std::string>& names, Read read) {
-    std::vector<Tarnwell::Lang::Computations::CompUnit*> units;
+    namespace C = Tarnwell::Lang::Computations;
+    using Clock = Phases::Clock;
+    phases.start = Clock::now();
+    std::vector<C::CompUnit*> units;
     units.reserve(names.size());
     for (const auto& n : names) units.push_back(&model.Unit(n));
-    return Tarnwell::Lang::Computations::Testing::RunDomain(model.Domain(), specs, [&](const Q::Run& r, const auto& at) {
-        std::vector<Q::Dynamics<double>> items;
-        items.reserve(units.size());
-        for (auto* u : units) items.push_back(read(at(*u)));
-        const std::int32_t iterations = Q::SpecsModule::iterationCount(r.Specs);
-        double sum = 0;
-        auto t0 = std::chrono::steady_clock::now();
-        for (std::int32_t n = 0; n < iterations; ++n) {
-            const Q::Point p{&r, &r.Specs, Q::SpecsModule::integTime(r.Specs, n, 0), 0, n, 0};
-            for (const auto& d : items) sum += d.Invoke(p);
-        }
-        auto t1 = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(sum);
-        return std::chrono::duration<double>(t1 - t0).count();
-    });
+    phases.looked = Clock::now();
+    double reading = 0;
+    {
+        const std::shared_ptr<const C::CompSnapshot> snapshot = C::CompSnapshot::Freeze(model.Domain());
+        phases.frozen = Clock::now();
+        auto tables = C::CompTranslator::TranslateUnits(snapshot);
+        phases.translated = Clock::now();
+        reading = Q::SimulationModule::RunBySeriesIndex(1, 0, specs, Q::Simulation<double>([&](const Q::Run& r) {
+            phases.started = Clock::now();
+            auto table = tables.Invoke(r);
+            phases.tabled = Clock::now();
+            std::vector<Q::Dynamics<double>> items;
+            items.reserve(units.size());
+            for (auto* u : units) items.push_back(read(table.at(*snapshot->Find(*u))));
+            const std::int32_t iterations = Q::SpecsModule::iterationCount(r.Specs);
+            double sum = 0;
+            auto t0 = Clock::now();
+            phases.items = t0;
+            for (std::int32_t n = 0; n < iterations; ++n) {
+                const Q::Point p{&r, &r.Specs, Q::SpecsModule::integTime(r.Specs, n, 0), 0, n, 0};
+                for (const auto& d : items) sum += d.Invoke(p);
+            }
+            auto t1 = Clock::now();
+            phases.read = t1;
+            benchmark::DoNotOptimize(sum);
+            return std::chrono::duration<double>(t1 - t0).count();
+        }));
+    }
+    phases.end = Clock::now();
+    return reading;
 }
 
 Q::Dynamics<double> DoubleItem(const Tarnwell::Lang::Translations::TranslationOption& option) {
@@ -133,6 +163,13 @@ void PlainEquationChain(benchmark::State& state) {
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c1);
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
         state.counters["reading ms"] = reading * 1e3;
+        state.counters["lookup ms"] = Phases::Ms(phases.start, phases.looked);
+        state.counters["snapshot ms"] = Phases::Ms(phases.looked, phases.frozen);
+        state.counters["translate ms"] = Phases::Ms(phases.frozen, phases.translated);
+        state.counters["start ms"] = Phases::Ms(phases.translated, phases.started);
+        state.counters["table ms"] = Phases::Ms(phases.started, phases.tabled);
+        state.counters["items ms"] = Phases::Ms(phases.tabled, phases.items);
+        state.counters["end ms"] = Phases::Ms(phases.read, phases.end);
         // The thread's processor time: on a busy machine the wall time also counts waiting turns.
         state.counters["cpu ms"] = (c1.tv_sec - c0.tv_sec) * 1e3 + (c1.tv_nsec - c0.tv_nsec) * 1e-6;
     }

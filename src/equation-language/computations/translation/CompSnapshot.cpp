@@ -32,6 +32,8 @@ std::size_t HashOf(const CompUnit* unit) {
     return static_cast<std::size_t>(((page ^ (page >> 29)) << 8) | ((p >> 4) & 0xFF));
 }
 
+std::uint32_t TagOf(const CompUnit* unit) { return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(unit) >> 4); }
+
 }  // namespace
 
 FrozenUnit::FrozenUnit(const CompSnapshot& snapshot, const CompUnit& unit, std::uint32_t index)
@@ -45,6 +47,29 @@ std::string FrozenUnit::EncodedName() const {
     std::uint32_t size;
     std::memcpy(&size, names_ + textSize_, sizeof size);
     return std::string(names_ + textSize_ + sizeof size, size);
+}
+
+inline const FrozenUnit* CompSnapshot::RecordAt(std::uint32_t index) const {
+    // Most snapshots have one block, sized for the domain.
+    const RecordBlock* first = records_.data();
+    if (index < first->Capacity) return first->Items + index;
+    std::size_t i = index;
+    for (const RecordBlock& b : records_) {
+        if (i < b.Capacity) return b.Items + i;
+        i -= b.Capacity;
+    }
+    return nullptr;
+}
+
+[[gnu::always_inline]] inline const FrozenUnit* CompSnapshot::Probe(const CompUnit& unit, std::size_t& slot) const {
+    const std::size_t mask = index_.size() - 1;
+    const std::uint32_t tag = TagOf(&unit);
+    std::size_t i = HashOf(&unit) & mask;
+    for (; index_[i].Record; i = (i + 1) & mask)
+        if (index_[i].Tag == tag)
+            if (const FrozenUnit* r = RecordAt(index_[i].Record - 1); r->unit_ == &unit) return r;
+    slot = i;
+    return nullptr;
 }
 
 struct CompSnapshot::Builder {
@@ -63,16 +88,19 @@ struct CompSnapshot::Builder {
     std::size_t pieceSize = 0;
     std::size_t blockSize = 0;
 
+    std::byte* NewPiece(std::size_t n) {
+        Snapshot.pieces_.reserve(Snapshot.pieces_.size() + 1);
+        auto* p = static_cast<std::byte*>(::Simulation::Quendel::HugePages::Allocate(n));
+        Snapshot.pieces_.push_back({p, n});
+        return p;
+    }
+
     void* Allocate(std::size_t n, std::size_t align) {
         std::size_t pad = -reinterpret_cast<std::uintptr_t>(next) & (align - 1);
         if (pad + n > left) {
             // A piece larger than a quarter of the usual stands alone and leaves the current one open.
-            if (n > pieceSize / 4) {
-                Snapshot.pieces_.push_back(std::make_unique_for_overwrite<std::byte[]>(n));
-                return Snapshot.pieces_.back().get();
-            }
-            Snapshot.pieces_.push_back(std::make_unique_for_overwrite<std::byte[]>(pieceSize));
-            next = Snapshot.pieces_.back().get();
+            if (n > pieceSize / 4) return NewPiece(n);
+            next = NewPiece(pieceSize);
             left = pieceSize;
             pad = 0;
             pieceSize *= 2;
@@ -101,10 +129,12 @@ struct CompSnapshot::Builder {
         if (Snapshot.records_.empty() || Snapshot.records_.back().Used == Snapshot.records_.back().Capacity) {
             const std::size_t capacity = blockSize;
             Snapshot.records_.reserve(Snapshot.records_.size() + 1);
-            Snapshot.records_.push_back({std::allocator<FrozenUnit>().allocate(capacity), 0, capacity});
+            void* items = ::Simulation::Quendel::HugePages::Allocate(capacity * sizeof(FrozenUnit), alignof(FrozenUnit));
+            Snapshot.records_.push_back({static_cast<FrozenUnit*>(items), 0, capacity});
             blockSize *= 2;
         }
-        const std::uint32_t index = Size32(Snapshot.exprs_.size());
+        // The index keeps a record's place plus one.
+        const std::uint32_t index = Size32(Snapshot.exprs_.size() + 1) - 1;
         Snapshot.exprs_.push_back(u.Resolvent());
         RecordBlock& block = Snapshot.records_.back();
         FrozenUnit* r = new (block.Items + block.Used) FrozenUnit(Snapshot, u, index);
@@ -119,13 +149,13 @@ struct CompSnapshot::Builder {
     void Grow(std::size_t records = 0) {
         std::size_t size = std::max<std::size_t>(Snapshot.index_.size() * 2, 64);
         while (size * 5 < records * 8) size *= 2;
-        std::vector<Slot> old(size, Slot{nullptr, nullptr});
+        Array<Slot> old(size, Slot{0, 0});
         old.swap(Snapshot.index_);
         const std::size_t mask = Snapshot.index_.size() - 1;
         for (const Slot& s : old) {
-            if (!s.Unit) continue;
-            std::size_t i = HashOf(s.Unit) & mask;
-            while (Snapshot.index_[i].Unit) i = (i + 1) & mask;
+            if (!s.Record) continue;
+            std::size_t i = HashOf(&Snapshot.RecordAt(s.Record - 1)->Unit()) & mask;
+            while (Snapshot.index_[i].Record) i = (i + 1) & mask;
             Snapshot.index_[i] = s;
         }
     }
@@ -133,12 +163,10 @@ struct CompSnapshot::Builder {
     FrozenUnit* Record(const CompUnit& u) {
         // At most five eighths full, so that a miss ends after a few slots.
         if ((Snapshot.recordCount_ + 1) * 8 > Snapshot.index_.size() * 5) Grow();
-        const std::size_t mask = Snapshot.index_.size() - 1;
-        std::size_t i = HashOf(&u) & mask;
-        for (; Snapshot.index_[i].Unit; i = (i + 1) & mask)
-            if (Snapshot.index_[i].Unit == &u) return const_cast<FrozenUnit*>(Snapshot.index_[i].Record);
+        std::size_t i;
+        if (const FrozenUnit* found = Snapshot.Probe(u, i)) return const_cast<FrozenUnit*>(found);
         FrozenUnit* r = Make(u);
-        Snapshot.index_[i] = {&u, r};
+        Snapshot.index_[i] = {r->index_ + 1, TagOf(&u)};
         ++Snapshot.recordCount_;
         return r;
     }
@@ -214,7 +242,8 @@ struct CompSnapshot::Builder {
         for (std::int32_t level : {1, 2, 4})
             for (auto e = domain.Branches()[level].GetEnumerator(); e.MoveNext();)
                 e.Current()->Trace().ForEach([&](CompUnit& u) {
-                    FrozenUnit* r = Record(u);
+                    // Often the unit its input has just linked, with its record at hand.
+                    FrozenUnit* r = !pending.empty() && pending.back().first == &u ? pending.back().second : Record(u);
                     Snapshot.units_.push_back(r);
                     LinkOnce(u, *r);
                 });
@@ -241,16 +270,15 @@ CompSnapshot::~CompSnapshot() {
     if (pinned_) system_->UnpinSnapshot(pin_);
     for (const RecordBlock& b : records_) {
         std::destroy_n(b.Items, b.Used);
-        std::allocator<FrozenUnit>().deallocate(b.Items, b.Capacity);
+        ::Simulation::Quendel::HugePages::Release(b.Items, b.Capacity * sizeof(FrozenUnit), alignof(FrozenUnit));
     }
+    for (const Piece& p : pieces_) ::Simulation::Quendel::HugePages::Release(p.Data, p.Size);
 }
 
 const FrozenUnit* CompSnapshot::Find(const CompUnit& unit) const {
     if (index_.empty()) return nullptr;
-    const std::size_t mask = index_.size() - 1;
-    for (std::size_t i = HashOf(&unit) & mask; index_[i].Unit; i = (i + 1) & mask)
-        if (index_[i].Unit == &unit) return index_[i].Record;
-    return nullptr;
+    std::size_t slot;
+    return Probe(unit, slot);
 }
 
 }  // namespace Tarnwell::Lang::Computations

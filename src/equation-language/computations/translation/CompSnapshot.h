@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "FrozenUnit.h"
+#include "Simulation.Quendel/HugeArray.h"
 
 namespace Tarnwell::Lang::Computations {
 
@@ -36,29 +37,42 @@ private:
     struct Builder;
 
     // Frozen units are made in blocks, so that they stay put while more are added, and their texts
-    // and links in a few large pieces: a model of many units costs a few allocations.
+    // and links in a few large pieces: a model of many units costs a few allocations. A large
+    // model's blocks, pieces and arrays lie in huge pages.
+    template <typename T>
+    using Array = std::vector<T, ::Simulation::Quendel::HugeArrayAllocator<T>>;
     struct RecordBlock {
         FrozenUnit* Items;
         std::size_t Used;
         std::size_t Capacity;
     };
-    // The index of the records by unit: open addressing over a power-of-two table, no unit empty.
+    // The index of the records by unit: open addressing over a power-of-two table. A slot holds a
+    // record's place plus one (none when empty) and bits of its unit's address, so that most probes
+    // that miss end without reading the record: 8 bytes, so that a large model's index stays small.
     struct Slot {
-        const CompUnit* Unit;
-        const FrozenUnit* Record;
+        std::uint32_t Record;
+        std::uint32_t Tag;
+    };
+    struct Piece {
+        std::byte* Data;
+        std::size_t Size;
     };
 
     friend class FrozenUnit;
 
+    const FrozenUnit* RecordAt(std::uint32_t index) const;
+    // The unit's record, or none with the slot where it would go.
+    const FrozenUnit* Probe(const CompUnit& unit, std::size_t& slot) const;
+
     std::shared_ptr<const CompSystem> system_;
     // The records' expressions by record index: released together, without visiting the records.
-    std::vector<CompExprPtr> exprs_;
+    Array<CompExprPtr> exprs_;
     // While it is held, no unit removed after the freezing is freed.
     std::uint64_t pin_ = 0;
     bool pinned_ = false;
     std::vector<RecordBlock> records_;
-    std::vector<std::unique_ptr<std::byte[]>> pieces_;
-    std::vector<Slot> index_;
+    std::vector<Piece> pieces_;
+    Array<Slot> index_;
     std::size_t recordCount_ = 0;
     std::vector<const FrozenUnit*> units_;
 };
