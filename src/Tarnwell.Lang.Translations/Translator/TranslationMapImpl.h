@@ -15,7 +15,6 @@
 #include <utility>
 #include <vector>
 
-#include "Simulation.Quendel/HugeArray.h"
 #include "Simulation.Quendel/Run.h"
 #include "Simulation.Quendel/SimulationModule.h"
 #include "Tarnwell.Lang.Translations/Arrays/ArrayOptions.h"
@@ -76,9 +75,7 @@ class ValueBlock {
 public:
     using Value = std::pair<const Spec*, TranslationOption>;
 
-    explicit ValueBlock(std::size_t count)
-        : data_(static_cast<Value*>(::Simulation::Quendel::HugePages::Allocate(Bytes(count), alignof(Value)))),
-          count_(count) {}
+    explicit ValueBlock(std::size_t count) : data_(std::allocator<Value>().allocate(count)), count_(count) {}
     ValueBlock(const ValueBlock&) = delete;
     ValueBlock& operator=(const ValueBlock&) = delete;
     ~ValueBlock() {
@@ -86,7 +83,7 @@ public:
         // count falls to zero, instead of the first one taking a long chain of readers with it.
         if (lent_)
             for (std::size_t place = count_; place-- > 0;) data_[place].~Value();
-        ::Simulation::Quendel::HugePages::Release(data_, Bytes(count_), alignof(Value));
+        std::allocator<Value>().deallocate(data_, count_);
     }
 
     Value* Data() const noexcept { return data_; }
@@ -109,11 +106,6 @@ public:
     }
 
 private:
-    static std::size_t Bytes(std::size_t count) {
-        if (count > static_cast<std::size_t>(-1) / 2 / sizeof(Value)) throw std::bad_array_new_length();
-        return count * sizeof(Value);
-    }
-
     Value* const data_;
     const std::size_t count_;
     std::size_t made_ = 0;
@@ -257,9 +249,9 @@ public:
         }
         if (!baseEntries_) return;
         if (!tornDown_)
-            for (std::size_t slot = 0; slot < baseCount_; ++slot)
+            for (std::size_t slot = 0; slot < baseMade_.size(); ++slot)
                 if (baseMade_[slot]) baseEntries_[slot].~Entry();
-        ::Simulation::Quendel::HugePages::Release(baseEntries_, BaseBytes(baseCount_), alignof(Entry<Spec>));
+        std::allocator<Entry<Spec>>().deallocate(baseEntries_, baseMade_.size());
     }
 
     const Model<Spec>& Input() const { return *model_; }
@@ -366,7 +358,7 @@ public:
         // The maps' handles may hold the last references to this context: keep it until the end.
         std::shared_ptr<Context> keep = maps_.front().self_.context_;
         // Last place first, as a lent block does.
-        for (std::size_t slot = baseCount_; slot-- > 0;)
+        for (std::size_t slot = baseMade_.size(); slot-- > 0;)
             if (baseMade_[slot]) baseEntries_[slot].Drop();
         // A lent block goes with its last holder: now, unless a table of the run still has it.
         baseValues_.reset();
@@ -448,13 +440,10 @@ private:
             // The run's table: room for an entry per distinct unit, each made at its first use.
             const std::size_t count = model_->Keys.size();
             CheckPlaces(count);
+            std::vector<std::uint8_t> made(count);
             auto values = std::make_shared<ValueBlock<Spec>>(count);
-            // The entries, then a flag per entry that tells whether it is made.
-            void* room = ::Simulation::Quendel::HugePages::Allocate(BaseBytes(count), alignof(Entry<Spec>));
-            baseEntries_ = static_cast<Entry<Spec>*>(room);
-            baseMade_ = reinterpret_cast<std::uint8_t*>(baseEntries_ + count);
-            std::fill_n(baseMade_, count, std::uint8_t{0});
-            baseCount_ = count;
+            baseEntries_ = std::allocator<Entry<Spec>>().allocate(count);
+            baseMade_ = std::move(made);
             baseValues_ = std::move(values);
             map.entries_ = baseEntries_;
             map.values_ = baseValues_.get();
@@ -549,17 +538,8 @@ private:
     std::shared_ptr<const Model<Spec>> model_;
     const std::int64_t runId_;
     bool tornDown_ = false;
-    // The bytes of the base entries and their flags: rounded up to a huge page from half of one, so
-    // that a large run's entries get a block of their own.
-    static std::size_t BaseBytes(std::size_t count) {
-        using ::Simulation::Quendel::HugePages::Threshold;
-        const std::size_t bytes = count * (sizeof(Entry<Spec>) + 1);
-        return bytes >= Threshold / 2 && bytes < Threshold ? Threshold : bytes;
-    }
-
     Entry<Spec>* baseEntries_ = nullptr;  // room for one per key; baseMade_ tells which are made
-    std::uint8_t* baseMade_ = nullptr;    // after the entries, in the same block
-    std::size_t baseCount_ = 0;
+    std::vector<std::uint8_t> baseMade_;
     std::shared_ptr<ValueBlock<Spec>> baseValues_;  // until teardown
     // The entries of a derived map; their values are in derivedValues_.
     struct Derived {
