@@ -66,6 +66,52 @@ private:
     }
 };
 
+// The translations of a map's entries, each beside its unit and at its entry's place, made as the
+// entries finish. The run's table is the base map's block itself, lent once every entry is done,
+// so that no translation is copied. A lent block destroys its values when its last holder goes;
+// otherwise the entries destroy theirs at the run's teardown.
+template <typename Spec>
+class ValueBlock {
+public:
+    using Value = std::pair<const Spec*, TranslationOption>;
+
+    explicit ValueBlock(std::size_t count) : data_(std::allocator<Value>().allocate(count)), count_(count) {}
+    ValueBlock(const ValueBlock&) = delete;
+    ValueBlock& operator=(const ValueBlock&) = delete;
+    ~ValueBlock() {
+        // Last place first: a unit's readers usually come after it, so each value goes as its
+        // count falls to zero, instead of the first one taking a long chain of readers with it.
+        if (lent_)
+            for (std::size_t place = count_; place-- > 0;) data_[place].~Value();
+        std::allocator<Value>().deallocate(data_, count_);
+    }
+
+    Value* Data() const noexcept { return data_; }
+    TranslationOption& At(std::size_t place) const noexcept { return data_[place].second; }
+
+    void Make(std::size_t place, const Spec& unit, TranslationOption value) {
+        new (&data_[place]) Value(&unit, std::move(value));
+        ++made_;
+    }
+    // Destroys a made value, unless the block is lent: then its holders keep it.
+    void Unmake(std::size_t place) noexcept {
+        if (lent_) return;
+        data_[place].~Value();
+        --made_;
+    }
+    // From now on the block's values go with the block; every value must be made.
+    void Lend() {
+        if (made_ != count_) throw std::logic_error("The run's table is not complete.");
+        lent_ = true;
+    }
+
+private:
+    Value* const data_;
+    const std::size_t count_;
+    std::size_t made_ = 0;
+    bool lent_ = false;
+};
+
 // One unit's entry in a map: the unit's translation against that map, run at the entry's first
 // evaluation in the run and kept for the rest of it. Entries are nodes of the engine's
 // simulations; the handles that Item gives out share the ownership of the whole context. A map's
@@ -82,13 +128,8 @@ public:
     TranslationOption Eval(const Run& run) const override { return Force(run); }
 
     const TranslationOption& Force(const Run& run) const;
-    // The translation when it is done, else null.
-    const TranslationOption* Translated() const noexcept { return state() == State::Done ? &value_ : nullptr; }
 
-    void Drop() noexcept {
-        if (state() == State::Done) value_.~TranslationOption();
-        set(State::Dropped);
-    }
+    void Drop() noexcept;
 
 private:
     enum class State : std::uint8_t { Fresh, Busy, Done, Dropped };
@@ -108,14 +149,14 @@ private:
     [[gnu::noinline]] const TranslationOption& ForceSlow(const Run& run) const;
 
     const Spec& Unit() const;
+    std::size_t Place() const noexcept;
+    // The value's room in the map's block; made while Done.
+    TranslationOption& Value() const noexcept;
 
-    // One cache line, since a run holds one per unit: the unit, the run and the translator are the
-    // map's, the place is the distance from the map's first entry, and the state sits in the low
-    // bits of the map's address.
+    // One word besides the node's, since a run holds one per unit: the unit, the run, the
+    // translator and the value's block are the map's, the place is the distance from the map's
+    // first entry, and the state sits in the low bits of the map's address.
     mutable std::atomic<std::uintptr_t> map_;
-    union {
-        mutable TranslationOption value_;  // while Done
-    };
 };
 
 // The units that Substitute translates again, found once per run and unit: the unit first, then
@@ -161,6 +202,8 @@ public:
     const Spec& UnitAt(std::size_t place) const;
     // The entry of place 0; the map's entries follow it.
     const Entry<Spec>* FirstEntry() const noexcept { return entries_; }
+    // The block of the entries' values, at the same places.
+    ValueBlock<Spec>& Values() const noexcept { return *values_; }
 
     MapNode* const Parent;
     const std::int64_t RunId;
@@ -172,6 +215,7 @@ private:
     OptionSim sim_;
     bool built_ = false;
     Entry<Spec>* entries_ = nullptr;
+    ValueBlock<Spec>* values_ = nullptr;  // owned by the context
     std::vector<Override<Spec>> inTable_;   // by slot
     std::vector<Override<Spec>> outside_;   // units the run's table does not hold, by unit
     std::optional<typename TranslationMap<Spec>::Table> table_;
@@ -199,9 +243,9 @@ public:
     Context& operator=(const Context&) = delete;
     ~Context() override {
         // A teardown has released what every made entry held; what is left needs no destructor.
-        for (const auto& [at, count] : derived_) {
-            if (!tornDown_) std::destroy_n(at, count);
-            std::allocator<Entry<Spec>>().deallocate(at, count);
+        for (const auto& d : derived_) {
+            if (!tornDown_) std::destroy_n(d.Entries, d.Count);
+            std::allocator<Entry<Spec>>().deallocate(d.Entries, d.Count);
         }
         if (!baseEntries_) return;
         if (!tornDown_)
@@ -221,9 +265,12 @@ public:
         return BaseAt(slot);
     }
 
-    // The translation of a slot's base entry when it is done, else null; makes nothing.
-    const TranslationOption* Translated(std::size_t slot) const noexcept {
-        return slot < baseMade_.size() && baseMade_[slot] ? baseEntries_[slot].Translated() : nullptr;
+    // The base map's values in slot order, each beside its key, shared with the caller; every
+    // base entry must be done.
+    std::shared_ptr<const typename ValueBlock<Spec>::Value> BaseValues() {
+        Build(Base());
+        baseValues_->Lend();
+        return std::shared_ptr<const typename ValueBlock<Spec>::Value>(baseValues_, baseValues_->Data());
     }
 
     // The unit's entry in the map: a fresh or base entry, or a given simulation.
@@ -310,10 +357,13 @@ public:
         tornDown_ = true;
         // The maps' handles may hold the last references to this context: keep it until the end.
         std::shared_ptr<Context> keep = maps_.front().self_.context_;
-        for (std::size_t slot = 0; slot < baseMade_.size(); ++slot)
+        // Last place first, as a lent block does.
+        for (std::size_t slot = baseMade_.size(); slot-- > 0;)
             if (baseMade_[slot]) baseEntries_[slot].Drop();
-        for (const auto& [at, count] : derived_)
-            for (std::size_t k = 0; k < count; ++k) at[k].Drop();
+        // A lent block goes with its last holder: now, unless a table of the run still has it.
+        baseValues_.reset();
+        for (const auto& d : derived_)
+            for (std::size_t k = 0; k < d.Count; ++k) d.Entries[k].Drop();
         // The handles first, then the given simulations, which may hold the last references to
         // what the handles' entries read.
         for (MapNode<Spec>& map : maps_) {
@@ -391,9 +441,12 @@ private:
             const std::size_t count = model_->Keys.size();
             CheckPlaces(count);
             std::vector<std::uint8_t> made(count);
+            auto values = std::make_shared<ValueBlock<Spec>>(count);
             baseEntries_ = std::allocator<Entry<Spec>>().allocate(count);
             baseMade_ = std::move(made);
+            baseValues_ = std::move(values);
             map.entries_ = baseEntries_;
+            map.values_ = baseValues_.get();
         } else {
             // Built aside and kept only when complete: a translator that fails leaves the map unbuilt.
             const Closure<Spec>& closure = *map.closure_;
@@ -402,11 +455,14 @@ private:
             CheckPlaces(count);
             // An entry for every member, those given by the caller unused: an entry's place is
             // its distance from the first. Owned by the context from the start.
-            derived_.reserve(derived_.size() + 1);
+            // Room for one more first, grown by doubling: an array has a derived map per element.
+            if (derived_.size() == derived_.capacity()) derived_.reserve(2 * derived_.size() + 1);
+            ValueBlock<Spec>& values = derivedValues_.emplace_back(count);
             Entry<Spec>* entries = std::allocator<Entry<Spec>>().allocate(count);
             for (std::size_t k = 0; k < count; ++k) Add(&entries[k], map);
-            derived_.emplace_back(entries, count);
+            derived_.push_back(Derived{entries, count});
             map.entries_ = entries;
+            map.values_ = &values;
             for (std::size_t k = 0; k < closure.Members.size(); ++k) {
                 const auto& member = closure.Members[k];
                 Override<Spec> o{member.Slot, member.Unit, nullptr, OptionSim()};
@@ -484,7 +540,14 @@ private:
     bool tornDown_ = false;
     Entry<Spec>* baseEntries_ = nullptr;  // room for one per key; baseMade_ tells which are made
     std::vector<std::uint8_t> baseMade_;
-    std::vector<std::pair<Entry<Spec>*, std::size_t>> derived_;  // the entries of derived maps
+    std::shared_ptr<ValueBlock<Spec>> baseValues_;  // until teardown
+    // The entries of a derived map; their values are in derivedValues_.
+    struct Derived {
+        Entry<Spec>* Entries;
+        std::size_t Count;
+    };
+    std::vector<Derived> derived_;
+    std::deque<ValueBlock<Spec>> derivedValues_;  // never lent
     std::deque<MapNode<Spec>> maps_;    // the base map first
     std::map<const Spec*, std::unique_ptr<Closure<Spec>>, PointeeLess<Spec>> closures_;
 };
@@ -500,9 +563,24 @@ const Spec& MapNode<Spec>::UnitAt(std::size_t place) const {
 }
 
 template <typename Spec>
+std::size_t Entry<Spec>::Place() const noexcept {
+    return static_cast<std::size_t>(this - map()->FirstEntry());
+}
+
+template <typename Spec>
 const Spec& Entry<Spec>::Unit() const {
-    const MapNode<Spec>* m = map();
-    return m->UnitAt(static_cast<std::size_t>(this - m->FirstEntry()));
+    return map()->UnitAt(Place());
+}
+
+template <typename Spec>
+TranslationOption& Entry<Spec>::Value() const noexcept {
+    return map()->Values().At(Place());
+}
+
+template <typename Spec>
+void Entry<Spec>::Drop() noexcept {
+    if (state() == State::Done) map()->Values().Unmake(Place());
+    set(State::Dropped);
 }
 
 template <typename Spec>
@@ -510,19 +588,20 @@ inline const TranslationOption& Entry<Spec>::Force(const Run& run) const {
     // One read of the word: a run that does not own the entry reads its state safely, and only
     // the owner's is taken.
     const std::uintptr_t w = word();
-    if (run.UniqueId == MapOf(w)->RunId && static_cast<State>(w & StateBits) == State::Done) [[likely]]
-        return value_;
+    const MapNode<Spec>* m = MapOf(w);
+    if (run.UniqueId == m->RunId && static_cast<State>(w & StateBits) == State::Done) [[likely]]
+        return m->Values().At(static_cast<std::size_t>(this - m->FirstEntry()));
     return ForceSlow(run);
 }
 
 template <typename Spec>
 const TranslationOption& Entry<Spec>::ForceSlow(const Run& run) const {
     static_assert(alignof(MapNode<Spec>) > StateBits);
-    static_assert(sizeof(Entry) <= 64);
+    static_assert(sizeof(Entry) <= 16);
     if (run.UniqueId != map()->RunId)
         throw InvalidOperationException(::Simulation::Quendel::SimulationModule::MemoMisuseMessage);
     switch (state()) {
-    case State::Done: return value_;
+    case State::Done: return Value();
     case State::Busy: ThrowCyclic(Unit().ToString());
     case State::Dropped: ThrowAfterRun();
     case State::Fresh: break;
@@ -533,7 +612,7 @@ const TranslationOption& Entry<Spec>::ForceSlow(const Run& run) const {
         OptionSim translation = map()->TranslatorOf(Unit()).GetTranslation(map()->Self());
         TranslationOption value = KeptAtGridPoints(translation.Invoke(run));
         if (state() == State::Busy) {
-            new (&value_) TranslationOption(std::move(value));
+            map()->Values().Make(Place(), Unit(), std::move(value));
             set(State::Done);
         }
     } catch (...) {
@@ -541,7 +620,7 @@ const TranslationOption& Entry<Spec>::ForceSlow(const Run& run) const {
         throw;
     }
     if (state() != State::Done) ThrowAfterRun();
-    return value_;
+    return Value();
 }
 
 }  // namespace Tarnwell::Lang::Translations::Detail::Translator

@@ -32,27 +32,14 @@ SimulationOf<TranslationTable<Spec>> Translate(std::vector<const Spec*> units,
     return SimulationOf<TranslationTable<Spec>>([model](const ::Simulation::Quendel::Run& run) {
         auto context = D::Context<Spec>::Create(model, run);
         const std::size_t count = model->Keys.size();
-        std::vector<typename TranslationTable<Spec>::value_type> table;
-        table.reserve(count);
-        // The table takes each entry once every entry before it is translated: while it is still
-        // at hand, in one sweep.
-        auto take = [&] {
-            while (table.size() < count) {
-                const TranslationOption* option = context->Translated(table.size());
-                if (!option) break;
-                table.emplace_back(model->Keys[table.size()], *option);
-            }
-        };
         const std::size_t listed = model->ListedInOrder ? count : model->SlotOfListing.size();
         for (std::size_t i = 0; i < listed; ++i) {
             const std::size_t slot = model->ListedInOrder ? i : model->SlotOfListing[i];
             D::PerformDoAction(context->BaseEntry(slot).Force(run), run);
-            take();
         }
-        // Every key is listed, so none is left; the table is complete either way.
-        for (std::size_t slot = table.size(); slot < count; ++slot)
-            table.emplace_back(model->Keys[slot], context->BaseEntry(slot).Force(run));
-        return TranslationTable<Spec>(std::move(table), model->Index);
+        // Every key is listed, so every entry is done. The table shares the entries' values
+        // instead of copying them.
+        return TranslationTable<Spec>(context->BaseValues(), count, model->Index);
     });
 }
 

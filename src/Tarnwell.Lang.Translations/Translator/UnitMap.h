@@ -213,36 +213,40 @@ private:
 }  // namespace Detail::Translator
 
 // A read-only map keyed by units in their ascending order, one entry per distinct unit. Units are
-// referred to, not copied: they must outlive the map.
+// referred to, not copied: they must outlive the map. Copies share the entries.
 template <typename Spec, typename V>
 class UnitMap {
 public:
     using value_type = std::pair<const Spec*, V>;
-    using const_iterator = typename std::vector<value_type>::const_iterator;
+    using const_iterator = const value_type*;
 
     UnitMap() = default;
     // The entries must be in ascending unit order without repeats.
-    explicit UnitMap(std::vector<value_type> sorted) : entries_(std::move(sorted)) {}
+    explicit UnitMap(std::vector<value_type> sorted) : UnitMap(std::move(sorted), nullptr) {}
     // The same, one entry for each of the index's keys in its order: looked up through the index.
     UnitMap(std::vector<value_type> sorted, std::shared_ptr<const Detail::Translator::UnitIndex<Spec>> index)
-        : entries_(std::move(sorted)), index_(std::move(index)) {
-        if (index_ && index_->size() != entries_.size()) index_.reset();
+        : UnitMap(Hold(std::move(sorted)), 0, std::move(index)) {}
+    // count entries from first, held by first's owner, as above.
+    UnitMap(std::shared_ptr<const value_type> first, std::size_t count,
+            std::shared_ptr<const Detail::Translator::UnitIndex<Spec>> index)
+        : entries_(std::move(first)), size_(count), index_(std::move(index)) {
+        if (index_ && index_->size() != size_) index_.reset();
     }
 
-    std::size_t size() const noexcept { return entries_.size(); }
-    bool empty() const noexcept { return entries_.empty(); }
-    const_iterator begin() const noexcept { return entries_.begin(); }
-    const_iterator end() const noexcept { return entries_.end(); }
+    std::size_t size() const noexcept { return size_; }
+    bool empty() const noexcept { return size_ == 0; }
+    const_iterator begin() const noexcept { return entries_.get(); }
+    const_iterator end() const noexcept { return entries_.get() + size_; }
 
     // The value of the unit equal to unit, or null.
     const V* find(const Spec& unit) const {
         if (index_) {
             const std::size_t k = index_->Find(unit);
-            return k == Detail::Translator::NotFound ? nullptr : &entries_[k].second;
+            return k == Detail::Translator::NotFound ? nullptr : &begin()[k].second;
         }
-        std::size_t i = Detail::Translator::FindUnit(std::span<const value_type>(entries_), unit,
+        std::size_t i = Detail::Translator::FindUnit(std::span<const value_type>(begin(), size_), unit,
                                                      [](const value_type& e) { return e.first; });
-        return i == Detail::Translator::NotFound ? nullptr : &entries_[i].second;
+        return i == Detail::Translator::NotFound ? nullptr : &begin()[i].second;
     }
     bool contains(const Spec& unit) const { return find(unit) != nullptr; }
     // The value of the unit equal to unit; a unit that is not there raises std::out_of_range.
@@ -252,7 +256,19 @@ public:
     }
 
 private:
-    std::vector<value_type> entries_;
+    // A vector's entries as a shared first entry; its size goes in the count.
+    UnitMap(std::pair<std::shared_ptr<const value_type>, std::size_t> held, int,
+            std::shared_ptr<const Detail::Translator::UnitIndex<Spec>> index)
+        : UnitMap(std::move(held.first), held.second, std::move(index)) {}
+    static std::pair<std::shared_ptr<const value_type>, std::size_t> Hold(std::vector<value_type> sorted) {
+        if (sorted.empty()) return {nullptr, 0};
+        auto owner = std::make_shared<const std::vector<value_type>>(std::move(sorted));
+        const value_type* first = owner->data();
+        return {std::shared_ptr<const value_type>(owner, first), owner->size()};
+    }
+
+    std::shared_ptr<const value_type> entries_;
+    std::size_t size_ = 0;
     std::shared_ptr<const Detail::Translator::UnitIndex<Spec>> index_;
 };
 

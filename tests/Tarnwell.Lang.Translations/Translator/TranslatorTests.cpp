@@ -253,12 +253,18 @@ TEST(TranslatorTest, ParallelRunsShareNothing) {
 
 // Translations that hold the map for the rest of the run (as lazy operands do) form cycles through
 // it; the run's teardown breaks them, and a map kept after its run refuses to be used.
-TEST(TranslatorTest, RunsLeaveNothingBehind) {
+// Whether a run ends with its table dropped, with its table kept past the run, or failed halfway.
+enum class RunEnd { TableDropped, TableKept, Failed };
+
+class TranslatorEnds : public ::testing::TestWithParam<RunEnd> {};
+
+TEST_P(TranslatorEnds, RunsLeaveNothingBehind) {
     struct Probe {
         explicit Probe(std::atomic<int>& n) : live(n) { ++live; }
         ~Probe() { --live; }
         std::atomic<int>& live;
     };
+    const RunEnd end = GetParam();
     std::atomic<int> live{0};
     TestModel model;
     std::vector<const TestUnit*> units;
@@ -266,7 +272,8 @@ TEST(TranslatorTest, RunsLeaveNothingBehind) {
     for (int i = 0; i < Size; ++i) {
         auto& u = model.Unit(i, UnitName(i));
         const TestUnit* previous = i ? units.back() : nullptr;
-        u.Translate = [&live, previous](const TestMap& map) {
+        u.Translate = [&live, previous, fails = end == RunEnd::Failed && i == Size / 2](const TestMap& map) {
+            if (fails) throw std::runtime_error("halfway");
             auto probe = std::make_shared<Probe>(live);
             // The value reads the previous unit through the map whenever it is evaluated.
             Sim<std::int32_t> value([map, previous, probe](const Q::Run& r) {
@@ -287,20 +294,37 @@ TEST(TranslatorTest, RunsLeaveNothingBehind) {
         kept = map;
         return Q::SimulationBuilder::Return(IntOption(0));
     };
-    units.push_back(&keeper);
+    units.insert(units.begin(), &keeper);
     auto sim = model.Translate(units);
     for (int run = 0; run < 50; ++run) {
+        if (end == RunEnd::Failed) {
+            EXPECT_THROW(RunOnce(sim), std::runtime_error);
+            EXPECT_EQ(0, live.load());
+            continue;
+        }
+        std::optional<Table> outlasting;
         std::int32_t last = Q::SimulationModule::RunBySeriesIndex(
             1, 0, MakeSpecs(0, 1, 1), Sim<std::int32_t>([&](const Q::Run& r) {
                 Table table = sim.Invoke(r);
-                return std::get<IntTranslation>(O::Get(table.at(*units[Size - 1]))).Value.SimulationValue().Item().Invoke(r);
+                if (end == RunEnd::TableKept) outlasting = table;
+                return std::get<IntTranslation>(O::Get(table.at(*units[Size]))).Value.SimulationValue().Item().Invoke(r);
             }));
         EXPECT_EQ(Size - 1, last);
+        // A table kept past its run keeps its translations, and they go with it.
+        EXPECT_EQ(end == RunEnd::TableKept ? Size : 0, live.load());
+        if (outlasting) {
+            EXPECT_EQ(Size + 1u, outlasting->size());
+        }
+        outlasting.reset();
+        EXPECT_EQ(0, live.load());
     }
-    EXPECT_THROW(kept->Item(*units[0]), Tarnwell::InvalidOperationException);
+    EXPECT_THROW(kept->Item(*units[1]), Tarnwell::InvalidOperationException);
     kept.reset();
     EXPECT_EQ(0, live.load());
 }
+
+INSTANTIATE_TEST_SUITE_P(Ends, TranslatorEnds,
+                         ::testing::Values(RunEnd::TableDropped, RunEnd::TableKept, RunEnd::Failed));
 
 // Units listed in dependency order translate without nesting, however long the chain; a chain
 // listed the other way round nests, and past what the stack can hold fails with an error.
