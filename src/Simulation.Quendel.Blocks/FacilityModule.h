@@ -105,9 +105,7 @@ struct FacilityOps {
     static void CaptureAtOnce(State& s, const X& x, bool preempting, C&& c, const Point& p) {
         TakeOwnership(s, x, preempting, false, p);
         if (Unobserved(s)) {
-            s.WaitTime.AddUnobserved(0.0);
-            StepTogether(s.UtilisationCount, s.Count, p);
-            s.CaptureCount.Value = Tarnwell::Checked::WrapAdd(s.CaptureCount.Value, 1);
+            CountCaptureUnobserved(s, 0.0, p);
         } else {
             s.WaitTime.Add(0.0, p);
             s.Count.Update(-1, p);
@@ -123,6 +121,13 @@ struct FacilityOps {
     // Nobody can subscribe to the counts and times that change with the owner, so that they may be
     // updated in one pass: no handler can see one of them changed before another.
     static bool Unobserved(const State& s) { return !s.OwnerSignalsPublished; }
+
+    // A capture after waiting wait, counted in one pass while nobody can see the counts change.
+    [[gnu::always_inline]] static void CountCaptureUnobserved(State& s, double wait, const Point& p) {
+        s.WaitTime.AddUnobserved(wait);
+        StepTogether(s.UtilisationCount, s.Count, p);
+        s.CaptureCount.Value = Tarnwell::Checked::WrapAdd(s.CaptureCount.Value, 1);
+    }
 
     // The source of a count or time that changes with the owner, for a signal handed out.
     template <typename Source>
@@ -252,9 +257,7 @@ struct FacilityOps {
         if (!k) return false;
         TakeOwnership(s, std::move(item.Transact), item.Preempting, item.Interrupting, p);
         if (Unobserved(s)) {
-            s.WaitTime.AddUnobserved(p.Time - item.Time);
-            StepTogether(s.UtilisationCount, s.Count, p);
-            s.CaptureCount.Value = Tarnwell::Checked::WrapAdd(s.CaptureCount.Value, 1);
+            CountCaptureUnobserved(s, p.Time - item.Time, p);
         } else {
             s.WaitTime.Add(p.Time - item.Time, p);
             s.UtilisationCount.Update(1, p);

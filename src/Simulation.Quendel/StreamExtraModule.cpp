@@ -13,9 +13,6 @@ namespace Draws = ::Simulation::Quendel::Detail::RandomDraws;
 template <typename Draw>
 Stream<Arrival<AttributeMap>> WithEmptyAttributes(Draw draw) {
     return StreamModule::RandomArrival(
-        Parameter<std::pair<double, AttributeMap>>([draw, empty = AttributeMap::Empty()](const ::Simulation::Quendel::Run& r) {
-            return std::pair<double, AttributeMap>(static_cast<double>(draw(*r.Generator)), empty);
-        }),
         Parameter<double>([draw](const ::Simulation::Quendel::Run& r) { return static_cast<double>(draw(*r.Generator)); }),
         AttributeMap::Empty());
 }

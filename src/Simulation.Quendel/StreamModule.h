@@ -146,9 +146,10 @@ Stream<Arrival<T>> RandomArrival(Parameter<std::pair<double, T>> sampler) {
     return Detail::RandomArrivalFrom(MakeRef<const Detail::ArrivalSampler<T>>(std::move(sampler)), std::nullopt, -1);
 }
 
-// The same for a sampler whose every value is value; delay draws what sampler draws, without it.
+// The same for arrivals whose every value is value, after delays drawn by delay.
 template <typename T>
-Stream<Arrival<T>> RandomArrival(Parameter<std::pair<double, T>> sampler, Parameter<double> delay, T value) {
+Stream<Arrival<T>> RandomArrival(Parameter<double> delay, T value) {
+    Parameter<std::pair<double, T>> sampler([delay, value](const Run& r) { return std::pair<double, T>(delay.Invoke(r), value); });
     return Detail::RandomArrivalFrom(
         MakeRef<const Detail::ArrivalSampler<T>>(std::move(sampler), std::move(delay), std::move(value)), std::nullopt, -1);
 }

@@ -81,24 +81,7 @@ public:
             AddInPlace(t, v);
             return;
         }
-        double d = t - lastTime_;
-        double last = static_cast<double>(last_);
-        sum_ = sum_ + last * d;
-        sum2_ = sum2_ + last * last * d;
-        if constexpr (Up) {
-            if (v > maximum_) {
-                maximum_ = v;
-                maximumTime_ = t;
-            }
-        } else {
-            if (v < minimum_) {
-                minimum_ = v;
-                minimumTime_ = t;
-            }
-        }
-        last_ = v;
-        lastTime_ = t;
-        count_ = Tarnwell::Checked::WrapAdd(count_, 1);
+        StepAfter<Up>(t - lastTime_, t, v);
     }
 
     // Two statistics observed together at every time since their start (a facility's free and used
@@ -135,6 +118,28 @@ public:
     std::string ToString(const Tarnwell::NumberText::NumberFormat& format) const;
 
 private:
+    // The step of AddStepInPlace once the time is checked, d time units after the last value.
+    template <bool Up>
+    [[gnu::always_inline]] void StepAfter(double d, double t, T v) {
+        double last = static_cast<double>(last_);
+        sum_ = sum_ + last * d;
+        sum2_ = sum2_ + last * last * d;
+        if constexpr (Up) {
+            if (v > maximum_) {
+                maximum_ = v;
+                maximumTime_ = t;
+            }
+        } else {
+            if (v < minimum_) {
+                minimum_ = v;
+                minimumTime_ = t;
+            }
+        }
+        last_ = v;
+        lastTime_ = t;
+        count_ = Tarnwell::Checked::WrapAdd(count_, 1);
+    }
+
     static constexpr T EmptyLast() {
         if constexpr (std::is_same_v<T, double>)
             return std::numeric_limits<double>::quiet_NaN();
@@ -165,25 +170,10 @@ template <typename T>
         falling.AddInPlace(t, down);
         return;
     }
-    double d = t - rising.lastTime_;
-    double r = static_cast<double>(rising.last_);
-    double f = static_cast<double>(falling.last_);
-    rising.sum_ = rising.sum_ + r * d;
-    rising.sum2_ = rising.sum2_ + r * r * d;
-    falling.sum_ = falling.sum_ + f * d;
-    falling.sum2_ = falling.sum2_ + f * f * d;
-    if (up > rising.maximum_) {
-        rising.maximum_ = up;
-        rising.maximumTime_ = t;
-    }
-    if (down < falling.minimum_) {
-        falling.minimum_ = down;
-        falling.minimumTime_ = t;
-    }
-    rising.last_ = up;
-    falling.last_ = down;
-    rising.lastTime_ = falling.lastTime_ = t;
-    rising.count_ = falling.count_ = Tarnwell::Checked::WrapAdd(rising.count_, 1);
+    // Both were last observed at the same time: one difference serves both.
+    const double d = t - rising.lastTime_;
+    rising.template StepAfter<true>(d, t, up);
+    falling.template StepAfter<false>(d, t, down);
 }
 
 using IntTimingStats = TimingStats<std::int32_t>;

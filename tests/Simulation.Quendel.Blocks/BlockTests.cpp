@@ -186,9 +186,6 @@ TEST(GeneratorBlocks, ARandomArrivalStreamGivesTheArrivalsOfItsOwnPulls) {
                               }),
                               BlockModule::Terminate<X>());
             S arrivals = oneValue ? StreamModule::RandomArrival(
-                                        Parameter<std::pair<double, int>>([](const ::Simulation::Quendel::Run& q) {
-                                            return std::pair<double, int>(static_cast<double>(q.Generator->NextUniformInt(1, 3)), 7);
-                                        }),
                                         Parameter<double>([](const ::Simulation::Quendel::Run& q) { return static_cast<double>(q.Generator->NextUniformInt(1, 3)); }), 7)
                                   : StreamModule::RandomUniformInt(1, 3);
             if (hidden) arrivals = StreamModule::Map([](const Arrival<int>& a) { return a; }, arrivals);
