@@ -7,6 +7,7 @@
 #include <time.h>
 
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -176,8 +177,21 @@ void PlainEquationChain(benchmark::State& state) {
 }
 BENCHMARK(PlainEquationChain)->Arg(10000)->Arg(100000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The memory of the same timed part, per equation: allocations, the peak of heap bytes held and
-// the page faults. Apart from the timing above, since counting costs a little per allocation.
+// The kilobytes of the process's memory referenced since the last call: the span of memory a part
+// reads and writes, which on a machine with nested paging sets much of what each cache miss costs.
+// Zero where the kernel does not offer the count.
+double ReferencedSince() {
+    std::ifstream rollup("/proc/self/smaps_rollup");
+    double kb = 0;
+    for (std::string line; std::getline(rollup, line);)
+        if (line.rfind("Referenced:", 0) == 0) kb = std::stod(line.substr(11));
+    std::ofstream("/proc/self/clear_refs") << "1";
+    return kb;
+}
+
+// The memory of the same timed part, per equation: allocations, the peak of heap bytes held, the
+// page faults and the memory touched. Apart from the timing above, since counting costs a little
+// per allocation.
 void HeapOfPlainEquationChain(benchmark::State& state) {
     namespace Heap = Tarnwell::Testing::HeapCounter;
     const auto n = static_cast<int>(state.range(0));
@@ -187,14 +201,17 @@ void HeapOfPlainEquationChain(benchmark::State& state) {
         const std::vector<std::string> names = LoadPlainChain(model, n);
         rusage before{};
         getrusage(RUSAGE_SELF, &before);
+        ReferencedSince();
         Heap::Scope counting;
         benchmark::DoNotOptimize(TimedRun(model, specs, names, DoubleItem));
+        const double touched = ReferencedSince();
         rusage after{};
         getrusage(RUSAGE_SELF, &after);
         state.counters["allocs/eq"] = static_cast<double>(Heap::Allocations()) / n;
         state.counters["bytes/eq"] = static_cast<double>(Heap::Allocated()) / n;
         state.counters["peak B/eq"] = static_cast<double>(Heap::Peak()) / n;
         state.counters["faults/eq"] = static_cast<double>(after.ru_minflt - before.ru_minflt) / n;
+        state.counters["touched B/eq"] = touched * 1024 / n;
     }
 }
 BENCHMARK(HeapOfPlainEquationChain)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
