@@ -33,9 +33,14 @@ SimulationOf<TranslationTable<Spec>> Translate(std::vector<const Spec*> units,
         auto context = D::Context<Spec>::Create(model, run);
         const std::size_t count = model->Keys.size();
         const std::size_t listed = model->ListedInOrder ? count : model->SlotOfListing.size();
+        auto slotOf = [&](std::size_t i) { return model->ListedInOrder ? i : model->SlotOfListing[i]; };
+        constexpr std::size_t PrefetchDistance = 2;
         for (std::size_t i = 0; i < listed; ++i) {
-            const std::size_t slot = model->ListedInOrder ? i : model->SlotOfListing[i];
-            D::PerformDoAction(context->BaseEntry(slot).Force(run), run);
+            // A unit that can ask for what its translation reads first is asked a few units
+            // ahead, so that a large model's reads from memory overlap the translating.
+            if constexpr (requires(const Spec& u) { u.Prefetch(); })
+                if (i + PrefetchDistance < listed) model->Keys[slotOf(i + PrefetchDistance)]->Prefetch();
+            D::PerformDoAction(context->BaseEntry(slotOf(i)).Force(run), run);
         }
         // Every key is listed, so every entry is done. The table shares the entries' values
         // instead of copying them.

@@ -1,6 +1,7 @@
 #include "CompBranch.h"
 
 #include <atomic>
+#include <cstdint>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -32,6 +33,17 @@ private:
     std::vector<CompUnit*> units_;
     std::size_t next_ = 0;
 };
+
+// Asks for the first lines of the unit that a yielded unit's first output slot leads to, most
+// often the next one yielded: in a large model every unit comes from memory, and the caller's
+// work on the yielded unit then hides the wait.
+void PrefetchNext(const CompUnit& u) {
+    const UnitSlot* s = u.FirstOutputSlot();
+    if (s == u.OutputEnd()) return;
+    // By address: a small unit ends before the last line asked for.
+    const auto p = reinterpret_cast<std::uintptr_t>(s->Owner);
+    for (std::uintptr_t at = 0; at < 768; at += 64) __builtin_prefetch(reinterpret_cast<const void*>(p + at));
+}
 }  // namespace
 
 // The trace of a branch: depth first over the output slots that lead with the branch; a unit is
@@ -40,6 +52,7 @@ struct Tracer {
     template <typename Yield>
     static void Walk(const CompBranch& b, Yield&& yield) {
         CompUnit& root = b.Root();
+        PrefetchNext(root);
         yield(root);
         if (root.branch_ != &b || !root.system_) return;
         std::uint64_t stamp = root.system_->NextTraceStamp();
@@ -66,6 +79,7 @@ struct Tracer {
                 }
                 if (--w->tracePending_ != 0) continue;
             }
+            PrefetchNext(*w);
             yield(*w);
             // A unit whose slots are all passed leaves the stack now, so that a long chain keeps
             // it short; the order is the same.

@@ -79,4 +79,12 @@ private:
 
 inline const CompExprPtr& FrozenUnit::Resolvent() const { return snapshot_->exprs_[index_]; }
 
+inline void FrozenUnit::Prefetch() const {
+    const auto expr = reinterpret_cast<std::uintptr_t>(Resolvent().get());
+    if (!expr) return;
+    // By address: the second line may lie past a small expression's end.
+    __builtin_prefetch(reinterpret_cast<const void*>(expr));
+    __builtin_prefetch(reinterpret_cast<const void*>(expr + 64));
+}
+
 }  // namespace Tarnwell::Lang::Computations
