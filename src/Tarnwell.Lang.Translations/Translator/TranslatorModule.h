@@ -34,12 +34,15 @@ SimulationOf<TranslationTable<Spec>> Translate(std::vector<const Spec*> units,
         const std::size_t count = model->Keys.size();
         const std::size_t listed = model->ListedInOrder ? count : model->SlotOfListing.size();
         auto slotOf = [&](std::size_t i) { return model->ListedInOrder ? i : model->SlotOfListing[i]; };
-        constexpr std::size_t PrefetchDistance = 2;
+        // Stage 0 a few units ahead, stage 1 nearer, once stage 0's memory has come.
+        constexpr std::size_t FarAhead = 4, NearAhead = 2;
         for (std::size_t i = 0; i < listed; ++i) {
             // A unit that can ask for what its translation reads first is asked a few units
             // ahead, so that a large model's reads from memory overlap the translating.
-            if constexpr (requires(const Spec& u) { u.Prefetch(); })
-                if (i + PrefetchDistance < listed) model->Keys[slotOf(i + PrefetchDistance)]->Prefetch();
+            if constexpr (requires(const Spec& u) { u.Prefetch(0); }) {
+                if (i + FarAhead < listed) model->Keys[slotOf(i + FarAhead)]->Prefetch(0);
+                if (i + NearAhead < listed) model->Keys[slotOf(i + NearAhead)]->Prefetch(1);
+            }
             D::PerformDoAction(context->BaseEntry(slotOf(i)).Force(run), run);
         }
         // Every key is listed, so every entry is done. The table shares the entries' values

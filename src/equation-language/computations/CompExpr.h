@@ -26,6 +26,9 @@ public:
     virtual std::optional<CompParameter> GetParameter() const = 0;
     virtual CompSignal GetSignal() const = 0;
     virtual CompTranslation GetTranslation(const CompTranslationMap& env) const = 0;
+    // Asks for the objects its translation reads next, so that a large model's translation waits
+    // less on memory. Changes nothing.
+    virtual void PrefetchParts() const {}
     // Whether an initial unit translates its own expression (true) or the start value of the unit
     // it is the initial of (false).
     virtual bool HasInitialReTranslation(const CompTranslationMap& env) const;

@@ -79,9 +79,14 @@ private:
 
 inline const CompExprPtr& FrozenUnit::Resolvent() const { return snapshot_->exprs_[index_]; }
 
-inline void FrozenUnit::Prefetch() const {
-    const auto expr = reinterpret_cast<std::uintptr_t>(Resolvent().get());
-    if (!expr) return;
+inline void FrozenUnit::Prefetch(int stage) const {
+    const CompExpr* resolvent = Resolvent().get();
+    if (!resolvent) return;
+    if (stage > 0) {
+        resolvent->PrefetchParts();
+        return;
+    }
+    const auto expr = reinterpret_cast<std::uintptr_t>(resolvent);
     // By address: the second line may lie past a small expression's end.
     __builtin_prefetch(reinterpret_cast<const void*>(expr));
     __builtin_prefetch(reinterpret_cast<const void*>(expr + 64));

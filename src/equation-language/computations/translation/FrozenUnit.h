@@ -46,9 +46,9 @@ public:
     // The resolved expression's translation; for an initial unit, the start value of it or of the
     // owner's entry.
     CompTranslation GetTranslation(const Translations::TranslationMap<FrozenUnit>& map) const override;
-    // Asks for the start of the resolved expression, which translating reads first. Inline in
-    // CompSnapshot.h.
-    inline void Prefetch() const;
+    // Asks for what translating reads first: at stage 0 the start of the resolved expression, at
+    // stage 1, when that has come, the objects the expression reads next. Inline in CompSnapshot.h.
+    inline void Prefetch(int stage) const;
 
     friend std::strong_ordering operator<=>(const FrozenUnit& a, const FrozenUnit& b) { return a.number_ <=> b.number_; }
     friend bool operator==(const FrozenUnit& a, const FrozenUnit& b) { return a.number_ == b.number_; }
