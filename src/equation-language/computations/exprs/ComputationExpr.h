@@ -1,7 +1,6 @@
 #pragma once
-#include <cstdint>
-
 #include "equation-language/computations/CompExpr.h"
+#include "platform/Prefetch.h"
 
 namespace Tarnwell::Lang::Computations::Exprs {
 
@@ -17,13 +16,7 @@ class BoundTermExpr : public ComputationExpr {
 public:
     CompUnit* Unit() const { return unit_; }
     const CompTermPtr& Term() const { return term_; }
-    void PrefetchParts() const override {
-        // By address: the second line may lie past a small term's end.
-        if (const auto t = reinterpret_cast<std::uintptr_t>(term_.get())) {
-            __builtin_prefetch(reinterpret_cast<const void*>(t));
-            __builtin_prefetch(reinterpret_cast<const void*>(t + 64));
-        }
-    }
+    void PrefetchParts() const override { PrefetchLines(term_.get(), 128); }
 
 protected:
     BoundTermExpr(CompUnit* unit, CompTermPtr term) : unit_(unit), term_(std::move(term)) {}

@@ -1,7 +1,6 @@
 #include "CompBranch.h"
 
 #include <atomic>
-#include <cstdint>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "CompSystem.h"
 #include "equation-language/computations/units/UnitInternals.h"
 #include "platform/NumberText.h"
+#include "platform/Prefetch.h"
 
 namespace Tarnwell::Lang::Computations {
 
@@ -39,10 +39,7 @@ private:
 // work on the yielded unit then hides the wait.
 void PrefetchNext(const CompUnit& u) {
     const UnitSlot* s = u.FirstOutputSlot();
-    if (s == u.OutputEnd()) return;
-    // By address: a small unit ends before the last line asked for.
-    const auto p = reinterpret_cast<std::uintptr_t>(s->Owner);
-    for (std::uintptr_t at = 0; at < 768; at += 64) __builtin_prefetch(reinterpret_cast<const void*>(p + at));
+    if (s != u.OutputEnd()) PrefetchLines(s->Owner, 768);
 }
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 #include "FrozenUnit.h"
 #include "Simulation.Quendel/HugeArray.h"
+#include "platform/Prefetch.h"
 
 namespace Tarnwell::Lang::Computations {
 
@@ -81,15 +82,8 @@ inline const CompExprPtr& FrozenUnit::Resolvent() const { return snapshot_->expr
 
 inline void FrozenUnit::Prefetch(int stage) const {
     const CompExpr* resolvent = Resolvent().get();
-    if (!resolvent) return;
-    if (stage > 0) {
-        resolvent->PrefetchParts();
-        return;
-    }
-    const auto expr = reinterpret_cast<std::uintptr_t>(resolvent);
-    // By address: the second line may lie past a small expression's end.
-    __builtin_prefetch(reinterpret_cast<const void*>(expr));
-    __builtin_prefetch(reinterpret_cast<const void*>(expr + 64));
+    if (stage == 0) PrefetchLines(resolvent, 128);
+    else if (resolvent) resolvent->PrefetchParts();
 }
 
 }  // namespace Tarnwell::Lang::Computations
