@@ -2,10 +2,10 @@
 #include <QObject>
 #include <QPointer>
 #include <QRect>
+#include <QWidget>
 
 #include "Tarnwell.Diagrams.Controls/IDiagramPanel.h"
 
-class QWidget;
 
 namespace Tarnwell::Diagrams::Controls::Platform {
 

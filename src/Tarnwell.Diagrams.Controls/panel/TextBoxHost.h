@@ -1,11 +1,11 @@
 #pragma once
 #include <QObject>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QWidget>
 
 #include "Tarnwell.Diagrams.Controls/IDiagramPanel.h"
 
-class QPlainTextEdit;
-class QWidget;
 
 namespace Tarnwell::Diagrams::Controls::Platform {
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <QMenuBar>
 #include <QPointer>
 #include <vector>
 
@@ -6,7 +7,6 @@
 
 class QAction;
 class QMenu;
-class QMenuBar;
 
 namespace Tarnwell::UI::Documents {
 class TableCommand;

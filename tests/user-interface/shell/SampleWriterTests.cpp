@@ -53,6 +53,11 @@ std::shared_ptr<Sfm::LinkNodeEntity> Link(Diagrams::Graphs::Graph& g, Diagrams::
     return link;
 }
 
+void MoveSign(Sfm::LinkNodeEntity& link, double x, double y) {
+    link.PolarityNode()->SetLocation({x, y});
+    link.CalibrateAttachment();
+}
+
 std::shared_ptr<Charts::GraphNodeEntity> Chart(Diagrams::Graphs::Graph& g, const std::string& title,
                                                const std::vector<const char*>& plotted, double x, double y) {
     auto chart = Place<Charts::GraphNodeEntity>(g, Charts::GraphNodeFactory::Instance(), x, y);
@@ -122,11 +127,14 @@ void BuildQueue(ProjectForm& form) {
     auto length = Aux(g, "queue_length", "Queue.content(line)", 250, 60);
     auto busy = Aux(g, "busy", "Facility.utilisationCount(server)", 250, 220);
     Link(g, *queue, *customer);
-    Link(g, *server, *customer);
+    auto serverLink = Link(g, *server, *customer);
     Link(g, *arrivals, *traffic);
     Link(g, *customer, *traffic);
-    Link(g, *queue, *length);
+    auto lengthLink = Link(g, *queue, *length);
     Link(g, *server, *busy);
+    // Where a sign would cover its target's name, moved clear of it, as a user would drag it.
+    MoveSign(*serverLink, 204, 180);
+    MoveSign(*lengthLink, 222, 50);
     Chart(g, "Queue length and server use", {"queue_length", "busy"}, 60, 300);
 }
 
