@@ -9,6 +9,7 @@
 #include "diagram-nodes/charts/ChartNode.h"
 #include "shell/SampleForm.h"
 #include "user-interface/DiagramTable.h"
+#include "user-interface/project/ProjectArchive.h"
 #include "user-interface/shell/ProjectFile.h"
 
 namespace Tarnwell::UI::Projects {
@@ -17,6 +18,7 @@ namespace {
 using SampleTesting::Bytes;
 using SampleTesting::SampleForm;
 using SampleTesting::SamplePath;
+namespace Archive = ProjectArchive;
 
 struct Sample {
     const char* file;
@@ -91,6 +93,27 @@ TEST(SampleProjects, TheChartVariablesGetValuesInARun) {
         EXPECT_GE(v[0], 0.0);
         EXPECT_EQ(v[0], std::floor(v[0]));
         EXPECT_TRUE(v[1] == 0.0 || v[1] == 1.0) << v[1];
+    }
+}
+
+// A file whose diagram bears the name of one of its own variables, which the model refuses, is
+// not opened: the diagram would be left, and saved, without its name.
+TEST(SampleProjects, ADiagramNameTheModelRefusesIsAnError) {
+    QTemporaryDir dir;
+    const std::string xml = Archive::Decompress(Bytes(SamplePath("Population.quendel")).toStdString());
+    for (const char* name : {"births", "Population"}) {
+        SCOPED_TRACE(name);
+        std::string changed = xml;
+        const std::string from = "text-id=\"Growth\" text=\"Growth\"";
+        const std::size_t at = changed.find(from, changed.find("<graphs>"));
+        ASSERT_NE(at, std::string::npos);
+        changed.replace(at, from.size(), std::string("text=\"") + name + "\"");
+        const QString path = dir.filePath(QStringLiteral("refused.quendel"));
+        Archive::Write(path.toStdString(), changed);
+        SampleForm f;
+        EXPECT_FALSE(f.form->File().OpenPath(path));
+        EXPECT_NE(f.OverlayText().find(std::string("The graph name is not accepted: ") + name), std::string::npos)
+            << f.OverlayText();
     }
 }
 
