@@ -60,6 +60,12 @@ public:
     virtual void Activate() {}
     virtual void Deactivate() {}
     virtual bool IsSelfActing() const { return false; }
+    // Whether a relation from this node to target, as a file gives it, is one the node can hold.
+    virtual bool AcceptsRelation(const RelationDescriptor& descriptor, Node& target) const {
+        (void)descriptor;
+        (void)target;
+        return true;
+    }
 
     const std::string& Id() const override { return id_; }
     Geometric::TagDictionary& Tags() { return tags_; }

@@ -96,8 +96,10 @@ XmlReaderOf<Nothing> Store(XmlReaderOf<RelationRecord> relation, GraphContents& 
             return *it->second;
         };
         Node& source = end(record.SourceId);
+        Node& target = end(record.TargetId);
         const RelationDescriptor& descriptor = *g.descriptors.insert(record.Descriptor).first;
-        g.relations.emplace_back(descriptor, source, end(record.TargetId));
+        if (!source.AcceptsRelation(descriptor, target)) Fail(reader, "Illegal relation " + descriptor.Name());
+        g.relations.emplace_back(descriptor, source, target);
         return XmlResult<Nothing>::NewSuccessWithEffect({});
     };
 }

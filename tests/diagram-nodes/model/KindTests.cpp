@@ -98,6 +98,35 @@ TEST(KindTest, ContentsRoundTripThroughTheFile) {
     EXPECT_EQ(WriteGraphText(*copy), text);
 }
 
+// A file whose connector ends on a connector, itself or another aimed back at it, is refused: a
+// connector follows its ends, and such a ring would never stop.
+TEST(KindTest, AConnectorEndingOnAConnectorIsRefused) {
+    ModelDiagram d;
+    auto a = d.Aux("a", "b + 1");
+    auto b = d.Aux("b", "2");
+    auto ab = d.Link(*b, *a);
+    auto ba = d.Link(*a, *b);
+    const std::string text = WriteGraphText(*d.g);
+    auto retarget = [](std::string t, const Diagrams::Graphs::Node& link, const Diagrams::Graphs::Node& from,
+                       const Diagrams::Graphs::Node& to) {
+        const std::string old = "source-guid=\"" + link.Id() + "\" target-guid=\"" + from.Id() + "\"";
+        const std::size_t at = t.find(old);
+        EXPECT_NE(at, std::string::npos);
+        if (at != std::string::npos) t.replace(at, old.size(), "source-guid=\"" + link.Id() + "\" target-guid=\"" + to.Id() + "\"");
+        return t;
+    };
+    const std::string rings[] = {retarget(text, *ab, *a, *ab), retarget(retarget(text, *ab, *a, *ba), *ba, *b, *ab)};
+    for (const std::string& ring : rings) {
+        auto copy = std::make_shared<Diagrams::Graphs::ModelGraph>("copy");
+        try {
+            ReadGraphText(*copy, ring);
+            ADD_FAILURE() << "read";
+        } catch (const std::exception& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("Illegal relation Tarnwell.SFM.LinkToNode", 0), 0u) << e.what();
+        }
+    }
+}
+
 TEST(KindTest, ExpressionElementsAreReadWithJudgement) {
     struct Row {
         const char* xml;
