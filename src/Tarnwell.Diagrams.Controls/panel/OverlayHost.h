@@ -6,7 +6,6 @@
 
 #include "Tarnwell.Diagrams.Controls/IDiagramPanel.h"
 
-
 namespace Tarnwell::Diagrams::Controls::Platform {
 
 // Overlay content made of a widget: the panel asks it for the widget when the overlay opens.

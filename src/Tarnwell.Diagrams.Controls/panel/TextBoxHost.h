@@ -6,7 +6,6 @@
 
 #include "Tarnwell.Diagrams.Controls/IDiagramPanel.h"
 
-
 namespace Tarnwell::Diagrams::Controls::Platform {
 
 // An in-place text box: a plain-text editor on the panel's viewport that lies over a diagram

@@ -150,7 +150,7 @@ XmlReaderOf<Nothing> Load(Graph& graph, bool legacy) {
         Fill(graph, g);
         // The model refuses a name that one of the graph's own variables bears; a graph left
         // without its name would be saved nameless.
-        if (!(graph.GetName() == Names::Name::FromText(g.text))) Fail(reader, "The graph name is not accepted: " + g.text);
+        if (graph.GetName() != Names::Name::FromText(g.text)) Fail(reader, "The graph name is not accepted: " + g.text);
         return XmlResult<Nothing>::NewSuccessWithEffect({});
     });
 }

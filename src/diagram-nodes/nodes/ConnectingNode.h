@@ -73,12 +73,6 @@ public:
     virtual bool CanBeSourceNode(Graphs::Node& node) const = 0;
     virtual bool CanBeTargetNode(Graphs::Node& node) const = 0;
     virtual bool CanConnect(Graphs::Node* source, Graphs::Node* target) const = 0;
-    // An end read from a file may not be a connector: a connector follows its ends, and one that
-    // followed itself, directly or round a ring, would never stop.
-    bool AcceptsRelation(const Graphs::RelationDescriptor& descriptor, Graphs::Node& target) const override {
-        const bool end = IsSourceDescriptor(descriptor) || IsTargetDescriptor(descriptor);
-        return !end || !dynamic_cast<LinkNode*>(&target);
-    }
 
     // IConnecting
     void AddConnectionRequested(const Events::Handler<Events::EventArgs>& h) override { requested_ += h; }

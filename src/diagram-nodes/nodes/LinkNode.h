@@ -27,6 +27,12 @@ public:
     virtual Graphs::RelationDescriptor GetTargetDescriptor(Graphs::Node& node) const = 0;
     virtual bool IsSourceDescriptor(const Graphs::RelationDescriptor& descriptor) const = 0;
     virtual bool IsTargetDescriptor(const Graphs::RelationDescriptor& descriptor) const = 0;
+    // An end read from a file may not be a connector: a connector follows its ends, and one that
+    // followed itself, directly or round a ring, would never stop.
+    bool AcceptsRelation(const Graphs::RelationDescriptor& descriptor, Graphs::Node& target) const override {
+        const bool end = IsSourceDescriptor(descriptor) || IsTargetDescriptor(descriptor);
+        return !end || !dynamic_cast<LinkNode*>(&target);
+    }
 
 protected:
     void OnRelationAdded(Graphs::RelationEventArgs& args) override;
