@@ -110,12 +110,14 @@ void ReadCount(benchmark::State& state) {
 }
 BENCHMARK(ReadCount)->ArgsProduct({{0, 1, 2, 3, 4}, {10000, 20000}})->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The 1,000-stock RK4 chain as text, with or without running sums c_i = c_(i-1) + s_i; every
-// variable read at every phase-0 grid point over a short horizon (1 time unit, DT 0.01).
+// The 1,000-stock RK4 chain as text, with or without running sums c_i = c_(i-1) + s_i (first
+// argument); every variable read at every phase-0 grid point over the horizon of the second, in
+// time units of 100 steps (DT 0.01). Over 10, the chain alone compares with SdChainLibrary in
+// bench/core, the same chain written directly with SD.Integ.
 void StockChainReadAll(benchmark::State& state) {
     const int stocks = 1000;
     const bool sums = state.range(0) != 0;
-    const Q::Specs specs = MakeSpecs(1, 0.01, Q::Method::RungeKutta4);
+    const Q::Specs specs = MakeSpecs(static_cast<double>(state.range(1)), 0.01, Q::Method::RungeKutta4);
     TextModel model(specs);
     std::string text = "s0 = integ(-0.1 * s0, 100)\n";
     std::vector<std::string> names{"s0"};
@@ -135,7 +137,7 @@ void StockChainReadAll(benchmark::State& state) {
     model.Load(text);
     for (auto _ : state) state.SetIterationTime(TimedRun(model, specs, names, DoubleItem));
 }
-BENCHMARK(StockChainReadAll)->Arg(0)->Arg(1)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(StockChainReadAll)->Args({0, 1})->Args({1, 1})->Args({0, 10})->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // x0 = time, x_i = x_(i-1) + 1 from text to values: translating, running and reading every
 // equation at the two grid points of the run.

@@ -79,11 +79,18 @@ struct GridView {
     }
 };
 
+template <typename Arg, typename T>
+class Computation;
+
 template <typename T>
 class Node<Point, T> {
 public:
     virtual ~Node() = default;
     virtual T Eval(const Point& arg) const = 0;
+    // The computation this node does nothing but evaluate in run, made now if need be: a caller
+    // that evaluates the node at every grid point calls that instead. Null for other nodes. It
+    // lives as long as the node and is read by the run's thread only.
+    virtual const Computation<Point, T>* Forwarded(const Run&) const { return nullptr; }
 
     // Null for nodes that keep no grid values.
     const GridView<T>* Memo() const noexcept { return memo_; }
@@ -115,7 +122,9 @@ public:
     Computation() = default;
     explicit Computation(std::shared_ptr<const NodeType> node) : node_(std::move(node)) {}
 
-    T Invoke(const Arg& arg) const {
+    T Invoke(const Arg& arg) const { return InvokeInline(arg); }
+    // The same, inline at the call: for the nodes that compose other computations point by point.
+    [[gnu::always_inline]] T InvokeInline(const Arg& arg) const {
         if constexpr (std::is_same_v<Arg, Point>) {
             const NodeType* node = node_.get();
             if (const GridView<T>* memo = node->Memo()) {
@@ -241,7 +250,7 @@ template <template <typename> class K, typename F, typename T,
           typename U = std::decay_t<std::invoke_result_t<const F&, T>>>
 K<U> MapKind(F f, K<T> m) {
     using Arg = typename K<T>::ArgumentType;
-    return K<U>([f = std::move(f), m = std::move(m)](const Arg& a) { return f(m.Invoke(a)); });
+    return K<U>([f = std::move(f), m = std::move(m)](const Arg& a) { return f(m.InvokeInline(a)); });
 }
 
 // m1, then m2, then f of both.
@@ -250,8 +259,8 @@ template <template <typename> class K, typename F, typename A, typename B,
 K<C> Lift2Kind(F f, K<A> m1, K<B> m2) {
     using Arg = typename K<A>::ArgumentType;
     return K<C>([f = std::move(f), m1 = std::move(m1), m2 = std::move(m2)](const Arg& a) {
-        A x = m1.Invoke(a);
-        B y = m2.Invoke(a);
+        A x = m1.InvokeInline(a);
+        B y = m2.InvokeInline(a);
         return f(std::move(x), std::move(y));
     });
 }

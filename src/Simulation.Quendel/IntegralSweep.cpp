@@ -67,8 +67,12 @@ inline double Z(IntegState& s, const Point& p, double d) {
 // The derivative of s at p, made on first use. A derivative that keeps no grid values is called
 // directly from then on.
 [[gnu::noinline]] double DeriveFirst(IntegState& s, const Point& p) {
-    const Dynamics<double>* f = s.derivative;
-    if (!f) f = s.derivative = &s.integral->Derivative();
+    const Computation<Point, double>* f = s.derivative;
+    if (!f) {
+        f = &s.integral->Derivative();
+        while (const Computation<Point, double>* g = f->GetNode()->Forwarded(*p.Run)) f = g;
+        s.derivative = f;
+    }
     if (!f->GetNode()->Memo()) s.plainDerivative = f->GetNode().get();
     return f->Invoke(p);
 }

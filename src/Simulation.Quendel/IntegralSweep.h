@@ -40,7 +40,8 @@ struct IntegState {
     double base = 0.0;  // y at phase 0 of the step being filled: the last phase-0 value
     double stage[3] = {0.0, 0.0, 0.0};  // f at phases 0 .. 2 of the step being filled
     bool filling = false;  // while the state fills itself; the sweep marks the state it steps apart
-    const Dynamics<double>* derivative = nullptr;  // forced at the first step past the start
+    // Forced at the first step past the start, looked through the nodes that only hand it on.
+    const Detail::Computation<Point, double>* derivative = nullptr;
     const SweptIntegral* integral = nullptr;  // set when the sweep takes the integral in
     // The derivative's node when it keeps no grid values of its own: the sweep calls it directly.
     const Node<Point, double>* plainDerivative = nullptr;

@@ -20,6 +20,9 @@ class ITranslator {
 public:
     virtual ~ITranslator() = default;
     virtual ::Simulation::Quendel::Simulation<TranslationOption> GetTranslation(const TranslationMap<Spec>& map) const = 0;
+    // Whether the unit's value at the grid point read last is worth keeping for the next read of
+    // that point: not for a unit whose one reader reads each point once.
+    virtual bool KeepsLastPoint() const { return true; }
 };
 
 }  // namespace Tarnwell::Lang::Translations

@@ -18,8 +18,8 @@ namespace {
 // The dynamics of a deferred operand: at a point, the operand's scalar dynamics for the point's
 // run, translated at the first evaluation of the run and kept for the rest of it (a failed
 // translation keeps nothing, so the next evaluation tries again), then evaluated at the point.
-// The kept dynamics is read in place, without copying its handle: the integration reads
-// derivatives at every grid point and phase.
+// The kept dynamics is read in place, without copying its handle, and the integration, which reads
+// derivatives at every grid point and phase, calls it in place of this node.
 class DeferredNode final : public Q::Detail::Node<Q::Point, double> {
 public:
     explicit DeferredNode(DeferredDynamics operand) : operand_(std::move(operand)) {}
@@ -27,13 +27,16 @@ public:
     double Eval(const Q::Point& p) const override {
         const Q::Run& run = *p.Run;
         if (const Dynamics<double>* d = slot_.Peek(run)) return d->Invoke(p);
-        return slot_
-            .Get(run, [this](const Q::Run& r) { return toItem(operand_.Invoke(r)); },
-                 Q::SimulationModule::MemoMisuseMessage)
-            .Invoke(p);
+        return Resolved(run).Invoke(p);
     }
 
+    const Q::Detail::Computation<Q::Point, double>* Forwarded(const Q::Run& run) const override { return &Resolved(run); }
+
 private:
+    const Dynamics<double>& Resolved(const Q::Run& run) const {
+        return slot_.Get(run, [this](const Q::Run& r) { return toItem(operand_.Invoke(r)); }, Q::SimulationModule::MemoMisuseMessage);
+    }
+
     DeferredDynamics operand_;
     mutable Q::Detail::RunSlot<Dynamics<double>> slot_;
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -189,6 +191,57 @@ TEST(Integ, ADroppedStageValueIsComputedAgainFromItsStep) {
                 EXPECT_EQ(evaluations - stepped, keepStages ? 0 : phases - 1);
             });
         }
+}
+
+namespace {
+// A derivative that only hands on another computation, as a deferred translation does; the first
+// hand fails, as a translation can.
+class HandingNode final : public Detail::Node<Point, double> {
+public:
+    explicit HandingNode(Dynamics<double> target) : target_(std::move(target)) {}
+    double Eval(const Point& p) const override {
+        ++evaluations;
+        return target_.Invoke(p);
+    }
+    const Detail::Computation<Point, double>* Forwarded(const Run&) const override {
+        if (++hands == 1) throw std::runtime_error("not yet");
+        return &target_;
+    }
+    mutable int evaluations = 0;
+    mutable int hands = 0;
+
+private:
+    Dynamics<double> target_;
+};
+}  // namespace
+
+TEST(Integ, TheStepsEvaluateWhatADerivativeHandsOn) {
+    for (Method m : {Method::Euler, Method::RungeKutta2, Method::RungeKutta4}) {
+        const auto stock = [](bool handed) {
+            return [handed](const SimRun& r) {
+                auto y = std::make_shared<Dynamics<double>>();
+                auto node = std::make_shared<HandingNode>(Dynamics<double>([y](const Point& p) { return 0.5 - 0.3 * y->Invoke(p); }));
+                // Made by the run's lazy, whose end breaks the cycle through y.
+                *y = SD::Integ(Lazy<Dynamics<double>>::Create([handed, node] {
+                                   return handed ? Dynamics<double>(node)
+                                                 : Dynamics<double>([node](const Point& p) { return node->Eval(p); });
+                               }),
+                               Constant(2));
+                std::vector<double> values;
+                if (handed) {
+                    EXPECT_THROW(y->Invoke(At(r, 10)), std::runtime_error);
+                }
+                for (int n = 0; n <= 10; ++n) values.push_back(y->Invoke(At(r, n)));
+                if (handed) {
+                    EXPECT_EQ(node->hands, 2);
+                    EXPECT_EQ(node->evaluations, 0);
+                }
+                return values;
+            };
+        };
+        const Specs specs = MakeSpecs(0, 10, 1, m);
+        EXPECT_EQ(InRun(specs, stock(true)), InRun(specs, stock(false)));
+    }
 }
 
 TEST(Integ, AStockWhoseStepNeedsItsOwnNextValueFails) {

@@ -609,8 +609,9 @@ const TranslationOption& Entry<Spec>::ForceSlow(const Run& run) const {
     if (StackNearlyExhausted()) ThrowTooDeep(Unit().ToString());
     set(State::Busy);
     try {
-        OptionSim translation = map()->TranslatorOf(Unit()).GetTranslation(map()->Self());
-        TranslationOption value = KeptAtGridPoints(translation.Invoke(run));
+        const ITranslator<Spec>& translator = map()->TranslatorOf(Unit());
+        OptionSim translation = translator.GetTranslation(map()->Self());
+        TranslationOption value = translator.KeepsLastPoint() ? KeptAtGridPoints(translation.Invoke(run)) : translation.Invoke(run);
         if (state() == State::Busy) {
             map()->Values().Make(Place(), Unit(), std::move(value));
             set(State::Done);

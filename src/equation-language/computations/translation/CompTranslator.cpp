@@ -15,6 +15,7 @@
 #include "Tarnwell.Lang.Translations/Translator/TranslatorModule.h"
 #include "equation-language/computations/CompVisitor.h"
 #include "equation-language/computations/exprs/ReferenceExpr.h"
+#include "equation-language/computations/exprs/sd/IntegExpr.h"
 #include "equation-language/computations/graph/CompDomain.h"
 #include "equation-language/computations/graph/CompSystem.h"
 #include "equation-language/computations/spaces/CompSpace.h"
@@ -80,6 +81,13 @@ CompTranslation FrozenUnit::GetTranslation(const Translations::TranslationMap<Fr
     const bool fromOwner = !resolvent->HasInitialReTranslation(env) && owner && !OwnerReadsReference();
     CompTranslation source = fromOwner ? map.Item(*owner) : resolvent->GetTranslation(env);
     return Q::SimulationModule::Map(&Translations::TranslationOptionModule::Init, std::move(source));
+}
+
+bool FrozenUnit::KeepsLastPoint() const {
+    const FrozenUnit* parent = Parent();
+    if (!parent) return true;
+    const auto* integ = dynamic_cast<const Exprs::IntegExpr*>(parent->Resolvent().get());
+    return !integ || &integ->Diff() != unit_;
 }
 
 const FrozenUnit& CompTranslationMap::Frozen(const CompUnit& unit) const {
