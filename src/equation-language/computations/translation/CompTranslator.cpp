@@ -15,6 +15,7 @@
 #include "Tarnwell.Lang.Translations/Translator/TranslatorModule.h"
 #include "equation-language/computations/CompVisitor.h"
 #include "equation-language/computations/exprs/ReferenceExpr.h"
+#include "equation-language/computations/exprs/sd/DelayNExpr.h"
 #include "equation-language/computations/exprs/sd/IntegExpr.h"
 #include "equation-language/computations/graph/CompDomain.h"
 #include "equation-language/computations/graph/CompSystem.h"
@@ -86,8 +87,10 @@ CompTranslation FrozenUnit::GetTranslation(const Translations::TranslationMap<Fr
 bool FrozenUnit::KeepsLastPoint() const {
     const FrozenUnit* parent = Parent();
     if (!parent) return true;
-    const auto* integ = dynamic_cast<const Exprs::IntegExpr*>(parent->Resolvent().get());
-    return !integ || &integ->Diff() != unit_;
+    const CompExpr* e = parent->Resolvent().get();
+    if (const auto* integ = dynamic_cast<const Exprs::IntegExpr*>(e)) return &integ->Diff() != unit_;
+    if (const auto* delayed = dynamic_cast<const Exprs::DelayedValueExpr*>(e)) return &delayed->Input() != unit_;
+    return true;
 }
 
 const FrozenUnit& CompTranslationMap::Frozen(const CompUnit& unit) const {

@@ -46,7 +46,8 @@ public:
     // The resolved expression's translation; for an initial unit, the start value of it or of the
     // owner's entry.
     CompTranslation GetTranslation(const Translations::TranslationMap<FrozenUnit>& map) const override;
-    // Not the derivative of an integral, which the integration reads once per grid point.
+    // Not the derivative of an integral or the input of a delay or smoothing: the integration
+    // reads it once per grid point.
     bool KeepsLastPoint() const override;
     // Asks for what translating reads first: at stage 0 the start of the resolved expression, at
     // stage 1, when that has come, the objects the expression reads next. Inline in CompSnapshot.h.
