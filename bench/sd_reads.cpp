@@ -139,6 +139,27 @@ void StockChainReadAll(benchmark::State& state) {
 }
 BENCHMARK(StockChainReadAll)->Args({0, 1})->Args({1, 1})->Args({0, 10})->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The same chain drawn as stocks and flows: each flow f_i = 0.1 * s_i a variable of its own,
+// drained from its stock and fed to the next one, so that two stocks read it at every phase;
+// every stock and flow read at every phase-0 grid point over 10 time units (1,000 RK4 steps).
+void FlowChainReadAll(benchmark::State& state) {
+    const int stocks = 1000;
+    const Q::Specs specs = MakeSpecs(10, 0.01, Q::Method::RungeKutta4);
+    TextModel model(specs);
+    std::string text;
+    std::vector<std::string> names;
+    for (int i = 0; i < stocks; ++i) {
+        const std::string s = "s" + std::to_string(i), f = "f" + std::to_string(i);
+        text += f + " = 0.1 * " + s + "\n";
+        text += s + " = integ(" + (i == 0 ? std::string() : "f" + std::to_string(i - 1)) + " - " + f + ", " + (i == 0 ? "100" : "0") + ")\n";
+        names.push_back(s);
+        names.push_back(f);
+    }
+    model.Load(text);
+    for (auto _ : state) state.SetIterationTime(TimedRun(model, specs, names, DoubleItem));
+}
+BENCHMARK(FlowChainReadAll)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // x0 = time, x_i = x_(i-1) + 1 from text to values: translating, running and reading every
 // equation at the two grid points of the run.
 std::vector<std::string> LoadPlainChain(TextModel& model, int n) {

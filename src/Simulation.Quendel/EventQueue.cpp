@@ -76,7 +76,7 @@ void EventQueue::Run(const ::Simulation::Quendel::Point& p, bool includingCurren
             if (key.Time < now) throw std::runtime_error("The time value is too small. The event queue is desynchronized.");
             if (!(key.Time < until || (includingCurrentEvents && key.Time == until))) break;
             // A cancelled run ends between two events, with the queue consistent.
-            run.CountStep();
+            run.CountEvent();
             time_ = now = key.Time;
             std::int32_t slot = heap_.FrontValue();
             heap_.Dequeue();

@@ -109,6 +109,14 @@ public:
         return stepsChecked_ + static_cast<std::uint64_t>(StopCheckInterval - untilStopCheck_);
     }
     bool StopRequested() const noexcept { return stop_.stop_requested(); }
+    // Counts an event about to run, as a step too. Only events change the discrete state that a
+    // value at a grid point may read; computing grid points does not.
+    void CountEvent() const {
+        ++events_;
+        CountStep();
+    }
+    // How many events have run so far: a value kept at a grid point stays valid while this is unchanged.
+    std::uint64_t EventCount() const noexcept { return events_; }
 
     // The run's system-dynamics integrals, stepped together; made on first use, dropped at teardown.
     Detail::IntegralSweep& Integrals() const;
@@ -120,6 +128,7 @@ private:
     std::stop_token stop_;
     mutable std::int32_t untilStopCheck_ = StopCheckInterval;
     mutable std::uint64_t stepsChecked_ = 0;  // the steps up to the last look at the stop token
+    mutable std::uint64_t events_ = 0;
     mutable std::vector<std::weak_ptr<ITeardown>> teardown_;
     mutable LocalTeardown* local_ = nullptr;  // newest first
     mutable std::size_t pruneAt_ = 64;

@@ -18,8 +18,9 @@ namespace {
 
 namespace Q = ::Simulation::Quendel;
 
-// The value at the grid point read last, while the run has taken no step since (no event ran, no
-// grid point was computed): an event may change what the unit reads. Event points (phase -1)
+// The value at the grid point read last, while no event has run since: an event may change what
+// the unit reads, while computing other grid points (the integration's steps) does not, so that
+// the readers of a flow in one pass of the integration share its value. Event points (phase -1)
 // always evaluate. A unit's translation belongs to one run, so the node is read by one thread. The
 // run is told by its id alone, which no other run of the process shares (a run made at a freed
 // run's address has another); one node per unit, so every word of it is paid once per equation.
@@ -29,7 +30,7 @@ public:
 
     double Eval(const Q::Point& p) const override {
         if (p.Phase >= 0 && p.Iteration == iteration_ && p.Phase == phase_ && p.Time == time_ && p.Run->UniqueId == runId_ &&
-            p.Run->StepCount() == steps_)
+            p.Run->EventCount() == events_)
             return value_;
         const double v = m_.Invoke(p);
         if (p.Phase >= 0) {
@@ -37,7 +38,7 @@ public:
             iteration_ = p.Iteration;
             phase_ = p.Phase;
             time_ = p.Time;
-            steps_ = p.Run->StepCount();
+            events_ = p.Run->EventCount();
             value_ = v;
         }
         return v;
@@ -46,7 +47,7 @@ public:
 private:
     Q::Dynamics<double> m_;
     mutable std::int64_t runId_ = 0;
-    mutable std::uint64_t steps_ = 0;
+    mutable std::uint64_t events_ = 0;
     mutable std::int32_t iteration_ = -1;
     mutable std::int32_t phase_ = -1;
     mutable double time_ = 0.0;

@@ -360,9 +360,9 @@ TEST(TranslatorTest, LongChains) {
     EXPECT_NE(std::string::npos, error.find(" is translated too deeply.")) << error;
 }
 
-// A scalar double unit keeps its value at the grid point read last while the run takes no step;
-// a step (an event, a computed grid point) or an event point evaluates it again.
-TEST(TranslatorTest, AScalarDoubleUnitKeepsItsValueAtAGridPointWhileTheRunTakesNoStep) {
+// A scalar double unit keeps its value at the grid point read last while no event runs, also
+// across the steps of the integration; an event, or a read at an event point, evaluates it again.
+TEST(TranslatorTest, AScalarDoubleUnitKeepsItsValueAtAGridPointWhileNoEventRuns) {
     TestModel model;
     auto& x = model.Unit(1, "x");
     int evaluations = 0;
@@ -383,9 +383,11 @@ TEST(TranslatorTest, AScalarDoubleUnitKeepsItsValueAtAGridPointWhileTheRunTakesN
         const Q::Point grid{&r, &r.Specs, 2.0, 0, 2, 0};
         EXPECT_EQ(item.Invoke(grid), 2.0);
         EXPECT_EQ(item.Invoke(grid), 2.0);
+        r.CountStep();  // a grid point computed
+        EXPECT_EQ(item.Invoke(grid), 2.0);
         EXPECT_EQ(evaluations, 1);
         state = 1;  // what an event would change
-        r.CountStep();
+        r.CountEvent();
         EXPECT_EQ(item.Invoke(grid), 3.0);
         EXPECT_EQ(evaluations, 2);
         const Q::Point event{&r, &r.Specs, 2.5, 0, 2, -1};
