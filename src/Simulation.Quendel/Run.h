@@ -104,7 +104,7 @@ public:
         if (--untilStopCheck_ == 0) [[unlikely]]
             CheckStop();
     }
-    // How many steps were counted so far: a value kept at a point stays valid while this is unchanged.
+    // How many steps were counted so far.
     std::uint64_t StepCount() const noexcept {
         return stepsChecked_ + static_cast<std::uint64_t>(StopCheckInterval - untilStopCheck_);
     }
