@@ -95,3 +95,18 @@ TEST(RunStop, TheStepCountGrowsByOneAcrossTheStopChecks) {
     });
     SimulationModule::RunBySeriesIndex(1, 0, MakeSpecs(0, 1, 1), model, stop.get_token());
 }
+
+// Events count as steps and as events; the grid points an integral computes count as steps only.
+TEST(RunStop, OnlyEventsCountAsEvents) {
+    InRun(MakeSpecs(0, 10, 1), [](const SimRun& r) {
+        Dynamics<double> y = SD::Integ(Lazy<Dynamics<double>>::FromValue(DynamicsBuilder::Return(1.0)), DynamicsBuilder::Return(0.0));
+        EXPECT_EQ(y.Invoke(PointModule::gridPoint(RunModule::integStartPoint(r), 10, 0)), 10.0);
+        EXPECT_EQ(r.EventCount(), 0u);
+        const std::uint64_t steps = r.StepCount();
+        EXPECT_GT(steps, 0u);
+        for (double t : {1.0, 2.0, 2.0}) r.EventQueue->Enqueue(t, 0, [](const Point&) {});
+        r.EventQueue->Run(Point{&r, &r.Specs, 5.0, 0, 5, -1}, true);
+        EXPECT_EQ(r.EventCount(), 3u);
+        EXPECT_EQ(r.StepCount(), steps + 3);
+    });
+}
