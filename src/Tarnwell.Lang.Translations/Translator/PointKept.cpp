@@ -32,6 +32,12 @@ public:
         if (p.Phase >= 0 && p.Iteration == iteration_ && p.Phase == phase_ && p.Time == time_ && p.Run->UniqueId == runId_ &&
             p.Run->EventCount() == events_)
             return value_;
+        return Evaluate(p);
+    }
+
+private:
+    // Apart, so that a read of the kept value saves no registers.
+    [[gnu::noinline]] double Evaluate(const Q::Point& p) const {
         const double v = m_.Invoke(p);
         if (p.Phase >= 0) {
             runId_ = p.Run->UniqueId;
@@ -44,7 +50,6 @@ public:
         return v;
     }
 
-private:
     Q::Dynamics<double> m_;
     mutable std::int64_t runId_ = 0;
     mutable std::uint64_t events_ = 0;
