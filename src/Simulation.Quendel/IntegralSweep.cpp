@@ -140,6 +140,52 @@ void IntegralSweep::FillTo(const SweptIntegral& integral, IntegState& s, const R
     }
 }
 
+void IntegralSweep::CatchUp(const SweptIntegral& integral, IntegState& state, const Run& run, std::uint64_t slot,
+                            std::int32_t priority) {
+    if (sweeping_ || catching_) {
+        FillTo(integral, state, run, slot, priority);
+        if (catching_ && !state.catching) {
+            lagging_.push_back(&state);
+            state.catching = true;
+        }
+        return;
+    }
+    if (!state.integral) state.integral = &integral;
+    catching_ = true;
+    struct Reset {
+        IntegralSweep& sweep;
+        ~Reset() {
+            for (IntegState* s : sweep.lagging_) s->catching = false;
+            sweep.lagging_.clear();
+            sweep.catching_ = false;
+        }
+    } reset{*this};
+    lagging_.push_back(&state);
+    state.catching = true;
+    const Specs& specs = run.Specs;
+    const auto phases = static_cast<std::uint64_t>(state.phases);
+    Point previous{};
+    for (std::uint64_t t = state.Filled(); t <= slot; ++t) {
+        const auto n = static_cast<std::int32_t>(t / phases);
+        const auto k = static_cast<std::int32_t>(t % phases);
+        const Point at{&run, &specs, SpecsModule::integTime(specs, n, k), priority, n, k, static_cast<std::uint32_t>(t)};
+        if (t > 0 && previous.Run == nullptr) {
+            const std::int32_t m = k == 0 ? n - 1 : n;
+            const std::int32_t j = k == 0 ? state.phases - 1 : k - 1;
+            previous = Point{&run, &specs, SpecsModule::integTime(specs, m, j), priority, m, j, static_cast<std::uint32_t>(t - 1)};
+        }
+        // Those first read while this slot is stepped join the list: index, not iterator.
+        for (std::size_t m = 0; m < lagging_.size(); ++m) {
+            IntegState& s = *lagging_[m];
+            if (s.filling) continue;
+            const std::uint64_t filled = s.Filled();
+            if (filled == t) Step(s, previous, at);
+            else if (filled < t) FillTo(*s.integral, s, run, t, priority);
+        }
+        previous = at;
+    }
+}
+
 double IntegralSweep::ReadDropped(IntegState& s, const Run& run, std::uint64_t slot, std::int32_t priority) {
     const auto phases = static_cast<std::uint64_t>(s.phases);
     const auto n = static_cast<std::int32_t>(slot / phases);

@@ -40,6 +40,7 @@ struct IntegState {
     double base = 0.0;  // y at phase 0 of the step being filled: the last phase-0 value
     double stage[3] = {0.0, 0.0, 0.0};  // f at phases 0 .. 2 of the step being filled
     bool filling = false;  // while the state fills itself; the sweep marks the state it steps apart
+    bool catching = false;  // while a catch-up steps it (IntegralSweep::CatchUp)
     // Forced at the first step past the start, looked through the nodes that only hand it on.
     const Detail::Computation<Point, double>* derivative = nullptr;
     const SweptIntegral* integral = nullptr;  // set when the sweep takes the integral in
@@ -126,7 +127,8 @@ public:
 // The integrals of one run, stepped together: every integral read so far in the run gets its
 // value at a grid point in one pass over all of them, point after point, instead of each filling
 // its own table by recursion when first read. An integral still fills itself when it is read
-// during a pass (or lags behind it), so every read the recursive form allowed still works.
+// during a pass, and one that lags behind the passes catches up with the others that lag, so every
+// read the recursive form allowed still works.
 class IntegralSweep {
 public:
     IntegralSweep() = default;
@@ -148,6 +150,14 @@ public:
     // Fills one integral by itself up to and including slot.
     static void FillTo(const SweptIntegral& integral, IntegState& state, const Run& run, std::uint64_t slot,
                        std::int32_t priority);
+
+    // Fills state, which lags behind the passes, up to and including slot, together with the
+    // integrals it reads that lag too: slot after slot, each stepped once per slot in the order
+    // they are first read, as a pass does. A model first read at its stop time otherwise fills
+    // every integral by itself, each step reading the others through their slow path. During a
+    // pass, or for an integral first read during a catch-up, the state fills by itself.
+    void CatchUp(const SweptIntegral& integral, IntegState& state, const Run& run, std::uint64_t slot,
+                 std::int32_t priority);
 
     // The value of state at slot, filled already, for a reader at priority.
     static double Read(IntegState& state, const Run& run, std::uint64_t slot, std::int32_t priority) {
@@ -182,6 +192,8 @@ private:
     std::int32_t phases_ = 0;  // of the run's method; 0 before the first pass
     Point previous_{};
     const IntegState* current_ = nullptr;  // the state whose derivative the pass evaluates
+    std::vector<IntegState*> lagging_;  // the states a catch-up steps, in the order they came
+    bool catching_ = false;
     bool sweeping_ = false;
     bool keepStages_ = true;
     bool windowed_ = false;  // the states keep windows of the latest steps

@@ -37,7 +37,8 @@ void CountStages(std::int32_t n) {
 // The integral and its step in one node: the per-run table holds y at every grid point and phase,
 // and the step reads y at earlier grid points from it. The run's sweep fills the tables of all
 // integrals read so far in the run together, grid point by grid point; an integral read during a
-// pass, or first read after the pass went past, fills its own table up to the point asked for.
+// pass fills its own table up to the point asked for, and one first read after the passes went
+// past catches up with the integrals it reads that lag too.
 // Each table fills strictly in grid order either way, and the derivative is a function of the
 // point, so the order in which the integrals step does not change their values.
 class IntegNode final : public Detail::Node<Point, double>,
@@ -86,7 +87,7 @@ private:
             Detail::IntegralSweep& sweep = run.Integrals();
             if (state->filling || sweep.Stepping(state)) throw std::runtime_error("memo: recurrent loop");
             sweep.AdvanceTo(run, s, p.Priority);
-            if (s >= state->Filled()) Detail::IntegralSweep::FillTo(*this, *state, run, s, p.Priority);
+            if (s >= state->Filled()) sweep.CatchUp(*this, *state, run, s, p.Priority);
         }
         return Detail::IntegralSweep::Read(*state, run, s, p.Priority);
     }

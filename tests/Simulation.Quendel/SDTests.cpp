@@ -244,6 +244,52 @@ TEST(Integ, TheStepsEvaluateWhatADerivativeHandsOn) {
     }
 }
 
+// Two stocks first read at the stop time after the run's integration has passed it (another stock
+// was read there first) catch up together, slot by slot, in the order they were first read; their
+// values are those of reading in grid order.
+TEST(Integ, StocksFirstReadAfterTheOthersCatchUpTogether) {
+    for (Method m : {Method::Euler, Method::RungeKutta2, Method::RungeKutta4}) {
+        const auto run = [m](bool late) {
+            std::vector<std::pair<char, std::uint32_t>> steps;
+            std::vector<double> values;
+            InRun(MakeSpecs(0, 3, 1, m), [&](const SimRun& r) {
+                auto a = std::make_shared<Dynamics<double>>(), b = std::make_shared<Dynamics<double>>();
+                *a = SD::Integ(Lazy<Dynamics<double>>::Create([a, b, &steps] {
+                                   return Dynamics<double>([b, &steps](const Point& p) {
+                                       steps.emplace_back('a', p.Slot);
+                                       return b->Invoke(p);
+                                   });
+                               }),
+                               Constant(1));
+                *b = SD::Integ(Lazy<Dynamics<double>>::Create([a, b, &steps] {
+                                   return Dynamics<double>([a, &steps](const Point& p) {
+                                       steps.emplace_back('b', p.Slot);
+                                       return -a->Invoke(p);
+                                   });
+                               }),
+                               Constant(0));
+                const Dynamics<double> other = SD::Integ(Lazy<Dynamics<double>>::FromValue(Constant(1)), Constant(0));
+                const Point stop = RunModule::integStopPoint(r);
+                if (late) {
+                    other.Invoke(stop);
+                    a->Invoke(stop);
+                }
+                for (int n = 0; n <= 3; ++n) values.push_back(a->Invoke(At(r, n)));
+                for (int n = 0; n <= 3; ++n) values.push_back(b->Invoke(At(r, n)));
+                *a = {};
+                *b = {};
+            });
+            return std::pair{steps, values};
+        };
+        SCOPED_TRACE(static_cast<int>(m));
+        const auto [steps, values] = run(true);
+        EXPECT_EQ(values, run(false).second);
+        ASSERT_FALSE(steps.empty());
+        for (std::size_t i = 0; i < steps.size(); ++i)
+            EXPECT_EQ(steps[i], (std::pair<char, std::uint32_t>{i % 2 ? 'b' : 'a', static_cast<std::uint32_t>(i / 2)})) << i;
+    }
+}
+
 TEST(Integ, AStockWhoseStepNeedsItsOwnNextValueFails) {
     InRun(MakeSpecs(0, 2, 1), [](const SimRun& r) {
         auto y = std::make_shared<Dynamics<double>>();
