@@ -64,6 +64,13 @@ inline double Z(IntegState& s, const Point& p, double d) {
     throw std::runtime_error("Incorrect method and/or phase");
 }
 
+// The grid point of slot t of run, whose method has the given phase count.
+Point SlotPoint(const Run& run, std::uint64_t t, std::int32_t phases, std::int32_t priority) {
+    const auto n = static_cast<std::int32_t>(t / static_cast<std::uint64_t>(phases));
+    const auto k = static_cast<std::int32_t>(t % static_cast<std::uint64_t>(phases));
+    return Point{&run, &run.Specs, SpecsModule::integTime(run.Specs, n, k), priority, n, k, static_cast<std::uint32_t>(t)};
+}
+
 // The derivative of s at p, made on first use. A derivative that keeps no grid values is called
 // directly from then on.
 [[gnu::noinline]] double DeriveFirst(IntegState& s, const Point& p) {
@@ -124,19 +131,10 @@ void IntegralSweep::Add(std::shared_ptr<const SweptIntegral> integral, IntegStat
 void IntegralSweep::FillTo(const SweptIntegral& integral, IntegState& s, const Run& run, std::uint64_t slot,
                            std::int32_t priority) {
     if (!s.integral) s.integral = &integral;
-    const Specs& specs = run.Specs;
     while (s.Filled() <= slot) {
         const std::uint64_t t = s.Filled();
-        const auto n = static_cast<std::int32_t>(t / static_cast<std::uint64_t>(s.phases));
-        const auto k = static_cast<std::int32_t>(t % static_cast<std::uint64_t>(s.phases));
-        const Point at{&run, &specs, SpecsModule::integTime(specs, n, k), priority, n, k, static_cast<std::uint32_t>(t)};
-        Point previous{};
-        if (t > 0) {
-            const std::int32_t m = k == 0 ? n - 1 : n;
-            const std::int32_t j = k == 0 ? s.phases - 1 : k - 1;
-            previous = Point{&run, &specs, SpecsModule::integTime(specs, m, j), priority, m, j, static_cast<std::uint32_t>(t - 1)};
-        }
-        Step(s, previous, at);
+        const Point previous = t > 0 ? SlotPoint(run, t - 1, s.phases, priority) : Point{};
+        Step(s, previous, SlotPoint(run, t, s.phases, priority));
     }
 }
 
@@ -162,18 +160,10 @@ void IntegralSweep::CatchUp(const SweptIntegral& integral, IntegState& state, co
     } reset{*this};
     lagging_.push_back(&state);
     state.catching = true;
-    const Specs& specs = run.Specs;
-    const auto phases = static_cast<std::uint64_t>(state.phases);
-    Point previous{};
-    for (std::uint64_t t = state.Filled(); t <= slot; ++t) {
-        const auto n = static_cast<std::int32_t>(t / phases);
-        const auto k = static_cast<std::int32_t>(t % phases);
-        const Point at{&run, &specs, SpecsModule::integTime(specs, n, k), priority, n, k, static_cast<std::uint32_t>(t)};
-        if (t > 0 && previous.Run == nullptr) {
-            const std::int32_t m = k == 0 ? n - 1 : n;
-            const std::int32_t j = k == 0 ? state.phases - 1 : k - 1;
-            previous = Point{&run, &specs, SpecsModule::integTime(specs, m, j), priority, m, j, static_cast<std::uint32_t>(t - 1)};
-        }
+    const std::uint64_t first = state.Filled();
+    Point previous = first > 0 ? SlotPoint(run, first - 1, state.phases, priority) : Point{};
+    for (std::uint64_t t = first; t <= slot; ++t) {
+        const Point at = SlotPoint(run, t, state.phases, priority);
         // Those first read while this slot is stepped join the list: index, not iterator.
         for (std::size_t m = 0; m < lagging_.size(); ++m) {
             IntegState& s = *lagging_[m];
@@ -196,9 +186,7 @@ double IntegralSweep::ReadDropped(IntegState& s, const Run& run, std::uint64_t s
     // this one), so it ends at phase 0.
     if (s.restoredIteration == n && (s.restoredMask >> k & 1u)) return s.restored[k - 1];
     const Specs& specs = run.Specs;
-    const Point before{&run, &specs, SpecsModule::integTime(specs, n, k - 1), priority, n, k - 1,
-                       static_cast<std::uint32_t>(slot - 1)};
-    const double d = Derive(s, before);
+    const double d = Derive(s, SlotPoint(run, slot - 1, s.phases, priority));
     const double h = specs.DT;
     const double y = s.y0[n];
     const double z = specs.Method == Method::RungeKutta4 && k < 3 ? d * (h * 0.5) + y : d * h + y;
