@@ -59,11 +59,13 @@ double TimedRun(TextModel& model, const Q::Specs& specs, const std::vector<std::
             items.reserve(units.size());
             for (auto* u : units) items.push_back(read(table.at(*snapshot->Find(*u))));
             const std::int32_t iterations = Q::SpecsModule::iterationCount(r.Specs);
+            const std::int32_t phaseCount = Q::SpecsModule::phaseCount(r.Specs);
             double sum = 0;
             auto t0 = Clock::now();
             phases.items = t0;
             for (std::int32_t n = 0; n < iterations; ++n) {
-                const Q::Point p{&r, &r.Specs, Q::SpecsModule::integTime(r.Specs, n, 0), 0, n, 0};
+                // With its slot, as the experiment's samplers read at their event points.
+                const Q::Point p{&r, &r.Specs, Q::SpecsModule::integTime(r.Specs, n, 0), 0, n, 0, Q::PointModule::gridSlot(n, 0, phaseCount)};
                 for (const auto& d : items) sum += d.Invoke(p);
             }
             auto t1 = Clock::now();
