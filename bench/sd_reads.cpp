@@ -13,6 +13,7 @@
 
 #include "HeapCounter.h"
 #include "SecondThread.h"
+#include "Simulation.Quendel/RunModule.h"
 #include "Simulation.Quendel/SimulationModule.h"
 #include "Tarnwell.Lang.Translations/TranslationValueModule.h"
 #include "equation-language/computations/translation/CompSnapshot.h"
@@ -58,16 +59,12 @@ double TimedRun(TextModel& model, const Q::Specs& specs, const std::vector<std::
             std::vector<Q::Dynamics<double>> items;
             items.reserve(units.size());
             for (auto* u : units) items.push_back(read(table.at(*snapshot->Find(*u))));
-            const std::int32_t iterations = Q::SpecsModule::iterationCount(r.Specs);
-            const std::int32_t phaseCount = Q::SpecsModule::phaseCount(r.Specs);
             double sum = 0;
             auto t0 = Clock::now();
             phases.items = t0;
-            for (std::int32_t n = 0; n < iterations; ++n) {
-                // With its slot, as the experiment's samplers read at their event points.
-                const Q::Point p{&r, &r.Specs, Q::SpecsModule::integTime(r.Specs, n, 0), 0, n, 0, Q::PointModule::gridSlot(n, 0, phaseCount)};
+            // Points that carry their slot, as the experiment's samplers read at their event points.
+            for (const Q::Point& p : Q::RunModule::integPoints(r))
                 for (const auto& d : items) sum += d.Invoke(p);
-            }
             auto t1 = Clock::now();
             phases.read = t1;
             benchmark::DoNotOptimize(sum);
