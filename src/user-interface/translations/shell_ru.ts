@@ -56,6 +56,8 @@ Please check the equations!</source><translation>Текущую имитацио
     <message><source>The stop time must not be less than the start time.</source><translation>Конечное время не должно быть меньше начального.</translation></message>
     <message><source>The time step is too small for the simulation interval.</source><translation>Шаг интегрирования слишком мал для интервала моделирования.</translation></message>
     <message><source>The run count must be at least 1.</source><translation>Число прогонов должно быть не меньше 1.</translation></message>
+    <message><source>Input string was not in a correct format.</source><translation>Входная строка имела неверный формат.</translation></message>
+    <message><source>Value was either too large or too small for an Int32.</source><translation>Значение было недопустимо малым или недопустимо большим для Int32.</translation></message>
 </context>
 <context>
     <name>ProjectToolBar</name>
