@@ -78,6 +78,11 @@ Please check the equations!</source><translation>Текущую имитацио
     <message><source>Stop Simulation</source><translation>Остановить имитацию</translation></message>
 </context>
 <context>
+    <name>QAbstractFileIconProvider</name>
+    <message><extracomment>The type column of the file dialogs: Qt's own catalogue lacks these.</extracomment><source>Folder</source><translation>Папка</translation></message>
+    <message><source>Drive</source><translation>Диск</translation></message>
+</context>
+<context>
     <name>ProjectHelp</name>
     <message><source>Tarnwell.pdf</source><translation>Tarnwell_ru.pdf</translation></message>
     <message><source>Legal Notices</source><translation>Правовая информация</translation></message>

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -22,6 +24,7 @@ namespace {
 struct QtTexts {
     QStringList labels;
     QString cancel;
+    QString folder;  // a folder's type in the file dialog's list
 };
 
 QtTexts Read() {
@@ -32,6 +35,7 @@ QtTexts Read() {
     QDialogButtonBox box(QDialogButtonBox::Cancel);
     // Platform themes differ in the mnemonic only.
     out.cancel = box.button(QDialogButtonBox::Cancel)->text().remove(u'&');
+    out.folder = QFileIconProvider().type(QFileInfo(QDir::tempPath()));
     return out;
 }
 
@@ -54,12 +58,14 @@ TEST_F(QtTranslationTest, QtsOwnTextsAreRussianWhenItsCatalogueIsThere) {
     const QtTexts english = Read();
     EXPECT_TRUE(english.labels.contains(QStringLiteral("Look in:")));
     EXPECT_EQ(english.cancel, QStringLiteral("Cancel"));
+    EXPECT_EQ(english.folder, QStringLiteral("Folder"));
 
     ASSERT_EQ(Startup::InstallTranslations(*qApp, QLocale(QLocale::Russian)), UiCulture::Russian);
     const QtTexts russian = Read();
     EXPECT_TRUE(russian.labels.contains(QString::fromUtf8("Перейти к:"))) << russian.labels.join(u'|').toStdString();
     EXPECT_TRUE(russian.labels.contains(QString::fromUtf8("Типы файлов:")));
     EXPECT_EQ(russian.cancel, QString::fromUtf8("Отмена"));
+    EXPECT_EQ(russian.folder, QString::fromUtf8("Папка"));
     // Where Qt and we both know a text, ours holds.
     EXPECT_EQ(OwnCancel(), QString::fromUtf8("Отмена"));
 }
