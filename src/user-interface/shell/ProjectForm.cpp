@@ -28,6 +28,7 @@
 #include "user-interface/shell/ProjectMenu.h"
 #include "user-interface/shell/ProjectSimulation.h"
 #include "user-interface/shell/ReferenceInitializer.h"
+#include "user-interface/shell/SideColumnSplitter.h"
 #include "user-interface/shell/ProjectToolBar.h"
 
 namespace Tarnwell::UI::Projects {
@@ -146,10 +147,7 @@ ProjectForm::ProjectForm(Tarnwell::Projects::SolutionFactory solutionFactory, st
         Events::Handler<Events::EventArgs>([this](Events::EventArgs&) { Guarded([this] { ChooseSideEditor(); }); });
     side_->show();
     // The editor keeps a narrow column; the diagrams take what the window gains.
-    if (auto* work = qobject_cast<QSplitter*>(side_->parentWidget())) {
-        work->setStretchFactor(1, 0);
-        work->setSizes({1000, 380});
-    }
+    if (auto* work = qobject_cast<QSplitter*>(side_->parentWidget())) work->setStretchFactor(1, 0);
     // The diagrams, not the side editor, have the keys when the window first shows.
     table_->TabControl()->setFocus();
 
@@ -192,8 +190,7 @@ void ProjectForm::BuildLayout() {
     layout->setMenuBar(menu_->MenuControl());
     // Not part of the isolation: its buttons stay usable under an overlay.
     layout->addWidget(toolbar_);
-    auto* work = new QSplitter(Qt::Horizontal);
-    work->setChildrenCollapsible(false);
+    auto* work = new SideColumnSplitter;
     auto* documents = new QWidget;
     auto* documentsLayout = new QVBoxLayout(documents);
     documentsLayout->setContentsMargins(4, 4, 4, 4);
