@@ -41,6 +41,12 @@ void SideColumnSplitter::resizeEvent(QResizeEvent* event) {
     Utils::Guarded("SideColumnSplitter.Resize", [this] { Apply(); });
 }
 
+bool SideColumnSplitter::event(QEvent* event) {
+    const bool done = QSplitter::event(event);
+    if (event->type() == QEvent::LayoutRequest) Utils::Guarded("SideColumnSplitter.Layout", [this] { Apply(); });
+    return done;
+}
+
 void SideColumnSplitter::Apply() {
     if (count() != 2 || applying_) return;
     QWidget* documents = widget(0);

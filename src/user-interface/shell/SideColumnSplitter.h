@@ -23,6 +23,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // Another editor in the side column may be narrower or wider at least.
+    bool event(QEvent* event) override;
 
 private:
     void Apply();

@@ -48,16 +48,23 @@ public:
         f.Window().resize(1280, 800);
         f.Window().show();
         QCoreApplication::processEvents();
+        Select(editor);
+    }
+    // Selects the sample's stock or its chart, which brings its editor into the side column.
+    void Select(Editor editor) {
+        ProjectForm& f = Form();
         Documents::DiagramPage* page = f.Diagrams().DiagramPageAt(f.Diagrams().SelectedIndex());
         for (const auto& node : page->Graph()->InternalNodes().ToVector()) {
             const bool wanted = editor == Editor::Equation
                                     ? dynamic_cast<Diagrams::SFM::Nodes::StockNodeEntity*>(node.get()) != nullptr
                                     : dynamic_cast<Diagrams::Charts::GraphNodeEntity*>(node.get()) != nullptr;
             if (!wanted) continue;
+            page->Graph()->SelectedNodes().Clear();
             page->Graph()->SelectedNodes().Add(node);
             break;
         }
         QTRY_VERIFY(editor == Editor::Equation ? f.EquationTool().isVisible() : f.PlotTool().isVisible());
+        QCoreApplication::processEvents();
     }
     ~SizedForm() {
         Form().Window().hide();
@@ -144,6 +151,18 @@ TEST(FormSizes, TheSideColumnGivesUpWidthBeforeTheDiagram) {
     f.Resize({1280, 800});
     EXPECT_EQ(f.SideWidth(), wide);
     EXPECT_EQ(f.DocumentsWidth(), documents);
+}
+
+TEST(FormSizes, ASmallWindowGivesTheDiagramWhatANarrowerEditorLeaves) {
+    SizedForm f(false, Editor::Chart);
+    f.Resize({800, 600});
+    const int chart = f.SideWidth();
+    EXPECT_EQ(chart, f.SideLeast());
+    f.Select(Editor::Equation);
+    EXPECT_EQ(f.SideWidth(), f.SideLeast());
+    EXPECT_LT(f.SideWidth(), chart);
+    f.Select(Editor::Chart);
+    EXPECT_EQ(f.SideWidth(), chart);
 }
 
 TEST(FormSizes, TheSideColumnSplitKeepsTheDocumentsWhileTheColumnCanGive) {
