@@ -1,8 +1,8 @@
 // The person-like check of the whole form at two window sizes, 1280 × 800 and 800 × 600: the
 // Population sample with its stock selected (the equation editor and its list of constructs),
 // File > Open's dialog, Simulation Specs..., the message of a stop time that does not read, the
-// About text and the chart editor. Pictures go into the folder given as the first argument; with
-// "ru" as the second argument the program's and Qt's own Russian texts are used.
+// About text and the chart editor. Pictures go into the folder given as the first argument; the
+// second, "ru" or "en", chooses the language, which otherwise follows the environment.
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -14,8 +14,7 @@
 #include <exception>
 
 #include "Tarnwell.Diagrams/graphs/Graph.h"
-#include "diagram-nodes/charts/ChartNode.h"
-#include "diagram-nodes/model/stocks/StockFlowNodes.h"
+#include "Tarnwell.Diagrams/graphs/NodeFactory.h"
 #include "model/variables/solutions/Solution.h"
 #include "user-interface/DiagramPage.h"
 #include "user-interface/DiagramTable.h"
@@ -43,13 +42,12 @@ bool Save(QWidget& widget, const QString& path) {
     return ok;
 }
 
-// The first node of the open diagram that is of kind T, selected.
-template <class T>
-bool SelectFirst(ProjectForm& form) {
+// The first node of the open diagram of the given kind, selected.
+bool SelectFirst(ProjectForm& form, const std::string& kind) {
     UI::Documents::DiagramPage* page = form.Diagrams().DiagramPageAt(form.Diagrams().SelectedIndex());
     if (!page) return false;
     for (const auto& node : page->Graph()->InternalNodes().ToVector())
-        if (dynamic_cast<T*>(node.get())) {
+        if (node->Factory().QualifiedName() == kind) {
             page->Graph()->SelectedNodes().Clear();
             page->Graph()->SelectedNodes().Add(node);
             QTest::qWait(50);
@@ -63,7 +61,7 @@ int Scenes(ProjectForm& form, const QString& dir, const QString& tag) {
     QWidget& window = form.Window();
     auto name = [&](const char* scene) { return dir + QStringLiteral("/form-") + scene + tag + QStringLiteral(".png"); };
 
-    if (!SelectFirst<Diagrams::SFM::Nodes::StockNodeEntity>(form)) ++failures;
+    if (!SelectFirst(form, "Tarnwell.SFM.Stock")) ++failures;
     failures += !Save(window, name("main"));
 
     // File > Open: the dialog is the real one, pictured and dismissed while it waits.
@@ -98,7 +96,7 @@ int Scenes(ProjectForm& form, const QString& dir, const QString& tag) {
     failures += !Save(window, name("about"));
     form.Overlay().Close();
 
-    if (!SelectFirst<Diagrams::Charts::GraphNodeEntity>(form)) ++failures;
+    if (!SelectFirst(form, "Tarnwell.Graphs.Graph")) ++failures;
     failures += !Save(window, name("chart"));
     return failures;
 }
@@ -109,8 +107,12 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     try {
         Startup::ConfigureApplication(app);
-        const bool russian = argc > 2 && QString::fromLocal8Bit(argv[2]) == QStringLiteral("ru");
-        Startup::InstallTranslations(app, QLocale(russian ? QLocale::Russian : QLocale::English));
+        // "ru" or "en", or else the culture of the environment (LANG), as the program takes it.
+        const QString language = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+        const QLocale locale = language == QStringLiteral("ru")   ? QLocale(QLocale::Russian)
+                               : language == QStringLiteral("en") ? QLocale(QLocale::English)
+                                                                  : QLocale::system();
+        const bool russian = Startup::InstallTranslations(app, locale) == UiCulture::Russian;
         Designer::Nodes::NodeRegistry::Register();
         const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
         int failures = 0;

@@ -14,8 +14,7 @@
 #include <QTranslator>
 
 #include "Tarnwell.Diagrams/graphs/Graph.h"
-#include "diagram-nodes/charts/ChartNode.h"
-#include "diagram-nodes/model/stocks/StockFlowNodes.h"
+#include "Tarnwell.Diagrams/graphs/NodeFactory.h"
 #include "shell/SampleForm.h"
 #include "user-interface/DiagramPage.h"
 #include "user-interface/DiagramTable.h"
@@ -54,11 +53,9 @@ public:
     void Select(Editor editor) {
         ProjectForm& f = Form();
         Documents::DiagramPage* page = f.Diagrams().DiagramPageAt(f.Diagrams().SelectedIndex());
+        const std::string kind = editor == Editor::Equation ? "Tarnwell.SFM.Stock" : "Tarnwell.Graphs.Graph";
         for (const auto& node : page->Graph()->InternalNodes().ToVector()) {
-            const bool wanted = editor == Editor::Equation
-                                    ? dynamic_cast<Diagrams::SFM::Nodes::StockNodeEntity*>(node.get()) != nullptr
-                                    : dynamic_cast<Diagrams::Charts::GraphNodeEntity*>(node.get()) != nullptr;
-            if (!wanted) continue;
+            if (node->Factory().QualifiedName() != kind) continue;
             page->Graph()->SelectedNodes().Clear();
             page->Graph()->SelectedNodes().Add(node);
             break;
