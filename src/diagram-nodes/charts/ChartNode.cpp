@@ -48,12 +48,12 @@ Geometric::Rect ChartNode::ChartHostBounds() const {
 
 void ChartNode::AttachChart() {
     if (chartPanel_) return;
-    Controls::IDiagramPanel* panel = GetDiagramPanel();
-    if (!panel) return;
+    if (!GetDiagramPanel()) return;
     Events::EventArgs e;
     OnChartChanging(e);
     chartPanel_ = ChartAreaModule::Create();
-    if (auto content = chartPanel_->Content()) chartHost_ = panel->OpenOverlay({ChartHostBounds(), std::move(content)});
+    chartPanel_->SetChanged([this] { DiagramComponent().Invalidate(); });
+    DiagramComponent().Invalidate();
     OnChartChanged(e);
 }
 
@@ -62,17 +62,18 @@ void ChartNode::DetachChart() {
     Events::EventArgs e;
     OnChartChanging(e);
     DropChart();
+    DiagramComponent().Invalidate();
     OnChartChanged(e);
 }
 
 void ChartNode::DropChart() {
-    if (chartHost_) chartHost_->Close();
-    chartHost_.reset();
+    // A renderer still holding the area's panel may fill it later: it must not reach the node.
+    if (chartPanel_) chartPanel_->SetChanged(nullptr);
     chartPanel_.reset();
 }
 
 void ChartNode::OnDiagramChanged() {
-    // The area lives on the view's panel: a node that left its view lets go of it.
+    // The area belongs to the view that shows the node: a node that left its view lets go of it.
     if (!GetDiagramPanel()) {
         DropChart();
         return;
@@ -117,11 +118,6 @@ void ChartNode::OnSolutionLeave(Events::EventArgs& args) {
     DetachChart();
 }
 
-void ChartNode::OnRectangleNodeChanged(Nodes::RectangleNodeMember member) {
-    ResultNode::OnRectangleNodeChanged(member);
-    if (chartHost_) chartHost_->SetBounds(ChartHostBounds());
-}
-
 std::vector<std::string> ChartNode::GetChartSeries() const {
     std::vector<std::string> names;
     Solutions::Solution* solution = GetSolution();
@@ -141,12 +137,27 @@ std::vector<std::string> ChartNode::GetChartSeries() const {
     return names;
 }
 
-// Drawing
+// Drawing and pointer input
 
 R::Renderable ChartNode::SubDiagramComponent::Render() const {
-    R::Renderable all = R::RenderBuilder::Zero();
+    R::Renderable all = RenderArea();
     if (chart_.IsSelected()) all = R::RenderBuilder::Combine(std::move(all), RenderOutline());
     return R::RenderBuilder::Combine(std::move(all), RenderHeader());
+}
+
+R::Renderable ChartNode::SubDiagramComponent::RenderArea() const {
+    R::Primitive p;
+    const Geometric::Rect box = chart_.ChartHostBounds();
+    std::shared_ptr<const R::IDrawing> drawing = chart_.chartPanel_ ? chart_.chartPanel_->Drawing() : nullptr;
+    if (drawing) {
+        p.Geometry = R::DrawingShape{box, std::move(drawing)};
+    } else {
+        p.Geometry = R::RectangleShape{box};
+        p.Fill = Colors::White;
+    }
+    p.ZIndex = R::RenderingZOrderModule::ZIndex(chart_.GeometricComponent().Z(), R::RenderingZOrder::BasicZOrder);
+    p.Provider = &chart_;
+    return R::RenderBuilder::Primitive(std::move(p));
 }
 
 R::Renderable ChartNode::SubDiagramComponent::RenderHeader() const {
@@ -166,6 +177,52 @@ R::Renderable ChartNode::SubDiagramComponent::RenderOutline() const {
     p.Pen = R::Pen{Colors::Black, 1, {3, 3}};
     p.ZIndex = R::RenderingZOrderModule::ZIndex(chart_.GeometricComponent().Z(), R::RenderingZOrder::BasicZOrder);
     return R::RenderBuilder::Primitive(std::move(p));
+}
+
+bool ChartNode::SubDiagramComponent::IsResizing() const {
+    return FrameNode::SubDiagramComponent::IsResizing() || overScrollBar_ || scrolling_;
+}
+
+void ChartNode::SubDiagramComponent::OnMouseDown(Controls::DiagramMouseEventArgs& e) {
+    if (!e.Handled && e.ChangedButton() == Controls::MouseButton::Left) {
+        if (IChartArea* area = chart_.chartPanel_.get(); area && area->PressScrollBar({e.X(), e.Y()}, chart_.ChartHostBounds())) {
+            scrolling_ = true;
+            SetMouseCaptured(true);
+            e.Handled = true;
+            return;
+        }
+    }
+    FrameNode::SubDiagramComponent::OnMouseDown(e);
+}
+
+void ChartNode::SubDiagramComponent::OnMouseMove(Controls::DiagramMouseEventArgs& e) {
+    if (e.Handled || chart_.IsPrototype()) {
+        FrameNode::SubDiagramComponent::OnMouseMove(e);
+        return;
+    }
+    if (scrolling_) {
+        if (IChartArea* area = chart_.chartPanel_.get()) area->DragScrollBar({e.X(), e.Y()}, chart_.ChartHostBounds());
+        e.Handled = true;
+        return;
+    }
+    FrameNode::SubDiagramComponent::OnMouseMove(e);
+    if (!e.IsNoneButtonPressed()) return;
+    const IChartArea* area = chart_.chartPanel_.get();
+    overScrollBar_ = !e.Handled && area && area->IsOnScrollBar({e.X(), e.Y()}, chart_.ChartHostBounds());
+    if (overScrollBar_) e.Handled = true;
+}
+
+void ChartNode::SubDiagramComponent::OnMouseUp(Controls::DiagramMouseEventArgs& e) {
+    if (!e.Handled && e.ChangedButton() == Controls::MouseButton::Left) {
+        if (scrolling_) {
+            scrolling_ = false;
+            SetMouseCaptured(false);
+            if (IChartArea* area = chart_.chartPanel_.get()) area->ReleaseScrollBar();
+            e.Handled = true;
+            return;
+        }
+    }
+    FrameNode::SubDiagramComponent::OnMouseUp(e);
 }
 
 // GraphNode
