@@ -14,6 +14,7 @@
 #include "Simulation.Quendel.Experiments.Presentation/Widgets/QtUiDispatcher.h"
 #include "Tarnwell.Diagrams.Controls/Diagram.h"
 #include "Tarnwell.Diagrams.Controls/rendering/RenderingZOrder.h"
+#include "Tarnwell.Diagrams.Controls/rendering/Stepper.h"
 #include "Tarnwell.Diagrams/primitives/PrimitiveModules.h"
 #include "diagram-nodes/charts/GraphNodeFactory.h"
 #include "equation-language/computations/units/CompUnit.h"
@@ -183,8 +184,29 @@ bool ChartNode::SubDiagramComponent::IsResizing() const {
     return FrameNode::SubDiagramComponent::IsResizing() || overScrollBar_ || scrolling_;
 }
 
+void ChartNode::SubDiagramComponent::Place(const Controls::DiagramMouseEventArgs& e) {
+    using Controls::Rendering::Stepper::StepDiscrete;
+    const Geometric::Point at{StepDiscrete(e.X()), StepDiscrete(e.Y())};
+    if (!anchor_) {
+        chart_.SetLocation(at);
+        return;
+    }
+    // A side not dragged keeps the preferred length.
+    const Geometric::Size preferred = PreferredSize();
+    const double width = std::abs(at.X - anchor_->X), height = std::abs(at.Y - anchor_->Y);
+    chart_.SetRectangle({std::min(at.X, anchor_->X), std::min(at.Y, anchor_->Y), width > 0 ? width : preferred.Width,
+                         height > 0 ? height : preferred.Height});
+}
+
 void ChartNode::SubDiagramComponent::OnMouseDown(Controls::DiagramMouseEventArgs& e) {
     if (!e.Handled && e.ChangedButton() == Controls::MouseButton::Left) {
+        if (chart_.IsPrototype()) {
+            anchor_.reset();
+            Place(e);
+            anchor_ = chart_.GetLocation();
+            e.Handled = true;
+            return;
+        }
         if (IChartArea* area = chart_.chartPanel_.get(); area && area->PressScrollBar({e.X(), e.Y()}, chart_.ChartHostBounds())) {
             scrolling_ = true;
             SetMouseCaptured(true);
@@ -196,8 +218,10 @@ void ChartNode::SubDiagramComponent::OnMouseDown(Controls::DiagramMouseEventArgs
 }
 
 void ChartNode::SubDiagramComponent::OnMouseMove(Controls::DiagramMouseEventArgs& e) {
-    if (e.Handled || chart_.IsPrototype()) {
-        FrameNode::SubDiagramComponent::OnMouseMove(e);
+    if (e.Handled) return;
+    if (chart_.IsPrototype()) {
+        Place(e);
+        e.Handled = true;
         return;
     }
     if (scrolling_) {
@@ -214,6 +238,13 @@ void ChartNode::SubDiagramComponent::OnMouseMove(Controls::DiagramMouseEventArgs
 
 void ChartNode::SubDiagramComponent::OnMouseUp(Controls::DiagramMouseEventArgs& e) {
     if (!e.Handled && e.ChangedButton() == Controls::MouseButton::Left) {
+        if (chart_.IsPrototype() && anchor_) {
+            Place(e);
+            anchor_.reset();
+            chart_.SetPrototype(false);
+            e.Handled = true;
+            return;
+        }
         if (scrolling_) {
             scrolling_ = false;
             SetMouseCaptured(false);

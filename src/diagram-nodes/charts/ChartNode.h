@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,8 @@ public:
 
 // The rectangle of a result diagram that shows a run's results: a blue header strip over a
 // white area. The area is drawn with the node, at its depth in the diagram, below the header;
-// each run renders into a new, empty area.
+// each run renders into a new, empty area. The chart tool places a new chart with its top-left
+// corner at the pointer, or over the rectangle dragged from the press to the release.
 class ChartNode : public ResultNode {
 public:
     static constexpr double HeaderHeight = 7;
@@ -46,7 +48,7 @@ public:
     Geometric::Size DefaultSize() const override { return PreferredSize(); }
 
     // Draws the area, the header strip and, while the node is selected, a dashed outline, all at
-    // the node's depth; takes the pointer on the area's scroll bars.
+    // the node's depth; takes the pointer on the area's scroll bars and while the node is placed.
     class SubDiagramComponent : public Nodes::FrameNode::SubDiagramComponent {
     public:
         explicit SubDiagramComponent(ChartNode& node) : FrameNode::SubDiagramComponent(node), chart_(node) {}
@@ -62,8 +64,12 @@ public:
         Controls::Rendering::Renderable RenderArea() const;
         Controls::Rendering::Renderable RenderHeader() const;
         Controls::Rendering::Renderable RenderOutline() const;
+        // While the node is being placed: it follows the pointer, or spans the dragged rectangle.
+        void Place(const Controls::DiagramMouseEventArgs& e);
 
         ChartNode& chart_;
+        // The press of a placement, on the grid.
+        std::optional<Geometric::Point> anchor_;
         bool overScrollBar_ = false;
         bool scrolling_ = false;
     };

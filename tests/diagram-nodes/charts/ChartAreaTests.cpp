@@ -78,24 +78,71 @@ TEST(ChartNodeTest, APressInsideTheChartAreaSelectsTheNodeAndADragThereMovesIt) 
     EXPECT_EQ(area->Box, (Rect{140, 87, 500, 373}));
 }
 
-TEST(ChartNodeTest, TheChartToolPlacesAChartNodeWithItsArea) {
+// The chart nodes of the graph, and the other nodes.
+std::vector<Charts::GraphNodeEntity*> ChartsOf(Diagrams::Graphs::Graph& g) {
+    std::vector<Charts::GraphNodeEntity*> out;
+    for (const auto& n : g.InternalNodes().ToVector())
+        if (auto* c = dynamic_cast<Charts::GraphNodeEntity*>(n.get())) out.push_back(c);
+    return out;
+}
+
+TEST(ChartNodeTest, TheChartToolPlacesAChartNodeWithItsAreaAtTheClick) {
     ShownChart s;
     s.toolbox.SetFactory(Diagrams::Graphs::NodeRegistry::Find("Tarnwell.Graphs.Graph").get());
     s.Enter({300, 200});
-    s.Move({300, 200});
-    s.Press({300, 200});
-    s.Release({300, 200});
-    auto nodes = s.g->InternalNodes().ToVector();
-    ASSERT_EQ(nodes.size(), 1u);
-    auto* chart = dynamic_cast<Charts::GraphNodeEntity*>(nodes[0].get());
-    ASSERT_NE(chart, nullptr);
+    s.Move({302, 199});
+    // The new chart follows the pointer with its top-left corner, on the grid.
+    ASSERT_EQ(s.g->InternalPrototypes().ToVector().size(), 1u);
+    auto* candidate = dynamic_cast<Charts::GraphNodeEntity*>(s.g->InternalPrototypes().ToVector()[0].get());
+    ASSERT_NE(candidate, nullptr);
+    EXPECT_EQ(candidate->GetLocation(), (Point{300, 200}));
+    s.Press({302, 199});
+    s.Release({302, 199});
+    auto charts = ChartsOf(*s.g);
+    ASSERT_EQ(charts.size(), 1u);
+    auto* chart = charts[0];
     EXPECT_FALSE(chart->IsPrototype());
-    EXPECT_EQ(chart->GetSize(), (Diagrams::Geometric::Size{500, 380}));
+    EXPECT_EQ(chart->GetRectangle(), (Rect{300, 200, 500, 380}));
+    EXPECT_EQ(s.toolbox.Factory(), nullptr);
     ASSERT_TRUE(chart->ChartPanel());
     const auto drawn = Shown(chart->DiagramComponent().Render());
     const auto* area = AreaShape(drawn);
     ASSERT_NE(area, nullptr);
-    EXPECT_EQ(area->Box, (Rect{chart->Left(), chart->Top() + 7, 500, 373}));
+    EXPECT_EQ(area->Box, (Rect{300, 207, 500, 373}));
+}
+
+TEST(ChartNodeTest, DraggingWithTheChartToolGivesTheChartTheDraggedRectangle) {
+    struct Case {
+        Point from, to;
+        Rect placed;
+    };
+    const Case cases[] = {
+        {{300, 200}, {521, 359}, {300, 200, 220, 160}},
+        {{521, 359}, {300, 200}, {300, 200, 220, 160}},
+        // A side not dragged keeps the preferred length.
+        {{300, 200}, {560, 201}, {300, 200, 260, 380}},
+    };
+    for (const Case& c : cases) {
+        ShownChart s;
+        // Dragged across a node that is there already, which stays where it is.
+        auto aux = s.Aux("x", "1", 400, 260);
+        const Rect before = aux->GetRectangle();
+        s.toolbox.SetFactory(Diagrams::Graphs::NodeRegistry::Find("Tarnwell.Graphs.Graph").get());
+        s.Enter(c.from);
+        s.Move(c.from);
+        s.Press(c.from);
+        s.Move({(c.from.X + c.to.X) / 2, (c.from.Y + c.to.Y) / 2}, Qt::LeftButton);
+        s.Move(c.to, Qt::LeftButton);
+        // While the button is held the chart shows the rectangle, still being placed.
+        ASSERT_EQ(s.g->InternalPrototypes().ToVector().size(), 1u);
+        EXPECT_EQ(dynamic_cast<Charts::GraphNodeEntity&>(*s.g->InternalPrototypes().ToVector()[0]).GetRectangle(), c.placed);
+        s.Release(c.to);
+        auto charts = ChartsOf(*s.g);
+        ASSERT_EQ(charts.size(), 1u);
+        EXPECT_EQ(charts[0]->GetRectangle(), c.placed);
+        EXPECT_EQ(aux->GetRectangle(), before);
+        EXPECT_TRUE(s.g->InternalPrototypes().ToVector().empty());
+    }
 }
 
 }  // namespace
