@@ -276,6 +276,24 @@ PlotLayer& GraphNodeEntity::GetPlotLayer() const {
 
 namespace {
 
+// The outputs of the names in the order of the names, a name given twice taken once: a run's
+// results come in the model's order, which a file read back need not keep, and a series takes
+// its colour from its place.
+Results::ResultTransform FindInOrder(std::vector<std::string> names) {
+    std::vector<std::string> distinct;
+    distinct.reserve(names.size());
+    for (std::string& n : names)
+        if (std::find(distinct.begin(), distinct.end(), n) == distinct.end()) distinct.push_back(std::move(n));
+    return Results::ResultTransform([names = std::move(distinct)](const Results::ResultSetPtr& set) {
+        std::vector<Results::ResultSource> sources;
+        for (const std::string& name : names) {
+            Results::ResultSetPtr found = Results::ResultSetModule::FindByName(name, set);
+            sources.insert(sources.end(), found->Sources().begin(), found->Sources().end());
+        }
+        return Results::ResultSetModule::Create(std::move(sources));
+    });
+}
+
 template <class Provider>
 std::shared_ptr<Provider> Make(const std::shared_ptr<P::IResultPanel>& panel,
                                const std::shared_ptr<P::Widgets::QtUiDispatcher>& dispatcher, const std::string& title) {
@@ -296,7 +314,7 @@ void GraphNodeEntity::AddExperimentProviders(
     auto dispatcher = std::make_shared<P::Widgets::QtUiDispatcher>();
     const std::string title = PlotTitle().value_or(std::string());
     const std::int32_t width = Checked::FloorToInt32(Width() * 0.9);
-    auto series = [&names] { return Results::ResultTransformModule::FindByNames(names); };
+    auto series = [&names] { return FindInOrder(names); };
     switch (PlotType()) {
         case Plots::PlotType::DeviationChart: {
             auto p = Make<P::DeviationChartProvider>(panel, dispatcher, title);
@@ -316,7 +334,7 @@ void GraphNodeEntity::AddExperimentProviders(
             if (names.empty()) return;
             auto p = Make<P::XYChartProvider>(panel, dispatcher, title);
             p->SetSeriesX(Results::ResultTransformModule::FindByName(names.front()));
-            p->SetSeriesY(Results::ResultTransformModule::FindByNames({names.begin() + 1, names.end()}));
+            p->SetSeriesY(FindInOrder({names.begin() + 1, names.end()}));
             p->SetWidth(width);
             list.push_back(std::move(p));
             break;
