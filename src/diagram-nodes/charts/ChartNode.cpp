@@ -256,6 +256,12 @@ void ChartNode::SubDiagramComponent::OnMouseUp(Controls::DiagramMouseEventArgs& 
     FrameNode::SubDiagramComponent::OnMouseUp(e);
 }
 
+void ChartNode::SubDiagramComponent::OnMouseLeave(Controls::DiagramEventArgs& e) {
+    // Off the node, no press can be on its scroll bars any more.
+    if (!scrolling_) overScrollBar_ = false;
+    FrameNode::SubDiagramComponent::OnMouseLeave(e);
+}
+
 // GraphNode
 
 void GraphNode::OnChartChanged(Events::EventArgs& e) {

@@ -59,6 +59,7 @@ public:
         void OnMouseDown(Controls::DiagramMouseEventArgs& e) override;
         void OnMouseMove(Controls::DiagramMouseEventArgs& e) override;
         void OnMouseUp(Controls::DiagramMouseEventArgs& e) override;
+        void OnMouseLeave(Controls::DiagramEventArgs& e) override;
 
     private:
         Controls::Rendering::Renderable RenderArea() const;

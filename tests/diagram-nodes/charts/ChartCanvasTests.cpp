@@ -187,6 +187,20 @@ TEST(ChartCanvasTest, AWideTableScrollsInsideItsBoxAndTallContentInsideTheArea) 
     // Elsewhere in the area a drag still moves the chart.
     s.Drag({box.X + 20, box.Y + 300}, {box.X + 60, box.Y + 300});
     EXPECT_EQ(chart->GetLocation(), (Point{at.X + 40, at.Y}));
+
+    // From over a bar straight to another selected node: the drag there moves both.
+    auto aux = s.Aux("x", "1", 700, 100);
+    chart->SetSelected(true);
+    aux->SetSelected(true);
+    s.Enter(thumb(0, true));
+    s.Move(thumb(0, true));
+    ASSERT_TRUE(chart->DiagramComponent().IsResizing());
+    const Rect r = aux->GetRectangle();
+    const Point middle{r.X + r.Width / 2, r.Y + r.Height / 2};
+    s.Drag(middle, {middle.X + 20, middle.Y + 20});
+    EXPECT_FALSE(chart->DiagramComponent().IsResizing());
+    EXPECT_EQ(aux->GetLocation(), (Point{r.X + 20, r.Y + 20}));
+    EXPECT_EQ(chart->GetLocation(), (Point{at.X + 60, at.Y + 20}));
 }
 
 }  // namespace
