@@ -207,7 +207,9 @@ void ChartNode::SubDiagramComponent::OnMouseDown(Controls::DiagramMouseEventArgs
             e.Handled = true;
             return;
         }
-        if (IChartArea* area = chart_.chartPanel_.get(); area && area->PressScrollBar({e.X(), e.Y()}, chart_.ChartHostBounds())) {
+        // A resize handle over a scroll bar keeps the press.
+        IChartArea* area = chart_.chartPanel_.get();
+        if (area && !FrameNode::SubDiagramComponent::IsResizing() && area->PressScrollBar({e.X(), e.Y()}, chart_.ChartHostBounds())) {
             scrolling_ = true;
             SetMouseCaptured(true);
             e.Handled = true;

@@ -188,6 +188,14 @@ TEST(ChartCanvasTest, AWideTableScrollsInsideItsBoxAndTallContentInsideTheArea) 
     s.Drag({box.X + 20, box.Y + 300}, {box.X + 60, box.Y + 300});
     EXPECT_EQ(chart->GetLocation(), (Point{at.X + 40, at.Y}));
 
+    // The handle at the middle of the right edge lies on the area's bar: it resizes the chart.
+    chart->SetSelected(true);
+    const double y0 = scrollers()[0].Y;
+    const Point handle{chart->Left() + chart->Width() - 1, chart->Top() + chart->Height() / 2};
+    s.Drag(handle, {handle.X + 40, handle.Y});
+    EXPECT_EQ(chart->Width(), 540);
+    EXPECT_EQ(scrollers()[0].Y, y0);
+
     // From over a bar straight to another selected node: the drag there moves both.
     auto aux = s.Aux("x", "1", 700, 100);
     chart->SetSelected(true);
@@ -201,6 +209,7 @@ TEST(ChartCanvasTest, AWideTableScrollsInsideItsBoxAndTallContentInsideTheArea) 
     EXPECT_FALSE(chart->DiagramComponent().IsResizing());
     EXPECT_EQ(aux->GetLocation(), (Point{r.X + 20, r.Y + 20}));
     EXPECT_EQ(chart->GetLocation(), (Point{at.X + 60, at.Y + 20}));
+    EXPECT_EQ(chart->Width(), 540);
 }
 
 }  // namespace
