@@ -9,7 +9,7 @@
 
 #include "diagram-nodes/charts/ChartArea.h"
 #include "diagram-nodes/charts/ChartNode.h"
-#include "diagram-nodes/charts/view/ChartAreaWidget.h"
+#include "diagram-nodes/charts/view/ChartAreaView.h"
 #include "Tarnwell.Diagrams/project/GraphCollection.h"
 #include "user-interface/shell/ProjectFile.h"
 #include "user-interface/shell/ProjectMenu.h"
@@ -42,7 +42,7 @@ private:
 class RecordingArea final : public C::IChartArea {
 public:
     explicit RecordingArea(std::shared_ptr<Recorded> sink) : panel_(std::make_shared<RecordingPanel>(std::move(sink))) {}
-    std::shared_ptr<Diagrams::Controls::IOverlayContent> Content() const override { return nullptr; }
+    std::shared_ptr<const Diagrams::Controls::Rendering::IDrawing> Drawing() const override { return nullptr; }
     std::shared_ptr<P::IResultPanel> ResultPanel() const override { return panel_; }
 
 private:

@@ -1,6 +1,6 @@
 #include "user-interface/shell/Startup.h"
 
-#include "diagram-nodes/charts/view/ChartAreaWidget.h"
+#include "diagram-nodes/charts/view/ChartAreaView.h"
 #include "diagram-nodes/model/ModelKinds.h"
 
 #include <QApplication>
