@@ -1,11 +1,11 @@
 include_guard(GLOBAL)
 # A bundle builds a few sources of one target as one unit, so that the headers they share are
-# parsed once. A folder's CMakeLists.txt declares its bundles before it lists its sources,
+# parsed once. A folder's CMakeLists.txt declares its bundles,
 #   tarnwell_bundle(<name> <source>...)
-# with paths relative to the folder, and tarnwell_unbundle(<list-var>) (tarnwell_test calls it)
-# replaces the sources of each bundle in a list by the bundle's unit, <name>.cpp in the folder's
-# build folder, written at configure time. The unit takes the place in the list where <name>.cpp
-# would sort among the folder's sources.
+# with paths relative to the folder, and then tarnwell_unbundle(<list-var>) (tarnwell_test calls
+# it) replaces the sources of each bundle in a list by the bundle's unit, <name>.cpp in the
+# folder's build folder, written at configure time. The unit takes the place in the list where
+# <name>.cpp would sort among the folder's sources.
 #
 # The unit includes its sources by paths relative to itself (build/src/model/Bundle1.cpp includes
 # "../../../src/model/names/NameList.cpp"), so its text is the same in every clone whose build
@@ -73,24 +73,16 @@ endfunction()
 function(tarnwell_unbundle var)
   set(sources "")
   set(keys "")
-  set(legacy "")
   foreach(source IN LISTS ${var})
     get_filename_component(file ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    # A checked-in bundle would build beside the files it includes.
+    string(FIND "${file}" "${CMAKE_BINARY_DIR}/" in_build)
+    if(file MATCHES "/Bundle[0-9]+\\.cpp$" AND NOT in_build EQUAL 0)
+      file(RELATIVE_PATH shown ${CMAKE_SOURCE_DIR} ${file})
+      message(FATAL_ERROR "${shown}: declare the bundle with tarnwell_bundle in the folder's CMakeLists.txt instead")
+    endif()
     list(APPEND sources ${source})
     list(APPEND keys ${file})
-    # A checked-in Bundle<N>.cpp includes neighbouring sources by relative path.
-    if(file MATCHES "/Bundle[0-9]+\\.cpp$")
-      get_filename_component(bundle_dir ${file} DIRECTORY)
-      file(STRINGS ${file} lines REGEX "^#include \"[^\"]+\\.cpp\"")
-      foreach(line IN LISTS lines)
-        string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" included ${line})
-        get_filename_component(included ${bundle_dir}/${included} ABSOLUTE)
-        list(APPEND legacy ${included})
-      endforeach()
-      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
-      # The bundled files' anonymous-namespace types look like a header's to GCC there.
-      set_property(SOURCE ${source} APPEND PROPERTY COMPILE_OPTIONS -Wno-subobject-linkage)
-    endif()
   endforeach()
   get_property(names DIRECTORY PROPERTY TARNWELL_BUNDLES)
   foreach(name IN LISTS names)
@@ -109,6 +101,7 @@ function(tarnwell_unbundle var)
       continue()
     endif()
     if(missing)
+      list(JOIN missing ", " missing)
       message(FATAL_ERROR "bundle ${name}: ${missing} not in the list ${var} that holds its other sources")
     endif()
     get_property(used DIRECTORY PROPERTY TARNWELL_BUNDLE_USED_${name})
@@ -141,13 +134,6 @@ function(tarnwell_unbundle var)
     endif()
     set(sources ${kept_sources})
     set(keys ${kept_keys})
-  endforeach()
-  foreach(file IN LISTS legacy)
-    list(FIND keys ${file} index)
-    if(index GREATER_EQUAL 0)
-      list(REMOVE_AT sources ${index})
-      list(REMOVE_AT keys ${index})
-    endif()
   endforeach()
   set(${var} ${sources} PARENT_SCOPE)
 endfunction()
