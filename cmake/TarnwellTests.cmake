@@ -1,7 +1,7 @@
 include(${CMAKE_CURRENT_LIST_DIR}/TarnwellBundles.cmake)
 
 # tarnwell_test(<name> SOURCES ... LIBS ...): one GoogleTest executable run by CTest.
-# Its Bundle<N>.cpp sources include neighbouring test files (see TarnwellBundles.cmake); CMake's own
+# The bundles its folder declares build as one unit each (see TarnwellBundles.cmake); CMake's own
 # unity builds include by absolute path and miss ccache in another clone.
 function(tarnwell_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
