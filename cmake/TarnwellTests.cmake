@@ -48,3 +48,14 @@ function(tarnwell_test_flags)
   endforeach()
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL tarnwell_test_flags)
+
+# tarnwell_source_folder(<target> <macro> <folder>) defines <macro> as <folder> relative to the
+# target's own output folder, for Testing::FromProgramFolder: no absolute path enters the units.
+function(tarnwell_source_folder target macro folder)
+  get_target_property(out ${target} RUNTIME_OUTPUT_DIRECTORY)
+  if(NOT out)
+    set(out ${CMAKE_CURRENT_BINARY_DIR})
+  endif()
+  file(RELATIVE_PATH relative ${out} ${folder})
+  target_compile_definitions(${target} PRIVATE ${macro}="${relative}")
+endfunction()

@@ -14,6 +14,7 @@
 #include "user-interface/shell/ProjectFile.h"
 #include "user-interface/shell/ProjectMenu.h"
 #include "support/SimulationSupport.h"
+#include "support/ProgramFolder.h"
 
 namespace Tarnwell::UI::Testing {
 namespace {
@@ -21,7 +22,7 @@ namespace {
 namespace C = Diagrams::Charts;
 namespace P = ::Simulation::Quendel::Experiments::Presentation;
 
-QString Sample(const char* name) { return QStringLiteral(TARNWELL_SAMPLES_DIR "/") + QString::fromLatin1(name); }
+QString Sample(const char* name) { return QString::fromStdString(::Tarnwell::Testing::FromProgramFolder(TARNWELL_SAMPLES_DIR)) + QLatin1Char('/') + QString::fromLatin1(name); }
 
 // Chart areas that keep what the renderers put into them.
 struct Recorded {

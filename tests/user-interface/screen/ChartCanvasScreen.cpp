@@ -30,6 +30,7 @@
 #include "user-interface/shell/ProjectMenu.h"
 #include "user-interface/shell/ProjectSimulation.h"
 #include "user-interface/shell/Startup.h"
+#include "support/ProgramFolder.h"
 
 using namespace Tarnwell;
 using namespace Tarnwell::UI;
@@ -62,7 +63,7 @@ int Scenes(const QString& dir) {
     form.Window().resize(1500, 900);
     form.Window().show();
     if (!QTest::qWaitForWindowExposed(&form.Window())) throw std::runtime_error("the window was not shown");
-    form.File().OpenMany({QStringLiteral(TARNWELL_SAMPLES_DIR "/Population.quendel")});
+    form.File().OpenMany({QString::fromStdString(::Tarnwell::Testing::FromProgramFolder(TARNWELL_SAMPLES_DIR "/Population.quendel"))});
     Documents::DiagramPage* page = form.Diagrams().DiagramPageAt(0);
     if (!page) throw std::runtime_error("the sample has no diagram");
     Diagrams::Controls::DiagramEditor* editor = page->DesignPage().Editor();

@@ -27,6 +27,7 @@
 #include "user-interface/shell/ProjectHelp.h"
 #include "user-interface/shell/ProjectSimulation.h"
 #include "user-interface/shell/Startup.h"
+#include "support/ProgramFolder.h"
 
 using namespace Tarnwell;
 namespace UI = Tarnwell::UI;
@@ -120,7 +121,7 @@ int main(int argc, char** argv) {
             ProjectForm form([](Tarnwell::Projects::Project& p) -> std::unique_ptr<Solutions::Solution> {
                 return Solutions::BasicSolution::Make(p);
             });
-            form.File().OpenMany({QDir(QStringLiteral(TARNWELL_SAMPLES_DIR)).filePath(QStringLiteral("Population.quendel"))});
+            form.File().OpenMany({QDir(QString::fromStdString(::Tarnwell::Testing::FromProgramFolder(TARNWELL_SAMPLES_DIR))).filePath(QStringLiteral("Population.quendel"))});
             form.Window().resize(size);
             form.Window().show();
             if (!QTest::qWaitForWindowExposed(&form.Window())) return 1;
