@@ -41,6 +41,7 @@ std::string LocalPath(const QString& path) { return QFile::encodeName(path).toSt
 // translation tables.
 [[maybe_unused]] const char* const LowerMessages[] = {
     QT_TRANSLATE_NOOP("ProjectFile", " Line %1, position %2."),
+    QT_TRANSLATE_NOOP("ProjectFile", "Could not read the file \"%1\": it is not a regular file."),
     QT_TRANSLATE_NOOP("ProjectFile", "The XML document holds a text, a name or a value too long to be read."),
     QT_TRANSLATE_NOOP("ProjectFile", "Not found node %1"),
     QT_TRANSLATE_NOOP("ProjectFile", "The diagram \"%1\" has two nodes with the guid \"%2\"."),
@@ -192,13 +193,17 @@ bool ProjectFile::OpenPath(const QString& path) {
     bool suspended = false;
     try {
         CloseOverlay();
+        // A file that cannot hold a project (not a regular file, not gzip, truncated, not
+        // well-formed, no project, a newer version) leaves the open model and its undo steps as
+        // they are: it is read and checked before anything is cleared.
+        const std::string xml = ProjectArchive::Read(LocalPath(path));
+        Tarnwell::Projects::Project::CheckXml(xml);
         log.SuspendLogging();
         project.SuspendLogging();
         suspended = true;
         ClearModel();
         log.Clear();
         form_.OperationContext().Clear();
-        std::string xml = ProjectArchive::Read(LocalPath(path));
         project.LoadXml(xml);
         suspended = false;
         project.ResumeLogging();

@@ -15,6 +15,7 @@
 It was expected only one file.</source><translation>Слишком много входных файлов.&#13;
 Ожидался только один файл.</translation></message>
     <message><source> Line %1, position %2.</source><translation> Строка %1, позиция %2.</translation></message>
+    <message><source>Could not read the file &quot;%1&quot;: it is not a regular file.</source><translation>Не удалось прочитать файл «%1»: это не обычный файл.</translation></message>
     <message><source>The XML document holds a text, a name or a value too long to be read.</source><translation>Документ XML содержит текст, имя или значение, слишком длинные для чтения.</translation></message>
     <message><source>Not found node %1</source><translation>Не найден вид узла %1</translation></message>
     <message><source>The diagram &quot;%1&quot; has two nodes with the guid &quot;%2&quot;.</source><translation>В диаграмме «%1» два узла с идентификатором «%2».</translation></message>
