@@ -68,7 +68,7 @@ std::string ReadFile(const std::string& path, std::size_t limit) {
         throw TextError(MessageText{"Could not read the file \"%1\": it is not a regular file.", {path}});
     const int flags = ::fcntl(fd.Get(), F_GETFL);
     if (flags < 0 || ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) Fail("Could not read the file", path, errno);
-    if (static_cast<std::size_t>(st.st_size) > limit) throw std::runtime_error("The project file is too large.");
+    if (static_cast<std::size_t>(st.st_size) > limit) throw TextError("The project file is too large.");
     std::string content;
     content.reserve(static_cast<std::size_t>(st.st_size));
     std::vector<char> buffer(64 * 1024);
@@ -80,7 +80,7 @@ std::string ReadFile(const std::string& path, std::size_t limit) {
         }
         if (n == 0) return content;
         if (static_cast<std::size_t>(n) > limit - content.size())
-            throw std::runtime_error("The project file is too large.");
+            throw TextError("The project file is too large.");
         content.append(buffer.data(), static_cast<std::size_t>(n));
     }
 }

@@ -52,6 +52,13 @@ std::string LocalPath(const QString& path) { return QFile::encodeName(path).toSt
                       "Illegal relation %1 from the node \"%2\" (%3) to the node \"%4\" (%5): the node \"%6\" has one already."),
     QT_TRANSLATE_NOOP("ProjectFile", "%1 In the node \"%2\" (%3)."),
     QT_TRANSLATE_NOOP("ProjectFile", "The node \"%1\" (%2) has a position or a size that is not a finite number."),
+    QT_TRANSLATE_NOOP("ProjectFile", "The project file is empty."),
+    QT_TRANSLATE_NOOP("ProjectFile", "The project file is not in the gzip format."),
+    QT_TRANSLATE_NOOP("ProjectFile", "The project file is truncated."),
+    QT_TRANSLATE_NOOP("ProjectFile", "The project file is damaged."),
+    QT_TRANSLATE_NOOP("ProjectFile", "The project file is damaged: its checksum does not match."),
+    QT_TRANSLATE_NOOP("ProjectFile", "The project file is damaged: it holds data after its end."),
+    QT_TRANSLATE_NOOP("ProjectFile", "The project file is too large."),
 };
 
 // An error's message in the user's language: a message kept apart from its language is

@@ -155,6 +155,8 @@ TEST_F(OpeningTest, RefusalsSayWhatIsWrongAndWhereInBothLanguages) {
     const QString pipe = Path("pipe.quendel");
     ASSERT_EQ(::mkfifo(pipe.toLocal8Bit().constData(), 0600), 0);
     const std::string xml = PopulationXml();
+    const QByteArray gz = QByteArray::fromStdString(Archive::Compress(xml));
+    WriteBytes(Path("truncated.quendel"), gz.left(gz.size() / 2));
     const std::string aux = "<node guid=\"128beae8-f325-4d29-baae-84659ce12862\" name=\"Tarnwell.SFM.Auxiliary\">";
     struct Case {
         const char* what;
@@ -164,6 +166,7 @@ TEST_F(OpeningTest, RefusalsSayWhatIsWrongAndWhereInBothLanguages) {
     const Case cases[] = {
         {"a named pipe", pipe, "Could not read the file \"" + pipe + "\": it is not a regular file.",
          "Не удалось прочитать файл «" + pipe + "»: это не обычный файл."},
+        {"a truncated archive", Path("truncated.quendel"), "The project file is truncated.", "Файл проекта обрезан."},
         {"an unknown kind", Document("kind.quendel", Replaced(xml, aux, "<node guid=\"x\" name=\"Tarnwell.SFM.Cloud\">")),
          "Not found node Tarnwell.SFM.Cloud Line 179, position ", "Не найден вид узла Tarnwell.SFM.Cloud Строка 179, позиция "},
         {"a guid taken twice",
