@@ -291,6 +291,15 @@ void XmlReader::Check(int result) {
         eof_ = true;
         int line = impl_->errorLine, position = impl_->errorColumn;
         // Messages raised below the parser (encoding errors) carry no place: the parser's is used.
+        if (line <= 0) {
+            line = LineNumber();
+            position = LinePosition();
+        }
+        // The parser's limits speak of its internals; the user is told what the file holds.
+        for (const char* limit : {"Huge input lookup", "huge text node", " too long", " too big"})
+            if (impl_->error.find(limit) != std::string::npos)
+                throw XmlException(MessageText{"The XML document holds a text, a name or a value too long to be read.",
+                                               {}, std::max(line, 0), std::max(position, 0)});
         if (line <= 0) Fail(impl_->error);
         throw XmlException(impl_->error + " Line " + NumberText::ToString(line) + ", position " +
                                NumberText::ToString(position) + ".",

@@ -172,6 +172,27 @@ TEST(XmlReader, RefusesDeepNestingAndForeignEncodings) {
     EXPECT_EQ(ErrorOf("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>\xE9</r>"), "accepted");
 }
 
+// The parser's limits on one text, name or value speak of its internals ("Huge input lookup"):
+// the message says what the document holds, and where, and comes as a text to translate.
+TEST(XmlReader, ATooLongTextNameOrValueIsRefusedInWordsOfTheDocument) {
+    const std::string huge(10'000'001, 'x');
+    const std::string docs[] = {"<r>\n<a>" + huge + "</a></r>", "<r>\n<a b=\"" + huge + "\"/></r>",
+                                "<r>\n<" + std::string(60000, 'n') + "/></r>", "<r>\n<!--" + huge + "--></r>",
+                                "<r>\n<?pi " + huge + "?></r>", "<r>\n<![CDATA[" + huge + "]]></r>"};
+    for (const auto& doc : docs) {
+        try {
+            XmlReader r(doc);
+            while (r.Read()) {
+            }
+            ADD_FAILURE() << "accepted";
+        } catch (const XmlException& e) {
+            EXPECT_EQ(e.Text().pattern, "The XML document holds a text, a name or a value too long to be read.");
+            EXPECT_EQ(e.LineNumber(), 2);
+            EXPECT_EQ(std::string(e.what()).rfind("The XML document holds a text, a name or a value too long to be read. Line 2, position ", 0), 0u) << e.what();
+        }
+    }
+}
+
 // Encoding errors used to reach standard error and leave only "not well-formed" in the exception.
 TEST(XmlReader, ParserMessagesGoIntoTheExceptionNotToStandardError) {
     const std::string docs[] = {

@@ -1,5 +1,8 @@
 #include "Tarnwell.Diagrams/serialization/GraphReader.h"
 
+#include <new>
+#include <set>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -8,6 +11,7 @@
 #include "Tarnwell.Diagrams/graphs/NodeFactory.h"
 #include "Tarnwell.Diagrams/graphs/NodeRegistry.h"
 #include "Tarnwell.Diagrams/ids/Id.h"
+#include "Tarnwell.Diagrams/relations/RelationKinds.h"
 #include "Tarnwell.Diagrams/serialization/GraphWriter.h"
 #include "platform/Format.h"
 #include "platform/XmlException.h"
@@ -26,6 +30,14 @@ namespace {
 [[noreturn]] void Fail(const PullReader& reader, const std::string& message) {
     throw XmlException(message, reader.LineNumber(), reader.LinePosition());
 }
+
+// A refusal the user reads in their own language, with the place in the file.
+[[noreturn]] void Refuse(const PullReader& reader, std::string pattern, std::vector<std::string> arguments) {
+    throw XmlException(
+        MessageText{std::move(pattern), std::move(arguments), reader.LineNumber(), reader.LinePosition()});
+}
+
+const std::string& KindOf(const Node& node) { return node.Factory().QualifiedName(); }
 
 std::string Required(PullReader& reader, const char* name) {
     std::optional<std::string> value = reader.GetAttribute(name);
@@ -63,6 +75,9 @@ struct GraphContents {
     NodeRange nodes;
     std::unordered_map<std::string, NodePtr> table;
     std::vector<Relation> relations;
+    // The ends that a relation of one-to-one, one-to-many or many-to-one cardinality has taken:
+    // its descriptor, the node, and whether the node is its source.
+    std::set<std::tuple<const RelationDescriptor*, const Node*, bool>> singleEnds;
 };
 
 // The element's text for the graph name; "Module" when it is absent or empty.
@@ -77,8 +92,11 @@ XmlReaderOf<Nothing> Store(XmlReaderOf<NodePtr> node, GraphContents& g) {
         if (r.IsSkip()) return XmlResult<Nothing>::Skip();
         NodePtr n = std::move(r).Value();
         const std::string& key = n->LegacyId() ? *n->LegacyId() : n->Id();
+        if (!n->HasFiniteGeometry())
+            Refuse(reader, "The node \"%1\" (%2) has a position or a size that is not a finite number.",
+                   {key, KindOf(*n)});
         if (!g.table.emplace(key, n).second)
-            Fail(reader, "An item with the same key has already been added. Key: " + key);
+            Refuse(reader, "The diagram \"%1\" has two nodes with the guid \"%2\".", {g.text, key});
         g.nodes.push_back(std::move(n));
         return XmlResult<Nothing>::NewSuccessWithEffect({});
     };
@@ -92,13 +110,37 @@ XmlReaderOf<Nothing> Store(XmlReaderOf<RelationRecord> relation, GraphContents& 
         // The ends must have been read before: relations follow nodes.
         auto end = [&](const std::string& id) -> Node& {
             auto it = g.table.find(id);
-            if (it == g.table.end()) Fail(reader, "The given key '" + id + "' was not present in the dictionary.");
+            if (it == g.table.end())
+                Refuse(reader,
+                       "The relation \"%1\" refers to the node \"%2\", which the diagram \"%3\" does not hold "
+                       "before it.",
+                       {record.Descriptor.Name(), id, g.text});
             return *it->second;
         };
         Node& source = end(record.SourceId);
         Node& target = end(record.TargetId);
         const RelationDescriptor& descriptor = *g.descriptors.insert(record.Descriptor).first;
-        if (!source.AcceptsRelation(descriptor, target)) Fail(reader, "Illegal relation " + descriptor.Name());
+        std::vector<std::string> ends{descriptor.Name(), record.SourceId, KindOf(source), record.TargetId,
+                                      KindOf(target)};
+        // A relation that joins nodes of other kinds than its name says would be taken by neither
+        // end, or by the wrong one, and the next save would lose what it stands for.
+        if (!RelationKinds::Joins(descriptor, source, target) || !source.AcceptsRelation(descriptor, target))
+            Refuse(reader, "Illegal relation %1 from the node \"%2\" (%3) to the node \"%4\" (%5).", std::move(ends));
+        // So would a second one where the cardinality allows one: only one of them is followed.
+        using C = RelationDescriptor::Case;
+        const C card = descriptor.Cardinality();
+        const bool singleSource = card == C::OneToOne || card == C::ManyToOne;
+        const bool singleTarget = card == C::OneToOne || card == C::OneToMany;
+        const std::string* twice = nullptr;
+        if (singleSource && !g.singleEnds.emplace(&descriptor, &source, true).second) twice = &record.SourceId;
+        else if (singleTarget && !g.singleEnds.emplace(&descriptor, &target, false).second) twice = &record.TargetId;
+        if (twice) {
+            ends.push_back(*twice);
+            Refuse(reader,
+                   "Illegal relation %1 from the node \"%2\" (%3) to the node \"%4\" (%5): the node \"%6\" has one "
+                   "already.",
+                   std::move(ends));
+        }
         g.relations.emplace_back(descriptor, source, target);
         return XmlResult<Nothing>::NewSuccessWithEffect({});
     };
@@ -164,10 +206,21 @@ XmlReaderOf<NodePtr> ReadNode(bool legacy, FactoryCache* cache) {
             factory = it->second;
         } else {
             factory = NodeRegistry::Find(key);
-            if (!factory) Fail(reader, "Not found node " + key);
+            if (!factory) Refuse(reader, "Not found node %1", {key});
             if (cache) cache->emplace(key, factory);
         }
-        return (legacy ? factory->ReadLegacy() : factory->Read())(reader);
+        // What the node's own readers refuse without saying where gets the node and the place.
+        const std::string id = reader.GetAttribute(legacy ? "id" : "guid").value_or("");
+        try {
+            return (legacy ? factory->ReadLegacy() : factory->Read())(reader);
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const XmlException& e) {
+            if (e.LineNumber() > 0) throw;
+            Refuse(reader, "%1 In the node \"%2\" (%3).", {e.what(), id, key});
+        } catch (const std::exception& e) {
+            Refuse(reader, "%1 In the node \"%2\" (%3).", {e.what(), id, key});
+        }
     };
 }
 

@@ -2,6 +2,7 @@
 
 #include "Tarnwell.Diagrams/operations/LoggingSupport.h"
 #include "Tarnwell.Diagrams/project/ModelGraph.h"
+#include "Tarnwell.Diagrams/relations/RelationKinds.h"
 #include "Tarnwell.Diagrams/serialization/GraphReader.h"
 #include "Tarnwell.Diagrams/serialization/GraphWriter.h"
 #include "platform/XmlReader.h"
@@ -93,20 +94,42 @@ TEST(GraphXmlTest, ABadElementLeavesTheGraphUnchanged) {
     RegisterKinds();
     const std::string node = "<node guid=\"a\" name=\"Tarnwell.Tests.XmlNode\"/>";
     const std::string relation = "<relations><associate source-guid=\"a\" target-guid=\"a\" card=\"*:*\"/></relations>";
+    const std::string other = "<node guid=\"b\" name=\"Tarnwell.Tests.XmlNode\"/>";
+    const std::string third = "<node guid=\"c\" name=\"Tarnwell.Tests.XmlNode\"/>";
+    RelationKinds::Add(RelationDescriptor::OneToOne(RelationType::Composition, "Tarnwell.Tests.Owns"),
+                       [](const Node& n) { return n.Id() == "a"; }, nullptr);
+    auto owns = [](const char* from, const char* to) {
+        return std::string("<composite source-guid=\"") + from + "\" target-guid=\"" + to +
+               "\" card=\"1:1\"><name>Tarnwell.Tests.Owns</name></composite>";
+    };
     struct Case {
         std::string xml;
         std::string error;
     };
     const std::vector<Case> cases = {
-        {"<graph guid=\"g\"><nodes><node guid=\"a\" name=\"Unknown.Kind\"/></nodes></graph>", "Not found node Unknown.Kind"},
+        {"<graph guid=\"g\"><nodes><node guid=\"a\" name=\"Unknown.Kind\"/></nodes></graph>", "Not found node Unknown.Kind Line 1, position 76."},
         {"<graph guid=\"g\"><nodes>" + node +
              "</nodes><relations><associate source-guid=\"a\" target-guid=\"a\" card=\"2:2\"/></relations></graph>",
          "Illegal relation card 2:2"},
         {"<graph guid=\"g\"><nodes>" + node + node + "</nodes></graph>",
-         "An item with the same key has already been added. Key: a"},
+         "The diagram \"Module\" has two nodes with the guid \"a\". Line 1, position 132."},
         {"<graph guid=\"g\">" + relation + "<nodes>" + node + "</nodes></graph>",
-         "The given key 'a' was not present in the dictionary."},
+         "The relation \"\" refers to the node \"a\", which the diagram \"Module\" does not hold before it. Line 1, position 164."},
         {"<graph><nodes>" + node + "</nodes></graph>", "Missing attribute guid"},
+        // A relation whose ends are not of the kinds its name joins, and one taken twice where
+        // its cardinality allows it once.
+        {"<graph guid=\"g\" text=\"D\"><nodes>" + node + other + "</nodes><relations>" + owns("b", "a") +
+             "</relations></graph>",
+         "Illegal relation Tarnwell.Tests.Owns from the node \"b\" (Tarnwell.Tests.XmlNode) to the node \"a\" "
+         "(Tarnwell.Tests.XmlNode). Line 1, position 262."},
+        {"<graph guid=\"g\"><nodes>" + node + other + third + "</nodes><relations>" + owns("a", "b") +
+             owns("a", "c") + "</relations></graph>",
+         "Illegal relation Tarnwell.Tests.Owns from the node \"a\" (Tarnwell.Tests.XmlNode) to the node \"c\" "
+         "(Tarnwell.Tests.XmlNode): the node \"a\" has one already. Line 1, position 397."},
+        {"<graph guid=\"g\"><nodes>" + node + other + "</nodes><relations>" + owns("a", "b") +
+             owns("a", "b") + "</relations></graph>",
+         "Illegal relation Tarnwell.Tests.Owns from the node \"a\" (Tarnwell.Tests.XmlNode) to the node \"b\" "
+         "(Tarnwell.Tests.XmlNode): the node \"a\" has one already. Line 1, position 351."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
