@@ -110,26 +110,38 @@ int main(int argc, char** argv) {
     for (const Step& step : {Step{pipe, QStringLiteral("pipe")}, Step{truncated, QStringLiteral("truncated")}}) {
         // The real picker, driven once it is up: the file typed and accepted.
         bool pickerShown = false;
+        bool clicked = false;
         QTimer picker;
         QObject::connect(&picker, &QTimer::timeout, [&] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible()) return;
-            picker.stop();
+            if (!dialog || !dialog->isVisible()) {
+                if (pickerShown) picker.stop();
+                return;
+            }
             // In the file's folder, its name typed into the name box as a user types it, then Open.
             auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             if (!name) return;
-            dialog->setDirectory(QFileInfo(step.file).absolutePath());
-            QCoreApplication::processEvents();
-            name->clear();
-            QTest::keyClicks(name, QFileInfo(step.file).fileName());
-            ok &= SaveScreen(form.Window(), prefix + QString::number(picture++) + QStringLiteral("-picker-") + step.name +
-                                                QStringLiteral(".png"));
-            pickerShown = true;
+            if (!pickerShown) {
+                dialog->setDirectory(QFileInfo(step.file).absolutePath());
+                QCoreApplication::processEvents();
+                name->clear();
+                QTest::keyClicks(name, QFileInfo(step.file).fileName());
+                ok &= SaveScreen(form.Window(), prefix + QString::number(picture++) + QStringLiteral("-picker-") +
+                                                    step.name + QStringLiteral(".png"));
+                pickerShown = true;
+            }
+            // The picker lists the folder in the background and may leave Open disabled for a
+            // pipe (Qt lists such files only at times), and the name box's completion list can
+            // take a click for itself: the picker is accepted with the typed name if it stays.
+            if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
             auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-            if (QPushButton* open = buttons ? buttons->button(QDialogButtonBox::Open) : nullptr)
+            QPushButton* open = buttons ? buttons->button(QDialogButtonBox::Open) : nullptr;
+            if (open && open->isEnabled() && !clicked) {
+                clicked = true;
                 QTest::mouseClick(open, Qt::LeftButton);
-            else
-                QTest::keyClick(name, Qt::Key_Return);
+            } else {
+                QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+            }
         });
         picker.start(50);
         ClickFileOpen(form, prefix + QString::number(picture++) + QStringLiteral("-menu.png"));
