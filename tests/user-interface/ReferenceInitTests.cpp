@@ -123,6 +123,32 @@ TEST_F(ReferenceInitTest, OkWithADiagramNodeMakesTheMimicAgainWhereTheOldOneWas)
     EXPECT_FALSE(f.form->ActionLog().CanUndo());
 }
 
+// The placed pair is withdrawn before the new one is made: nothing of it may be used after.
+TEST_F(ReferenceInitTest, OkWithAVariableOfAnotherDiagramMakesTheMimicThere) {
+    f.Aux("x", "1", 100, 100);
+    f.form->Diagrams().CreateDiagram();
+    f.graph = f.form->Project().Graphs().GraphAt(1);
+    f.form->ActionLog().Clear();
+    auto reflection = Place(300, 250);
+    const auto center = reflection->GetCenter();
+    ASSERT_TRUE(WaitForPicker());
+    // Only the picker holds the placed pair now.
+    std::weak_ptr<Sfm::ReflectionNode> placed = reflection;
+    reflection.reset();
+    ChooseAndOk("Diagram_1.x");
+    EXPECT_FALSE(f.form->Overlay().IsOpen());
+    EXPECT_TRUE(placed.expired());
+    auto reflections = Reflections();
+    ASSERT_EQ(reflections.size(), 1u);
+    EXPECT_EQ(reflections[0]->GetCenter().X, center.X);
+    EXPECT_EQ(reflections[0]->GetCenter().Y, center.Y);
+    ASSERT_NE(reflections[0]->GetReferenceNode(), nullptr);
+    EXPECT_EQ(PathText(*reflections[0]->GetReferenceNode()), "Diagram_1.x");
+    EXPECT_NE(reflections[0]->GetVariableModel(), nullptr);
+    f.form->UndoCommand().Execute();
+    EXPECT_EQ(NodeCount(), 0u);
+}
+
 TEST_F(ReferenceInitTest, ClearingTheModelClosesThePickerFirstAndItsStepCompletes) {
     Place();
     ASSERT_TRUE(WaitForPicker());

@@ -114,7 +114,11 @@ void ProjectReferencing::ReferenceChanger::SetPath(const Names::NamePathPtr& pat
 void ProjectReferencing::ReferenceChanger::Apply(const Names::NamePathPtr& path) {
     G::Graph* graph = graph_.get();
     if (!graph) return;
-    auto* reflection = dynamic_cast<N::ReflectionNode*>(node_->Relations().FindSource(N::ReflectionNode::ReflectionWithReference()));
+    // Held: breaking the placing action below withdraws the placed pair, and with it the last
+    // owner of the reflection.
+    std::shared_ptr<N::ReflectionNode> reflection;
+    if (auto* source = dynamic_cast<N::ReflectionNode*>(node_->Relations().FindSource(N::ReflectionNode::ReflectionWithReference())))
+        reflection = std::static_pointer_cast<N::ReflectionNode>(source->shared_from_this());
     Names::NameReference temporary(graph);
     struct Release {
         Names::NameReference& r;
@@ -129,9 +133,11 @@ void ProjectReferencing::ReferenceChanger::Apply(const Names::NamePathPtr& path)
     temporary.SetPath(path);
     if (reflection && reflection->IsMimic() && dynamic_cast<G::Node*>(temporary.Target())) {
         const auto center = reflection->GetCenter();
+        G::NodeFactory& referenceFactory = node_->Factory();
+        G::NodeFactory& reflectionFactory = reflection->Factory();
         graph->BreakAction();
         graph->StartAction("Recreating the reference");
-        N::ReferenceNodeCreator::Create(*graph, temporary, node_->Factory(), reflection->Factory(), center.X, center.Y);
+        N::ReferenceNodeCreator::Create(*graph, temporary, referenceFactory, reflectionFactory, center.X, center.Y);
         return;
     }
     graph->StartAction("Initializing the reference");
