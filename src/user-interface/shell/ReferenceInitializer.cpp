@@ -41,6 +41,16 @@ void WriteError(std::exception_ptr error) noexcept {
     }
 }
 
+// Whether the location names an item that is not a name space: a variable's name.
+bool NamesVariable(const Names::NameLocation& location) {
+    if (!location.NameSpace || !location.Path) return false;
+    Names::NameReference probe(location.NameSpace);
+    probe.SetPath(location.Path);
+    const bool variable = probe.Target() && !dynamic_cast<Names::INameSpace*>(probe.Target());
+    probe.SetPath(nullptr);
+    return variable;
+}
+
 }  // namespace
 
 void ProjectReferencing::ReferenceInitializator::RegisterRange(std::span<const G::NodePtr> nodes) {
@@ -85,6 +95,9 @@ void ProjectReferencing::ReferenceChanger::Start() {
         *picker = control;
         control->InitBackground(form_.Diagrams().TabControl());
         if (Names::NameReference* r = node_->GetNameReference()) control->SetNameLocation(r->GetLocation());
+        // A reference to a diagram, or to a name that nothing bears, would stand for no
+        // variable: OK waits for one.
+        control->SetAcceptance(NamesVariable);
         Utils::OverlayPopup* p = &popup;
         control->CancelClick() += Events::Handler<Events::EventArgs>([p](Events::EventArgs&) { p->Close(); });
         control->OKClick() += Events::Handler<Events::EventArgs>([self, p, picker](Events::EventArgs&) {

@@ -112,7 +112,7 @@ Nodes PlaceEveryKind(ProjectForm& form) {
     auto* picker = Testing::OverlayAs<Pickers::NameLocationControl>(form);
     EXPECT_NE(picker, nullptr);
     if (picker) {
-        picker->PathBox()->setText(QStringLiteral("Diagram_2.far"));
+        QTest::keyClicks(picker->PathBox(), QStringLiteral("Diagram_2.far"));
         QTest::mouseClick(picker->OKButton(), Qt::LeftButton);
     }
     EXPECT_FALSE(form.Overlay().IsOpen());
