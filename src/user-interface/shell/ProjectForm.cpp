@@ -243,7 +243,11 @@ void ProjectForm::Popup(PopupFiller filler) {
     if (filler) filler(*popup_);
     popup_->SetOpen(true);
     isolation_.SetIsolator(popup_);
-    if (QWidget* child = popup_->Child()) child->setFocus();
+    // An overlay that placed the focus itself (a prompt on its text) keeps it there.
+    if (QWidget* child = popup_->Child()) {
+        QWidget* focus = window_->focusWidget();
+        if (!focus || !child->isAncestorOf(focus)) child->setFocus();
+    }
 }
 
 void ProjectForm::PopupWithFinalization(PopupFiller filler, std::function<void()> finalization) {
