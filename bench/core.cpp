@@ -2,6 +2,7 @@
 // through SD.Integ next to the same arithmetic written as a plain loop.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "DirectStockChain.h"
 #include "HeapCounter.h"
+#include "TimeRatio.h"
 #include "Simulation.Quendel/EventiveModule.h"
 #include "Simulation.Quendel/SimulationModule.h"
 
@@ -141,26 +143,24 @@ BENCHMARK(SdChainRatio)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // Nanoseconds per stock-step of the RK4 chain of as many stocks as the first argument says over
 // 1,000 steps, with every stage value kept (second argument 1) or the latest only (0), and of the
-// plain loop at the same moment: each iteration times one run of either.
+// plain loop at the same moment: each iteration times one run of either in the thread's processor
+// time, which a loaded machine disturbs less than the clock, and the fastest of each counts.
 void SdChainPerStockStep(benchmark::State& state) {
     const auto count = static_cast<int>(state.range(0));
     const bool keep = state.range(1) != 0;
-    double library = 0, plain = 0;
+    double library = 1e300, plain = 1e300;
     for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(Bench::DirectChain(10.0, Q::Method::RungeKutta4, keep, count));
-        auto t1 = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(PlainChain(count, 1000));
-        auto t2 = std::chrono::steady_clock::now();
-        library += std::chrono::duration<double, std::nano>(t1 - t0).count();
-        plain += std::chrono::duration<double, std::nano>(t2 - t1).count();
+        library = std::min(library, CpuSeconds([&] {
+            benchmark::DoNotOptimize(Bench::DirectChain(10.0, Q::Method::RungeKutta4, keep, count));
+        }));
+        plain = std::min(plain, CpuSeconds([&] { benchmark::DoNotOptimize(PlainChain(count, 1000)); }));
     }
-    const double stockSteps = static_cast<double>(state.iterations()) * count * 1000;
-    state.counters["library ns"] = library / stockSteps;
-    state.counters["plain ns"] = plain / stockSteps;
+    const double stockSteps = static_cast<double>(count) * 1000;
+    state.counters["library ns"] = library * 1e9 / stockSteps;
+    state.counters["plain ns"] = plain * 1e9 / stockSteps;
     state.counters["library/plain"] = library / plain;
 }
-BENCHMARK(SdChainPerStockStep)->ArgsProduct({{10, 1000, 10000}, {1, 0}})->Unit(benchmark::kMillisecond);
+BENCHMARK(SdChainPerStockStep)->ArgsProduct({{10, 100, 1000, 10000}, {1, 0}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

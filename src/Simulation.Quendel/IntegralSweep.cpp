@@ -1,7 +1,6 @@
 #include "IntegralSweep.h"
 
 #include <algorithm>
-#include <bit>
 #include <stdexcept>
 
 #include "Run.h"
@@ -111,22 +110,23 @@ void Step(IntegState& s, const Point& previous, const Point& at) {
     b.SetFilled(j, t + 1);
 }
 
-// The width of the next block after columns taken in: as many again, up to the most.
-std::uint32_t NextWidth(std::uint64_t columns) {
-    std::uint32_t width = 1;
-    while (width < IntegBlock::MaxWidth && width < columns) width *= 2;
-    return width;
+// The width of the next block after taken columns, of the expected integrals the run has made:
+// those not taken in yet, up to the most, or as many again as taken when more come than were
+// expected (integrals made outside the run).
+std::uint64_t NextWidth(std::uint64_t taken, std::uint64_t expected) {
+    const std::uint64_t want = expected > taken ? expected - taken : taken;
+    return std::clamp<std::uint64_t>(want, 1, IntegBlock::MaxWidth);
 }
 
 }  // namespace
 
-IntegBlock::IntegBlock(std::uint32_t columns, std::int32_t iterations, std::int32_t phaseCount, bool windowed)
-    : width(columns), shift(static_cast<std::uint32_t>(std::countr_zero(columns))), phases(phaseCount) {
+IntegBlock::IntegBlock(std::uint64_t columns, std::int32_t iterations, std::int32_t phaseCount, bool windowed)
+    : width(columns), phases(phaseCount) {
     const auto all = static_cast<std::uint64_t>(iterations) * static_cast<std::uint64_t>(phases);
     end = windowed ? static_cast<std::uint64_t>(WindowIterations) * static_cast<std::uint64_t>(phases) : all;
     // A window is zeroed: a slide moves whole rows, the columns not filled yet with them.
-    values.reset(windowed ? new double[end << shift]() : new double[end << shift]);
-    if (windowed) y0.reset(new double[static_cast<std::uint64_t>(iterations) << shift]);
+    values.reset(windowed ? new double[end * width]() : new double[end * width]);
+    if (windowed) y0.reset(new double[static_cast<std::uint64_t>(iterations) * width]);
 }
 
 void IntegBlock::Put(std::uint32_t j, std::uint64_t t, std::int32_t n, std::int32_t k, double v) noexcept {
@@ -141,7 +141,7 @@ void IntegBlock::Put(std::uint32_t j, std::uint64_t t, std::int32_t n, std::int3
 
 void IntegBlock::Slide(std::uint64_t t) noexcept {
     const auto keep = static_cast<std::uint64_t>(phases);
-    std::copy(values.get() + ((t - keep - lo) << shift), values.get() + ((t - lo) << shift), values.get());
+    std::copy(values.get() + (t - keep - lo) * width, values.get() + (t - lo) * width, values.get());
     lo = t - keep;
     end = lo + static_cast<std::uint64_t>(WindowIterations) * keep;
     for (std::uint32_t j = 0; j < used; ++j) {
@@ -172,7 +172,7 @@ void IntegralSweep::Add(std::shared_ptr<const SweptIntegral> integral, IntegStat
         windowed_ = !keepStages_ && phases > 1 && IntegBlock::WindowIterations < SpecsModule::iterationCount(specs);
     }
     if (blocks_.empty() || blocks_.back()->used == blocks_.back()->width)
-        blocks_.push_back(std::make_unique<IntegBlock>(NextWidth(integrals_.size()), SpecsModule::iterationCount(specs),
+        blocks_.push_back(std::make_unique<IntegBlock>(NextWidth(integrals_.size(), expected_), SpecsModule::iterationCount(specs),
                                                        SpecsModule::phaseCount(specs), windowed_));
     // Taken in once it is held: a failure here leaves the state as it was, to be taken in again.
     integrals_.push_back(std::move(integral));
@@ -248,7 +248,7 @@ double IntegralSweep::ReadDropped(IntegState& s, const Run& run, std::uint64_t s
     const auto phases = static_cast<std::uint64_t>(s.phases);
     const auto n = static_cast<std::int32_t>(slot / phases);
     const auto k = static_cast<std::int32_t>(slot % phases);
-    if (k == 0) return b.y0[(static_cast<std::uint64_t>(n) << b.shift) + s.column];
+    if (k == 0) return b.y0[static_cast<std::uint64_t>(n) * b.width + s.column];
     // An inner phase the window dropped: the step again from phase 0 of its iteration and the
     // derivative at the phase before, which may come back here for an earlier phase (never for
     // this one), so it ends at phase 0.
@@ -256,7 +256,7 @@ double IntegralSweep::ReadDropped(IntegState& s, const Run& run, std::uint64_t s
     const Specs& specs = run.Specs;
     const double d = Derive(s, SlotPoint(run, slot - 1, s.phases, priority));
     const double h = specs.DT;
-    const double y = b.y0[(static_cast<std::uint64_t>(n) << b.shift) + s.column];
+    const double y = b.y0[static_cast<std::uint64_t>(n) * b.width + s.column];
     const double z = specs.Method == Method::RungeKutta4 && k < 3 ? d * (h * 0.5) + y : d * h + y;
     if (s.restoredIteration != n) {
         s.restoredIteration = n;
@@ -280,7 +280,7 @@ void IntegralSweep::Pass(const Run& run, const Point& previous, const Point& at)
     for (std::size_t m = 0; m < blocks_.size(); ++m) {
         IntegBlock& b = *blocks_[m];
         // The row of slot t, when the block keeps every slot: it never moves.
-        double* const row = W ? nullptr : b.values.get() + (t << b.shift);
+        double* const row = W ? nullptr : b.values.get() + t * b.width;
         for (std::uint32_t j = 0; j < b.used; ++j) {
             const std::uint64_t filled = b.filled[j];
             if (filled != t) [[unlikely]] {

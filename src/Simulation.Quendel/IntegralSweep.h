@@ -25,7 +25,7 @@ struct IntegState;
 // later gets it recomputed from its step. An integral that lags behind the window stores its
 // phase-0 values only until it reaches it.
 struct IntegBlock {
-    IntegBlock(std::uint32_t width, std::int32_t iterations, std::int32_t phases, bool windowed);
+    IntegBlock(std::uint64_t width, std::int32_t iterations, std::int32_t phases, bool windowed);
 
     // The most columns a block has.
     static constexpr std::uint32_t MaxWidth = 64;
@@ -34,8 +34,7 @@ struct IntegBlock {
     // Set in a count of filled slots while the step of the next slot is under way.
     static constexpr std::uint64_t FillingBit = std::uint64_t{1} << 63;
 
-    const std::uint32_t width;  // a power of two up to MaxWidth
-    const std::uint32_t shift;  // its log2: a slot's row starts at the row index shifted by it
+    const std::uint64_t width;  // columns, up to MaxWidth: a slot's row starts at the row index times this
     std::uint32_t used = 0;  // integrals taken in so far, in the columns 0 .. used - 1
     const std::int32_t phases;
     std::uint64_t lo = 0;  // the first slot held
@@ -66,20 +65,20 @@ struct IntegBlock {
     template <int K, bool W>
     [[gnu::always_inline]] void Put(std::uint32_t j, std::uint64_t t, [[maybe_unused]] std::int32_t n, double v) noexcept {
         if constexpr (!W) {
-            values[(t << shift) + j] = v;
+            values[t * width + j] = v;
         } else {
             if (K == 0 && t >= end) [[unlikely]]
                 Slide(t);
             if (t >= lo) [[likely]]
-                values[((t - lo) << shift) + j] = v;
-            if (K == 0) y0[(static_cast<std::uint64_t>(n) << shift) + j] = v;
+                values[(t - lo) * width + j] = v;
+            if (K == 0) y0[static_cast<std::uint64_t>(n) * width + j] = v;
         }
         if (K == 0) base[j] = v;
     }
     void Put(std::uint32_t j, std::uint64_t t, std::int32_t n, std::int32_t k, double v) noexcept;
 
     // The value of column j at slot, filled already and not before the window.
-    double At(std::uint32_t j, std::uint64_t slot) const noexcept { return values[((slot - lo) << shift) + j]; }
+    double At(std::uint32_t j, std::uint64_t slot) const noexcept { return values[(slot - lo) * width + j]; }
 
     // Keeps the iteration before t at the front of the window; t starts an iteration.
     [[gnu::noinline]] void Slide(std::uint64_t t) noexcept;
@@ -144,9 +143,9 @@ public:
 // its own table by recursion when first read. An integral still fills itself when it is read
 // during a pass, and one that lags behind the passes catches up with the others that lag, so every
 // read the recursive form allowed still works.
-// The values live in blocks of columns, one per integral in the order they were taken in; blocks
-// double in width up to IntegBlock::MaxWidth columns, so a run of few integrals keeps little more than their
-// values and a block, once made, never moves.
+// The values live in blocks of columns, one per integral in the order they were taken in, each
+// block as wide as the integrals the run has made and not taken in yet, up to IntegBlock::MaxWidth
+// columns; a block, once made, never moves.
 class IntegralSweep {
 public:
     IntegralSweep() = default;
@@ -154,6 +153,10 @@ public:
     IntegralSweep& operator=(const IntegralSweep&) = delete;
     // The derivatives kept by the states go with the run, and so do the values their views show.
     ~IntegralSweep();
+
+    // Counts an integral made in the run, which a read may take in later: the blocks are made as
+    // wide as the integrals expected, so that a run keeps little more than their values.
+    void Expect() noexcept { ++expected_; }
 
     // Takes integral in, its values in the next column, readable through the state's view; state
     // lives as long as integral. A state whose sweep has ended is refused.
@@ -203,6 +206,7 @@ private:
     // The integrals taken in, which the states' integral pointers refer to.
     std::vector<std::shared_ptr<const SweptIntegral>> integrals_;
     std::vector<std::unique_ptr<IntegBlock>> blocks_;
+    std::uint64_t expected_ = 0;  // integrals made in the run
     std::uint64_t next_ = 0;  // the first slot not yet stepped by a pass
     std::int32_t iteration_ = 0;
     std::int32_t phase_ = 0;

@@ -121,6 +121,7 @@ Dynamics<double> StageTime(Lazy<Dynamics<double>> t, std::int32_t n) {
 }  // namespace
 
 Dynamics<double> Integ(Lazy<Dynamics<double>> derivative, Dynamics<double> initial) {
+    if (const Run* run = Run::Current()) run->Integrals().Expect();
     return Dynamics<double>(std::make_shared<const IntegNode>(std::move(derivative), std::move(initial)));
 }
 

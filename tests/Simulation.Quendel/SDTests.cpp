@@ -222,6 +222,38 @@ TEST(Integ, StocksBeyondTheWidestBlockGiveTheSameValuesInEveryReadingOrder) {
     }
 }
 
+// Integrals made before their run began, which the run cannot count ahead: s0' = 1, si' = s(i-1) / 8,
+// each stock read at phase 0 through the whole grid in turn from the last. Euler's values against
+// its steps written out; Runge-Kutta 4's with the inner phases of the latest steps only against
+// those with every phase kept.
+TEST(Integ, IntegralsMadeBeforeTheirRunGiveTheirValues) {
+    constexpr int Stocks = 100;
+    const auto run = [](Method method, bool keepStages) {
+        std::vector<Dynamics<double>> s;
+        for (int i = 0; i < Stocks; ++i) {
+            const Dynamics<double> before = i == 0 ? Constant(8) : s.back();
+            s.push_back(SD::Integ(Lazy<Dynamics<double>>::FromValue(before / Constant(8)), Constant(i)));
+        }
+        return InRun(MakeSpecs(0, 12, 0.5, method), [&](const SimRun& r) {
+            SD::KeepStageValues(r, keepStages);
+            const std::int32_t slots = SpecsModule::iterationCount(r.Specs);
+            std::vector<double> out(static_cast<std::size_t>(Stocks * slots));
+            for (int i = Stocks - 1; i >= 0; --i)
+                for (std::int32_t t = 0; t < slots; ++t)
+                    out[static_cast<std::size_t>(t * Stocks + i)] = s[static_cast<std::size_t>(i)].Invoke(At(r, t));
+            return out;
+        });
+    };
+    const std::vector<double> euler = run(Method::Euler, true);
+    std::vector<double> y(Stocks);
+    for (int i = 0; i < Stocks; ++i) y[static_cast<std::size_t>(i)] = i;
+    for (std::size_t t = 0; t * Stocks < euler.size(); ++t) {
+        for (std::size_t i = 0; i < Stocks; ++i) ASSERT_EQ(euler[t * Stocks + i], y[i]) << i << " at " << t;
+        for (std::size_t i = Stocks; i-- > 0;) y[i] = (i == 0 ? 8.0 : y[i - 1]) / 8 * 0.5 + y[i];
+    }
+    EXPECT_EQ(run(Method::RungeKutta4, false), run(Method::RungeKutta4, true));
+}
+
 // A run that keeps the inner phases of its latest steps only computes an older one again when it
 // is read, from the derivative at the phase before; a run that keeps them all only looks it up.
 TEST(Integ, ADroppedStageValueIsComputedAgainFromItsStep) {
