@@ -273,14 +273,19 @@ template <Method M, int K, bool W>
 void IntegralSweep::Pass(const Run& run, const Point& previous, const Point& at) {
     const std::uint64_t t = next_;
     const double c = StepFactor<M, K>(run.Specs.DT);
-    const std::int32_t iteration = at.Iteration;
+    const auto iteration = static_cast<std::uint64_t>(at.Iteration);
     const std::uint64_t marked = t | IntegBlock::FillingBit;
     // An integral read for the first time during the pass joins its block or a new one: indices,
     // and the ends looked at again, since a derivative may take new integrals in.
     for (std::size_t m = 0; m < blocks_.size(); ++m) {
         IntegBlock& b = *blocks_[m];
-        // The row of slot t, when the block keeps every slot: it never moves.
-        double* const row = W ? nullptr : b.values.get() + t * b.width;
+        // No column has filled past the window's end, and the window only moves on when one
+        // stores the slot at its end: here if at all in this pass, before the columns in step
+        // store slot t. Past the end, every column lags and moves it as it gets there.
+        if (W && K == 0 && t == b.end) b.Slide(t);
+        // Where slot t goes: a derivative that fills a column of the block ahead may still move it.
+        IntegBlock::Row row = b.RowOf(t);
+        double* const y0 = W && K == 0 ? b.y0.get() + iteration * b.width : nullptr;
         for (std::uint32_t j = 0; j < b.used; ++j) {
             const std::uint64_t filled = b.filled[j];
             if (filled != t) [[unlikely]] {
@@ -300,13 +305,14 @@ void IntegralSweep::Pass(const Run& run, const Point& previous, const Point& at)
             }
             const double z = ZAt<M, K>(b, j, c, d);
             if constexpr (W) {
-                b.template Put<K, true>(j, t, iteration, z);
-            } else {
-                row[j] = z;
-                if constexpr (K == 0) b.base[j] = z;
+                if constexpr (K == 0) y0[j] = z;
+                if (b.lo != row.lo) [[unlikely]]
+                    row = b.RowOf(t);
             }
+            row.at[j] = z;
+            if constexpr (K == 0) b.base[j] = z;
             b.filled[j] = t + 1;
-            b.views[j]->Held.store(W ? b.Held(t + 1) : t + 1, std::memory_order_relaxed);
+            b.views[j]->Held.store(W ? row.held : t + 1, std::memory_order_relaxed);
         }
     }
 }

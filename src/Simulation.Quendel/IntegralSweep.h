@@ -50,6 +50,7 @@ struct IntegBlock {
     double base[MaxWidth];  // y at phase 0 of the step being filled: the last phase-0 value
     double stage[3][MaxWidth];  // f at phases 0 .. 2 of the step being filled
     IntegState* states[MaxWidth];
+    double scratch[MaxWidth];  // what a pass stores of a slot before the window
 
     bool Windowed() const noexcept { return y0 != nullptr; }
 
@@ -76,6 +77,19 @@ struct IntegBlock {
         if (K == 0) base[j] = v;
     }
     void Put(std::uint32_t j, std::uint64_t t, std::int32_t n, std::int32_t k, double v) noexcept;
+
+    // Where a pass stores slot t, its next one, for the window that starts at lo, and what the
+    // views then show: a slot before the window goes to the scratch row.
+    struct Row {
+        std::uint64_t lo;
+        double* at;
+        std::uint64_t held;
+    };
+    Row RowOf(std::uint64_t t) noexcept {
+        if (t >= lo) [[likely]]
+            return {lo, values.get() + (t - lo) * width, t + 1 - lo};
+        return {lo, scratch, 0};
+    }
 
     // The value of column j at slot, filled already and not before the window.
     double At(std::uint32_t j, std::uint64_t slot) const noexcept { return values[(slot - lo) * width + j]; }
