@@ -12,7 +12,7 @@ namespace Simulation::Quendel::Detail {
 class SweptIntegral;
 struct IntegState;
 
-// The grid values of up to Width integrals of one run, slot-major: the values of the block's
+// The grid values of up to MaxWidth integrals of one run, slot-major: the values of the block's
 // integrals at one slot lie side by side, so that a pass over the integrals at a slot walks memory
 // in order and a derivative that reads other integrals finds them in the lines the pass has in
 // hand. The rest of what a step reads and writes per integral lies the same way: the slots
@@ -79,14 +79,15 @@ struct IntegBlock {
     void Put(std::uint32_t j, std::uint64_t t, std::int32_t n, std::int32_t k, double v) noexcept;
 
     // Where a pass stores slot t, its next one, for the window that starts at lo, and what the
-    // views then show: a slot before the window goes to the scratch row.
+    // views then show: a slot before the window goes to the scratch row, and so would one past it,
+    // which no column in step can reach.
     struct Row {
         std::uint64_t lo;
         double* at;
         std::uint64_t held;
     };
     Row RowOf(std::uint64_t t) noexcept {
-        if (t >= lo) [[likely]]
+        if (t >= lo && t < end) [[likely]]
             return {lo, values.get() + (t - lo) * width, t + 1 - lo};
         return {lo, scratch, 0};
     }
