@@ -10,7 +10,7 @@
 # Usage: bench/callgrind_sd_misses.sh [build-dir] [latest]
 #   latest  1: the chain keeps the inner phases of its latest steps only (SdChainShortLatestStages),
 #           as a model typed as text does; the text chain keeps them so either way
-#   About two minutes: the six runs go three at a time.
+#   Under a minute: the six runs go three at a time.
 set -euo pipefail
 source "$(dirname "$0")/callgrind_common.sh"
 library=SdChainShort

@@ -92,7 +92,7 @@ namespace {
 inline double Derive(IntegState& s, const Point& p) { return s.block->derivative[s.column]->Eval(p); }
 
 // Computes the next slot of s, the grid point at; previous is the grid point before it.
-void Step(IntegState& s, const Point& previous, const Point& at) {
+[[gnu::always_inline]] inline void Step(IntegState& s, const Point& previous, const Point& at) {
     // A cancelled run ends here too, for a model that integrates without any events.
     at.Run->CountStep();
     IntegBlock& b = *s.block;
@@ -127,16 +127,6 @@ IntegBlock::IntegBlock(std::uint64_t columns, std::int32_t iterations, std::int3
     // A window is zeroed: a slide moves whole rows, the columns not filled yet with them.
     values.reset(windowed ? new double[end * width]() : new double[end * width]);
     if (windowed) y0.reset(new double[static_cast<std::uint64_t>(iterations) * width]);
-}
-
-void IntegBlock::Put(std::uint32_t j, std::uint64_t t, std::int32_t n, std::int32_t k, double v) noexcept {
-    if (Windowed()) {
-        if (k == 0) Put<0, true>(j, t, n, v);
-        else Put<1, true>(j, t, n, v);
-    } else {
-        if (k == 0) Put<0, false>(j, t, n, v);
-        else Put<1, false>(j, t, n, v);
-    }
 }
 
 void IntegBlock::Slide(std::uint64_t t) noexcept {
@@ -234,8 +224,8 @@ void IntegralSweep::CatchUp(const SweptIntegral& integral, IntegState& state, co
         // Those first read while this slot is stepped join the list: index, not iterator.
         for (std::size_t m = 0; m < lagging_.size(); ++m) {
             IntegState& s = *lagging_[m];
-            if (s.Filling()) continue;
-            const std::uint64_t filled = s.Filled();
+            // One being filled further up the stack has its count marked: neither case holds.
+            const std::uint64_t filled = s.block->filled[s.column];
             if (filled == t) Step(s, previous, at);
             else if (filled < t) FillTo(*s.integral, s, run, t, priority);
         }

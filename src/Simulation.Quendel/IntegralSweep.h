@@ -76,7 +76,15 @@ struct IntegBlock {
         }
         if (K == 0) base[j] = v;
     }
-    void Put(std::uint32_t j, std::uint64_t t, std::int32_t n, std::int32_t k, double v) noexcept;
+    void Put(std::uint32_t j, std::uint64_t t, std::int32_t n, std::int32_t k, double v) noexcept {
+        if (Windowed()) {
+            if (k == 0) Put<0, true>(j, t, n, v);
+            else Put<1, true>(j, t, n, v);
+        } else {
+            if (k == 0) Put<0, false>(j, t, n, v);
+            else Put<1, false>(j, t, n, v);
+        }
+    }
 
     // Where a pass stores slot t, its next one, for the window that starts at lo, and what the
     // views then show: a slot before the window goes to the scratch row, and so would one past it,
