@@ -273,8 +273,9 @@ void IntegralSweep::Pass(const Run& run, const Point& previous, const Point& at)
         // stores the slot at its end: here if at all in this pass, before the columns in step
         // store slot t. Past the end, every column lags and moves it as it gets there.
         if (W && K == 0 && t == b.end) b.Slide(t);
-        // Where slot t goes: a derivative that fills a column of the block ahead may still move it.
-        IntegBlock::Row row = b.RowOf(t);
+        // Where slot t goes: a derivative that fills a column of the block ahead may still move
+        // a window. A block of every slot keeps them all in place.
+        IntegBlock::Row row = W ? b.RowOf(t) : IntegBlock::Row{0, b.values.get() + t * b.width, t + 1};
         double* const y0 = W && K == 0 ? b.y0.get() + iteration * b.width : nullptr;
         for (std::uint32_t j = 0; j < b.used; ++j) {
             const std::uint64_t filled = b.filled[j];
@@ -326,6 +327,15 @@ inline void IntegralSweep::PassAt(const Run& run, const Point& at) {
     }
 }
 
+// Apart from the passes: it runs once per run.
+void IntegralSweep::StepFirst(const Point& at) {
+    for (std::size_t m = 0; m < blocks_.size(); ++m) {
+        IntegBlock& b = *blocks_[m];
+        for (std::uint32_t j = 0; j < b.used; ++j)
+            if (b.filled[j] == 0) Step(*b.states[j], previous_, at);
+    }
+}
+
 void IntegralSweep::AdvanceTo(const Run& run, std::uint64_t slot, std::int32_t priority) {
     if (sweeping_) return;
     sweeping_ = true;
@@ -339,11 +349,7 @@ void IntegralSweep::AdvanceTo(const Run& run, std::uint64_t slot, std::int32_t p
         const Point at{&run,       &specs, SpecsModule::integTime(specs, iteration_, phase_), priority,
                        iteration_, phase_, static_cast<std::uint32_t>(next_)};
         if (next_ == 0) {
-            for (std::size_t m = 0; m < blocks_.size(); ++m) {
-                IntegBlock& b = *blocks_[m];
-                for (std::uint32_t j = 0; j < b.used; ++j)
-                    if (b.filled[j] == 0) Step(*b.states[j], previous_, at);
-            }
+            StepFirst(at);
         } else if (windowed_) {
             PassAt<true>(run, at);
         } else {

@@ -221,6 +221,8 @@ private:
     // Read of a slot before the window.
     static double ReadDropped(IntegState& state, const Run& run, std::uint64_t slot, std::int32_t priority);
 
+    // The first slot of every integral taken in that has none yet.
+    [[gnu::noinline]] void StepFirst(const Point& at);
     template <Method M, int K, bool W>
     void Pass(const Run& run, const Point& previous, const Point& at);
     template <bool W>

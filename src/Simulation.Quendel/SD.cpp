@@ -85,8 +85,8 @@ private:
                 },
                 SimulationModule::MemoMisuseMessage);
         }
-        Detail::IntegralSweep& sweep = run.Integrals();
-        if (!state->block) sweep.Add(shared_from_this(), state, run);
+        if (!state->block) [[unlikely]]
+            run.Integrals().Add(shared_from_this(), state, run);
         const std::int32_t n = p.Iteration;
         const std::int32_t k = p.Phase >= 0 ? p.Phase : 0;
         if (n < 0 || n >= state->iterations || k >= state->phases)
@@ -96,6 +96,7 @@ private:
             // A computation that needs a point not yet computed while this table is being
             // filled can only be asking for itself: fail instead of recursing without bound.
             if (state->Filling()) throw std::runtime_error("memo: recurrent loop");
+            Detail::IntegralSweep& sweep = run.Integrals();
             sweep.AdvanceTo(run, s, p.Priority);
             if (s >= state->Filled()) sweep.CatchUp(*this, *state, run, s, p.Priority);
         }
