@@ -26,44 +26,43 @@ public:
 
 // The grid values a memoised node has computed in its run, read inline by every evaluation
 // before the virtual call. The node's table belongs to one run; a point of another run, or one
-// not computed yet, goes to the node's own evaluation. The fields are written only by the run's
-// thread; they are atomic so that a point of another run on another thread reads them safely.
+// not computed yet, goes to the node's own evaluation. Only the run's thread writes the fields.
+// A point of another run, on another thread, reads the run's id alone, which is atomic for it;
+// the other fields are read only once the id is the reader's own run, whose thread wrote them,
+// so they are plain and a read compares and multiplies with them straight from memory.
 template <typename T>
 struct GridView {
 
     std::atomic<std::int64_t> RunId{0};  // the unique id of the table's run; 0 before it has one
-    std::atomic<const T*> Values{nullptr};  // the value of slot Lo
+    const T* Values = nullptr;  // the value of slot Lo
     // The first slot held: 0 for a table of the whole grid, later for a window that keeps only the
     // latest steps (older slots go to the node).
-    std::atomic<std::uint64_t> Lo{0};
-    std::atomic<std::uint64_t> Held{0};  // slots Lo .. Lo + Held - 1 are computed
+    std::uint64_t Lo = 0;
+    std::uint64_t Held = 0;  // slots Lo .. Lo + Held - 1 are computed
     // Values from one slot to the next: 1 for a table of one node; for the integrals of a run,
     // whose values at one slot lie side by side, the width of the row. A multiplier rather than a
     // shift: the read multiplies by it straight from memory.
-    std::atomic<std::uint64_t> Width{1};
+    std::uint64_t Width = 1;
     // A grid point's slot shifted right by this is the table's: 0 with every phase kept; with phase
     // 0 only, the log2 of the run's phase count (1, 2 or 4), which maps every phase of an iteration
     // to the iteration itself.
-    std::atomic<std::uint32_t> SlotShift{0};
-    std::atomic<std::uint32_t> Stride{1};  // slots per iteration
+    std::uint32_t SlotShift = 0;
+    std::uint32_t Stride = 1;  // slots per iteration
     std::uint32_t PhaseStep = 0;  // slots per phase: 1 with every phase kept, 0 with phase 0 only
 
     // Whether the value at p is computed already, when p carries its slot: the inline read. Its
     // value is At(index).
     bool Index(const Point& p, std::uint64_t& index) const noexcept {
-        // NoSlot shifted stays past any table: a run has fewer than 2^31 grid slots.
-        // Unsigned: a slot before Lo wraps round past Held.
-        // Two branches rather than one on a combined test: no flag to set and test again.
-        index = (p.Slot >> SlotShift.load(std::memory_order_relaxed)) - Lo.load(std::memory_order_relaxed);
         if (RunId.load(std::memory_order_relaxed) != p.Run->UniqueId) [[unlikely]]
             return false;
-        return index < Held.load(std::memory_order_relaxed);
+        // NoSlot shifted stays past any table: a run has fewer than 2^31 grid slots.
+        // Unsigned: a slot before Lo wraps round past Held.
+        index = (p.Slot >> SlotShift) - Lo;
+        return index < Held;
     }
 
     // The value of an index Index accepted.
-    const T& At(std::uint64_t index) const noexcept {
-        return Values.load(std::memory_order_relaxed)[index * Width.load(std::memory_order_relaxed)];
-    }
+    const T& At(std::uint64_t index) const noexcept { return Values[index * Width]; }
 
     // The value at p when it is computed already, else null.
     const T* Find(const Point& p) const noexcept {
@@ -77,13 +76,11 @@ struct GridView {
     // iteration; negative iterations fall outside. A phase the table does not have goes to the
     // node, which refuses it.
     const T* FindOffGrid(const Point& p) const noexcept {
+        if (RunId.load(std::memory_order_relaxed) != p.Run->UniqueId) return nullptr;
         const std::uint32_t k = static_cast<std::uint32_t>(p.Phase < 0 ? 0 : p.Phase) * PhaseStep;
-        const std::uint32_t stride = Stride.load(std::memory_order_relaxed);
-        const std::uint64_t slot = static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.Iteration)) * stride + k;
-        const std::uint64_t held = slot - Lo.load(std::memory_order_relaxed);
-        if ((RunId.load(std::memory_order_relaxed) != p.Run->UniqueId) | (k >= stride) |
-            (held >= Held.load(std::memory_order_relaxed)))
-            return nullptr;
+        const std::uint64_t slot = static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.Iteration)) * Stride + k;
+        const std::uint64_t held = slot - Lo;
+        if ((k >= Stride) | (held >= Held)) return nullptr;
         return &At(held);
     }
 };

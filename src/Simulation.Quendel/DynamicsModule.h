@@ -33,11 +33,10 @@ public:
     // Makes the values of run readable through view as they are computed.
     void Publish(GridView<T>& view, const Run& run) {
         view_ = &view;
-        view.Values.store(table_.get(), std::memory_order_relaxed);
-        view.Stride.store(static_cast<std::uint32_t>(phases_), std::memory_order_relaxed);
-        view.SlotShift.store(AllPhases ? 0u : static_cast<std::uint32_t>(std::countr_zero(static_cast<std::uint32_t>(runPhases_))),
-                             std::memory_order_relaxed);
-        view.Held.store(filled_, std::memory_order_relaxed);
+        view.Values = table_.get();
+        view.Stride = static_cast<std::uint32_t>(phases_);
+        view.SlotShift = AllPhases ? 0u : static_cast<std::uint32_t>(std::countr_zero(static_cast<std::uint32_t>(runPhases_)));
+        view.Held = filled_;
         view.RunId.store(run.UniqueId, std::memory_order_relaxed);
     }
 
@@ -81,7 +80,7 @@ private:
             if (nextIteration_ != i) throw std::runtime_error(AllPhases ? "memo: recurrent loop" : "memo0: recurrent loop");
             if (nextPhase_ != j) throw std::runtime_error("memo recurrent loop");
             ++filled_;
-            if (view_) view_->Held.store(filled_, std::memory_order_relaxed);
+            if (view_) view_->Held = filled_;
             if (++nextPhase_ >= phases_) {
                 nextPhase_ = 0;
                 nextIteration_ = i + 1;

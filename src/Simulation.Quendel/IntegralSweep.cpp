@@ -135,8 +135,8 @@ void IntegBlock::Slide(std::uint64_t t) noexcept {
     lo = t - keep;
     end = lo + static_cast<std::uint64_t>(WindowIterations) * keep;
     for (std::uint32_t j = 0; j < used; ++j) {
-        views[j]->Lo.store(lo, std::memory_order_relaxed);
-        views[j]->Held.store(Held(filled[j] & ~FillingBit), std::memory_order_relaxed);
+        views[j]->Lo = lo;
+        views[j]->Held = Held(filled[j] & ~FillingBit);
     }
 }
 
@@ -149,8 +149,8 @@ IntegralSweep::~IntegralSweep() {
             state->ended = true;
             GridView<double>& view = *state->view;
             view.RunId.store(0, std::memory_order_relaxed);
-            view.Values.store(nullptr, std::memory_order_relaxed);
-            view.Held.store(0, std::memory_order_relaxed);
+            view.Values = nullptr;
+            view.Held = 0;
         }
 }
 
@@ -177,11 +177,11 @@ void IntegralSweep::Add(std::shared_ptr<const SweptIntegral> integral, IntegStat
     state->column = j;
     state->integral = integrals_.back().get();
     GridView<double>& view = *state->view;
-    view.Values.store(b.values.get() + j, std::memory_order_relaxed);
-    view.Lo.store(b.lo, std::memory_order_relaxed);
-    view.Held.store(0, std::memory_order_relaxed);
-    view.Stride.store(static_cast<std::uint32_t>(b.phases), std::memory_order_relaxed);
-    view.Width.store(b.width, std::memory_order_relaxed);
+    view.Values = b.values.get() + j;
+    view.Lo = b.lo;
+    view.Held = 0;
+    view.Stride = static_cast<std::uint32_t>(b.phases);
+    view.Width = b.width;
     view.RunId.store(run.UniqueId, std::memory_order_relaxed);
 }
 
@@ -303,7 +303,7 @@ void IntegralSweep::Pass(const Run& run, const Point& previous, const Point& at)
             row.at[j] = z;
             if constexpr (K == 0) b.base[j] = z;
             b.filled[j] = t + 1;
-            b.views[j]->Held.store(W ? row.held : t + 1, std::memory_order_relaxed);
+            b.views[j]->Held = W ? row.held : t + 1;
         }
     }
 }

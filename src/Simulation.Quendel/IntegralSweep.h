@@ -58,7 +58,7 @@ struct IntegBlock {
     std::uint64_t Held(std::uint64_t filledSlots) const noexcept { return filledSlots > lo ? filledSlots - lo : 0; }
     void SetFilled(std::uint32_t j, std::uint64_t n) noexcept {
         filled[j] = n;
-        views[j]->Held.store(Held(n), std::memory_order_relaxed);
+        views[j]->Held = Held(n);
     }
 
     // Stores v of column j at slot t, its next one, at phase K of iteration n (K 0 or not). Phase 0
