@@ -1,7 +1,9 @@
 #pragma once
 #include <atomic>
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -43,10 +45,9 @@ struct GridView {
     // whose values at one slot lie side by side, the width of the row. A multiplier rather than a
     // shift: the read multiplies by it straight from memory.
     std::uint64_t Width = 1;
-    // A grid point's slot shifted right by this is the table's: 0 with every phase kept; with phase
-    // 0 only, the log2 of the run's phase count (1, 2 or 4), which maps every phase of an iteration
-    // to the iteration itself.
-    std::uint32_t SlotShift = 0;
+    // Where in a point its place in the table lies: its slot with every phase kept; its iteration
+    // with phase 0 only, which every phase of the iteration and its events share.
+    std::uint32_t KeyOffset = offsetof(Point, Slot);
     std::uint32_t Stride = 1;  // slots per iteration
     std::uint32_t PhaseStep = 0;  // slots per phase: 1 with every phase kept, 0 with phase 0 only
 
@@ -55,9 +56,11 @@ struct GridView {
     bool Index(const Point& p, std::uint64_t& index) const noexcept {
         if (RunId.load(std::memory_order_relaxed) != p.Run->UniqueId) [[unlikely]]
             return false;
-        // NoSlot shifted stays past any table: a run has fewer than 2^31 grid slots.
-        // Unsigned: a slot before Lo wraps round past Held.
-        index = (p.Slot >> SlotShift) - Lo;
+        // NoSlot and negative iterations stay past any table: a run has fewer than 2^31 grid
+        // slots. Unsigned: a slot before Lo wraps round past Held.
+        std::uint32_t key;
+        std::memcpy(&key, reinterpret_cast<const char*>(&p) + KeyOffset, sizeof key);
+        index = key - Lo;
         return index < Held;
     }
 

@@ -1,5 +1,5 @@
 #pragma once
-#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -35,7 +35,7 @@ public:
         view_ = &view;
         view.Values = table_.get();
         view.Stride = static_cast<std::uint32_t>(phases_);
-        view.SlotShift = AllPhases ? 0u : static_cast<std::uint32_t>(std::countr_zero(static_cast<std::uint32_t>(runPhases_)));
+        view.KeyOffset = AllPhases ? offsetof(Point, Slot) : offsetof(Point, Iteration);
         view.Held = filled_;
         view.RunId.store(run.UniqueId, std::memory_order_relaxed);
     }

@@ -110,6 +110,39 @@ TEST(DynamicsMemo, ComputedValuesAreReadOnlyForTheirOwnPoints) {
     });
 }
 
+TEST(DynamicsMemo, PhaseZeroTableServesEveryPointOfAComputedIteration) {
+    // Once an iteration is computed, every point of it reads the table without the node: each
+    // phase, a phase the method lacks, an event point with or without its slot. Other iterations
+    // still go to the node, which computes or refuses them.
+    InRun(MakeSpecs(0, 10, 1, Method::RungeKutta4), [](const SimRun& r) {
+        std::vector<int> computed;
+        auto m0 = DynamicsModule::Memo0(Dynamics<double>([&](const Point& p) {
+            computed.push_back(p.Iteration);
+            return p.Time * 10;
+        }));
+        EXPECT_EQ(m0.Invoke(At(r, 3, 0)), 30.0);
+        const struct {
+            Point at;
+            double value;
+        } reads[] = {
+            {At(r, 3, 0), 30.0},
+            {At(r, 3, 1), 30.0},
+            {At(r, 3, 3), 30.0},
+            {At(r, 1, 2), 10.0},
+            {At(r, 0, 3), 0.0},
+            {Point{&r, &r.Specs, 3.0, 0, 3, 7}, 30.0},
+            {Point{&r, &r.Specs, 2.5, 0, 2, -1}, 20.0},
+            {Point{&r, &r.Specs, 2.5, 0, 2, -1, PointModule::gridSlot(2, 0, 4)}, 20.0},
+        };
+        for (const auto& read : reads) EXPECT_EQ(m0.Invoke(read.at), read.value) << read.at.Iteration << ", " << read.at.Phase;
+        EXPECT_EQ(computed, (std::vector<int>{0, 1, 2, 3}));
+        EXPECT_EQ(m0.Invoke(At(r, 4, 2)), 40.0);
+        EXPECT_EQ(computed.back(), 4);
+        EXPECT_THROW(m0.Invoke(Point{&r, &r.Specs, -1.0, 0, -1, 0}), std::out_of_range);
+        EXPECT_THROW(m0.Invoke(At(r, 11, 0)), std::out_of_range);
+    });
+}
+
 TEST(Dynamics, DiscreteAndInterpolate) {
     InRun(MakeSpecs(0, 10, 1, Method::RungeKutta4), [](const SimRun& r) {
         auto d = DynamicsModule::Discrete(DynamicsModule::Time());
