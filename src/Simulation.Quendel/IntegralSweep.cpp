@@ -96,6 +96,8 @@ inline double Derive(IntegState& s, const Point& p) { return s.block->derivative
     // A cancelled run ends here too, for a model that integrates without any events.
     at.Run->CountStep();
     IntegBlock& b = *s.block;
+    if (b.inStep) [[unlikely]]
+        b.Spread();
     const std::uint32_t j = s.column;
     const std::uint64_t t = b.filled[j];
     b.filled[j] = t | IntegBlock::FillingBit;
@@ -129,6 +131,12 @@ IntegBlock::IntegBlock(std::uint64_t columns, std::int32_t iterations, std::int3
     if (windowed) y0.reset(new double[static_cast<std::uint64_t>(iterations) * width]);
 }
 
+void IntegBlock::Spread() noexcept {
+    for (std::uint32_t j = 0; j < used; ++j) filled[j] = Count(j);
+    inStep = false;
+    stepEnd = 0;
+}
+
 void IntegBlock::Slide(std::uint64_t t) noexcept {
     const auto keep = static_cast<std::uint64_t>(phases);
     std::copy(values.get() + (t - keep - lo) * width, values.get() + (t - lo) * width, values.get());
@@ -136,7 +144,7 @@ void IntegBlock::Slide(std::uint64_t t) noexcept {
     end = lo + static_cast<std::uint64_t>(WindowIterations) * keep;
     for (std::uint32_t j = 0; j < used; ++j) {
         views[j]->Lo = lo;
-        views[j]->Held = Held(filled[j] & ~FillingBit);
+        views[j]->Held = Held(Count(j) & ~FillingBit);
     }
 }
 
@@ -167,6 +175,7 @@ void IntegralSweep::Add(std::shared_ptr<const SweptIntegral> integral, IntegStat
     // Taken in once it is held: a failure here leaves the state as it was, to be taken in again.
     integrals_.push_back(std::move(integral));
     IntegBlock& b = *blocks_.back();
+    if (b.inStep) b.Spread();
     const std::uint32_t j = b.used++;
     b.filled[j] = 0;
     state->first.state = state;
@@ -225,7 +234,7 @@ void IntegralSweep::CatchUp(const SweptIntegral& integral, IntegState& state, co
         for (std::size_t m = 0; m < lagging_.size(); ++m) {
             IntegState& s = *lagging_[m];
             // One being filled further up the stack has its count marked: neither case holds.
-            const std::uint64_t filled = s.block->filled[s.column];
+            const std::uint64_t filled = s.block->Count(s.column);
             if (filled == t) Step(s, previous, at);
             else if (filled < t) FillTo(*s.integral, s, run, t, priority);
         }
@@ -277,12 +286,55 @@ void IntegralSweep::Pass(const Run& run, const Point& previous, const Point& at)
         // a window. A block of every slot keeps them all in place.
         IntegBlock::Row row = W ? b.RowOf(t) : IntegBlock::Row{0, b.values.get() + t * b.width, t + 1};
         double* const y0 = W && K == 0 ? b.y0.get() + iteration * b.width : nullptr;
-        for (std::uint32_t j = 0; j < b.used; ++j) {
+        std::uint32_t j = 0;
+        if (b.inStep && b.common == t) {
+            // Every column is at slot t: each is stepped in turn, and the block's counts move on
+            // together at the end. A derivative that steps a column by itself spreads the counts
+            // and ends this loop after the column in hand, whose count it left marked.
+            b.passing = true;
+            b.stepEnd = b.used;
+            for (; j < b.stepEnd; ++j) {
+                b.frontier = j;
+                run.CountStep();
+                double d;
+                try {
+                    d = b.derivative[j]->Eval(previous);
+                } catch (...) {
+                    if (b.inStep) b.Spread();
+                    b.filled[j] = t;
+                    b.passing = false;
+                    throw;
+                }
+                const double z = ZAt<M, K>(b, j, c, d);
+                if constexpr (W) {
+                    if constexpr (K == 0) y0[j] = z;
+                    if (b.lo != row.lo) [[unlikely]]
+                        row = b.RowOf(t);
+                }
+                row.at[j] = z;
+                if constexpr (K == 0) b.base[j] = z;
+                b.views[j]->Held = W ? row.held : t + 1;
+            }
+            b.passing = false;
+            if (b.inStep) {
+                b.common = t + 1;
+                continue;
+            }
+            // The column before j is done; the rest go one by one.
+            b.filled[j - 1] = t + 1;
+        } else if (b.inStep) {
+            b.Spread();
+        }
+        // Whether every column ends at slot t + 1, and the next pass can step them in step.
+        bool even = true;
+        for (; j < b.used; ++j) {
             const std::uint64_t filled = b.filled[j];
             if (filled != t) [[unlikely]] {
                 // One behind catches up; one being filled further up the stack (its count marked)
                 // completes its own slot.
                 if (filled < t) FillTo(*b.states[j]->integral, *b.states[j], run, t, at.Priority);
+                // One a derivative stepped by itself in this pass is in step.
+                else if (filled != t + 1) even = false;
                 continue;
             }
             run.CountStep();
@@ -304,6 +356,11 @@ void IntegralSweep::Pass(const Run& run, const Point& previous, const Point& at)
             if constexpr (K == 0) b.base[j] = z;
             b.filled[j] = t + 1;
             b.views[j]->Held = W ? row.held : t + 1;
+        }
+        // A derivative may have stepped a column already passed by itself, so all are looked at.
+        if (even && !b.inStep && std::all_of(b.filled, b.filled + b.used, [&](std::uint64_t n) { return n == t + 1; })) {
+            b.inStep = true;
+            b.common = t + 1;
         }
     }
 }
@@ -332,7 +389,7 @@ void IntegralSweep::StepFirst(const Point& at) {
     for (std::size_t m = 0; m < blocks_.size(); ++m) {
         IntegBlock& b = *blocks_[m];
         for (std::uint32_t j = 0; j < b.used; ++j)
-            if (b.filled[j] == 0) Step(*b.states[j], previous_, at);
+            if (b.Count(j) == 0) Step(*b.states[j], previous_, at);
     }
 }
 

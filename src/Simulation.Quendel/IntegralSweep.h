@@ -41,6 +41,16 @@ struct IntegBlock {
     std::uint64_t end;  // the slot past the window
     std::unique_ptr<double[]> values;  // rows lo .. end - 1; a column's row holds what it has filled
     std::unique_ptr<double[]> y0;  // phase 0 of every iteration filled, when the window drops old steps
+    // While every column has filled the same slots, a pass steps them one after the other without
+    // looking at their counts, which are then `common` and the place of the pass, and `filled` is
+    // out of date until something steps a column by itself (Spread). A pass over a block whose
+    // columns differ finds out again whether they end in step.
+    bool inStep = false;
+    bool passing = false;  // a pass in step is under way: it steps column `frontier`
+    std::uint32_t frontier = 0;
+    // The columns a pass in step goes through: those taken in, or 0 once a column is stepped apart.
+    std::uint32_t stepEnd = 0;
+    std::uint64_t common = 0;  // while in step: the slots every column has filled, before the pass
     // Per column, at fixed places, so that a step finds each from the block alone.
     std::uint64_t filled[MaxWidth];  // slots computed from the start of the grid, and FillingBit
     // What a step calls for the derivative: the state's FirstDerivative until then, and from then
@@ -53,6 +63,15 @@ struct IntegBlock {
     double scratch[MaxWidth];  // what a pass stores of a slot before the window
 
     bool Windowed() const noexcept { return y0 != nullptr; }
+
+    // The count of column j, FillingBit set while its step is under way.
+    std::uint64_t Count(std::uint32_t j) const noexcept {
+        if (!inStep) return filled[j];
+        if (!passing || j > frontier) return common;
+        return j < frontier ? common + 1 : common | FillingBit;
+    }
+    // Writes every column's count into `filled`, before one of them moves on by itself.
+    [[gnu::noinline]] void Spread() noexcept;
 
     // The count of slots the view of column j shows: those in the window.
     std::uint64_t Held(std::uint64_t filledSlots) const noexcept { return filledSlots > lo ? filledSlots - lo : 0; }
@@ -142,10 +161,10 @@ struct IntegState {
     std::uint32_t restoredMask = 0;  // bit k: phase k is in restored[k - 1]
     double restored[3] = {0.0, 0.0, 0.0};
 
-    std::uint64_t Filled() const noexcept { return block->filled[column] & ~IntegBlock::FillingBit; }
+    std::uint64_t Filled() const noexcept { return block->Count(column) & ~IntegBlock::FillingBit; }
     // While the state computes its next slot, by itself or in a pass: a read of that slot is a
     // recurrent loop, and a pass or catch-up leaves the state to the step under way.
-    bool Filling() const noexcept { return (block->filled[column] & IntegBlock::FillingBit) != 0; }
+    bool Filling() const noexcept { return (block->Count(column) & IntegBlock::FillingBit) != 0; }
 
     std::uint64_t Slot(std::int32_t n, std::int32_t k) const {
         return static_cast<std::uint64_t>(n) * static_cast<std::uint64_t>(phases) + static_cast<std::uint64_t>(k);

@@ -385,6 +385,103 @@ TEST(Integ, StocksFirstReadAfterTheOthersCatchUpTogether) {
     }
 }
 
+// A derivative that fails once in the middle of the run's steps: the stocks stepped before it
+// keep their step, and reading again goes on from the failed one. Every derivative is evaluated
+// once at each point it needs, and the values are those of a run without the failure.
+TEST(Integ, AFailedStepIsTakenUpAgainWhereItFailed) {
+    constexpr int Stocks = 6;
+    for (Method m : {Method::Euler, Method::RungeKutta4}) {
+        const auto run = [m](int failing) {
+            std::vector<std::pair<int, std::uint32_t>> evaluated;
+            std::vector<double> values;
+            bool failed = false;
+            InRun(MakeSpecs(0, 6, 0.5, m), [&](const SimRun& r) {
+                auto s = std::make_shared<std::vector<Dynamics<double>>>();
+                for (int i = 0; i < Stocks; ++i)
+                    s->push_back(SD::Integ(Lazy<Dynamics<double>>::Create([s, i, failing, &evaluated, &failed] {
+                                               return Dynamics<double>([s, i, failing, &evaluated, &failed](const Point& p) {
+                                                   evaluated.emplace_back(i, p.Slot);
+                                                   if (i == failing && p.Iteration == 5 && !failed) {
+                                                       failed = true;
+                                                       throw std::runtime_error("once");
+                                                   }
+                                                   const double self = (*s)[static_cast<std::size_t>(i)].Invoke(p);
+                                                   const double before = i == 0 ? 0.0 : (*s)[static_cast<std::size_t>(i - 1)].Invoke(p);
+                                                   return (before - self) / 4;
+                                               });
+                                           }),
+                                           Constant(i == 0 ? 16 : 1)));
+                for (int n = 0; n < SpecsModule::iterationCount(r.Specs); ++n)
+                    for (int i = 0; i < Stocks; ++i) {
+                        double v;
+                        try {
+                            v = (*s)[static_cast<std::size_t>(i)].Invoke(At(r, n));
+                        } catch (const std::runtime_error&) {
+                            v = (*s)[static_cast<std::size_t>(i)].Invoke(At(r, n));
+                        }
+                        values.push_back(v);
+                    }
+                *s = {};
+            });
+            return std::pair{evaluated, values};
+        };
+        SCOPED_TRACE(static_cast<int>(m));
+        const auto [plain, expected] = run(-1);
+        for (int failing : {0, 3, Stocks - 1}) {
+            SCOPED_TRACE(failing);
+            auto [evaluated, values] = run(failing);
+            EXPECT_EQ(values, expected);
+            // The failed evaluation comes once more, right after it failed, and nothing else does.
+            const auto failed = std::find_if(evaluated.begin(), evaluated.end(), [&](const auto& e) {
+                return e.first == failing && e.second / static_cast<std::uint32_t>(SpecsModule::phaseCount(MakeSpecs(0, 6, 0.5, m))) == 5;
+            });
+            ASSERT_NE(failed, evaluated.end());
+            ASSERT_NE(failed + 1, evaluated.end());
+            EXPECT_EQ(*failed, *(failed + 1));
+            evaluated.erase(failed);
+            EXPECT_EQ(evaluated, plain);
+        }
+    }
+}
+
+// A stock that a derivative first reads after the others have taken many steps together joins
+// them in the middle of a step: its values and theirs are those of reading it from the start.
+TEST(Integ, AStockFirstReadByADerivativeLateJoinsTheSteps) {
+    for (Method m : {Method::Euler, Method::RungeKutta4})
+        for (bool keepStages : {true, false}) {
+            const auto run = [&](bool early) {
+                return InRun(MakeSpecs(0, 12, 0.5, m), [&](const SimRun& r) {
+                    SD::KeepStageValues(r, keepStages);
+                    auto s = std::make_shared<std::vector<Dynamics<double>>>();
+                    const Dynamics<double> late = SD::Integ(Lazy<Dynamics<double>>::FromValue(Constant(1)), Constant(2));
+                    for (int i = 0; i < 4; ++i)
+                        s->push_back(SD::Integ(Lazy<Dynamics<double>>::Create([s, i, late] {
+                                                   return Dynamics<double>([s, i, late](const Point& p) {
+                                                       const double self = (*s)[static_cast<std::size_t>(i)].Invoke(p);
+                                                       const double in = i == 0 ? 1.0 : (*s)[static_cast<std::size_t>(i - 1)].Invoke(p);
+                                                       return (in - self) / 4 + (i == 2 && p.Time >= 4 ? late.Invoke(p) : 0.0);
+                                                   });
+                                               }),
+                                               Constant(i)));
+                    const std::int32_t iterations = SpecsModule::iterationCount(r.Specs);
+                    std::vector<double> values, lateValues;
+                    for (int n = 0; n < iterations; ++n) {
+                        if (early) lateValues.push_back(late.Invoke(At(r, n)));
+                        for (const auto& x : *s) values.push_back(x.Invoke(At(r, n)));
+                    }
+                    if (!early)
+                        for (int n = 0; n < iterations; ++n) lateValues.push_back(late.Invoke(At(r, n)));
+                    *s = {};
+                    return std::pair{values, lateValues};
+                });
+            };
+            SCOPED_TRACE(testing::Message() << "method " << static_cast<int>(m) << ", stages kept " << keepStages);
+            const auto early = run(true);
+            EXPECT_EQ(run(false), early);
+            EXPECT_EQ(early.second.back(), 14.0);
+        }
+}
+
 TEST(Integ, AStockWhoseStepNeedsItsOwnNextValueFails) {
     InRun(MakeSpecs(0, 2, 1), [](const SimRun& r) {
         auto y = std::make_shared<Dynamics<double>>();
