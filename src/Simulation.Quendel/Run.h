@@ -118,6 +118,21 @@ public:
     // How many events have run so far: a value kept at a grid point stays valid while this is unchanged.
     std::uint64_t EventCount() const noexcept { return events_; }
 
+    // Whether every value of the run's model is fixed by the point it is read at (the translation
+    // finds it so when no unit reads discrete state): values are then kept at event points too, and
+    // at grid points read out of order, within the room given, in values.
+    bool KeepsPointValues() const noexcept { return keepsPointValues_; }
+    void KeepPointValues(std::int64_t room) const noexcept {
+        keepsPointValues_ = true;
+        keptRoom_ = room;
+    }
+    // Takes room for n kept values; false when too little is left.
+    bool TakeKeptRoom(std::int64_t n) const noexcept {
+        if (n > keptRoom_) return false;
+        keptRoom_ -= n;
+        return true;
+    }
+
     // The run's system-dynamics integrals, stepped together; made on first use, dropped at teardown.
     Detail::IntegralSweep& Integrals() const;
 
@@ -129,6 +144,8 @@ private:
     mutable std::int32_t untilStopCheck_ = StopCheckInterval;
     mutable std::uint64_t stepsChecked_ = 0;  // the steps up to the last look at the stop token
     mutable std::uint64_t events_ = 0;
+    mutable bool keepsPointValues_ = false;
+    mutable std::int64_t keptRoom_ = 0;
     mutable std::vector<std::weak_ptr<ITeardown>> teardown_;
     mutable LocalTeardown* local_ = nullptr;  // newest first
     mutable std::size_t pruneAt_ = 64;
