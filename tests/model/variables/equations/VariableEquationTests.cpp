@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -242,26 +243,53 @@ protected:
 };
 
 // A long session of one edit and its undo, as the undo log replays it: the system holds no more
-// units and spaces after a thousand rounds than after a few.
+// units and spaces after a thousand rounds than after a few, also when every edit reads a name
+// that no equation read before (its name unit, unread after the undo, is freed).
 TEST(VariableEquationTest, EditAndUndoRoundsHoldNoMoreUnits) {
+    const auto same = [](int) { return std::string("b + a * 2 + integ(b, 1)"); };
+    const auto fresh = [](int k) { return "b + w" + std::to_string(k); };
+    for (const auto& edit : {std::function<std::string(int)>(same), std::function<std::string(int)>(fresh)}) {
+        SCOPED_TRACE(edit(7));
+        EquationFixture f;
+        f.Equation("d", "a").SetText("time");
+        f.Equation("d", "b").SetText("a * 0.5");
+        VariableEquation& c = f.Equation("d", "c");
+        c.SetText("b + 1");
+        auto& system = f.system->CompSystem();
+        int k = 0;
+        auto round = [&] {
+            auto before = c.CreateState();
+            c.SetText(edit(k++));
+            EXPECT_EQ(c.TextExceptionMessage(), "");
+            before->Restore(c);
+        };
+        for (int i = 0; i < 3; ++i) round();
+        const std::size_t units = system.HeldUnitCount(), spaces = system.HeldSpaceCount();
+        for (int i = 0; i < 1000; ++i) round();
+        EXPECT_LE(system.HeldUnitCount(), units);
+        EXPECT_LE(system.HeldSpaceCount(), spaces);
+        EXPECT_EQ(c.Text(), "b + 1");
+        EXPECT_EQ(c.TextExceptionMessage(), "");
+        // A name read again after its unit went is found again, and follows a variable made for it.
+        c.SetText("b + w5");
+        EXPECT_EQ(Parameters(c), "bx1, w5x1");
+        f.Equation("d", "w5").SetText("2");
+        EXPECT_TRUE(c.Unit().IsResolved());
+    }
+}
+
+// An equation whose variable leaves its diagram keeps its parameters, and with them the name
+// units they watch, until it goes itself, however many collections run meanwhile.
+TEST(VariableEquationTest, ANameUnitOutlivesTheParametersThatWatchIt) {
     EquationFixture f;
     f.Equation("d", "a").SetText("time");
-    f.Equation("d", "b").SetText("a * 0.5");
-    VariableEquation& c = f.Equation("d", "c");
-    c.SetText("b + 1");
-    auto& system = f.system->CompSystem();
-    auto round = [&] {
-        auto before = c.CreateState();
-        c.SetText("b + a * 2 + integ(b, 1)");
-        before->Restore(c);
-    };
-    for (int i = 0; i < 3; ++i) round();
-    const std::size_t units = system.HeldUnitCount(), spaces = system.HeldSpaceCount();
-    for (int i = 0; i < 1000; ++i) round();
-    EXPECT_LE(system.HeldUnitCount(), units);
-    EXPECT_LE(system.HeldSpaceCount(), spaces);
-    EXPECT_EQ(c.Text(), "b + 1");
-    EXPECT_EQ(c.TextExceptionMessage(), "");
+    VariableEquation& y = f.Equation("d", "y");
+    y.SetText("a + missing");
+    VariableEquation& z = f.Equation("d", "z");
+    f.DiagramOf("d").Remove(f.Item("d", "y"));
+    for (int k = 0; k < 20; ++k) z.SetText("a + w" + std::to_string(k));
+    EXPECT_EQ(Parameters(y), "ax1, missingx1");
+    f.equations.clear();
 }
 
 TEST(VariableEquationTest, AnErrorWhileTheUnitTakesTheExpressionBecomesTheTextException) {
