@@ -9,7 +9,9 @@
 #include "Tarnwell.Diagrams/graphs/NodeRegistry.h"
 #include "Tarnwell.Diagrams/ids/Id.h"
 #include "Tarnwell.Diagrams/serialization/GraphWriter.h"
+#include "Tarnwell.Diagrams/operations/IOperationContext.h"
 #include "platform/Format.h"
+#include "platform/UiCulture.h"
 #include "platform/XmlException.h"
 
 namespace Tarnwell::Diagrams::Graphs {
@@ -104,6 +106,32 @@ XmlReaderOf<Nothing> Store(XmlReaderOf<RelationRecord> relation, GraphContents& 
     };
 }
 
+std::string HistoryConflictMessage() {
+    if (::Tarnwell::GetUiCulture() == ::Tarnwell::UiCulture::Russian)
+        return "Диаграмму нельзя прочитать, пока журнал отмены хранит шаги её самой или её элементов под другими "
+               "идентификаторами, чем в файле.";
+    return "The diagram cannot be read while the undo history holds steps of it or of its elements under other "
+           "identifiers than the file gives them.";
+}
+
+// Reading replaces the graph's nodes in one undoable step, but the graph takes the file's id in
+// none (see Fill). Steps of the history that name the graph or its nodes under its present id, or
+// that name an element no longer active under another parent by an id the file gives a node,
+// could then be neither undone nor redone: such a read is refused before anything changes. A
+// history that names neither, or an empty one, reads as ever.
+void CheckHistory(const PullReader& reader, const Graph& graph, const GraphContents& g) {
+    const Operations::IOperationContext* context = graph.ActiveContext();
+    if (!context) return;
+    bool conflict = g.id != graph.Id() && context->HasStepsOf(graph.Id());
+    const std::optional<std::string> parent(g.id);
+    for (std::size_t k = 0; !conflict && k < g.nodes.size(); ++k) {
+        const std::string& id = g.nodes[k]->Id();
+        const Operations::OperationElementInfo* record = context->FindReference(id);
+        conflict = record && !context->ActiveElements().count(id) && record->ParentId != parent;
+    }
+    if (conflict) Fail(reader, HistoryConflictMessage());
+}
+
 // Replaces the graph's regular nodes by the read ones, as one operation.
 void Fill(Graph& graph, GraphContents& g) {
     OperationScope operation(&graph, "Reading Xml");
@@ -147,6 +175,7 @@ XmlReaderOf<Nothing> Load(Graph& graph, bool legacy) {
             children = M::OrElse(std::move(description), std::move(children));
         }
         M::Contents(std::move(children))(reader);
+        CheckHistory(reader, graph, g);
         Fill(graph, g);
         // The model refuses a name that one of the graph's own variables bears; a graph left
         // without its name would be saved nameless.
