@@ -93,8 +93,8 @@ public:
     // The run whose simulation is being built or run on this thread, if any.
     static const Run* Current() noexcept;
 
-    // How many events and computed grid points pass between two looks at the stop token: often
-    // enough to stop within a fraction of a second, rare enough to cost nothing measurable.
+    // How many computed grid points pass between two looks at the stop token: often enough to stop
+    // within a fraction of a second, rare enough to cost nothing measurable. Events look every time.
     static constexpr std::int32_t StopCheckInterval = 4096;
 
     // Called for every event and every grid point computed; every StopCheckInterval calls it looks
@@ -110,9 +110,12 @@ public:
     }
     bool StopRequested() const noexcept { return stop_.stop_requested(); }
     // Counts an event about to run, as a step too. Only events change the discrete state that a
-    // value at a grid point may read; computing grid points does not.
+    // value at a grid point may read; computing grid points does not. A stop is looked for before
+    // every event: one event of a model may take long, so that a few thousand could take seconds.
     void CountEvent() const {
         ++events_;
+        if (stop_.stop_requested()) [[unlikely]]
+            ThrowCancelled();
         CountStep();
     }
     // How many events have run so far: a value kept at a grid point stays valid while this is unchanged.
@@ -139,6 +142,7 @@ public:
 private:
     friend class RunScope;
     [[gnu::noinline]] void CheckStop() const;
+    [[noreturn, gnu::noinline]] static void ThrowCancelled();
 
     std::stop_token stop_;
     mutable std::int32_t untilStopCheck_ = StopCheckInterval;
