@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -290,6 +294,61 @@ TEST(VariableEquationTest, ANameUnitOutlivesTheParametersThatWatchIt) {
     for (int k = 0; k < 20; ++k) z.SetText("a + w" + std::to_string(k));
     EXPECT_EQ(Parameters(y), "ax1, missingx1");
     f.equations.clear();
+}
+
+// The exit code of body run in a child process that may use at most seconds of processor time;
+// a signal (the limit's among them) is reported as 128 + its number.
+int InChildWithin(rlim_t seconds, const std::function<int()>& body) {
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        rlimit r{seconds, seconds};
+        if (setrlimit(RLIMIT_CPU, &r) != 0) _exit(90);
+        int code = 91;
+        try {
+            code = body();
+        } catch (...) {
+            code = 92;
+        }
+        _exit(code);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Equations that read names still to come, then the items of those names: each addition reaches
+// only the reference that waits for its name, so that building a large model this way is linear.
+// 30,000 of each took minutes when every waiting reference heard of every addition.
+TEST(VariableEquationTest, ItemsAddedAfterTheirReadersAreTakenUpInLinearTime) {
+    const int code = InChildWithin(60, [] {
+        constexpr int Count = 30000;
+        EquationFixture f;
+        Testing::Diagram& d = f.DiagramOf("d");
+        std::vector<VariableEquation*> readers;
+        for (int i = 0; i < Count; ++i) {
+            f.items.push_back(std::make_unique<Testing::LoggedItem>(&f.logger, "r" + std::to_string(i)));
+            d.Add(*f.items.back());
+            auto e = New<VariableEquation>(f.VariableOf(*f.items.back()));
+            e->Activate();
+            e->SetText("v" + std::to_string(i) + " + 1");
+            readers.push_back(e.get());
+            f.equations.push_back(std::move(e));
+        }
+        if (readers.back()->Unit().IsResolved()) return 1;
+        for (int i = 0; i < Count; ++i) {
+            f.items.push_back(std::make_unique<Testing::LoggedItem>(&f.logger, "v" + std::to_string(i)));
+            d.Add(*f.items.back());
+            auto e = New<VariableEquation>(f.VariableOf(*f.items.back()));
+            e->Activate();
+            e->SetText("1");
+            f.equations.push_back(std::move(e));
+        }
+        for (VariableEquation* r : readers)
+            if (!r->Unit().IsResolved()) return 2;
+        return 0;
+    });
+    EXPECT_EQ(code, 0);
 }
 
 TEST(VariableEquationTest, AnErrorWhileTheUnitTakesTheExpressionBecomesTheTextException) {
