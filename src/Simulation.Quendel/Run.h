@@ -129,6 +129,7 @@ public:
         keepsPointValues_ = true;
         keptRoom_ = room;
     }
+    std::int64_t KeptRoom() const noexcept { return keptRoom_; }
     // Takes room for n kept values; false when too little is left.
     bool TakeKeptRoom(std::int64_t n) const noexcept {
         if (n > keptRoom_) return false;

@@ -401,11 +401,12 @@ TEST(TranslatorTest, AScalarDoubleUnitKeepsItsValueAtAGridPointWhileNoEventRuns)
     }));
 }
 
-// Where the run's values depend on the point alone, a chain of scalar double units costs one
-// evaluation per unit and point whatever the order of the reads: unit by unit over every grid
-// point (each unit asked for points before the one it keeps), and point by point at event points,
-// until an event runs. Without room for tables, reads out of order evaluate the chain again.
-TEST(TranslatorTest, WhereValuesDependOnThePointAloneEachUnitIsEvaluatedOncePerPoint) {
+// Where the run's values depend on the point alone, a chain of scalar double units costs a few
+// evaluations per unit and point whatever the order of the reads: unit by unit over every grid
+// point (each unit asked again and again for points far before the one it keeps), and point by
+// point at event points, until an event runs. Without room for tables, reads far back evaluate the
+// chain again.
+TEST(TranslatorTest, WhereValuesDependOnThePointAloneReadingEveryUnitAtEveryPointIsLinear) {
     constexpr int Length = 300;
     TestModel model;
     std::vector<const TestUnit*> chain;
@@ -435,9 +436,15 @@ TEST(TranslatorTest, WhereValuesDependOnThePointAloneEachUnitIsEvaluatedOncePerP
         for (long& e : evaluations) n += std::exchange(e, 0);
         return n;
     };
-    for (const std::int64_t room : {std::int64_t{1} << 20, std::int64_t{0}}) {
+    struct Case {
+        double stop;  // 2 grid points, or 11
+        std::int64_t room;
+    };
+    for (const Case c : {Case{1, 1 << 20}, Case{10, 1 << 20}, Case{10, 0}}) {
+        const std::int64_t room = c.room;
+        SCOPED_TRACE(c.stop);
         SCOPED_TRACE(room);
-        Q::SimulationModule::RunBySeriesIndex(1, 0, Q::Testing::MakeSpecs(0, 10, 1), Q::Simulation<Q::Unit>([&](const Q::Run& r) {
+        Q::SimulationModule::RunBySeriesIndex(1, 0, Q::Testing::MakeSpecs(0, c.stop, 1), Q::Simulation<Q::Unit>([&](const Q::Run& r) {
             Table table = sim.Invoke(r);
             r.KeepPointValues(room);
             std::vector<Q::Dynamics<double>> items;
@@ -449,10 +456,10 @@ TEST(TranslatorTest, WhereValuesDependOnThePointAloneEachUnitIsEvaluatedOncePerP
             for (int i = 0; i < Length; ++i)
                 for (const Q::Point& p : grid) wrong += items[static_cast<std::size_t>(i)].Invoke(p) != p.Time + i + 1;
             EXPECT_EQ(wrong, 0);
-            if (room > 0) EXPECT_LE(count(), 2 * Length * points);
+            if (room > 0) EXPECT_LE(count(), 4 * Length * points);
             else EXPECT_GT(count(), Length * Length);
             // Last unit first, at the event points of two times: the chain once per point.
-            for (const double t : {2.5, 7.25}) {
+            for (const double t : {0.5, c.stop - 0.75}) {
                 const Q::Point e = Q::MakeEventPoint(r, t, 0);
                 for (int i = Length - 1; i >= 0; --i) wrong += items[static_cast<std::size_t>(i)].Invoke(e) != t + i + 1;
                 EXPECT_EQ(wrong, 0);
@@ -460,8 +467,8 @@ TEST(TranslatorTest, WhereValuesDependOnThePointAloneEachUnitIsEvaluatedOncePerP
             }
             // An event may change what a unit reads: the next read evaluates again.
             r.CountEvent();
-            const Q::Point e = Q::MakeEventPoint(r, 7.25, 0);
-            EXPECT_EQ(items.back().Invoke(e), 7.25 + Length);
+            const Q::Point e = Q::MakeEventPoint(r, c.stop - 0.75, 0);
+            EXPECT_EQ(items.back().Invoke(e), c.stop - 0.75 + Length);
             EXPECT_EQ(count(), Length);
             return Q::Unit{};
         }));

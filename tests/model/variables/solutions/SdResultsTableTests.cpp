@@ -162,7 +162,8 @@ TEST(SdResultsTable, ARunDropsOlderStageValuesOnlyWhenEveryUnitReadsItsPoint) {
 
 // A run that keeps its values wherever they are read (every model here reads the point only)
 // gives the same bits read unit by unit as point by point, at grid and at event points, and the
-// same as the engine gives without keeping them.
+// same as the engine gives without keeping them. Read point by point, as an experiment's readers
+// go, it keeps no table of the grid.
 TEST(SdResultsTable, ValuesKeptWhereverTheyAreReadAreTheSameInEveryOrder) {
     for (const Model& m : Models)
         for (Q::Method method : Methods) {
@@ -170,7 +171,9 @@ TEST(SdResultsTable, ValuesKeptWhereverTheyAreReadAreTheSameInEveryOrder) {
             TextModel model(MakeSpecs(4, m.dt, method));
             model.Load(m.text);
             EXPECT_TRUE(model.RunKeepsPointValues());
-            const auto byPoint = model.ThroughResults(m.read, false);
+            std::int64_t roomUsed = -1;
+            const auto byPoint = model.ThroughResults(m.read, false, &roomUsed);
+            EXPECT_EQ(roomUsed, 0);
             const auto byUnit = model.ThroughResults(m.read, true);
             // Without the kept values: the grid points of the same reads, phase 0 of every iteration.
             const auto plain = model.AtEveryPoint(m.read);

@@ -131,7 +131,9 @@ public:
     // The values of the units at every phase-0 grid point and at the event point a third of a step
     // after each, read through a run of the whole model's result set as a run's readers take them:
     // unit by unit when byUnit, else point by point. Items are found by the unit's encoded name.
-    std::vector<std::vector<double>> ThroughResults(const std::vector<std::string>& names, bool byUnit) {
+    // roomUsed, when given, receives how many values the run kept in tables of the grid.
+    std::vector<std::vector<double>> ThroughResults(const std::vector<std::string>& names, bool byUnit,
+                                                    std::int64_t* roomUsed = nullptr) {
         std::vector<std::string> encoded;
         for (const auto& n : names) encoded.push_back(Lang::Computations::CompSnapshot::Freeze(Domain())->Find(Unit(n))->EncodedName());
         auto model = Lang::Computations::CompTranslator::Translate(Lang::Computations::CompSnapshot::Freeze(Domain()));
@@ -146,11 +148,13 @@ public:
                 points.push_back(Q::MakeEventPoint(r, p.Time + r.Specs.DT / 3, 0));
             }
             std::vector<std::vector<double>> values(names.size(), std::vector<double>(points.size()));
+            const std::int64_t room = r.KeptRoom();
             for (std::size_t a = 0; a < (byUnit ? names.size() : points.size()); ++a)
                 for (std::size_t b = 0; b < (byUnit ? points.size() : names.size()); ++b) {
                     const std::size_t u = byUnit ? a : b, k = byUnit ? b : a;
                     values[u][k] = data[u].Invoke(points[k]);
                 }
+            if (roomUsed) *roomUsed = room - r.KeptRoom();
             return values;
         }));
     }
