@@ -84,7 +84,9 @@ TEST_F(ShellTest, EveryToolPlacesItsNodeAtTheClick) {
         auto* node = dynamic_cast<Diagrams::Nodes::RectangleNode*>(nodes[0]);
         ASSERT_NE(node, nullptr) << f.tool;
         EXPECT_TRUE(Inside(node->GetRectangle(), f.at)) << f.tool << " " << node->GetRectangle().ToString();
-        if (f.tool == Tool::Chart) EXPECT_EQ(node->GetLocation(), f.at);
+        if (f.tool == Tool::Chart) {
+            EXPECT_EQ(node->GetLocation(), f.at);
+        }
         placed.push_back(node);
     }
     auto centre = [](Diagrams::Graphs::Node* n) { return dynamic_cast<Diagrams::Nodes::RectangleNode&>(*n).GetRectangle().Center(); };
