@@ -47,13 +47,24 @@ namespace Charts = Diagrams::Charts;
 using Diagrams::Geometric::Point;
 using Tool = Documents::DesignToolBar::Tool;
 
-enum class Edit { ReferencePicker, LabelBox, RenamePrompt, ChartPress, NodeDrag, LinkEndDrag, SpecsOverlay, EquationPending, ChartPending };
+enum class Edit {
+    ReferencePicker,
+    LabelBox,
+    RenamePrompt,
+    ChartPress,
+    NodeDrag,
+    ChartDrag,
+    LinkEndDrag,
+    SpecsOverlay,
+    EquationPending,
+    ChartPending
+};
 enum class Way { New, Open, OpenRefused, DeleteDiagram, CloseWindow };
 
 const char* EditName(Edit e) {
-    static const char* const names[] = {"reference picker", "label box",     "rename prompt",   "chart press",
-                                        "node drag",        "link end drag", "specs overlay",   "equation edited",
-                                        "chart edited"};
+    static const char* const names[] = {"reference picker", "label box",     "rename prompt", "chart press",
+                                        "node drag",        "chart drag",    "link end drag", "specs overlay",
+                                        "equation edited",  "chart edited"};
     return names[static_cast<int>(e)];
 }
 
@@ -63,7 +74,9 @@ const char* WayName(Way w) {
 }
 
 // The edits that hold the pointer: only the keys reach the form meanwhile.
-bool HoldsPointer(Edit e) { return e == Edit::ChartPress || e == Edit::NodeDrag || e == Edit::LinkEndDrag; }
+bool HoldsPointer(Edit e) {
+    return e == Edit::ChartPress || e == Edit::NodeDrag || e == Edit::ChartDrag || e == Edit::LinkEndDrag;
+}
 
 struct Case {
     Edit edit;
@@ -104,6 +117,7 @@ protected:
         QWidget* view = editor->viewport();
         QMouseEvent e(type, at, view->mapToGlobal(at), button, buttons, Qt::NoModifier);
         QApplication::sendEvent(view, &e);
+        QApplication::processEvents();
     }
     // The pointer comes into the diagram, moves to the point and presses there.
     void Press(Point p) {
@@ -206,6 +220,16 @@ protected:
                 const Point at = Centre(*aux_);
                 Press(at);
                 DragTo(at, {at.X + 60, at.Y + 40});
+                // The drag's operation stays open until the button goes up.
+                ASSERT_GT(Graph().OperationActionRegisterCSharp()->Begins(), 0);
+                break;
+            }
+            case Edit::ChartDrag: {
+                const Point at = Centre(*chart_);
+                ASSERT_EQ(Hits(at), chart_.get());
+                Press(at);
+                DragTo(at, {at.X + 80, at.Y + 50});
+                ASSERT_GT(Graph().OperationActionRegisterCSharp()->Begins(), 0);
                 break;
             }
             case Edit::LinkEndDrag: {
@@ -328,6 +352,16 @@ TEST_P(EditGone, NothingOfTheEditStaysOpenAndTheNextStepIsOneStep) {
     EXPECT_FALSE(Diagrams::Geometric::BoundsBatch::IsOpen());
     auto& log = form->ActionLog();
     EXPECT_EQ(log.Depth(), 0);
+    // The unsaved mark, and the Save command that follows it: a model just made or read has
+    // nothing to save and nothing to undo.
+    QToolButton* save = form->ToolBar().ButtonOf(ProjectToolBar::Button::Save);
+    const bool fresh = c.way == Way::New || c.way == Way::Open || c.way == Way::CloseWindow;
+    if (fresh) {
+        EXPECT_FALSE(log.Modified());
+        EXPECT_FALSE(log.CanUndo());
+        EXPECT_FALSE(log.CanRedo());
+    }
+    EXPECT_EQ(save->isEnabled(), log.Modified());
     ASSERT_GT(form->Diagrams().Count(), 0);
     form->Diagrams().TabControl()->setCurrentIndex(0);
     QApplication::processEvents();
@@ -382,6 +416,7 @@ TEST_P(EditGone, NothingOfTheEditStaysOpenAndTheNextStepIsOneStep) {
     EXPECT_FALSE(Diagrams::Geometric::BoundsBatch::IsOpen());
     EXPECT_EQ(log.Depth(), 0);
     EXPECT_TRUE(log.Modified());
+    EXPECT_TRUE(save->isEnabled());
     ASSERT_TRUE(log.CanUndo());
     const std::string after = form->Project().SaveXml();
     Graph().SelectedNodes().Clear();
@@ -390,9 +425,19 @@ TEST_P(EditGone, NothingOfTheEditStaysOpenAndTheNextStepIsOneStep) {
     QTest::mouseClick(form->ToolBar().ButtonOf(ProjectToolBar::Button::Undo), Qt::LeftButton);
     EXPECT_EQ(placed->GetGraph(), nullptr);
     EXPECT_EQ(form->Project().SaveXml(), before);
+    EXPECT_EQ(log.Depth(), 0);
+    // Undone back to where it was read or made, the model is as saved again.
+    if (fresh) {
+        EXPECT_FALSE(log.Modified());
+        EXPECT_FALSE(log.CanUndo());
+    }
+    EXPECT_EQ(save->isEnabled(), log.Modified());
     ASSERT_TRUE(log.CanRedo());
     QTest::mouseClick(form->ToolBar().ButtonOf(ProjectToolBar::Button::Redo), Qt::LeftButton);
     EXPECT_EQ(form->Project().SaveXml(), after);
+    EXPECT_TRUE(log.Modified());
+    EXPECT_TRUE(save->isEnabled());
+    EXPECT_FALSE(log.CanRedo());
 }
 
 std::vector<Case> AllCases() {
