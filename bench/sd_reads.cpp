@@ -1,8 +1,8 @@
 // System-dynamics models typed as equation texts, run through the variable layer: reading a
 // step, pulse, ramp or three-argument pulse at a grid point next to reading a stock; a stock chain
 // with running-sum auxiliaries, every item read at every grid point, next to the chain alone; a
-// plain chain of equations x_i = x_(i-1) + 1 run from text at two sizes; the stock chain as text
-// against the plain loop.
+// plain chain of equations x_i = x_(i-1) + 1 run from text at two sizes, and read through the
+// model's result set in three orders; the stock chain as text against the plain loop.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <time.h>
@@ -15,6 +15,8 @@
 #include "DirectStockChain.h"
 #include "HeapCounter.h"
 #include "SecondThread.h"
+#include "Simulation.Quendel.Results/ResultSet.h"
+#include "Simulation.Quendel/EventQueue.h"
 #include "Simulation.Quendel/RunModule.h"
 #include "Simulation.Quendel/SimulationModule.h"
 #include "Tarnwell.Lang.Translations/TranslationValueModule.h"
@@ -228,6 +230,51 @@ void PlainEquationChain(benchmark::State& state) {
     }
 }
 BENCHMARK(PlainEquationChain)->Arg(10000)->Arg(100000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The plain chain through the model's result set, as a run's readers take it: every item read at
+// every grid point, point by point (first argument 0), item by item (1), or point by point at the
+// event points of the grid times (2). Each way should cost the same per item at both sizes.
+void PlainChainReadOrder(benchmark::State& state) {
+    namespace C = Tarnwell::Lang::Computations;
+    namespace R = Q::Results;
+    const auto n = static_cast<int>(state.range(0));
+    const auto order = state.range(1);
+    const Q::Specs specs = MakeSpecs(1, 1, Q::Method::Euler);
+    TextModel model(specs);
+    LoadPlainChain(model, n);
+    for (auto _ : state) {
+        auto sim = C::CompTranslator::Translate(C::CompSnapshot::Freeze(model.Domain()));
+        double seconds = 0;
+        const double sum = Q::SimulationModule::RunBySeriesIndex(1, 0, specs, Q::Simulation<double>([&](const Q::Run& r) {
+            std::vector<Q::Eventive<double>> data;
+            data.reserve(static_cast<std::size_t>(n));
+            for (const auto& item : R::ResultItemSequence(sim.Invoke(r)).ToVector())
+                if (auto v = item->TryGetDoubleValue()) data.push_back(v->Data());
+            std::vector<Q::Point> points;
+            for (const Q::Point& p : Q::RunModule::integPoints(r))
+                points.push_back(order == 2 ? Q::MakeEventPoint(r, p.Time, 0) : p);
+            double s = 0;
+            const auto t0 = std::chrono::steady_clock::now();
+            if (order == 1) {
+                for (const auto& d : data)
+                    for (const Q::Point& p : points) s += d.Invoke(p);
+            } else {
+                for (const Q::Point& p : points)
+                    for (const auto& d : data) s += d.Invoke(p);
+            }
+            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            return s;
+        }));
+        benchmark::DoNotOptimize(sum);
+        state.SetIterationTime(seconds);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(PlainChainReadOrder)
+    ->ArgsProduct({{10000, 100000}, {0, 1, 2}})
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // The kilobytes of the process's memory referenced since the last call: the span of memory a part
 // reads and writes, which on a machine with nested paging sets much of what each cache miss costs.

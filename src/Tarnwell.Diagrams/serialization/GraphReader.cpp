@@ -13,6 +13,7 @@
 #include "Tarnwell.Diagrams/ids/Id.h"
 #include "Tarnwell.Diagrams/relations/RelationKinds.h"
 #include "Tarnwell.Diagrams/serialization/GraphWriter.h"
+#include "Tarnwell.Diagrams/operations/IOperationContext.h"
 #include "platform/Format.h"
 #include "platform/XmlException.h"
 
@@ -146,6 +147,31 @@ XmlReaderOf<Nothing> Store(XmlReaderOf<RelationRecord> relation, GraphContents& 
     };
 }
 
+// Not about a place in the file: the message carries none, and the user interface translates it.
+[[noreturn]] void RefuseHistory() {
+    throw XmlException(MessageText{"The diagram cannot be read while the undo history holds steps of it or of its "
+                                   "elements under other identifiers than the file gives them.",
+                                   {}, 0, 0});
+}
+
+// Reading replaces the graph's nodes in one undoable step, but the graph takes the file's id in
+// none (see Fill). Steps of the history that name the graph or its nodes under its present id, or
+// that name an element no longer active under another parent by an id the file gives a node,
+// could then be neither undone nor redone: such a read is refused before anything changes. A
+// history that names neither, or an empty one, reads as ever.
+void CheckHistory(const Graph& graph, const GraphContents& g) {
+    const Operations::IOperationContext* context = graph.ActiveContext();
+    if (!context) return;
+    bool conflict = g.id != graph.Id() && context->HasStepsOf(graph.Id());
+    const std::optional<std::string> parent(g.id);
+    for (std::size_t k = 0; !conflict && k < g.nodes.size(); ++k) {
+        const std::string& id = g.nodes[k]->Id();
+        const Operations::OperationElementInfo* record = context->FindReference(id);
+        conflict = record && !context->ActiveElements().count(id) && record->ParentId != parent;
+    }
+    if (conflict) RefuseHistory();
+}
+
 // Replaces the graph's regular nodes by the read ones, as one operation.
 void Fill(Graph& graph, GraphContents& g) {
     OperationScope operation(&graph, "Reading Xml");
@@ -189,6 +215,7 @@ XmlReaderOf<Nothing> Load(Graph& graph, bool legacy) {
             children = M::OrElse(std::move(description), std::move(children));
         }
         M::Contents(std::move(children))(reader);
+        CheckHistory(graph, g);
         Fill(graph, g);
         // The model refuses a name that one of the graph's own variables bears; a graph left
         // without its name would be saved nameless.

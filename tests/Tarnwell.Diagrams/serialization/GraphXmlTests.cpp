@@ -5,6 +5,8 @@
 #include "Tarnwell.Diagrams/relations/RelationKinds.h"
 #include "Tarnwell.Diagrams/serialization/GraphReader.h"
 #include "Tarnwell.Diagrams/serialization/GraphWriter.h"
+#include "platform/UiCulture.h"
+#include "platform/TextError.h"
 #include "platform/XmlReader.h"
 
 namespace Tarnwell::Diagrams::Testing {
@@ -144,6 +146,80 @@ TEST(GraphXmlTest, ABadElementLeavesTheGraphUnchanged) {
     }
 }
 
+// Under an undo history that names neither the graph nor the file's node ids, a graph reads as
+// under an empty one. A history with steps of the graph under an id the file changes, or of a
+// node of another graph under an id the file gives one of its own, could no longer be undone: the
+// read is refused with a message saying so, and the graph and the history stay as they were.
+TEST(GraphXmlTest, AGraphReadsUnderAHistoryAsUnderAnEmptyOneOrIsRefused) {
+    RegisterKinds();
+    const std::string text = Write(*Sample(std::make_shared<Graph>("g1")));
+    std::string expected;
+    {
+        LogChain chain;
+        auto g = chain.Graph();
+        Read(*g, text);
+        expected = Write(*g);
+    }
+    const std::string refused =
+        "The diagram cannot be read while the undo history holds steps of it or of its elements under other identifiers "
+        "than the file gives them.";
+    struct Case {
+        const char* name;
+        const char* graph;     // the id of the graph read into
+        const char* node;      // the id of a node added to it, logged, before the read
+        const char* other;     // the id of a node added to another graph and removed, logged, before the read
+        bool reads;
+    };
+    const Case cases[] = {
+        {"the graph's own steps, the file's id", "g1", "x", nullptr, true},
+        {"another graph's steps", "g", nullptr, "y", true},
+        {"the graph's own steps, another id", "g", "x", nullptr, false},
+        {"another graph's removed node of a file's node id", "g", nullptr, "a", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogChain chain;
+        auto g = chain.Graph(c.graph);
+        auto h = chain.Graph("h");
+        if (c.node) g->Nodes().Add(MakeXml(c.node));
+        if (c.other) {
+            auto n = MakeXml(c.other);
+            h->Nodes().Add(n);
+            h->Nodes().Remove(*n);
+        }
+        const std::string before = Write(*g), state = State(*g);
+        const int steps = chain.Steps();
+        const std::string error = ErrorOf([&] { Read(*g, text); });
+        if (c.reads) {
+            EXPECT_EQ(error, "");
+            EXPECT_EQ(Write(*g), expected);
+            EXPECT_EQ(chain.Steps(), steps + 1);
+            // The undo gives back the nodes; the id stays the file's, as under an empty history.
+            chain.log.Undo();
+            EXPECT_EQ(State(*g), state);
+        } else {
+            EXPECT_EQ(error, refused);
+            EXPECT_EQ(Write(*g), before);
+            EXPECT_EQ(chain.Steps(), steps);
+        }
+        // Every step before the read undoes.
+        while (chain.log.CanUndo()) chain.log.Undo();
+        EXPECT_EQ(g->Nodes().Count(), 0u);
+        EXPECT_EQ(h->Nodes().Count(), 0u);
+    }
+    // The refusal carries its text apart from its language, for the user interface to translate.
+    LogChain chain;
+    auto g = chain.Graph();
+    g->Nodes().Add(MakeXml("x"));
+    try {
+        Read(*g, text);
+        ADD_FAILURE() << "read";
+    } catch (const TextError& e) {
+        EXPECT_EQ(e.Text().pattern, refused);
+        EXPECT_TRUE(e.Text().arguments.empty());
+    }
+}
+
 TEST(GraphXmlTest, DefaultsAndUnknownElements) {
     RegisterKinds();
     const std::string text =
@@ -226,3 +302,4 @@ TEST(GraphXmlTest, OnlyAModelingGraphWritesItsModule) {
 
 }  // namespace
 }  // namespace Tarnwell::Diagrams::Testing
+
