@@ -7,6 +7,7 @@
 #include <QTabBar>
 #include <stdexcept>
 
+#include "Tarnwell.Diagrams.Controls/panel/DiagramEditor.h"
 #include "Tarnwell.Diagrams/ids/Id.h"
 #include "Tarnwell.Diagrams/project/GraphCollection.h"
 #include "model/actions/ActionScopes.h"
@@ -262,6 +263,11 @@ void DiagramTable::DeleteSelectedTab() {
         popup.SetChild(question);
     });
     OnPopupCalled(args);
+}
+
+void DiagramTable::CancelGestures() {
+    for (const auto& page : pages_)
+        if (Diagrams::Controls::DiagramEditor* editor = page->DesignPage().Editor()) editor->CancelPointer();
 }
 
 void DiagramTable::MoveSelectedTabToLeft() {

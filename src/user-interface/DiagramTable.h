@@ -38,6 +38,9 @@ public:
     void DeleteSelectedTab();
     void MoveSelectedTabToLeft();
     void MoveSelectedTabToRight();
+    // Ends what the pointer holds open on every diagram (a drag, a connector being moved, a node
+    // still being placed), each closing its operation.
+    void CancelGestures();
 
     DiagramPage* GetDiagramTab(const Diagrams::Graphs::Graph& graph) const;
     DiagramPage* DiagramPageAt(int i) const;

@@ -368,6 +368,13 @@ bool DiagramPanel::event(QEvent* event) {
     }
 }
 
+void DiagramPanel::CancelPointer() {
+    DiagramEventArgs lost;
+    view_->PointerCaptureLost().Raise(lost);
+    DiagramEventArgs left;
+    view_->PointerExited().Raise(left);
+}
+
 void DiagramPanel::WatchKeys(QObject* object) { object->installEventFilter(this); }
 
 bool DiagramPanel::RaiseKey(QKeyEvent* event) {

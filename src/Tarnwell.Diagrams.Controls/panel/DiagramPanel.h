@@ -58,6 +58,10 @@ public:
     // Tests put a measure of their own here.
     void SetTextMeasure(std::shared_ptr<const Measuring::ITextMeasure> measure);
     void Post(std::function<void()> action) override;
+    // Takes the pointer away from the diagram: its capture is lost and it leaves, so that a
+    // gesture in progress ends as then (a drag or a selection frame is cancelled, a connector
+    // being drawn or moved lets go, a node still being placed is taken away).
+    void CancelPointer();
 
     // The largest view, in pixels, that the scroll bars can carry.
     static constexpr double MaxViewExtent = 1 << 30;

@@ -138,6 +138,7 @@ void ProjectFile::New() {
 
 void ProjectFile::NewImpl() {
     CloseOverlay();
+    EndGestures();
     auto& log = form_.ActionLog();
     {
         Actions::LoggingSuspension quietLog(log), quiet(form_.Project());
@@ -162,6 +163,14 @@ void ProjectFile::CloseOverlay() {
     // An overlay still open (the toolbar works under it) finishes, with its pending action, on
     // the model it was opened for, while the log still records.
     if (form_.Overlay().IsOpen()) form_.Overlay().Close();
+}
+
+void ProjectFile::EndGestures() {
+    // A drag or a placing that the pointer still holds (the keys and the toolbar work meanwhile)
+    // ends while the log still records. Ended by the clearing, under its suspension, its end
+    // would be dropped and the log would keep its group open: nothing after it could be undone,
+    // and no change would count as unsaved.
+    form_.Diagrams().CancelGestures();
 }
 
 void ProjectFile::ClearModel() {
@@ -207,6 +216,7 @@ bool ProjectFile::OpenPath(const QString& path) {
         // they are: it is read and checked before anything is cleared.
         const std::string xml = ProjectArchive::Read(LocalPath(path));
         Tarnwell::Projects::Project::CheckXml(xml);
+        EndGestures();
         log.SuspendLogging();
         project.SuspendLogging();
         suspended = true;

@@ -58,6 +58,7 @@ public:
 private:
     void NewImpl();
     void CloseOverlay();
+    void EndGestures();
     void ClearModel();
     void InitializeModel();
     void SelectFirstTab();

@@ -7,7 +7,12 @@
 // toolbar; applies an equation and presses Ctrl+Z; renames a diagram by typing from the tab's
 // menu; renames a variable to a reserved word; saves with Ctrl+S and looks at the toolbar's
 // Undo; opens an overlay over a pending edit; places a reference to a variable of another
-// diagram. Each step prints "ok" or "FAILED" with what it saw.
+// diagram; presses New while a reference's picker is open, then places an auxiliary and drags
+// it; runs the Population sample and zooms it to 35 % and 300 %; opens a sample with Ctrl+O
+// while a node is dragged with the button held; walks the reference road on a copy of the
+// Population sample: its flow selected and New pressed, then, opened again, a reference on a
+// second diagram pointed at Growth.births, applied in an equation, run, saved with Ctrl+S and
+// opened again. Each step prints "ok" or "FAILED" with what it saw.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -33,6 +38,8 @@
 #include "Tarnwell.Diagrams/project/GraphCollection.h"
 #include "diagram-nodes/model/SfmNodes.h"
 #include "diagram-nodes/model/stocks/StockFlowNodes.h"
+#include "diagram-nodes/nodes/RectangleNode.h"
+#include "model/spatial/BoundsBatch.h"
 #include "model/variables/models/VariableModel.h"
 #include "model/variables/solutions/Solution.h"
 #include "user-interface/DiagramPage.h"
@@ -173,13 +180,15 @@ std::shared_ptr<Answer> ArmPicker(const QString& path, std::shared_ptr<Answer> a
     return answer;
 }
 
-bool OpenSample(const char* file) {
-    auto answer = ArmPicker(QDir(samples).filePath(QString::fromLatin1(file)));
+bool OpenSample(const QString& file) {
+    auto answer = ArmPicker(QDir(samples).filePath(file));
     Click(form->ToolBar().ButtonOf(ProjectToolBar::Button::Open));
     WaitFor([&] { return answer->done; }, 20000);
     WaitFor([] { return form->Window().isActiveWindow(); });
     return answer->ok && !form->Overlay().IsOpen();
 }
+
+bool OpenSample(const char* file) { return OpenSample(QString::fromLatin1(file)); }
 
 Names::Variables::VariableModel* Shown() { return form->EquationTool().Editor().Monitor().GetVariableModel(); }
 
@@ -352,6 +361,236 @@ void PlaceReference() {
     Shot("reference-placed");
 }
 
+// A pointer gesture through the X server: press, move in steps, release.
+void DragOnScreen(const QPoint& from, const QPoint& to) {
+    X({"mousemove", QString::number(from.x()), QString::number(from.y()), "mousedown", "1"});
+    for (int i = 1; i <= 4; ++i) {
+        const QPoint at = from + (to - from) * i / 4;
+        X({"mousemove", QString::number(at.x()), QString::number(at.y())});
+    }
+    X({"mouseup", "1"});
+}
+
+// A reference placed on the Population sample, New pressed while its picker is open; on the new
+// model an auxiliary is placed, named, dragged and the drag undone.
+void ReferencePickerThenNew() {
+    Check(OpenSample("Population.quendel"), "the Population sample opens for the reference and New");
+    Click(Page()->DesignPage().ToolBar()->Button(UI::Documents::DesignToolBar::Reference));
+    ClickAt(OnScreen({560, 120}));
+    Check(WaitFor([] { return dynamic_cast<UI::Pickers::NameLocationControl*>(form->Overlay().Child()) != nullptr; }),
+          "placing a reference opens the picker");
+    Shot("picker-before-new");
+    // The placing is not a step of the log until the picker closes: a model opened unchanged
+    // is replaced at once; a changed one asks first.
+    const bool modified = form->ActionLog().Modified();
+    Click(form->ToolBar().ButtonOf(ProjectToolBar::Button::New));
+    if (modified) {
+        auto* question = dynamic_cast<UI::Utils::YesNoControl*>(form->Overlay().Child());
+        Check(WaitFor([&] { return question && question->isVisible(); }), "New asks whether to save");
+        Shot("picker-new-question");
+        if (question) Click(question->NoButton());
+    }
+    Check(WaitFor([] { return form->Diagrams().Count() == 3 && !form->Overlay().IsOpen(); }),
+          "No gives three empty diagrams");
+    Check(!Diagrams::Geometric::BoundsBatch::IsOpen() && form->ActionLog().Depth() == 0,
+          "no bounds batch and no undo group stay open");
+    Shot("picker-new-done");
+
+    Click(Page()->DesignPage().ToolBar()->Button(UI::Documents::DesignToolBar::Auxiliary));
+    ClickAt(OnScreen({300, 200}));
+    // A new auxiliary opens its name box at once.
+    Key("ctrl+a");
+    Type(QStringLiteral("speed"));
+    Key("Return");
+    Sfm::AuxiliaryNodeEntity* aux = nullptr;
+    Check(WaitFor([&] {
+              for (const auto& n : Page()->Graph()->InternalNodes().ToVector())
+                  if (auto* a = dynamic_cast<Sfm::AuxiliaryNodeEntity*>(n.get())) aux = a;
+              return aux && aux->GetNamedNode()->GetName().Text() == "speed";
+          }),
+          "an auxiliary is placed and named speed");
+    if (!aux) return;
+    Shot("new-auxiliary-placed");
+    const auto before = aux->GetRectangle().Center();
+    DragOnScreen(OnScreen(before), OnScreen({before.X + 200, before.Y + 120}));
+    const auto after = aux->GetRectangle().Center();
+    Check(after.X > before.X + 150 && after.Y > before.Y + 80, "dragging moves the auxiliary with the pointer");
+    Check(form->ActionLog().CanUndo() && form->ActionLog().Depth() == 0, "the drag is one undoable step");
+    Shot("new-auxiliary-dragged");
+    Key("ctrl+z");
+    Check(WaitFor([&] { return aux->GetRectangle().Center() == before; }), "Ctrl+Z puts it back");
+    Shot("new-auxiliary-drag-undone");
+}
+
+// A node of the Population sample dragged with the button held while Ctrl+O opens the Queue
+// sample; afterwards a placed auxiliary undoes and redoes.
+void OpenWhileDragging() {
+    Check(OpenSample("Population.quendel"), "the Population sample opens for the held drag");
+    const QPoint from = OnScreen({142.5, 82.5});
+    X({"mousemove", QString::number(from.x()), QString::number(from.y()), "mousedown", "1"});
+    X({"mousemove", QString::number(from.x() + 40), QString::number(from.y() + 30)});
+    X({"mousemove", QString::number(from.x() + 80), QString::number(from.y() + 60)});
+    Shot("held-drag");
+    auto answer = ArmPicker(QDir(samples).filePath(QStringLiteral("Queue.quendel")));
+    Key("ctrl+o");
+    WaitFor([&] { return answer->done; }, 20000);
+    X({"mouseup", "1"});
+    WaitFor([] { return form->Window().isActiveWindow(); });
+    Check(answer->ok && form->Project().Graphs().Count() > 0, "Ctrl+O opens the Queue sample under the held drag");
+    Check(!Diagrams::Geometric::BoundsBatch::IsOpen() && form->ActionLog().Depth() == 0,
+          "no bounds batch and no undo group of the drag stay open");
+    Shot("held-drag-opened");
+    Click(Page()->DesignPage().ToolBar()->Button(UI::Documents::DesignToolBar::Auxiliary));
+    ClickAt(OnScreen({600, 450}));
+    Key("Return");
+    Check(WaitFor([] { return form->ActionLog().CanUndo(); }), "an auxiliary placed on it can be undone");
+    Shot("held-drag-placed");
+    const std::size_t count = Page()->Graph()->InternalNodes().Count();
+    Key("ctrl+z");
+    Check(WaitFor([&] { return Page()->Graph()->InternalNodes().Count() < count; }), "Ctrl+Z takes it away");
+    Key("ctrl+y");
+    Check(WaitFor([&] { return Page()->Graph()->InternalNodes().Count() == count; }), "Ctrl+Y brings it back");
+    Shot("held-drag-redone");
+}
+
+// The Population sample run with Start and looked at at 35 % and 300 % by the zoom buttons.
+void RunAndZoom() {
+    Check(OpenSample("Population.quendel"), "the Population sample opens for the run");
+    Click(form->ToolBar().ButtonOf(ProjectToolBar::Button::Start));
+    Check(WaitFor([] { return !form->Simulation().CanStop(); }, 20000), "the run ends");
+    Shot("run-100");
+    auto scale = [] { return Page()->DesignPage().Editor()->Transform().Scale; };
+    for (int i = 0; i < 8 && scale() > 0.35; ++i) Click(form->ToolBar().ButtonOf(ProjectToolBar::Button::ZoomOut));
+    Check(scale() == 0.35, "Zoom Out stops at 35 %");
+    Check(!form->ToolBar().ButtonOf(ProjectToolBar::Button::ZoomOut)->isEnabled(), "Zoom Out is off at 35 %");
+    Shot("run-35");
+    for (int i = 0; i < 12 && scale() < 3; ++i) Click(form->ToolBar().ButtonOf(ProjectToolBar::Button::ZoomIn));
+    Check(scale() == 3, "Zoom In reaches 300 %");
+    Shot("run-300");
+}
+
+// The nodes of a kind on the diagram shown.
+template <class T>
+std::vector<T*> NodesOf() {
+    std::vector<T*> out;
+    for (const auto& n : Page()->Graph()->InternalNodes().ToVector())
+        if (auto* t = dynamic_cast<T*>(n.get())) out.push_back(t);
+    return out;
+}
+
+Diagrams::Geometric::Point CentreOf(G::Node& n) {
+    auto* r = dynamic_cast<Diagrams::Nodes::RectangleNode*>(&n);
+    return r ? r->GetRectangle().Center() : Diagrams::Geometric::Point{0, 0};
+}
+
+// The reference road on a copy of the Population sample, as a user walks it.
+void ReferenceRoad() {
+    const QString copy = QDir(folder).filePath(QStringLiteral("road.quendel"));
+    QFile::remove(copy);
+    QFile::copy(QDir(samples).filePath(QStringLiteral("Population.quendel")), copy);
+    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+    Check(OpenSample(copy), "the copy of the Population sample opens");
+    ClickAt(OnScreen({150, 200.5}));
+    Check(WaitFor([] {
+              for (const auto& n : Page()->Graph()->InternalSelectedNodes().ToVector())
+                  if (dynamic_cast<Sfm::FlowNode*>(n.get())) return true;
+              return false;
+          }),
+          "clicking the pipe selects the flow");
+    Shot("road-flow-selected");
+    Click(form->ToolBar().ButtonOf(ProjectToolBar::Button::New));
+    Check(WaitFor([] { return form->Diagrams().Count() == 3 && Shown() == nullptr; }),
+          "New with the flow selected gives three empty diagrams");
+    Shot("road-new");
+
+    Check(OpenSample(copy), "the copy opens again");
+    form->Diagrams().CreateDiagram();
+    form->Diagrams().TabControl()->setCurrentIndex(1);
+    Settle();
+    Click(Page()->DesignPage().ToolBar()->Button(UI::Documents::DesignToolBar::Reference));
+    ClickAt(OnScreen({200, 200}));
+    UI::Pickers::NameLocationControl* picker = nullptr;
+    Check(WaitFor([&] {
+              return (picker = dynamic_cast<UI::Pickers::NameLocationControl*>(form->Overlay().Child())) && picker->isVisible();
+          }),
+          "placing a reference on the second diagram opens the picker");
+    if (!picker) return;
+    QTreeWidgetItem* births = nullptr;
+    for (auto* item : picker->ModelTree()->findItems("births", Qt::MatchExactly | Qt::MatchRecursive)) births = item;
+    if (!births) return;
+    picker->ModelTree()->scrollToItem(births);
+    Settle();
+    ClickAt(picker->ModelTree()->viewport()->mapToGlobal(picker->ModelTree()->visualItemRect(births).center()));
+    Check(picker->PathBox()->text() == "Growth.births", "the tree fills in Growth.births");
+    Shot("road-picker");
+    Click(picker->OKButton());
+    Check(WaitFor([] { return !form->Overlay().IsOpen(); }), "OK closes the picker");
+    auto mirrors = NodesOf<Sfm::ReflectionNode>();
+    Check(mirrors.size() == 1, "one reflection of births is on the second diagram");
+    if (mirrors.size() != 1) return;
+
+    Click(Page()->DesignPage().ToolBar()->Button(UI::Documents::DesignToolBar::Auxiliary));
+    ClickAt(OnScreen({480, 200}));
+    Key("ctrl+a");
+    Type(QStringLiteral("twice"));
+    Key("Return");
+    Sfm::AuxiliaryNodeEntity* twice = nullptr;
+    Check(WaitFor([&] {
+              for (auto* a : NodesOf<Sfm::AuxiliaryNodeEntity>())
+                  if (a->GetNamedNode()->GetName().Text() == "twice") twice = a;
+              return twice != nullptr;
+          }),
+          "an auxiliary named twice is placed beside it");
+    if (!twice) return;
+    Click(Page()->DesignPage().ToolBar()->Button(UI::Documents::DesignToolBar::Link));
+    DragOnScreen(OnScreen(CentreOf(*mirrors[0])), OnScreen(CentreOf(*twice)));
+    Check(WaitFor([] { return !NodesOf<Sfm::LinkNodeEntity>().empty(); }), "a link goes from the reflection to twice");
+    Click(Page()->DesignPage().ToolBar()->Button(UI::Documents::DesignToolBar::Pointer));
+    ClickAt(OnScreen(CentreOf(*twice)));
+    Check(WaitFor([] { return Shown() != nullptr; }), "twice is in the side editor");
+    auto& editor = form->EquationTool().Editor();
+    Click(&editor.EquationPage().EquationBox());
+    Key("ctrl+a");
+    Type(QStringLiteral("Growth.births * 2"));
+    Click(&editor.ApplyButton());
+    Check(WaitFor([] { return Shown() && Shown()->Expression() == std::optional<std::string>("Growth.births * 2"); }),
+          "Apply writes Growth.births * 2");
+    Check(Shown() && !Shown()->ConsistencyIssue(), "no warning: the reference is linked and applied");
+    Shot("road-equation");
+
+    Click(form->ToolBar().ButtonOf(ProjectToolBar::Button::Start));
+    Check(WaitFor([] { return !form->Simulation().CanStop(); }, 20000), "the run ends");
+    form->Diagrams().TabControl()->setCurrentIndex(0);
+    Shot("road-run-chart");
+
+    // Save names its file each time; a new name spares the picker's question about replacing.
+    const QString saved = QDir(folder).filePath(QStringLiteral("road-saved.quendel"));
+    QFile::remove(saved);
+    auto answer = ArmPicker(saved);
+    Key("ctrl+s");
+    WaitFor([&] { return answer->done; }, 10000);
+    WaitFor([] { return form->Window().isActiveWindow(); });
+    Check(answer->ok && QFile::exists(saved) && !form->ActionLog().Modified(), "Ctrl+S saves it under a new name");
+    Shot("road-saved");
+    Check(OpenSample(saved), "the saved file opens again");
+    Check(form->Diagrams().Count() == 2, "it has its two diagrams");
+    if (form->Diagrams().Count() < 2) return;
+    form->Diagrams().TabControl()->setCurrentIndex(1);
+    Settle();
+    mirrors = NodesOf<Sfm::ReflectionNode>();
+    twice = nullptr;
+    for (auto* a : NodesOf<Sfm::AuxiliaryNodeEntity>())
+        if (a->GetNamedNode()->GetName().Text() == "twice") twice = a;
+    Check(mirrors.size() == 1 && twice && NodesOf<Sfm::LinkNodeEntity>().size() == 1,
+          "the reflection, twice and their link are back");
+    if (!twice) return;
+    ClickAt(OnScreen(CentreOf(*twice)));
+    Check(WaitFor([] { return Shown() && Shown()->Expression() == std::optional<std::string>("Growth.births * 2"); }),
+          "twice still reads Growth.births * 2");
+    Check(Shown() && !Shown()->ConsistencyIssue(), "and has no warning");
+    Shot("road-reopened");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -383,6 +622,10 @@ int main(int argc, char** argv) {
     if (step(5)) SaveThenUndoState(QDir(folder).filePath(QStringLiteral("saved.quendel")));
     if (step(6)) OverlayOverPendingEdit();
     if (step(7)) PlaceReference();
+    if (step(8)) ReferencePickerThenNew();
+    if (step(9)) RunAndZoom();
+    if (step(10)) OpenWhileDragging();
+    if (step(11)) ReferenceRoad();
     std::printf("%d failed\n", failures);
     f.Window().hide();
     return failures == 0 ? 0 : 1;
