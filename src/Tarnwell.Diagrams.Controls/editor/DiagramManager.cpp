@@ -166,8 +166,7 @@ public:
                 if (auto d = weak.lock()) d->Step(dx, dy);
             },
             [weak] {
-                if (auto d = weak.lock()) d->Close({MovingPhase::Prepare, MovingPhase::Update, MovingPhase::Commit,
-                                                    MovingPhase::Zero});
+                if (auto d = weak.lock()) d->Release();
             },
             [weak] {
                 if (auto d = weak.lock()) d->Cancel();
@@ -181,6 +180,13 @@ public:
     }
 
 private:
+    // A release where the press was is a click: it commits nothing, so selecting a node never
+    // leaves a step in the log (a valve's commit would store its pipe's polygon again).
+    void Release() {
+        if (last_.X == start_.X && last_.Y == start_.Y) Close({MovingPhase::Rollback, MovingPhase::Zero});
+        else Close({MovingPhase::Prepare, MovingPhase::Update, MovingPhase::Commit, MovingPhase::Zero});
+    }
+
     void Step(double dx, double dy) {
         if (!open_) return;
         Point next{start_.X + dx, start_.Y + dy};

@@ -458,5 +458,22 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
 
 INSTANTIATE_TEST_SUITE_P(EveryEditEveryWay, EditGone, ::testing::ValuesIn(AllCases()), CaseName);
 
+// Selecting a node by a click is no edit: the model stays unmodified with nothing to undo, for
+// every kind the sample has (a valve's click used to store its pipe again).
+class PlainClick : public EditGone {};
+TEST_F(PlainClick, SelectingAnyKindLeavesTheModelUnmodified) {
+    const std::pair<const char*, Point> kinds[] = {
+        {"stock", {330, 200}},       {"rate", {202.5, 200.5}}, {"flow", {150, 200.5}},     {"auxiliary", {142.5, 82.5}},
+        {"name label", {330, 166.5}}, {"link", {172, 141}},     {"boundary", {92.5, 200.5}}, {"chart", {330, 500}}};
+    for (const auto& [kind, at] : kinds) {
+        ASSERT_TRUE(form->File().OpenPath(SampleTesting::SamplePath("Population.quendel")));
+        Show();
+        Click(at);
+        EXPECT_GT(Graph().InternalSelectedNodes().Count(), 0) << kind;
+        EXPECT_FALSE(form->ActionLog().Modified()) << kind;
+        EXPECT_FALSE(form->ActionLog().CanUndo()) << kind;
+    }
+}
+
 }  // namespace
 }  // namespace Tarnwell::UI::Projects
