@@ -2,7 +2,6 @@
 // nor exhausts memory. The memory-bound cases run in a child process under an address-space limit.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -21,6 +20,7 @@
 #include "equation-language/syntax/SyntacticParser.h"
 #include "platform/LargeStack.h"
 #include "platform/UiCulture.h"
+#include "support/ChildProcess.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define TARNWELL_NO_AS_LIMIT 1  // the sanitizer's shadow memory needs the whole address space
@@ -66,32 +66,23 @@ std::string RunError(const std::string& lines) {
 // extraBytes (without the limit under the address sanitizer); a signal is reported as 128 + its
 // number.
 int InChild(std::size_t extraBytes, const std::function<int()>& body) {
-    std::fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
+    return ::Tarnwell::Testing::InChild(
+        [extraBytes] {
 #ifndef TARNWELL_NO_AS_LIMIT
-        long pages = 0;
-        if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
-            if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
-            std::fclose(f);
-        }
-        const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + extraBytes;
-        rlimit r{limit, limit};
-        if (setrlimit(RLIMIT_AS, &r) != 0) _exit(90);
+            long pages = 0;
+            if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+                if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
+                std::fclose(f);
+            }
+            const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + extraBytes;
+            rlimit r{limit, limit};
+            return setrlimit(RLIMIT_AS, &r) == 0;
 #else
-        (void)extraBytes;
+            (void)extraBytes;
+            return true;
 #endif
-        int code = 91;
-        try {
-            code = body();
-        } catch (...) {
-            code = 92;
-        }
-        _exit(code);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        },
+        body);
 }
 
 TEST(HostileModels, ABlankTextIsAnErrorNotACrash) {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -15,6 +14,7 @@
 #include "equation-language/computations/units/CompUnit.h"
 #include "model/names/FormatException.h"
 #include "model/variables/equations/VariableException.h"
+#include "support/ChildProcess.h"
 
 namespace Tarnwell::Names::Variables {
 namespace {
@@ -299,22 +299,12 @@ TEST(VariableEquationTest, ANameUnitOutlivesTheParametersThatWatchIt) {
 // The exit code of body run in a child process that may use at most seconds of processor time;
 // a signal (the limit's among them) is reported as 128 + its number.
 int InChildWithin(rlim_t seconds, const std::function<int()>& body) {
-    std::fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        rlimit r{seconds, seconds};
-        if (setrlimit(RLIMIT_CPU, &r) != 0) _exit(90);
-        int code = 91;
-        try {
-            code = body();
-        } catch (...) {
-            code = 92;
-        }
-        _exit(code);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return ::Tarnwell::Testing::InChild(
+        [seconds] {
+            rlimit r{seconds, seconds};
+            return setrlimit(RLIMIT_CPU, &r) == 0;
+        },
+        body);
 }
 
 // Equations that read names still to come, then the items of those names: each addition reaches
