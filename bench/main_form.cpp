@@ -1,0 +1,381 @@
+// The main form at the size of real models, offscreen, its window shown at 1600 x 1000 with the
+// look of the program (Fusion, Inter). The model is 10,000 auxiliaries with equations, their name
+// labels and links (AuxiliaryDiagram.h: a<i> = a<i-1> + 1; every link carries its polarity sign:
+// 39,998 diagram nodes), written once through the project model into a file, and opened with the
+// form's own Open. The diagram shows at 100 %, a corner of it in view; every step ends when the
+// event loop has painted what the step left dirty, as the window's next update would.
+// "OpenToFirstPaint": File > Open of the file (the model cleared, the file read, the equations
+// bound and compiled, the equations page and the task list built) until the diagram has painted
+// ("first_paint_ms") and the event loop has done what the open left queued (the time).
+// "Save": writing the file (the XML built and gzipped in memory, then written).
+// "SelectAll": Ctrl+A's command on the diagram (the selection cleared again untimed).
+// "DragRelease": the release that commits a drag of every node by 20 units.
+// "UndoMove"/"RedoMove": the form's Undo and Redo of that move.
+// "RepaintSelected": a full repaint of the diagram with everything selected.
+// "NewRounds": ten rounds of File > New on an empty model, with the heap the process keeps after
+// each ("kept_KB", malloc's count of bytes in use, after the last round against the first).
+// "StartToFirstChart": Start on 10,000 constant auxiliaries and a chart of a0, one run, until the
+// chart's content is in place over its node.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "AuxiliaryDiagram.h"
+#include "SecondThread.h"
+#include "Tarnwell.Diagrams.Controls/panel/DiagramEditor.h"
+#include "Tarnwell.Diagrams/operations/OperationActionRegister.h"
+#include "Tarnwell.Diagrams/operations/OperationContext.h"
+#include "Tarnwell.Diagrams/project/GraphCollection.h"
+#include "diagram-nodes/charts/GraphNodeFactory.h"
+#include "diagram-nodes/charts/ChartNode.h"
+#include "model/actions/ActionLogger.h"
+#include "model/actions/ActionScopes.h"
+#include "model/names/NamePath.h"
+#include "model/tasks/TaskList.h"
+#include "model/variables/results/ResultSystemProjector.h"
+#include "model/variables/solutions/Solution.h"
+#include "user-interface/DiagramPage.h"
+#include "user-interface/DiagramTable.h"
+#include "user-interface/project/Project.h"
+#include "user-interface/project/ProjectArchive.h"
+#include "user-interface/shell/FileDialogs.h"
+#include "user-interface/shell/MainWindow.h"
+#include "user-interface/shell/ProjectFile.h"
+#include "user-interface/shell/ProjectForm.h"
+#include "user-interface/shell/ProjectMenu.h"
+#include "user-interface/shell/ProjectSimulation.h"
+#include "user-interface/shell/Startup.h"
+
+using namespace Tarnwell;
+using Diagrams::Geometric::Point;
+namespace Archive = UI::Projects::ProjectArchive;
+
+namespace {
+
+constexpr int Auxiliaries = 10000;
+
+double Ms(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+// The XML of a project of n auxiliaries, built through the project model as the program would save
+// it; with a chart of a0 above the auxiliaries when asked.
+std::string ModelXml(int n, bool chained, bool chart) {
+    Diagrams::Operations::OperationContext context{"bench"};
+    Actions::ActionLogger log;
+    Diagrams::Operations::OperationActionLogger logger{log, context};
+    Diagrams::Operations::OperationActionRegister reg{logger};
+    reg.SetActionLogger(&log);
+    auto project = std::make_unique<Projects::LoggingProject>(
+        [](Projects::Project& p) -> std::unique_ptr<Solutions::Solution> { return Solutions::BasicSolution::Make(p); }, reg,
+        context);
+    project->Solution()->GetVariableSystem().Activate();
+    std::string xml;
+    {
+        Actions::LoggingSuspension quiet(*project), quietLog(log);
+        project->SetName(Names::Name::FromText("Model 1"));
+        auto g = project->Graphs().Builder().CreateGraph("3c1e49e9-2e59-4f2f-b6d2-0d871f292ecd");
+        g->SetName(Names::Name::FromText("Diagram 1"));
+        project->Graphs().Add(g);
+        Bench::FillAuxiliaries(*g, n, chained, chart ? 440 : 0);
+        if (chart) {
+            auto node = std::static_pointer_cast<Diagrams::Charts::GraphNodeEntity>(
+                Diagrams::Charts::GraphNodeFactory::Instance().Create());
+            node->SetLocation({40, 40});
+            g->Prototypes().Add(node);
+            node->SetPrototype(false);
+            node->GetPlottedParameters().Add(Names::NamePath::FromString(Bench::AuxiliaryName(0)));
+        }
+        if (project->Solution()->TaskList().Count() != 0) throw std::logic_error("the generated model has problems");
+        xml = project->SaveXml();
+    }
+    project.reset();
+    log.Clear();
+    return xml;
+}
+
+struct PaintCounter : QObject {
+    int n = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++n;
+        return false;
+    }
+};
+
+class Form {
+public:
+    Form() {
+        form = std::make_unique<UI::Projects::ProjectForm>(
+            [](Projects::Project& p) -> std::unique_ptr<Solutions::Solution> { return Solutions::BasicSolution::Make(p); },
+            std::make_unique<NoDialogs>());
+        form->Window().resize(1600, 1000);
+        form->Window().show();
+        form->File().OpenMany({});
+        Paint();
+    }
+    ~Form() {
+        if (form->Simulation().CanStop()) form->Simulation().Stop();
+        form->Window().hide();
+        form.reset();
+    }
+
+    // Opens the file, waits for the first paint of its diagram and then for the event loop to
+    // finish what the open left queued: the times to the paint and to the end.
+    struct Opened {
+        double open = 0, paint = 0, settled = 0;
+    };
+    Opened Open(const QString& path) {
+        Opened out;
+        auto t0 = std::chrono::steady_clock::now();
+        if (!form->File().OpenPath(path)) throw std::runtime_error("the file did not open");
+        auto t1 = std::chrono::steady_clock::now();
+        PaintCounter paints;
+        Editor().viewport()->installEventFilter(&paints);
+        for (int i = 0; i < 1000 && paints.n == 0; ++i) QApplication::processEvents();
+        auto t2 = std::chrono::steady_clock::now();
+        Editor().viewport()->removeEventFilter(&paints);
+        if (paints.n == 0) throw std::runtime_error("the diagram did not paint");
+        Paint();
+        auto t3 = std::chrono::steady_clock::now();
+        out.open = Ms(t0, t1);
+        out.paint = Ms(t0, t2);
+        out.settled = Ms(t0, t3);
+        return out;
+    }
+    Diagrams::Controls::DiagramEditor& Editor() {
+        auto& table = form->Diagrams();
+        return *table.DiagramPageAt(table.SelectedIndex())->DesignPage().Editor();
+    }
+    Diagrams::Graphs::Graph& Graph() { return *form->Project().Graphs().GraphAt(0); }
+    void Paint() { QApplication::processEvents(); }
+
+    void Mouse(QEvent::Type type, Point p, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        auto& editor = Editor();
+        Point v = editor.Transform().Apply(p);
+        QPointF at(v.X - editor.HorizontalOffset(), v.Y - editor.VerticalOffset());
+        QWidget* viewport = editor.viewport();
+        QMouseEvent e(type, at, viewport->mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &e);
+    }
+    void SelectAll() {
+        form->Diagrams().SelectAllCommand().Execute();
+        Paint();
+    }
+    // Drags everything by (dx, 0), taking hold of an auxiliary in view; the release is timed by
+    // the caller when it gives the state.
+    void DragAll(double dx, benchmark::State* state) {
+        if (Graph().SelectedNodes().Count() != Graph().Nodes().Count()) SelectAll();
+        Point start{grab.X, grab.Y};
+        Mouse(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+        Point end{start.X + dx, start.Y};
+        Mouse(QEvent::MouseMove, {start.X + dx / 2, start.Y}, Qt::NoButton, Qt::LeftButton);
+        Mouse(QEvent::MouseMove, end, Qt::NoButton, Qt::LeftButton);
+        Paint();
+        if (state) state->ResumeTiming();
+        Mouse(QEvent::MouseButtonRelease, end, Qt::LeftButton, Qt::NoButton);
+        Paint();
+        if (state) state->PauseTiming();
+        grab = end;
+    }
+
+    struct NoDialogs final : UI::Projects::IFileDialogs {
+        std::optional<QString> OpenFile(QWidget*, const QString&, const QString&) override { return std::nullopt; }
+        std::optional<QString> SaveFile(QWidget*, const QString&, const QString&) override { return std::nullopt; }
+    };
+
+    std::unique_ptr<UI::Projects::ProjectForm> form;
+    // The middle of auxiliary 5 * 100 + 5, while it is where the file put it.
+    Point grab{Bench::AuxiliaryAt(5 * Bench::AuxiliaryColumns + 5).X + 12.5,
+               Bench::AuxiliaryAt(5 * Bench::AuxiliaryColumns + 5).Y + 12.5};
+};
+
+// The files, written once.
+struct Files {
+    QTemporaryDir dir;
+    QString chained = dir.filePath(QStringLiteral("chained.quendel"));
+    QString constant = dir.filePath(QStringLiteral("constant.quendel"));
+    Files() {
+        Archive::Write(chained.toStdString(), ModelXml(Auxiliaries, true, false));
+        Archive::Write(constant.toStdString(), ModelXml(Auxiliaries, false, true));
+    }
+};
+
+Files& TheFiles() {
+    static Files files;
+    return files;
+}
+
+void Nodes(benchmark::State& state, Form& f) { state.counters["nodes"] = static_cast<double>(f.Graph().Nodes().Count()); }
+
+void OpenToFirstPaint(benchmark::State& state) {
+    Form f;
+    double open = 0, paint = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.form->File().New();
+        f.Paint();
+        state.ResumeTiming();
+        Form::Opened t = f.Open(TheFiles().chained);
+        open += t.open;
+        paint += t.paint;
+    }
+    const auto it = static_cast<double>(state.iterations());
+    state.counters["open_ms"] = open / it;
+    state.counters["first_paint_ms"] = paint / it;
+    Nodes(state, f);
+}
+BENCHMARK(OpenToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void Save(benchmark::State& state) {
+    Form f;
+    f.Open(TheFiles().chained);
+    const QString path = TheFiles().dir.filePath(QStringLiteral("saved.quendel"));
+    for (auto _ : state)
+        if (!f.form->File().SaveTo(path)) state.SkipWithError("the save failed");
+    Nodes(state, f);
+}
+BENCHMARK(Save)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void SelectAll(benchmark::State& state) {
+    Form f;
+    f.Open(TheFiles().chained);
+    for (auto _ : state) {
+        f.SelectAll();
+        state.PauseTiming();
+        if (f.Graph().SelectedNodes().Count() != f.Graph().Nodes().Count()) state.SkipWithError("not all selected");
+        f.Graph().SelectedNodes().Clear();
+        f.Paint();
+        f.form->ActionLog().Clear();
+        state.ResumeTiming();
+    }
+    Nodes(state, f);
+}
+BENCHMARK(SelectAll)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+void DragRelease(benchmark::State& state) {
+    Form f;
+    f.Open(TheFiles().chained);
+    double dx = 20;
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.DragAll(dx, &state);
+        dx = -dx;
+        f.form->ActionLog().Clear();
+        state.ResumeTiming();
+    }
+    if (f.Graph().SelectedNodes().Count() != f.Graph().Nodes().Count()) state.SkipWithError("the drag lost the selection");
+    Nodes(state, f);
+}
+BENCHMARK(DragRelease)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+// Undo and redo of one move, each timed apart: the benchmark's time is their sum.
+void UndoRedoMove(benchmark::State& state) {
+    Form f;
+    f.Open(TheFiles().chained);
+    f.DragAll(20, nullptr);
+    double undo = 0, redo = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        f.form->UndoCommand().Execute();
+        f.Paint();
+        auto t1 = std::chrono::steady_clock::now();
+        f.form->RedoCommand().Execute();
+        f.Paint();
+        auto t2 = std::chrono::steady_clock::now();
+        undo += Ms(t0, t1);
+        redo += Ms(t1, t2);
+    }
+    state.counters["undo_ms"] = undo / static_cast<double>(state.iterations());
+    state.counters["redo_ms"] = redo / static_cast<double>(state.iterations());
+    Nodes(state, f);
+}
+BENCHMARK(UndoRedoMove)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+void RepaintSelected(benchmark::State& state) {
+    Form f;
+    f.Open(TheFiles().chained);
+    f.SelectAll();
+    QWidget* viewport = f.Editor().viewport();
+    for (auto _ : state) viewport->repaint();
+    state.counters["viewport_px"] = viewport->width() * viewport->height();
+    Nodes(state, f);
+}
+BENCHMARK(RepaintSelected)->Unit(benchmark::kMillisecond)->Iterations(50)->UseRealTime();
+
+void NewRounds(benchmark::State& state) {
+    Form f;
+    double first = 0, last = 0;
+    std::size_t keptFirst = 0, keptLast = 0;
+    for (auto _ : state) {
+        for (int round = 0; round < 10; ++round) {
+            auto t0 = std::chrono::steady_clock::now();
+            f.form->File().New();
+            f.Paint();
+            auto t1 = std::chrono::steady_clock::now();
+            state.PauseTiming();
+            malloc_trim(0);
+            const std::size_t kept = mallinfo2().uordblks;
+            if (round == 0) {
+                first = Ms(t0, t1);
+                keptFirst = kept;
+            }
+            last = Ms(t0, t1);
+            keptLast = kept;
+            state.ResumeTiming();
+        }
+    }
+    state.counters["first_round_ms"] = first;
+    state.counters["last_round_ms"] = last;
+    state.counters["kept_KB"] = (static_cast<double>(keptLast) - static_cast<double>(keptFirst)) / 1e3;
+}
+BENCHMARK(NewRounds)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->UseRealTime();
+
+bool ChartShown(Diagrams::Controls::DiagramEditor& editor) {
+    for (QScrollArea* area : editor.viewport()->findChildren<QScrollArea*>())
+        if (area->widget() && !area->widget()->findChildren<QWidget*>().isEmpty()) return true;
+    return false;
+}
+
+void StartToFirstChart(benchmark::State& state) {
+    Form f;
+    f.Open(TheFiles().constant);
+    auto& simulation = f.form->Simulation();
+    double ended = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        f.form->Menu().StartItem()->trigger();
+        QElapsedTimer limit;
+        limit.start();
+        while (!(!simulation.CanStop() && ChartShown(f.Editor())) && limit.elapsed() < 600000)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        f.Paint();
+        auto t1 = std::chrono::steady_clock::now();
+        ended += Ms(t0, t1);
+        if (!ChartShown(f.Editor())) state.SkipWithError("no chart came");
+        state.PauseTiming();
+        // The next start translates the model again.
+        simulation.ResultProjector()->ResetSimulation();
+        f.Paint();
+        state.ResumeTiming();
+    }
+    Nodes(state, f);
+}
+BENCHMARK(StartToFirstChart)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    UI::Projects::Startup::ConfigureApplication(app);
+    Designer::Nodes::NodeRegistry::Register();
+    return RunWithSecondThread(argc, argv);
+}
