@@ -1,7 +1,8 @@
 #pragma once
 // The auxiliary diagram the benchmarks share, built of the program's own node kinds: n
 // auxiliaries in rows of 100, each with its name label. Chained, a<i> reads a<i-1> through a link
-// from it (a0 is 1): 3n - 1 diagram nodes. Unchained, every auxiliary is the constant 1.
+// from it (a0 is 1), and every link carries its polarity sign: 4n - 2 diagram nodes. Unchained,
+// every auxiliary is the constant 1: 2n nodes.
 #include <memory>
 #include <string>
 

@@ -1,10 +1,10 @@
 // The diagram editor at scale, in a 1280 x 800 viewport. Scenes 0 and 1 are labelled test boxes:
 // 10,000 of them (a 100 x 100 grid), and 5,000 (100 x 50) with 4,950 arrows between neighbours of
 // a row. Scenes 2 and 3 are the program's model nodes in a project with its solution: 10,000
-// auxiliaries with their name labels, each reading the one before through a link (29,999 nodes,
-// AuxiliaryDiagram.h), and 560 stocks with four inflows each (clouds, flows, rates and labels:
-// 10,080 nodes, StockFlowDiagram.h). Every timed step includes painting what it left dirty, as
-// the window's next update would.
+// auxiliaries with their name labels, each reading the one before through a link with its
+// polarity sign (39,998 nodes, AuxiliaryDiagram.h), and 560 stocks with four inflows each (clouds, flows, rates and labels:
+// 10,080 nodes, StockFlowDiagram.h). Every timed step includes the turns of the event loop that
+// paint what it left dirty and what that posted (Settle).
 // "UndoDrag"/"RedoDrag": undo and redo of one drag of every node by 20 units.
 // "DragRelease": the committing release of that drag with everything selected.
 // "HoverAfterUndo": the first pointer move after that undo.
@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "AuxiliaryDiagram.h"
+#include "EventLoop.h"
 #include "SecondThread.h"
 #include "StockFlowDiagram.h"
 #include "Tarnwell.Diagrams.Controls/DiagramBroadcasting.h"
@@ -160,7 +161,7 @@ struct Scene {
         if (state) state->PauseTiming();
         grab = end;
     }
-    void Paint() { QApplication::processEvents(); }
+    void Paint() { Bench::Settle(); }
 
     Testing::LogChain chain;
     std::unique_ptr<Bench::Tank> tank;

@@ -3,14 +3,15 @@
 // labels and links (AuxiliaryDiagram.h: a<i> = a<i-1> + 1; every link carries its polarity sign:
 // 39,998 diagram nodes), written once through the project model into a file, and opened with the
 // form's own Open. The diagram shows at 100 %, a corner of it in view; every step ends when the
-// event loop has painted what the step left dirty, as the window's next update would.
+// event loop has settled: it has painted what the step left dirty and what that posted (Settle).
 // "OpenToFirstPaint": File > Open of the file (the model cleared, the file read, the equations
 // bound and compiled, the equations page and the task list built) until the diagram has painted
 // ("first_paint_ms") and the event loop has done what the open left queued (the time).
 // "Save": writing the file (the XML built and gzipped in memory, then written).
 // "SelectAll": Ctrl+A's command on the diagram (the selection cleared again untimed).
 // "DragRelease": the release that commits a drag of every node by 20 units.
-// "UndoMove"/"RedoMove": the form's Undo and Redo of that move.
+// "UndoRedoMove": the form's Undo and Redo of that move, each timed apart ("undo_ms", "redo_ms").
+// "paints": the paint events of the diagram a step took (the release alone for the drag).
 // "RepaintSelected": a full repaint of the diagram with everything selected.
 // "NewRounds": ten rounds of File > New on an empty model, with the heap the process keeps after
 // each ("kept_KB", malloc's count of bytes in use, after the last round against the first).
@@ -29,6 +30,7 @@
 #include <string>
 
 #include "AuxiliaryDiagram.h"
+#include "EventLoop.h"
 #include "SecondThread.h"
 #include "Tarnwell.Diagrams.Controls/panel/DiagramEditor.h"
 #include "Tarnwell.Diagrams/operations/OperationActionRegister.h"
@@ -102,13 +104,8 @@ std::string ModelXml(int n, bool chained, bool chart) {
     return xml;
 }
 
-struct PaintCounter : QObject {
-    int n = 0;
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint) ++n;
-        return false;
-    }
-};
+using Bench::PaintCounter;
+using Bench::Settle;
 
 class Form {
 public:
@@ -140,9 +137,9 @@ public:
         PaintCounter paints;
         Editor().viewport()->installEventFilter(&paints);
         for (int i = 0; i < 1000 && paints.n == 0; ++i) QApplication::processEvents();
+        if (paints.n == 0) throw std::runtime_error("the diagram did not paint");
         auto t2 = std::chrono::steady_clock::now();
         Editor().viewport()->removeEventFilter(&paints);
-        if (paints.n == 0) throw std::runtime_error("the diagram did not paint");
         Paint();
         auto t3 = std::chrono::steady_clock::now();
         out.open = Ms(t0, t1);
@@ -155,7 +152,7 @@ public:
         return *table.DiagramPageAt(table.SelectedIndex())->DesignPage().Editor();
     }
     Diagrams::Graphs::Graph& Graph() { return *form->Project().Graphs().GraphAt(0); }
-    void Paint() { QApplication::processEvents(); }
+    void Paint() { Settle(); }
 
     void Mouse(QEvent::Type type, Point p, Qt::MouseButton button, Qt::MouseButtons buttons) {
         auto& editor = Editor();
@@ -171,7 +168,7 @@ public:
     }
     // Drags everything by (dx, 0), taking hold of an auxiliary in view; the release is timed by
     // the caller when it gives the state.
-    void DragAll(double dx, benchmark::State* state) {
+    void DragAll(double dx, benchmark::State* state, QObject* releaseFilter = nullptr) {
         if (Graph().SelectedNodes().Count() != Graph().Nodes().Count()) SelectAll();
         Point start{grab.X, grab.Y};
         Mouse(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
@@ -179,10 +176,12 @@ public:
         Mouse(QEvent::MouseMove, {start.X + dx / 2, start.Y}, Qt::NoButton, Qt::LeftButton);
         Mouse(QEvent::MouseMove, end, Qt::NoButton, Qt::LeftButton);
         Paint();
+        if (releaseFilter) Editor().viewport()->installEventFilter(releaseFilter);
         if (state) state->ResumeTiming();
         Mouse(QEvent::MouseButtonRelease, end, Qt::LeftButton, Qt::NoButton);
         Paint();
         if (state) state->PauseTiming();
+        if (releaseFilter) Editor().viewport()->removeEventFilter(releaseFilter);
         grab = end;
     }
 
@@ -264,14 +263,18 @@ void DragRelease(benchmark::State& state) {
     Form f;
     f.Open(TheFiles().chained);
     double dx = 20;
+    int paints = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        f.DragAll(dx, &state);
+        PaintCounter counter;
+        f.DragAll(dx, &state, &counter);
+        paints += counter.n;
         dx = -dx;
         f.form->ActionLog().Clear();
         state.ResumeTiming();
     }
     if (f.Graph().SelectedNodes().Count() != f.Graph().Nodes().Count()) state.SkipWithError("the drag lost the selection");
+    state.counters["paints"] = static_cast<double>(paints) / static_cast<double>(state.iterations());
     Nodes(state, f);
 }
 BENCHMARK(DragRelease)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
@@ -282,6 +285,8 @@ void UndoRedoMove(benchmark::State& state) {
     f.Open(TheFiles().chained);
     f.DragAll(20, nullptr);
     double undo = 0, redo = 0;
+    PaintCounter paints;
+    f.Editor().viewport()->installEventFilter(&paints);
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
         f.form->UndoCommand().Execute();
@@ -293,8 +298,11 @@ void UndoRedoMove(benchmark::State& state) {
         undo += Ms(t0, t1);
         redo += Ms(t1, t2);
     }
-    state.counters["undo_ms"] = undo / static_cast<double>(state.iterations());
-    state.counters["redo_ms"] = redo / static_cast<double>(state.iterations());
+    f.Editor().viewport()->removeEventFilter(&paints);
+    const auto it = static_cast<double>(state.iterations());
+    state.counters["undo_ms"] = undo / it;
+    state.counters["redo_ms"] = redo / it;
+    state.counters["paints"] = paints.n / it / 2;
     Nodes(state, f);
 }
 BENCHMARK(UndoRedoMove)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
