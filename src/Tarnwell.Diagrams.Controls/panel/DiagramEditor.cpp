@@ -282,6 +282,9 @@ void DiagramEditor::InvalidateMarks(const std::optional<Geometric::Rect>& area) 
 
 // Marked now, drawn once before the canvas is next read.
 void DiagramEditor::Invalidated(IDiagramNode& node) {
+    // A node that changes, marked already or not, may now reach where nothing waited.
+    refreshed_.reset();
+    ++changes_;
     if (!dirty_.insert(&node).second) return;
     dirtyOrder_.push_back(&node);
     if (refreshPosted_) return;
@@ -297,6 +300,10 @@ void DiagramEditor::RefreshDrawings() { RefreshMarked(std::nullopt); }
 
 void DiagramEditor::RefreshMarked(const std::optional<Geometric::Rect>& area) {
     bool all = !area || dirty_.size() <= EagerRedraws;
+    // Every paint and pick asks: after a mass change the nodes left waiting are many, and none
+    // of them reaches an area a scan found clear while nothing changed since.
+    if (!all && refreshed_ && Covers(*refreshed_, *area)) return;
+    const std::uint64_t changes = changes_;
     // Redrawing may mark nodes again: those wait for the next round, after the ones left.
     std::vector<IDiagramNode*> order;
     order.swap(dirtyOrder_);
@@ -310,6 +317,8 @@ void DiagramEditor::RefreshMarked(const std::optional<Geometric::Rect>& area) {
         dirty_.erase(n);
         Redraw(*n);
     }
+    // Unless a node changed meanwhile (redrawing may change others), none left reaches the area.
+    if (!all && changes == changes_) refreshed_ = area;
     left.insert(left.end(), dirtyOrder_.begin(), dirtyOrder_.end());
     dirtyOrder_.swap(left);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <unordered_set>
@@ -101,6 +102,9 @@ private:
     // Nodes waiting for their redraw: the order they were marked in, and who still waits.
     std::vector<IDiagramNode*> dirtyOrder_;
     std::unordered_set<IDiagramNode*> dirty_;
+    // An area where no waiting node reaches, found by the last scan and kept until a node changes.
+    std::optional<Geometric::Rect> refreshed_;
+    std::uint64_t changes_ = 0;
     bool refreshPosted_ = false;
 };
 
