@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QPlainTextEdit>
@@ -118,6 +119,44 @@ TEST_F(ShellTest, TheEquationsPageShowsTheModelTextOfItsDiagram) {
     EXPECT_FALSE(page->EquationPage().SelectedElement());
 }
 
+
+// The equations page scrolls sideways as far as its widest line reaches past the view, measured
+// again at every resize, as the text changes.
+TEST_F(ShellTest, TheEquationsPageScrollsAsFarAsItsWidestLine) {
+    form->Diagrams().CreateDiagram();
+    Documents::DiagramPage* page = form->Diagrams().DiagramPageAt(0);
+    ASSERT_NE(page, nullptr);
+    auto aux = PlaceAux(*page, "growth");
+    auto* model = dynamic_cast<Names::Variables::VariableModelProvider*>(aux->GetNamedNode())->GetVariableModel();
+    ASSERT_NE(model, nullptr);
+    auto* control = dynamic_cast<Models::ModelControl*>(page->EquationPage().DisplayControl());
+    ASSERT_NE(control, nullptr);
+    form->Window().show();
+    page->NestedTable().TabControl()->setCurrentIndex(1);
+    ASSERT_TRUE(control->isVisible());
+    auto reach = [&] {
+        const QFontMetrics metrics(control->font());
+        int width = 0;
+        for (const auto& line : control->Lines())
+            width = std::max(width, line.X + Models::ModelControlBase::LineMargin +
+                                        metrics.horizontalAdvance(QString::fromStdString(line.Node->Text())));
+        return std::max(0, width + Models::ModelControlBase::LineMargin - control->viewport()->width());
+    };
+    model->SetExpression("1 + 2 + 3 + 4 + 5 + 6 + 7 + 8 + 9 + 10 + 11 + 12");
+    ModelLines(*page);
+    control->resize(300, 200);
+    const int wide = control->horizontalScrollBar()->maximum();
+    EXPECT_GT(wide, 0);
+    EXPECT_EQ(wide, reach());
+    control->resize(280, 200);
+    EXPECT_EQ(control->horizontalScrollBar()->maximum(), reach());
+    model->SetExpression("1 + 2 + 3 + 4 + 5 + 6 + 7 + 8 + 9 + 10 + 11 + 12 + 13 + 14 + 15 + 16 + 17 + 18 + 19");
+    ModelLines(*page);
+    control->resize(300, 200);
+    EXPECT_GT(control->horizontalScrollBar()->maximum(), wide);
+    EXPECT_EQ(control->horizontalScrollBar()->maximum(), reach());
+    form->Window().hide();
+}
 
 TEST_F(ShellTest, TheSideEditorEditsTheSelectedVariableInOneUndoStep) {
     form->Diagrams().CreateDiagram();

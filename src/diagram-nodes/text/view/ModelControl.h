@@ -1,5 +1,7 @@
 #pragma once
 #include <QAbstractScrollArea>
+#include <string>
+#include <unordered_map>
 
 #include "diagram-nodes/text/ModelNavigator.h"
 
@@ -28,6 +30,9 @@ private:
     bool relayout_ = false;
     void Measure();
     void UpdateScrollBars();
+    // The widths of the lines' texts in the control's font: a large model's lines are laid out
+    // again at every relayout and resize, and shaping each anew took seconds.
+    std::unordered_map<std::string, int> widths_;
 };
 
 }  // namespace Tarnwell::UI::Models
