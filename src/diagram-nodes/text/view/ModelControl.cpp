@@ -49,6 +49,11 @@ void ModelControl::UpdateScrollBars() {
     verticalScrollBar()->setPageStep(viewport()->height());
     verticalScrollBar()->setSingleStep(LineHeight());
     verticalScrollBar()->setRange(0, std::max(0, height - viewport()->height()));
+    if (!isVisible()) {
+        widthsPending_ = true;
+        return;
+    }
+    widthsPending_ = false;
     const QFontMetrics metrics(font());
     const auto& lines = Lines();
     // Texts no line shows any more go now and then.
@@ -128,6 +133,11 @@ void ModelControl::mousePressEvent(QMouseEvent* event) {
 void ModelControl::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     Guarded("resize", [this] { UpdateScrollBars(); });
+}
+
+void ModelControl::showEvent(QShowEvent* event) {
+    QAbstractScrollArea::showEvent(event);
+    if (widthsPending_) Guarded("show", [this] { UpdateScrollBars(); });
 }
 
 void ModelControl::changeEvent(QEvent* event) {

@@ -18,6 +18,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void RepaintLine(std::int32_t index) override;
     void RepaintAll() override;
@@ -33,6 +34,9 @@ private:
     // The widths of the lines' texts in the control's font: a large model's lines are laid out
     // again at every relayout and resize, and shaping each anew took seconds.
     std::unordered_map<std::string, int> widths_;
+    // The lines' widths are measured while the control is shown: a page in another tab (the
+    // equations of a diagram just opened) measures them when it comes into view.
+    bool widthsPending_ = false;
 };
 
 }  // namespace Tarnwell::UI::Models
