@@ -4,6 +4,7 @@
 // 39,998 diagram nodes), written once through the project model into a file, and opened with the
 // form's own Open. The diagram shows at 100 %, a corner of it in view; every step ends when the
 // event loop has settled: it has painted what the step left dirty and what that posted (Settle).
+// Each step is timed by itself (manual time), what prepares it left out.
 // "OpenToFirstPaint": File > Open of the file (the model cleared, the file read, the equations
 // bound and compiled, the equations page and the task list built) until the diagram has painted
 // ("first_paint_ms") and the event loop has done what the open left queued (the time).
@@ -13,8 +14,9 @@
 // "UndoRedoMove": the form's Undo and Redo of that move, each timed apart ("undo_ms", "redo_ms").
 // "paints": the paint events of the diagram a step took (the release alone for the drag).
 // "RepaintSelected": a full repaint of the diagram with everything selected.
-// "NewRounds": ten rounds of File > New on an empty model, with the heap the process keeps after
-// each ("kept_KB", malloc's count of bytes in use, after the last round against the first).
+// "NewRounds": ten rounds of File > New, on the model the form starts with or on the 10,000
+// auxiliaries, with the heap the process keeps ("kept_KB", malloc's count of bytes in use, after
+// the last round against the first).
 // "StartToFirstChart": Start on 10,000 constant auxiliaries and a chart of a0, one run, until the
 // chart's content is in place over its node.
 #include <benchmark/benchmark.h>
@@ -166,9 +168,9 @@ public:
         form->Diagrams().SelectAllCommand().Execute();
         Paint();
     }
-    // Drags everything by (dx, 0), taking hold of an auxiliary in view; the release is timed by
-    // the caller when it gives the state.
-    void DragAll(double dx, benchmark::State* state, QObject* releaseFilter = nullptr) {
+    // Drags everything by (dx, 0), taking hold of an auxiliary in view: the time of the release
+    // and what the event loop does after it.
+    double DragAll(double dx, QObject* releaseFilter = nullptr) {
         if (Graph().SelectedNodes().Count() != Graph().Nodes().Count()) SelectAll();
         Point start{grab.X, grab.Y};
         Mouse(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
@@ -177,12 +179,13 @@ public:
         Mouse(QEvent::MouseMove, end, Qt::NoButton, Qt::LeftButton);
         Paint();
         if (releaseFilter) Editor().viewport()->installEventFilter(releaseFilter);
-        if (state) state->ResumeTiming();
+        auto t0 = std::chrono::steady_clock::now();
         Mouse(QEvent::MouseButtonRelease, end, Qt::LeftButton, Qt::NoButton);
         Paint();
-        if (state) state->PauseTiming();
+        auto t1 = std::chrono::steady_clock::now();
         if (releaseFilter) Editor().viewport()->removeEventFilter(releaseFilter);
         grab = end;
+        return Ms(t0, t1);
     }
 
     struct NoDialogs final : UI::Projects::IFileDialogs {
@@ -218,11 +221,11 @@ void OpenToFirstPaint(benchmark::State& state) {
     Form f;
     double open = 0, paint = 0;
     for (auto _ : state) {
-        state.PauseTiming();
+        // The model before (three empty diagrams) is cleared untimed; the time is the open's alone.
         f.form->File().New();
         f.Paint();
-        state.ResumeTiming();
         Form::Opened t = f.Open(TheFiles().chained);
+        state.SetIterationTime(t.settled / 1e3);
         open += t.open;
         paint += t.paint;
     }
@@ -231,7 +234,7 @@ void OpenToFirstPaint(benchmark::State& state) {
     state.counters["first_paint_ms"] = paint / it;
     Nodes(state, f);
 }
-BENCHMARK(OpenToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(OpenToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 void Save(benchmark::State& state) {
     Form f;
@@ -247,17 +250,17 @@ void SelectAll(benchmark::State& state) {
     Form f;
     f.Open(TheFiles().chained);
     for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
         f.SelectAll();
-        state.PauseTiming();
+        state.SetIterationTime(Ms(t0, std::chrono::steady_clock::now()) / 1e3);
         if (f.Graph().SelectedNodes().Count() != f.Graph().Nodes().Count()) state.SkipWithError("not all selected");
         f.Graph().SelectedNodes().Clear();
         f.Paint();
         f.form->ActionLog().Clear();
-        state.ResumeTiming();
     }
     Nodes(state, f);
 }
-BENCHMARK(SelectAll)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(SelectAll)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
 
 void DragRelease(benchmark::State& state) {
     Form f;
@@ -265,25 +268,23 @@ void DragRelease(benchmark::State& state) {
     double dx = 20;
     int paints = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         PaintCounter counter;
-        f.DragAll(dx, &state, &counter);
+        state.SetIterationTime(f.DragAll(dx, &counter) / 1e3);
         paints += counter.n;
         dx = -dx;
         f.form->ActionLog().Clear();
-        state.ResumeTiming();
     }
     if (f.Graph().SelectedNodes().Count() != f.Graph().Nodes().Count()) state.SkipWithError("the drag lost the selection");
     state.counters["paints"] = static_cast<double>(paints) / static_cast<double>(state.iterations());
     Nodes(state, f);
 }
-BENCHMARK(DragRelease)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(DragRelease)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
 
 // Undo and redo of one move, each timed apart: the benchmark's time is their sum.
 void UndoRedoMove(benchmark::State& state) {
     Form f;
     f.Open(TheFiles().chained);
-    f.DragAll(20, nullptr);
+    f.DragAll(20);
     double undo = 0, redo = 0;
     PaintCounter paints;
     f.Editor().viewport()->installEventFilter(&paints);
@@ -297,6 +298,7 @@ void UndoRedoMove(benchmark::State& state) {
         auto t2 = std::chrono::steady_clock::now();
         undo += Ms(t0, t1);
         redo += Ms(t1, t2);
+        state.SetIterationTime(Ms(t0, t2) / 1e3);
     }
     f.Editor().viewport()->removeEventFilter(&paints);
     const auto it = static_cast<double>(state.iterations());
@@ -305,7 +307,7 @@ void UndoRedoMove(benchmark::State& state) {
     state.counters["paints"] = paints.n / it / 2;
     Nodes(state, f);
 }
-BENCHMARK(UndoRedoMove)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(UndoRedoMove)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
 
 void RepaintSelected(benchmark::State& state) {
     Form f;
@@ -318,17 +320,23 @@ void RepaintSelected(benchmark::State& state) {
 }
 BENCHMARK(RepaintSelected)->Unit(benchmark::kMillisecond)->Iterations(50)->UseRealTime();
 
+// Ten rounds of File > New, from the model the form starts with or from the 10,000 auxiliaries
+// opened first (the first round then clears them): the time of the ten, the first and the last
+// round, and the heap malloc counts in use after the last round against after the first.
 void NewRounds(benchmark::State& state) {
     Form f;
+    const bool large = state.range(0) != 0;
     double first = 0, last = 0;
     std::size_t keptFirst = 0, keptLast = 0;
     for (auto _ : state) {
+        if (large) f.Open(TheFiles().chained);
+        double total = 0;
         for (int round = 0; round < 10; ++round) {
             auto t0 = std::chrono::steady_clock::now();
             f.form->File().New();
             f.Paint();
             auto t1 = std::chrono::steady_clock::now();
-            state.PauseTiming();
+            total += Ms(t0, t1);
             malloc_trim(0);
             const std::size_t kept = mallinfo2().uordblks;
             if (round == 0) {
@@ -337,14 +345,14 @@ void NewRounds(benchmark::State& state) {
             }
             last = Ms(t0, t1);
             keptLast = kept;
-            state.ResumeTiming();
         }
+        state.SetIterationTime(total / 1e3);
     }
     state.counters["first_round_ms"] = first;
     state.counters["last_round_ms"] = last;
     state.counters["kept_KB"] = (static_cast<double>(keptLast) - static_cast<double>(keptFirst)) / 1e3;
 }
-BENCHMARK(NewRounds)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->UseRealTime();
+BENCHMARK(NewRounds)->ArgName("from_auxiliaries")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->UseManualTime();
 
 bool ChartShown(Diagrams::Controls::DiagramEditor& editor) {
     for (QScrollArea* area : editor.viewport()->findChildren<QScrollArea*>())
@@ -356,7 +364,6 @@ void StartToFirstChart(benchmark::State& state) {
     Form f;
     f.Open(TheFiles().constant);
     auto& simulation = f.form->Simulation();
-    double ended = 0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
         f.form->Menu().StartItem()->trigger();
@@ -366,17 +373,15 @@ void StartToFirstChart(benchmark::State& state) {
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         f.Paint();
         auto t1 = std::chrono::steady_clock::now();
-        ended += Ms(t0, t1);
+        state.SetIterationTime(Ms(t0, t1) / 1e3);
         if (!ChartShown(f.Editor())) state.SkipWithError("no chart came");
-        state.PauseTiming();
         // The next start translates the model again.
         simulation.ResultProjector()->ResetSimulation();
         f.Paint();
-        state.ResumeTiming();
     }
     Nodes(state, f);
 }
-BENCHMARK(StartToFirstChart)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(StartToFirstChart)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 }  // namespace
 
