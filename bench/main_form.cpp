@@ -13,7 +13,8 @@
 // "DragRelease": the release that commits a drag of every node by 20 units.
 // "UndoRedoMove": the form's Undo and Redo of that move, each timed apart ("undo_ms", "redo_ms").
 // "paints": the paint events of the diagram a step took (the release alone for the drag).
-// "RepaintSelected": a full repaint of the diagram with everything selected.
+// "RepaintSelected": a full repaint of the diagram with everything selected, after selecting it
+// or after a drag of everything.
 // "NewRounds": ten rounds of File > New, on the model the form starts with or on the 10,000
 // auxiliaries, with the heap the process keeps ("kept_KB", malloc's count of bytes in use, after
 // the last round against the first).
@@ -309,16 +310,18 @@ void UndoRedoMove(benchmark::State& state) {
 }
 BENCHMARK(UndoRedoMove)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
 
+// Right after selecting, or after a drag of everything (whose drawings out of view still wait).
 void RepaintSelected(benchmark::State& state) {
     Form f;
     f.Open(TheFiles().chained);
     f.SelectAll();
+    if (state.range(0) != 0) f.DragAll(20);
     QWidget* viewport = f.Editor().viewport();
     for (auto _ : state) viewport->repaint();
     state.counters["viewport_px"] = viewport->width() * viewport->height();
     Nodes(state, f);
 }
-BENCHMARK(RepaintSelected)->Unit(benchmark::kMillisecond)->Iterations(50)->UseRealTime();
+BENCHMARK(RepaintSelected)->ArgName("moved")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(50)->UseRealTime();
 
 // Ten rounds of File > New, from the model the form starts with or from the 10,000 auxiliaries
 // opened first (the first round then clears them): the time of the ten, the first and the last
