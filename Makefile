@@ -2,6 +2,9 @@
 JOBS ?= $(shell nproc)
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := true
+# Qt's resource compiler writes each file's modification time into its unit; a fixed time keeps
+# that unit the same in every clone, so it hits the compiler cache too.
+export QT_RCC_SOURCE_DATE_OVERRIDE := 1
 CMAKE_GEN := -G Ninja
 
 .PHONY: setup configure build test bench asan run clean

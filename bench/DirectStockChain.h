@@ -32,14 +32,14 @@ inline double ReadAll(const Q::Run& r, const std::vector<Q::Dynamics<double>>& s
 }
 
 // keepStages false: the run's integrals keep the inner phases of their latest steps only.
-inline double DirectChain(double stop, Q::Method method, bool keepStages = true) {
+inline double DirectChain(double stop, Q::Method method, bool keepStages = true, int count = ChainStocks) {
     Q::Specs specs = ChainSpecs(stop);
     specs.Method = method;
-    return Q::SimulationModule::RunBySeriesIndex(1, 0, specs, Q::Simulation<double>([keepStages](const Q::Run& r) {
+    return Q::SimulationModule::RunBySeriesIndex(1, 0, specs, Q::Simulation<double>([keepStages, count](const Q::Run& r) {
         Q::SD::KeepStageValues(r, keepStages);
         auto stocks = std::make_shared<std::vector<Q::Dynamics<double>>>();
-        stocks->reserve(ChainStocks);
-        for (int i = 0; i < ChainStocks; ++i) {
+        stocks->reserve(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) {
             auto derivative = Q::Lazy<Q::Dynamics<double>>::Create([stocks, i] {
                 const Q::Dynamics<double> self = (*stocks)[static_cast<std::size_t>(i)];
                 if (i == 0) return Q::Dynamics<double>([self](const Q::Point& p) { return -ChainRate * self.Invoke(p); });
@@ -54,6 +54,34 @@ inline double DirectChain(double stop, Q::Method method, bool keepStages = true)
 }
 
 inline double DirectChain() { return DirectChain(10.0, Q::Method::RungeKutta4); }
+
+// The same arithmetic as a plain loop over arrays, which the compiler vectorises: RK4 with DT 0.01
+// over the given steps.
+inline double PlainChain(int count, int steps) {
+    const double h = 0.01;
+    const auto n = static_cast<std::size_t>(count);
+    std::vector<double> y(n, 0.0), k1(n), k2(n), k3(n), k4(n), tmp(n);
+    y[0] = 100.0;
+    auto f = [n](const std::vector<double>& s, std::vector<double>& d) {
+        d[0] = -ChainRate * s[0];
+        for (std::size_t i = 1; i < n; ++i) d[i] = ChainRate * (s[i - 1] - s[i]);
+    };
+    for (int step = 0; step < steps; ++step) {
+        f(y, k1);
+        for (std::size_t i = 0; i < n; ++i) tmp[i] = k1[i] * (h * 0.5) + y[i];
+        f(tmp, k2);
+        for (std::size_t i = 0; i < n; ++i) tmp[i] = k2[i] * (h * 0.5) + y[i];
+        f(tmp, k3);
+        for (std::size_t i = 0; i < n; ++i) tmp[i] = k3[i] * h + y[i];
+        f(tmp, k4);
+        for (std::size_t i = 0; i < n; ++i) y[i] = (k4[i] + (k3[i] + k3[i] + (k2[i] + k2[i] + k1[i]))) * (h / 6.0) + y[i];
+    }
+    double sum = 0;
+    for (double v : y) sum += v;
+    return sum;
+}
+
+inline double PlainChain() { return PlainChain(ChainStocks, 1000); }
 
 // Runs chain every iteration and reports stock evaluations per second.
 inline void CountChainEvaluations(benchmark::State& state, double (*chain)()) {

@@ -2,6 +2,8 @@
 // through SD.Integ next to the same arithmetic written as a plain loop.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -9,6 +11,7 @@
 
 #include "DirectStockChain.h"
 #include "HeapCounter.h"
+#include "TimeRatio.h"
 #include "Simulation.Quendel/EventiveModule.h"
 #include "Simulation.Quendel/SimulationModule.h"
 
@@ -76,33 +79,7 @@ void EventQueueHoldPredrawn(benchmark::State& state) {
 }
 BENCHMARK(EventQueueHoldPredrawn)->Arg(16)->Arg(1024)->Arg(65536)->Unit(benchmark::kMillisecond);
 
-constexpr int Stocks = Bench::ChainStocks;
-constexpr double Rate = Bench::ChainRate;
-
-// The same arithmetic as a plain loop over arrays.
-double PlainChain() {
-    const double h = 0.01;
-    const int steps = 1000;
-    std::vector<double> y(Stocks, 0.0), k1(Stocks), k2(Stocks), k3(Stocks), k4(Stocks), tmp(Stocks);
-    y[0] = 100.0;
-    auto f = [](const std::vector<double>& s, std::vector<double>& d) {
-        d[0] = -Rate * s[0];
-        for (int i = 1; i < Stocks; ++i) d[static_cast<std::size_t>(i)] = Rate * (s[static_cast<std::size_t>(i - 1)] - s[static_cast<std::size_t>(i)]);
-    };
-    for (int n = 0; n < steps; ++n) {
-        f(y, k1);
-        for (int i = 0; i < Stocks; ++i) tmp[i] = k1[i] * (h * 0.5) + y[i];
-        f(tmp, k2);
-        for (int i = 0; i < Stocks; ++i) tmp[i] = k2[i] * (h * 0.5) + y[i];
-        f(tmp, k3);
-        for (int i = 0; i < Stocks; ++i) tmp[i] = k3[i] * h + y[i];
-        f(tmp, k4);
-        for (int i = 0; i < Stocks; ++i) y[i] = (k4[i] + (k3[i] + k3[i] + (k2[i] + k2[i] + k1[i]))) * (h / 6.0) + y[i];
-    }
-    double sum = 0;
-    for (double v : y) sum += v;
-    return sum;
-}
+using Bench::PlainChain;
 
 // The library chain: RK4, DT 0.01 over 1,000 steps, through SD.Integ.
 void SdChainLibrary(benchmark::State& state) { Bench::CountChainEvaluations(state, Bench::DirectChain); }
@@ -114,7 +91,7 @@ void SdChainLibraryLatestStages(benchmark::State& state) {
 }
 BENCHMARK(SdChainLibraryLatestStages)->Unit(benchmark::kMillisecond);
 
-void SdChainPlainLoop(benchmark::State& state) { Bench::CountChainEvaluations(state, PlainChain); }
+void SdChainPlainLoop(benchmark::State& state) { Bench::CountChainEvaluations(state, [] { return PlainChain(); }); }
 BENCHMARK(SdChainPlainLoop)->Unit(benchmark::kMillisecond);
 
 // One run of the chain over 1 or 2 time units (100 or 200 steps) by Euler (0), RK2 (1) or RK4 (2), for
@@ -124,6 +101,12 @@ void SdChainShort(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(Bench::DirectChain(static_cast<double>(state.range(0)), method));
 }
 BENCHMARK(SdChainShort)->ArgsProduct({{1, 2}, {0, 1, 2}})->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The plain loop over 100 or 200 steps, for callgrind beside SdChainShort/x/2.
+void SdChainPlainShort(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(PlainChain(Bench::ChainStocks, 100 * static_cast<int>(state.range(0))));
+}
+BENCHMARK(SdChainPlainShort)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The same with the inner phases of the latest steps kept only.
 void SdChainShortLatestStages(benchmark::State& state) {
@@ -157,6 +140,27 @@ void SdChainRatio(benchmark::State& state) {
     state.counters["library/plain"] = ratio;
 }
 BENCHMARK(SdChainRatio)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Nanoseconds per stock-step of the RK4 chain of as many stocks as the first argument says over
+// 1,000 steps, with every stage value kept (second argument 1) or the latest only (0), and of the
+// plain loop at the same moment: each iteration times one run of either in the thread's processor
+// time, which a loaded machine disturbs less than the clock, and the fastest of each counts.
+void SdChainPerStockStep(benchmark::State& state) {
+    const auto count = static_cast<int>(state.range(0));
+    const bool keep = state.range(1) != 0;
+    double library = 1e300, plain = 1e300;
+    for (auto _ : state) {
+        library = std::min(library, CpuSeconds([&] {
+            benchmark::DoNotOptimize(Bench::DirectChain(10.0, Q::Method::RungeKutta4, keep, count));
+        }));
+        plain = std::min(plain, CpuSeconds([&] { benchmark::DoNotOptimize(PlainChain(count, 1000)); }));
+    }
+    const double stockSteps = static_cast<double>(count) * 1000;
+    state.counters["library ns"] = library * 1e9 / stockSteps;
+    state.counters["plain ns"] = plain * 1e9 / stockSteps;
+    state.counters["library/plain"] = library / plain;
+}
+BENCHMARK(SdChainPerStockStep)->ArgsProduct({{10, 100, 1000, 10000}, {1, 0}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

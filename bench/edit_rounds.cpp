@@ -1,6 +1,7 @@
 // Long sessions of equation edits: one logged text edit and its undo, repeated, on a model of n
-// chained variables with the undo log full. A round should cost the same at any n, and the heap the
-// process keeps per round should not grow.
+// chained variables with the undo log full; each edit adds the same name, or a name no equation
+// read before. A round should cost the same at any n, and the heap the process keeps per round
+// should not grow.
 //
 // EDIT_ROUNDS sets the rounds per benchmark (default 1,000). Under callgrind, count one round with
 //   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*Round*' bench/edit_rounds
@@ -12,6 +13,7 @@
 #include <string_view>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "HeapCounter.h"
@@ -94,21 +96,22 @@ struct Session {
     s.f.logger.Undo();
 }
 
-void EditAndUndo(benchmark::State& state) {
+// The rounds of a session, each edit adding the tail of round k, with the heap and units the
+// session keeps per round.
+template <typename Tail>
+void Rounds(benchmark::State& state, Tail tail) {
     const int n = static_cast<int>(state.range(0));
     Session s(n);
     auto& system = s.f.system->CompSystem();
     const int mid = n / 2;
-    std::string tail = " + ";
-    tail += Var(mid - 2);
-    tail += " + 4";
     const auto unitsBefore = static_cast<double>(system.HeldUnitCount());
     const auto branchesBefore = static_cast<double>(system.HeldBranchCount());
     const auto spacesBefore = static_cast<double>(system.HeldSpaceCount());
     std::int64_t grown = 0;
     {
         HeapCounter::Scope counting;
-        for (auto _ : state) Round(s, mid, tail);
+        std::int64_t k = 0;
+        for (auto _ : state) Round(s, mid, tail(mid, k++));
         grown = HeapCounter::Live();
     }
     state.counters["heap_bytes_per_round"] = static_cast<double>(grown) / static_cast<double>(state.iterations());
@@ -121,6 +124,26 @@ void EditAndUndo(benchmark::State& state) {
         (static_cast<double>(system.HeldSpaceCount()) - spacesBefore) / static_cast<double>(state.iterations());
 }
 
+void EditAndUndo(benchmark::State& state) {
+    Rounds(state, [tail = std::string()](int mid, std::int64_t) mutable -> const std::string& {
+        if (tail.empty()) {
+            tail = " + ";
+            tail += Var(mid - 2);
+            tail += " + 4";
+        }
+        return tail;
+    });
+}
+
+// Each edit reads a name that no equation has read before, whose name unit the undo leaves unread.
+void EditNewNameAndUndo(benchmark::State& state) {
+    Rounds(state, [tail = std::string()](int, std::int64_t k) mutable -> const std::string& {
+        tail = " + w";
+        tail += std::to_string(k);
+        return tail;
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -130,12 +153,13 @@ int main(int argc, char** argv) {
         int given = 0;
         if (std::from_chars(t.data(), t.data() + t.size(), given).ec == std::errc() && given > 0) rounds = given;
     }
-    for (int n : {1000, 10000, 100000})
-        benchmark::RegisterBenchmark("EditAndUndo", EditAndUndo)
-            ->Arg(n)
-            ->Iterations(rounds)
-            ->Unit(benchmark::kMillisecond)
-            ->MeasureProcessCPUTime()
-            ->UseRealTime();
+    for (auto [name, fn] : {std::pair{"EditAndUndo", &EditAndUndo}, std::pair{"EditNewNameAndUndo", &EditNewNameAndUndo}})
+        for (int n : {1000, 10000, 100000})
+            benchmark::RegisterBenchmark(name, fn)
+                ->Arg(n)
+                ->Iterations(rounds)
+                ->Unit(benchmark::kMillisecond)
+                ->MeasureProcessCPUTime()
+                ->UseRealTime();
     return RunWithSecondThread(argc, argv);
 }

@@ -1,8 +1,10 @@
 // How soon a cancelled experiment of an equation model ends when the model itself sets the length
-// of the work (aim: within 100 ms). Twice as many runs as pool threads start; 300 ms later the
-// token is cancelled and the time to the job's end is measured. 0: an arrayed stock of 100,000
-// elements; 1: an array of 10^6 elements being translated; 2: a stock of poisson(2e9) draws, each
-// ~10^9 steps; 3: a stock of binomial(0.5, 2147483647) draws.
+// of the work (aim: within 100 ms). Twice as many runs as pool threads start; 300 ms later (later
+// for a model that takes longer to translate) the token is cancelled and the time to the job's end
+// is measured. 0: an arrayed stock of 100,000 elements; 1: an array of 10^6 elements being
+// translated; 2: a stock of poisson(2e9) draws, each ~10^9 steps; 3: a stock of
+// binomial(0.5, 2147483647) draws; 4: a block model whose every transact takes milliseconds to
+// advance (its delay reads a sum over 100,000 elements).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -20,12 +22,17 @@ namespace {
 struct Case {
     const char* text;
     double stopTime;
+    int settleMs = 300;  // how long the runs go before the cancellation: past their translation
 };
 const Case Models[] = {
     {"x = [integ(-0.001 * x[i], i) | i <- 1 .. 100000]\n total = sum(x)", 1000},
     {"x = [i | i <- 1 .. 1000000]\n total = sum(x)", 1e6},
     {"total = integ(poisson(2e9), 0)", 100},
     {"total = integ(binomial(0.5, 2147483647), 0)", 100},
+    {"x = [time * i | i <- 1 .. 100000]\n arrivals = Stream.exponential(1)\n"
+     " chain = Block.advance(0.001 + 0 * sum(x)) >>> Block.terminate\n model = do! Block.runByStream(arrivals, chain)\n"
+     " total = integ(1, 0)",
+     1e9, 2000},
 };
 
 void BM_CancelModelRuns(benchmark::State& state) {
@@ -41,7 +48,7 @@ void BM_CancelModelRuns(benchmark::State& state) {
         std::stop_source stop;
         auto handle = Bench::E::Iterations::IterateRenderingAsync(e, simulation, {std::make_shared<Bench::LastValues>()})
                           .Start(pool, stop.get_token());
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::this_thread::sleep_for(std::chrono::milliseconds(c.settleMs));
         auto t0 = std::chrono::steady_clock::now();
         stop.request_stop();
         Bench::E::JobOutcome o = handle.Wait();
@@ -50,7 +57,7 @@ void BM_CancelModelRuns(benchmark::State& state) {
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     }
 }
-BENCHMARK(BM_CancelModelRuns)->DenseRange(0, 3)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CancelModelRuns)->DenseRange(0, 4)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

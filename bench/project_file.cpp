@@ -203,21 +203,25 @@ void Open(benchmark::State& state) {
         form.Open(bytes);
         form.Clear();
     });
-    double clearMs = 0, gunzipMs = 0, readMs = 0;
+    double clearMs = 0, gunzipMs = 0, checkMs = 0, readMs = 0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
         form.Clear();
         auto t1 = std::chrono::steady_clock::now();
         std::string text = Archive::Decompress(bytes);
         auto t2 = std::chrono::steady_clock::now();
+        // Opening checks the document before it gives up the open model.
+        Projects::Project::CheckXml(text);
+        auto t3 = std::chrono::steady_clock::now();
         {
             Actions::LoggingSuspension quiet(*form.project), quietLog(form.log);
             form.project->LoadXml(text);
         }
-        auto t3 = std::chrono::steady_clock::now();
+        auto t4 = std::chrono::steady_clock::now();
         clearMs += Ms(t0, t1);
         gunzipMs += Ms(t1, t2);
-        readMs += Ms(t2, t3);
+        checkMs += Ms(t2, t3);
+        readMs += Ms(t3, t4);
         state.PauseTiming();
         const bool same = form.project->SaveXml() == xml;
         state.ResumeTiming();
@@ -233,6 +237,7 @@ void Open(benchmark::State& state) {
     const auto it = static_cast<double>(state.iterations());
     state.counters["clear_ms"] = clearMs / it;
     state.counters["gunzip_ms"] = gunzipMs / it;
+    state.counters["check_ms"] = checkMs / it;
     state.counters["read_ms"] = readMs / it;
     state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
     state.counters["xml_MB"] = static_cast<double>(xml.size()) / 1e6;

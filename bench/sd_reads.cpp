@@ -1,7 +1,8 @@
 // System-dynamics models typed as equation texts, run through the variable layer: reading a
 // step, pulse, ramp or three-argument pulse at a grid point next to reading a stock; a stock chain
 // with running-sum auxiliaries, every item read at every grid point, next to the chain alone; a
-// plain chain of equations x_i = x_(i-1) + 1 run from text at two sizes.
+// plain chain of equations x_i = x_(i-1) + 1 run from text at two sizes, and read through the
+// model's result set in three orders; the stock chain as text against the plain loop.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <time.h>
@@ -11,8 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "DirectStockChain.h"
 #include "HeapCounter.h"
 #include "SecondThread.h"
+#include "Simulation.Quendel.Results/ResultSet.h"
+#include "Simulation.Quendel/EventQueue.h"
 #include "Simulation.Quendel/RunModule.h"
 #include "Simulation.Quendel/SimulationModule.h"
 #include "Tarnwell.Lang.Translations/TranslationValueModule.h"
@@ -109,17 +113,10 @@ void ReadCount(benchmark::State& state) {
 }
 BENCHMARK(ReadCount)->ArgsProduct({{0, 1, 2, 3, 4}, {10000, 20000}})->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The 1,000-stock RK4 chain as text, with or without running sums c_i = c_(i-1) + s_i (first
-// argument); every variable read at every phase-0 grid point over the horizon of the second, in
-// time units of 100 steps (DT 0.01). Over 10, the chain alone compares with SdChainLibrary in
-// bench/core, the same chain written directly with SD.Integ.
-void StockChainReadAll(benchmark::State& state) {
-    const int stocks = 1000;
-    const bool sums = state.range(0) != 0;
-    const Q::Specs specs = MakeSpecs(static_cast<double>(state.range(1)), 0.01, Q::Method::RungeKutta4);
-    TextModel model(specs);
+// The text of the chain of the given stocks and, with sums, its running sums; the names of its variables.
+std::string ChainText(int stocks, bool sums, std::vector<std::string>& names) {
     std::string text = "s0 = integ(-0.1 * s0, 100)\n";
-    std::vector<std::string> names{"s0"};
+    names = {"s0"};
     for (int i = 1; i < stocks; ++i) {
         const std::string s = "s" + std::to_string(i);
         text += s + " = integ(0.1 * (s" + std::to_string(i - 1) + " - " + s + "), 0)\n";
@@ -133,10 +130,45 @@ void StockChainReadAll(benchmark::State& state) {
             names.push_back("c" + std::to_string(i));
         }
     }
-    model.Load(text);
+    return text;
+}
+
+// The 1,000-stock RK4 chain as text, with or without running sums c_i = c_(i-1) + s_i (first
+// argument); every variable read at every phase-0 grid point over the horizon of the second, in
+// time units of 100 steps (DT 0.01). Over 10, the chain alone compares with SdChainLibrary in
+// bench/core, the same chain written directly with SD.Integ; bench/callgrind_sd_misses.sh counts
+// the difference of 1 and 2.
+void StockChainReadAll(benchmark::State& state) {
+    const bool sums = state.range(0) != 0;
+    const Q::Specs specs = MakeSpecs(static_cast<double>(state.range(1)), 0.01, Q::Method::RungeKutta4);
+    TextModel model(specs);
+    std::vector<std::string> names;
+    model.Load(ChainText(Bench::ChainStocks, sums, names));
     for (auto _ : state) state.SetIterationTime(TimedRun(model, specs, names, DoubleItem));
 }
-BENCHMARK(StockChainReadAll)->Args({0, 1})->Args({1, 1})->Args({0, 10})->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(StockChainReadAll)->Args({0, 1})->Args({0, 2})->Args({1, 1})->Args({0, 10})->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The chain of the first argument's stocks as text, read as above over 1,000 steps, against the
+// plain loop of bench/core at the same moment: nanoseconds per stock-step of either and their ratio.
+void StockChainRatio(benchmark::State& state) {
+    const auto stocks = static_cast<int>(state.range(0));
+    const Q::Specs specs = MakeSpecs(10, 0.01, Q::Method::RungeKutta4);
+    TextModel model(specs);
+    std::vector<std::string> names;
+    model.Load(ChainText(stocks, false, names));
+    double text = 0, plain = 0;
+    for (auto _ : state) {
+        text += TimedRun(model, specs, names, DoubleItem);
+        auto t0 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(Bench::PlainChain(stocks, 1000));
+        plain += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    const double stockSteps = static_cast<double>(state.iterations()) * stocks * 1000;
+    state.counters["text ns"] = text * 1e9 / stockSteps;
+    state.counters["plain ns"] = plain * 1e9 / stockSteps;
+    state.counters["text/plain"] = text / plain;
+}
+BENCHMARK(StockChainRatio)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // The same chain drawn as stocks and flows: each flow f_i = 0.1 * s_i a variable of its own,
 // drained from its stock and fed to the next one, so that two stocks read it at every phase;
@@ -198,6 +230,51 @@ void PlainEquationChain(benchmark::State& state) {
     }
 }
 BENCHMARK(PlainEquationChain)->Arg(10000)->Arg(100000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The plain chain through the model's result set, as a run's readers take it: every item read at
+// every grid point, point by point (first argument 0), item by item (1), or point by point at the
+// event points of the grid times (2). Each way should cost the same per item at both sizes.
+void PlainChainReadOrder(benchmark::State& state) {
+    namespace C = Tarnwell::Lang::Computations;
+    namespace R = Q::Results;
+    const auto n = static_cast<int>(state.range(0));
+    const auto order = state.range(1);
+    const Q::Specs specs = MakeSpecs(1, 1, Q::Method::Euler);
+    TextModel model(specs);
+    LoadPlainChain(model, n);
+    for (auto _ : state) {
+        auto sim = C::CompTranslator::Translate(C::CompSnapshot::Freeze(model.Domain()));
+        double seconds = 0;
+        const double sum = Q::SimulationModule::RunBySeriesIndex(1, 0, specs, Q::Simulation<double>([&](const Q::Run& r) {
+            std::vector<Q::Eventive<double>> data;
+            data.reserve(static_cast<std::size_t>(n));
+            for (const auto& item : R::ResultItemSequence(sim.Invoke(r)).ToVector())
+                if (auto v = item->TryGetDoubleValue()) data.push_back(v->Data());
+            std::vector<Q::Point> points;
+            for (const Q::Point& p : Q::RunModule::integPoints(r))
+                points.push_back(order == 2 ? Q::MakeEventPoint(r, p.Time, 0) : p);
+            double s = 0;
+            const auto t0 = std::chrono::steady_clock::now();
+            if (order == 1) {
+                for (const auto& d : data)
+                    for (const Q::Point& p : points) s += d.Invoke(p);
+            } else {
+                for (const Q::Point& p : points)
+                    for (const auto& d : data) s += d.Invoke(p);
+            }
+            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            return s;
+        }));
+        benchmark::DoNotOptimize(sum);
+        state.SetIterationTime(seconds);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(PlainChainReadOrder)
+    ->ArgsProduct({{10000, 100000}, {0, 1, 2}})
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // The kilobytes of the process's memory referenced since the last call: the span of memory a part
 // reads and writes, which on a machine with nested paging sets much of what each cache miss costs.

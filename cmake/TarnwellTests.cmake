@@ -1,7 +1,7 @@
 include(${CMAKE_CURRENT_LIST_DIR}/TarnwellBundles.cmake)
 
 # tarnwell_test(<name> SOURCES ... LIBS ...): one GoogleTest executable run by CTest.
-# Its Bundle<N>.cpp sources include neighbouring test files (see TarnwellBundles.cmake); CMake's own
+# The bundles its folder declares build as one unit each (see TarnwellBundles.cmake); CMake's own
 # unity builds include by absolute path and miss ccache in another clone.
 function(tarnwell_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
@@ -48,3 +48,14 @@ function(tarnwell_test_flags)
   endforeach()
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL tarnwell_test_flags)
+
+# tarnwell_source_folder(<target> <macro> <folder>) defines <macro> as <folder> relative to the
+# target's own output folder, for Testing::FromProgramFolder: no absolute path enters the units.
+function(tarnwell_source_folder target macro folder)
+  get_target_property(out ${target} RUNTIME_OUTPUT_DIRECTORY)
+  if(NOT out)
+    set(out ${CMAKE_CURRENT_BINARY_DIR})
+  endif()
+  file(RELATIVE_PATH relative ${out} ${folder})
+  target_compile_definitions(${target} PRIVATE ${macro}="${relative}")
+endfunction()

@@ -14,7 +14,9 @@ namespace {
 
 // The runs of one start. Every run is queued at once; each checks before it begins whether the
 // experiment has failed or been cancelled, and a run under way observes the token itself. The run
-// that ends last finishes the job on its own thread, so no pool worker ever waits for another.
+// that ends last finishes the job on its own thread, so no pool worker ever waits for another. A
+// cancelled job ends as soon as no run executes the model any more: the runs that stopped may
+// still be dropping what they made, which for a large model takes far longer than the stop.
 class RunCoordinator : public std::enable_shared_from_this<RunCoordinator> {
 public:
     RunCoordinator(std::shared_ptr<const Experiment> experiment, ModelSimulation model, std::shared_ptr<const RendererList> renderers,
@@ -36,17 +38,46 @@ public:
 
 private:
     void RunOne(std::int32_t index) {
+        // Counted before it looks whether to begin, so that an early end sees it.
+        live_.fetch_add(1);
+        bool live = true;
+        auto stopped = [this, &live](std::exception_ptr error) {
+            if (error) Record(OutcomeOf(error));
+            live = false;
+            Stopped();
+        };
         if (!stopped_.load() && env_.Token.stop_requested()) Record(JobOutcome::Cancelled());
         if (!stopped_.load()) {
             try {
-                SimulationModule::RunBySeriesIndex(count_, index, specs_, iterator_.Simulation(), env_.Token);
-            } catch (const RunCancelledException&) {
-                Record(JobOutcome::Cancelled());
+                SimulationModule::RunBySeriesIndex(count_, index, specs_, iterator_.Simulation(), env_.Token, stopped);
             } catch (...) {
-                Record(JobOutcome::Failed(std::current_exception()));
+                Record(OutcomeOf(std::current_exception()));
             }
         }
+        if (live) stopped(nullptr);
         if (remaining_.fetch_sub(1) == 1) Finish();
+    }
+
+    static JobOutcome OutcomeOf(const std::exception_ptr& error) noexcept {
+        try {
+            std::rethrow_exception(error);
+        } catch (const RunCancelledException&) {
+            return JobOutcome::Cancelled();
+        } catch (...) {
+            return JobOutcome::Failed(error);
+        }
+    }
+
+    // A run no longer executes the model. When none does and the job is cancelled, no run will
+    // begin any more (each looks at the outcome first), and the job ends.
+    void Stopped() {
+        if (live_.fetch_sub(1) != 1) return;
+        bool cancelled;
+        {
+            std::lock_guard lock(mutex_);
+            cancelled = first_ && first_->Status == JobStatus::Cancelled;
+        }
+        if (cancelled) Finish();
     }
 
     // The first failure, or the first run skipped for cancellation, decides the outcome.
@@ -56,7 +87,9 @@ private:
         stopped_.store(true);
     }
 
+    // Ends the job, once: an early end of a cancelled job and the end of its last run may both ask.
     void Finish() {
+        if (finished_.exchange(true)) return;
         std::optional<JobOutcome> first;
         {
             std::lock_guard lock(mutex_);
@@ -83,7 +116,9 @@ private:
     JobEnvironment env_;
     JobCompletion done_;
     std::atomic<std::int32_t> remaining_;
+    std::atomic<std::int32_t> live_{0};  // runs that may execute the model
     std::atomic<bool> stopped_{false};
+    std::atomic<bool> finished_{false};
     std::mutex mutex_;
     std::optional<JobOutcome> first_;
 };

@@ -6,6 +6,8 @@
 #include <variant>
 #include <vector>
 
+#include "PlotModel.h"
+
 namespace Simulation::Quendel::Experiments::Presentation {
 
 // A PNG image in memory with its size in pixels.
@@ -30,12 +32,14 @@ struct TextBlock {
     Thickness Margin;
 };
 
-// An image shown at Width x Height device-independent pixels.
+// An image shown at Width x Height device-independent pixels. A chart's image keeps the plot it
+// was drawn from, so that a view that zooms can draw it afresh at its own resolution.
 struct ImageBlock {
     std::shared_ptr<const PngImage> Image;
     std::int32_t Width = 0;
     std::int32_t Height = 0;
     HorizontalAlignment Alignment = HorizontalAlignment::Left;
+    std::shared_ptr<const PlotModel> Plot;
 };
 
 // A read-only box of plain text that the user can select and copy, Width x Height pixels.

@@ -34,6 +34,8 @@ constexpr double TickLength = 4.0;
 constexpr double LegendSwatch = 20.0;
 constexpr double LineWidth = 2.0;
 constexpr std::size_t MaxTicks = 1000;
+// The part of the value span left free above and below the data.
+constexpr double ValuePadding = 0.04;
 
 QColor ToQColor(Color c) { return QColor(c.R(), c.G(), c.B(), c.A()); }
 
@@ -82,6 +84,16 @@ Range DataRange(const std::vector<PlotSeries>& series, bool horizontal) {
         r = {std::isfinite(lo) ? lo : v, std::isfinite(hi) ? hi : v};
     }
     return r;
+}
+
+// The range widened on both sides by a small part of its span, so that a line at its least or
+// greatest value (a constant among growing series) lies inside the plot area and not under its
+// frame. Kept as it is where the widened bounds would not be finite.
+Range Padded(const Range& r) {
+    const double pad = (r.Max * 0.5 - r.Min * 0.5) * (2 * ValuePadding);
+    const double lo = r.Min - pad, hi = r.Max + pad;
+    if (!std::isfinite(lo) || !std::isfinite(hi) || !(lo < hi)) return r;
+    return {lo, hi};
 }
 
 // Where v lies in the range, from 0 to 1; computed on halves so that no span overflows.
@@ -166,6 +178,29 @@ QPainterPath Polyline(const std::vector<DataPoint>& points, const Map& at) {
     return path;
 }
 
+// The points of a line that no segment joins to another place (a lone finite point between gaps,
+// or a run of equal points): a line through them would draw nothing.
+template <typename Map>
+std::vector<QPointF> LonePoints(const std::vector<DataPoint>& points, const Map& at) {
+    std::vector<QPointF> out;
+    std::size_t i = 0;
+    while (i < points.size()) {
+        if (!std::isfinite(points[i].X) || !std::isfinite(points[i].Y)) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i + 1;
+        bool moves = false;
+        while (j < points.size() && std::isfinite(points[j].X) && std::isfinite(points[j].Y)) {
+            moves = moves || points[j].X != points[i].X || points[j].Y != points[i].Y;
+            ++j;
+        }
+        if (!moves) out.push_back(at(points[i]));
+        i = j;
+    }
+    return out;
+}
+
 // The region between the two boundaries: the lower one forwards, the upper one backwards.
 template <typename Map>
 QPainterPath Band(const AreaSeries& area, const Map& at) {
@@ -193,28 +228,21 @@ QFont ChartFont() {
 
 const char* FontFamily() { return "Inter"; }
 
-std::optional<PngImage> RenderPng(const PlotModel& model, std::int32_t width, std::int32_t height) {
-    if (!CanDraw(width, height)) return std::nullopt;
-    // An opaque chart needs no alpha channel, which makes the PNG smaller and quicker to encode.
-    const bool opaque = model.Background.A() == 0xFF;
-    QImage image(width, height, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull()) return std::nullopt;
-    constexpr int dotsPerMeter96 = 3780;
-    image.setDotsPerMeterX(dotsPerMeter96);
-    image.setDotsPerMeterY(dotsPerMeter96);
-    image.fill(ToQColor(model.Background));
-
+void Draw(QPainter& painter, const PlotModel& model, double width, double height) {
+    if (!(width > 0) || !(height > 0)) return;
+    painter.save();
+    painter.setClipRect(QRectF(0, 0, width, height), Qt::IntersectClip);
+    painter.fillRect(QRectF(0, 0, width, height), ToQColor(model.Background));
     // Fonts need the application's font database; without it the chart keeps its lines only.
     const bool text = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
     {
-        QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing, true);
         painter.setRenderHint(QPainter::TextAntialiasing, true);
         std::optional<QFontMetricsF> metrics;
         if (text) {
             QFont font = ChartFont();
             painter.setFont(font);
-            metrics.emplace(font, &image);
+            metrics.emplace(font, painter.device());
         }
         auto textWidth = [&](const QString& s) { return metrics ? metrics->horizontalAdvance(s) : 0.0; };
         const double lineHeight = metrics ? metrics->height() : 0.0;
@@ -248,7 +276,7 @@ std::optional<PngImage> RenderPng(const PlotModel& model, std::int32_t width, st
         const double vTitleWidth = text && !vTitle.isEmpty() ? lineHeight + 4 : 0;
 
         Range xr = DataRange(model.Series, true);
-        Range yr = DataRange(model.Series, false);
+        Range yr = Padded(DataRange(model.Series, false));
         double top = Margin + lineHeight / 2;
         double bottom = h - Margin - legendHeight - hTitleHeight - (text ? lineHeight + 2 : 0) - TickLength;
         std::vector<Tick> yTicks = Ticks(yr, bottom - top, 40);
@@ -271,6 +299,10 @@ std::optional<PngImage> RenderPng(const PlotModel& model, std::int32_t width, st
                     painter.setPen(QPen(ToQColor(line->Color), LineWidth, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin));
                     painter.setBrush(Qt::NoBrush);
                     painter.drawPath(Polyline(line->Points, at));
+                    // A line that stays at one point is shown as a dot of the line's width.
+                    painter.setPen(Qt::NoPen);
+                    painter.setBrush(ToQColor(line->Color));
+                    for (const QPointF& q : LonePoints(line->Points, at)) painter.drawEllipse(q, LineWidth * 1.5, LineWidth * 1.5);
                 } else if (const auto* area = std::get_if<AreaSeries>(&series)) {
                     painter.setPen(Qt::NoPen);
                     painter.setBrush(ToQColor(area->FillColor));
@@ -336,6 +368,23 @@ std::optional<PngImage> RenderPng(const PlotModel& model, std::int32_t width, st
             painter.setPen(QPen(ToQColor(ColorModule::Black), 1.0));
             painter.drawText(QRectF(e.X + LegendSwatch + 4, y - lineHeight / 2, w, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, e.Text);
         }
+    }
+    painter.restore();
+}
+
+std::optional<PngImage> RenderPng(const PlotModel& model, std::int32_t width, std::int32_t height) {
+    if (!CanDraw(width, height)) return std::nullopt;
+    // An opaque chart needs no alpha channel, which makes the PNG smaller and quicker to encode.
+    const bool opaque = model.Background.A() == 0xFF;
+    QImage image(width, height, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) return std::nullopt;
+    constexpr int dotsPerMeter96 = 3780;
+    image.setDotsPerMeterX(dotsPerMeter96);
+    image.setDotsPerMeterY(dotsPerMeter96);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        Draw(painter, model, width, height);
     }
 
     QByteArray bytes;

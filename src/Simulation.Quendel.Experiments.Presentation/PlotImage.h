@@ -5,6 +5,8 @@
 #include "PanelContent.h"
 #include "PlotModel.h"
 
+class QPainter;
+
 // Our small plotting layer: a plot model drawn with QPainter on a QImage, which is safe on worker
 // threads, and encoded as PNG in memory.
 namespace Simulation::Quendel::Experiments::Presentation::PlotImage {
@@ -14,6 +16,11 @@ inline constexpr std::int32_t MaxSide = 8192;
 
 // Whether an image of this size can be drawn.
 inline bool CanDraw(std::int32_t width, std::int32_t height) { return width > 0 && height > 0 && width <= MaxSide && height <= MaxSide; }
+
+// The model drawn with its background into the rectangle from (0, 0) to (width, height) of the
+// painter's coordinates, clipped to it; the painter's transform may scale it to any resolution.
+// Text needs the application's font database, as below.
+void Draw(QPainter& painter, const PlotModel& model, double width, double height);
 
 // The model drawn at width x height pixels and 96 dots per inch. Text needs the application's
 // font database: without a running Qt Gui application the chart is drawn without text.

@@ -92,8 +92,9 @@ void AddTextBox(PanelContent& content, std::string text, std::int32_t width, std
     content.Controls.push_back(TextBox{std::move(text), width, height, HorizontalAlignment::Left, {10, 0, 0, 0}});
 }
 
-void AddImage(PanelContent& content, std::shared_ptr<const PngImage> image, std::int32_t width, std::int32_t height) {
-    content.Controls.push_back(ImageBlock{std::move(image), width, height, HorizontalAlignment::Left});
+void AddImage(PanelContent& content, std::shared_ptr<const PngImage> image, std::int32_t width, std::int32_t height,
+              std::shared_ptr<const PlotModel> plot) {
+    content.Controls.push_back(ImageBlock{std::move(image), width, height, HorizontalAlignment::Left, std::move(plot)});
 }
 
 PlotModel ChartModel(std::string horizontalTitle) {
@@ -117,19 +118,29 @@ std::shared_ptr<const PngImage> RenderImage(const PlotModel& model, std::int32_t
     return png ? std::make_shared<const PngImage>(std::move(*png)) : nullptr;
 }
 
+DrawnChart DrawChart(PlotModel model, std::int32_t width) {
+    DrawnChart chart;
+    chart.Image = RenderImage(model, width);
+    if (chart.Image) chart.Plot = std::make_shared<const PlotModel>(std::move(model));
+    return chart;
+}
+
+void AddChart(PanelContent& content, const DrawnChart& chart, std::int32_t width) {
+    if (chart.Image) AddImage(content, chart.Image, width, HeightOf(width), chart.Plot);
+}
+
 PanelContent RunImagesContent(const std::string& title, const std::string& description, const std::string& runTitle,
-                              std::int32_t width, const std::vector<std::shared_ptr<const PngImage>>& images) {
+                              std::int32_t width, const std::vector<DrawnChart>& charts) {
     PanelContent content;
     AddChartHeader(content, title, description);
-    const std::int32_t height = HeightOf(width);
-    const auto n = static_cast<std::int32_t>(images.size());
+    const auto n = static_cast<std::int32_t>(charts.size());
     if (n == 1) {
-        if (images[0]) AddImage(content, images[0], width, height);
+        AddChart(content, charts[0], width);
         return content;
     }
     for (std::int32_t k = 1; k <= n; ++k) {
         AddRunTitle(content, RunTitle(runTitle, k, n, title));
-        if (const auto& image = images[static_cast<std::size_t>(k - 1)]) AddImage(content, image, width, height);
+        AddChart(content, charts[static_cast<std::size_t>(k - 1)], width);
     }
     return content;
 }

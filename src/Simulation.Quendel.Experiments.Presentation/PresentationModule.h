@@ -92,8 +92,9 @@ void AddChartHeader(PanelContent& content, const std::string& title, const std::
 void AddRunTitle(PanelContent& content, const std::string& text);
 // A read-only text box of width x height, left aligned, 10 pixels in from the left.
 void AddTextBox(PanelContent& content, std::string text, std::int32_t width, std::int32_t height);
-// An image shown at width x height, left aligned.
-void AddImage(PanelContent& content, std::shared_ptr<const PngImage> image, std::int32_t width, std::int32_t height);
+// An image shown at width x height, left aligned, with the plot it shows where there is one.
+void AddImage(PanelContent& content, std::shared_ptr<const PngImage> image, std::int32_t width, std::int32_t height,
+              std::shared_ptr<const PlotModel> plot = nullptr);
 
 // A chart with the horizontal axis titled as given, the vertical axis untitled, the legend outside
 // at the bottom left and a white background.
@@ -102,10 +103,20 @@ PlotModel ChartModel(std::string horizontalTitle);
 // The chart drawn at width x 5 / 8, or null when that size cannot be drawn.
 std::shared_ptr<const PngImage> RenderImage(const PlotModel& model, std::int32_t width);
 
+// A chart for a panel: its image and the plot drawn in it; both empty when the size cannot be
+// drawn.
+struct DrawnChart {
+    std::shared_ptr<const PngImage> Image;
+    std::shared_ptr<const PlotModel> Plot;
+};
+DrawnChart DrawChart(PlotModel model, std::int32_t width);
+// Adds the chart's image shown at width x 5 / 8, left aligned, unless it was not made.
+void AddChart(PanelContent& content, const DrawnChart& chart, std::int32_t width);
+
 // The content of a chart per run: the header, then the image of the only run, or each run's title
 // and image; an image that was not made is left out.
 PanelContent RunImagesContent(const std::string& title, const std::string& description, const std::string& runTitle,
-                              std::int32_t width, const std::vector<std::shared_ptr<const PngImage>>& images);
+                              std::int32_t width, const std::vector<DrawnChart>& charts);
 
 // Posts the replacement of the panel's children to the user interface thread without waiting.
 // Nothing is posted when there is no panel or no dispatcher.

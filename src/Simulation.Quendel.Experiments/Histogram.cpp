@@ -95,7 +95,7 @@ Histogram CreateByBinSize(double size, const Series& series) {
     return combineBins(lists);
 }
 
-Histogram CreateByBinCount(std::int32_t n, const Series& series) {
+double BinSizeByCount(std::int32_t n, const Series& series) {
     double largest = -std::numeric_limits<double>::infinity();
     double smallest = std::numeric_limits<double>::infinity();
     for (const auto& s : series)
@@ -106,17 +106,25 @@ Histogram CreateByBinCount(std::int32_t n, const Series& series) {
     double c = (largest - smallest) / static_cast<double>(n > 1 ? n : 1);
     if (!(c > 0)) c = 1;
     double d = std::pow(10.0, std::floor(std::log10(c)));
-    return CreateByBinSize(std::floor(c / d) * d, series);
+    return std::floor(c / d) * d;
 }
 
-Histogram Create(const BinningStrategy& strategy, const Series& series) {
+Histogram CreateByBinCount(std::int32_t n, const Series& series) { return CreateByBinSize(BinSizeByCount(n, series), series); }
+
+namespace {
+std::vector<double> Concatenated(const Series& series) {
     std::vector<double> all;
     std::size_t total = 0;
     for (const auto& s : series) total += s.size();
     all.reserve(total);
     for (const auto& s : series) all.insert(all.end(), s.begin(), s.end());
-    return CreateByBinCount(strategy(all), series);
+    return all;
 }
+}  // namespace
+
+Histogram Create(const BinningStrategy& strategy, const Series& series) { return CreateByBinCount(strategy(Concatenated(series)), series); }
+
+double BinSize(const BinningStrategy& strategy, const Series& series) { return BinSizeByCount(strategy(Concatenated(series)), series); }
 
 }  // namespace HistogramModule
 

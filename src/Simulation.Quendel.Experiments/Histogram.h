@@ -27,6 +27,10 @@ Histogram CreateByBinCount(std::int32_t n, const std::vector<std::vector<double>
 // CreateByBinCount with the number of bins the strategy proposes for all values together.
 Histogram Create(const BinningStrategy& strategy, const std::vector<std::vector<double>>& series);
 
+// The bin width that CreateByBinCount and Create use for the same arguments.
+double BinSizeByCount(std::int32_t n, const std::vector<std::vector<double>>& series);
+double BinSize(const BinningStrategy& strategy, const std::vector<std::vector<double>>& series);
+
 }  // namespace HistogramModule
 
 // The strategies give their number of bins through the checked conversion: a result that is NaN,

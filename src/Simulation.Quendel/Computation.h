@@ -37,15 +37,19 @@ struct GridView {
     // latest steps (older slots go to the node).
     std::atomic<std::uint64_t> Lo{0};
     std::atomic<std::uint64_t> Held{0};  // slots Lo .. Lo + Held - 1 are computed
-    std::atomic<std::uint32_t> Stride{1};  // slots per iteration
+    // Values from one slot to the next: 1 for a table of one node; for the integrals of a run,
+    // whose values at one slot lie side by side, the width of the row. A multiplier rather than a
+    // shift: the read multiplies by it straight from memory.
+    std::atomic<std::uint64_t> Width{1};
     // A grid point's slot shifted right by this is the table's: 0 with every phase kept; with phase
     // 0 only, the log2 of the run's phase count (1, 2 or 4), which maps every phase of an iteration
     // to the iteration itself.
     std::atomic<std::uint32_t> SlotShift{0};
+    std::atomic<std::uint32_t> Stride{1};  // slots per iteration
     std::uint32_t PhaseStep = 0;  // slots per phase: 1 with every phase kept, 0 with phase 0 only
 
-    // Whether the value at p is computed already and held in Values at index, when p carries its
-    // slot: the inline read.
+    // Whether the value at p is computed already, when p carries its slot: the inline read. Its
+    // value is At(index).
     bool Index(const Point& p, std::uint64_t& index) const noexcept {
         // NoSlot shifted stays past any table: a run has fewer than 2^31 grid slots.
         // Unsigned: a slot before Lo wraps round past Held.
@@ -56,11 +60,16 @@ struct GridView {
         return index < Held.load(std::memory_order_relaxed);
     }
 
+    // The value of an index Index accepted.
+    const T& At(std::uint64_t index) const noexcept {
+        return Values.load(std::memory_order_relaxed)[index * Width.load(std::memory_order_relaxed)];
+    }
+
     // The value at p when it is computed already, else null.
     const T* Find(const Point& p) const noexcept {
         std::uint64_t index;
         if (Index(p, index)) [[likely]]
-            return Values.load(std::memory_order_relaxed) + index;
+            return &At(index);
         return p.Slot == Point::NoSlot ? FindOffGrid(p) : nullptr;
     }
 
@@ -75,7 +84,7 @@ struct GridView {
         if ((RunId.load(std::memory_order_relaxed) != p.Run->UniqueId) | (k >= stride) |
             (held >= Held.load(std::memory_order_relaxed)))
             return nullptr;
-        return Values.load(std::memory_order_relaxed) + held;
+        return &At(held);
     }
 };
 
@@ -130,7 +139,7 @@ public:
             if (const GridView<T>* memo = node->Memo()) {
                 std::uint64_t index;
                 if (memo->Index(arg, index)) [[likely]]
-                    return memo->Values.load(std::memory_order_relaxed)[index];
+                    return memo->At(index);
                 if (arg.Slot == Point::NoSlot) [[unlikely]]
                     return OffGrid(*node, *memo, arg);
             }

@@ -1,9 +1,12 @@
 #include "IntegralSweep.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "Run.h"
+#include "SimulationModule.h"
 #include "SpecsModule.h"
+#include "platform/InvalidOperationException.h"
 
 namespace Simulation::Quendel::Detail {
 
@@ -18,45 +21,45 @@ constexpr double StepFactor(double h) {
 }
 
 // The step z at phase K of an iteration by method M from the derivative d at the grid point before
-// it; c is StepFactor<M, K>(h). y at phase 0 of the step is the state's base, kept apart from the
-// table. Phase 0 of step n comes right after the inner phases of step n - 1, whose derivatives the
-// state keeps: 4 derivative evaluations per Runge-Kutta 4 step and 2 per Runge-Kutta 2 step.
+// it, for column j of block b; c is StepFactor<M, K>(h). y at phase 0 of the step is the column's
+// base, kept apart from the values. Phase 0 of step n comes right after the inner phases of step
+// n - 1, whose derivatives the block keeps: 4 derivative evaluations per Runge-Kutta 4 step and 2
+// per Runge-Kutta 2 step.
 template <Method M, int K>
-inline double ZAt(IntegState& s, double c, double d) {
-    const double y = s.base;
-    double* stage = s.stage;
+[[gnu::always_inline]] inline double ZAt(IntegBlock& b, std::uint32_t j, double c, double d) {
+    const double y = b.base[j];
     if constexpr (M == Method::Euler) {
         return d * c + y;
     } else if constexpr (M == Method::RungeKutta2) {
-        if constexpr (K == 0) return (d + stage[0]) * c + y;
-        stage[0] = d;
+        if constexpr (K == 0) return (d + b.stage[0][j]) * c + y;
+        b.stage[0][j] = d;
         return d * c + y;
     } else {
         if constexpr (K == 0) {
-            return (d + (stage[2] + stage[2] + (stage[1] + stage[1] + stage[0]))) * c + y;
+            return (d + (b.stage[2][j] + b.stage[2][j] + (b.stage[1][j] + b.stage[1][j] + b.stage[0][j]))) * c + y;
         } else {
-            stage[K - 1] = d;
+            b.stage[K - 1][j] = d;
             return d * c + y;
         }
     }
 }
 
-inline double Z(IntegState& s, const Point& p, double d) {
+inline double Z(IntegBlock& b, std::uint32_t j, const Point& p, double d) {
     const double h = p.Specs->DT;
     switch (p.Specs->Method) {
         case Method::Euler:
-            if (p.Phase == 0) return ZAt<Method::Euler, 0>(s, StepFactor<Method::Euler, 0>(h), d);
+            if (p.Phase == 0) return ZAt<Method::Euler, 0>(b, j, StepFactor<Method::Euler, 0>(h), d);
             break;
         case Method::RungeKutta2:
-            if (p.Phase == 0) return ZAt<Method::RungeKutta2, 0>(s, StepFactor<Method::RungeKutta2, 0>(h), d);
-            if (p.Phase == 1) return ZAt<Method::RungeKutta2, 1>(s, StepFactor<Method::RungeKutta2, 1>(h), d);
+            if (p.Phase == 0) return ZAt<Method::RungeKutta2, 0>(b, j, StepFactor<Method::RungeKutta2, 0>(h), d);
+            if (p.Phase == 1) return ZAt<Method::RungeKutta2, 1>(b, j, StepFactor<Method::RungeKutta2, 1>(h), d);
             break;
         case Method::RungeKutta4:
             switch (p.Phase) {
-                case 0: return ZAt<Method::RungeKutta4, 0>(s, StepFactor<Method::RungeKutta4, 0>(h), d);
-                case 1: return ZAt<Method::RungeKutta4, 1>(s, StepFactor<Method::RungeKutta4, 1>(h), d);
-                case 2: return ZAt<Method::RungeKutta4, 2>(s, StepFactor<Method::RungeKutta4, 2>(h), d);
-                case 3: return ZAt<Method::RungeKutta4, 3>(s, StepFactor<Method::RungeKutta4, 3>(h), d);
+                case 0: return ZAt<Method::RungeKutta4, 0>(b, j, StepFactor<Method::RungeKutta4, 0>(h), d);
+                case 1: return ZAt<Method::RungeKutta4, 1>(b, j, StepFactor<Method::RungeKutta4, 1>(h), d);
+                case 2: return ZAt<Method::RungeKutta4, 2>(b, j, StepFactor<Method::RungeKutta4, 2>(h), d);
+                case 3: return ZAt<Method::RungeKutta4, 3>(b, j, StepFactor<Method::RungeKutta4, 3>(h), d);
                 default: break;
             }
             break;
@@ -71,61 +74,115 @@ Point SlotPoint(const Run& run, std::uint64_t t, std::int32_t phases, std::int32
     return Point{&run, &run.Specs, SpecsModule::integTime(run.Specs, n, k), priority, n, k, static_cast<std::uint32_t>(t)};
 }
 
-// The derivative of s at p, made on first use. A derivative that keeps no grid values is called
-// directly from then on.
-[[gnu::noinline]] double DeriveFirst(IntegState& s, const Point& p) {
+}  // namespace
+
+double DeriveFirst(IntegState& s, const Point& p) {
     const Computation<Point, double>* f = s.derivative;
     if (!f) {
         f = &s.integral->Derivative();
         while (const Computation<Point, double>* g = f->GetNode()->Forwarded(*p.Run)) f = g;
         s.derivative = f;
     }
-    if (!f->GetNode()->Memo()) s.plainDerivative = f->GetNode().get();
+    if (!f->GetNode()->Memo()) s.block->derivative[s.column] = f->GetNode().get();
     return f->Invoke(p);
 }
 
-inline double Derive(IntegState& s, const Point& p) {
-    if (const Node<Point, double>* node = s.plainDerivative) return node->Eval(p);
-    return DeriveFirst(s, p);
-}
+namespace {
+
+inline double Derive(IntegState& s, const Point& p) { return s.block->derivative[s.column]->Eval(p); }
 
 // Computes the next slot of s, the grid point at; previous is the grid point before it.
 [[gnu::always_inline]] inline void Step(IntegState& s, const Point& previous, const Point& at) {
     // A cancelled run ends here too, for a model that integrates without any events.
     at.Run->CountStep();
-    s.filling = true;
+    IntegBlock& b = *s.block;
+    const std::uint32_t j = s.column;
+    const std::uint64_t t = b.filled[j];
+    b.filled[j] = t | IntegBlock::FillingBit;
     double y;
     try {
-        y = s.Filled() == 0 ? s.integral->Initial(at) : Z(s, at, Derive(s, previous));
+        y = t == 0 ? s.integral->Initial(at) : Z(b, j, at, Derive(s, previous));
     } catch (...) {
-        s.filling = false;
+        b.filled[j] = t;
         throw;
     }
-    s.filling = false;
-    const std::uint64_t t = s.Filled();
-    s.Put(t, at.Iteration, at.Phase, y);
-    s.SetFilled(t + 1);
+    b.Put(j, t, at.Iteration, at.Phase, y);
+    b.SetFilled(j, t + 1);
+}
+
+// The width of the next block after taken columns, of the expected integrals the run has made:
+// those not taken in yet, up to the most, or as many again as taken when more come than were
+// expected (integrals made outside the run).
+std::uint64_t NextWidth(std::uint64_t taken, std::uint64_t expected) {
+    const std::uint64_t want = expected > taken ? expected - taken : taken;
+    return std::clamp<std::uint64_t>(want, 1, IntegBlock::MaxWidth);
 }
 
 }  // namespace
 
-IntegralSweep::~IntegralSweep() {
-    for (IntegState* state : states_) {
-        state->derivative = nullptr;
-        state->plainDerivative = nullptr;
+IntegBlock::IntegBlock(std::uint64_t columns, std::int32_t iterations, std::int32_t phaseCount, bool windowed)
+    : width(columns), phases(phaseCount) {
+    const auto all = static_cast<std::uint64_t>(iterations) * static_cast<std::uint64_t>(phases);
+    end = windowed ? static_cast<std::uint64_t>(WindowIterations) * static_cast<std::uint64_t>(phases) : all;
+    // A window is zeroed: a slide moves whole rows, the columns not filled yet with them.
+    values.reset(windowed ? new double[end * width]() : new double[end * width]);
+    if (windowed) y0.reset(new double[static_cast<std::uint64_t>(iterations) * width]);
+}
+
+void IntegBlock::Slide(std::uint64_t t) noexcept {
+    const auto keep = static_cast<std::uint64_t>(phases);
+    std::copy(values.get() + (t - keep - lo) * width, values.get() + (t - lo) * width, values.get());
+    lo = t - keep;
+    end = lo + static_cast<std::uint64_t>(WindowIterations) * keep;
+    for (std::uint32_t j = 0; j < used; ++j) {
+        views[j]->Lo.store(lo, std::memory_order_relaxed);
+        views[j]->Held.store(Held(filled[j] & ~FillingBit), std::memory_order_relaxed);
     }
 }
 
-void IntegralSweep::Add(std::shared_ptr<const SweptIntegral> integral, IntegState* state) {
-    state->integral = integral.get();
-    if (states_.empty()) windowed_ = state->Windowed();
-    states_.push_back(state);
-    try {
-        integrals_.push_back(std::move(integral));
-    } catch (...) {
-        states_.pop_back();
-        throw;
+IntegralSweep::~IntegralSweep() {
+    for (const auto& b : blocks_)
+        for (std::uint32_t j = 0; j < b->used; ++j) {
+            IntegState* state = b->states[j];
+            state->derivative = nullptr;
+            state->block = nullptr;
+            state->ended = true;
+            GridView<double>& view = *state->view;
+            view.RunId.store(0, std::memory_order_relaxed);
+            view.Values.store(nullptr, std::memory_order_relaxed);
+            view.Held.store(0, std::memory_order_relaxed);
+        }
+}
+
+void IntegralSweep::Add(std::shared_ptr<const SweptIntegral> integral, IntegState* state, const Run& run) {
+    if (state->ended) throw Tarnwell::InvalidOperationException(SimulationModule::MemoMisuseMessage);
+    const Specs& specs = run.Specs;
+    if (blocks_.empty()) {
+        const std::int32_t phases = SpecsModule::phaseCount(specs);
+        windowed_ = !keepStages_ && phases > 1 && IntegBlock::WindowIterations < SpecsModule::iterationCount(specs);
     }
+    if (blocks_.empty() || blocks_.back()->used == blocks_.back()->width)
+        blocks_.push_back(std::make_unique<IntegBlock>(NextWidth(integrals_.size(), expected_), SpecsModule::iterationCount(specs),
+                                                       SpecsModule::phaseCount(specs), windowed_));
+    // Taken in once it is held: a failure here leaves the state as it was, to be taken in again.
+    integrals_.push_back(std::move(integral));
+    IntegBlock& b = *blocks_.back();
+    const std::uint32_t j = b.used++;
+    b.filled[j] = 0;
+    state->first.state = state;
+    b.derivative[j] = &state->first;
+    b.views[j] = state->view;
+    b.states[j] = state;
+    state->block = &b;
+    state->column = j;
+    state->integral = integrals_.back().get();
+    GridView<double>& view = *state->view;
+    view.Values.store(b.values.get() + j, std::memory_order_relaxed);
+    view.Lo.store(b.lo, std::memory_order_relaxed);
+    view.Held.store(0, std::memory_order_relaxed);
+    view.Stride.store(static_cast<std::uint32_t>(b.phases), std::memory_order_relaxed);
+    view.Width.store(b.width, std::memory_order_relaxed);
+    view.RunId.store(run.UniqueId, std::memory_order_relaxed);
 }
 
 void IntegralSweep::FillTo(const SweptIntegral& integral, IntegState& s, const Run& run, std::uint64_t slot,
@@ -167,8 +224,8 @@ void IntegralSweep::CatchUp(const SweptIntegral& integral, IntegState& state, co
         // Those first read while this slot is stepped join the list: index, not iterator.
         for (std::size_t m = 0; m < lagging_.size(); ++m) {
             IntegState& s = *lagging_[m];
-            if (s.filling) continue;
-            const std::uint64_t filled = s.Filled();
+            // One being filled further up the stack has its count marked: neither case holds.
+            const std::uint64_t filled = s.block->filled[s.column];
             if (filled == t) Step(s, previous, at);
             else if (filled < t) FillTo(*s.integral, s, run, t, priority);
         }
@@ -177,10 +234,11 @@ void IntegralSweep::CatchUp(const SweptIntegral& integral, IntegState& state, co
 }
 
 double IntegralSweep::ReadDropped(IntegState& s, const Run& run, std::uint64_t slot, std::int32_t priority) {
+    const IntegBlock& b = *s.block;
     const auto phases = static_cast<std::uint64_t>(s.phases);
     const auto n = static_cast<std::int32_t>(slot / phases);
     const auto k = static_cast<std::int32_t>(slot % phases);
-    if (k == 0) return s.y0[n];
+    if (k == 0) return b.y0[static_cast<std::uint64_t>(n) * b.width + s.column];
     // An inner phase the window dropped: the step again from phase 0 of its iteration and the
     // derivative at the phase before, which may come back here for an earlier phase (never for
     // this one), so it ends at phase 0.
@@ -188,7 +246,7 @@ double IntegralSweep::ReadDropped(IntegState& s, const Run& run, std::uint64_t s
     const Specs& specs = run.Specs;
     const double d = Derive(s, SlotPoint(run, slot - 1, s.phases, priority));
     const double h = specs.DT;
-    const double y = s.y0[n];
+    const double y = b.y0[static_cast<std::uint64_t>(n) * b.width + s.column];
     const double z = specs.Method == Method::RungeKutta4 && k < 3 ? d * (h * 0.5) + y : d * h + y;
     if (s.restoredIteration != n) {
         s.restoredIteration = n;
@@ -205,39 +263,47 @@ template <Method M, int K, bool W>
 void IntegralSweep::Pass(const Run& run, const Point& previous, const Point& at) {
     const std::uint64_t t = next_;
     const double c = StepFactor<M, K>(run.Specs.DT);
-    // Every state stepped here has stored the slots before t, so all have the same window.
-    bool moved = false;
-    const std::uint64_t index = W ? t - IntegState::WindowLo(t, static_cast<std::uint64_t>(phases_), moved) : t;
-    const std::int32_t iteration = at.Iteration;
-    // An integral read for the first time during the pass joins the list: index, not iterator,
-    // and the end looked at again once reached.
-    std::size_t m = 0;
-    for (std::size_t end = states_.size(); m < end; end = states_.size()) {
-        for (; m < end; ++m) {
-            IntegState& s = *states_[m];
-            const std::uint64_t filled = s.Filled();
+    const auto iteration = static_cast<std::uint64_t>(at.Iteration);
+    const std::uint64_t marked = t | IntegBlock::FillingBit;
+    // An integral read for the first time during the pass joins its block or a new one: indices,
+    // and the ends looked at again, since a derivative may take new integrals in.
+    for (std::size_t m = 0; m < blocks_.size(); ++m) {
+        IntegBlock& b = *blocks_[m];
+        // No column has filled past the window's end, and the window only moves on when one
+        // stores the slot at its end: here if at all in this pass, before the columns in step
+        // store slot t. Past the end, every column lags and moves it as it gets there.
+        if (W && K == 0 && t == b.end) b.Slide(t);
+        // Where slot t goes: a derivative that fills a column of the block ahead may still move
+        // a window. A block of every slot keeps them all in place.
+        IntegBlock::Row row = W ? b.RowOf(t) : IntegBlock::Row{0, b.values.get() + t * b.width, t + 1};
+        double* const y0 = W && K == 0 ? b.y0.get() + iteration * b.width : nullptr;
+        for (std::uint32_t j = 0; j < b.used; ++j) {
+            const std::uint64_t filled = b.filled[j];
             if (filled != t) [[unlikely]] {
-                // One being filled further up the stack completes its own slot; one behind catches up.
-                if (filled < t && !s.filling) FillTo(*s.integral, s, run, t, at.Priority);
+                // One behind catches up; one being filled further up the stack (its count marked)
+                // completes its own slot.
+                if (filled < t) FillTo(*b.states[j]->integral, *b.states[j], run, t, at.Priority);
                 continue;
             }
-            if (s.filling) [[unlikely]]
-                continue;
             run.CountStep();
-            // Marked as the sweep's current state rather than by its own flag: one store per state,
-            // cleared with the pass (or by AdvanceTo when a derivative throws).
-            current_ = &s;
-            const double d = Derive(s, previous);
-            const double z = ZAt<M, K>(s, c, d);
-            if constexpr (W && K == 0) {
-                if (moved) [[unlikely]]
-                    s.Slide(t);
-                s.y0[iteration] = z;
+            b.filled[j] = marked;
+            double d;
+            try {
+                d = b.derivative[j]->Eval(previous);
+            } catch (...) {
+                b.filled[j] = t;
+                throw;
             }
-            s.window[index] = z;
-            if constexpr (K == 0) s.base = z;
-            s.filled = t + 1;
-            s.view->Held.store(index + 1, std::memory_order_relaxed);
+            const double z = ZAt<M, K>(b, j, c, d);
+            if constexpr (W) {
+                if constexpr (K == 0) y0[j] = z;
+                if (b.lo != row.lo) [[unlikely]]
+                    row = b.RowOf(t);
+            }
+            row.at[j] = z;
+            if constexpr (K == 0) b.base[j] = z;
+            b.filled[j] = t + 1;
+            b.views[j]->Held.store(W ? row.held : t + 1, std::memory_order_relaxed);
         }
     }
 }
@@ -261,26 +327,29 @@ inline void IntegralSweep::PassAt(const Run& run, const Point& at) {
     }
 }
 
+// Apart from the passes: it runs once per run.
+void IntegralSweep::StepFirst(const Point& at) {
+    for (std::size_t m = 0; m < blocks_.size(); ++m) {
+        IntegBlock& b = *blocks_[m];
+        for (std::uint32_t j = 0; j < b.used; ++j)
+            if (b.filled[j] == 0) Step(*b.states[j], previous_, at);
+    }
+}
+
 void IntegralSweep::AdvanceTo(const Run& run, std::uint64_t slot, std::int32_t priority) {
     if (sweeping_) return;
     sweeping_ = true;
     struct Reset {
-        IntegralSweep& sweep;
-        ~Reset() {
-            sweep.sweeping_ = false;
-            sweep.current_ = nullptr;
-        }
-    } reset{*this};
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{sweeping_};
     const Specs& specs = run.Specs;
     if (phases_ == 0) phases_ = SpecsModule::phaseCount(specs);
     while (next_ <= slot) {
         const Point at{&run,       &specs, SpecsModule::integTime(specs, iteration_, phase_), priority,
                        iteration_, phase_, static_cast<std::uint32_t>(next_)};
         if (next_ == 0) {
-            for (std::size_t m = 0; m < states_.size(); ++m) {
-                IntegState& s = *states_[m];
-                if (s.Filled() == 0 && !s.filling) Step(s, previous_, at);
-            }
+            StepFirst(at);
         } else if (windowed_) {
             PassAt<true>(run, at);
         } else {

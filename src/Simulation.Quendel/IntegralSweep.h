@@ -10,108 +10,145 @@
 namespace Simulation::Quendel::Detail {
 
 class SweptIntegral;
+struct IntegState;
 
-// The grid values of one integral in one run, filled strictly in grid order, and the derivative at
-// the inner phases of the step being filled. With every stage kept, the window holds every slot of
-// the grid. Otherwise it holds the latest steps only (the last one moves to its front when it is
-// full), and phase 0 of every iteration also goes to a table of its own: the step itself needs no
-// older inner value, and a reader that asks for one later gets it recomputed from its step.
-struct IntegState {
-    IntegState(std::int32_t iterationCount, std::int32_t phaseCount, GridView<double>& gridView, bool keepStages)
-        : iterations(iterationCount), phases(phaseCount), view(&gridView) {
-        const auto all = static_cast<std::uint64_t>(iterationCount) * static_cast<std::uint64_t>(phaseCount);
-        const auto few = static_cast<std::uint64_t>(WindowIterations) * static_cast<std::uint64_t>(phaseCount);
-        const bool windowed = !keepStages && phaseCount > 1 && few < all;
-        end = windowed ? few : all;
-        window.reset(new double[end]);
-        if (windowed) y0.reset(new double[static_cast<std::size_t>(iterationCount)]);
-    }
+// The grid values of up to MaxWidth integrals of one run, slot-major: the values of the block's
+// integrals at one slot lie side by side, so that a pass over the integrals at a slot walks memory
+// in order and a derivative that reads other integrals finds them in the lines the pass has in
+// hand. The rest of what a step reads and writes per integral lies the same way: the slots
+// filled, the derivative to call, the phase-0 value of the step being filled and the derivatives
+// at its inner phases.
+// With every stage kept the block holds every slot of the grid. Otherwise it holds the latest
+// steps only, one window for all its integrals (once one of them stores the slot past the window,
+// the iteration before that slot moves to its front), and phase 0 of every iteration also goes to
+// a table of its own: the step itself needs no older inner value, and a reader that asks for one
+// later gets it recomputed from its step. An integral that lags behind the window stores its
+// phase-0 values only until it reaches it.
+struct IntegBlock {
+    IntegBlock(std::uint64_t width, std::int32_t iterations, std::int32_t phases, bool windowed);
 
+    // The most columns a block has.
+    static constexpr std::uint32_t MaxWidth = 64;
     // Iterations a window holds: the step in flight and the one before it at least.
     static constexpr std::int32_t WindowIterations = 16;
+    // Set in a count of filled slots while the step of the next slot is under way.
+    static constexpr std::uint64_t FillingBit = std::uint64_t{1} << 63;
+
+    const std::uint64_t width;  // columns, up to MaxWidth: a slot's row starts at the row index times this
+    std::uint32_t used = 0;  // integrals taken in so far, in the columns 0 .. used - 1
+    const std::int32_t phases;
+    std::uint64_t lo = 0;  // the first slot held
+    std::uint64_t end;  // the slot past the window
+    std::unique_ptr<double[]> values;  // rows lo .. end - 1; a column's row holds what it has filled
+    std::unique_ptr<double[]> y0;  // phase 0 of every iteration filled, when the window drops old steps
+    // Per column, at fixed places, so that a step finds each from the block alone.
+    std::uint64_t filled[MaxWidth];  // slots computed from the start of the grid, and FillingBit
+    // What a step calls for the derivative: the state's FirstDerivative until then, and from then
+    // on the derivative's node when it keeps no grid values of its own.
+    const Node<Point, double>* derivative[MaxWidth];
+    GridView<double>* views[MaxWidth];  // where inline reads find each column
+    double base[MaxWidth];  // y at phase 0 of the step being filled: the last phase-0 value
+    double stage[3][MaxWidth];  // f at phases 0 .. 2 of the step being filled
+    IntegState* states[MaxWidth];
+    double scratch[MaxWidth];  // what a pass stores of a slot before the window
+
+    bool Windowed() const noexcept { return y0 != nullptr; }
+
+    // The count of slots the view of column j shows: those in the window.
+    std::uint64_t Held(std::uint64_t filledSlots) const noexcept { return filledSlots > lo ? filledSlots - lo : 0; }
+    void SetFilled(std::uint32_t j, std::uint64_t n) noexcept {
+        filled[j] = n;
+        views[j]->Held.store(Held(n), std::memory_order_relaxed);
+    }
+
+    // Stores v of column j at slot t, its next one, at phase K of iteration n (K 0 or not). Phase 0
+    // is the base of the next step.
+    template <int K, bool W>
+    [[gnu::always_inline]] void Put(std::uint32_t j, std::uint64_t t, [[maybe_unused]] std::int32_t n, double v) noexcept {
+        if constexpr (!W) {
+            values[t * width + j] = v;
+        } else {
+            if (K == 0 && t >= end) [[unlikely]]
+                Slide(t);
+            if (t >= lo) [[likely]]
+                values[(t - lo) * width + j] = v;
+            if (K == 0) y0[static_cast<std::uint64_t>(n) * width + j] = v;
+        }
+        if (K == 0) base[j] = v;
+    }
+    void Put(std::uint32_t j, std::uint64_t t, std::int32_t n, std::int32_t k, double v) noexcept {
+        if (Windowed()) {
+            if (k == 0) Put<0, true>(j, t, n, v);
+            else Put<1, true>(j, t, n, v);
+        } else {
+            if (k == 0) Put<0, false>(j, t, n, v);
+            else Put<1, false>(j, t, n, v);
+        }
+    }
+
+    // Where a pass stores slot t, its next one, for the window that starts at lo, and what the
+    // views then show: a slot before the window goes to the scratch row, and so would one past it,
+    // which no column in step can reach.
+    struct Row {
+        std::uint64_t lo;
+        double* at;
+        std::uint64_t held;
+    };
+    Row RowOf(std::uint64_t t) noexcept {
+        if (t >= lo && t < end) [[likely]]
+            return {lo, values.get() + (t - lo) * width, t + 1 - lo};
+        return {lo, scratch, 0};
+    }
+
+    // The value of column j at slot, filled already and not before the window.
+    double At(std::uint32_t j, std::uint64_t slot) const noexcept { return values[(slot - lo) * width + j]; }
+
+    // Keeps the iteration before t at the front of the window; t starts an iteration.
+    [[gnu::noinline]] void Slide(std::uint64_t t) noexcept;
+};
+
+// The derivative of state at p, made on first use. A derivative that keeps no grid values is
+// called directly from then on.
+double DeriveFirst(IntegState& state, const Point& p);
+
+// Stands for the derivative of a state until a step first needs it: it makes the derivative then,
+// and evaluates it for the steps that cannot call its node directly. Its evaluation lies in
+// another unit than the pass, which then calls whatever node it finds without guessing.
+class FirstDerivative final : public Node<Point, double> {
+public:
+    double Eval(const Point& p) const override;
+    IntegState* state = nullptr;  // set when the sweep takes the state in
+};
+
+// What one integral keeps of one run: its place in the run's sweep and the derivative it steps by.
+struct IntegState {
+    IntegState(std::int32_t iterationCount, std::int32_t phaseCount, GridView<double>& gridView)
+        : iterations(iterationCount), phases(phaseCount), view(&gridView) {}
 
     std::int32_t iterations;
     std::int32_t phases;
-    std::unique_ptr<double[]> window;  // slots lo .. filled - 1 are computed; the rest are never read
-    std::uint64_t lo = 0;
-    std::uint64_t filled = 0;  // slots computed from the start of the grid
-    std::uint64_t end = 0;  // the slot past the window
-    std::unique_ptr<double[]> y0;  // phase 0 of every iteration filled, when the window drops old steps
-    double base = 0.0;  // y at phase 0 of the step being filled: the last phase-0 value
-    double stage[3] = {0.0, 0.0, 0.0};  // f at phases 0 .. 2 of the step being filled
-    bool filling = false;  // while the state fills itself; the sweep marks the state it steps apart
+    IntegBlock* block = nullptr;  // set when the sweep takes the integral in, reset when the sweep ends
+    std::uint32_t column = 0;
+    bool ended = false;  // the run's sweep has ended: its values are gone
     bool catching = false;  // while a catch-up steps it (IntegralSweep::CatchUp)
     // Forced at the first step past the start, looked through the nodes that only hand it on.
     const Detail::Computation<Point, double>* derivative = nullptr;
     const SweptIntegral* integral = nullptr;  // set when the sweep takes the integral in
-    // The derivative's node when it keeps no grid values of its own: the sweep calls it directly.
-    const Node<Point, double>* plainDerivative = nullptr;
-    GridView<double>* view;  // where inline reads find the values; its count of filled slots is the state's
+    FirstDerivative first;
+    GridView<double>* view;  // where inline reads find the values
     // Inner-phase values recomputed after the window dropped them, for one iteration: a reader
     // that goes back over a past step asks for each several times.
     std::int32_t restoredIteration = -1;
     std::uint32_t restoredMask = 0;  // bit k: phase k is in restored[k - 1]
     double restored[3] = {0.0, 0.0, 0.0};
 
-    std::uint64_t Filled() const noexcept { return filled; }
-    void SetFilled(std::uint64_t n) noexcept {
-        filled = n;
-        view->Held.store(n - lo, std::memory_order_relaxed);
-    }
-    bool Windowed() const noexcept { return y0 != nullptr; }
+    std::uint64_t Filled() const noexcept { return block->filled[column] & ~IntegBlock::FillingBit; }
+    // While the state computes its next slot, by itself or in a pass: a read of that slot is a
+    // recurrent loop, and a pass or catch-up leaves the state to the step under way.
+    bool Filling() const noexcept { return (block->filled[column] & IntegBlock::FillingBit) != 0; }
 
     std::uint64_t Slot(std::int32_t n, std::int32_t k) const {
         return static_cast<std::uint64_t>(n) * static_cast<std::uint64_t>(phases) + static_cast<std::uint64_t>(k);
-    }
-
-    // Makes the window readable through the view.
-    void Publish() noexcept {
-        view->Values.store(window.get(), std::memory_order_relaxed);
-        view->Lo.store(lo, std::memory_order_relaxed);
-        view->Held.store(filled - lo, std::memory_order_relaxed);
-        view->Stride.store(static_cast<std::uint32_t>(phases), std::memory_order_relaxed);
-    }
-
-    // Stores v at slot t, the next one, at phase K of iteration n (K 0 or not). Phase 0 is the base
-    // of the next step.
-    template <int K>
-    void Put(std::uint64_t t, [[maybe_unused]] std::int32_t n, double v) noexcept {
-        if (!Windowed()) {
-            window[t] = v;
-        } else {
-            if (K == 0 && t >= end) [[unlikely]]
-                Slide(t);
-            window[t - lo] = v;
-            if (K == 0) y0[n] = v;
-        }
-        if (K == 0) base = v;
-    }
-    void Put(std::uint64_t t, std::int32_t n, std::int32_t k, double v) noexcept {
-        if (k == 0) Put<0>(t, n, v);
-        else Put<1>(t, n, v);
-    }
-
-    // Where the window of a windowed state starts once slot t is stored: it moves at fixed slots,
-    // so every state that has stored the same slots has the same window, and a pass over states in
-    // step works it out once. Moved tells whether it moves at t itself.
-    static std::uint64_t WindowLo(std::uint64_t t, std::uint64_t phases, bool& moved) noexcept {
-        const std::uint64_t first = static_cast<std::uint64_t>(WindowIterations) * phases;
-        moved = false;
-        if (t < first) return 0;
-        const std::uint64_t every = first - phases;
-        const std::uint64_t at = first + (t - first) / every * every;
-        moved = at == t;
-        return at - phases;
-    }
-
-    // Keeps the iteration before t at the front of the window; t starts an iteration.
-    [[gnu::noinline]] void Slide(std::uint64_t t) noexcept {
-        const std::uint64_t keep = static_cast<std::uint64_t>(phases);
-        for (std::uint64_t j = 0; j < keep; ++j) window[j] = window[t - keep - lo + j];
-        lo = t - keep;
-        end = lo + static_cast<std::uint64_t>(WindowIterations) * keep;
-        view->Lo.store(lo, std::memory_order_relaxed);
-        view->Held.store(t - lo, std::memory_order_relaxed);
     }
 };
 
@@ -129,23 +166,28 @@ public:
 // its own table by recursion when first read. An integral still fills itself when it is read
 // during a pass, and one that lags behind the passes catches up with the others that lag, so every
 // read the recursive form allowed still works.
+// The values live in blocks of columns, one per integral in the order they were taken in, each
+// block as wide as the integrals the run has made and not taken in yet, up to IntegBlock::MaxWidth
+// columns; a block, once made, never moves.
 class IntegralSweep {
 public:
     IntegralSweep() = default;
     IntegralSweep(const IntegralSweep&) = delete;
     IntegralSweep& operator=(const IntegralSweep&) = delete;
-    // The derivatives kept by the states go with the run.
+    // The derivatives kept by the states go with the run, and so do the values their views show.
     ~IntegralSweep();
 
-    // state lives as long as integral.
-    void Add(std::shared_ptr<const SweptIntegral> integral, IntegState* state);
+    // Counts an integral made in the run, which a read may take in later: the blocks are made as
+    // wide as the integrals expected, so that a run keeps little more than their values.
+    void Expect() noexcept { ++expected_; }
+
+    // Takes integral in, its values in the next column, readable through the state's view; state
+    // lives as long as integral. A state whose sweep has ended is refused.
+    void Add(std::shared_ptr<const SweptIntegral> integral, IntegState* state, const Run& run);
 
     // Steps every integral through slot, the grid point (iteration, phase) of run. Does nothing
     // while a pass is under way: the caller fills itself.
     void AdvanceTo(const Run& run, std::uint64_t slot, std::int32_t priority);
-
-    // Whether a pass is computing the next slot of state now: a read of that slot is a recurrent loop.
-    bool Stepping(const IntegState* state) const noexcept { return current_ == state; }
 
     // Fills one integral by itself up to and including slot.
     static void FillTo(const SweptIntegral& integral, IntegState& state, const Run& run, std::uint64_t slot,
@@ -161,8 +203,9 @@ public:
 
     // The value of state at slot, filled already, for a reader at priority.
     static double Read(IntegState& state, const Run& run, std::uint64_t slot, std::int32_t priority) {
-        if (slot >= state.lo) [[likely]]
-            return state.window[slot - state.lo];
+        const IntegBlock& block = *state.block;
+        if (slot >= block.lo) [[likely]]
+            return block.At(state.column, slot);
         return ReadDropped(state, run, slot, priority);
     }
 
@@ -171,32 +214,34 @@ public:
     // nothing.
     bool KeepsStages() const noexcept { return keepStages_; }
     void KeepStages(bool keep) noexcept {
-        if (states_.empty()) keepStages_ = keep;
+        if (blocks_.empty()) keepStages_ = keep;
     }
 
 private:
     // Read of a slot before the window.
     static double ReadDropped(IntegState& state, const Run& run, std::uint64_t slot, std::int32_t priority);
 
+    // The first slot of every integral taken in that has none yet.
+    [[gnu::noinline]] void StepFirst(const Point& at);
     template <Method M, int K, bool W>
     void Pass(const Run& run, const Point& previous, const Point& at);
     template <bool W>
     [[gnu::always_inline]] inline void PassAt(const Run& run, const Point& at);
 
-    // states_[m] belongs to integrals_[m]; the pass walks the states alone.
+    // The integrals taken in, which the states' integral pointers refer to.
     std::vector<std::shared_ptr<const SweptIntegral>> integrals_;
-    std::vector<IntegState*> states_;
+    std::vector<std::unique_ptr<IntegBlock>> blocks_;
+    std::uint64_t expected_ = 0;  // integrals made in the run
     std::uint64_t next_ = 0;  // the first slot not yet stepped by a pass
     std::int32_t iteration_ = 0;
     std::int32_t phase_ = 0;
     std::int32_t phases_ = 0;  // of the run's method; 0 before the first pass
     Point previous_{};
-    const IntegState* current_ = nullptr;  // the state whose derivative the pass evaluates
     std::vector<IntegState*> lagging_;  // the states a catch-up steps, in the order they came
     bool catching_ = false;
     bool sweeping_ = false;
     bool keepStages_ = true;
-    bool windowed_ = false;  // the states keep windows of the latest steps
+    bool windowed_ = false;  // the blocks keep windows of the latest steps
 };
 
 }  // namespace Simulation::Quendel::Detail

@@ -26,8 +26,10 @@ Run::Run(const ::Simulation::Quendel::Specs& specs, std::int32_t index, std::int
 void Run::CheckStop() const {
     stepsChecked_ += static_cast<std::uint64_t>(StopCheckInterval);
     untilStopCheck_ = StopCheckInterval;
-    if (stop_.stop_requested()) throw RunCancelledException();
+    if (stop_.stop_requested()) ThrowCancelled();
 }
+
+void Run::ThrowCancelled() { throw RunCancelledException(); }
 
 Run::~Run() { Teardown(); }
 

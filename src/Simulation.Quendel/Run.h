@@ -93,8 +93,8 @@ public:
     // The run whose simulation is being built or run on this thread, if any.
     static const Run* Current() noexcept;
 
-    // How many events and computed grid points pass between two looks at the stop token: often
-    // enough to stop within a fraction of a second, rare enough to cost nothing measurable.
+    // How many computed grid points pass between two looks at the stop token: often enough to stop
+    // within a fraction of a second, rare enough to cost nothing measurable. Events look every time.
     static constexpr std::int32_t StopCheckInterval = 4096;
 
     // Called for every event and every grid point computed; every StopCheckInterval calls it looks
@@ -110,13 +110,32 @@ public:
     }
     bool StopRequested() const noexcept { return stop_.stop_requested(); }
     // Counts an event about to run, as a step too. Only events change the discrete state that a
-    // value at a grid point may read; computing grid points does not.
+    // value at a grid point may read; computing grid points does not. A stop is looked for before
+    // every event: one event of a model may take long, so that a few thousand could take seconds.
     void CountEvent() const {
         ++events_;
+        if (stop_.stop_requested()) [[unlikely]]
+            ThrowCancelled();
         CountStep();
     }
     // How many events have run so far: a value kept at a grid point stays valid while this is unchanged.
     std::uint64_t EventCount() const noexcept { return events_; }
+
+    // Whether every value of the run's model is fixed by the point it is read at (the translation
+    // finds it so when no unit reads discrete state): values are then kept at event points too, and
+    // at grid points read out of order, within the room given, in values.
+    bool KeepsPointValues() const noexcept { return keepsPointValues_; }
+    void KeepPointValues(std::int64_t room) const noexcept {
+        keepsPointValues_ = true;
+        keptRoom_ = room;
+    }
+    std::int64_t KeptRoom() const noexcept { return keptRoom_; }
+    // Takes room for n kept values; false when too little is left.
+    bool TakeKeptRoom(std::int64_t n) const noexcept {
+        if (n > keptRoom_) return false;
+        keptRoom_ -= n;
+        return true;
+    }
 
     // The run's system-dynamics integrals, stepped together; made on first use, dropped at teardown.
     Detail::IntegralSweep& Integrals() const;
@@ -124,11 +143,14 @@ public:
 private:
     friend class RunScope;
     [[gnu::noinline]] void CheckStop() const;
+    [[noreturn, gnu::noinline]] static void ThrowCancelled();
 
     std::stop_token stop_;
     mutable std::int32_t untilStopCheck_ = StopCheckInterval;
     mutable std::uint64_t stepsChecked_ = 0;  // the steps up to the last look at the stop token
     mutable std::uint64_t events_ = 0;
+    mutable bool keepsPointValues_ = false;
+    mutable std::int64_t keptRoom_ = 0;
     mutable std::vector<std::weak_ptr<ITeardown>> teardown_;
     mutable LocalTeardown* local_ = nullptr;  // newest first
     mutable std::size_t pruneAt_ = 64;

@@ -10,6 +10,11 @@ namespace Simulation::Quendel {
 // on its own: a million integrals already take gigabytes).
 inline constexpr std::int64_t ElementLimit = 1'000'000;
 
+// The most values the units of one run keep at grid points they are read at out of order (64 MB):
+// enough for every unit of a large model at every point of a short run, and a bound on what a
+// reader that goes unit by unit over a long run can make the run hold.
+inline constexpr std::int64_t KeptValueLimit = 8'000'000;
+
 // "The array is too large: <count> elements; at most <limit> are allowed.", in the user's language.
 std::string ArrayTooLargeMessage(std::int64_t count);
 

@@ -1,5 +1,6 @@
 #include "SD.h"
 
+#include <cstddef>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -11,7 +12,11 @@
 #include "SpecsModule.h"
 #include "platform/Format.h"
 
-namespace Simulation::Quendel::SD {
+namespace Simulation::Quendel {
+
+double Detail::FirstDerivative::Eval(const Point& p) const { return DeriveFirst(*state, p); }
+
+namespace SD {
 
 namespace {
 
@@ -34,22 +39,32 @@ void CountStages(std::int32_t n) {
     }
 }
 
-// The integral and its step in one node: the per-run table holds y at every grid point and phase,
-// and the step reads y at earlier grid points from it. The run's sweep fills the tables of all
-// integrals read so far in the run together, grid point by grid point; an integral read during a
-// pass fills its own table up to the point asked for, and one first read after the passes went
-// past catches up with the integrals it reads that lag too.
-// Each table fills strictly in grid order either way, and the derivative is a function of the
-// point, so the order in which the integrals step does not change their values.
-class IntegNode final : public Detail::Node<Point, double>,
-                        public Detail::SweptIntegral,
-                        public std::enable_shared_from_this<IntegNode> {
-public:
-    IntegNode(Lazy<Dynamics<double>> derivative, Dynamics<double> initial)
-        : derivative_(std::move(derivative)), initial_(std::move(initial)) {
+// The node's view, right after the pointer to it: an inline read finds both in the node's first
+// cache line.
+class ViewedNode : public Detail::Node<Point, double> {
+protected:
+    ViewedNode() {
         view_.PhaseStep = 1;
         memo_ = &view_;
     }
+    mutable Detail::GridView<double> view_;
+};
+static_assert(sizeof(Detail::Node<Point, double>) + offsetof(Detail::GridView<double>, Stride) <= 64,
+              "an inline read of an integral spans two cache lines");
+
+// The integral and its step in one node: the run's sweep holds y at every grid point and phase,
+// beside the other integrals of the run, and the step reads y at earlier grid points from there.
+// The sweep fills the values of all integrals read so far in the run together, grid point by grid
+// point; an integral read during a pass fills its own values up to the point asked for, and one
+// first read after the passes went past catches up with the integrals it reads that lag too.
+// Each integral fills strictly in grid order either way, and the derivative is a function of the
+// point, so the order in which the integrals step does not change their values.
+class alignas(64) IntegNode final : public ViewedNode,
+                                    public Detail::SweptIntegral,
+                                    public std::enable_shared_from_this<IntegNode> {
+public:
+    IntegNode(Lazy<Dynamics<double>> derivative, Dynamics<double> initial)
+        : derivative_(std::move(derivative)), initial_(std::move(initial)) {}
 
     // Values already computed in this run are read inline by Dynamics::Invoke, through the view;
     // event points read the phase-0 value of their iteration, as here.
@@ -66,16 +81,12 @@ private:
             state = &slot_.Get(
                 run,
                 [this](const Run& r) {
-                    return Detail::IntegState(SpecsModule::iterationCount(r.Specs), SpecsModule::phaseCount(r.Specs), view_,
-                                              r.Integrals().KeepsStages());
+                    return Detail::IntegState(SpecsModule::iterationCount(r.Specs), SpecsModule::phaseCount(r.Specs), view_);
                 },
                 SimulationModule::MemoMisuseMessage);
-            run.Integrals().Add(shared_from_this(), state);
         }
-        if (view_.RunId.load(std::memory_order_relaxed) != run.UniqueId) {
-            state->Publish();
-            view_.RunId.store(run.UniqueId, std::memory_order_relaxed);
-        }
+        if (!state->block) [[unlikely]]
+            run.Integrals().Add(shared_from_this(), state, run);
         const std::int32_t n = p.Iteration;
         const std::int32_t k = p.Phase >= 0 ? p.Phase : 0;
         if (n < 0 || n >= state->iterations || k >= state->phases)
@@ -84,8 +95,8 @@ private:
         if (s >= state->Filled()) {
             // A computation that needs a point not yet computed while this table is being
             // filled can only be asking for itself: fail instead of recursing without bound.
+            if (state->Filling()) throw std::runtime_error("memo: recurrent loop");
             Detail::IntegralSweep& sweep = run.Integrals();
-            if (state->filling || sweep.Stepping(state)) throw std::runtime_error("memo: recurrent loop");
             sweep.AdvanceTo(run, s, p.Priority);
             if (s >= state->Filled()) sweep.CatchUp(*this, *state, run, s, p.Priority);
         }
@@ -93,7 +104,6 @@ private:
     }
 
     mutable Detail::RunSlot<Detail::IntegState> slot_;
-    mutable Detail::GridView<double> view_;
     Lazy<Dynamics<double>> derivative_;
     Dynamics<double> initial_;
 };
@@ -112,6 +122,7 @@ Dynamics<double> StageTime(Lazy<Dynamics<double>> t, std::int32_t n) {
 }  // namespace
 
 Dynamics<double> Integ(Lazy<Dynamics<double>> derivative, Dynamics<double> initial) {
+    if (const Run* run = Run::Current()) run->Integrals().Expect();
     return Dynamics<double>(std::make_shared<const IntegNode>(std::move(derivative), std::move(initial)));
 }
 
@@ -159,4 +170,6 @@ Dynamics<double> DelayNI(Lazy<Dynamics<double>> x, Dynamics<double> t, std::int3
     return outflows->back();
 }
 
-}  // namespace Simulation::Quendel::SD
+}  // namespace SD
+
+}  // namespace Simulation::Quendel

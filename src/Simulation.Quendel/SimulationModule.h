@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <stop_token>
@@ -58,14 +59,33 @@ Simulation<T> Memo(Simulation<T> m) {
 // Enters a run: builds it and invokes the model's simulation with it. Nothing else happens; the
 // simulation itself drives the queue. When it returns, the run is torn down, so the result must
 // not refer to state of the run.
-// A stop requested through the token ends the run with RunCancelledException within a few thousand
-// events or grid points.
+// A stop requested through the token ends the run with RunCancelledException before its next event,
+// or within a few thousand grid points.
 template <typename T>
 T RunBySeriesIndex(std::int32_t count, std::int32_t index, const Specs& specs, const Simulation<T>& model, std::stop_token stop = {}) {
     std::unique_ptr<Run> run = Detail::MakeRun(count, index, specs, std::move(stop));
     RunScope scope(*run);
     std::optional<T> result;
     Detail::DriveRun(*run, [&] { result.emplace(model.Invoke(*run)); });
+    return std::move(*result);
+}
+
+// The same, telling stopped (with the error it ends on, or null) once the model's simulation has
+// returned or thrown, before the run is torn down: from then on the run only drops what it made,
+// which for a large model takes long.
+template <typename T, typename Stopped>
+T RunBySeriesIndex(std::int32_t count, std::int32_t index, const Specs& specs, const Simulation<T>& model, std::stop_token stop,
+                   Stopped&& stopped) {
+    std::unique_ptr<Run> run = Detail::MakeRun(count, index, specs, std::move(stop));
+    RunScope scope(*run);
+    std::optional<T> result;
+    try {
+        Detail::DriveRun(*run, [&] { result.emplace(model.Invoke(*run)); });
+    } catch (...) {
+        stopped(std::current_exception());
+        throw;
+    }
+    stopped(std::exception_ptr());
     return std::move(*result);
 }
 

@@ -64,10 +64,14 @@ public:
     NodeRangeEvent& SelectedPrototypeRangeRemoved() { return selectedPrototypeRangeRemoved_; }
     Events::Multicast<DiagramNodeEventArgs>& NodeClick() { return nodeClick_; }
     Events::Multicast<DiagramNodeEventArgs>& NodeDoubleClick() { return nodeDoubleClick_; }
+    // A node's label refused the text typed into its box; the page that shows the diagram
+    // says why.
+    Events::Multicast<DiagramTextRefusedEventArgs>& NodeTextRefused() { return nodeTextRefused_; }
     const Events::Lifetime& Lifetime() const { return lifetime_; }
 
     void TriggerNodeClick(DiagramNodeEventArgs& args) { OnNodeClick(args); }
     void TriggerNodeDoubleClick(DiagramNodeEventArgs& args) { OnNodeDoubleClick(args); }
+    void TriggerNodeTextRefused(DiagramTextRefusedEventArgs& args) { nodeTextRefused_.Invoke(args); }
 
 protected:
     virtual void OnNodeClick(DiagramNodeEventArgs& args) { nodeClick_.Invoke(args); }
@@ -105,6 +109,7 @@ private:
         selectedNodeRangeAdded_, selectedNodeRangeRemoved_, selectedPrototypeRangeAdded_,
         selectedPrototypeRangeRemoved_;
     Events::Multicast<DiagramNodeEventArgs> nodeClick_, nodeDoubleClick_;
+    Events::Multicast<DiagramTextRefusedEventArgs> nodeTextRefused_;
     // The eight handlers of the graph's range events, made once.
     Graphs::NodeRangeEventHandler graphHandlers_[8];
     Events::Lifetime lifetime_;

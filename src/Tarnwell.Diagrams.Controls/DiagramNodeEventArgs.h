@@ -1,8 +1,13 @@
 #pragma once
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "model/events/Event.h"
+
+namespace Tarnwell::Diagrams::Graphs {
+class Node;
+}
 
 namespace Tarnwell::Diagrams::Controls {
 
@@ -41,6 +46,19 @@ public:
 private:
     IDiagramNode* old_;
     IDiagramNode* new_;
+};
+
+// A text typed into a node's in-place box that the node's label did not take (a name that is
+// refused), with the node.
+class DiagramTextRefusedEventArgs : public Events::EventArgs {
+public:
+    DiagramTextRefusedEventArgs(Graphs::Node& node, std::string text) : node_(node), text_(std::move(text)) {}
+    Graphs::Node& Node() const { return node_; }
+    const std::string& Text() const { return text_; }
+
+private:
+    Graphs::Node& node_;
+    std::string text_;
 };
 
 }  // namespace Tarnwell::Diagrams::Controls

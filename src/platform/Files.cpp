@@ -1,6 +1,7 @@
 #include "platform/Files.h"
 
 #include "platform/NumberText.h"
+#include "platform/TextError.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -56,12 +57,18 @@ std::string FileName(const std::string& path) {
 }  // namespace
 
 std::string ReadFile(const std::string& path, std::size_t limit) {
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Opened without waiting: a named pipe would block the open until a writer came.
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (fd.Get() < 0) Fail("Could not open the file", path, errno);
     struct stat st {};
     if (::fstat(fd.Get(), &st) != 0) Fail("Could not read the file", path, errno);
     if (S_ISDIR(st.st_mode)) Fail("Could not read the file", path, EISDIR);
-    if (static_cast<std::size_t>(st.st_size) > limit) throw std::runtime_error("The project file is too large.");
+    // A pipe, a device or a socket may never end, or wait for ever: only a regular file is read.
+    if (!S_ISREG(st.st_mode))
+        throw TextError(MessageText{"Could not read the file \"%1\": it is not a regular file.", {path}});
+    const int flags = ::fcntl(fd.Get(), F_GETFL);
+    if (flags < 0 || ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) Fail("Could not read the file", path, errno);
+    if (static_cast<std::size_t>(st.st_size) > limit) throw TextError("The project file is too large.");
     std::string content;
     content.reserve(static_cast<std::size_t>(st.st_size));
     std::vector<char> buffer(64 * 1024);
@@ -73,7 +80,7 @@ std::string ReadFile(const std::string& path, std::size_t limit) {
         }
         if (n == 0) return content;
         if (static_cast<std::size_t>(n) > limit - content.size())
-            throw std::runtime_error("The project file is too large.");
+            throw TextError("The project file is too large.");
         content.append(buffer.data(), static_cast<std::size_t>(n));
     }
 }

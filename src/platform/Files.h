@@ -7,7 +7,8 @@
 namespace Tarnwell::Files {
 
 // The content of the file. std::runtime_error with the system's reason when it cannot be read, or
-// when it is larger than limit bytes.
+// when it is larger than limit bytes; anything but a regular file (a named pipe, a device) is
+// refused before a byte is read.
 std::string ReadFile(const std::string& path, std::size_t limit);
 
 // Replaces the file's content with bytes as one step: the bytes go to a new file beside it,

@@ -4,13 +4,16 @@
 #include <string>
 #include <string_view>
 
+#include "platform/TextError.h"
+
 // The compression layer of project files: gzip (RFC 1952) over zlib.
 namespace Tarnwell::Gzip {
 
-// A stream that is not gzip, is damaged or truncated, or inflates beyond the limit.
-class GzipException : public std::runtime_error {
+// A stream that is not gzip, is damaged or truncated, or inflates beyond the limit. Its message is
+// its own pattern, which the user interface translates.
+class GzipException : public TextError {
 public:
-    using std::runtime_error::runtime_error;
+    explicit GzipException(const std::string& message) : TextError(message) {}
 };
 
 // No project comes near this; a file that inflates beyond it is refused before it takes the memory.

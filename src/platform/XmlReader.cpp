@@ -8,8 +8,11 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <string_view>
+#include <vector>
 
 #include "platform/InvalidOperationException.h"
+#include "platform/Excerpt.h"
 #include "platform/NumberText.h"
 
 namespace Tarnwell::Xml {
@@ -55,10 +58,12 @@ const char* TypeName(XmlNodeType t) {
     return "None";
 }
 
-// No element of a project file comes near this many attributes. libxml2 checks the attributes
-// of one element for duplicates pairwise, so an element with very many of them would stall the
-// parser for minutes: such an element is refused before the parser sees it.
-constexpr std::size_t MaxAttributes = 1024;
+// No element of a project file comes near this many attributes (none has more than a few).
+// libxml2 compares the attributes of one element pairwise for duplicates and walks the element's
+// list of attributes to append each one, so its time per attribute grows with their number: up
+// to this many it stays what it is for a few, and an element with more is refused before the
+// parser sees it.
+constexpr std::size_t MaxAttributes = 128;
 
 // Line and 1-based byte position of an offset, for messages.
 std::pair<int, int> LineAndPosition(std::string_view text, std::size_t offset) {
@@ -116,11 +121,55 @@ void CheckEncoding(std::string_view text) {
     throw XmlException("The encoding \"" + name + "\" of the XML document is not supported: project files are UTF-8.");
 }
 
-// A linear scan over the markup that counts the attributes of every start tag. Anything it does
-// not understand is left to the parser, which reports it.
-void CheckAttributeCounts(std::string_view text) {
+// An attribute of a start tag: its qualified name and the offset of the name.
+struct AttributeName {
+    std::string_view name;
+    std::size_t offset;
+    bool operator<(const AttributeName& other) const {
+        return name != other.name ? name < other.name : offset < other.offset;
+    }
+};
+
+// The qualified name that ends a tag's text before an attribute's "=": the last word of it.
+// Empty when the text holds no "=", which the parser reports.
+AttributeName NameBefore(std::string_view text, std::size_t from, std::size_t quote) {
+    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    std::size_t end = quote;
+    while (end > from && space(text[end - 1])) --end;
+    if (end == from || text[end - 1] != '=') return {};
+    --end;
+    while (end > from && space(text[end - 1])) --end;
+    std::size_t start = end;
+    while (start > from && !space(text[start - 1])) --start;
+    return {text.substr(start, end - start), start};
+}
+
+// Refuses the first name given twice in one start tag (libxml2 would, comparing every pair of
+// the tag's attributes): the names are sorted, so equal ones lie side by side. The few names of
+// a usual tag are compared pairwise.
+void CheckDuplicates(std::string_view text, std::vector<AttributeName>& names) {
+    if (names.size() < 2) return;
+    if (names.size() <= 8) {
+        for (std::size_t k = 1; k < names.size(); ++k)
+            for (std::size_t j = 0; j < k; ++j)
+                if (!names[k].name.empty() && names[k].name == names[j].name)
+                    FailAt(text, names[k].offset, "Attribute " + Excerpt(names[k].name) + " redefined");
+        return;
+    }
+    std::sort(names.begin(), names.end());
+    const AttributeName* first = nullptr;
+    for (std::size_t k = 1; k < names.size(); ++k)
+        if (!names[k].name.empty() && names[k].name == names[k - 1].name && (!first || names[k].offset < first->offset))
+            first = &names[k];
+    if (first) FailAt(text, first->offset, "Attribute " + Excerpt(first->name) + " redefined");
+}
+
+// A linear scan over the markup that counts the attributes of every start tag and refuses a name
+// given twice in one. Anything it does not understand is left to the parser, which reports it.
+void CheckAttributes(std::string_view text) {
     const std::size_t n = text.size();
     std::size_t i = 0;
+    std::vector<AttributeName> names;
     for (;;) {
         const void* lt = std::memchr(text.data() + i, '<', n - i);
         if (!lt) return;
@@ -137,11 +186,14 @@ void CheckAttributeCounts(std::string_view text) {
         } else if (StartsWith(text, tag, "</")) {
             i = text.find('>', tag + 2);
         } else {
-            // A start tag: every attribute has exactly one quoted value.
+            // A start tag: every attribute has exactly one quoted value, after its name and "=".
             std::size_t attributes = 0;
+            names.clear();
             for (;;) {
+                const std::size_t from = i;
                 i = text.find_first_of("\"'<>", i);
                 if (i == std::string_view::npos || text[i] == '>' || text[i] == '<') break;
+                names.push_back(NameBefore(text, from, i));
                 i = text.find(text[i], i + 1);
                 if (i == std::string_view::npos) break;
                 ++i;
@@ -150,6 +202,7 @@ void CheckAttributeCounts(std::string_view text) {
                            "An element has more than " + NumberText::ToString(static_cast<std::int32_t>(MaxAttributes)) +
                                " attributes.");
             }
+            CheckDuplicates(text, names);
         }
         if (i == std::string_view::npos) return;
     }
@@ -261,7 +314,7 @@ XmlReader::XmlReader(std::string_view text) : impl_(std::make_unique<Impl>()) {
     InstallEntityLoader();
     if (text.size() > static_cast<std::size_t>(INT32_MAX)) throw XmlException("The XML document is too large.");
     CheckEncoding(text);
-    CheckAttributeCounts(text);
+    CheckAttributes(text);
     impl_->text.assign(text);
     // Entities are never substituted and no DTD is loaded: the default options leave both off.
     const int options = XML_PARSE_NONET | XML_PARSE_NOXINCNODE;
@@ -291,6 +344,15 @@ void XmlReader::Check(int result) {
         eof_ = true;
         int line = impl_->errorLine, position = impl_->errorColumn;
         // Messages raised below the parser (encoding errors) carry no place: the parser's is used.
+        if (line <= 0) {
+            line = LineNumber();
+            position = LinePosition();
+        }
+        // The parser's limits speak of its internals; the user is told what the file holds.
+        for (const char* limit : {"Huge input lookup", "huge text node", " too long", " too big"})
+            if (impl_->error.find(limit) != std::string::npos)
+                throw XmlException(MessageText{"The XML document holds a text, a name or a value too long to be read.",
+                                               {}, std::max(line, 0), std::max(position, 0)});
         if (line <= 0) Fail(impl_->error);
         throw XmlException(impl_->error + " Line " + NumberText::ToString(line) + ", position " +
                                NumberText::ToString(position) + ".",

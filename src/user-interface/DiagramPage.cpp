@@ -12,8 +12,12 @@
 #include "Tarnwell.Diagrams.Controls/DiagramBroadcasting.h"
 #include "Tarnwell.Diagrams.Controls/panel/DiagramEditor.h"
 #include "Tarnwell.Diagrams/graphs/NodeRegistry.h"
+#include "equation-language/syntax/SyntacticNameRegistry.h"
 #include "model/names/AdapterServer.h"
+#include "model/names/INamed.h"
+#include "model/names/Name.h"
 #include "user-interface/DiagramTable.h"
+#include "user-interface/Overlays.h"
 #include "user-interface/UiGuard.h"
 
 namespace Tarnwell::UI::Documents {
@@ -244,6 +248,9 @@ DesignPage::DesignPage(DiagramPage& owner) : owner_(owner) {
         diagram.NodeDoubleClick(), alive, [this](Diagrams::Controls::DiagramNodeEventArgs& e) {
             if (Editor() && !editor_->DiagramCommander().BlocksEdit()) OnEditorCalled(e);
         }));
+    subscriptions_.push_back(Hook<Diagrams::Controls::DiagramTextRefusedEventArgs>(
+        diagram.NodeTextRefused(), alive,
+        [this](Diagrams::Controls::DiagramTextRefusedEventArgs& e) { ReportRefusedName(e.Node(), e.Text()); }));
     auto selection = [this](Diagrams::Controls::DiagramNodeRangeEventArgs&) {
         OnSelectedElementChanged(EventArgs::Empty());
     };
@@ -305,6 +312,47 @@ void DesignPage::ScaleUp() { editor_->SetTransform(editor_->Transform().ScaleUp(
 void DesignPage::ScaleDown() { editor_->SetTransform(editor_->Transform().ScaleDown()); }
 double DesignPage::Scale() const { return Editor() ? editor_->Transform().Scale : 1.0; }
 QWidget* DesignPage::DisplayControl() const { return Editor(); }
+
+// Why a variable did not take the name typed on its label: the language reserves it, another
+// name of the diagram has it, or there is nothing of a name in it.
+QString DesignPage::RefusedNameText(const Names::INamed& item, const std::string& text) {
+    namespace Terms = Lang::Syntaxis::Terms;
+    const QString shown = QString::fromStdString(text);
+    const Names::Name name = Names::Name::FromText(text);
+    if (name.BaseCode().empty()) return Tr("DesignPage", "\"%1\" is not a name.").arg(shown);
+    if (Terms::SyntacticNameRegistry::ToCode(name.Code()) != Terms::SyntacticNameCode::Custom)
+        return Tr("DesignPage", "The name \"%1\" is reserved by the equation language.").arg(shown);
+    bool taken = false;
+    if (Names::INameSpace* space = item.NameSpace())
+        space->Subnames().ForEach([&](Names::INamed* other) { taken = taken || (other != &item && other->GetName() == name); });
+    if (taken) return Tr("DesignPage", "The name \"%1\" is already used in this diagram.").arg(shown);
+    return Tr("DesignPage", "The name \"%1\" cannot be given here.").arg(shown);
+}
+
+void DesignPage::ReportRefusedName(Diagrams::Graphs::Node& node, const std::string& text) {
+    auto* named = dynamic_cast<Names::INamed*>(&node);
+    if (!named || !TabItem()) return;
+    const QString message = RefusedNameText(*named, text);
+    // Shown once the key or the change of focus that closed the box is over; not at all when
+    // the page has gone by then.
+    QMetaObject::invokeMethod(
+        TabItem(),
+        [this, message] {
+            Utils::Guarded("refused name", [&] {
+                Utils::DocumentCallEventArgs args([message](Utils::OverlayPopup& popup) {
+                    auto* box = new Utils::MessageControl(message);
+                    box->InitBackground(&popup);
+                    QPointer<Utils::OverlayPopup> p = &popup;
+                    box->OKClick() += Events::Handler<EventArgs>([p](EventArgs&) {
+                        if (p) p->Close();
+                    });
+                    popup.SetChild(box);
+                });
+                OnPopupCalled(args);
+            });
+        },
+        Qt::QueuedConnection);
+}
 
 DocumentElement DesignPage::SelectedElement() const {
     Graph* graph = Editor() ? editor_->Diagram().GraphCSharp() : nullptr;

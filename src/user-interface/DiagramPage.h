@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <string>
 
 #include "Tarnwell.Diagrams.Controls/editor/DiagramToolbox.h"
 #include "model/actions/IActionLogger.h"
@@ -13,10 +14,15 @@
 
 class QToolButton;
 
+namespace Tarnwell::Names {
+class INamed;
+}
+
 namespace Tarnwell::Diagrams::Controls {
 class DiagramEditor;
 }
 namespace Tarnwell::Diagrams::Graphs {
+class Node;
 class NodeFactory;
 }
 
@@ -102,7 +108,12 @@ protected:
     virtual void OnGraphChanging(Diagrams::Graphs::Graph*) {}
     virtual void OnGraphChanged(Diagrams::Graphs::Graph*) {}
 
+    // What the user is told when a variable's label did not take the name typed on it.
+    static QString RefusedNameText(const Names::INamed& item, const std::string& text);
+
 private:
+    void ReportRefusedName(Diagrams::Graphs::Node& node, const std::string& text);
+
     DiagramPage& owner_;
     Diagrams::Controls::DiagramEditor* editor_ = nullptr;
     QPointer<QWidget> editorWidget_;

@@ -325,6 +325,9 @@ void DiagramTableMenu::OnDiagramTableChanged(EventArgs& e) {
             Utils::Guarded("diagram menu request", [&] {
                 // The menu belongs to the tab strip, not to the pages below it.
                 if (tabs->count() > 0 && !tabs->tabBar()->geometry().contains(at)) return;
+                // The commands act on the selected tab: the tab under the pointer becomes it.
+                const int under = tabs->tabBar()->tabAt(tabs->tabBar()->mapFrom(tabs, at));
+                if (under >= 0 && under != tabs->currentIndex()) tabs->setCurrentIndex(under);
                 SyncMenu();
                 menu_->popup(tabs->mapToGlobal(at));
             });

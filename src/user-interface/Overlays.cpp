@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -95,6 +96,19 @@ QSize OverlayControl::CappedScroll(const QSize& wanted, const QSize& available) 
     return {std::max(w, 40), std::max(h, 40)};
 }
 
+void OverlayControl::FitScrollToContent(QScrollArea& scroll, const QSize& least, const QSize& available) const {
+    const int frame = 2 * scroll.frameWidth();
+    QSize wanted = least;
+    if (QWidget* content = scroll.widget()) wanted = wanted.expandedTo(content->sizeHint() + QSize(frame, frame));
+    QSize size = CappedScroll(wanted, available);
+    if (size.height() < wanted.height()) {
+        const int bar = scroll.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &scroll);
+        QSize wider = CappedScroll(QSize(wanted.width() + bar, wanted.height()), available);
+        size.setWidth(wider.width());
+    }
+    scroll.setFixedSize(size);
+}
+
 // OverlayPopup
 
 OverlayPopup::OverlayPopup(QWidget* parent) : QFrame(parent) {
@@ -156,7 +170,8 @@ bool OverlayPopup::eventFilter(QObject* watched, QEvent* event) {
 MessageControl::MessageControl(const QString& message, QWidget* parent) : OverlayControl(parent) {
     QLabel* text = MakeText(message);
     text->setAlignment(Qt::AlignHCenter);
-    text->setContentsMargins(3, 3, 3, 3);
+    // Room between the text and the frame, as the question has.
+    text->setContentsMargins(12, 12, 12, 7);
     Stack().addWidget(text, 0, Qt::AlignHCenter);
     ok_ = MakeButton(Caption("OK"));
     auto* row = ButtonRow({ok_});

@@ -34,6 +34,10 @@ protected:
     static QLabel* MakeText(const QString& text);
     // The size of a scrolled part: the wanted size, or less where the window is smaller.
     QSize CappedScroll(const QSize& wanted, const QSize& available) const;
+    // Sizes a scrolled part to show all of its content, at least `least`, within the window.
+    // Where the window is too small to show it all, the part scrolls: cut short in height, it
+    // takes the width of its vertical scroll bar too, so that it does not also scroll sideways.
+    void FitScrollToContent(QScrollArea& scroll, const QSize& least, const QSize& available) const;
 
 private:
     QVBoxLayout* stack_;

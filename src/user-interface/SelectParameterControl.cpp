@@ -44,6 +44,8 @@ SelectParameterControl::SelectParameterControl(QWidget* parent) : OverlayControl
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(15, 15, 15, 15);
+    // The section labels' own margins space the parts.
+    column->setSpacing(0);
     column->addWidget(Section(Text("Initial Conditions")));
 
     auto* grid = new QGridLayout;
@@ -162,7 +164,7 @@ void SelectParameterControl::SetRandomness(ProjectRandomness randomness) {
 
 void SelectParameterControl::FitWithin(const QSize& available) {
     OverlayControl::FitWithin(available);
-    scroll_->setFixedSize(CappedScroll(QSize(500, 300), available));
+    FitScrollToContent(*scroll_, QSize(500, 300), available);
 }
 
 }  // namespace Tarnwell::UI::Utils

@@ -255,6 +255,34 @@ TEST(LastValueHistogramPlot, BarsFillTheMiddleOfTheNarrowestGap) {
     for (const auto& s : eleven.Series) EXPECT_FALSE(std::get<RectangleBarSeries>(s).Title);
 }
 
+TEST(LastValueHistogramPlot, BarsStayInsideTheBinOfTheirValues) {
+    // Five runs with b = 14, rate = 7 and a stock ending at 170: width 30, bins [0, 30) and
+    // [150, 180), far apart; the bars may not spread over the empty bins between them.
+    const std::vector<std::vector<double>> finals{{14, 14, 14, 14, 14}, {7, 7, 7, 7, 7}, {170, 170, 170, 170, 170}};
+    const double width = HistogramModule::BinSize(BinningStrategyModule::Sturges, finals);
+    EXPECT_EQ(width, 30);
+    const Histogram h = HistogramModule::Create(BinningStrategyModule::Sturges, finals);
+    PlotModel plot = LastValueHistogram::Plot(Strings(3, "s"), h, ColorModule::Predefined(), width);
+    ASSERT_EQ(plot.Series.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        for (const RectangleBar& bar : std::get<RectangleBarSeries>(plot.Series[i]).Items) {
+            if (bar.Top == 0) continue;
+            EXPECT_EQ(bar.Top, 5);
+            const double value = finals[i].front();
+            const double binLeft = std::floor(value / width) * width;
+            EXPECT_GE(bar.Left, binLeft) << i;
+            EXPECT_LE(bar.Right, binLeft + width) << i;
+        }
+    }
+    // Bins next to each other keep the Part's geometry: the gap is the width.
+    const Histogram close = HistogramModule::Create(BinningStrategyModule::Sturges, {{0.1, 0.3, 0.5, 0.9}});
+    const double w = HistogramModule::BinSize(BinningStrategyModule::Sturges, {{0.1, 0.3, 0.5, 0.9}});
+    const auto bars = std::get<RectangleBarSeries>(LastValueHistogram::Plot(Strings(1, "s"), close, ColorModule::Predefined(), w).Series[0]);
+    const auto wide = std::get<RectangleBarSeries>(LastValueHistogram::Plot(Strings(1, "s"), close, ColorModule::Predefined()).Series[0]);
+    ASSERT_EQ(bars.Items.size(), wide.Items.size());
+    for (std::size_t k = 0; k < bars.Items.size(); ++k) EXPECT_DOUBLE_EQ(bars.Items[k].Left, wide.Items[k].Left);
+}
+
 TEST_F(Charts, LastValueHistogramOfTheFinalValuesOfAllRuns) {
     auto inner = std::make_shared<LastValueHistogramProvider>(panel, dispatcher);
     EXPECT_EQ(inner->Title(), "Histogram by Last Values");

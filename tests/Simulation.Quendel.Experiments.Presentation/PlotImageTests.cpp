@@ -125,3 +125,26 @@ TEST(PlotImage, BandsAndBarsAreFilledAndHaveLegendEntries) {
     QImage bare = Decode(*PlotImage::RenderPng(untitled, 640, 400));
     EXPECT_GT(CountPixels(bare, qRgb(0, 128, 0)), CountPixels(image, qRgb(0, 128, 0)));
 }
+
+TEST(PlotImage, AConstantAtTheEdgeOfTheValuesAndASeriesThatStaysAtOnePointCanBeSeen) {
+    // A constant below a growing stock lies at the least value of the chart; a series whose
+    // points all coincide makes no line at all.
+    struct Case {
+        std::vector<DataPoint> constant;
+        int atLeast;
+    };
+    const Case cases[] = {
+        {{{0, 7}, {5, 7}, {10, 7}}, 300},
+        {{{14, 7}, {14, 7}, {14, 7}}, 10},
+        {{{3, 7}, {std::nan(""), 7}, {6, 50}}, 10},
+    };
+    for (const Case& c : cases) {
+        PlotModel model = PresentationModule::ChartModel("t");
+        LineSeries grow{ColorModule::Predefined()[1], "stock", {}};
+        for (int k = 0; k <= 10; ++k) grow.Points.push_back({double(k), 10 + 16.0 * k});
+        model.Series.push_back(LineSeries{ColorModule::Predefined()[0], "rate", c.constant});
+        model.Series.push_back(std::move(grow));
+        QImage image = Decode(*PlotImage::RenderPng(model, 450, 281));
+        EXPECT_GE(CountPixels(image, qRgb(255, 0, 0)), c.atLeast) << c.constant.front().X;
+    }
+}

@@ -3,7 +3,9 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <future>
 #include <latch>
 #include <mutex>
@@ -319,8 +321,9 @@ TEST_F(Iteration, FailuresOfTheRenderersOwnSteps) {
     }
 }
 
-// Runs shorter than the interval at which a run looks at the token reach their stop time.
-TEST_F(Iteration, CancellationSkipsRunsNotBegunAndLetsRunsUnderWayFinish) {
+// A run under way looks at the token before each of its events, however few it has left: it ends
+// at the next one, drawing nothing.
+TEST_F(Iteration, CancellationSkipsRunsNotBegunAndEndsRunsUnderWayAtTheirNextEvent) {
     ThreadPool two(2);
     std::stop_source stop;
     auto arrived = std::make_shared<std::latch>(3);  // the two first runs and the test
@@ -339,9 +342,58 @@ TEST_F(Iteration, CancellationSkipsRunsNotBegunAndLetsRunsUnderWayFinish) {
     stop.request_stop();
     proceed->set_value();
     EXPECT_EQ(handle.Wait().Status, JobStatus::Cancelled);
-    EXPECT_THAT(log->With("dispose A"), testing::UnorderedElementsAre("dispose A 0/6 at 1 after 5 ticks", "dispose A 1/6 at 1 after 5 ticks"));
+    EXPECT_EQ(log->With("simulate A").size(), 2u);
+    EXPECT_TRUE(log->With("dispose").empty());
     EXPECT_TRUE(log->With("end").empty());
     EXPECT_THAT(log->With("finally"), ElementsAre("finally"));
+}
+
+// A cancelled job ends once no run executes the model any more, while the runs it stopped may
+// still be dropping what they made: a large model's teardown takes far longer than the stop.
+TEST_F(Iteration, ACancelledJobEndsBeforeItsRunsAreTornDown) {
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool open = false;
+        int dropped = 0;
+    };
+    // Held by each run's pending event; the run's teardown drops it and waits for the gate (for a
+    // minute at most, so that a job that waited for its teardowns fails instead of hanging).
+    struct Holder {
+        std::shared_ptr<Gate> gate;
+        ~Holder() {
+            std::unique_lock lock(gate->mutex);
+            gate->changed.wait_for(lock, std::chrono::seconds(60), [this] { return gate->open; });
+            ++gate->dropped;
+            gate->changed.notify_all();
+        }
+    };
+    ThreadPool two(2);
+    std::stop_source stop;
+    auto gate = std::make_shared<Gate>();
+    auto arrived = std::make_shared<std::latch>(3);  // the two runs under way and the test
+    ModelSimulation model([arrived, gate](const SimRun& r) {
+        auto holder = std::make_shared<Holder>();
+        holder->gate = gate;
+        auto first = std::make_shared<bool>(true);
+        auto loop = std::make_shared<std::function<void(const Point&)>>();
+        std::weak_ptr<std::function<void(const Point&)>> weak = loop;
+        *loop = [arrived, weak, first, holder](const Point& p) {
+            if (std::exchange(*first, false)) arrived->count_down();
+            p.Run->EventQueue->Enqueue(p.Time, 0, [self = weak.lock()](const Point& q) { (*self)(q); });
+        };
+        EventiveModule::EnqueueAt(RunModule::integStartPoint(r), 0.5, 0, [loop](const Point& p) { (*loop)(p); });
+        return Results::ResultSetModule::Empty();
+    });
+    JobHandle handle = IterateRenderingAsync(Short(2), model, Providers()).Start(two, stop.get_token());
+    arrived->arrive_and_wait();
+    stop.request_stop();
+    EXPECT_EQ(handle.Wait().Status, JobStatus::Cancelled);
+    std::unique_lock lock(gate->mutex);
+    EXPECT_EQ(gate->dropped, 0);
+    gate->open = true;
+    gate->changed.notify_all();
+    gate->changed.wait(lock, [&] { return gate->dropped == 2; });
 }
 
 TEST_F(Iteration, CancellationEndsRunsUnderWayThatWouldNeverEnd) {

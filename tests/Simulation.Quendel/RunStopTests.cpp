@@ -50,6 +50,18 @@ TEST(RunStop, AStopEndsARunThatNeverEndsWithinOneInterval) {
     EXPECT_EQ(Tarnwell::Testing::HeapCounter::Live(), 0);
 }
 
+// However long an event takes, the run looks for a stop before the next one.
+TEST(RunStop, AStopRequestedDuringAnEventEndsTheRunBeforeItsNextEvent) {
+    for (std::int64_t after : {std::int64_t{1}, std::int64_t{7}, Run::StopCheckInterval + std::int64_t{3}}) {
+        SCOPED_TRACE(after);
+        std::stop_source stop;
+        auto events = std::make_shared<std::int64_t>(0);
+        EXPECT_THROW(SimulationModule::RunBySeriesIndex(1, 0, MakeSpecs(0, 1, 0.5), Endless(events, &stop, after), stop.get_token()),
+                     RunCancelledException);
+        EXPECT_EQ(*events, after);
+    }
+}
+
 TEST(RunStop, AStopEndsAnIntegrationThatRunsWithoutEvents) {
     // Reading the stock at the stop time fills its whole table in one go, without any event.
     std::stop_source stop;

@@ -159,6 +159,101 @@ TEST(Integ, EveryReadingOrderGivesTheSameValues) {
     EXPECT_EQ(euler[6], 16.0 * 117649.0 / 262144.0);  // 16 (7/8)^6
 }
 
+namespace {
+// More stocks than several of the run's blocks of integrals hold, a third of them reading no
+// other stock: s' = i mod 5 - s / 4 for every third stock, s' = (s before - s) / 4 for the rest.
+// Read in grid order, backwards, or each stock through the whole grid in turn, so that a stock
+// first read late joins a block whose other stocks are far ahead.
+std::vector<double> ManyStocks(Method method, int order, bool keepStages) {
+    static constexpr int Stocks = 150;
+    return InRun(MakeSpecs(0, 12, 0.5, method), [&](const SimRun& r) {
+        SD::KeepStageValues(r, keepStages);
+        auto s = std::make_shared<std::vector<Dynamics<double>>>();
+        for (int i = 0; i < Stocks; ++i) {
+            auto derivative = Lazy<Dynamics<double>>::Create([s, i] {
+                const Dynamics<double>& self = (*s)[static_cast<std::size_t>(i)];
+                if (i % 3 == 0) return Constant(i % 5) - self / Constant(4);
+                return ((*s)[static_cast<std::size_t>(i - 1)] - self) / Constant(4);
+            });
+            s->push_back(SD::Integ(derivative, Constant(i)));
+        }
+        const std::int32_t phases = SpecsModule::phaseCount(r.Specs);
+        const std::int32_t slots = SpecsModule::iterationCount(r.Specs) * phases;
+        std::vector<std::pair<int, std::int32_t>> reads = GridOrder(Stocks, slots);
+        if (order == 1) std::reverse(reads.begin(), reads.end());
+        if (order == 2)
+            std::stable_sort(reads.begin(), reads.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<double> values(reads.size());
+        for (auto [i, t] : reads)
+            values[static_cast<std::size_t>(i * slots + t)] = (*s)[static_cast<std::size_t>(i)].Invoke(
+                PointModule::gridPoint(RunModule::integStartPoint(r), t / phases, t % phases));
+        return values;
+    });
+}
+}  // namespace
+
+TEST(Integ, StocksBeyondTheWidestBlockGiveTheSameValuesInEveryReadingOrder) {
+    // Euler's steps written out: y + h y', with the derivatives' arithmetic in the same order.
+    {
+        const std::vector<double> values = ManyStocks(Method::Euler, 0, true);
+        const std::size_t slots = values.size() / 150;
+        std::vector<double> y(150);
+        for (int i = 0; i < 150; ++i) y[static_cast<std::size_t>(i)] = i;
+        for (std::size_t t = 0; t < slots; ++t) {
+            for (std::size_t i = 0; i < 150; ++i) ASSERT_EQ(values[i * slots + t], y[i]) << i << " at " << t;
+            std::vector<double> next(150);
+            for (std::size_t i = 0; i < 150; ++i) {
+                const double d = i % 3 == 0 ? static_cast<double>(i % 5) - y[i] / 4 : (y[i - 1] - y[i]) / 4;
+                next[i] = d * 0.5 + y[i];
+            }
+            y = next;
+        }
+    }
+    for (Method method : {Method::Euler, Method::RungeKutta4}) {
+        const std::vector<double> expected = ManyStocks(method, 0, true);
+        for (bool keepStages : {true, false})
+            for (int order : {0, 1, 2}) {
+                SCOPED_TRACE(testing::Message() << "order " << order << ", method " << static_cast<int>(method)
+                                                << ", stages kept " << keepStages);
+                const std::vector<double> values = ManyStocks(method, order, keepStages);
+                ASSERT_EQ(values.size(), expected.size());
+                for (std::size_t v = 0; v < values.size(); ++v) ASSERT_EQ(values[v], expected[v]) << "value " << v;
+            }
+    }
+}
+
+// Integrals made before their run began, which the run cannot count ahead: s0' = 1, si' = s(i-1) / 8,
+// each stock read at phase 0 through the whole grid in turn from the last. Euler's values against
+// its steps written out; Runge-Kutta 4's with the inner phases of the latest steps only against
+// those with every phase kept.
+TEST(Integ, IntegralsMadeBeforeTheirRunGiveTheirValues) {
+    constexpr int Stocks = 100;
+    const auto run = [](Method method, bool keepStages) {
+        std::vector<Dynamics<double>> s;
+        for (int i = 0; i < Stocks; ++i) {
+            const Dynamics<double> before = i == 0 ? Constant(8) : s.back();
+            s.push_back(SD::Integ(Lazy<Dynamics<double>>::FromValue(before / Constant(8)), Constant(i)));
+        }
+        return InRun(MakeSpecs(0, 12, 0.5, method), [&](const SimRun& r) {
+            SD::KeepStageValues(r, keepStages);
+            const std::int32_t slots = SpecsModule::iterationCount(r.Specs);
+            std::vector<double> out(static_cast<std::size_t>(Stocks * slots));
+            for (int i = Stocks - 1; i >= 0; --i)
+                for (std::int32_t t = 0; t < slots; ++t)
+                    out[static_cast<std::size_t>(t * Stocks + i)] = s[static_cast<std::size_t>(i)].Invoke(At(r, t));
+            return out;
+        });
+    };
+    const std::vector<double> euler = run(Method::Euler, true);
+    std::vector<double> y(Stocks);
+    for (int i = 0; i < Stocks; ++i) y[static_cast<std::size_t>(i)] = i;
+    for (std::size_t t = 0; t * Stocks < euler.size(); ++t) {
+        for (std::size_t i = 0; i < Stocks; ++i) ASSERT_EQ(euler[t * Stocks + i], y[i]) << i << " at " << t;
+        for (std::size_t i = Stocks; i-- > 0;) y[i] = (i == 0 ? 8.0 : y[i - 1]) / 8 * 0.5 + y[i];
+    }
+    EXPECT_EQ(run(Method::RungeKutta4, false), run(Method::RungeKutta4, true));
+}
+
 // A run that keeps the inner phases of its latest steps only computes an older one again when it
 // is read, from the derivative at the phase before; a run that keeps them all only looks it up.
 TEST(Integ, ADroppedStageValueIsComputedAgainFromItsStep) {

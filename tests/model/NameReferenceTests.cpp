@@ -1,6 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "TestTree.h"
 #include "model/names/NamePathExpr.h"
 #include "model/names/NameReference.h"
@@ -160,6 +164,86 @@ TEST(NameReference, ListSubnamesAreFollowedToo) {
     EXPECT_EQ(r.Target(), nullptr);
     TestItem* x = t.Item("X", e);
     EXPECT_EQ(r.Target(), x);
+}
+
+// Many references wait on one set or list, several of them for the same name: each addition,
+// range or rename reaches the references of its name, in the order in which they began to wait,
+// and each takes the first item of its name in a range. A reference that stops waiting, or goes,
+// hears nothing more.
+TEST(NameReference, ManyWaitersOnOneCollectionEachHearTheirOwnName) {
+    for (bool list : {false, true}) {
+        SCOPED_TRACE(list ? "list" : "set");
+        Tree t;
+        TestSpace* p = t.Space("P", nullptr, list);
+        TestSpace* d = t.Space("D", p, list);
+        std::vector<std::string> order;
+        // A reference that also tells the shared order in which targets arrive.
+        class Ordered final : public Watched {
+        public:
+            Ordered(INameSpace* context, std::string tag, std::vector<std::string>& order)
+                : Watched(context), tag_(std::move(tag)), order_(order) {}
+
+        protected:
+            void OnTargetChanged(EventArgs& e) override {
+                order_.push_back(tag_ + (Target() ? "=" + Target()->GetName().Text() : std::string("=none")));
+                Watched::OnTargetChanged(e);
+            }
+
+        private:
+            std::string tag_;
+            std::vector<std::string>& order_;
+        };
+        std::vector<std::unique_ptr<Ordered>> refs;
+        auto wait = [&](const std::string& tag, const std::string& name) {
+            refs.push_back(std::make_unique<Ordered>(d, tag, order));
+            refs.back()->SetPath(NamePath::FromString(name));
+            return refs.back().get();
+        };
+        for (int i = 0; i < 1000; ++i) wait("n" + std::to_string(i), "N" + std::to_string(i));
+        Ordered* b1 = wait("b1", "B");
+        Ordered* a = wait("a", "A");
+        Ordered* b2 = wait("b2", "B");
+        Ordered* c = wait("c", "C");
+        wait("gone", "G");
+        Ordered* moved = wait("moved", "H");
+        refs.erase(refs.end() - 2);                 // "gone" goes while it waits
+        moved->SetPath(NamePath::FromString("A"));  // waits for A now, after a
+        order.clear();
+        TestItem* x = t.Item("X", d);
+        EXPECT_TRUE(order.empty());
+        t.Item("N500", d);
+        EXPECT_THAT(order, ElementsAre("n500=N500"));
+        order.clear();
+        if (list) {
+            t.Item("B", d);
+            t.Item("A", d);
+        } else {
+            // The waiters in the order they began, each with the first item of its name.
+            TestItem* bb = t.Item("B");
+            TestItem* aa = t.Item("A");
+            TestItem* g = t.Item("G");
+            d->AddRange({bb, aa, g});
+        }
+        if (list) {
+            EXPECT_THAT(order, ElementsAre("b1=B", "b2=B", "a=A", "moved=A"));
+        } else {
+            EXPECT_THAT(order, ElementsAre("b1=B", "a=A", "b2=B", "moved=A"));
+        }
+        order.clear();
+        c->log.clear();
+        x->Rename("C");
+        EXPECT_THAT(order, ElementsAre("c=C"));
+        EXPECT_THAT(c->log, ElementsAre("simulate reactivation", "target C", "simulate inactivation"));
+        EXPECT_EQ(b1->Target(), b2->Target());
+        EXPECT_EQ(a->Target(), moved->Target());
+        // Found ones follow their target as ever.
+        order.clear();
+        d->Remove(x);
+        EXPECT_THAT(order, ElementsAre("c=none"));
+        t.Item("C", d);
+        EXPECT_THAT(order, ElementsAre("c=none", "c=C"));
+        refs.clear();
+    }
 }
 
 TEST(NamePathExpr, CaptionsFollowRenames) {

@@ -124,6 +124,9 @@ TEST(NameConvert, DecodeRejectsBadCharactersWithTheirPosition) {
         {"\"a\"", "Invalid symbol [\"] at position 1: \"a\""},
         {"Model..X", "Invalid symbol [.] at position 7: Model..X"},
         {"Größe.a-b", "Invalid symbol [-] at position 8: Größe.a-b"},
+        // Of a long text, the first 80 characters.
+        {std::string(150, 'a') + "-" + std::string(5000, 'b'),
+         "Invalid symbol [-] at position 151: " + std::string(80, 'a') + "..."},
     };
     for (const auto& [text, message] : cases) {
         try {

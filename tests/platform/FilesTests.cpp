@@ -12,8 +12,10 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/Files.h"
+#include "platform/TextError.h"
 
 namespace Tarnwell::Files {
 namespace {
@@ -94,6 +96,29 @@ TEST(Files, ReportsWhatTheSystemSays) {
     ReplaceFile(file, std::string(11, 'b'));
     EXPECT_EQ(ErrorOf([&] { ReadFile(file, 10); }), "The project file is too large.");
     EXPECT_EQ(folder.Entries(), 1u);
+}
+
+// Only a regular file is read: a named pipe with no writer, a device or a folder is refused at
+// once, before a byte is read and without waiting for a writer.
+TEST(Files, RefusesWhatIsNotARegularFile) {
+    Folder folder;
+    const std::string fifo = (folder.path / "pipe.quendel").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(ErrorOf([&] { ReadFile(fifo, 100); }), "Could not read the file \"" + fifo + "\": it is not a regular file.");
+    try {
+        ReadFile(fifo, 100);
+    } catch (const TextError& e) {
+        EXPECT_EQ(e.Text().pattern, "Could not read the file \"%1\": it is not a regular file.");
+        EXPECT_EQ(e.Text().arguments, std::vector<std::string>{fifo});
+    }
+    EXPECT_EQ(ErrorOf([] { ReadFile("/dev/zero", 100); }), "Could not read the file \"/dev/zero\": it is not a regular file.");
+    EXPECT_EQ(ErrorOf([&] { ReadFile(folder.path.string(), 100); }),
+              "Could not read the file \"" + folder.path.string() + "\": Is a directory.");
+    // A regular file behind a link is read as ever.
+    const std::string file = (folder.path / "model.quendel").string(), link = (folder.path / "link.quendel").string();
+    ReplaceFile(file, "content");
+    ASSERT_EQ(::symlink(file.c_str(), link.c_str()), 0);
+    EXPECT_EQ(ReadFile(link, 100), "content");
 }
 
 }  // namespace

@@ -149,16 +149,48 @@ std::string WithAttributes(std::size_t count) {
 // libxml2 checks an element's attributes for duplicates pairwise: a small file with one huge
 // element would stall the parser, so the reader refuses it before parsing, in linear time.
 TEST(XmlReader, RefusesAnElementWithTooManyAttributes) {
-    EXPECT_EQ(ErrorOf(WithAttributes(100000)), "An element has more than 1024 attributes. Line 3, position 2.");
-    XmlReader r(WithAttributes(1024));
+    for (std::size_t count : {std::size_t{129}, std::size_t{1024}, std::size_t{100000}})
+        EXPECT_EQ(ErrorOf(WithAttributes(count)), "An element has more than 128 attributes. Line 3, position 2.");
+    XmlReader r(WithAttributes(128));
     while (r.Read() && !r.IsAtElement("node")) {
     }
     ASSERT_TRUE(r.IsAtElement("node"));
-    EXPECT_EQ(r.AttributeCount(), 1024);
+    EXPECT_EQ(r.AttributeCount(), 128);
     // Quotes in comments, character data, processing instructions and end tags count for nothing.
     std::string quotes(5000, '"');
     EXPECT_EQ(ErrorOf("<r><!--" + quotes + "--><![CDATA[" + quotes + "]]><?pi " + quotes + "?><x a=\"1\"/></r>"),
               "accepted");
+}
+
+// A name given twice in one start tag is refused before parsing, at its second place; names
+// that only differ, or that repeat in other tags, are read.
+TEST(XmlReader, RefusesANameGivenTwiceInOneStartTag) {
+    struct Case {
+        std::string doc;
+        std::string error;
+    };
+    const std::string many = "<r><e" + [] {
+        std::string a;
+        for (int i = 0; i < 128; ++i) a += " a" + std::to_string(127 - i) + "='" + std::to_string(i) + "'";
+        return a;
+    }() + "/></r>";
+    const Case cases[] = {
+        {"<r>\n <e a=\"1\" b='2' a=\"3\"/></r>", "Attribute a redefined Line 2, position 17."},
+        {"<r><e b='>' a='1'\n\ta = '2' b='3'/></r>", "Attribute a redefined Line 2, position 2."},
+        {"<r><e x:a='1' a='2' y:a='3' x:a='4'></e></r>", "Attribute x:a redefined Line 1, position 29."},
+        {"<r><e " + std::string(200, 'n') + "='1' " + std::string(200, 'n') + "='2'/></r>",
+         "Attribute " + std::string(80, 'n') + "... redefined Line 1, position 212."},
+        {"<r><e a='1' ab='2' b='3'/><e a='4'/><!-- <e a='1' a='2'/> --></r>", "accepted"},
+        {many, "accepted"},
+        {"<r><e b='0' a='1'" + [] {
+             std::string a;
+             for (int i = 0; i < 20; ++i) a += " c" + std::to_string(i) + "='" + std::to_string(i) + "'";
+             return a;
+         }() + " c7='x' b='y'/></r>",
+         "Attribute c7 redefined Line 1, position 179."},
+        {"<r><e a='1' a='2'", "Attribute a redefined Line 1, position 13."},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.doc), c.error) << c.doc.substr(0, 60);
 }
 
 TEST(XmlReader, RefusesDeepNestingAndForeignEncodings) {
@@ -170,6 +202,27 @@ TEST(XmlReader, RefusesDeepNestingAndForeignEncodings) {
                                    std::string("<?xml version='1.0' encoding='Shift_JIS'?><r/>")})
         EXPECT_NE(ErrorOf(doc).find("project files are UTF-8"), std::string::npos) << doc;
     EXPECT_EQ(ErrorOf("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>\xE9</r>"), "accepted");
+}
+
+// The parser's limits on one text, name or value speak of its internals ("Huge input lookup"):
+// the message says what the document holds, and where, and comes as a text to translate.
+TEST(XmlReader, ATooLongTextNameOrValueIsRefusedInWordsOfTheDocument) {
+    const std::string huge(10'000'001, 'x');
+    const std::string docs[] = {"<r>\n<a>" + huge + "</a></r>", "<r>\n<a b=\"" + huge + "\"/></r>",
+                                "<r>\n<" + std::string(60000, 'n') + "/></r>", "<r>\n<!--" + huge + "--></r>",
+                                "<r>\n<?pi " + huge + "?></r>", "<r>\n<![CDATA[" + huge + "]]></r>"};
+    for (const auto& doc : docs) {
+        try {
+            XmlReader r(doc);
+            while (r.Read()) {
+            }
+            ADD_FAILURE() << "accepted";
+        } catch (const XmlException& e) {
+            EXPECT_EQ(e.Text().pattern, "The XML document holds a text, a name or a value too long to be read.");
+            EXPECT_EQ(e.LineNumber(), 2);
+            EXPECT_EQ(std::string(e.what()).rfind("The XML document holds a text, a name or a value too long to be read. Line 2, position ", 0), 0u) << e.what();
+        }
+    }
 }
 
 // Encoding errors used to reach standard error and leave only "not well-formed" in the exception.

@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <optional>
 
 #include "support/Russian.h"
 #include "user-interface/Overlays.h"
@@ -108,7 +109,16 @@ TEST(OverlayTest, ThePopupIsCentredAndFollowsResizes) {
     EXPECT_FALSE(host.popup->isVisible());
 }
 
-TEST(OverlayTest, ScrolledOverlaysKeepTheirSizeButNeverHideTheirButtons) {
+// Whether the whole of a scrolled part's content shows without scrolling.
+bool ShowsAll(QScrollArea* scroll) {
+    return scroll->verticalScrollBar()->maximum() == 0 && scroll->horizontalScrollBar()->maximum() == 0;
+}
+
+bool Inside(QWidget* area, QWidget* w) {
+    return area->rect().contains(QRect(w->mapTo(area, QPoint(0, 0)), w->size()));
+}
+
+TEST(OverlayTest, ScrolledOverlaysShowTheirContentButNeverHideTheirButtons) {
     QString longText;
     for (int i = 0; i < 300; ++i) longText += QStringLiteral("A very long line of a simulation error report %1\n").arg(i);
     {
@@ -119,7 +129,9 @@ TEST(OverlayTest, ScrolledOverlaysKeepTheirSizeButNeverHideTheirButtons) {
         EXPECT_GT(large->Scroller()->verticalScrollBar()->maximum(), 0);
         auto* specs = new Utils::SelectParameterControl;
         big.Show(specs);
-        EXPECT_EQ(specs->Scroller()->size(), QSize(500, 300));
+        EXPECT_TRUE(ShowsAll(specs->Scroller()));
+        EXPECT_GE(specs->Scroller()->width(), 500);
+        EXPECT_GT(specs->Scroller()->height(), 300);
     }
     // A window smaller than the overlay: the scrolled part shrinks, the buttons stay inside.
     Host small({480, 300});
@@ -141,10 +153,53 @@ TEST(OverlayTest, ScrolledOverlaysKeepTheirSizeButNeverHideTheirButtons) {
     QPoint ok2 = message->OKButton()->mapTo(small.central, QPoint(0, 0));
     EXPECT_TRUE(small.central->rect().contains(QRect(ok2, message->OKButton()->size())));
     small.Show(specs = new Utils::SelectParameterControl);
-    // Growing the window gives the wanted size back.
+    EXPECT_FALSE(ShowsAll(specs->Scroller()));
+    // Growing the window shows all of it again.
     small.window.resize(1500, 950);
     QCoreApplication::processEvents();
-    EXPECT_EQ(specs->Scroller()->size(), QSize(500, 300));
+    EXPECT_TRUE(ShowsAll(specs->Scroller()));
+}
+
+// The settings dialog shows every one of its fields at the program's usual size and at the
+// smallest it allows, in both languages.
+TEST(OverlayTest, TheSettingsDialogFitsItsContentAtBothWindowSizes) {
+    for (bool russian : {false, true}) {
+        std::optional<Russian> ru;
+        if (russian) ru.emplace();
+        for (QSize size : {QSize(1280, 800), QSize(800, 600)}) {
+            Host host(size);
+            auto* specs = new Utils::SelectParameterControl;
+            host.Show(specs);
+            const QString at = QStringLiteral("%1x%2%3").arg(size.width()).arg(size.height()).arg(russian ? " ru" : "");
+            EXPECT_TRUE(ShowsAll(specs->Scroller())) << at.toStdString();
+            QWidget* view = specs->Scroller()->viewport();
+            for (QWidget* field : specs->Scroller()->widget()->findChildren<QWidget*>()) {
+                if (!field->isVisible()) continue;
+                EXPECT_TRUE(Inside(view, field)) << at.toStdString();
+            }
+            for (QWidget* button : {static_cast<QWidget*>(specs->OKButton()), static_cast<QWidget*>(specs->CancelButton())})
+                EXPECT_TRUE(Inside(host.central, button)) << at.toStdString();
+            // Not much bigger than what it holds.
+            EXPECT_LE(specs->Scroller()->height(), specs->Scroller()->widget()->sizeHint().height() + 4);
+        }
+    }
+}
+
+// A message's text keeps clear of the frame on every side.
+TEST(OverlayTest, AMessageKeepsAMarginBetweenItsTextAndTheFrame) {
+    Host host({800, 600});
+    for (QString text : {QStringLiteral("Saved."), QStringLiteral("Cannot open ") + QString(300, QLatin1Char('x'))}) {
+        auto* message = new Utils::MessageControl(text);
+        host.Show(message);
+        QLabel* label = message->findChild<QLabel*>();
+        ASSERT_NE(label, nullptr);
+        const QRect inner = message->contentsRect();
+        const QRect textRect(label->mapTo(message, label->contentsRect().topLeft()), label->contentsRect().size());
+        EXPECT_GE(textRect.left() - inner.left(), 8);
+        EXPECT_GE(inner.right() - textRect.right(), 8);
+        EXPECT_GE(textRect.top() - inner.top(), 8);
+        EXPECT_TRUE(Inside(host.central, message->OKButton()));
+    }
 }
 
 std::vector<QString> Texts(QWidget& w) {

@@ -9,11 +9,12 @@
 
 #include "diagram-nodes/charts/ChartArea.h"
 #include "diagram-nodes/charts/ChartNode.h"
-#include "diagram-nodes/charts/view/ChartAreaWidget.h"
+#include "diagram-nodes/charts/view/ChartAreaView.h"
 #include "Tarnwell.Diagrams/project/GraphCollection.h"
 #include "user-interface/shell/ProjectFile.h"
 #include "user-interface/shell/ProjectMenu.h"
 #include "support/SimulationSupport.h"
+#include "support/ProgramFolder.h"
 
 namespace Tarnwell::UI::Testing {
 namespace {
@@ -21,7 +22,7 @@ namespace {
 namespace C = Diagrams::Charts;
 namespace P = ::Simulation::Quendel::Experiments::Presentation;
 
-QString Sample(const char* name) { return QStringLiteral(TARNWELL_SAMPLES_DIR "/") + QString::fromLatin1(name); }
+QString Sample(const char* name) { return QString::fromStdString(::Tarnwell::Testing::FromProgramFolder(TARNWELL_SAMPLES_DIR)) + QLatin1Char('/') + QString::fromLatin1(name); }
 
 // Chart areas that keep what the renderers put into them.
 struct Recorded {
@@ -42,7 +43,7 @@ private:
 class RecordingArea final : public C::IChartArea {
 public:
     explicit RecordingArea(std::shared_ptr<Recorded> sink) : panel_(std::make_shared<RecordingPanel>(std::move(sink))) {}
-    std::shared_ptr<Diagrams::Controls::IOverlayContent> Content() const override { return nullptr; }
+    std::shared_ptr<const Diagrams::Controls::Rendering::IDrawing> Drawing() const override { return nullptr; }
     std::shared_ptr<P::IResultPanel> ResultPanel() const override { return panel_; }
 
 private:

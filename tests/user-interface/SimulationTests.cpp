@@ -66,6 +66,7 @@ TEST(SimulationNumbersTest, ReadDoubleTakesGroupSeparatorsOnlyBetweenGroupsOfThe
         {"", 0},           {"0.1", 0.1},          {" 2.5 ", 2.5},       {"+7", 7},
         {"-1.5e2", -150},  {"1,000.5", 1000.5},   {"12,345,678", 12345678}, {"1,000e3", 1e6},
         {".5", 0.5},       {"5.", 5},             {"1E-3", 0.001},      {"1e400", std::numeric_limits<double>::infinity()},
+        {"-.25e1", -2.5},
     };
     for (const auto& c : good) EXPECT_EQ(ProjectSimulation::ReadDouble(c.text), c.value) << c.text;
     EXPECT_EQ(ProjectSimulation::ReadDouble("infinity"), std::numeric_limits<double>::infinity());
@@ -428,6 +429,26 @@ TEST_F(SimulationTest, AnUnreadableBoxStopsTheUpdateAndKeepsWhatCameBefore) {
     QTest::mouseClick(dialog->CancelButton(), Qt::LeftButton);
     EXPECT_FALSE(f.form->Overlay().IsOpen());
     EXPECT_EQ(params.StartTime(), 2);
+
+    // Under the Russian texts both errors are Russian.
+    QTranslator russian;
+    ASSERT_TRUE(russian.load(QStringLiteral(":/i18n/shell_ru.qm")));
+    QCoreApplication::installTranslator(&russian);
+    const std::pair<const char*, const char*> boxes[] = {
+        {"stop", "Входная строка имела неверный формат."},
+        {"count", "Значение было недопустимо малым или недопустимо большим для Int32."},
+    };
+    for (const auto& [box, message] : boxes) {
+        f.form->Menu().SpecsItem()->trigger();
+        dialog = f.OverlayAs<Utils::SelectParameterControl>();
+        ASSERT_NE(dialog, nullptr);
+        if (std::string_view(box) == "stop") dialog->StopTimeBox()->setText("abc");
+        else dialog->RunCountBox()->setText("99999999999");
+        QTest::mouseClick(dialog->OKButton(), Qt::LeftButton);
+        EXPECT_EQ(f.OverlayText(), message) << box;
+        CloseOverlay();
+    }
+    QCoreApplication::removeTranslator(&russian);
 }
 
 TEST_F(SimulationTest, MethodAndRandomnessInvalidateTheSimulationButTheSeedDoesNot) {

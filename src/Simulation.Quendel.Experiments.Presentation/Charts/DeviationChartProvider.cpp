@@ -121,7 +121,7 @@ void DeviationChartRenderer::EndRendering() {
         std::lock_guard lock(mutex_);
         model = DeviationChart::Plot(names_, statistics_, times_, settings_.SeriesColors);
     }
-    if (auto image = PresentationModule::RenderImage(model, settings_.Width)) PresentationModule::AddImage(content, std::move(image), settings_.Width, PresentationModule::HeightOf(settings_.Width));
+    PresentationModule::AddChart(content, PresentationModule::DrawChart(std::move(model), settings_.Width), settings_.Width);
     PresentationModule::PostContent(panel_, dispatcher_, std::move(content));
 }
 

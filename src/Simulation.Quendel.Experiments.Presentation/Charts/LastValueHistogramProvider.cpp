@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <limits>
 
 #include "Simulation.Quendel.Experiments.Presentation/PresentationModule.h"
 #include "Simulation.Quendel.Results/ResultSet.h"
@@ -10,13 +12,15 @@ namespace Simulation::Quendel::Experiments::Presentation {
 
 namespace LastValueHistogram {
 
-PlotModel Plot(const std::vector<std::string>& names, const Histogram& histogram, const std::vector<Color>& colors) {
+PlotModel Plot(const std::vector<std::string>& names, const Histogram& histogram, const std::vector<Color>& colors,
+               double binWidth) {
     const double m = histogram.empty() ? 0.0 : static_cast<double>(histogram.front().second.size());
     double gap = 1.0;
     if (histogram.size() >= 2) {
         gap = histogram[1].first - histogram[0].first;
         for (std::size_t i = 2; i < histogram.size(); ++i) gap = std::min(gap, histogram[i].first - histogram[i - 1].first);
     }
+    if (std::isfinite(binWidth) && binWidth > 0) gap = std::min(gap, binWidth);
     const double w = 0.8 * gap;
     PlotModel model = PresentationModule::ChartModel("");
     model.Series.reserve(names.size());
@@ -45,6 +49,9 @@ LastValueHistogramSettings Defaults() {
     s.Filter = PresentationModule::AlwaysTrue();
     s.Builder = [](const std::vector<std::vector<double>>& series) {
         return HistogramModule::Create(BinningStrategyModule::Sturges, series);
+    };
+    s.BinWidth = [](const std::vector<std::vector<double>>& series) {
+        return HistogramModule::BinSize(BinningStrategyModule::Sturges, series);
     };
     s.SeriesColors = ColorModule::Predefined();
     return s;
@@ -88,25 +95,30 @@ std::vector<std::string> LastValueHistogramRenderer::Names() const {
     return names_;
 }
 
-Histogram LastValueHistogramRenderer::Build() const {
+std::vector<std::vector<double>> LastValueHistogramRenderer::FiniteSamples() const {
     std::vector<std::vector<double>> series;
-    {
-        std::lock_guard lock(mutex_);
-        series.reserve(samples_.size());
-        for (const auto& s : samples_) {
-            std::vector<double> finite;
-            std::copy_if(s.begin(), s.end(), std::back_inserter(finite), [](double x) { return std::isfinite(x); });
-            series.push_back(std::move(finite));
-        }
+    std::lock_guard lock(mutex_);
+    series.reserve(samples_.size());
+    for (const auto& s : samples_) {
+        std::vector<double> finite;
+        std::copy_if(s.begin(), s.end(), std::back_inserter(finite), [](double x) { return std::isfinite(x); });
+        series.push_back(std::move(finite));
     }
-    return settings_.Builder ? settings_.Builder(series) : Histogram{};
+    return series;
+}
+
+Histogram LastValueHistogramRenderer::Build() const { return settings_.Builder ? settings_.Builder(FiniteSamples()) : Histogram{}; }
+
+double LastValueHistogramRenderer::BinWidth() const {
+    return settings_.BinWidth ? settings_.BinWidth(FiniteSamples()) : std::numeric_limits<double>::quiet_NaN();
 }
 
 void LastValueHistogramRenderer::EndRendering() {
     PanelContent content;
     PresentationModule::AddChartHeader(content, settings_.Title, settings_.Description);
-    if (auto image = PresentationModule::RenderImage(LastValueHistogram::Plot(Names(), Build(), settings_.SeriesColors), settings_.Width))
-        PresentationModule::AddImage(content, std::move(image), settings_.Width, PresentationModule::HeightOf(settings_.Width));
+    PresentationModule::AddChart(
+        content, PresentationModule::DrawChart(LastValueHistogram::Plot(Names(), Build(), settings_.SeriesColors, BinWidth()), settings_.Width),
+        settings_.Width);
     PresentationModule::PostContent(panel_, dispatcher_, std::move(content));
 }
 

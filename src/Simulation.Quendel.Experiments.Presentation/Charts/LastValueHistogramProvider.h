@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -17,6 +18,8 @@ inline constexpr const char* HistogramLengthMessage =
 
 // Builds the histogram of the final values, one array per series.
 using HistogramBuilder = std::function<Histogram(const std::vector<std::vector<double>>& series)>;
+// The width of the bins the builder makes for the same arrays.
+using HistogramBinWidth = std::function<double(const std::vector<std::vector<double>>& series)>;
 
 // The settings of a last-value histogram, as a renderer takes them when it is made.
 struct LastValueHistogramSettings {
@@ -25,6 +28,7 @@ struct LastValueHistogramSettings {
     std::int32_t Width = 640;
     Eventive<bool> Filter;
     HistogramBuilder Builder;
+    HistogramBinWidth BinWidth;
     Results::ResultTransform Transform;
     Results::ResultTransform Series;
     std::vector<Color> SeriesColors;
@@ -33,8 +37,11 @@ struct LastValueHistogramSettings {
 namespace LastValueHistogram {
 
 // One bar series per name: within every bin, the bars of the series side by side across the
-// middle 80 % of the narrowest gap between neighbouring centres (1 with fewer than two bins).
-PlotModel Plot(const std::vector<std::string>& names, const Histogram& histogram, const std::vector<Color>& colors);
+// middle 80 % of the narrowest gap between neighbouring centres (1 with fewer than two bins), and
+// never wider than 80 % of the bin width where it is known: only occupied bins have centres, so
+// the gap between two far apart would spread their bars over the empty bins between them.
+PlotModel Plot(const std::vector<std::string>& names, const Histogram& histogram, const std::vector<Color>& colors,
+               double binWidth = std::numeric_limits<double>::quiet_NaN());
 
 }  // namespace LastValueHistogram
 
@@ -63,8 +70,12 @@ public:
     // The series names and the histogram of the final values gathered, non-finite values dropped.
     std::vector<std::string> Names() const;
     ::Simulation::Quendel::Experiments::Histogram Build() const;
+    // The width of the bins of Build, NaN without a bin width function.
+    double BinWidth() const;
 
 private:
+    std::vector<std::vector<double>> FiniteSamples() const;
+
     mutable std::mutex mutex_;
     std::vector<std::string> names_;
     std::vector<std::vector<double>> samples_;

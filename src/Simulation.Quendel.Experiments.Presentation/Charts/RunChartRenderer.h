@@ -24,7 +24,8 @@ public:
 
     // The image of a run once the run has ended (none for a size that cannot be drawn).
     std::shared_ptr<const PngImage> Image(std::int32_t runIndex) const {
-        return runIndex >= 0 && static_cast<std::size_t>(runIndex) < slots_.size() ? slots_[static_cast<std::size_t>(runIndex)] : nullptr;
+        return runIndex >= 0 && static_cast<std::size_t>(runIndex) < slots_.size() ? slots_[static_cast<std::size_t>(runIndex)].Image
+                                                                                     : nullptr;
     }
 
 protected:
@@ -38,12 +39,12 @@ protected:
         return runIndex >= 0 && static_cast<std::size_t>(runIndex) < slots_.size() &&
                PlotImage::CanDraw(width, PresentationModule::HeightOf(width));
     }
-    void Store(std::int32_t runIndex, const PlotModel& model) {
-        slots_[static_cast<std::size_t>(runIndex)] = PresentationModule::RenderImage(model, this->settings_.Width);
+    void Store(std::int32_t runIndex, PlotModel model) {
+        slots_[static_cast<std::size_t>(runIndex)] = PresentationModule::DrawChart(std::move(model), this->settings_.Width);
     }
 
 private:
-    std::vector<std::shared_ptr<const PngImage>> slots_;
+    std::vector<PresentationModule::DrawnChart> slots_;
 };
 
 }  // namespace Simulation::Quendel::Experiments::Presentation

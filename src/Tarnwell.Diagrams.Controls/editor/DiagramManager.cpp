@@ -230,6 +230,8 @@ struct Movable {
     void Pressed(DiagramMouseEventArgs& e) {
         if (e.IsShiftPressed()) return;
         Diagram& diagram = panel.Diagram();
+        // A node being placed takes the gesture: a press on another node must not drag it along.
+        if (diagram.Prototypes().Count() > 0) return;
         for (IDiagramNode* n : diagram.SelectedNodes()) {
             const DiagramComponent& c = n->DiagramComponent();
             if (c.IsResizing() || c.IsConnected() || c.IsConnecting()) return;

@@ -191,6 +191,16 @@ void PaintPrimitive(QPainter& painter, const CanvasElement& e, const QColor* col
         PaintImage(painter, p, *picture);
         return;
     }
+    if (const auto* drawing = std::get_if<DrawingShape>(&prim.Geometry)) {
+        // A drawing has no outline to recolour: a selection shows around it instead.
+        if (colour) return;
+        if (const auto* painted = dynamic_cast<const IPaintedDrawing*>(drawing->Drawing.get())) {
+            painter.save();
+            painted->Paint(painter, drawing->Box);
+            painter.restore();
+        }
+        return;
+    }
     if (const auto* text = std::get_if<TextShape>(&prim.Geometry)) {
         if (p.lines.empty()) return;
         painter.setFont(p.font);

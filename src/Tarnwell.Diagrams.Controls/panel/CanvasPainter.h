@@ -11,6 +11,14 @@ namespace Tarnwell::Diagrams::Controls::Platform {
 inline QColor ToQColor(const Primitives::PlatformColor& c) { return QColor(c.R, c.G, c.B, c.A); }
 QColor ToQColor(const Diagrams::Primitives::Color& c);
 
+// A drawing shape's drawing that paints itself with the platform's painter.
+class IPaintedDrawing : public Rendering::IDrawing {
+public:
+    // Paints into box (the painter's coordinates); the painter's transform and its device's
+    // pixel ratio tell how many device pixels a unit takes.
+    virtual void Paint(QPainter& painter, const Rendering::Rect& box) const = 0;
+};
+
 // The path of a path primitive for the platform, arcs included.
 QPainterPath ToPainterPath(const Rendering::ResolvedPath& path);
 

@@ -101,7 +101,22 @@ struct ImageShape {
     bool Natural = false;
 };
 
-using Geometry = std::variant<RectangleShape, EllipseShape, PolylineShape, PolygonShape, PathShape, TextShape, ImageShape>;
+// What a drawing shape shows: a drawing its maker keeps up to date and the platform painter
+// knows how to paint (a chart's area). The canvas knows nothing of it but its identity.
+class IDrawing {
+public:
+    virtual ~IDrawing() = default;
+};
+
+// A drawing painted into Box at its place in the drawing order. Outline and fill are ignored;
+// it is hit anywhere in its box. A drawing the platform painter does not know draws nothing.
+struct DrawingShape {
+    Rect Box;
+    std::shared_ptr<const IDrawing> Drawing;
+};
+
+using Geometry =
+    std::variant<RectangleShape, EllipseShape, PolylineShape, PolygonShape, PathShape, TextShape, ImageShape, DrawingShape>;
 
 // One retained drawing: a shape with its outline and fill (text ignores both), its canvas
 // Z index and the provider that leads a hit back to its node. The provider is not owned: it

@@ -41,6 +41,9 @@ void CheckDetached(std::span<const NodePtr> nodes) {
 Graph::Graph(std::string id) : id_(std::move(id)) {}
 
 Graph::~Graph() {
+    // An operation still open when the graph goes (a placing that waited for a dialog when the
+    // project was replaced) must not leave every later diagram's bounds waiting for its end.
+    while (openBatches_ > 0) CloseBatch();
     // Nodes that others still hold must not point at a graph that is gone.
     auto detach = [](Node& n) {
         n.graph_ = nullptr;
@@ -75,17 +78,25 @@ void Graph::BeginOperation(const std::string& message, bool append) {
         Diagrams::Geometric::BoundsBatch::End();
         throw;
     }
+    ++openBatches_;
+}
+void Graph::CloseBatch() noexcept {
+    if (openBatches_ == 0) return;
+    --openBatches_;
+    Diagrams::Geometric::BoundsBatch::End();
 }
 void Graph::EndOperation(bool prepend) {
     struct Closing {
-        ~Closing() { Diagrams::Geometric::BoundsBatch::End(); }
-    } closing;
+        Graph& graph;
+        ~Closing() { graph.CloseBatch(); }
+    } closing{*this};
     if (register_) register_->EndOperation(prepend);
 }
 void Graph::CancelOperation() {
     struct Closing {
-        ~Closing() { Diagrams::Geometric::BoundsBatch::End(); }
-    } closing;
+        Graph& graph;
+        ~Closing() { graph.CloseBatch(); }
+    } closing{*this};
     if (register_) register_->CancelOperation();
 }
 bool Graph::IsLogging(Operations::OperationLevel level) const { return register_ && register_->IsLogging(level); }

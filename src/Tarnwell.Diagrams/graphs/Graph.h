@@ -282,6 +282,9 @@ private:
     SelectedPrototypeCollection selectedPrototypes_{*this};
     Operations::IOperationContext* activeContext_ = nullptr;
     Operations::OperationActionRegister* register_ = nullptr;
+    // Bounds batches this graph's open operations hold; closed by their ends or by the graph's end.
+    std::int32_t openBatches_ = 0;
+    void CloseBatch() noexcept;
     Names::Name name_;
     std::string description_;
     bool presentable_ = true;

@@ -60,6 +60,9 @@ public:
     virtual void Activate() {}
     virtual void Deactivate() {}
     virtual bool IsSelfActing() const { return false; }
+    // Whether every coordinate and size the node holds, and what they add up to, is a finite
+    // number: a file may give anything.
+    virtual bool HasFiniteGeometry() const { return true; }
     // Whether a relation from this node to target, as a file gives it, is one the node can hold.
     virtual bool AcceptsRelation(const RelationDescriptor& descriptor, Node& target) const {
         (void)descriptor;

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "Tarnwell.Diagrams/operations/IOperationElement.h"
+#include "Tarnwell.Diagrams/operations/OperationElementInfo.h"
 
 namespace Tarnwell::Diagrams::Operations {
 
@@ -22,6 +23,12 @@ public:
     virtual void RemoveActivity(const std::string& id) = 0;
     virtual void AddReference(const std::string& id, OperationElementPtr element) = 0;
     virtual void RemoveReference(const std::string& id) = 0;
+    // The record of the element of that id while it is referenced (by an undo step, or by its own
+    // registration while active), with the parent it was referenced under; null otherwise.
+    virtual const OperationElementInfo* FindReference(const std::string& id) const = 0;
+    // Whether an undo step refers to the element of that id or to one below it: whether it is
+    // referenced beyond the registrations of itself and its descendants while they are active.
+    virtual bool HasStepsOf(const std::string& id) const = 0;
 };
 
 }  // namespace Tarnwell::Diagrams::Operations

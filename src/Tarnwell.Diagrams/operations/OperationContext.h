@@ -31,6 +31,12 @@ public:
     void AddReference(const std::string& id, OperationElementPtr element) override;
     // An id without entry is the dictionary's missing-key error.
     void RemoveReference(const std::string& id) override;
+    const OperationElementInfo* FindReference(const std::string& id) const override {
+        auto it = infoDict_.find(id);
+        return it == infoDict_.end() ? nullptr : &it->second;
+    }
+    // Walks every record once.
+    bool HasStepsOf(const std::string& id) const override;
     void Clear();
 
 private:

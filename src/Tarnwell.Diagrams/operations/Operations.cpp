@@ -1,4 +1,7 @@
 #include <stdexcept>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "Tarnwell.Diagrams/operations/OperationContext.h"
 #include "Tarnwell.Diagrams/operations/OperationMarkers.h"
@@ -83,6 +86,26 @@ void OperationContext::RemoveReference(const std::string& id) {
         if (!parentId) return;
         currentId = std::move(*parentId);
     }
+}
+
+bool OperationContext::HasStepsOf(const std::string& id) const {
+    if (!infoDict_.count(id)) return false;
+    // Every record below the element, by parent.
+    std::unordered_map<std::string_view, std::vector<const OperationElementInfo*>> children;
+    for (const auto& [key, info] : infoDict_)
+        if (info.ParentId) children[*info.ParentId].push_back(&info);
+    // A record is only a registration when its element is active and counts one for itself and
+    // one for each record below it, each of them such a registration too.
+    std::vector<const OperationElementInfo*> todo{&infoDict_.at(id)};
+    while (!todo.empty()) {
+        const OperationElementInfo* info = todo.back();
+        todo.pop_back();
+        auto below = children.find(info->ElementId);
+        const std::size_t n = below == children.end() ? 0 : below->second.size();
+        if (!activeDict_.count(info->ElementId) || info->Counter != static_cast<std::int32_t>(n + 1)) return true;
+        if (below != children.end()) todo.insert(todo.end(), below->second.begin(), below->second.end());
+    }
+    return false;
 }
 
 void OperationContext::Clear() {

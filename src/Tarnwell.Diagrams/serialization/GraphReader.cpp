@@ -1,5 +1,8 @@
 #include "Tarnwell.Diagrams/serialization/GraphReader.h"
 
+#include <new>
+#include <set>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -8,7 +11,9 @@
 #include "Tarnwell.Diagrams/graphs/NodeFactory.h"
 #include "Tarnwell.Diagrams/graphs/NodeRegistry.h"
 #include "Tarnwell.Diagrams/ids/Id.h"
+#include "Tarnwell.Diagrams/relations/RelationKinds.h"
 #include "Tarnwell.Diagrams/serialization/GraphWriter.h"
+#include "Tarnwell.Diagrams/operations/IOperationContext.h"
 #include "platform/Format.h"
 #include "platform/XmlException.h"
 
@@ -26,6 +31,14 @@ namespace {
 [[noreturn]] void Fail(const PullReader& reader, const std::string& message) {
     throw XmlException(message, reader.LineNumber(), reader.LinePosition());
 }
+
+// A refusal the user reads in their own language, with the place in the file.
+[[noreturn]] void Refuse(const PullReader& reader, std::string pattern, std::vector<std::string> arguments) {
+    throw XmlException(
+        MessageText{std::move(pattern), std::move(arguments), reader.LineNumber(), reader.LinePosition()});
+}
+
+const std::string& KindOf(const Node& node) { return node.Factory().QualifiedName(); }
 
 std::string Required(PullReader& reader, const char* name) {
     std::optional<std::string> value = reader.GetAttribute(name);
@@ -63,6 +76,9 @@ struct GraphContents {
     NodeRange nodes;
     std::unordered_map<std::string, NodePtr> table;
     std::vector<Relation> relations;
+    // The ends that a relation of one-to-one, one-to-many or many-to-one cardinality has taken:
+    // its descriptor, the node, and whether the node is its source.
+    std::set<std::tuple<const RelationDescriptor*, const Node*, bool>> singleEnds;
 };
 
 // The element's text for the graph name; "Module" when it is absent or empty.
@@ -77,8 +93,11 @@ XmlReaderOf<Nothing> Store(XmlReaderOf<NodePtr> node, GraphContents& g) {
         if (r.IsSkip()) return XmlResult<Nothing>::Skip();
         NodePtr n = std::move(r).Value();
         const std::string& key = n->LegacyId() ? *n->LegacyId() : n->Id();
+        if (!n->HasFiniteGeometry())
+            Refuse(reader, "The node \"%1\" (%2) has a position or a size that is not a finite number.",
+                   {key, KindOf(*n)});
         if (!g.table.emplace(key, n).second)
-            Fail(reader, "An item with the same key has already been added. Key: " + key);
+            Refuse(reader, "The diagram \"%1\" has two nodes with the guid \"%2\".", {g.text, key});
         g.nodes.push_back(std::move(n));
         return XmlResult<Nothing>::NewSuccessWithEffect({});
     };
@@ -92,16 +111,65 @@ XmlReaderOf<Nothing> Store(XmlReaderOf<RelationRecord> relation, GraphContents& 
         // The ends must have been read before: relations follow nodes.
         auto end = [&](const std::string& id) -> Node& {
             auto it = g.table.find(id);
-            if (it == g.table.end()) Fail(reader, "The given key '" + id + "' was not present in the dictionary.");
+            if (it == g.table.end())
+                Refuse(reader,
+                       "The relation \"%1\" refers to the node \"%2\", which the diagram \"%3\" does not hold "
+                       "before it.",
+                       {record.Descriptor.Name(), id, g.text});
             return *it->second;
         };
         Node& source = end(record.SourceId);
         Node& target = end(record.TargetId);
         const RelationDescriptor& descriptor = *g.descriptors.insert(record.Descriptor).first;
-        if (!source.AcceptsRelation(descriptor, target)) Fail(reader, "Illegal relation " + descriptor.Name());
+        std::vector<std::string> ends{descriptor.Name(), record.SourceId, KindOf(source), record.TargetId,
+                                      KindOf(target)};
+        // A relation that joins nodes of other kinds than its name says would be taken by neither
+        // end, or by the wrong one, and the next save would lose what it stands for.
+        if (!RelationKinds::Joins(descriptor, source, target) || !source.AcceptsRelation(descriptor, target))
+            Refuse(reader, "Illegal relation %1 from the node \"%2\" (%3) to the node \"%4\" (%5).", std::move(ends));
+        // So would a second one where the cardinality allows one: only one of them is followed.
+        using C = RelationDescriptor::Case;
+        const C card = descriptor.Cardinality();
+        const bool singleSource = card == C::OneToOne || card == C::ManyToOne;
+        const bool singleTarget = card == C::OneToOne || card == C::OneToMany;
+        const std::string* twice = nullptr;
+        if (singleSource && !g.singleEnds.emplace(&descriptor, &source, true).second) twice = &record.SourceId;
+        else if (singleTarget && !g.singleEnds.emplace(&descriptor, &target, false).second) twice = &record.TargetId;
+        if (twice) {
+            ends.push_back(*twice);
+            Refuse(reader,
+                   "Illegal relation %1 from the node \"%2\" (%3) to the node \"%4\" (%5): the node \"%6\" has one "
+                   "already.",
+                   std::move(ends));
+        }
         g.relations.emplace_back(descriptor, source, target);
         return XmlResult<Nothing>::NewSuccessWithEffect({});
     };
+}
+
+// Not about a place in the file: the message carries none, and the user interface translates it.
+[[noreturn]] void RefuseHistory() {
+    throw XmlException(MessageText{"The diagram cannot be read while the undo history holds steps of it or of its "
+                                   "elements under other identifiers than the file gives them.",
+                                   {}, 0, 0});
+}
+
+// Reading replaces the graph's nodes in one undoable step, but the graph takes the file's id in
+// none (see Fill). Steps of the history that name the graph or its nodes under its present id, or
+// that name an element no longer active under another parent by an id the file gives a node,
+// could then be neither undone nor redone: such a read is refused before anything changes. A
+// history that names neither, or an empty one, reads as ever.
+void CheckHistory(const Graph& graph, const GraphContents& g) {
+    const Operations::IOperationContext* context = graph.ActiveContext();
+    if (!context) return;
+    bool conflict = g.id != graph.Id() && context->HasStepsOf(graph.Id());
+    const std::optional<std::string> parent(g.id);
+    for (std::size_t k = 0; !conflict && k < g.nodes.size(); ++k) {
+        const std::string& id = g.nodes[k]->Id();
+        const Operations::OperationElementInfo* record = context->FindReference(id);
+        conflict = record && !context->ActiveElements().count(id) && record->ParentId != parent;
+    }
+    if (conflict) RefuseHistory();
 }
 
 // Replaces the graph's regular nodes by the read ones, as one operation.
@@ -147,6 +215,7 @@ XmlReaderOf<Nothing> Load(Graph& graph, bool legacy) {
             children = M::OrElse(std::move(description), std::move(children));
         }
         M::Contents(std::move(children))(reader);
+        CheckHistory(graph, g);
         Fill(graph, g);
         // The model refuses a name that one of the graph's own variables bears; a graph left
         // without its name would be saved nameless.
@@ -164,10 +233,21 @@ XmlReaderOf<NodePtr> ReadNode(bool legacy, FactoryCache* cache) {
             factory = it->second;
         } else {
             factory = NodeRegistry::Find(key);
-            if (!factory) Fail(reader, "Not found node " + key);
+            if (!factory) Refuse(reader, "Not found node %1", {key});
             if (cache) cache->emplace(key, factory);
         }
-        return (legacy ? factory->ReadLegacy() : factory->Read())(reader);
+        // What the node's own readers refuse without saying where gets the node and the place.
+        const std::string id = reader.GetAttribute(legacy ? "id" : "guid").value_or("");
+        try {
+            return (legacy ? factory->ReadLegacy() : factory->Read())(reader);
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const XmlException& e) {
+            if (e.LineNumber() > 0) throw;
+            Refuse(reader, "%1 In the node \"%2\" (%3).", {e.what(), id, key});
+        } catch (const std::exception& e) {
+            Refuse(reader, "%1 In the node \"%2\" (%3).", {e.what(), id, key});
+        }
     };
 }
 

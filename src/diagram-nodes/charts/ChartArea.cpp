@@ -8,7 +8,7 @@ namespace {
 
 class EmptyArea final : public IChartArea {
 public:
-    std::shared_ptr<Controls::IOverlayContent> Content() const override { return nullptr; }
+    std::shared_ptr<const Controls::Rendering::IDrawing> Drawing() const override { return nullptr; }
     std::shared_ptr<::Simulation::Quendel::Experiments::Presentation::IResultPanel> ResultPanel() const override {
         return nullptr;
     }

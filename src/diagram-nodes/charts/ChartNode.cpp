@@ -14,6 +14,7 @@
 #include "Simulation.Quendel.Experiments.Presentation/Widgets/QtUiDispatcher.h"
 #include "Tarnwell.Diagrams.Controls/Diagram.h"
 #include "Tarnwell.Diagrams.Controls/rendering/RenderingZOrder.h"
+#include "Tarnwell.Diagrams.Controls/rendering/Stepper.h"
 #include "Tarnwell.Diagrams/primitives/PrimitiveModules.h"
 #include "diagram-nodes/charts/GraphNodeFactory.h"
 #include "equation-language/computations/units/CompUnit.h"
@@ -48,12 +49,12 @@ Geometric::Rect ChartNode::ChartHostBounds() const {
 
 void ChartNode::AttachChart() {
     if (chartPanel_) return;
-    Controls::IDiagramPanel* panel = GetDiagramPanel();
-    if (!panel) return;
+    if (!GetDiagramPanel()) return;
     Events::EventArgs e;
     OnChartChanging(e);
     chartPanel_ = ChartAreaModule::Create();
-    if (auto content = chartPanel_->Content()) chartHost_ = panel->OpenOverlay({ChartHostBounds(), std::move(content)});
+    chartPanel_->SetChanged([this] { DiagramComponent().Invalidate(); });
+    DiagramComponent().Invalidate();
     OnChartChanged(e);
 }
 
@@ -62,17 +63,18 @@ void ChartNode::DetachChart() {
     Events::EventArgs e;
     OnChartChanging(e);
     DropChart();
+    DiagramComponent().Invalidate();
     OnChartChanged(e);
 }
 
 void ChartNode::DropChart() {
-    if (chartHost_) chartHost_->Close();
-    chartHost_.reset();
+    // A renderer still holding the area's panel may fill it later: it must not reach the node.
+    if (chartPanel_) chartPanel_->SetChanged(nullptr);
     chartPanel_.reset();
 }
 
 void ChartNode::OnDiagramChanged() {
-    // The area lives on the view's panel: a node that left its view lets go of it.
+    // The area belongs to the view that shows the node: a node that left its view lets go of it.
     if (!GetDiagramPanel()) {
         DropChart();
         return;
@@ -117,11 +119,6 @@ void ChartNode::OnSolutionLeave(Events::EventArgs& args) {
     DetachChart();
 }
 
-void ChartNode::OnRectangleNodeChanged(Nodes::RectangleNodeMember member) {
-    ResultNode::OnRectangleNodeChanged(member);
-    if (chartHost_) chartHost_->SetBounds(ChartHostBounds());
-}
-
 std::vector<std::string> ChartNode::GetChartSeries() const {
     std::vector<std::string> names;
     Solutions::Solution* solution = GetSolution();
@@ -141,12 +138,27 @@ std::vector<std::string> ChartNode::GetChartSeries() const {
     return names;
 }
 
-// Drawing
+// Drawing and pointer input
 
 R::Renderable ChartNode::SubDiagramComponent::Render() const {
-    R::Renderable all = R::RenderBuilder::Zero();
+    R::Renderable all = RenderArea();
     if (chart_.IsSelected()) all = R::RenderBuilder::Combine(std::move(all), RenderOutline());
     return R::RenderBuilder::Combine(std::move(all), RenderHeader());
+}
+
+R::Renderable ChartNode::SubDiagramComponent::RenderArea() const {
+    R::Primitive p;
+    const Geometric::Rect box = chart_.ChartHostBounds();
+    std::shared_ptr<const R::IDrawing> drawing = chart_.chartPanel_ ? chart_.chartPanel_->Drawing() : nullptr;
+    if (drawing) {
+        p.Geometry = R::DrawingShape{box, std::move(drawing)};
+    } else {
+        p.Geometry = R::RectangleShape{box};
+        p.Fill = Colors::White;
+    }
+    p.ZIndex = R::RenderingZOrderModule::ZIndex(chart_.GeometricComponent().Z(), R::RenderingZOrder::BasicZOrder);
+    p.Provider = &chart_;
+    return R::RenderBuilder::Primitive(std::move(p));
 }
 
 R::Renderable ChartNode::SubDiagramComponent::RenderHeader() const {
@@ -166,6 +178,90 @@ R::Renderable ChartNode::SubDiagramComponent::RenderOutline() const {
     p.Pen = R::Pen{Colors::Black, 1, {3, 3}};
     p.ZIndex = R::RenderingZOrderModule::ZIndex(chart_.GeometricComponent().Z(), R::RenderingZOrder::BasicZOrder);
     return R::RenderBuilder::Primitive(std::move(p));
+}
+
+bool ChartNode::SubDiagramComponent::IsResizing() const {
+    return FrameNode::SubDiagramComponent::IsResizing() || overScrollBar_ || scrolling_;
+}
+
+void ChartNode::SubDiagramComponent::Place(const Controls::DiagramMouseEventArgs& e) {
+    using Controls::Rendering::Stepper::StepDiscrete;
+    const Geometric::Point at{StepDiscrete(e.X()), StepDiscrete(e.Y())};
+    if (!anchor_) {
+        chart_.SetLocation(at);
+        return;
+    }
+    // A side not dragged keeps the preferred length.
+    const Geometric::Size preferred = PreferredSize();
+    const double width = std::abs(at.X - anchor_->X), height = std::abs(at.Y - anchor_->Y);
+    chart_.SetRectangle({std::min(at.X, anchor_->X), std::min(at.Y, anchor_->Y), width > 0 ? width : preferred.Width,
+                         height > 0 ? height : preferred.Height});
+}
+
+void ChartNode::SubDiagramComponent::OnMouseDown(Controls::DiagramMouseEventArgs& e) {
+    if (!e.Handled && e.ChangedButton() == Controls::MouseButton::Left) {
+        if (chart_.IsPrototype()) {
+            anchor_.reset();
+            Place(e);
+            anchor_ = chart_.GetLocation();
+            e.Handled = true;
+            return;
+        }
+        // A resize handle over a scroll bar keeps the press.
+        IChartArea* area = chart_.chartPanel_.get();
+        if (area && !FrameNode::SubDiagramComponent::IsResizing() && area->PressScrollBar({e.X(), e.Y()}, chart_.ChartHostBounds())) {
+            scrolling_ = true;
+            SetMouseCaptured(true);
+            e.Handled = true;
+            return;
+        }
+    }
+    FrameNode::SubDiagramComponent::OnMouseDown(e);
+}
+
+void ChartNode::SubDiagramComponent::OnMouseMove(Controls::DiagramMouseEventArgs& e) {
+    if (e.Handled) return;
+    if (chart_.IsPrototype()) {
+        Place(e);
+        e.Handled = true;
+        return;
+    }
+    if (scrolling_) {
+        if (IChartArea* area = chart_.chartPanel_.get()) area->DragScrollBar({e.X(), e.Y()}, chart_.ChartHostBounds());
+        e.Handled = true;
+        return;
+    }
+    FrameNode::SubDiagramComponent::OnMouseMove(e);
+    if (!e.IsNoneButtonPressed()) return;
+    const IChartArea* area = chart_.chartPanel_.get();
+    overScrollBar_ = !e.Handled && area && area->IsOnScrollBar({e.X(), e.Y()}, chart_.ChartHostBounds());
+    if (overScrollBar_) e.Handled = true;
+}
+
+void ChartNode::SubDiagramComponent::OnMouseUp(Controls::DiagramMouseEventArgs& e) {
+    if (!e.Handled && e.ChangedButton() == Controls::MouseButton::Left) {
+        if (chart_.IsPrototype() && anchor_) {
+            Place(e);
+            anchor_.reset();
+            chart_.SetPrototype(false);
+            e.Handled = true;
+            return;
+        }
+        if (scrolling_) {
+            scrolling_ = false;
+            SetMouseCaptured(false);
+            if (IChartArea* area = chart_.chartPanel_.get()) area->ReleaseScrollBar();
+            e.Handled = true;
+            return;
+        }
+    }
+    FrameNode::SubDiagramComponent::OnMouseUp(e);
+}
+
+void ChartNode::SubDiagramComponent::OnMouseLeave(Controls::DiagramEventArgs& e) {
+    // Off the node, no press can be on its scroll bars any more.
+    if (!scrolling_) overScrollBar_ = false;
+    FrameNode::SubDiagramComponent::OnMouseLeave(e);
 }
 
 // GraphNode
@@ -188,6 +284,24 @@ PlotLayer& GraphNodeEntity::GetPlotLayer() const {
 
 namespace {
 
+// The outputs of the names in the order of the names, a name given twice taken once: a run's
+// results come in the model's order, which a file read back need not keep, and a series takes
+// its colour from its place.
+Results::ResultTransform FindInOrder(std::vector<std::string> names) {
+    std::vector<std::string> distinct;
+    distinct.reserve(names.size());
+    for (std::string& n : names)
+        if (std::find(distinct.begin(), distinct.end(), n) == distinct.end()) distinct.push_back(std::move(n));
+    return Results::ResultTransform([names = std::move(distinct)](const Results::ResultSetPtr& set) {
+        std::vector<Results::ResultSource> sources;
+        for (const std::string& name : names) {
+            Results::ResultSetPtr found = Results::ResultSetModule::FindByName(name, set);
+            sources.insert(sources.end(), found->Sources().begin(), found->Sources().end());
+        }
+        return Results::ResultSetModule::Create(std::move(sources));
+    });
+}
+
 template <class Provider>
 std::shared_ptr<Provider> Make(const std::shared_ptr<P::IResultPanel>& panel,
                                const std::shared_ptr<P::Widgets::QtUiDispatcher>& dispatcher, const std::string& title) {
@@ -208,7 +322,7 @@ void GraphNodeEntity::AddExperimentProviders(
     auto dispatcher = std::make_shared<P::Widgets::QtUiDispatcher>();
     const std::string title = PlotTitle().value_or(std::string());
     const std::int32_t width = Checked::FloorToInt32(Width() * 0.9);
-    auto series = [&names] { return Results::ResultTransformModule::FindByNames(names); };
+    auto series = [&names] { return FindInOrder(names); };
     switch (PlotType()) {
         case Plots::PlotType::DeviationChart: {
             auto p = Make<P::DeviationChartProvider>(panel, dispatcher, title);
@@ -228,7 +342,7 @@ void GraphNodeEntity::AddExperimentProviders(
             if (names.empty()) return;
             auto p = Make<P::XYChartProvider>(panel, dispatcher, title);
             p->SetSeriesX(Results::ResultTransformModule::FindByName(names.front()));
-            p->SetSeriesY(Results::ResultTransformModule::FindByNames({names.begin() + 1, names.end()}));
+            p->SetSeriesY(FindInOrder({names.begin() + 1, names.end()}));
             p->SetWidth(width);
             list.push_back(std::move(p));
             break;

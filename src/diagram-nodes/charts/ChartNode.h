@@ -1,10 +1,12 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Simulation.Quendel.Experiments.Iterations/IExperimentComponent.h"
 #include "Simulation.Quendel.Experiments/ExperimentWriter.h"
+#include "Tarnwell.Diagrams.Controls/IDiagramPanel.h"
 #include "diagram-nodes/charts/AxisNode.h"
 #include "diagram-nodes/charts/ChartArea.h"
 
@@ -17,8 +19,9 @@ public:
 };
 
 // The rectangle of a result diagram that shows a run's results: a blue header strip over a
-// white area. The area is hosted by the diagram panel over the node, below the header; each run
-// renders into a new, empty area.
+// white area. The area is drawn with the node, at its depth in the diagram, below the header;
+// each run renders into a new, empty area. The chart tool places a new chart with its top-left
+// corner at the pointer, or over the rectangle dragged from the press to the release.
 class ChartNode : public ResultNode {
 public:
     static constexpr double HeaderHeight = 7;
@@ -27,7 +30,7 @@ public:
     ChartNode(std::string id, const Graphs::NodeFactory& factory);
     ~ChartNode() override;
 
-    // Creates and places the chart area, when a diagram panel shows the node and there is none.
+    // Creates the chart area, when a diagram panel shows the node and there is none.
     void AttachChart();
     // Removes the chart area, when a diagram panel shows the node.
     void DetachChart();
@@ -39,23 +42,37 @@ public:
     Geometric::Rect ChartHostBounds() const;
 
     const std::shared_ptr<IChartArea>& ChartPanel() const { return chartPanel_; }
-    const std::shared_ptr<Controls::IOverlay>& ChartHost() const { return chartHost_; }
     Events::Multicast<Events::EventArgs>& ChartChanging() { return chartChanging_; }
     Events::Multicast<Events::EventArgs>& ChartChanged() { return chartChanged_; }
 
     Geometric::Size DefaultSize() const override { return PreferredSize(); }
 
-    // Draws the header strip and, while the node is selected, a dashed outline.
+    // Draws the area, the header strip and, while the node is selected, a dashed outline, all at
+    // the node's depth; takes the pointer on the area's scroll bars and while the node is placed.
     class SubDiagramComponent : public Nodes::FrameNode::SubDiagramComponent {
     public:
         explicit SubDiagramComponent(ChartNode& node) : FrameNode::SubDiagramComponent(node), chart_(node) {}
         Controls::Rendering::Renderable Render() const override;
+        // Also over a scroll bar and while dragging one, so that a press there moves no node.
+        bool IsResizing() const override;
+
+        void OnMouseDown(Controls::DiagramMouseEventArgs& e) override;
+        void OnMouseMove(Controls::DiagramMouseEventArgs& e) override;
+        void OnMouseUp(Controls::DiagramMouseEventArgs& e) override;
+        void OnMouseLeave(Controls::DiagramEventArgs& e) override;
 
     private:
+        Controls::Rendering::Renderable RenderArea() const;
         Controls::Rendering::Renderable RenderHeader() const;
         Controls::Rendering::Renderable RenderOutline() const;
+        // While the node is being placed: it follows the pointer, or spans the dragged rectangle.
+        void Place(const Controls::DiagramMouseEventArgs& e);
 
         ChartNode& chart_;
+        // The press of a placement, on the grid.
+        std::optional<Geometric::Point> anchor_;
+        bool overScrollBar_ = false;
+        bool scrolling_ = false;
     };
 
 protected:
@@ -64,18 +81,16 @@ protected:
     void OnAttachedChanged(Graphs::NodeRangeEventArgs& args) override;
     void OnSolutionEnter(Events::EventArgs& args) override;
     void OnSolutionLeave(Events::EventArgs& args) override;
-    void OnRectangleNodeChanged(Nodes::RectangleNodeMember member) override;
     std::unique_ptr<Controls::DiagramComponent> CreateDiagramComponent(Components::GeometricComponent& geometric) override;
     virtual void OnChartChanging(Events::EventArgs& e) { chartChanging_.Invoke(e); }
     virtual void OnChartChanged(Events::EventArgs& e) { chartChanged_.Invoke(e); }
 
 private:
     void OnDiagramChanged();
-    // Closes the hosted area and forgets both fields, without the chart events.
+    // Lets go of the area, without the chart events.
     void DropChart();
 
     std::shared_ptr<IChartArea> chartPanel_;
-    std::shared_ptr<Controls::IOverlay> chartHost_;
     Events::Multicast<Events::EventArgs> chartChanging_, chartChanged_;
 };
 

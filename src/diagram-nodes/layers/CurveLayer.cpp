@@ -1,5 +1,7 @@
 #include "diagram-nodes/layers/CurveLayer.h"
 
+#include <cmath>
+
 #include "Tarnwell.Diagrams/primitives/XmlReaderPrimitive.h"
 #include "Tarnwell.Diagrams/primitives/XmlWriterPrimitive.h"
 #include "diagram-nodes/layers/LayerXml.h"
@@ -144,5 +146,7 @@ void DescriptiveLayer::WriteContents(XmlWriter& writer) {
 }
 
 std::unique_ptr<LayerLogging> DescriptiveLayer::CreateLogger() { return std::make_unique<DescriptiveLayerLogging>(*this); }
+
+bool CurveLayer::IsFinite() const { return std::isfinite(alpha_.X) && std::isfinite(alpha_.Y); }
 
 }  // namespace Tarnwell::Layers

@@ -45,6 +45,7 @@ public:
 
     void UnsafeInitContents() override;
     void UnsafeCopyContents(const ILayer& source) override;
+    bool IsFinite() const override;
     bool ReadInnerContents(PullReader& reader) override;
     void WriteContents(XmlWriter& writer) override;
 

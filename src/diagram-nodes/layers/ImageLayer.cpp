@@ -1,5 +1,6 @@
 #include "diagram-nodes/layers/ImageLayer.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include "diagram-nodes/layers/LayerXml.h"
@@ -213,5 +214,7 @@ void ImageLayerLogging::Record(ImageLayerMember member, bool completing) {
     }
     FailMember("Invalid image layer member: ", static_cast<int>(member));
 }
+
+bool ImageLayer::IsFinite() const { return std::isfinite(imageScale_.X) && std::isfinite(imageScale_.Y); }
 
 }  // namespace Tarnwell::Layers

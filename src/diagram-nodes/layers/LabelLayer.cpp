@@ -1,5 +1,6 @@
 #include "diagram-nodes/layers/LabelLayer.h"
 
+#include <cmath>
 #include <array>
 #include <stdexcept>
 
@@ -162,5 +163,7 @@ void LabelLayerLogging::Record(LabelLayerMember member, bool completing) {
     }
     Announce(std::move(record));
 }
+
+bool LabelLayer::IsFinite() const { return std::isfinite(size_.Width) && std::isfinite(size_.Height); }
 
 }  // namespace Tarnwell::Layers

@@ -31,6 +31,8 @@ public:
     virtual void WriteContents(XmlWriter& writer) = 0;
     // The layer's logging, made on the first call.
     virtual LayerLogging& Log() = 0;
+    // Whether every coordinate and size the layer holds is a finite number.
+    virtual bool IsFinite() const { return true; }
 };
 
 using LayerPtr = std::shared_ptr<ILayer>;

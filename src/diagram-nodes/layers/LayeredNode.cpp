@@ -47,6 +47,12 @@ bool LayeredNode::ReadInnerContents(Diagrams::Xml::PullReader& reader) {
     return ComponentNode::ReadInnerContents(reader);
 }
 
+bool LayeredNode::HasFiniteGeometry() const {
+    for (const LayerPtr& layer : layers_)
+        if (!layer->IsFinite()) return false;
+    return ComponentNode::HasFiniteGeometry();
+}
+
 void LayeredNode::OnAttachedChanging(Diagrams::Graphs::NodeRangeEventArgs& args) {
     ComponentNode::OnAttachedChanging(args);
     Unsubscribe();

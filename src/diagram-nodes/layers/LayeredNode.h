@@ -49,6 +49,7 @@ public:
     void WriteContents(::Tarnwell::Xml::XmlWriter& writer) override;
     // The first layer that takes the element consumes it; else the node's own reading decides.
     bool ReadInnerContents(Diagrams::Xml::PullReader& reader) override;
+    bool HasFiniteGeometry() const override;
 
 protected:
     void OnAttachedChanging(Diagrams::Graphs::NodeRangeEventArgs& args) override;

@@ -1,5 +1,6 @@
 #include "diagram-nodes/layers/PolygonalLayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -251,6 +252,25 @@ void PolygonChanging::Undo() {
 void PolygonChanging::Redo() {
     Action::Redo();
     if (new_) Write(new_);
+}
+
+bool PolygonalLayer::IsFinite() const {
+    if (!polygon_) return true;
+    const PolygonalDescriptor d = polygon_->GetDescriptor();
+    if (d.Manipulated && !(std::isfinite(d.LocationX) && std::isfinite(d.LocationY))) return false;
+    double left = 0, right = 0, top = 0, bottom = 0;
+    const std::size_t n =
+        std::min<std::size_t>(static_cast<std::size_t>(std::max(d.Count, 0)), std::min(d.X.size(), d.Y.size()));
+    for (std::size_t i = 0; i < n; ++i) {
+        const double x = d.X[i], y = d.Y[i];
+        if (!std::isfinite(x) || !std::isfinite(y)) return false;
+        left = i == 0 ? x : std::min(left, x);
+        right = i == 0 ? x : std::max(right, x);
+        top = i == 0 ? y : std::min(top, y);
+        bottom = i == 0 ? y : std::max(bottom, y);
+    }
+    // The route's extent too: its far ends may lie further apart than any number.
+    return std::isfinite(right - left) && std::isfinite(bottom - top);
 }
 
 }  // namespace Tarnwell::Layers::Polygonal

@@ -55,6 +55,7 @@ public:
     void UnsafeInitContents() override;
     void UnsafeCopyContents(const ILayer& source) override;
     bool ReadInnerContents(PullReader& reader) override;
+    bool IsFinite() const override;
     void WriteContents(XmlWriter& writer) override;
 
 protected:

@@ -56,6 +56,8 @@ private:
     EquationNode* node_;
     // A re-targeted name references its new target (the old one stays until the name goes).
     std::map<const P::IParameter*, Events::Subscription> retargets_;
+    // A name that goes or comes back is recorded in the step that removes or restores it.
+    std::map<const P::IParameter*, Events::Subscription> restates_;
 };
 
 }  // namespace Tarnwell::Diagrams::Equations::Nodes

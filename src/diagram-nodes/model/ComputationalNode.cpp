@@ -61,6 +61,9 @@ void ComputationalNode::CheckConsistency() {
     SubEquation* e = BoundEquation();
     // The names are judged once they are all found again: no warning flickers during an edit.
     if (!e || IsRecompiling()) return;
+    // A text that was not recognised applies nothing that is known: its error is the problem, and
+    // no name of it can be missing from the links or stand there unused.
+    if (e->TextException()) return SetConsistencyState(0);
     SetConsistencyState(P::ParameterConsistencyCheck::Compare(this, GetInputParameters(), e->Parameters()));
 }
 
@@ -256,6 +259,7 @@ void ComputationalNode::OnSolutionLeave(Events::EventArgs& args) {
 
 void ComputationalNode::OnExpressionExceptionChanged() {
     FunctionalNode::OnExpressionExceptionChanged();
+    CheckConsistency();
     if (IsObservable()) CheckComputable();
 }
 

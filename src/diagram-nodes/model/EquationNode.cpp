@@ -380,12 +380,26 @@ void EquationNode::SubParameterList::OnParameterAdded(const P::IParameterPtr& pa
             [this](P::ParameterReTargetArgs& e) {
                 if (Equation().IsActive() && node_->IsInteractive()) node_->AddReference(e.NewTarget);
             });
+    if (auto* variable = dynamic_cast<V::VariableParameter*>(parameter.get()))
+        restates_[parameter.get()] = Events::Subscribe<V::ParameterReStateArgs, V::VariableParameter>(
+            *variable, &V::VariableParameter::AddParameterRestated, &V::VariableParameter::RemoveParameterRestated,
+            [this](V::ParameterReStateArgs& e) {
+                if (!Equation().IsActive() || !node_->IsInteractive()) return;
+                auto node = std::static_pointer_cast<EquationNode>(node_->shared_from_this());
+                if (e.NewState == 1 && e.OldState != 1)
+                    node_->Log(std::make_shared<VariableRestoration>(node, Equation().CreateState()));
+                else if (e.OldState == 1 && e.NewState == 0)
+                    node_->Log(std::make_shared<VariableDeactivation>(node));
+            });
     if (Equation().IsActive() && node_->IsInteractive()) node_->AddReference(parameter->ParameterTarget());
 }
 
 void EquationNode::SubParameterList::OnParameterRemoved(const P::IParameterPtr& parameter, int index) {
     V::VariableEquation::SubParameterList::OnParameterRemoved(parameter, index);
-    if (FindObject(parameter.get()) < 0) retargets_.erase(parameter.get());
+    if (FindObject(parameter.get()) < 0) {
+        retargets_.erase(parameter.get());
+        restates_.erase(parameter.get());
+    }
     if (Equation().IsActive() && node_->IsInteractive()) node_->RemoveReference(parameter->ParameterTarget());
 }
 
@@ -433,6 +447,30 @@ void ParameterRenaming::Redo() {
     Action::Redo();
     if (start_)
         if (auto* e = node_->BoundEquation()) e->RenameParameter(old_, new_);
+}
+
+VariableRestoration::VariableRestoration(std::shared_ptr<EquationNode> node,
+                                         std::unique_ptr<V::VariableEquationState> state)
+    : node_(std::move(node)), state_(std::move(state)) {}
+
+VariableRestoration::~VariableRestoration() = default;
+
+void VariableRestoration::Undo() {
+    Action::Undo();
+    if (auto* e = node_->BoundEquation()) state_->Restore(*e);
+}
+
+std::string VariableRestoration::ToString() const {
+    return "Restoring variable " + Names::NamePath::ToString(node_->ParameterName());
+}
+
+void VariableDeactivation::Undo() {
+    Action::Undo();
+    if (auto* e = node_->BoundEquation()) e->Deactivate();
+}
+
+std::string VariableDeactivation::ToString() const {
+    return "Deactivating variable " + Names::NamePath::ToString(node_->ParameterName());
 }
 
 std::string ParameterRenaming::ToString() const {

@@ -18,6 +18,10 @@ class CompTerm;
 using CompTermPtr = std::shared_ptr<const CompTerm>;
 }  // namespace Tarnwell::Lang::Computations
 
+namespace Tarnwell::Names::Variables {
+class VariableEquationState;
+}
+
 namespace Tarnwell::Diagrams::Equations::Nodes {
 
 namespace V = Names::Variables;
@@ -176,6 +180,34 @@ private:
     std::shared_ptr<EquationNode> node_;
     Names::NamePathPtr old_, new_;
     bool start_;
+};
+
+// Logged into the step that brings back a name the equation uses (prepended to it): undo gives the
+// equation the state it had then.
+class VariableRestoration final : public Actions::Action {
+public:
+    VariableRestoration(std::shared_ptr<EquationNode> node, std::unique_ptr<V::VariableEquationState> state);
+    ~VariableRestoration() override;
+    void Undo() override;
+    bool IsPrepend() const override { return true; }
+    std::string ToString() const override;
+
+private:
+    std::shared_ptr<EquationNode> node_;
+    std::unique_ptr<V::VariableEquationState> state_;
+};
+
+// Logged into the step that takes away a name the equation uses (appended to it): undo deactivates
+// the equation.
+class VariableDeactivation final : public Actions::Action {
+public:
+    explicit VariableDeactivation(std::shared_ptr<EquationNode> node) : node_(std::move(node)) {}
+    void Undo() override;
+    bool IsAppend() const override { return true; }
+    std::string ToString() const override;
+
+private:
+    std::shared_ptr<EquationNode> node_;
 };
 
 }  // namespace Tarnwell::Diagrams::Equations::Nodes

@@ -4,8 +4,10 @@
 #include <mutex>
 
 #include "Tarnwell.Diagrams/graphs/NodeRegistry.h"
+#include "Tarnwell.Diagrams/relations/RelationKinds.h"
 #include "diagram-nodes/charts/GraphNodeFactory.h"
 #include "diagram-nodes/cld/CldFactories.h"
+#include "diagram-nodes/cld/CldNodes.h"
 #include "diagram-nodes/model/ModelKinds.h"
 #include "diagram-nodes/model/SfmLayers.h"
 #include "diagram-nodes/model/SfmNodes.h"
@@ -93,6 +95,30 @@ Graphs::NodeFactory& ReflectionNodeEntity::ReferenceNodeFactory() const { return
 
 namespace Tarnwell::Diagrams::Models {
 
+namespace {
+
+template <class T>
+bool Is(const Graphs::Node& node) {
+    return dynamic_cast<const T*>(&node) != nullptr;
+}
+
+// The relations by which a node owns its companions: each joins one kind of owner to one kind of
+// companion, and a file may not aim them elsewhere.
+void RegisterRelationKinds() {
+    namespace N = SFM::Nodes;
+    namespace C = CLD::Nodes;
+    using Graphs::RelationKinds::Add;
+    Add(N::StockNode::LevelWithName(), &Is<N::StockNode>, &Is<N::NameNode>);
+    Add(N::RateNode::RateWithName(), &Is<N::RateNode>, &Is<N::NameNode>);
+    Add(N::AuxiliaryNode::AuxiliaryWithName(), &Is<N::AuxiliaryNode>, &Is<N::NameNode>);
+    Add(N::FlowNode::RateWithFlow(), &Is<N::RateNode>, &Is<N::FlowNode>);
+    Add(Nodes::ReflectionNode::ReflectionWithReference(), &Is<Nodes::ReflectionNode>, &Is<Nodes::ReferenceNode>);
+    Add(N::LinkNode::LinkWithPolarity(), &Is<N::LinkNode>, &Is<N::PolarityNode>);
+    Add(C::ArrowNode::ArrowWithPolarity(), &Is<C::ArrowNode>, &Is<C::PolarityNode>);
+}
+
+}  // namespace
+
 void RegisterModelKinds() {
     static std::once_flag once;
     std::call_once(once, [] {
@@ -115,6 +141,7 @@ void RegisterModelKinds() {
         add(CLD::Nodes::TextNodeFactory::Instance());
         add(CLD::Nodes::PolarityNodeFactory::Instance());
         add(CLD::Nodes::ArrowNodeFactory::Instance());
+        RegisterRelationKinds();
         Graphs::CopyingManager::PrependTracer(std::make_shared<N::FlowCopyingTracer>());
         Graphs::DeletingManager::PrependTracer(std::make_shared<N::LevelDeletingTracer>());
     });

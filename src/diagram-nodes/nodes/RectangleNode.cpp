@@ -138,6 +138,12 @@ bool RectangleNode::ReadInnerContents(Xml::PullReader& reader) {
     return true;
 }
 
+bool RectangleNode::HasFiniteGeometry() const {
+    for (double v : {left_, top_, width_, height_, left_ + width_, top_ + height_})
+        if (!std::isfinite(v)) return false;
+    return ConnectableNode::HasFiniteGeometry();
+}
+
 // Moving target
 
 Geometric::IMovingTarget& RectangleNode::SubGeometricComponent::Mover() {

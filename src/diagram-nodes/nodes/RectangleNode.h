@@ -79,6 +79,8 @@ public:
     void UnsafeCopyContents(const Graphs::Node& source) override;
     void WriteContents(::Tarnwell::Xml::XmlWriter& writer) override;
     bool ReadInnerContents(Xml::PullReader& reader) override;
+    // Its corners too: a huge left and width can add up to no number.
+    bool HasFiniteGeometry() const override;
 
     class SubGeometricComponent : public ConnectableNode::SubGeometricComponent, public Geometric::IMovable {
     public:

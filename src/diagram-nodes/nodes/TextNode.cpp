@@ -95,6 +95,8 @@ void TextNode::EndEditing(bool commit) {
     if (!box_) return;
     std::shared_ptr<Controls::ITextBox> box = std::move(box_);
     Controls::IDiagramPanel* panel = LivePanel();
+    Controls::Diagram* diagram = boxDiagramAlive_.expired() ? nullptr : boxDiagram_;
+    std::weak_ptr<const char> diagramAlive = boxDiagramAlive_;
     boxPanel_ = nullptr;
     boxDiagram_ = nullptr;
     boxDiagramAlive_.reset();
@@ -105,7 +107,15 @@ void TextNode::EndEditing(bool commit) {
     box->Close();
     Events::EventArgs args;
     OnLabelEditingChanged(args);
-    if (commit && !text.empty()) GetLabelLayer().SetText(text);
+    if (commit && !text.empty()) {
+        GetLabelLayer().SetText(text);
+        // The label kept its text: the typed one was refused (a name that is reserved or
+        // taken), which the user is told.
+        if (GetLabelLayer().GetText() != text && diagram && !diagramAlive.expired()) {
+            Controls::DiagramTextRefusedEventArgs refused(*this, text);
+            diagram->TriggerNodeTextRefused(refused);
+        }
+    }
     if (panel) panel->ResumeEdit();
 }
 

@@ -38,6 +38,7 @@
 #include "equation-language/computations/terms/variables/VariableTerm.h"
 #include "equation-language/syntax/SyntacticExceptions.h"
 #include "equation-language/syntax/SyntacticNameRegistry.h"
+#include "platform/Excerpt.h"
 #include "platform/LargeStack.h"
 #include "equation-language/syntax/SyntacticTermHelpers.h"
 
@@ -52,7 +53,8 @@ using Code = SyntacticNameCode;
 namespace {
 
 [[noreturn]] void Fail(const std::string& message, const SyntacticTerm& at) { throw CompilationException(message, at.Location); }
-[[noreturn]] void FailWith(const std::string& message, const SyntacticTerm& at) { Fail(message + at.ToString(), at); }
+// The message followed by an excerpt of the term's text: a term may span a whole long equation.
+[[noreturn]] void FailWith(const std::string& message, const SyntacticTerm& at) { Fail(message + Excerpt(at.ToString()), at); }
 
 // The highest order of a delay or smoothing, far beyond any model.
 constexpr std::int32_t MaxOrder = 10'000;

@@ -4,6 +4,7 @@
 
 #include "equation-language/syntax/SyntacticException.h"
 #include "equation-language/syntax/SyntacticToken.h"
+#include "platform/Excerpt.h"
 
 // The kinds of syntax error, each with its fixed message.
 namespace Tarnwell::Lang::Syntaxis::Exceptions {
@@ -17,7 +18,7 @@ public:
 class InvalidTokenException : public SyntacticException {
 public:
     InvalidTokenException(Tokens::SyntacticTokenPtr token, SyntacticLocation location)
-        : SyntacticException("Invalid token " + (token ? token->Text() : std::string()) + " in the current context",
+        : SyntacticException("Invalid token " + (token ? Excerpt(token->Text()) : std::string()) + " in the current context",
                              std::move(location)),
           Token(std::move(token)) {}
 

@@ -1,10 +1,12 @@
 #include "equation-language/syntax/SyntacticParser.h"
 
+#include <cstdint>
 #include <optional>
 #include <typeinfo>
 #include <string_view>
 #include <utility>
 
+#include "Simulation.Quendel/RunLimits.h"
 #include "equation-language/syntax/SyntacticExceptions.h"
 #include "equation-language/syntax/SyntacticNameRegistry.h"
 #include "equation-language/syntax/SyntacticTerms.h"
@@ -413,12 +415,33 @@ private:
         return term;
     }
 
+    static std::int64_t ElementsOf(const SyntacticTermPtr& item) {
+        const auto* nested = dynamic_cast<const SyntacticInitArray*>(item.get());
+        return nested ? nested->Elements : 1;
+    }
+
+    // The elements of an array literal, nested ones included, count against the limit of every
+    // array: past it the items are still read, to tell how many there are, but no longer kept.
     OUT_OF_LINE void ArrayRest(Position at, SyntacticTermPtr& first) {
         SyntacticTermList items;
         items.reserve(4);
+        std::int64_t elements = ElementsOf(first);
         items.push_back(std::move(first));
-        Items<MissedBracketException>(items, C::RightBracket);
+        while (Code() != C::RightBracket) {
+            if (!IsSeparator(Code())) Missed<MissedBracketException>();
+            Next();
+            SyntacticTermPtr item = Expression();
+            elements += ElementsOf(item);
+            if (elements <= ::Simulation::Quendel::ElementLimit) items.push_back(std::move(item));
+            else if (!items.empty()) SyntacticTermList().swap(items);
+            Next();
+        }
+        if (elements > ::Simulation::Quendel::ElementLimit) TooLarge(at, elements);
         first = Make<SyntacticInitArray>(at, std::move(items));
+    }
+
+    [[noreturn]] OUT_OF_LINE void TooLarge(Position at, std::int64_t elements) {
+        throw SyntacticException(::Simulation::Quendel::ArrayTooLargeMessage(elements), t_.LocationAt(at));
     }
 
     OUT_OF_LINE void Comprehension(Position at, SyntacticTermPtr& item) {

@@ -130,8 +130,19 @@ void SyntacticVector::AppendTo(std::string& out) const {
 
 void SyntacticVector::AppendInnerTo(std::string& out) const { AppendJoined(out, Items, ", "); }
 
+namespace {
+std::int64_t ElementsOf(const SyntacticTermList& items) {
+    std::int64_t n = 0;
+    for (const SyntacticTermPtr& item : items) {
+        const auto* nested = dynamic_cast<const SyntacticInitArray*>(item.get());
+        n += nested ? nested->Elements : 1;
+    }
+    return n;
+}
+}  // namespace
+
 SyntacticInitArray::SyntacticInitArray(SyntacticLocation location, SyntacticTermList items)
-    : SyntacticTerm(std::move(location), HeightOver(items)), Items(std::move(items)) {}
+    : SyntacticTerm(std::move(location), HeightOver(items)), Items(std::move(items)), Elements(ElementsOf(Items)) {}
 
 void SyntacticInitArray::AppendTo(std::string& out) const {
     out += '[';

@@ -108,6 +108,8 @@ public:
     void AppendTo(std::string& out) const override;
     void AppendInnerTo(std::string& out) const override;
     const SyntacticTermList Items;
+    // The items that are no bracketed list themselves, at every level: the array's elements.
+    const std::int64_t Elements;
 };
 
 // A bind "left <- right" of an array comprehension.

@@ -6,6 +6,7 @@
 
 #include "model/names/FormatException.h"
 #include "model/names/Unicode.h"
+#include "platform/Excerpt.h"
 #include "platform/NumberText.h"
 
 namespace Tarnwell::Lang::Syntaxis {
@@ -55,7 +56,7 @@ inline bool IsLetterOrDigit(char32_t c) {
 }
 
 [[noreturn]] void ThrowFormat(const std::string& text) {
-    throw Names::FormatException("The number " + text + " is not in a correct format.");
+    throw Names::FormatException("The number " + Excerpt(text) + " is not in a correct format.");
 }
 
 SyntacticTokenPtr MakeNumber(std::string text, bool real) {
@@ -67,7 +68,7 @@ SyntacticTokenPtr MakeNumber(std::string text, bool real) {
         if (!IsAsciiDigit(c)) ThrowFormat(text);  // decimal digits of other scripts
     // Nothing but ASCII digits: a text that does not read is out of range.
     if (auto v = NumberText::ParseInt32(text)) return std::make_shared<SyntacticInteger>(std::move(text), *v);
-    throw std::overflow_error("The integer " + text + " is too large for a 32-bit integer.");
+    throw std::overflow_error("The integer " + Excerpt(text) + " is too large for a 32-bit integer.");
 }
 
 // The end of a white-space run that starts at p.

@@ -2,6 +2,7 @@
 
 #include "model/names/FormatException.h"
 #include "model/names/Unicode.h"
+#include "platform/Excerpt.h"
 #include "platform/NumberText.h"
 
 namespace Tarnwell::Names::NameConvert {
@@ -27,7 +28,7 @@ void Invalidate(std::string_view text, std::size_t index) {
     message += "] at position ";
     message += NumberText::ToString(static_cast<std::int64_t>(Unicode::CodePointIndex(text, index) + 1));
     message += ": ";
-    message.append(text);
+    message += Excerpt(text);
     throw FormatException(message);
 }
 

@@ -204,4 +204,9 @@ void NameList::MemberChanged(NameChangeArgs& c) {
     OnNameChanged(*GetNameChangeArgs(c.Item, IndexOf(c.NewName), c.OldName, c.NewName));
 }
 
+NameWaiters& NameList::Waiters() {
+    if (!waiters_) waiters_ = std::make_unique<NameWaiters>(*this);
+    return *waiters_;
+}
+
 }  // namespace Tarnwell::Names

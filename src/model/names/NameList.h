@@ -6,6 +6,7 @@
 #include "model/names/INamed.h"
 #include "model/names/Name.h"
 #include "model/names/NameChannels.h"
+#include "model/names/NameWaiters.h"
 
 namespace Tarnwell::Names {
 
@@ -22,6 +23,8 @@ public:
     INamed* Find(const Name& name) const override;
     void ForEach(const std::function<void(INamed*)>& fn) const override;
     const Events::Lifetime& Lifetime() const override { return lifetime_; }
+    // The references that wait for a name to appear here; made on first use.
+    NameWaiters& Waiters();
     const std::vector<INamed*>& Items() const { return items_; }
 
     INamed* At(int index) const;
@@ -94,6 +97,7 @@ private:
     NameProbeHandler memberProbing_;
     NameChangeHandler memberChanging_, memberChanged_;
     Events::Lifetime lifetime_;
+    std::unique_ptr<NameWaiters> waiters_;
 };
 
 }  // namespace Tarnwell::Names

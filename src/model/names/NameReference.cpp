@@ -1,5 +1,9 @@
 #include "model/names/NameReference.h"
 
+#include <utility>
+
+#include "model/names/NameList.h"
+#include "model/names/NameSet.h"
 #include "platform/InvalidOperationException.h"
 
 namespace Tarnwell::Names {
@@ -124,8 +128,10 @@ private:
     EventHandler nameSpaceChanged_;
 };
 
-// Looks one name of the path up in a name space, or waits for it to appear there.
-class NameReference::DirectAgent final : public NameAgent {
+// Looks one name of the path up in a name space, or waits for it to appear there: among the
+// waiters of the space's set or list, which hears of its name alone, or else by watching the
+// space's collection itself.
+class NameReference::DirectAgent final : public NameAgent, private NameWaiters::Waiter {
 public:
     enum State { Inactive, Found, Waiting, Renaming };
 
@@ -139,6 +145,12 @@ public:
         setChanged_ = Bind<NameChangeArgs>(this, [this](NameChangeArgs& e) { OnChanged(e.Item); });
         listChanging_ = Bind<IndexedNameChangeArgs>(this, [this](IndexedNameChangeArgs& e) { OnChanging(e.NewName); });
         listChanged_ = Bind<IndexedNameChangeArgs>(this, [this](IndexedNameChangeArgs& e) { OnChanged(e.Item); });
+    }
+
+    // Deactivated before it goes, as the reference is; a ticket left by a failed deactivation
+    // must not call it later.
+    ~DirectAgent() override {
+        if (waiters_) waiters_->Remove(ticket_);
     }
 
     void Activate(INamed* x) override {
@@ -178,9 +190,21 @@ public:
     }
 
 private:
+    static NameWaiters* WaitersOf(INameCollection& c) {
+        if (auto* set = dynamic_cast<NameSet*>(&c)) return &set->Waiters();
+        if (auto* list = dynamic_cast<NameList*>(&c)) return &list->Waiters();
+        return nullptr;
+    }
+    void NameAdded(INamed* item) override { OnAdded(item); }
+    void NameTaking(const Name& name) override { OnChanging(name); }
+    void NameTaken(INamed* item) override { OnChanged(item); }
+
     void Register() {
         INameCollection& c = space_->Subnames();
-        if (auto* set = dynamic_cast<INameSet*>(&c)) {
+        if (NameWaiters* waiters = WaitersOf(c)) {
+            waiters_ = waiters;
+            ticket_ = waiters->Add(AwaitedName(), *this);
+        } else if (auto* set = dynamic_cast<INameSet*>(&c)) {
             set->AddNameAdded(setAdded_);
             set->AddRangeAdded(rangeAdded_);
             set->AddNameChanging(setChanging_);
@@ -192,6 +216,10 @@ private:
         }
     }
     void Unregister() {
+        if (waiters_) {
+            std::exchange(waiters_, nullptr)->Remove(std::exchange(ticket_, nullptr));
+            return;
+        }
         INameCollection& c = space_->Subnames();
         if (auto* set = dynamic_cast<INameSet*>(&c)) {
             set->RemoveNameAdded(setAdded_);
@@ -246,6 +274,8 @@ private:
     INameSpace* parent_ = nullptr;
     State state_ = Inactive;
     int renameDepth_ = 0;
+    NameWaiters* waiters_ = nullptr;  // the waiters it is among, if any
+    NameWaiters::TicketPtr ticket_;
     EventHandler spaceMoved_;
     NameChangeHandler spaceRenamed_;
     NameEventHandler setAdded_;

@@ -139,4 +139,9 @@ void NameSet::MemberChanged(NameChangeArgs& c) {
     OnNameChanged(c);
 }
 
+NameWaiters& NameSet::Waiters() {
+    if (!waiters_) waiters_ = std::make_unique<NameWaiters>(*this);
+    return *waiters_;
+}
+
 }  // namespace Tarnwell::Names

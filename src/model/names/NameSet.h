@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "model/names/INamed.h"
 #include "model/names/NameChannels.h"
+#include "model/names/NameWaiters.h"
 #include "model/names/Unicode.h"
 
 namespace Tarnwell::Names {
@@ -25,6 +27,8 @@ public:
     // Families in culture order of their base, members by ascending number.
     void ForEach(const std::function<void(INamed*)>& fn) const override;
     const Events::Lifetime& Lifetime() const override { return lifetime_; }
+    // The references that wait for a name to appear here; made on first use.
+    NameWaiters& Waiters();
 
     void AddRange(const NameRange& range);
     void RemoveRange(const NameRange& range);
@@ -91,6 +95,7 @@ private:
     NameProbeHandler memberProbing_;
     NameChangeHandler memberChanging_, memberChanged_;
     Events::Lifetime lifetime_;
+    std::unique_ptr<NameWaiters> waiters_;
 };
 
 }  // namespace Tarnwell::Names

@@ -22,7 +22,11 @@ std::pair<double, double> ReadPair(std::string_view text) {
     return {first, second};
 }
 
-std::string Join(double a, double b) { return NumberText::ToXml(a) + "; " + NumberText::ToXml(b); }
+// A zero is written without its sign: not every computation of the geometry keeps it, and a file
+// must save again as it was read.
+double Unsigned(double x) { return x == 0 ? 0.0 : x; }
+
+std::string Join(double a, double b) { return NumberText::ToXml(Unsigned(a)) + "; " + NumberText::ToXml(Unsigned(b)); }
 
 }  // namespace
 

@@ -5,7 +5,7 @@
 #include "model/utils/PointD.h"
 #include "model/utils/SizeD.h"
 
-// The two-number text of points and sizes in project files: "3; 4.5".
+// The two-number text of points and sizes in project files: "3; 4.5"; a negative zero as "0".
 namespace Tarnwell::Utils::DataConvert {
 
 std::string ToString(const PointD& point);

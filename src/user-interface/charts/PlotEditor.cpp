@@ -65,9 +65,13 @@ void PlotMonitor::Synch() {
         element = DocumentTable()->SelectedElement();
         model = ModelOf(element);
     }
-    // The old element stays alive until the editor has left its chart.
+    // The old element, and the node whose chart the editor shows, stay alive until the editor
+    // has left that chart: the posted call may come after both have left their diagrams.
+    Documents::DocumentElement owner;
+    if (auto* node = dynamic_cast<Diagrams::Graphs::Node*>(model)) owner = Documents::DocumentElement(node->weak_from_this().lock());
     SetPlotModel(model);
     kept_ = model ? std::move(element) : Documents::DocumentElement();
+    keptModel_ = std::move(owner);
 }
 
 void PlotMonitor::SetPlotModel(Plots::PlotModel* model) {

@@ -38,7 +38,7 @@ private:
 
     Plots::PlotModel* model_ = nullptr;
     // Holds a deleted node (and so its settings) until the editor has let go of it.
-    Documents::DocumentElement kept_;
+    Documents::DocumentElement kept_, keptModel_;
     Events::Multicast<Events::EventArgs> modelChanging_, modelChanged_;
 };
 

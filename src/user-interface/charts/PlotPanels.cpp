@@ -120,9 +120,12 @@ PlotTitleBox::PlotTitleBox(QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(label_);
-    box_->setFixedWidth(300);
-    row->addWidget(box_);
-    row->addStretch(1);
+    // 300 wide where the side column has room, narrower in a small window.
+    box_->setMinimumWidth(120);
+    box_->setMaximumWidth(300);
+    // The box, not the space after it, takes the width the row has to spare.
+    row->addWidget(box_, 1);
+    row->addStretch(0);
     connect(box_, &QLineEdit::textChanged, this,
             [this](const QString& text) { Utils::Guarded("PlotTitleBox.TextChanged", [&] { BoxTextChanged(text); }); });
 }

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+#include "Tarnwell.Diagrams/graphs/Node.h"
 #include "model/variables/models/VariableModel.h"
 #include "user-interface/UiGuard.h"
 
@@ -190,6 +191,10 @@ void DiscriminantPanel::SetFlowModel(IFlowDiscriminant* model) {
         flowModel_->OutflowSpecialityChanged() -= specialityChanged_;
     }
     flowModel_ = model;
+    // The flow is another node than the rate: held while the panel listens to it, so that
+    // letting go of it later is safe even when it has left its diagram meanwhile.
+    auto* node = dynamic_cast<Diagrams::Graphs::Node*>(model);
+    flowOwner_ = node ? std::shared_ptr<const void>(node->weak_from_this().lock()) : nullptr;
     if (flowModel_) {
         flowModel_->FlowBidirectionalChanged() += bidirectionalChanged_;
         flowModel_->OutflowSpecializedChanged() += specialityChanged_;

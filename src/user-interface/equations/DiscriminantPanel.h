@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+
 #include "model/variables/models/DiscriminantModels.h"
 #include "user-interface/equations/ModelPanel.h"
 
@@ -62,6 +64,7 @@ private:
     IStockDiscriminant* stockModel_ = nullptr;
     IRateDiscriminant* rateModel_ = nullptr;
     IFlowDiscriminant* flowModel_ = nullptr;
+    std::shared_ptr<const void> flowOwner_;
     QLabel *generalLabel_, *directionLabel_, *specialityLabel_, *stockLabel_;
     QComboBox *direction_, *speciality_, *stock_;
     QHBoxLayout* row_;

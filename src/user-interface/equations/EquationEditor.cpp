@@ -70,9 +70,14 @@ void EquationMonitor::Synch() {
         element = DocumentTable()->SelectedElement();
         model = ModelOf(element);
     }
-    // The old element stays alive until the pages have left its model.
+    // The old element, and the node whose model the pages show (a reflection shows a node of
+    // elsewhere), stay alive until the pages have left that model: the posted call may come
+    // after both have left their diagrams.
+    Documents::DocumentElement owner;
+    if (auto* node = dynamic_cast<Diagrams::Graphs::Node*>(model)) owner = Documents::DocumentElement(node->weak_from_this().lock());
     SetVariableModel(model);
     kept_ = model ? std::move(element) : Documents::DocumentElement();
+    keptModel_ = std::move(owner);
 }
 
 void EquationMonitor::Join(Names::Variables::Variable* v) {

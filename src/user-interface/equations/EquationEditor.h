@@ -54,7 +54,7 @@ private:
 
     VariableModel* model_ = nullptr;
     // Holds a deleted node (and so its model) until the editor has let go of it.
-    Documents::DocumentElement kept_;
+    Documents::DocumentElement kept_, keptModel_;
     Names::Variables::Variable* variable_ = nullptr;
     std::optional<VariableOutput> output_;
     OptText fullName_, input_;

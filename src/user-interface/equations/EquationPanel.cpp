@@ -55,6 +55,8 @@ EquationPanel::EquationPanel(QWidget* parent) : ModelPanel(parent) {
     box_->setMaximumHeight(200);
     box_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     box_->setTabChangesFocus(true);
+    // Of the height the column has to spare, the list of constructs below takes two parts and
+    // the box one, up to its maximum.
     stack->addWidget(box_, 1);
     auto* middle = new QHBoxLayout();
     middle->setContentsMargins(0, 8, 0, 8);
@@ -68,8 +70,7 @@ EquationPanel::EquationPanel(QWidget* parent) : ModelPanel(parent) {
     middle->addLayout(padStack, 1);
     stack->addLayout(middle);
     assistant_ = new AssistantPanel(this);
-    assistant_->setMinimumHeight(200);
-    stack->addWidget(assistant_, 1);
+    stack->addWidget(assistant_, 2);
     setTabOrder(discriminant_, box_);
 
     connect(box_, &QPlainTextEdit::textChanged, this,

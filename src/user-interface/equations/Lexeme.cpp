@@ -165,14 +165,14 @@ LexemePanel::LexemePanel(QWidget* parent)
       row_(new QHBoxLayout(this)) {
     row_->setContentsMargins(0, 0, 0, 0);
     row_->setSpacing(0);
-    list_->setMinimumSize(200, 150);
+    // 200 wide where the column has room; narrower in a narrow column or a small window.
+    list_->setMinimumSize(120, 100);
     list_->setMaximumSize(200, 177);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     list_->installEventFilter(this);
     description_->setReadOnly(true);
     description_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    description_->setFixedWidth(250);
-    description_->setMaximumHeight(177);
+    description_->setMinimumSize(120, 100);
     description_->hide();
     row_->addWidget(list_, 0, Qt::AlignLeft | Qt::AlignTop);
     row_->addStretch(1);
@@ -202,12 +202,22 @@ LexemePanel::~LexemePanel() {
 void LexemePanel::SetInfoBlockVisible(bool value) {
     if (infoVisible_ == value) return;
     infoVisible_ = value;
+    // With its description the list fills the panel, which takes the height its column leaves,
+    // and shares the width with the description; alone it keeps to its own size.
     if (value) {
-        row_->insertWidget(1, description_, 1, Qt::AlignTop);
+        list_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        row_->setAlignment(list_, Qt::Alignment());
+        row_->setStretch(0, 3);
+        row_->setStretch(1, 0);
+        row_->insertWidget(1, description_, 2);
         description_->show();
     } else {
         row_->removeWidget(description_);
         description_->hide();
+        list_->setMaximumSize(200, 177);
+        row_->setAlignment(list_, Qt::AlignLeft | Qt::AlignTop);
+        row_->setStretch(0, 0);
+        row_->setStretch(1, 1);
     }
 }
 

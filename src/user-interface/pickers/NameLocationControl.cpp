@@ -108,6 +108,36 @@ void NameLocationControl::CalibrateDialog() {
     text_->setText(location_ ? QString::fromStdString(NamePath::ToText(location_->Path)) : QString());
     chosenPath_ = location_ ? location_->Path : nullptr;
     ShowRemark(QString());
+    CalibrateOK();
+}
+
+void NameLocationControl::SetAcceptance(Acceptance accept) {
+    accept_ = std::move(accept);
+    CalibrateOK();
+}
+
+std::optional<NamePathPtr> NameLocationControl::CandidatePath() const {
+    if (chosenPath_) return chosenPath_;
+    try {
+        return NamePath::FromString(text_->text().trimmed().toStdString());
+    } catch (const Names::FormatException&) {
+        return std::nullopt;
+    }
+}
+
+bool NameLocationControl::Accepts(const NamePathPtr& path) const {
+    if (!accept_) return true;
+    INameSpace* context = location_ ? location_->NameSpace : nullptr;
+    return context && accept_(Names::NameLocation{context, NamePath::Reduce(path, context)});
+}
+
+void NameLocationControl::CalibrateOK() {
+    if (!accept_) {
+        ok_->setEnabled(true);
+        return;
+    }
+    const auto path = CandidatePath();
+    ok_->setEnabled(path && Accepts(*path));
 }
 
 void NameLocationControl::ShowRemark(const QString& text) {
@@ -224,11 +254,13 @@ void NameLocationControl::ModelTreeSelectionChanged() {
     text_->setText(QString::fromStdString(NamePath::ToText(path)));
     chosenPath_ = path;
     ShowRemark(QString());
+    CalibrateOK();
 }
 
 void NameLocationControl::TextHandler() {
     chosenPath_ = nullptr;
     ShowRemark(QString());
+    CalibrateOK();
 }
 
 void NameLocationControl::ModelTreeDoubleTapped() { OkHandler(); }
@@ -244,6 +276,8 @@ void NameLocationControl::OkHandler() {
             return;
         }
     }
+    // A double tap on an item that OK would not take confirms nothing either.
+    if (!Accepts(path)) return;
     CalibrateNameLocation(path);
     OnOKClick(Events::EventArgs::Empty());
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <unordered_map>
 
@@ -22,6 +23,11 @@ public:
 
     const std::optional<Names::NameLocation>& NameLocation() const { return location_; }
     void SetNameLocation(const std::optional<Names::NameLocation>& location);
+
+    // Which locations OK may confirm; while none is set, every path. OK is enabled only for a
+    // path that the test accepts.
+    using Acceptance = std::function<bool(const Names::NameLocation&)>;
+    void SetAcceptance(Acceptance accept);
 
     Events::Multicast<Events::EventArgs>& OKClick() { return okClick_; }
     Events::Multicast<Events::EventArgs>& CancelClick() { return cancelClick_; }
@@ -60,6 +66,11 @@ private:
     QTreeWidgetItem* GetNode(Names::INamed* named);
     void ClearTree();
     void ShowRemark(const QString& text);
+    // The path OK would confirm: the one chosen in the tree, else the typed text; none when the
+    // text is not a path.
+    std::optional<Names::NamePathPtr> CandidatePath() const;
+    bool Accepts(const Names::NamePathPtr& path) const;
+    void CalibrateOK();
 
     std::optional<Names::NameLocation> location_;
     QLineEdit* text_;
@@ -72,6 +83,7 @@ private:
     std::unordered_map<const QTreeWidgetItem*, Names::INamed*> named_;
     QPushButton *ok_, *cancel_;
     bool calibrating_ = false;
+    Acceptance accept_;
     Events::Multicast<Events::EventArgs> okClick_, cancelClick_;
 };
 

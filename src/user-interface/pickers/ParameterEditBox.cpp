@@ -61,7 +61,9 @@ ParameterEditBox::ParameterEditBox(QWidget* parent)
       listBox_(new ParameterListBox) {
     names_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     names_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    names_->setFixedWidth(200);
+    // 200 wide where the side column has room, narrower in a small window.
+    names_->setMinimumWidth(110);
+    names_->setMaximumWidth(200);
     names_->setMaximumHeight(300);
     in_ = MakeButton(">>");
     out_ = MakeButton("<<");

@@ -43,7 +43,9 @@ ParameterListBox::ParameterListBox(QWidget* parent) : QWidget(parent), tree_(new
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(tree_);
-    setFixedWidth(150);
+    // 150 wide where the side column has room, narrower in a small window.
+    setMinimumWidth(100);
+    setMaximumWidth(150);
     setMaximumHeight(300);
     connect(tree_, &QTreeWidget::itemDoubleClicked, this,
             [this] { Utils::Guarded("parameter list", [this] { ListTreeDoubleTapped(); }); });

@@ -322,6 +322,21 @@ void Project::LoadXml(std::string_view xml) {
     throw Xml::XmlException("Could not find the project");
 }
 
+void Project::CheckXml(std::string_view xml) {
+    Xml::XmlReader reader(xml);
+    while (reader.Read()) {
+        if (reader.NodeType() != Xml::XmlNodeType::Element || !reader.IsAtElement("project")) continue;
+        CheckMinVersion(reader.GetAttribute("min-version"));
+        if (reader.IsEmptyElement()) return;
+        const int depth = reader.Depth();
+        // Every node up to the project's end: the parser refuses what is not well-formed.
+        while (reader.Read())
+            if (reader.NodeType() == Xml::XmlNodeType::EndElement && reader.Depth() == depth) return;
+        return;
+    }
+    throw Xml::XmlException("Could not find the project");
+}
+
 void Project::CheckMinVersion(const std::optional<std::string>& minVersion) {
     if (!minVersion || minVersion->empty()) return;
     if (NumberText::ToXmlDouble(*minVersion) > 5.0)

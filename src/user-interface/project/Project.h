@@ -109,6 +109,10 @@ public:
     void ReadXml(Xml::XmlReader& reader);
     // Refuses a file that needs a newer application: "min-version" above 5.0.
     static void CheckMinVersion(const std::optional<std::string>& minVersion);
+    // What LoadXml needs before the open model may be given up for a document: it is well-formed
+    // up to the end of its first "project" element, it has one, and that one asks for no newer
+    // application. The errors are LoadXml's.
+    static void CheckXml(std::string_view xml);
     // Pushes start time, stop time, time step and run count into the model's built-in constants.
     void Propagate();
 

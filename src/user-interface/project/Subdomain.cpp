@@ -7,6 +7,7 @@
 #include "model/names/NamePartitionXml.h"
 #include "platform/InvalidOperationException.h"
 #include "platform/NumberText.h"
+#include "platform/UiCulture.h"
 #include "platform/XmlException.h"
 #include "platform/XmlReader.h"
 #include "platform/XmlWriter.h"
@@ -17,7 +18,11 @@ using Names::INamed;
 
 namespace {
 
-const char* const InvalidSubdomainId = "The model file contains the following invalid subdomain id: {0}";
+const char* InvalidSubdomainId() {
+    if (GetUiCulture() == UiCulture::Russian)
+        return "Файл модели содержит следующий недопустимый идентификатор поддомена: {0}";
+    return "The model file contains the following invalid subdomain id: {0}";
+}
 
 std::string Decimal(int i) { return NumberText::ToString(static_cast<std::int32_t>(i)); }
 
@@ -68,7 +73,7 @@ void Subdomain::ReadXml(Xml::XmlReader& reader, int position) {
     std::optional<std::string> text = reader.GetAttribute("text");
     // Exactly the decimal position: no blanks, no sign, no leading zeros.
     if (!id || *id != Decimal(position))
-        throw Xml::XmlException(Format(InvalidSubdomainId, id.value_or("")), reader.LineNumber(),
+        throw Xml::XmlException(Format(InvalidSubdomainId(), id.value_or("")), reader.LineNumber(),
                                 reader.LinePosition());
     Xml::VisitChildren(reader, [&](Xml::XmlReader& r) {
         if (r.NodeType() == Xml::XmlNodeType::Element && r.IsAtElement("partition"))

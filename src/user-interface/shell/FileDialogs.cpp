@@ -1,8 +1,31 @@
 #include "user-interface/shell/FileDialogs.h"
 
+#include <QApplication>
 #include <QFileDialog>
 
 namespace Tarnwell::UI::Projects {
+
+namespace {
+
+// The focus comes back to the main window while the picker's modal loop is still ending, and Qt
+// then leaves the application with no active window: the form would keep its keys and edit
+// commands off (Undo among them) until the user clicked into it. The picker gives the
+// activation back as it goes.
+void GiveBackActivation(QWidget* parent) {
+    QWidget* window = parent ? parent->window() : nullptr;
+    if (!window || !window->isVisible()) return;
+    window->activateWindow();
+    if (QApplication::activeWindow() != window) QApplication::setActiveWindow(window);
+}
+
+// Runs the dialog; the activation goes back to the main window however it ends.
+bool Run(QFileDialog& dialog, QWidget* parent) {
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    GiveBackActivation(parent);
+    return accepted && !dialog.selectedFiles().isEmpty();
+}
+
+}  // namespace
 
 std::optional<QString> QtFileDialogs::OpenFile(QWidget* parent, const QString& title, const QString& filter) {
     QFileDialog dialog(parent, title);
@@ -10,7 +33,7 @@ std::optional<QString> QtFileDialogs::OpenFile(QWidget* parent, const QString& t
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilter(filter);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    if (!Run(dialog, parent)) return std::nullopt;
     return dialog.selectedFiles().front();
 }
 
@@ -20,7 +43,7 @@ std::optional<QString> QtFileDialogs::SaveFile(QWidget* parent, const QString& t
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(defaultSuffix);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    if (!Run(dialog, parent)) return std::nullopt;
     return dialog.selectedFiles().front();
 }
 

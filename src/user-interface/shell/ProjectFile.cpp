@@ -10,6 +10,7 @@
 #include "Tarnwell.Diagrams/project/GraphCollection.h"
 #include "model/actions/ActionScopes.h"
 #include "model/names/Name.h"
+#include "platform/TextError.h"
 #include "user-interface/DiagramTable.h"
 #include "user-interface/Overlays.h"
 #include "user-interface/project/Project.h"
@@ -35,6 +36,44 @@ public:
 };
 
 std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+// The messages below the user interface that come kept apart from their language, listed for the
+// translation tables.
+[[maybe_unused]] const char* const LowerMessages[] = {
+    QT_TRANSLATE_NOOP("ProjectFile", " Line %1, position %2."),
+    QT_TRANSLATE_NOOP("ProjectFile", "Could not read the file \"%1\": it is not a regular file."),
+    QT_TRANSLATE_NOOP("ProjectFile", "The XML document holds a text, a name or a value too long to be read."),
+    QT_TRANSLATE_NOOP("ProjectFile", "Not found node %1"),
+    QT_TRANSLATE_NOOP("ProjectFile", "The diagram \"%1\" has two nodes with the guid \"%2\"."),
+    QT_TRANSLATE_NOOP("ProjectFile",
+                      "The relation \"%1\" refers to the node \"%2\", which the diagram \"%3\" does not hold before it."),
+    QT_TRANSLATE_NOOP("ProjectFile", "Illegal relation %1 from the node \"%2\" (%3) to the node \"%4\" (%5)."),
+    QT_TRANSLATE_NOOP("ProjectFile",
+                      "Illegal relation %1 from the node \"%2\" (%3) to the node \"%4\" (%5): the node \"%6\" has one already."),
+    QT_TRANSLATE_NOOP("ProjectFile", "%1 In the node \"%2\" (%3)."),
+    QT_TRANSLATE_NOOP("ProjectFile", "The node \"%1\" (%2) has a position or a size that is not a finite number."),
+    QT_TRANSLATE_NOOP("ProjectFile", "The diagram cannot be read while the undo history holds steps of it or of its "
+                                     "elements under other identifiers than the file gives them."),
+    QT_TRANSLATE_NOOP("ProjectFile", "The project file is empty."),
+    QT_TRANSLATE_NOOP("ProjectFile", "The project file is not in the gzip format."),
+    QT_TRANSLATE_NOOP("ProjectFile", "The project file is truncated."),
+    QT_TRANSLATE_NOOP("ProjectFile", "The project file is damaged."),
+    QT_TRANSLATE_NOOP("ProjectFile", "The project file is damaged: its checksum does not match."),
+    QT_TRANSLATE_NOOP("ProjectFile", "The project file is damaged: it holds data after its end."),
+    QT_TRANSLATE_NOOP("ProjectFile", "The project file is too large."),
+};
+
+// An error's message in the user's language: a message kept apart from its language is
+// translated, with its place; any other is shown as it came.
+QString MessageOf(const std::exception& e) {
+    const auto* error = dynamic_cast<const TextError*>(&e);
+    if (!error) return QString::fromStdString(e.what());
+    const MessageText& m = error->Text();
+    const QString pattern = QCoreApplication::translate("ProjectFile", m.pattern.c_str());
+    QString text = QString::fromStdString(FillPattern(pattern.toStdString(), m.arguments));
+    if (m.line > 0) text += Text(" Line %1, position %2.").arg(m.line).arg(m.position);
+    return text;
+}
 
 }  // namespace
 
@@ -163,13 +202,17 @@ bool ProjectFile::OpenPath(const QString& path) {
     bool suspended = false;
     try {
         CloseOverlay();
+        // A file that cannot hold a project (not a regular file, not gzip, truncated, not
+        // well-formed, no project, a newer version) leaves the open model and its undo steps as
+        // they are: it is read and checked before anything is cleared.
+        const std::string xml = ProjectArchive::Read(LocalPath(path));
+        Tarnwell::Projects::Project::CheckXml(xml);
         log.SuspendLogging();
         project.SuspendLogging();
         suspended = true;
         ClearModel();
         log.Clear();
         form_.OperationContext().Clear();
-        std::string xml = ProjectArchive::Read(LocalPath(path));
         project.LoadXml(xml);
         suspended = false;
         project.ResumeLogging();
@@ -184,7 +227,7 @@ bool ProjectFile::OpenPath(const QString& path) {
             project.ResumeLogging();
             log.ResumeLogging();
         }
-        form_.ShowMessage(QString::fromStdString(e.what()));
+        form_.ShowMessage(MessageOf(e));
     }
     return false;
 }
@@ -217,7 +260,7 @@ bool ProjectFile::SaveTo(const QString& path) {
         UpdateTitle();
         return true;
     } catch (const std::exception& e) {
-        form_.ShowMessage(QString::fromStdString(e.what()));
+        form_.ShowMessage(MessageOf(e));
     }
     return false;
 }

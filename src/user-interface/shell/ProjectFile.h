@@ -36,8 +36,10 @@ public:
     void SaveAs(SaveContinuation then = nullptr) { Save(std::move(then)); }
     // The command line: no argument makes three diagrams, one opens that file, more are refused.
     void OpenMany(const QStringList& arguments);
-    // Reads the file into the cleared model; what was read before an error stays. False on an
-    // error, which the message overlay shows.
+    // Reads the file into the cleared model. A file that is no project (not a regular file, not
+    // gzip, not well-formed XML, no project, a newer version) is refused before the model is
+    // cleared; after that, what was read before an error stays. False on an error, which the
+    // message overlay shows.
     bool OpenPath(const QString& path);
     // Writes the model to the file, replacing it only once the whole file is ready.
     bool SaveTo(const QString& path);

@@ -28,6 +28,7 @@
 #include "user-interface/shell/ProjectMenu.h"
 #include "user-interface/shell/ProjectSimulation.h"
 #include "user-interface/shell/ReferenceInitializer.h"
+#include "user-interface/shell/SideColumnSplitter.h"
 #include "user-interface/shell/ProjectToolBar.h"
 
 namespace Tarnwell::UI::Projects {
@@ -137,19 +138,26 @@ ProjectForm::ProjectForm(Tarnwell::Projects::SolutionFactory solutionFactory, st
     equationTool_ = new Equations::EquationEditorTool(side_);
     sideLayout->addWidget(equationTool_);
     equationTool_->Editor().SetProjectForm(this);
+    // The side editors are members of the isolation as the document area is: an overlay
+    // disables them, and a modified one is itself the isolator.
+    isolation_.Add(&equationTool_->Editor());
     plotTool_ = new Graphs::PlotEditorTool(side_);
     plotTool_->hide();
     sideLayout->addWidget(plotTool_);
     plotTool_->Editor().SetProjectForm(this);
     isolation_.Add(&plotTool_->Editor());
+    // OK, Cancel and Apply end the edit: the keys go back to the document, so that Ctrl+Z undoes
+    // what was applied (the form's keys are off while the side column has the focus).
+    Events::Handler<Events::EventArgs> backToDocument([this](Events::EventArgs&) { Guarded([this] { FocusDocument(); }); });
+    for (auto* command : {&equationTool_->Editor().OKCommand(), &equationTool_->Editor().CancelCommand(),
+                          &equationTool_->Editor().ApplyCommand(), &plotTool_->Editor().OKCommand(),
+                          &plotTool_->Editor().CancelCommand(), &plotTool_->Editor().ApplyCommand()})
+        *command += backToDocument;
     table_->SelectedElementChanged() +=
         Events::Handler<Events::EventArgs>([this](Events::EventArgs&) { Guarded([this] { ChooseSideEditor(); }); });
     side_->show();
     // The editor keeps a narrow column; the diagrams take what the window gains.
-    if (auto* work = qobject_cast<QSplitter*>(side_->parentWidget())) {
-        work->setStretchFactor(1, 0);
-        work->setSizes({1000, 380});
-    }
+    if (auto* work = qobject_cast<QSplitter*>(side_->parentWidget())) work->setStretchFactor(1, 0);
     // The diagrams, not the side editor, have the keys when the window first shows.
     table_->TabControl()->setFocus();
 
@@ -192,8 +200,7 @@ void ProjectForm::BuildLayout() {
     layout->setMenuBar(menu_->MenuControl());
     // Not part of the isolation: its buttons stay usable under an overlay.
     layout->addWidget(toolbar_);
-    auto* work = new QSplitter(Qt::Horizontal);
-    work->setChildrenCollapsible(false);
+    auto* work = new SideColumnSplitter;
     auto* documents = new QWidget;
     auto* documentsLayout = new QVBoxLayout(documents);
     documentsLayout->setContentsMargins(4, 4, 4, 4);
@@ -233,7 +240,11 @@ void ProjectForm::Popup(PopupFiller filler) {
     if (filler) filler(*popup_);
     popup_->SetOpen(true);
     isolation_.SetIsolator(popup_);
-    if (QWidget* child = popup_->Child()) child->setFocus();
+    // An overlay that placed the focus itself (a prompt on its text) keeps it there.
+    if (QWidget* child = popup_->Child()) {
+        QWidget* focus = window_->focusWidget();
+        if (!focus || !child->isAncestorOf(focus)) child->setFocus();
+    }
 }
 
 void ProjectForm::PopupWithFinalization(PopupFiller filler, std::function<void()> finalization) {
@@ -285,6 +296,12 @@ void ProjectForm::ChooseSideEditor() {
         equationTool_->hide();
         plotTool_->show();
     }
+}
+
+void ProjectForm::FocusDocument() {
+    QWidget* target = table_->DisplayControl();
+    if (!target || !target->isVisible() || !target->isEnabled()) target = table_->TabControl();
+    target->setFocus(Qt::OtherFocusReason);
 }
 
 void ProjectForm::ShowMessage(const QString& text) {

@@ -107,6 +107,8 @@ private:
     void BindKeys();
     void OnPopupClosed();
     void ChooseSideEditor();
+    // Gives the keyboard to the selected document's control.
+    void FocusDocument();
 
     // Declared first: the window goes last, after everything that refers into it.
     std::unique_ptr<MainWindow> window_;

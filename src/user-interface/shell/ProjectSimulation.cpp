@@ -80,6 +80,9 @@ using Lang::Simulations::SimulationRandomness;
     QT_TRANSLATE_NOOP("ProjectSimulation", "The stop time must not be less than the start time."),
     QT_TRANSLATE_NOOP("ProjectSimulation", "The time step is too small for the simulation interval."),
     QT_TRANSLATE_NOOP("ProjectSimulation", "The run count must be at least 1."),
+    // The errors of a box of the settings dialog that does not read.
+    QT_TRANSLATE_NOOP("ProjectSimulation", "Input string was not in a correct format."),
+    QT_TRANSLATE_NOOP("ProjectSimulation", "Value was either too large or too small for an Int32."),
 };
 
 std::string Tr(const char* text) { return QCoreApplication::translate("ProjectSimulation", text).toStdString(); }
@@ -428,10 +431,14 @@ double ProjectSimulation::ReadDouble(std::string_view text) {
         std::size_t f = i;
         while (i < n && IsDigit(text[i])) ++i;
         fracDigits = i - f;
-        if (fracDigits) plain += "." + std::string(text.substr(f, fracDigits));
+        if (fracDigits) {
+            // ".5" reads as "0.5".
+            if (intDigits == 0) plain += '0';
+            plain += '.';
+            plain.append(text.substr(f, fracDigits));
+        }
     }
     if (intDigits == 0 && fracDigits == 0) throw FormatException(formatError);
-    if (intDigits == 0) plain.insert(plain.size() - fracDigits - 1, "0");
     if (i < n && (text[i] == 'e' || text[i] == 'E')) {
         std::string exponent = "e";
         ++i;
@@ -503,7 +510,7 @@ void ProjectSimulation::ApplyParameters(const std::string& start, const std::str
         params.SetRandomSeed(NumberText::ToInt32(seed));
         runSpecs.SetRunCount(NumberText::ToInt32(count));
     } catch (const std::exception& e) {
-        error = e.what();
+        error = Tr(e.what());
     }
     project_->CompleteAction();
     if (!error.empty()) form_.ShowMessage(QString::fromStdString(error));

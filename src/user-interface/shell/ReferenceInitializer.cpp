@@ -41,6 +41,16 @@ void WriteError(std::exception_ptr error) noexcept {
     }
 }
 
+// Whether the location names an item that is not a name space: a variable's name.
+bool NamesVariable(const Names::NameLocation& location) {
+    if (!location.NameSpace || !location.Path) return false;
+    Names::NameReference probe(location.NameSpace);
+    probe.SetPath(location.Path);
+    const bool variable = probe.Target() && !dynamic_cast<Names::INameSpace*>(probe.Target());
+    probe.SetPath(nullptr);
+    return variable;
+}
+
 }  // namespace
 
 void ProjectReferencing::ReferenceInitializator::RegisterRange(std::span<const G::NodePtr> nodes) {
@@ -85,6 +95,9 @@ void ProjectReferencing::ReferenceChanger::Start() {
         *picker = control;
         control->InitBackground(form_.Diagrams().TabControl());
         if (Names::NameReference* r = node_->GetNameReference()) control->SetNameLocation(r->GetLocation());
+        // A reference to a diagram, or to a name that nothing bears, would stand for no
+        // variable: OK waits for one.
+        control->SetAcceptance(NamesVariable);
         Utils::OverlayPopup* p = &popup;
         control->CancelClick() += Events::Handler<Events::EventArgs>([p](Events::EventArgs&) { p->Close(); });
         control->OKClick() += Events::Handler<Events::EventArgs>([self, p, picker](Events::EventArgs&) {
@@ -114,7 +127,11 @@ void ProjectReferencing::ReferenceChanger::SetPath(const Names::NamePathPtr& pat
 void ProjectReferencing::ReferenceChanger::Apply(const Names::NamePathPtr& path) {
     G::Graph* graph = graph_.get();
     if (!graph) return;
-    auto* reflection = dynamic_cast<N::ReflectionNode*>(node_->Relations().FindSource(N::ReflectionNode::ReflectionWithReference()));
+    // Held: breaking the placing action below withdraws the placed pair, and with it the last
+    // owner of the reflection.
+    std::shared_ptr<N::ReflectionNode> reflection;
+    if (auto* source = dynamic_cast<N::ReflectionNode*>(node_->Relations().FindSource(N::ReflectionNode::ReflectionWithReference())))
+        reflection = std::static_pointer_cast<N::ReflectionNode>(source->shared_from_this());
     Names::NameReference temporary(graph);
     struct Release {
         Names::NameReference& r;
@@ -129,9 +146,11 @@ void ProjectReferencing::ReferenceChanger::Apply(const Names::NamePathPtr& path)
     temporary.SetPath(path);
     if (reflection && reflection->IsMimic() && dynamic_cast<G::Node*>(temporary.Target())) {
         const auto center = reflection->GetCenter();
+        G::NodeFactory& referenceFactory = node_->Factory();
+        G::NodeFactory& reflectionFactory = reflection->Factory();
         graph->BreakAction();
         graph->StartAction("Recreating the reference");
-        N::ReferenceNodeCreator::Create(*graph, temporary, node_->Factory(), reflection->Factory(), center.X, center.Y);
+        N::ReferenceNodeCreator::Create(*graph, temporary, referenceFactory, reflectionFactory, center.X, center.Y);
         return;
     }
     graph->StartAction("Initializing the reference");

@@ -1,12 +1,13 @@
 #include "user-interface/shell/Startup.h"
 
-#include "diagram-nodes/charts/view/ChartAreaWidget.h"
+#include "diagram-nodes/charts/view/ChartAreaView.h"
 #include "diagram-nodes/model/ModelKinds.h"
 
 #include <QApplication>
 #include <QDirIterator>
 #include <QFont>
 #include <QFontDatabase>
+#include <QLibraryInfo>
 #include <QPalette>
 #include <QStyle>
 #include <QStyleFactory>
@@ -33,9 +34,22 @@ UiCulture CultureOf(const QLocale& locale) {
     return locale.language() == QLocale::Russian ? UiCulture::Russian : UiCulture::English;
 }
 
+QString QtTranslationsPath() { return QLibraryInfo::path(QLibraryInfo::TranslationsPath); }
+
 UiCulture InstallTranslations(QApplication& app, const QLocale& locale) {
+    return InstallTranslations(app, locale, QtTranslationsPath());
+}
+
+UiCulture InstallTranslations(QApplication& app, const QLocale& locale, const QString& qtTranslations) {
     UiCulture culture = CultureOf(locale);
     if (culture == UiCulture::Russian) {
+        // Qt's own texts (file dialogs, standard buttons, text box menus) first: translators
+        // installed later are asked first, so ours win where both know a text.
+        auto* qt = new QTranslator(&app);
+        if (qt->load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"), qtTranslations))
+            QCoreApplication::installTranslator(qt);
+        else
+            delete qt;
         QDirIterator it(QStringLiteral(":/i18n"), {QStringLiteral("*_ru.qm")}, QDir::Files);
         while (it.hasNext()) {
             auto* translator = new QTranslator(&app);

@@ -14,9 +14,14 @@ void ConfigureApplication(QApplication& app);
 // The language of the texts for a locale: Russian for Russian, English otherwise.
 UiCulture CultureOf(const QLocale& locale);
 
-// Installs the translations of the culture (every "*_ru.qm" under ":/i18n/" for Russian, none
-// for English) and tells the layers below; before the first window. Gives the culture.
+// Installs the translations of the culture (every "*_ru.qm" under ":/i18n/" and Qt's own "qtbase"
+// catalogue from qtTranslations for Russian, none for English) and tells the layers below; before
+// the first window. Gives the culture. Without Qt's catalogue, Qt's own texts stay English.
 UiCulture InstallTranslations(QApplication& app, const QLocale& locale);
+UiCulture InstallTranslations(QApplication& app, const QLocale& locale, const QString& qtTranslations);
+
+// Where Qt's own catalogues lie on this system.
+QString QtTranslationsPath();
 
 }  // namespace Tarnwell::UI::Projects::Startup
 

@@ -14,6 +14,24 @@
     <message><source>There are too many input files.&#13;
 It was expected only one file.</source><translation>Слишком много входных файлов.&#13;
 Ожидался только один файл.</translation></message>
+    <message><source> Line %1, position %2.</source><translation> Строка %1, позиция %2.</translation></message>
+    <message><source>Could not read the file &quot;%1&quot;: it is not a regular file.</source><translation>Не удалось прочитать файл «%1»: это не обычный файл.</translation></message>
+    <message><source>The XML document holds a text, a name or a value too long to be read.</source><translation>Документ XML содержит текст, имя или значение, слишком длинные для чтения.</translation></message>
+    <message><source>Not found node %1</source><translation>Не найден вид узла %1</translation></message>
+    <message><source>The diagram &quot;%1&quot; has two nodes with the guid &quot;%2&quot;.</source><translation>В диаграмме «%1» два узла с идентификатором «%2».</translation></message>
+    <message><source>The relation &quot;%1&quot; refers to the node &quot;%2&quot;, which the diagram &quot;%3&quot; does not hold before it.</source><translation>Связь «%1» ссылается на узел «%2», которого нет в диаграмме «%3» до этой связи.</translation></message>
+    <message><source>Illegal relation %1 from the node &quot;%2&quot; (%3) to the node &quot;%4&quot; (%5).</source><translation>Недопустимая связь %1 от узла «%2» (%3) к узлу «%4» (%5).</translation></message>
+    <message><source>Illegal relation %1 from the node &quot;%2&quot; (%3) to the node &quot;%4&quot; (%5): the node &quot;%6&quot; has one already.</source><translation>Недопустимая связь %1 от узла «%2» (%3) к узлу «%4» (%5): у узла «%6» такая связь уже есть.</translation></message>
+    <message><source>%1 In the node &quot;%2&quot; (%3).</source><translation>%1 В узле «%2» (%3).</translation></message>
+    <message><source>The node &quot;%1&quot; (%2) has a position or a size that is not a finite number.</source><translation>Положение или размер узла «%1» (%2) не является конечным числом.</translation></message>
+    <message><source>The diagram cannot be read while the undo history holds steps of it or of its elements under other identifiers than the file gives them.</source><translation>Диаграмму нельзя прочитать, пока журнал отмены хранит шаги её самой или её элементов под другими идентификаторами, чем в файле.</translation></message>
+    <message><source>The project file is empty.</source><translation>Файл проекта пуст.</translation></message>
+    <message><source>The project file is not in the gzip format.</source><translation>Файл проекта не в формате gzip.</translation></message>
+    <message><source>The project file is truncated.</source><translation>Файл проекта обрезан.</translation></message>
+    <message><source>The project file is damaged.</source><translation>Файл проекта повреждён.</translation></message>
+    <message><source>The project file is damaged: its checksum does not match.</source><translation>Файл проекта повреждён: его контрольная сумма не совпадает.</translation></message>
+    <message><source>The project file is damaged: it holds data after its end.</source><translation>Файл проекта повреждён: после его конца есть данные.</translation></message>
+    <message><source>The project file is too large.</source><translation>Файл проекта слишком велик.</translation></message>
 </context>
 <context>
     <name>ProjectMenu</name>
@@ -56,6 +74,8 @@ Please check the equations!</source><translation>Текущую имитацио
     <message><source>The stop time must not be less than the start time.</source><translation>Конечное время не должно быть меньше начального.</translation></message>
     <message><source>The time step is too small for the simulation interval.</source><translation>Шаг интегрирования слишком мал для интервала моделирования.</translation></message>
     <message><source>The run count must be at least 1.</source><translation>Число прогонов должно быть не меньше 1.</translation></message>
+    <message><source>Input string was not in a correct format.</source><translation>Входная строка имела неверный формат.</translation></message>
+    <message><source>Value was either too large or too small for an Int32.</source><translation>Значение было недопустимо малым или недопустимо большим для Int32.</translation></message>
 </context>
 <context>
     <name>ProjectToolBar</name>
@@ -74,6 +94,11 @@ Please check the equations!</source><translation>Текущую имитацио
     <message><source>Feedback</source><translation>Написать отзыв</translation></message>
     <message><source>Start Simulation</source><translation>Запустить имитацию</translation></message>
     <message><source>Stop Simulation</source><translation>Остановить имитацию</translation></message>
+</context>
+<context>
+    <name>QAbstractFileIconProvider</name>
+    <message><extracomment>The type column of the file dialogs: Qt's own catalogue lacks these.</extracomment><source>Folder</source><translation>Папка</translation></message>
+    <message><source>Drive</source><translation>Диск</translation></message>
 </context>
 <context>
     <name>ProjectHelp</name>

@@ -45,6 +45,13 @@
     <message><source>Equations</source><translation>Уравнения</translation></message>
 </context>
 <context>
+    <name>DesignPage</name>
+    <message><source>&quot;%1&quot; is not a name.</source><translation>«%1» не является именем.</translation></message>
+    <message><source>The name &quot;%1&quot; is reserved by the equation language.</source><translation>Имя «%1» зарезервировано языком уравнений.</translation></message>
+    <message><source>The name &quot;%1&quot; is already used in this diagram.</source><translation>Имя «%1» уже используется в этой диаграмме.</translation></message>
+    <message><source>The name &quot;%1&quot; cannot be given here.</source><translation>Имя «%1» здесь дать нельзя.</translation></message>
+</context>
+<context>
     <name>DesignToolBar</name>
     <message><source>Mouse Pointer</source><translation>Указатель мыши</translation></message>
     <message><source>Create an SFM Auxiliary</source><translation>Создать вспомогательную переменную</translation></message>

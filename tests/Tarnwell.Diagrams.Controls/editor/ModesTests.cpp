@@ -171,6 +171,19 @@ TEST(Modes, TheBandOnlyAddsWhatItMeetsAndNeverStartsWhileANodeIsPlaced) {
     EXPECT_TRUE(f.Selected().empty());
 }
 
+TEST(Modes, WhileANodeIsPlacedAPressOnAnotherDragsNothing) {
+    // A tool's gesture over a node (a chart's rectangle dragged across it) leaves it in place.
+    ModesFixture<BracketGraph> f(std::make_shared<BracketGraph>("g"));
+    f.Select({f.a});
+    f.g->Prototypes().Add(MakeBox("P", {400, 400, 20, 20}));
+    f.Press({120, 120});
+    f.Move({160, 150});
+    f.Release({160, 150});
+    EXPECT_TRUE(f.g->brackets.empty());
+    EXPECT_TRUE(f.a->phases.empty());
+    EXPECT_EQ(f.a->box, (Rect{100, 100, 40, 40}));
+}
+
 TEST(Modes, ALinkIsDraggedAlongOnlyWhenBothItsEndsAreSelected) {
     ModesFixture<Graphs::Graph> f(std::make_shared<Graphs::Graph>("g"));
     auto link = MakeLink("L", {140, 115, 60, 10});

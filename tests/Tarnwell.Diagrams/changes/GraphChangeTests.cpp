@@ -5,6 +5,7 @@
 #include "Tarnwell.Diagrams/changes/RelationOperations.h"
 #include "Tarnwell.Diagrams/operations/OperationAction.h"
 #include "Tarnwell.Diagrams/operations/LoggingSupport.h"
+#include "model/spatial/BoundsBatch.h"
 
 namespace Tarnwell::Diagrams::Testing {
 namespace {
@@ -244,6 +245,38 @@ TEST(GraphChangeTest, AFailureInsideABatchLeavesNoBracketOpenAndNoLevelSuspended
     g->Nodes().AddGraph({a, b}, {Relation(Link(), *a, *b)});
     EXPECT_EQ(chain.Steps(), 1);
     EXPECT_EQ(State(*g), "||shown|a b |a>b:Tests.Link ");
+}
+
+}  // namespace
+}  // namespace Tarnwell::Diagrams::Testing
+
+namespace Tarnwell::Diagrams::Testing {
+namespace {
+
+// A graph that goes while one of its operations waits (a placing under an open dialog when the
+// project is replaced) leaves no bounds batch open behind it for the graphs that follow.
+TEST(GraphChangeTest, AGraphThatGoesInsideItsOperationsLeavesNoBoundsBatchOpen) {
+    ASSERT_FALSE(Geometric::BoundsBatch::IsOpen());
+    std::weak_ptr<Graph> gone;
+    {
+        LogChain chain;
+        auto g = std::make_shared<FailingGraph>("g");
+        g->SetActiveContext(&chain.ctx);
+        g->SetOperationActionRegisterCSharp(&chain.reg);
+        g->BeginOperation("outer");
+        g->BeginOperation("inner");
+        EXPECT_TRUE(Geometric::BoundsBatch::IsOpen());
+        g->EndOperation();
+        EXPECT_TRUE(Geometric::BoundsBatch::IsOpen());
+        // An end with no operation of this graph open takes nothing from another graph's batch.
+        auto other = std::make_shared<FailingGraph>("other");
+        other->EndOperation();
+        other->CancelOperation();
+        EXPECT_TRUE(Geometric::BoundsBatch::IsOpen());
+        gone = g;
+    }
+    ASSERT_TRUE(gone.expired());
+    EXPECT_FALSE(Geometric::BoundsBatch::IsOpen());
 }
 
 }  // namespace

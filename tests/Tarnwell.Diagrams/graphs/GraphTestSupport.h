@@ -145,6 +145,8 @@ public:
         Put("ctx.RemoveReference " + id);
         referenced_.erase(id);
     }
+    const Operations::OperationElementInfo* FindReference(const std::string&) const override { return nullptr; }
+    bool HasStepsOf(const std::string&) const override { return false; }
 
 private:
     void Put(const std::string& s) {

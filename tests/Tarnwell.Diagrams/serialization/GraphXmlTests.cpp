@@ -2,8 +2,11 @@
 
 #include "Tarnwell.Diagrams/operations/LoggingSupport.h"
 #include "Tarnwell.Diagrams/project/ModelGraph.h"
+#include "Tarnwell.Diagrams/relations/RelationKinds.h"
 #include "Tarnwell.Diagrams/serialization/GraphReader.h"
 #include "Tarnwell.Diagrams/serialization/GraphWriter.h"
+#include "platform/UiCulture.h"
+#include "platform/TextError.h"
 #include "platform/XmlReader.h"
 
 namespace Tarnwell::Diagrams::Testing {
@@ -93,20 +96,42 @@ TEST(GraphXmlTest, ABadElementLeavesTheGraphUnchanged) {
     RegisterKinds();
     const std::string node = "<node guid=\"a\" name=\"Tarnwell.Tests.XmlNode\"/>";
     const std::string relation = "<relations><associate source-guid=\"a\" target-guid=\"a\" card=\"*:*\"/></relations>";
+    const std::string other = "<node guid=\"b\" name=\"Tarnwell.Tests.XmlNode\"/>";
+    const std::string third = "<node guid=\"c\" name=\"Tarnwell.Tests.XmlNode\"/>";
+    RelationKinds::Add(RelationDescriptor::OneToOne(RelationType::Composition, "Tarnwell.Tests.Owns"),
+                       [](const Node& n) { return n.Id() == "a"; }, nullptr);
+    auto owns = [](const char* from, const char* to) {
+        return std::string("<composite source-guid=\"") + from + "\" target-guid=\"" + to +
+               "\" card=\"1:1\"><name>Tarnwell.Tests.Owns</name></composite>";
+    };
     struct Case {
         std::string xml;
         std::string error;
     };
     const std::vector<Case> cases = {
-        {"<graph guid=\"g\"><nodes><node guid=\"a\" name=\"Unknown.Kind\"/></nodes></graph>", "Not found node Unknown.Kind"},
+        {"<graph guid=\"g\"><nodes><node guid=\"a\" name=\"Unknown.Kind\"/></nodes></graph>", "Not found node Unknown.Kind Line 1, position 76."},
         {"<graph guid=\"g\"><nodes>" + node +
              "</nodes><relations><associate source-guid=\"a\" target-guid=\"a\" card=\"2:2\"/></relations></graph>",
          "Illegal relation card 2:2"},
         {"<graph guid=\"g\"><nodes>" + node + node + "</nodes></graph>",
-         "An item with the same key has already been added. Key: a"},
+         "The diagram \"Module\" has two nodes with the guid \"a\". Line 1, position 132."},
         {"<graph guid=\"g\">" + relation + "<nodes>" + node + "</nodes></graph>",
-         "The given key 'a' was not present in the dictionary."},
+         "The relation \"\" refers to the node \"a\", which the diagram \"Module\" does not hold before it. Line 1, position 164."},
         {"<graph><nodes>" + node + "</nodes></graph>", "Missing attribute guid"},
+        // A relation whose ends are not of the kinds its name joins, and one taken twice where
+        // its cardinality allows it once.
+        {"<graph guid=\"g\" text=\"D\"><nodes>" + node + other + "</nodes><relations>" + owns("b", "a") +
+             "</relations></graph>",
+         "Illegal relation Tarnwell.Tests.Owns from the node \"b\" (Tarnwell.Tests.XmlNode) to the node \"a\" "
+         "(Tarnwell.Tests.XmlNode). Line 1, position 262."},
+        {"<graph guid=\"g\"><nodes>" + node + other + third + "</nodes><relations>" + owns("a", "b") +
+             owns("a", "c") + "</relations></graph>",
+         "Illegal relation Tarnwell.Tests.Owns from the node \"a\" (Tarnwell.Tests.XmlNode) to the node \"c\" "
+         "(Tarnwell.Tests.XmlNode): the node \"a\" has one already. Line 1, position 397."},
+        {"<graph guid=\"g\"><nodes>" + node + other + "</nodes><relations>" + owns("a", "b") +
+             owns("a", "b") + "</relations></graph>",
+         "Illegal relation Tarnwell.Tests.Owns from the node \"a\" (Tarnwell.Tests.XmlNode) to the node \"b\" "
+         "(Tarnwell.Tests.XmlNode): the node \"a\" has one already. Line 1, position 351."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
@@ -118,6 +143,80 @@ TEST(GraphXmlTest, ABadElementLeavesTheGraphUnchanged) {
         EXPECT_EQ(ErrorOf([&] { Read(*g, c.xml); }), c.error);
         EXPECT_EQ(Write(*g), before);
         EXPECT_EQ(chain.log.Count(), 0);
+    }
+}
+
+// Under an undo history that names neither the graph nor the file's node ids, a graph reads as
+// under an empty one. A history with steps of the graph under an id the file changes, or of a
+// node of another graph under an id the file gives one of its own, could no longer be undone: the
+// read is refused with a message saying so, and the graph and the history stay as they were.
+TEST(GraphXmlTest, AGraphReadsUnderAHistoryAsUnderAnEmptyOneOrIsRefused) {
+    RegisterKinds();
+    const std::string text = Write(*Sample(std::make_shared<Graph>("g1")));
+    std::string expected;
+    {
+        LogChain chain;
+        auto g = chain.Graph();
+        Read(*g, text);
+        expected = Write(*g);
+    }
+    const std::string refused =
+        "The diagram cannot be read while the undo history holds steps of it or of its elements under other identifiers "
+        "than the file gives them.";
+    struct Case {
+        const char* name;
+        const char* graph;     // the id of the graph read into
+        const char* node;      // the id of a node added to it, logged, before the read
+        const char* other;     // the id of a node added to another graph and removed, logged, before the read
+        bool reads;
+    };
+    const Case cases[] = {
+        {"the graph's own steps, the file's id", "g1", "x", nullptr, true},
+        {"another graph's steps", "g", nullptr, "y", true},
+        {"the graph's own steps, another id", "g", "x", nullptr, false},
+        {"another graph's removed node of a file's node id", "g", nullptr, "a", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogChain chain;
+        auto g = chain.Graph(c.graph);
+        auto h = chain.Graph("h");
+        if (c.node) g->Nodes().Add(MakeXml(c.node));
+        if (c.other) {
+            auto n = MakeXml(c.other);
+            h->Nodes().Add(n);
+            h->Nodes().Remove(*n);
+        }
+        const std::string before = Write(*g), state = State(*g);
+        const int steps = chain.Steps();
+        const std::string error = ErrorOf([&] { Read(*g, text); });
+        if (c.reads) {
+            EXPECT_EQ(error, "");
+            EXPECT_EQ(Write(*g), expected);
+            EXPECT_EQ(chain.Steps(), steps + 1);
+            // The undo gives back the nodes; the id stays the file's, as under an empty history.
+            chain.log.Undo();
+            EXPECT_EQ(State(*g), state);
+        } else {
+            EXPECT_EQ(error, refused);
+            EXPECT_EQ(Write(*g), before);
+            EXPECT_EQ(chain.Steps(), steps);
+        }
+        // Every step before the read undoes.
+        while (chain.log.CanUndo()) chain.log.Undo();
+        EXPECT_EQ(g->Nodes().Count(), 0u);
+        EXPECT_EQ(h->Nodes().Count(), 0u);
+    }
+    // The refusal carries its text apart from its language, for the user interface to translate.
+    LogChain chain;
+    auto g = chain.Graph();
+    g->Nodes().Add(MakeXml("x"));
+    try {
+        Read(*g, text);
+        ADD_FAILURE() << "read";
+    } catch (const TextError& e) {
+        EXPECT_EQ(e.Text().pattern, refused);
+        EXPECT_TRUE(e.Text().arguments.empty());
     }
 }
 
@@ -203,3 +302,4 @@ TEST(GraphXmlTest, OnlyAModelingGraphWritesItsModule) {
 
 }  // namespace
 }  // namespace Tarnwell::Diagrams::Testing
+

@@ -7,9 +7,12 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "Simulation.Quendel.Results/ResultSourceModule.h"
+#include "Simulation.Quendel/EventQueue.h"
+#include "Simulation.Quendel/RunModule.h"
 #include "Tarnwell.Lang.Translations/Translator/TranslationResults.h"
 #include "Translator/TranslatorTesting.h"
 
@@ -396,6 +399,80 @@ TEST(TranslatorTest, AScalarDoubleUnitKeepsItsValueAtAGridPointWhileNoEventRuns)
         EXPECT_EQ(evaluations, 4);
         return Q::Unit{};
     }));
+}
+
+// Where the run's values depend on the point alone, a chain of scalar double units costs a few
+// evaluations per unit and point whatever the order of the reads: unit by unit over every grid
+// point (each unit asked again and again for points far before the one it keeps), and point by
+// point at event points, until an event runs. Without room for tables, reads far back evaluate the
+// chain again.
+TEST(TranslatorTest, WhereValuesDependOnThePointAloneReadingEveryUnitAtEveryPointIsLinear) {
+    constexpr int Length = 300;
+    TestModel model;
+    std::vector<const TestUnit*> chain;
+    std::vector<long> evaluations(Length);
+    for (int i = 0; i < Length; ++i) {
+        TestUnit& u = model.Unit(i + 1, UnitName(i));
+        const TestUnit* before = i == 0 ? nullptr : chain.back();
+        u.Translate = [&evaluations, i, before](const TestMap& map) {
+            std::optional<OptionSim> input;
+            if (before) input = map.Item(*before);
+            return OptionSim([&evaluations, i, input](const Q::Run& r) {
+                Q::Dynamics<double> x = Q::DynamicsModule::Time();
+                if (input) x = std::get<DoubleTranslation>(O::Get(input->Invoke(r))).Value.DynamicsValue().Item();
+                Q::Dynamics<double> d([&evaluations, i, x](const Q::Point& p) {
+                    ++evaluations[static_cast<std::size_t>(i)];
+                    return x.Invoke(p) + 1;
+                });
+                return TranslationOption(SomeTranslation{DoubleTranslation{DynamicsTranslation(TranslationItem(d))}});
+            });
+        };
+        if (before) model.Reads(u, {before});
+        chain.push_back(&u);
+    }
+    auto sim = model.Translate(chain);
+    auto count = [&] {
+        long n = 0;
+        for (long& e : evaluations) n += std::exchange(e, 0);
+        return n;
+    };
+    struct Case {
+        double stop;  // 2 grid points, or 11
+        std::int64_t room;
+    };
+    for (const Case c : {Case{1, 1 << 20}, Case{10, 1 << 20}, Case{10, 0}}) {
+        const std::int64_t room = c.room;
+        SCOPED_TRACE(c.stop);
+        SCOPED_TRACE(room);
+        Q::SimulationModule::RunBySeriesIndex(1, 0, Q::Testing::MakeSpecs(0, c.stop, 1), Q::Simulation<Q::Unit>([&](const Q::Run& r) {
+            Table table = sim.Invoke(r);
+            r.KeepPointValues(room);
+            std::vector<Q::Dynamics<double>> items;
+            for (const TestUnit* u : chain) items.push_back(std::get<DoubleTranslation>(O::Get(table.at(*u))).Value.DynamicsValue().Item());
+            std::vector<Q::Point> grid;
+            for (const Q::Point& p : Q::RunModule::integPoints(r)) grid.push_back(p);
+            const auto points = static_cast<long>(grid.size());
+            int wrong = 0;
+            for (int i = 0; i < Length; ++i)
+                for (const Q::Point& p : grid) wrong += items[static_cast<std::size_t>(i)].Invoke(p) != p.Time + i + 1;
+            EXPECT_EQ(wrong, 0);
+            if (room > 0) EXPECT_LE(count(), 4 * Length * points);
+            else EXPECT_GT(count(), Length * Length);
+            // Last unit first, at the event points of two times: the chain once per point.
+            for (const double t : {0.5, c.stop - 0.75}) {
+                const Q::Point e = Q::MakeEventPoint(r, t, 0);
+                for (int i = Length - 1; i >= 0; --i) wrong += items[static_cast<std::size_t>(i)].Invoke(e) != t + i + 1;
+                EXPECT_EQ(wrong, 0);
+                EXPECT_EQ(count(), Length);
+            }
+            // An event may change what a unit reads: the next read evaluates again.
+            r.CountEvent();
+            const Q::Point e = Q::MakeEventPoint(r, c.stop - 0.75, 0);
+            EXPECT_EQ(items.back().Invoke(e), c.stop - 0.75 + Length);
+            EXPECT_EQ(count(), Length);
+            return Q::Unit{};
+        }));
+    }
 }
 
 // The result set lists one source per unit in ascending unit order, each named and identified by

@@ -1,92 +1,59 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QMouseEvent>
-#include <QScrollArea>
-#include <QScrollBar>
-
-#include "Tarnwell.Diagrams.Controls/DiagramBroadcasting.h"
-#include "Tarnwell.Diagrams.Controls/editor/DiagramToolbox.h"
-#include "Tarnwell.Diagrams.Controls/panel/DiagramEditor.h"
-#include "Tarnwell.Diagrams.Controls/panel/OverlayHost.h"
 #include "Tarnwell.Diagrams/graphs/NodeRegistry.h"
-#include "diagram-nodes/charts/ChartTesting.h"
-#include "diagram-nodes/charts/view/ChartAreaWidget.h"
+#include "diagram-nodes/charts/ChartCanvasTesting.h"
+#include "diagram-nodes/support/Drawing.h"
 
-// The chart area: a widget over the diagram editor, under the chart node's header.
+// The chart area: drawn with the node in the diagram editor, under the node's header.
 namespace Tarnwell::Testing {
 namespace {
 
-using Diagrams::Geometric::Point;
+namespace P = ::Simulation::Quendel::Experiments::Presentation;
+using ChartCanvas::Point;
+using ChartCanvas::Rect;
+using ChartCanvas::ShownChart;
 using Providers = ::Simulation::Quendel::Experiments::Iterations::ProviderList<::Simulation::Quendel::Experiments::ExperimentWriter>;
 
-class NoTicker final : public Diagrams::Controls::IScrollTicker {
-public:
-    void Start(std::chrono::milliseconds, std::function<void()>) override {}
-    void Stop() override {}
-};
+// The drawing shape of the node's area, as the node draws it now.
+const Rendering::DrawingShape* AreaShape(const std::vector<Rendering::Primitive>& drawn) {
+    for (const auto& p : drawn)
+        if (const auto* d = std::get_if<Rendering::DrawingShape>(&p.Geometry)) return d;
+    return nullptr;
+}
 
-// A chart diagram shown in a real diagram editor at scale 1.
-struct ShownChart : ChartDiagram {
-    ShownChart() {
-        Diagrams::Charts::View::RegisterChartArea();
-        editor = Diagrams::Controls::DiagramEditor::Create([] { return std::make_unique<NoTicker>(); });
-        editor->setFrameShape(QFrame::NoFrame);
-        editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        editor->resize(800, 600);
-        editor->show();
-        editor->Diagram().SetGraph(g);
-        editor->SetTransform({1, {0, 0}});
-        editor->SetVisibleDiagramCenter({400, 300});
-    }
-    ~ShownChart() { editor.reset(); }
-    QWidget* HostWidget(Diagrams::Charts::ChartNode& chart) {
-        auto* host = dynamic_cast<Diagrams::Controls::Platform::OverlayHost*>(chart.ChartHost().get());
-        return host ? host->Widget() : nullptr;
-    }
-    // A mouse event on the deepest widget at the diagram point.
-    void Mouse(QWidget* top, QEvent::Type type, Point p, Qt::MouseButton button, Qt::MouseButtons buttons) {
-        Point v = editor->Transform().Apply(p);
-        QPoint inViewport(static_cast<int>(v.X - editor->HorizontalOffset()), static_cast<int>(v.Y - editor->VerticalOffset()));
-        QPoint local = top->mapFrom(editor->viewport(), inViewport);
-        QWidget* target = top->childAt(local);
-        if (!target) target = top;
-        QPointF at = target->mapFrom(top, QPointF(local));
-        QMouseEvent e(type, at, target->mapToGlobal(at), button, buttons, Qt::NoModifier);
-        QApplication::sendEvent(target, &e);
-    }
-    std::unique_ptr<Diagrams::Controls::DiagramEditor> editor;
-};
-
-TEST(ChartNodeTest, TheChartAreaIsHostedUnderTheHeaderAndEachRunGetsANewEmptyOne) {
+TEST(ChartNodeTest, TheChartAreaIsDrawnUnderTheHeaderAndEachRunGetsANewEmptyOne) {
     ShownChart s;
     auto chart = s.Chart(100, 50);
     ASSERT_NE(chart->GetDiagramPanel(), nullptr);
     ASSERT_TRUE(chart->ChartPanel());
-    ASSERT_TRUE(chart->ChartHost());
-    QWidget* host = s.HostWidget(*chart);
-    ASSERT_NE(host, nullptr);
-    EXPECT_EQ(host->geometry(), QRect(100, 57, 500, 373));
-    EXPECT_EQ(host->focusPolicy(), Qt::NoFocus);
+    auto drawn = Shown(chart->DiagramComponent().Render());
+    const auto* area = AreaShape(drawn);
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->Box, (Rect{100, 57, 500, 373}));
+    EXPECT_EQ(area->Drawing, chart->ChartPanel()->Drawing());
+    EXPECT_EQ(drawn.front().Provider, chart.get());
 
     int changes = 0;
     chart->ChartChanged() += Events::Handler<Events::EventArgs>([&](Events::EventArgs&) { ++changes; });
+    ShownChart::Fill(*chart, {{P::TextBlock{"before", 700, P::HorizontalAlignment::Center, {0, 20, 0, 10}}}});
     auto before = chart->ChartPanel();
     Providers list;
     chart->AddExperimentProviders(list);
     EXPECT_EQ(changes, 2);
+    ASSERT_TRUE(chart->ChartPanel());
     EXPECT_NE(chart->ChartPanel(), before);
-    QWidget* fresh = s.HostWidget(*chart);
+    auto fresh = Diagrams::Charts::View::DrawingOf(*chart->ChartPanel());
     ASSERT_NE(fresh, nullptr);
-    EXPECT_NE(fresh, host);
-    auto* area = qobject_cast<QScrollArea*>(fresh);
-    ASSERT_NE(area, nullptr);
-    EXPECT_TRUE(area->widget()->children().isEmpty());
+    EXPECT_EQ(fresh->Layout(chart->ChartHostBounds()).Scrollers().front().ContentHeight, 0);
+    // A post from the run before reaches the old area only.
+    before->ResultPanel()->ReplaceChildren({{P::TextBlock{"late", 400, P::HorizontalAlignment::Stretch, {}}}});
+    EXPECT_EQ(fresh->Layout(chart->ChartHostBounds()).Scrollers().front().ContentHeight, 0);
 
     // The area follows the node.
     chart->SetLocation({150, 60});
-    EXPECT_EQ(fresh->geometry(), QRect(150, 67, 500, 373));
+    area = AreaShape(drawn = Shown(chart->DiagramComponent().Render()));
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->Box, (Rect{150, 67, 500, 373}));
     // Taken out of the graph, the node lets go of its area.
     chart->SetAttached(false);
     EXPECT_FALSE(chart->ChartPanel());
@@ -95,46 +62,87 @@ TEST(ChartNodeTest, TheChartAreaIsHostedUnderTheHeaderAndEachRunGetsANewEmptyOne
 TEST(ChartNodeTest, APressInsideTheChartAreaSelectsTheNodeAndADragThereMovesIt) {
     ShownChart s;
     auto chart = s.Chart(100, 50);
-    QWidget* host = s.HostWidget(*chart);
-    ASSERT_NE(host, nullptr);
+    ShownChart::Fill(*chart, {{P::TextBlock{"Title", 700, P::HorizontalAlignment::Center, {0, 20, 0, 10}}}});
     EXPECT_FALSE(chart->IsSelected());
-    s.Mouse(host, QEvent::MouseButtonPress, {300, 250}, Qt::LeftButton, Qt::LeftButton);
-    s.Mouse(host, QEvent::MouseButtonRelease, {300, 250}, Qt::LeftButton, Qt::NoButton);
+    s.Move({300, 250});
+    s.Press({300, 250});
+    s.Release({300, 250});
     EXPECT_TRUE(chart->IsSelected());
 
-    s.Mouse(host, QEvent::MouseButtonPress, {300, 250}, Qt::LeftButton, Qt::LeftButton);
-    s.Mouse(host, QEvent::MouseMove, {340, 280}, Qt::NoButton, Qt::LeftButton);
-    s.Mouse(host, QEvent::MouseButtonRelease, {340, 280}, Qt::LeftButton, Qt::NoButton);
+    s.Drag({300, 250}, {340, 280});
     EXPECT_EQ(chart->GetLocation(), (Point{140, 80}));
     // The area went along.
-    EXPECT_EQ(s.HostWidget(*chart)->geometry(), QRect(140, 87, 500, 373));
+    const auto drawn = Shown(chart->DiagramComponent().Render());
+    const auto* area = AreaShape(drawn);
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->Box, (Rect{140, 87, 500, 373}));
 }
 
-TEST(ChartNodeTest, TheChartToolPlacesAChartNodeWithItsArea) {
+// The chart nodes of the graph, and the other nodes.
+std::vector<Charts::GraphNodeEntity*> ChartsOf(Diagrams::Graphs::Graph& g) {
+    std::vector<Charts::GraphNodeEntity*> out;
+    for (const auto& n : g.InternalNodes().ToVector())
+        if (auto* c = dynamic_cast<Charts::GraphNodeEntity*>(n.get())) out.push_back(c);
+    return out;
+}
+
+TEST(ChartNodeTest, TheChartToolPlacesAChartNodeWithItsAreaAtTheClick) {
     ShownChart s;
-    Diagrams::Controls::DiagramToolbox toolbox;
-    Events::Subscription dispatch = Diagrams::Controls::DiagramBroadcasting::broadcastWithToolbox(toolbox, *s.editor);
-    toolbox.SetFactory(Diagrams::Graphs::NodeRegistry::Find("Tarnwell.Graphs.Graph").get());
-    auto at = [&](QEvent::Type type, Point p, Qt::MouseButton button, Qt::MouseButtons buttons) {
-        QPointF v(p.X - s.editor->HorizontalOffset(), p.Y - s.editor->VerticalOffset());
-        QMouseEvent e(type, v, s.editor->viewport()->mapToGlobal(v), button, buttons, Qt::NoModifier);
-        QApplication::sendEvent(s.editor->viewport(), &e);
+    s.toolbox.SetFactory(Diagrams::Graphs::NodeRegistry::Find("Tarnwell.Graphs.Graph").get());
+    s.Enter({300, 200});
+    s.Move({302, 199});
+    // The new chart follows the pointer with its top-left corner, on the grid.
+    ASSERT_EQ(s.g->InternalPrototypes().ToVector().size(), 1u);
+    auto* candidate = dynamic_cast<Charts::GraphNodeEntity*>(s.g->InternalPrototypes().ToVector()[0].get());
+    ASSERT_NE(candidate, nullptr);
+    EXPECT_EQ(candidate->GetLocation(), (Point{300, 200}));
+    s.Press({302, 199});
+    s.Release({302, 199});
+    auto charts = ChartsOf(*s.g);
+    ASSERT_EQ(charts.size(), 1u);
+    auto* chart = charts[0];
+    EXPECT_FALSE(chart->IsPrototype());
+    EXPECT_EQ(chart->GetRectangle(), (Rect{300, 200, 500, 380}));
+    EXPECT_EQ(s.toolbox.Factory(), nullptr);
+    ASSERT_TRUE(chart->ChartPanel());
+    const auto drawn = Shown(chart->DiagramComponent().Render());
+    const auto* area = AreaShape(drawn);
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->Box, (Rect{300, 207, 500, 373}));
+}
+
+TEST(ChartNodeTest, DraggingWithTheChartToolGivesTheChartTheDraggedRectangle) {
+    struct Case {
+        Point from, to;
+        Rect placed;
     };
-    QEnterEvent enter(QPointF(300, 200), QPointF(300, 200), s.editor->viewport()->mapToGlobal(QPointF(300, 200)));
-    QApplication::sendEvent(s.editor->viewport(), &enter);
-    at(QEvent::MouseMove, {300, 200}, Qt::NoButton, Qt::NoButton);
-    at(QEvent::MouseButtonPress, {300, 200}, Qt::LeftButton, Qt::LeftButton);
-    at(QEvent::MouseButtonRelease, {300, 200}, Qt::LeftButton, Qt::NoButton);
-    auto nodes = s.g->InternalNodes().ToVector();
-    ASSERT_EQ(nodes.size(), 1u);
-    auto* chart = dynamic_cast<Charts::GraphNodeEntity*>(nodes[0].get());
-    ASSERT_NE(chart, nullptr);
-    EXPECT_EQ(chart->GetSize(), (Diagrams::Geometric::Size{500, 380}));
-    QWidget* host = s.HostWidget(*chart);
-    ASSERT_NE(host, nullptr);
-    EXPECT_TRUE(host->isVisible());
-    EXPECT_EQ(host->geometry().topLeft(), QPoint(static_cast<int>(chart->Left()), static_cast<int>(chart->Top()) + 7));
-    dispatch.Reset();
+    const Case cases[] = {
+        {{300, 200}, {521, 359}, {300, 200, 220, 160}},
+        {{521, 359}, {300, 200}, {300, 200, 220, 160}},
+        // A side not dragged keeps the preferred length.
+        {{300, 200}, {560, 201}, {300, 200, 260, 380}},
+    };
+    for (const Case& c : cases) {
+        ShownChart s;
+        // Dragged across a node that is there already, which stays where it is.
+        auto aux = s.Aux("x", "1", 400, 260);
+        const Rect before = aux->GetRectangle();
+        s.toolbox.SetFactory(Diagrams::Graphs::NodeRegistry::Find("Tarnwell.Graphs.Graph").get());
+        s.Enter(c.from);
+        s.Move(c.from);
+        s.Press(c.from);
+        s.Move({(c.from.X + c.to.X) / 2, (c.from.Y + c.to.Y) / 2}, Qt::LeftButton);
+        s.Move(c.to, Qt::LeftButton);
+        // While the button is held the chart shows the rectangle, still being placed.
+        ASSERT_EQ(s.g->InternalPrototypes().ToVector().size(), 1u);
+        EXPECT_EQ(dynamic_cast<Charts::GraphNodeEntity&>(*s.g->InternalPrototypes().ToVector()[0]).GetRectangle(), c.placed);
+        s.Release(c.to);
+        auto charts = ChartsOf(*s.g);
+        ASSERT_EQ(charts.size(), 1u);
+        EXPECT_EQ(charts[0]->GetRectangle(), c.placed);
+        EXPECT_EQ(aux->GetRectangle(), before);
+        EXPECT_TRUE(s.g->InternalPrototypes().ToVector().empty());
+    }
 }
 
 }  // namespace

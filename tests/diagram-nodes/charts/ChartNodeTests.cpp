@@ -36,7 +36,7 @@ TEST(ChartNodeTest, TheKindIsRegisteredWithThePlotLayerFirstAndANewNodeIs500By38
     EXPECT_NE(dynamic_cast<Charts::ExperimentComponent*>(node.get()), nullptr);
 }
 
-TEST(ChartNodeTest, TheHeaderIsABlueStripAndSelectingAddsADashedOutline) {
+TEST(ChartNodeTest, TheAreaTheHeaderStripAndTheDashedOutlineOfTheSelectionLieAtTheNodesDepth) {
     ChartDiagram d;
     struct Row {
         Rect rect;
@@ -51,9 +51,15 @@ TEST(ChartNodeTest, TheHeaderIsABlueStripAndSelectingAddsADashedOutline) {
         auto chart = d.Chart();
         chart->SetRectangle(row.rect);
         EXPECT_EQ(chart->ChartHostBounds(), row.host);
+        // Shown in no view the node has no area of its own: its place is white.
         auto shown = Shown(chart->DiagramComponent().Render());
-        ASSERT_EQ(shown.size(), 1u);
-        const auto& header = shown[0];
+        ASSERT_EQ(shown.size(), 2u);
+        const auto& area = shown[0];
+        EXPECT_EQ(std::get<Rendering::RectangleShape>(area.Geometry).Bounds, row.host);
+        EXPECT_EQ(area.Fill, Diagrams::Primitives::ColorModule::White);
+        EXPECT_FALSE(area.Pen);
+        EXPECT_EQ(area.Provider, chart.get());
+        const auto& header = shown[1];
         EXPECT_EQ(std::get<Rendering::RectangleShape>(header.Geometry).Bounds,
                   (Rect{row.rect.X - 0.5, row.rect.Y - 0.5, row.rect.Width + 1, row.headerHeight}));
         EXPECT_EQ(header.Fill, Diagrams::Primitives::ColorModule::Blue);
@@ -61,20 +67,24 @@ TEST(ChartNodeTest, TheHeaderIsABlueStripAndSelectingAddsADashedOutline) {
         EXPECT_EQ(header.Pen->Brush, Diagrams::Primitives::ColorModule::Blue);
         EXPECT_EQ(header.Pen->Thickness, 2);
         EXPECT_EQ(header.Provider, chart.get());
-        EXPECT_EQ(header.ZIndex, 20);
+        for (const auto& p : shown) EXPECT_EQ(p.ZIndex, 20);
 
         chart->SetSelected(true);
         shown = Shown(chart->DiagramComponent().Render());
-        ASSERT_EQ(shown.size(), 2u);
-        const auto& outline = shown[0];
+        ASSERT_EQ(shown.size(), 3u);
+        // Over the area, under the header.
+        const auto& outline = shown[1];
         EXPECT_EQ(std::get<Rendering::RectangleShape>(outline.Geometry).Bounds,
                   (Rect{row.rect.X - 0.5, row.rect.Y - 0.5, row.rect.Width + 1, row.rect.Height + 1}));
         EXPECT_FALSE(outline.Fill);
         EXPECT_EQ(outline.Pen->Dash, (std::vector<double>{3, 3}));
         EXPECT_EQ(outline.Pen->Brush, Diagrams::Primitives::ColorModule::Black);
         EXPECT_EQ(outline.Provider, nullptr);
+        EXPECT_EQ(outline.ZIndex, 20);
+        EXPECT_TRUE(std::holds_alternative<Rendering::RectangleShape>(shown[2].Geometry));
+        EXPECT_EQ(shown[2].Fill, Diagrams::Primitives::ColorModule::Blue);
         chart->SetSelected(false);
-        EXPECT_EQ(Shown(chart->DiagramComponent().Render()).size(), 1u);
+        EXPECT_EQ(Shown(chart->DiagramComponent().Render()).size(), 2u);
     }
 }
 

@@ -280,3 +280,43 @@ TEST(BindingTest, ALabelBoundAfterTheNodeIsAttachedBindsIt) {
 
 }  // namespace
 }  // namespace Tarnwell::Testing
+
+namespace Tarnwell::Testing {
+namespace {
+
+// A name an equation waits for comes by a rename: the rename's step records the equation's state
+// first and its deactivation last, so that undo takes the name away again with the equation quiet
+// and then gives it back its state; afterwards it still follows renames.
+TEST(BindingTest, ANameThatComesBackByARenameIsRecordedInTheRenamesStep) {
+    ModelDiagram d;
+    auto x = d.Aux("x", "5");
+    auto y = d.Aux("y", "z * 2");
+    const std::vector<std::string> disconnected = {"0/1 The variable has a reference to non-existent variable (Model.y)",
+                                                   "1/2 The variable equation is inconsistent (Model.y)"};
+    EXPECT_EQ(d.TaskTexts(), disconnected);
+    d.project.Log().Clear();
+    x->GetNamedNode()->SetName(Names::Name::FromText("z"));
+    const std::vector<std::string> records = d.project.Records();
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ(records.front(), "Restoring variable y");
+    EXPECT_EQ(records.back(), "Deactivating variable y");
+    const std::vector<std::string> connected = {"1/2 The variable equation is inconsistent (Model.y)"};
+    EXPECT_EQ(d.TaskTexts(), connected);
+    for (int round = 0; round < 2; ++round) {
+        d.project.Log().Undo();
+        EXPECT_EQ(x->GetNamedNode()->GetName().Text(), "x");
+        EXPECT_TRUE(y->BoundEquation()->IsActive());
+        EXPECT_EQ(y->GetExpression(), "z * 2");
+        std::vector<std::string> tasks = d.TaskTexts();
+        std::sort(tasks.begin(), tasks.end());
+        EXPECT_EQ(tasks, disconnected);
+        d.project.Log().Redo();
+        EXPECT_TRUE(y->BoundEquation()->IsActive());
+        EXPECT_EQ(d.TaskTexts(), connected);
+    }
+    x->GetNamedNode()->SetName(Names::Name::FromText("w"));
+    EXPECT_EQ(y->GetExpression(), "w * 2");
+}
+
+}  // namespace
+}  // namespace Tarnwell::Testing

@@ -7,6 +7,7 @@
 #include "model/names/AdapterServer.h"
 #include "model/variables/parameters/ParameterSortedList.h"
 #include "model/variables/units/VariableTranslator.h"
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -86,6 +87,38 @@ TEST(ModelTextTest, VariablesShowTheirStatementsWarningsAndErrors) {
     EXPECT_EQ(block->Error().Text(), "   ^^^ the variable cannot be resolved");
     a->SetDescriptionText("Twice b");
     EXPECT_EQ(block->Comment().Text(), "/* Twice b */");
+}
+
+// While an equation does not parse, what it applies is unknown: it reports its syntax error and
+// no warning about the links drawn into it, nor about names it may use without one.
+TEST(ModelTextTest, AnEquationThatDoesNotParseWarnsOfNoLinks) {
+    ModelText t;
+    auto infection = t.d.Aux("infection", "contact_rate*Susceptible*Infected/population_size", 400, 300);
+    double x = 100;
+    for (const char* name : {"contact_rate", "Susceptible", "Infected", "population_size"}) {
+        auto input = t.d.Aux(name, "1", x, 100);
+        x += 100;
+        if (std::string(name) != "Infected") t.d.Link(*input, *infection);
+    }
+    // Infected is used without a link: the one warning while the text parses.
+    EXPECT_EQ(infection->GetConsistencyState(), 2);
+    EXPECT_EQ(t.d.TaskTexts(), std::vector<std::string>{"1/2 The variable equation is inconsistent (Model.infection)"});
+    for (const char* broken : {"contact_rate*Susceptible*Infected/(population_size", "contact_rate*Susceptible*"}) {
+        SCOPED_TRACE(broken);
+        infection->SetExpressionText(broken);
+        EXPECT_EQ(infection->GetConsistencyState(), 0);
+        EXPECT_EQ(infection->GetConsistencyIssue(), std::nullopt);
+        EXPECT_EQ(t.d.TaskTexts(),
+                  std::vector<std::string>{"0/1 There is a syntactical error in the variable equation (Model.infection)"});
+        const std::vector<std::string> texts = t.Texts();
+        const auto at = std::find(texts.begin(), texts.end(), "infection = " + std::string(broken) + ";");
+        ASSERT_NE(at, texts.end());
+        EXPECT_EQ(*(at + 1), "   ^^^ the variable is not defined");
+        for (const std::string& line : texts) EXPECT_EQ(line.find("Parameter "), std::string::npos) << line;
+    }
+    infection->SetExpressionText("contact_rate*Susceptible/population_size");
+    EXPECT_EQ(infection->GetConsistencyState(), 0);
+    EXPECT_TRUE(t.d.TaskTexts().empty());
 }
 
 TEST(ModelTextTest, APressSelectsAndHighlightsTheWholeBlock) {

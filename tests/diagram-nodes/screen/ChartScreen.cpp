@@ -6,7 +6,6 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPixmap>
-#include <QScrollArea>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <cstdio>
@@ -15,11 +14,10 @@
 
 #include "Simulation.Quendel.Experiments.Presentation/Widgets/QtUiDispatcher.h"
 #include "Tarnwell.Diagrams.Controls/panel/DiagramEditor.h"
-#include "Tarnwell.Diagrams.Controls/panel/OverlayHost.h"
 #include "TestProject.h"
 #include "diagram-nodes/charts/ChartNode.h"
 #include "diagram-nodes/charts/GraphNodeFactory.h"
-#include "diagram-nodes/charts/view/ChartAreaWidget.h"
+#include "diagram-nodes/charts/view/ChartAreaView.h"
 #include "diagram-nodes/cld/CldFactories.h"
 #include "diagram-nodes/cld/CldNodes.h"
 #include "diagram-nodes/model/ModelKinds.h"
@@ -154,10 +152,9 @@ int Run(int argc, char** argv) {
     solution.ResultProjector().PrepareSimulation();
     ::Tarnwell::Results::ResultProcess& process = solution.ResultSystem().Simulation()->GenerateProcess(monitor, 0);
     process.Start(task, task->RunCount, 0);
-    auto* host = dynamic_cast<Diagrams::Controls::Platform::OverlayHost*>(chart->ChartHost().get());
-    auto* area = host ? qobject_cast<QScrollArea*>(host->Widget()) : nullptr;
+    auto area = chart->ChartPanel() ? Charts::View::DrawingOf(*chart->ChartPanel()) : nullptr;
     if (!area) throw std::runtime_error("the chart has no area");
-    if (!Await([&] { return !process.IsRunning() && !area->widget()->children().isEmpty(); }))
+    if (!Await([&] { return !process.IsRunning() && area->Layout(chart->ChartHostBounds()).Scrollers().front().ContentHeight > 0; }))
         throw std::runtime_error("the run showed nothing in the chart");
     Save(window, prefix + "-after.png");
     editor->Diagram().SetGraph(nullptr);

@@ -48,6 +48,36 @@ TEST(StockNodeTest, OtherStockTypesAreUndefinedWithTheirOwnProblem) {
     EXPECT_EQ(static_cast<int>(s->GetVariableType()), 2);
 }
 
+// Read from a file, a queue, a conveyer and an oven report their own problem, and keep it through
+// every recompile: the same code set again belongs to that compile too.
+TEST(StockNodeTest, AStockTypeFromAFileKeepsItsProblemThroughRecompiles) {
+    std::string text;
+    {
+        StockDiagram d;
+        for (auto [name, type] : {std::pair{"C", 1}, std::pair{"O", 3}, std::pair{"Q", 2}}) d.Stock(name, "100")->SetStockType(type);
+        text = WriteGraphText(*d.g);
+    }
+    StockDiagram e("Other");
+    ReadGraphText(*e.g, text);
+    const std::vector<std::string> expected = {"0/1 The stock element of this type is not supported (Model.C)",
+                                               "0/1 The stock element is not defined (Model.O)",
+                                               "0/1 The stock element is not defined (Model.Q)"};
+    std::vector<std::shared_ptr<SfmN::StockNodeEntity>> stocks;
+    for (const auto& n : e.g->InternalNodes().ToVector())
+        if (auto s = std::dynamic_pointer_cast<SfmN::StockNodeEntity>(n)) stocks.push_back(s);
+    ASSERT_EQ(stocks.size(), 3u);
+    EXPECT_EQ(e.TaskTexts(), expected);
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        for (const auto& s : stocks) s->InvalidateEquation();
+        EXPECT_EQ(e.TaskTexts(), expected);
+        for (const auto& s : stocks) EXPECT_EQ(s->ModelError(), s->StockType() == 1 ? 7 : 6);
+    }
+    // A new initial value compiles again, with the same problem.
+    for (const auto& s : stocks) s->SetExpressionText("200");
+    EXPECT_EQ(e.TaskTexts(), expected);
+}
+
 TEST(StockNodeTest, AFlowWithoutANameLeavesTheReservoirUnderdefined) {
     StockDiagram d;
     auto s = d.Stock("S", "100");

@@ -188,6 +188,92 @@ TEST(HostileModels, AnArrayBeyondTheLimitIsATranslationErrorBeforeItIsBuilt) {
     EXPECT_EQ(RunError("x = sum([i | i <- 1 .. 1000])\ny = [[j | j <- 1 .. 10] | i <- 1 .. 10]"), "");
 }
 
+// "0, 1, ..., 9, 0, 1, ..." of n digits, built by appending.
+std::string Digits(int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i) {
+        if (i) text += ", ";
+        text += static_cast<char>('0' + i % 10);
+    }
+    return text;
+}
+
+std::string Literal(int n) { return "[" + Digits(n) + "]"; }
+
+// An array literal counts its elements, nested ones included, against the limit of every array:
+// beyond it the text is a located error as it is read, before any term of it is built.
+TEST(HostileModels, AnArrayLiteralBeyondTheLimitIsALocatedErrorBeforeItIsBuilt) {
+    const std::string limit = std::to_string(Q::ElementLimit);
+    const std::string rows = "[" + Repeat(Literal(1000) + ", ", 1000) + Literal(1) + "]";
+    struct Case {
+        std::string text;
+        std::int64_t count;
+        std::int32_t offset;
+    };
+    const Case cases[] = {
+        {Literal(1000001), 1000001, 0},
+        {"1 + sum(" + Literal(1000002) + ")", 1000002, 8},
+        {rows, 1000001, 0},
+    };
+    EquationModel model(ShortSpecs());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 24));
+        try {
+            model.Set("x", c.text);
+            ADD_FAILURE() << "accepted";
+        } catch (const SyntacticException& e) {
+            EXPECT_EQ(std::string(e.what()), "The array is too large: " + std::to_string(c.count) + " elements; at most " + limit + " are allowed.");
+            EXPECT_EQ(e.Location().Offset, c.offset);
+        }
+    }
+    // At the limit nothing changes.
+    EXPECT_NO_THROW(model.Set("x", Literal(1000000)));
+    model.Set("x", "[[1, 2], [3, 4]]");
+    model.Set("y", "sum([1, 2, 3])");
+    EXPECT_EQ(RunError(model), "");
+}
+
+// A literal of ten megabytes is refused with the memory a text of that size takes to read.
+TEST(HostileModels, ATenMegabyteArrayLiteralIsRefusedInBoundedMemory) {
+    const int code = InChild(std::size_t{1} << 30, [] {
+        EquationModel model(ShortSpecs());
+        try {
+            model.Set("x", Literal(3500000));
+        } catch (const SyntacticException& e) {
+            return std::string(e.what()).rfind("The array is too large: 3500000 elements;", 0) == 0 ? 0 : 1;
+        }
+        return 2;
+    });
+    EXPECT_EQ(code, 0);
+}
+
+// A message quotes at most 80 characters of the text it names, cut at a character, and "...";
+// a short text whole.
+TEST(HostileModels, AnErrorMessageQuotesAShortExcerptOfALongText) {
+    const std::string digits = Repeat("7", 5000);
+    const std::string word = Repeat("\xd0\xb6", 3000);  // a Cyrillic letter, two bytes
+    struct Case {
+        std::string text;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"sin(1, 2)", "Only one argument is expected: (1, 2)"},
+        {"sin(" + Digits(100000) + ")", "Only one argument is expected: (" + Digits(100).substr(0, 79) + "..."},
+        {digits, "The integer " + Repeat("7", 80) + "... is too large for a 32-bit integer."},
+        {"1 " + word, "Invalid token " + Repeat("\xd0\xb6", 80) + "... in the current context"},
+    };
+    EquationModel model(ShortSpecs());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.substr(0, 40));
+        try {
+            model.Set("x", c.text);
+            ADD_FAILURE() << "accepted";
+        } catch (const SyntacticException& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
+}
+
 TEST(HostileModels, TheStagesOfDelaysCountAgainstTheElementLimit) {
     // 200 delays of order 10,000: refused at the first delay beyond the limit.
     const int code = InChild(std::size_t{2} << 30, [] {

@@ -18,7 +18,7 @@ using namespace Tarnwell::Lang::Computations;
 using namespace Tarnwell::Lang::Computations::Testing;
 
 std::string Golden(const std::string& name) {
-    std::ifstream in(std::string(TARNWELL_GENERATOR_GOLDEN_DIR) + "/" + name, std::ios::binary);
+    std::ifstream in(Testing::GoldenPath(name), std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();

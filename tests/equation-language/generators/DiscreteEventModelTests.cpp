@@ -32,7 +32,7 @@ std::string Generated(const std::string& equations) {
 }
 
 std::string Golden(const char* name) {
-    std::ifstream in(std::string(TARNWELL_GENERATOR_GOLDEN_DIR) + "/" + name, std::ios::binary);
+    std::ifstream in(Testing::GoldenPath(name), std::ios::binary);
     if (!in) throw std::runtime_error(std::string("no golden file ") + name);
     std::ostringstream text;
     text << in.rdbuf();

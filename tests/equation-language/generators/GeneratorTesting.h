@@ -9,6 +9,7 @@
 #include "equation-language/compiler/EquationModel.h"
 #include "equation-language/computations/graph/CompDomain.h"
 #include "equation-language/computations/spaces/CompSpace.h"
+#include "support/ProgramFolder.h"
 #include "equation-language/computations/units/CompUnit.h"
 #include "equation-language/generators/CompGenerators.h"
 #include "equation-language/generators/code/CSharpWriter.h"
@@ -16,6 +17,11 @@
 
 // A model typed as equations, and the hooks of its units printed as C#.
 namespace Tarnwell::Lang::Computations::Testing {
+
+// A hand-checked text file kept beside the generator tests.
+inline std::string GoldenPath(const std::string& name) {
+    return ::Tarnwell::Testing::FromProgramFolder(TARNWELL_GENERATOR_GOLDEN_DIR) + "/" + name;
+}
 
 inline ::Simulation::Quendel::Specs GeneratorSpecs() {
     ::Simulation::Quendel::Specs specs;

@@ -23,7 +23,7 @@ namespace {
     Code::CodeArena arena;
     CodeContext context(arena);
     const std::string text = CompGenerators::GenerateByUnit(*CompGenerator::Generate(context, model.Domain()));
-    const std::string path = std::string(TARNWELL_GENERATOR_GOLDEN_DIR) + "/" + file;
+    const std::string path = Testing::GoldenPath(file);
     if (const char* write = std::getenv("TARNWELL_WRITE_GOLDEN"); write && std::string(write) == "1") {
         std::ofstream(path, std::ios::binary) << text;
         std::exit(0);

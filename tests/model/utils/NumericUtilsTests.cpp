@@ -76,7 +76,8 @@ TEST(PointD, RoundHalvesToEven) {
 
 TEST(DataConvert, WritesTwoNumbersInTheXmlForm) {
     EXPECT_EQ(DataConvert::ToString(PointD{3, 4.5}), "3; 4.5");
-    EXPECT_EQ(DataConvert::ToString(SizeD{-0.0, 0.1}), "-0; 0.1");
+    EXPECT_EQ(DataConvert::ToString(SizeD{-0.0, 0.1}), "0; 0.1");
+    EXPECT_EQ(DataConvert::ToString(PointD{2, -0.0}), "2; 0");
     EXPECT_EQ(DataConvert::ToString(PointD{Inf, NaN}), "INF; NaN");
     EXPECT_EQ(DataConvert::ToString(SizeD{-Inf, 1e-7}), "-INF; 1E-07");
 }

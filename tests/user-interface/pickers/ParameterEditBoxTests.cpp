@@ -29,6 +29,8 @@ struct EditBox : PickerModel {
         log.Clear();
         box.SetAdapterServer(server.get());
         box.SetParameters(list);
+        // All the width it asks for: a window is otherwise kept to part of the screen.
+        box.resize(box.sizeHint());
         box.show();
     }
     ~EditBox() { box.SetParameters(nullptr); }

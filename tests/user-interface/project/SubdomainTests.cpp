@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/names/NameContext.h"
+#include "platform/UiCulture.h"
 #include "user-interface/project/ProjectFixture.h"
 
 namespace Tarnwell::Domains {
@@ -86,6 +87,11 @@ TEST(Subdomains, AWrongIdIsRefusedWithIt) {
                   "The model file contains the following invalid subdomain id: " + id);
     form.LoadError(Document("<subdomains>" + cases[0].first + "</subdomains>"));
     EXPECT_EQ(Names(*form.project), "A;");  // read before the error: kept
+    // Under the Russian culture the message is Russian.
+    SetUiCulture(UiCulture::Russian);
+    const std::string russian = form.LoadError(Document("<subdomains><subdomain id=\"7\" /></subdomains>"));
+    SetUiCulture(UiCulture::English);
+    EXPECT_EQ(russian, "Файл модели содержит следующий недопустимый идентификатор поддомена: 7");
 }
 
 // A sub-domain refused for its name leaves no trace in the project's names.

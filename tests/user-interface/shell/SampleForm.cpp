@@ -13,6 +13,7 @@
 #include "user-interface/DiagramTable.h"
 #include "user-interface/Overlays.h"
 #include "user-interface/shell/Startup.h"
+#include "support/ProgramFolder.h"
 
 namespace Tarnwell::UI::Projects::SampleTesting {
 
@@ -22,7 +23,7 @@ QByteArray Bytes(const QString& path) {
     return f.readAll();
 }
 
-QString SamplePath(const char* name) { return QDir(QStringLiteral(TARNWELL_SAMPLES_DIR)).filePath(QString::fromLatin1(name)); }
+QString SamplePath(const char* name) { return QDir(QString::fromStdString(::Tarnwell::Testing::FromProgramFolder(TARNWELL_SAMPLES_DIR))).filePath(QString::fromLatin1(name)); }
 
 SampleForm::SampleForm() {
     Designer::Nodes::NodeRegistry::Register();

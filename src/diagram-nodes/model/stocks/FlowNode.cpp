@@ -403,8 +403,10 @@ void FlowNode::FollowRate() {
     if (settling_ || driving_ || !rate_ || !HasCurve() || !IsAttached()) return;
     auto& valve = Manipulator();
     if (valve.Phase() != Ph::Zero) return;
+    // A valve that sits under the rate's exact centre, or under the whole point it is rounded to,
+    // went with the rate already: the route's own record put it back.
     const Geometric::Point centre = rate_->GetCenter();
-    if (valve.Location() == centre) return;
+    if (valve.Location() == centre || valve.Location() == RateCentre()) return;
     FlagScope driving(driving_, true);
     struct ModeBack {
         FlowNode& flow;

@@ -335,9 +335,11 @@ void StockNode::OnImageLayerChanged(std::int32_t member) {
 // Problems
 
 void StockNode::SetModelError(std::int32_t code) {
+    // The same code again is this compile's too: it must not count as left from an earlier one,
+    // or the next recompile would reset it while the stock is still as undefined.
+    modelErrorSet_ = true;
     if (code == modelError_) return;
     modelError_ = code;
-    modelErrorSet_ = true;
 }
 
 void StockNode::ValidateModelError() {

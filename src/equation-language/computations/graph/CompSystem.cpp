@@ -81,7 +81,7 @@ void CompSystem::UnpinSnapshot(std::uint64_t pin) const {
 }
 
 void CompSystem::Retire(CompUnit& u, CompSpace* home) {
-    if (!home || !home->reclaimable_) return;
+    if (!home || !(home->reclaimable_ || u.freeWhenRemoved_)) return;
     std::uint64_t epoch;
     {
         std::lock_guard lock(pinLock_);
@@ -137,10 +137,11 @@ void CompSystem::ReclaimTombstones() {
     freed.reserve(tombstones_.size());
 
     // A tombstone tied to a unit that is never freed (one of the model's own, or a principal of
-    // partial copies) is never freed either: it goes back to the arena for good.
+    // partial copies), or held from outside the graph, is never freed either: it goes back to the
+    // arena for good.
     MarkTombstones([](const Tombstone& t) {
         const CompUnit& u = *t.Unit;
-        return u.partialCount_ == 0 && u.principalPart_.Principal == nullptr &&
+        return u.partialCount_ == 0 && u.principalPart_.Principal == nullptr && u.holds_ == 0 &&
                LinksGoWith(u, [](const CompUnit& x) { return x.retired_; });
     });
     std::size_t kept = 0;

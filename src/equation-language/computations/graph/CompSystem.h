@@ -125,8 +125,8 @@ public:
     std::uint64_t PinSnapshot();
     // From any thread: the snapshot is gone.
     void UnpinSnapshot(std::uint64_t pin) const;
-    // Frees the tombstones of hidden units and initial companions that nothing can reach any
-    // more: removed in an earlier collection, before every pinned snapshot, linked only to
+    // Frees the tombstones of hidden units, initial companions and units freed when removed that
+    // nothing can reach any more: removed in an earlier collection, before every pinned snapshot, linked only to
     // tombstones freed with them, with no partial copy; then the hidden and initial spaces left
     // empty. Nothing while a collection, a suspension or a deferral bracket is open.
     void ReclaimTombstones();
@@ -149,8 +149,8 @@ private:
     void Start();
     void Collect();
     void NoteVisited(CompUnit& u) { visited_.push_back(&u); }
-    // A unit the collector removed: a unit of a reclaimable space waits among the tombstones to
-    // be freed; any other stays in the arena as before.
+    // A unit the collector removed: a unit of a reclaimable space, or one freed when removed, waits
+    // among the tombstones to be freed; any other stays in the arena as before.
     void Retire(CompUnit& u, CompSpace* home);
     struct Tombstone;
     template <typename First>

@@ -7,6 +7,7 @@
 #include "CompSnapshot.h"
 #include "CompTranslationMap.h"
 #include "Simulation.Quendel.Results/ResultId.h"
+#include "Simulation.Quendel/RunLimits.h"
 #include "Simulation.Quendel/SD.h"
 #include "Simulation.Quendel/SimulationModule.h"
 #include "Tarnwell.Lang.Translations/Arrays/ArrayOptions.h"
@@ -243,8 +244,12 @@ Q::Simulation<Results::ResultSetPtr> Translate(std::shared_ptr<const CompSnapsho
     return Q::Simulation<Results::ResultSetPtr>([tables = TranslateUnits(std::move(snapshot))](const Q::Run& run) {
         Translations::TranslationTable<FrozenUnit> table = tables.Invoke(run);
         // Before anything reads an integral: the run's integrals then drop the inner phases of
-        // their older steps, a quarter of the memory under Runge-Kutta 4.
-        if (ReadsPointOnly(table)) Q::SD::KeepStageValues(run, false);
+        // their older steps, a quarter of the memory under Runge-Kutta 4; and what a unit reads at
+        // a point is the same at every read, so its value may be kept wherever it is read.
+        if (ReadsPointOnly(table)) {
+            Q::SD::KeepStageValues(run, false);
+            run.KeepPointValues(Q::KeptValueLimit);
+        }
         return Translations::TranslationOptionModule::Results<FrozenUnit>(
             std::move(table), [](const FrozenUnit& u) { return u.EncodedName(); },
             [](const FrozenUnit& u) { return Results::ResultId::CustomResultId(u.FullName()); });

@@ -31,8 +31,8 @@ using CompOperationPtr = std::shared_ptr<CompOperation>;
 //
 // Units are owned by their system. A removed unit stays behind as a tombstone whose text is
 // "(removed)", so raw pointers in expressions never dangle; the system frees the tombstones of
-// hidden units and initial companions once no frozen snapshot can reach them (see
-// CompSystem::ReclaimTombstones). Every walk over the links is iterative and keeps its way back
+// hidden units, initial companions and units that ask for it once no frozen snapshot can reach
+// them (see CompSystem::ReclaimTombstones). Every walk over the links is iterative and keeps its way back
 // in the units' return fields.
 class CompUnit {
 public:
@@ -146,6 +146,11 @@ public:
     // Raises the counter and lowers it again, so that an unreferenced unit becomes a candidate.
     void CheckForRemoval();
 
+    // Pointers to the unit kept outside the graph (an equation's parameters): a removed unit that
+    // is held is never freed. Every hold is released before the system goes or together with it.
+    void Hold() { ++holds_; }
+    void Release() { --holds_; }
+
     // The initial companion, made on first request.
     CompUnit* Initial();
     CompUnit* InitialField() const { return initial_; }
@@ -224,6 +229,9 @@ protected:
         tagChanged_.Invoke(args);
     }
     void SetCreated(bool created) { created_ = created; }
+    // Asks the system to free the unit once it is removed and nothing can reach it any more, though
+    // its space stays: for units that only stand for something else, like the name units of a space.
+    void FreeWhenRemoved() { freeWhenRemoved_ = true; }
 
 private:
     friend class CompSystem;
@@ -299,6 +307,8 @@ private:
     std::size_t arenaIndex_ = 0;
     bool retired_ = false;
     bool reclaim_ = false;
+    bool freeWhenRemoved_ = false;
+    std::int32_t holds_ = 0;
 
     // The unit's place in its system's dependency order (see UnitOrder): its label, its
     // neighbours in the order, the scratch mark of the order's searches.

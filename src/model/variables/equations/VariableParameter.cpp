@@ -12,9 +12,14 @@ VariableParameter::VariableParameter(CompUnit& unit)
       name_(GetParameterName(unit)),
       target_(GetParameterTarget(unit)),
       state_(static_cast<std::int32_t>(GetParameterState(unit))),
-      tracked_(!system_.expired()) {}
+      tracked_(!system_.expired()) {
+    unit_->Hold();
+}
 
-VariableParameter::~VariableParameter() { Deactivate(); }
+VariableParameter::~VariableParameter() {
+    Deactivate();
+    if (!tracked_ || !system_.expired()) unit_->Release();
+}
 
 Parameters::ParameterContext& VariableParameter::Context() {
     if (!context_) context_ = std::make_unique<Parameters::ParameterContext>();

@@ -163,9 +163,13 @@ void DiagramUnitSpace::OnUnitLinkRemoved(CompUnit& input, CompUnit& u) {
 
 // ---- name units
 
+// A name unit that nothing reads any more is removed and, once nothing can reach it, freed: a
+// long session of edits that each read a new name keeps no unit per edit.
 NameUnit::NameUnit(DiagramUnitSpace& space, NamePathPtr path)
     : CompSpace::Unit(space), parameterName_(std::move(path)), text_(NamePath::ToString(parameterName_)),
-      space_(&space) {}
+      space_(&space) {
+    FreeWhenRemoved();
+}
 
 CompTagPtr NameUnit::GetTag(const void* key) const {
     if (key == VariableTag::ParameterName->Key()) return std::make_shared<const ParameterNameValue>(parameterName_);

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -242,26 +247,108 @@ protected:
 };
 
 // A long session of one edit and its undo, as the undo log replays it: the system holds no more
-// units and spaces after a thousand rounds than after a few.
+// units and spaces after a thousand rounds than after a few, also when every edit reads a name
+// that no equation read before (its name unit, unread after the undo, is freed).
 TEST(VariableEquationTest, EditAndUndoRoundsHoldNoMoreUnits) {
+    const auto same = [](int) { return std::string("b + a * 2 + integ(b, 1)"); };
+    const auto fresh = [](int k) { return "b + w" + std::to_string(k); };
+    for (const auto& edit : {std::function<std::string(int)>(same), std::function<std::string(int)>(fresh)}) {
+        SCOPED_TRACE(edit(7));
+        EquationFixture f;
+        f.Equation("d", "a").SetText("time");
+        f.Equation("d", "b").SetText("a * 0.5");
+        VariableEquation& c = f.Equation("d", "c");
+        c.SetText("b + 1");
+        auto& system = f.system->CompSystem();
+        int k = 0;
+        auto round = [&] {
+            auto before = c.CreateState();
+            c.SetText(edit(k++));
+            EXPECT_EQ(c.TextExceptionMessage(), "");
+            before->Restore(c);
+        };
+        for (int i = 0; i < 3; ++i) round();
+        const std::size_t units = system.HeldUnitCount(), spaces = system.HeldSpaceCount();
+        for (int i = 0; i < 1000; ++i) round();
+        EXPECT_LE(system.HeldUnitCount(), units);
+        EXPECT_LE(system.HeldSpaceCount(), spaces);
+        EXPECT_EQ(c.Text(), "b + 1");
+        EXPECT_EQ(c.TextExceptionMessage(), "");
+        // A name read again after its unit went is found again, and follows a variable made for it.
+        c.SetText("b + w5");
+        EXPECT_EQ(Parameters(c), "bx1, w5x1");
+        f.Equation("d", "w5").SetText("2");
+        EXPECT_TRUE(c.Unit().IsResolved());
+    }
+}
+
+// An equation whose variable leaves its diagram keeps its parameters, and with them the name
+// units they watch, until it goes itself, however many collections run meanwhile.
+TEST(VariableEquationTest, ANameUnitOutlivesTheParametersThatWatchIt) {
     EquationFixture f;
     f.Equation("d", "a").SetText("time");
-    f.Equation("d", "b").SetText("a * 0.5");
-    VariableEquation& c = f.Equation("d", "c");
-    c.SetText("b + 1");
-    auto& system = f.system->CompSystem();
-    auto round = [&] {
-        auto before = c.CreateState();
-        c.SetText("b + a * 2 + integ(b, 1)");
-        before->Restore(c);
-    };
-    for (int i = 0; i < 3; ++i) round();
-    const std::size_t units = system.HeldUnitCount(), spaces = system.HeldSpaceCount();
-    for (int i = 0; i < 1000; ++i) round();
-    EXPECT_LE(system.HeldUnitCount(), units);
-    EXPECT_LE(system.HeldSpaceCount(), spaces);
-    EXPECT_EQ(c.Text(), "b + 1");
-    EXPECT_EQ(c.TextExceptionMessage(), "");
+    VariableEquation& y = f.Equation("d", "y");
+    y.SetText("a + missing");
+    VariableEquation& z = f.Equation("d", "z");
+    f.DiagramOf("d").Remove(f.Item("d", "y"));
+    for (int k = 0; k < 20; ++k) z.SetText("a + w" + std::to_string(k));
+    EXPECT_EQ(Parameters(y), "ax1, missingx1");
+    f.equations.clear();
+}
+
+// The exit code of body run in a child process that may use at most seconds of processor time;
+// a signal (the limit's among them) is reported as 128 + its number.
+int InChildWithin(rlim_t seconds, const std::function<int()>& body) {
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        rlimit r{seconds, seconds};
+        if (setrlimit(RLIMIT_CPU, &r) != 0) _exit(90);
+        int code = 91;
+        try {
+            code = body();
+        } catch (...) {
+            code = 92;
+        }
+        _exit(code);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Equations that read names still to come, then the items of those names: each addition reaches
+// only the reference that waits for its name, so that building a large model this way is linear.
+// 30,000 of each took minutes when every waiting reference heard of every addition.
+TEST(VariableEquationTest, ItemsAddedAfterTheirReadersAreTakenUpInLinearTime) {
+    const int code = InChildWithin(60, [] {
+        constexpr int Count = 30000;
+        EquationFixture f;
+        Testing::Diagram& d = f.DiagramOf("d");
+        std::vector<VariableEquation*> readers;
+        for (int i = 0; i < Count; ++i) {
+            f.items.push_back(std::make_unique<Testing::LoggedItem>(&f.logger, "r" + std::to_string(i)));
+            d.Add(*f.items.back());
+            auto e = New<VariableEquation>(f.VariableOf(*f.items.back()));
+            e->Activate();
+            e->SetText("v" + std::to_string(i) + " + 1");
+            readers.push_back(e.get());
+            f.equations.push_back(std::move(e));
+        }
+        if (readers.back()->Unit().IsResolved()) return 1;
+        for (int i = 0; i < Count; ++i) {
+            f.items.push_back(std::make_unique<Testing::LoggedItem>(&f.logger, "v" + std::to_string(i)));
+            d.Add(*f.items.back());
+            auto e = New<VariableEquation>(f.VariableOf(*f.items.back()));
+            e->Activate();
+            e->SetText("1");
+            f.equations.push_back(std::move(e));
+        }
+        for (VariableEquation* r : readers)
+            if (!r->Unit().IsResolved()) return 2;
+        return 0;
+    });
+    EXPECT_EQ(code, 0);
 }
 
 TEST(VariableEquationTest, AnErrorWhileTheUnitTakesTheExpressionBecomesTheTextException) {

@@ -150,12 +150,45 @@ TEST(SdResultsTable, ARunDropsOlderStageValuesOnlyWhenEveryUnitReadsItsPoint) {
             model.Load(c.text);
             ASSERT_TRUE(model.Unit("x").IsResolved());
             EXPECT_EQ(model.RunKeepsStages(), c.keeps);
+            EXPECT_EQ(model.RunKeepsPointValues(), !c.keeps);
             if (c.keeps) continue;
             const std::vector<std::vector<double>> kept = model.AtEveryPoint({"x"}, true);
             const std::vector<std::vector<double>> dropped = model.AtEveryPoint({"x"}, false);
             ASSERT_EQ(kept[0].size(), dropped[0].size());
             for (std::size_t i = 0; i < kept[0].size(); ++i)
                 EXPECT_EQ(std::bit_cast<std::uint64_t>(kept[0][i]), std::bit_cast<std::uint64_t>(dropped[0][i])) << i;
+        }
+}
+
+// A run that keeps its values wherever they are read (every model here reads the point only)
+// gives the same bits read unit by unit as point by point, at grid and at event points, and the
+// same as the engine gives without keeping them. Read point by point, as an experiment's readers
+// go, it keeps no table of the grid.
+TEST(SdResultsTable, ValuesKeptWhereverTheyAreReadAreTheSameInEveryOrder) {
+    for (const Model& m : Models)
+        for (Q::Method method : Methods) {
+            SCOPED_TRACE(std::string(m.name) + ", method " + std::to_string(static_cast<int>(method)));
+            TextModel model(MakeSpecs(4, m.dt, method));
+            model.Load(m.text);
+            EXPECT_TRUE(model.RunKeepsPointValues());
+            std::int64_t roomUsed = -1;
+            const auto byPoint = model.ThroughResults(m.read, false, &roomUsed);
+            EXPECT_EQ(roomUsed, 0);
+            const auto byUnit = model.ThroughResults(m.read, true);
+            // Without the kept values: the grid points of the same reads, phase 0 of every iteration.
+            const auto plain = model.AtEveryPoint(m.read);
+            const auto phases = static_cast<std::size_t>(Q::SpecsModule::phaseCount(MakeSpecs(4, m.dt, method)));
+            for (std::size_t v = 0; v < m.read.size(); ++v) {
+                SCOPED_TRACE(m.read[v]);
+                ASSERT_EQ(byPoint[v].size(), 2 * plain[v].size() / phases);
+                for (std::size_t k = 0; k < byPoint[v].size(); ++k) {
+                    EXPECT_EQ(std::bit_cast<std::uint64_t>(byUnit[v][k]), std::bit_cast<std::uint64_t>(byPoint[v][k])) << k;
+                    if (k % 2 == 0) {
+                        EXPECT_EQ(std::bit_cast<std::uint64_t>(byPoint[v][k]), std::bit_cast<std::uint64_t>(plain[v][k / 2 * phases]))
+                            << k;
+                    }
+                }
+            }
         }
 }
 

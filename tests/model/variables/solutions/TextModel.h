@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "equation-language/computations/translation/TranslatedTesting.h"
+#include "Simulation.Quendel.Results/ResultSet.h"
+#include "Simulation.Quendel/EventQueue.h"
 #include "Simulation.Quendel/EventiveModule.h"
 #include "Simulation.Quendel/IntegralSweep.h"
 #include "Simulation.Quendel/RunModule.h"
@@ -113,6 +115,47 @@ public:
         return Q::SimulationModule::RunBySeriesIndex(1, 0, specs_, Q::Simulation<bool>([&](const Q::Run& r) {
             model.Invoke(r);
             return r.Integrals().KeepsStages();
+        }));
+    }
+
+    // Whether a run of the whole model's translation keeps its values wherever they are read, as
+    // the translation decides it for the model.
+    bool RunKeepsPointValues() {
+        auto model = Lang::Computations::CompTranslator::Translate(Lang::Computations::CompSnapshot::Freeze(Domain()));
+        return Q::SimulationModule::RunBySeriesIndex(1, 0, specs_, Q::Simulation<bool>([&](const Q::Run& r) {
+            model.Invoke(r);
+            return r.KeepsPointValues();
+        }));
+    }
+
+    // The values of the units at every phase-0 grid point and at the event point a third of a step
+    // after each, read through a run of the whole model's result set as a run's readers take them:
+    // unit by unit when byUnit, else point by point. Items are found by the unit's encoded name.
+    // roomUsed, when given, receives how many values the run kept in tables of the grid.
+    std::vector<std::vector<double>> ThroughResults(const std::vector<std::string>& names, bool byUnit,
+                                                    std::int64_t* roomUsed = nullptr) {
+        std::vector<std::string> encoded;
+        for (const auto& n : names) encoded.push_back(Lang::Computations::CompSnapshot::Freeze(Domain())->Find(Unit(n))->EncodedName());
+        auto model = Lang::Computations::CompTranslator::Translate(Lang::Computations::CompSnapshot::Freeze(Domain()));
+        return Q::SimulationModule::RunBySeriesIndex(1, 0, specs_, Q::Simulation<std::vector<std::vector<double>>>([&](const Q::Run& r) {
+            std::vector<Q::Eventive<double>> data(names.size());
+            for (const auto& item : Q::Results::ResultItemSequence(model.Invoke(r)).ToVector())
+                for (std::size_t u = 0; u < names.size(); ++u)
+                    if (item->Name() == encoded[u]) data[u] = item->GetDoubleValue().Data();
+            std::vector<Q::Point> points;
+            for (const Q::Point& p : Q::RunModule::integPoints(r)) {
+                points.push_back(p);
+                points.push_back(Q::MakeEventPoint(r, p.Time + r.Specs.DT / 3, 0));
+            }
+            std::vector<std::vector<double>> values(names.size(), std::vector<double>(points.size()));
+            const std::int64_t room = r.KeptRoom();
+            for (std::size_t a = 0; a < (byUnit ? names.size() : points.size()); ++a)
+                for (std::size_t b = 0; b < (byUnit ? points.size() : names.size()); ++b) {
+                    const std::size_t u = byUnit ? a : b, k = byUnit ? b : a;
+                    values[u][k] = data[u].Invoke(points[k]);
+                }
+            if (roomUsed) *roomUsed = room - r.KeptRoom();
+            return values;
         }));
     }
 

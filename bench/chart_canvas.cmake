@@ -1,0 +1,5 @@
+find_package(Qt6 REQUIRED COMPONENTS Widgets)
+if(TARGET diagram-nodes.ChartView AND TARGET tarnwell_test_project)
+  tarnwell_bench(chart_canvas SOURCES chart_canvas.cpp LIBS diagram-nodes.ChartView Tarnwell.Diagrams.Controls.Panel tarnwell_test_project Qt6::Widgets)
+  target_include_directories(chart_canvas PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
+endif()

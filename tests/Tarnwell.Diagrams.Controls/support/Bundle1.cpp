@@ -1,3 +1,0 @@
-// These sources build as one unit so that their common headers are parsed once.
-#include "EditorSupport.cpp"
-#include "TestNodes.cpp"

@@ -1,4 +1,0 @@
-// These tests build as one unit so that their common headers are parsed once.
-#include "ActionTests.cpp"
-#include "ArrayModuleTests.cpp"
-#include "IndexingTests.cpp"
