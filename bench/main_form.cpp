@@ -26,7 +26,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
-#include <QScrollArea>
 #include <QTemporaryDir>
 #include <chrono>
 #include <memory>
@@ -41,6 +40,7 @@
 #include "Tarnwell.Diagrams/project/GraphCollection.h"
 #include "diagram-nodes/charts/GraphNodeFactory.h"
 #include "diagram-nodes/charts/ChartNode.h"
+#include "diagram-nodes/charts/view/ChartAreaView.h"
 #include "model/actions/ActionLogger.h"
 #include "model/actions/ActionScopes.h"
 #include "model/names/NamePath.h"
@@ -357,9 +357,15 @@ void NewRounds(benchmark::State& state) {
 }
 BENCHMARK(NewRounds)->ArgName("from_auxiliaries")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->UseManualTime();
 
-bool ChartShown(Diagrams::Controls::DiagramEditor& editor) {
-    for (QScrollArea* area : editor.viewport()->findChildren<QScrollArea*>())
-        if (area->widget() && !area->widget()->findChildren<QWidget*>().isEmpty()) return true;
+// The chart of a0 has its run's content in place: the area the diagram paints over the chart
+// node lays out lines to scroll through.
+bool ChartShown(Diagrams::Graphs::Graph& graph) {
+    for (const auto& n : graph.Nodes()) {
+        auto* chart = dynamic_cast<Diagrams::Charts::GraphNodeEntity*>(n.get());
+        if (!chart || !chart->ChartPanel()) continue;
+        auto area = Diagrams::Charts::View::DrawingOf(*chart->ChartPanel());
+        return area && area->Layout(chart->ChartHostBounds()).Scrollers().front().ContentHeight > 0;
+    }
     return false;
 }
 
@@ -372,12 +378,12 @@ void StartToFirstChart(benchmark::State& state) {
         f.form->Menu().StartItem()->trigger();
         QElapsedTimer limit;
         limit.start();
-        while (!(!simulation.CanStop() && ChartShown(f.Editor())) && limit.elapsed() < 600000)
+        while (!(!simulation.CanStop() && ChartShown(f.Graph())) && limit.elapsed() < 120000)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         f.Paint();
         auto t1 = std::chrono::steady_clock::now();
         state.SetIterationTime(Ms(t0, t1) / 1e3);
-        if (!ChartShown(f.Editor())) state.SkipWithError("no chart came");
+        if (!ChartShown(f.Graph())) state.SkipWithError("no chart came");
         // The next start translates the model again.
         simulation.ResultProjector()->ResetSimulation();
         f.Paint();
