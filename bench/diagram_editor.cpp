@@ -1,8 +1,12 @@
-// The diagram editor over 5,000 shown shape nodes (a bordered, filled 40 x 20 rectangle each,
-// 72 to a row) in a 1280 x 800 viewport at scale 1, with the node dispatch attached and a
-// logging graph. "DragMove" is one pointer move of a drag of one selected node, sent to the
-// viewport: the dispatch, the editing modes, the preview's translation and AdditionalBounds;
-// the repaint it asks for is left pending. "DragMovePainted" adds painting the regions it
+// The diagram editor over about 5,000 shown nodes in a 1280 x 800 viewport at scale 1, with the
+// node dispatch attached and a logging graph. Scene 0 is 5,000 shape nodes (a bordered, filled
+// 40 x 20 rectangle each, 72 to a row); scenes 1 and 2 are the program's model nodes in a project
+// with its solution: 1,250 auxiliaries with their name labels, each reading the one before through
+// a link with its polarity sign (4,998 nodes, AuxiliaryDiagram.h), and 278 stocks with four
+// inflows each (clouds, flows, rates and labels: 5,004 nodes, StockFlowDiagram.h). "DragMove" is
+// one pointer move of a drag of one selected node (a box, an auxiliary, a stock), sent to the
+// viewport: the dispatch, the editing modes, the preview's translation and AdditionalBounds; the
+// repaint it asks for is left pending. "DragMovePainted" adds painting the regions it
 // marked dirty (the preview's old and new places).
 // "DragRelease" is the committing release: the phases, the logged move, the re-indexing and
 // the new drawing. "SetGraph" puts the whole graph on the editor: the mirror, the drawings and
@@ -12,10 +16,13 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "AuxiliaryDiagram.h"
 #include "SecondThread.h"
+#include "StockFlowDiagram.h"
 #include "Tarnwell.Diagrams.Controls/DiagramBroadcasting.h"
 #include "Tarnwell.Diagrams.Controls/editor/DiagramToolbox.h"
 #include "Tarnwell.Diagrams.Controls/panel/DiagramEditor.h"
@@ -71,20 +78,43 @@ public:
     void Stop() override {}
 };
 
+enum SceneKind { Shapes = 0, Auxiliaries = 1, StockFlows = 2 };
+
 struct Scene {
-    Scene() {
-        reg.SetActionLogger(&log);
-        graph = Graphs::LoggingGraph::Create("bench", reg, ctx);
-        nodes.reserve(5000);
-        for (std::size_t i = 0; i < 5000; ++i) {
-            auto node = std::static_pointer_cast<Box>(Kind().Create());
-            node->SetRectangle({static_cast<double>(i % 72) * 50, static_cast<double>(i / 72) * 30, 40, 20});
-            node->GetShapeLayer().SetBordered(true);
-            node->GetShapeLayer().SetFilled(true);
-            nodes.push_back(node);
+    explicit Scene(std::int64_t kind) {
+        if (kind == Shapes) {
+            reg.SetActionLogger(&log);
+            graph = Graphs::LoggingGraph::Create("bench", reg, ctx);
+            std::vector<std::shared_ptr<Box>> nodes;
+            nodes.reserve(5000);
+            for (std::size_t i = 0; i < 5000; ++i) {
+                auto node = std::static_pointer_cast<Box>(Kind().Create());
+                node->SetRectangle({static_cast<double>(i % 72) * 50, static_cast<double>(i / 72) * 30, 40, 20});
+                node->GetShapeLayer().SetBordered(true);
+                node->GetShapeLayer().SetFilled(true);
+                nodes.push_back(node);
+            }
+            graph->Nodes().AddRange(Graphs::NodeRange(nodes.begin(), nodes.end()));
+            grabbed = nodes[72 * 10 + 12].get();
+        } else {
+            tank = std::make_unique<Bench::Tank>("bench");
+            graph = tank->g;
+            if (kind == Auxiliaries) {
+                Bench::FillAuxiliaries(*graph, 1250, true);
+            } else {
+                Bench::FillStockFlows(*tank, 278);
+            }
+            // An auxiliary of the sixth row, or a stock of the second.
+            Point corner = kind == Auxiliaries ? Bench::AuxiliaryAt(5 * Bench::AuxiliaryColumns + 6) : Point{400, 200};
+            Point at{corner.X + 5, corner.Y + 5};
+            for (const auto& n : graph->InternalNodes().ToVector()) {
+                auto* g = dynamic_cast<Nodes::RectangleNode*>(n.get());
+                bool variable = dynamic_cast<Bench::Aux::AuxiliaryNode*>(g) || dynamic_cast<Bench::Sfm::StockNode*>(g);
+                if (variable && g->GetRectangle().InnerContains(at)) grabbed = g;
+            }
+            if (grabbed == nullptr) throw std::logic_error("no node to drag");
         }
-        graph->Nodes().AddRange(Graphs::NodeRange(nodes.begin(), nodes.end()));
-        log.Clear();
+        Log().Clear();
         editor = DiagramEditor::Create([] { return std::make_unique<NoTicker>(); });
         editor->setFrameShape(QFrame::NoFrame);
         editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -97,8 +127,10 @@ struct Scene {
     ~Scene() {
         dispatch.Reset();
         editor.reset();
-        log.Clear();
+        Log().Clear();
     }
+
+    Actions::ActionLogger& Log() { return tank ? tank->project.Log() : log; }
 
     void Show() {
         editor->Diagram().SetGraph(graph);
@@ -123,9 +155,9 @@ struct Scene {
         QApplication::processEvents();
     }
 
-    // The middle of a node well inside the view.
-    Point Middle(const Box& b) const {
-        Rect r = b.GetRectangle();
+    // The middle of the dragged node.
+    Point Middle() const {
+        Rect r = grabbed->GetRectangle();
         return {r.X + r.Width / 2, r.Y + r.Height / 2};
     }
 
@@ -133,8 +165,10 @@ struct Scene {
     Actions::ActionLogger log;
     Operations::OperationActionLogger logger{log, ctx};
     Operations::OperationActionRegister reg{logger};
+    std::unique_ptr<Bench::Tank> tank;
     std::shared_ptr<Graphs::LoggingGraph> graph;
-    std::vector<std::shared_ptr<Box>> nodes;
+    // The node the drags take hold of, well inside the view.
+    Nodes::RectangleNode* grabbed = nullptr;
     std::unique_ptr<DiagramEditor> editor;
     DiagramToolbox toolbox;
     Events::Subscription dispatch;
@@ -151,12 +185,11 @@ struct PaintCounter : QObject {
 
 // Moves that alternate between two displacements, so that every one moves the preview.
 void Drag(benchmark::State& state, bool paint) {
-    Scene scene;
+    Scene scene(state.range(0));
     scene.Show();
-    Box& node = *scene.nodes[72 * 10 + 12];
-    Point start = scene.Middle(node);
+    Point start = scene.Middle();
     scene.Press(start);
-    if (!node.IsSelected()) state.SkipWithError("the press did not select the node");
+    if (!scene.grabbed->IsSelected()) state.SkipWithError("the press did not select the node");
     PaintCounter paints;
     scene.editor->viewport()->installEventFilter(&paints);
     bool odd = false;
@@ -170,19 +203,18 @@ void Drag(benchmark::State& state, bool paint) {
 }
 
 void DragMove(benchmark::State& state) { Drag(state, false); }
-BENCHMARK(DragMove)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DragMove)->Arg(Shapes)->Arg(Auxiliaries)->Arg(StockFlows)->Unit(benchmark::kMicrosecond);
 
 void DragMovePainted(benchmark::State& state) { Drag(state, true); }
-BENCHMARK(DragMovePainted)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DragMovePainted)->Arg(Shapes)->Arg(Auxiliaries)->Arg(StockFlows)->Unit(benchmark::kMicrosecond);
 
 void DragRelease(benchmark::State& state) {
-    Scene scene;
+    Scene scene(state.range(0));
     scene.Show();
-    Box& node = *scene.nodes[72 * 10 + 12];
     double dx = 20;
     for (auto _ : state) {
         state.PauseTiming();
-        Point start = scene.Middle(node);
+        Point start = scene.Middle();
         scene.Press(start);
         Point end{start.X + dx, start.Y};
         scene.Move(end);
@@ -190,15 +222,15 @@ void DragRelease(benchmark::State& state) {
         state.ResumeTiming();
         scene.Release(end);
         state.PauseTiming();
-        scene.log.Clear();
+        scene.Log().Clear();
         state.ResumeTiming();
     }
-    if (scene.graph->SelectedNodes().Count() != 1) state.SkipWithError("the drag lost the selection");
+    if (!scene.grabbed->IsSelected()) state.SkipWithError("the drag lost the selection");
 }
-BENCHMARK(DragRelease)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DragRelease)->Arg(Shapes)->Arg(Auxiliaries)->Arg(StockFlows)->Unit(benchmark::kMicrosecond);
 
 void SetGraph(benchmark::State& state) {
-    Scene scene;
+    Scene scene(state.range(0));
     for (auto _ : state) {
         scene.editor->Diagram().SetGraph(scene.graph);
         state.PauseTiming();
@@ -206,7 +238,7 @@ void SetGraph(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(SetGraph)->Unit(benchmark::kMillisecond);
+BENCHMARK(SetGraph)->Arg(Shapes)->Arg(Auxiliaries)->Arg(StockFlows)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

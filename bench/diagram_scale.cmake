@@ -1,5 +1,5 @@
 find_package(Qt6 REQUIRED COMPONENTS Widgets)
-if(TARGET diagram-nodes)
-  tarnwell_bench(diagram_scale SOURCES diagram_scale.cpp LIBS diagram-nodes Tarnwell.Diagrams.Controls.Panel Qt6::Widgets)
+if(TARGET diagram-nodes AND TARGET tarnwell_test_project)
+  tarnwell_bench(diagram_scale SOURCES diagram_scale.cpp LIBS diagram-nodes Tarnwell.Diagrams.Controls.Panel tarnwell_test_project Qt6::Widgets)
   target_include_directories(diagram_scale PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 endif()

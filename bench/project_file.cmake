@@ -1,5 +1,5 @@
-if(TARGET user-interface.project)
-  tarnwell_bench(project_file SOURCES project_file.cpp LIBS user-interface.project)
+if(TARGET user-interface.project AND TARGET diagram-nodes)
+  tarnwell_bench(project_file SOURCES project_file.cpp LIBS user-interface.project diagram-nodes)
   target_include_directories(project_file PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(project_file PRIVATE heap_counter)
 endif()

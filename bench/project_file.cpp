@@ -1,7 +1,11 @@
-// Saving and opening a project of n nodes over five diagrams (boxes with a rectangle each, chained
-// by relations), as the file commands do: the XML built in memory and gzipped, and on open the
-// file gunzipped and read into the project with logging suspended after the model, the log and
-// the operation context were cleared. Each phase is reported apart, with the peak heap of an open.
+// Saving and opening a project as the file commands do: the XML built in memory and gzipped, and
+// on open the file gunzipped and read into the project with logging suspended after the model, the
+// log and the operation context were cleared. Each phase is reported apart, with the peak heap of
+// an open. "SaveModel"/"OpenModel" take a model of n auxiliaries with equations, their name labels
+// and links (AuxiliaryDiagram.h: a<i> = a<i-1> + 1) on one diagram, read through the program's own
+// node kinds into the project's solution, where each equation is bound, compiled and resolved; the
+// read includes that. "Save"/"Open" take n bench boxes over five diagrams (a rectangle each,
+// chained by relations): the file layer alone.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -9,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "AuxiliaryDiagram.h"
 #include "HeapCounter.h"
 #include "SecondThread.h"
 #include "Tarnwell.Diagrams/components/ComponentNode.h"
@@ -20,6 +25,7 @@
 #include "Tarnwell.Diagrams/project/GraphCollection.h"
 #include "model/actions/ActionLogger.h"
 #include "model/actions/ActionScopes.h"
+#include "model/tasks/TaskList.h"
 #include "model/variables/solutions/Solution.h"
 #include "platform/NumberText.h"
 #include "platform/XmlWriter.h"
@@ -53,7 +59,7 @@ public:
     }
     DX::XmlReaderOf<DX::Nothing> InnerContentsReader() override {
         auto rect = M::Map(
-            [this](Geometric::Rect r) {
+            [this](Tarnwell::Diagrams::Geometric::Rect r) {
                 box_ = r;
                 return DX::Nothing{};
             },
@@ -65,7 +71,7 @@ public:
 private:
     Components::GeometricComponent geometric_;
     Components::Component* parts_[1];
-    Geometric::Rect box_{};
+    Tarnwell::Diagrams::Geometric::Rect box_{};
 };
 
 class BoxFactory final : public NodeFactory {
@@ -143,14 +149,24 @@ void Fill(Form& form, std::size_t n) {
     form.log.Clear();
 }
 
+// One diagram of n chained auxiliaries, made while the log records nothing.
+void FillModel(Form& form, int n) {
+    Actions::LoggingSuspension quiet(*form.project), quietLog(form.log);
+    GraphPtr g = form.project->Graphs().Builder().CreateGraph("3c1e49e9-2e59-4f2f-b6d2-0d871f292ecd");
+    g->SetName(Names::Name::FromText("Diagram 1"));
+    form.project->Graphs().Add(g);
+    Bench::FillAuxiliaries(*g, n, true);
+    form.log.Clear();
+}
+
 double Ms(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
+template <void (*FillOf)(Form&, int)>
 void Save(benchmark::State& state) {
-    const auto n = static_cast<std::size_t>(state.range(0));
     Form form;
-    Fill(form, n);
+    FillOf(form, static_cast<int>(state.range(0)));
     double xmlMs = 0, gzipMs = 0;
     std::size_t xmlBytes = 0, fileBytes = 0;
     for (auto _ : state) {
@@ -171,12 +187,13 @@ void Save(benchmark::State& state) {
     state.counters["file_KB"] = static_cast<double>(fileBytes) / 1e3;
 }
 
+template <void (*FillOf)(Form&, int)>
 void Open(benchmark::State& state) {
-    const auto n = static_cast<std::size_t>(state.range(0));
     std::string bytes, xml;
     {
         Form source;
-        Fill(source, n);
+        FillOf(source, static_cast<int>(state.range(0)));
+        if (source.project->Solution()->TaskList().Count() != 0) state.SkipWithError("the model has problems");
         xml = source.project->SaveXml();
         bytes = Archive::Compress(xml);
     }
@@ -212,6 +229,10 @@ void Open(benchmark::State& state) {
             state.SkipWithError("the project did not read back as written");
             break;
         }
+        if (form.project->Solution()->TaskList().Count() != 0) {
+            state.SkipWithError("the read model has problems");
+            break;
+        }
     }
     const auto it = static_cast<double>(state.iterations());
     state.counters["clear_ms"] = clearMs / it;
@@ -222,14 +243,19 @@ void Open(benchmark::State& state) {
     state.counters["xml_MB"] = static_cast<double>(xml.size()) / 1e6;
 }
 
-BENCHMARK(Save)->Arg(5000)->Unit(benchmark::kMillisecond);
-BENCHMARK(Open)->Arg(5000)->Unit(benchmark::kMillisecond);
+void BoxFill(Form& form, int n) { Fill(form, static_cast<std::size_t>(n)); }
+
+BENCHMARK(Save<BoxFill>)->Name("Save")->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Open<BoxFill>)->Name("Open")->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Save<FillModel>)->Name("SaveModel")->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Open<FillModel>)->Name("OpenModel")->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
 // The program always has a second thread, so shared counts are atomic as they are in the
 // application.
 int main(int argc, char** argv) {
+    Diagrams::Models::RegisterModelKinds();
     NodeRegistry::Add(std::shared_ptr<NodeFactory>(std::shared_ptr<void>(), &BoxNode("").Factory()));
     return RunWithSecondThread(argc, argv);
 }

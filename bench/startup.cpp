@@ -1,6 +1,8 @@
 // Start-up of the program to the first paint of its window, each time in a fresh process, with
-// no argument: the process is started, shows three empty diagrams, paints, and ends. The time
-// includes the process's exit, which is short beside the start.
+// no argument: the process is started, shows three empty diagrams, paints, and ends. The program
+// runs on Qt's offscreen platform (QT_QPA_PLATFORM=offscreen, whatever the caller's display), so
+// the time leaves out a window system's own work: mapping the window and composing it on a
+// screen. The time includes the process's exit, which is short beside the start.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>

@@ -2,18 +2,19 @@
 
 #include <stdexcept>
 
+#include "Tarnwell.Diagrams.Controls/CrossCast.h"
 #include "Tarnwell.Diagrams.Controls/DiagramComponent.h"
 
 namespace Tarnwell::Diagrams::Controls {
 
 namespace {
 
-// The range's nodes that have the diagram role, in order.
+// The range's nodes that have the diagram role, in order. A range is often the whole graph.
 std::vector<IDiagramNode*> Extract(std::span<const Graphs::NodePtr> nodes) {
     std::vector<IDiagramNode*> out;
     out.reserve(nodes.size());
     for (const Graphs::NodePtr& n : nodes)
-        if (auto* d = dynamic_cast<IDiagramNode*>(n.get())) out.push_back(d);
+        if (auto* d = CrossCast<IDiagramNode>(n.get())) out.push_back(d);
     return out;
 }
 
@@ -42,8 +43,9 @@ Diagram::~Diagram() {
     Detach(*graph_);
     for (DiagramNodeCollection* c : {&nodes_, &prototypes_})
         for (IDiagramNode* n : c->Elements().ToVector()) n->DiagramComponent().diagram_ = nullptr;
-    for (Mirror* m : {&selectedPrototypesMirror_, &selectedNodesMirror_, &prototypesMirror_, &nodesMirror_})
-        m->bounded.Clear();
+    selectedPrototypesPart_.Clear();
+    selectedNodesPart_.Clear();
+    for (Mirror* m : {&prototypesMirror_, &nodesMirror_}) m->bounded.Clear();
 }
 
 DiagramNodeCollection& Diagram::CollectionOf(Range range) {

@@ -7,14 +7,15 @@
 #include "Tarnwell.Diagrams.Controls/DiagramNodeEventArgs.h"
 #include "Tarnwell.Diagrams/graphs/Graph.h"
 #include "model/spatial/BinaryGeometricCollection.h"
+#include "model/spatial/SubsetGeometricCollection.h"
 
 namespace Tarnwell::Diagrams::Controls {
 
 class IDiagramPanel;
 
-// The control's mirror of at most one graph: the graph's drawable nodes, prototypes and their
-// selections in four spatial collections, following every range change of the graph and
-// re-raising it as a range event of its own. A panel links itself to the diagram it shows;
+// The control's mirror of at most one graph: the graph's drawable nodes and prototypes in two
+// spatial collections and their selections as parts of those, following every range change of
+// the graph and re-raising it as a range event of its own. A panel links itself to the diagram it shows;
 // the clipboard's diagram has none. User interface thread only.
 class Diagram {
 public:
@@ -82,6 +83,8 @@ private:
         Geometric::BinaryGeometricCollection<DiagramNodeCollection::Element> index;
         Geometric::BoundedGeometricCollection<DiagramNodeCollection::Element> bounded{index};
     };
+    // A selection is found where its nodes are: it keeps no index or bounds of its own.
+    using Part = Geometric::SubsetGeometricCollection<DiagramNodeCollection::Element>;
 
     void Add(Range range, std::span<const Graphs::NodePtr> nodes) { Change(range, nodes, true); }
     void Remove(Range range, std::span<const Graphs::NodePtr> nodes) { Change(range, nodes, false); }
@@ -91,11 +94,12 @@ private:
     void Detach(Graphs::Graph& graph);
     DiagramNodeCollection& CollectionOf(Range range);
 
-    Mirror nodesMirror_, prototypesMirror_, selectedNodesMirror_, selectedPrototypesMirror_;
+    Mirror nodesMirror_, prototypesMirror_;
+    Part selectedNodesPart_{nodesMirror_.index}, selectedPrototypesPart_{prototypesMirror_.index};
     DiagramNodeCollection nodes_{*this, nodesMirror_.bounded};
     DiagramNodeCollection prototypes_{*this, prototypesMirror_.bounded};
-    DiagramNodeCollection selectedNodes_{*this, selectedNodesMirror_.bounded};
-    DiagramNodeCollection selectedPrototypes_{*this, selectedPrototypesMirror_.bounded};
+    DiagramNodeCollection selectedNodes_{*this, selectedNodesPart_};
+    DiagramNodeCollection selectedPrototypes_{*this, selectedPrototypesPart_};
     Controls::DiagramBounding bounding_{nodesMirror_.bounded};
     IDiagramPanel* panel_ = nullptr;
     Graphs::GraphPtr graph_;

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Tarnwell.Diagrams.Controls/CrossCast.h"
 #include "Tarnwell.Diagrams.Controls/Diagram.h"
 #include "Tarnwell.Diagrams.Controls/DiagramComponent.h"
 #include "Tarnwell.Diagrams.Controls/DiagramView.h"
@@ -156,7 +157,7 @@ private:
     }
 
     void FocusRule(IDiagramNode& n) {
-        auto* node = dynamic_cast<Graphs::Node*>(&n);
+        auto* node = CrossCast<Graphs::Node>(&n);
         if (node != nullptr && n.DiagramComponent().Focused() && node->GetGraph() != nullptr) {
             if (focused_ == &n) return;
             // Unfocusing the old node runs this rule for it, which clears focused_.

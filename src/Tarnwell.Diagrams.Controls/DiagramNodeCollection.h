@@ -14,11 +14,11 @@ namespace Tarnwell::Diagrams::Controls {
 class Diagram;
 
 // One of a diagram's four node sets, read-only to everyone but its diagram: the nodes'
-// geometric components in a spatial collection, each leading back to its node.
+// geometric components in a geometric collection, each leading back to its node.
 class DiagramNodeCollection {
 public:
     using Element = Components::GeometricComponent*;
-    using GeometricCollection = Geometric::BoundedGeometricCollection<Element>;
+    using GeometricCollection = Geometric::IGeometricCollection<Element>;
 
     DiagramNodeCollection(Diagram& owner, GeometricCollection& geometric) : owner_(owner), geometric_(geometric) {}
     DiagramNodeCollection(const DiagramNodeCollection&) = delete;

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QTabBar>
 #include <QToolButton>
+#include <array>
 
 #include "Tarnwell.Diagrams.Controls/DiagramBroadcasting.h"
 #include "Tarnwell.Diagrams.Controls/panel/DiagramEditor.h"
@@ -36,6 +37,17 @@ Events::Subscription Hook(Events::Multicast<A>& event, std::weak_ptr<const char>
     event += h;
     Events::Multicast<A>* e = &event;
     return Events::Subscription(std::move(alive), [e, h] { *e -= h; });
+}
+
+// The tool's icon, one for every toolbar of the process: Qt keeps the pixmaps an icon has drawn
+// in its process-wide cache under that icon's own key, so an icon made per toolbar left another
+// set there with every diagram made (File > New makes three). Made once and never destroyed,
+// after the application is there.
+const QIcon& ToolIcon(int tool, const char* name) {
+    static auto* const icons = new std::array<QIcon, DesignToolBar::ToolCount>();
+    QIcon& icon = (*icons)[static_cast<std::size_t>(tool)];
+    if (icon.isNull()) icon = QIcon(QStringLiteral(":/icons/design/%1.png").arg(QLatin1String(name)));
+    return icon;
 }
 
 }  // namespace
@@ -78,7 +90,7 @@ DesignToolBar::DesignToolBar(QWidget* parent) : QWidget(parent), group_(new QBut
         }
         auto* b = new QToolButton;
         b->setCheckable(true);
-        b->setIcon(QIcon(QStringLiteral(":/icons/design/%1.png").arg(QLatin1String(icons[t]))));
+        b->setIcon(ToolIcon(t, icons[t]));
         b->setIconSize(QSize(24, 24));
         b->setToolTip(Tr("DesignToolBar", tips[t]));
         b->setAutoRaise(false);

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QMouseEvent>
 
 #include "Tarnwell.Diagrams.Controls/DiagramBroadcasting.h"
 #include "Tarnwell.Diagrams.Controls/editor/DiagramToolbox.h"
 #include "Tarnwell.Diagrams.Controls/panel/DiagramEditor.h"
+#include "support/ConnectorKinds.h"
+#include "support/LabelKinds.h"
 #include "support/NodeKinds.h"
 
 namespace Tarnwell::Testing {
@@ -106,6 +109,51 @@ TEST(ShapeEditing, AShapeIsPlacedFromTheToolboxAndDraggedEachAsOneUndoStep) {
     EXPECT_EQ(shape->GetRectangle(), (Rect{105, 100, 40, 20}));
     e.chain.log.Undo();
     EXPECT_EQ(e.g->Nodes().Count(), 0u);
+}
+
+// The pixels of the view drawn in the selection colour, wholly or in part: blue well above red,
+// which neither the background nor a black outline comes near.
+int SelectionPixels(Controls::DiagramEditor& editor) {
+    const QImage image = editor.viewport()->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            n += c.blue() - c.red() > 60 && c.red() < 150;
+        }
+    }
+    return n;
+}
+
+// A selected connector is drawn again in the selection colour wherever the view finds it: in view
+// at once, and far from the view once scrolled there; it goes back to its own colour when it is
+// no longer selected.
+TEST(ConnectorSelection, ASelectedConnectorIsRecolouredWhereverTheViewFindsIt) {
+    Editor e;
+    auto arrowBetween = [&](Rect from, Rect to, const char* id) {
+        auto a = LabelKind().Make(std::string(id) + "a"), b = LabelKind().Make(std::string(id) + "b");
+        a->SetRectangle(from);
+        b->SetRectangle(to);
+        e.g->Nodes().AddRange({a, b});
+        auto arrow = ArrowKind().Make(std::string(id) + "arrow");
+        e.g->Nodes().Add(arrow);
+        arrow->SetSourceNode(a.get());
+        arrow->SetTargetNode(b.get());
+        return arrow;
+    };
+    auto near = arrowBetween({60, 100, 40, 30}, {400, 100, 40, 30}, "near");
+    auto far = arrowBetween({5060, 3100, 40, 30}, {5400, 3100, 40, 30}, "far");
+    QApplication::processEvents();
+    const int plain = SelectionPixels(*e.editor);
+    e.g->SelectedNodes().AddRange({near, far});
+    const int selected = SelectionPixels(*e.editor);
+    EXPECT_GT(selected, plain + 100) << "the arrow in view, recoloured";
+    e.editor->SetVisibleDiagramCenter({5250, 3115});
+    EXPECT_GT(SelectionPixels(*e.editor), plain + 100) << "the arrow scrolled to, recoloured";
+    e.g->SelectedNodes().Clear();
+    EXPECT_EQ(SelectionPixels(*e.editor), plain);
+    e.editor->SetVisibleDiagramCenter({300, 200});
+    EXPECT_EQ(SelectionPixels(*e.editor), plain);
 }
 
 }  // namespace

@@ -35,10 +35,12 @@ struct DiagramEditor::NodeHandlers {
     Events::Handler<Components::AllocateEventArgs> reallocated;
 };
 
-// What the overlay keeps of a selected node: where its marks were last drawn (diagram units,
-// without the handles' pixel margin) and, for a recoloured node, a copy of its drawing.
+// What the overlay keeps of a selected node: where its marks are drawn (diagram units, without
+// the handles' pixel margin) and, for a recoloured node, a copy of its drawing, made when the
+// overlay first paints it: a selection of thousands of connectors copies only those in view.
 struct DiagramEditor::SelectionState {
     std::optional<Geometric::Rect> area;
+    bool recoloured = false;
     std::shared_ptr<Rendering::Canvas> copy;
     Rendering::Disposable copyShown = Rendering::Disposable::Empty();
 };
@@ -50,6 +52,10 @@ constexpr double ReachMargin = 128;
 
 std::optional<Geometric::Rect> Join(const std::optional<Geometric::Rect>& a, const Geometric::Rect& b) {
     return a ? Geometric::Rect::Union(*a, b) : b;
+}
+
+bool Covers(const Geometric::Rect& a, const Geometric::Rect& b) {
+    return a.X <= b.X && a.Y <= b.Y && a.X + a.Width >= b.X + b.Width && a.Y + a.Height >= b.Y + b.Height;
 }
 
 }  // namespace
@@ -83,7 +89,7 @@ DiagramEditor::DiagramEditor(std::shared_ptr<Controls::Diagram> diagram, std::un
     handlers_[1] = on(&DiagramEditor::Removed);
     handlers_[2] = handlers_[0];
     handlers_[3] = handlers_[1];
-    handlers_[4] = each(&DiagramEditor::ShowSelection);
+    handlers_[4] = on(&DiagramEditor::ShowSelection);
     handlers_[5] = each(&DiagramEditor::HideSelection);
     Controls::Diagram& d = *diagram;
     d.NodeRangeAdded() += handlers_[0];
@@ -192,11 +198,38 @@ void DiagramEditor::Hide(IDiagramNode& node) {
     shown.Dispose();
 }
 
-void DiagramEditor::ShowSelection(IDiagramNode& node) {
-    if (!TagsOf(node).contains(&handlersKey_)) return;  // not shown here
+DiagramEditor::SelectionState* DiagramEditor::StateOf(IDiagramNode& node) const {
+    Geometric::TagDictionary& tags = TagsOf(node);
+    auto it = tags.find(&selectionKey_);
+    return it == tags.end() ? nullptr : &std::any_cast<SelectionState&>(it->second);
+}
+
+DiagramEditor::SelectionState& DiagramEditor::EnsureState(IDiagramNode& node) {
+    if (SelectionState* state = StateOf(node)) return *state;
     StoreTag(node, &selectionKey_, SelectionState{});
-    auto& state = std::any_cast<SelectionState&>(TagsOf(node).at(&selectionKey_));
-    UpdateSelection(node, state, false);
+    return *StateOf(node);
+}
+
+// A selected node has marks kept here only once they may be seen: those the view shows now are
+// drawn at once, the others when a paint first reaches them. Selecting everything thus costs
+// the nodes in view, not the whole diagram.
+void DiagramEditor::ShowSelection(const std::vector<IDiagramNode*>& nodes) {
+    const std::optional<Geometric::Rect> visible = ShownArea();
+    auto show = [this](IDiagramNode& n) {
+        if (!TagsOf(n).contains(&handlersKey_) || StateOf(n) != nullptr) return;  // not shown here, or shown
+        UpdateSelection(n, EnsureState(n), false);
+    };
+    if (!visible) {
+        for (IDiagramNode* n : nodes) show(*n);
+    } else if (nodes.size() <= EagerRedraws) {
+        for (IDiagramNode* n : nodes)
+            if (Reaches(*n, *visible)) show(*n);
+    } else {
+        // Many at once: those in view are found where the view's nodes are.
+        const DiagramNodeCollection& selected = Diagram().SelectedNodes();
+        for (IDiagramNode* n : Diagram().Nodes().Intersect(Geometric::SelectOrder::AscendingByZ, *visible))
+            if (selected.Contains(*n)) show(*n);
+    }
 }
 
 void DiagramEditor::HideSelection(IDiagramNode& node) {
@@ -215,17 +248,28 @@ void DiagramEditor::UpdateSelection(IDiagramNode& node, SelectionState& state, b
     node.DiagramComponent().CollectSelectionMarks(marks);
     std::optional<Geometric::Rect> area;
     for (const Geometric::Point& p : marks.Handles) area = Join(area, Geometric::Rect{p.X, p.Y, 0, 0});
+    // The copy, made anew when it is next painted, covers what the node's drawing covers.
     state.copyShown.Dispose();
     state.copyShown = Rendering::Disposable::Empty();
+    state.copy.reset();
+    state.recoloured = marks.Recoloured;
     if (marks.Recoloured) {
-        if (!state.copy) state.copy = Rendering::Canvas::Create();
-        state.copyShown = node.DiagramComponent().Render().Show(*state.copy);
-        if (auto b = state.copy->ContentBounds()) area = Join(area, *b);
-    } else {
-        state.copy.reset();
+        auto it = TagsOf(node).find(&drawingKey_);
+        if (it != TagsOf(node).end())
+            if (const auto& extent = std::any_cast<const Drawing&>(it->second).extent) area = Join(area, *extent);
     }
     state.area = area;
     InvalidateMarks(state.area);
+}
+
+void DiagramEditor::CopyDrawing(IDiagramNode& node, SelectionState& state) {
+    state.copy = Rendering::Canvas::Create();
+    state.copyShown = node.DiagramComponent().Render().Show(*state.copy);
+    // A drawing that changed without a redraw yet: its marks are repainted where the copy is.
+    if (auto b = state.copy->ContentBounds(); b && !(state.area && Covers(*state.area, *b))) {
+        state.area = Join(state.area, *b);
+        InvalidateMarks(state.area);
+    }
 }
 
 void DiagramEditor::InvalidateMarks(const std::optional<Geometric::Rect>& area) {
@@ -238,6 +282,9 @@ void DiagramEditor::InvalidateMarks(const std::optional<Geometric::Rect>& area) 
 
 // Marked now, drawn once before the canvas is next read.
 void DiagramEditor::Invalidated(IDiagramNode& node) {
+    // A node that changes, marked already or not, may now reach where nothing waited.
+    refreshed_.reset();
+    ++changes_;
     if (!dirty_.insert(&node).second) return;
     dirtyOrder_.push_back(&node);
     if (refreshPosted_) return;
@@ -253,6 +300,10 @@ void DiagramEditor::RefreshDrawings() { RefreshMarked(std::nullopt); }
 
 void DiagramEditor::RefreshMarked(const std::optional<Geometric::Rect>& area) {
     bool all = !area || dirty_.size() <= EagerRedraws;
+    // Every paint and pick asks: after a mass change the nodes left waiting are many, and none
+    // of them reaches an area a scan found clear while nothing changed since.
+    if (!all && refreshed_ && Covers(*refreshed_, *area)) return;
+    const std::uint64_t changes = changes_;
     // Redrawing may mark nodes again: those wait for the next round, after the ones left.
     std::vector<IDiagramNode*> order;
     order.swap(dirtyOrder_);
@@ -266,6 +317,8 @@ void DiagramEditor::RefreshMarked(const std::optional<Geometric::Rect>& area) {
         dirty_.erase(n);
         Redraw(*n);
     }
+    // Unless a node changed meanwhile (redrawing may change others), none left reaches the area.
+    if (!all && changes == changes_) refreshed_ = area;
     left.insert(left.end(), dirtyOrder_.begin(), dirtyOrder_.end());
     dirtyOrder_.swap(left);
 }
@@ -276,6 +329,12 @@ Geometric::Rect DiagramEditor::VisibleArea() const {
     Geometric::Rect area = t.InverseMap(view);
     // Half a view around it, so that a short scroll finds its drawings ready.
     return area.Extend(area.Width / 2 + ReachMargin, area.Height / 2 + ReachMargin);
+}
+
+std::optional<Geometric::Rect> DiagramEditor::ShownArea() const {
+    const double scale = DiagramContent().BasicContent().ToRoot().Scale;
+    if (!(scale > 0) || !std::isfinite(scale)) return std::nullopt;
+    return VisibleArea();
 }
 
 bool DiagramEditor::Reaches(IDiagramNode& node, const Geometric::Rect& area) const {
@@ -297,9 +356,13 @@ bool DiagramEditor::Reaches(IDiagramNode& node, const Geometric::Rect& area) con
 void DiagramEditor::Redraw(IDiagramNode& node) {
     Hide(node);
     Show(node);
-    Geometric::TagDictionary& tags = TagsOf(node);
-    auto it = tags.find(&selectionKey_);
-    if (it != tags.end()) UpdateSelection(node, std::any_cast<SelectionState&>(it->second), true);
+    if (SelectionState* state = StateOf(node)) {
+        UpdateSelection(node, *state, true);
+    } else if (Diagram().SelectedNodes().Contains(node)) {
+        // Selected while out of view: its marks are drawn once it may be seen.
+        const std::optional<Geometric::Rect> visible = ShownArea();
+        if (!visible || Reaches(node, *visible)) UpdateSelection(node, EnsureState(node), false);
+    }
 }
 
 void DiagramEditor::PaintOverlay(QPainter& painter, const Geometric::Rect& area) {
@@ -309,34 +372,48 @@ void DiagramEditor::PaintOverlay(QPainter& painter, const Geometric::Rect& area)
     const double margin = (SelectionHandleSize / 2 + 2) / t.Scale;
     const Geometric::Rect diagramArea = t.InverseMap(area).Extend(margin, margin);
     const QColor selection = Platform::ToQColor(Primitives::ColorModule::Selection);
-    std::vector<std::pair<IDiagramNode*, SelectionState*>> shown;
+    struct Shown {
+        IDiagramNode* node;
+        SelectionState* state;
+        SelectionMarks marks;
+    };
+    std::vector<Shown> shown;
     for (IDiagramNode* n : Diagram().SelectedNodes().Intersect(Geometric::SelectOrder::AscendingByZ, diagramArea)) {
-        Geometric::TagDictionary& tags = TagsOf(*n);
-        auto it = tags.find(&selectionKey_);
-        if (it != tags.end()) shown.emplace_back(n, &std::any_cast<SelectionState&>(it->second));
+        if (!TagsOf(*n).contains(&handlersKey_)) continue;  // not shown here
+        Shown& s = shown.emplace_back(Shown{n, &EnsureState(*n), {}});
+        n->DiagramComponent().CollectSelectionMarks(s.marks);
+        // Where the marks are drawn from now on, for repainting them when they change or go.
+        s.state->recoloured = s.marks.Recoloured;
+        for (const Geometric::Point& p : s.marks.Handles) s.state->area = Join(s.state->area, Geometric::Rect{p.X, p.Y, 0, 0});
     }
-    // The recoloured drawings first, then every handle above them.
-    for (const auto& [node, state] : shown) {
-        if (!state->copy) continue;
-        painter.save();
-        painter.translate(t.Dx, t.Dy);
-        painter.scale(t.Scale, t.Scale);
-        Platform::PaintCanvasIn(painter, *state->copy, diagramArea, selection);
-        painter.restore();
+    // The recoloured drawings first, under one transform, then every handle above them.
+    painter.save();
+    painter.translate(t.Dx, t.Dy);
+    painter.scale(t.Scale, t.Scale);
+    for (const Shown& s : shown) {
+        if (!s.state->recoloured) continue;
+        if (!s.state->copy) CopyDrawing(*s.node, *s.state);
+        Platform::PaintCanvasIn(painter, *s.state->copy, diagramArea, selection);
     }
-    // Handles sit on whole device pixels, so that they stay crisp.
+    painter.restore();
+    // Handles sit on whole device pixels, so that they stay crisp; whole pixels need no
+    // antialiasing, and filled without it a handle is two spans of pixels.
     const double half = SelectionHandleSize / 2;
     const QTransform device = painter.transform();
+    const QRectF visible = QRectF(viewport()->rect()).adjusted(-SelectionHandleSize, -SelectionHandleSize,
+                                                               SelectionHandleSize, SelectionHandleSize);
+    const int side = static_cast<int>(SelectionHandleSize);
     painter.save();
     painter.resetTransform();
-    for (const auto& [node, state] : shown) {
-        SelectionMarks marks;
-        node->DiagramComponent().CollectSelectionMarks(marks);
-        for (const Geometric::Point& p : marks.Handles) {
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (const Shown& s : shown) {
+        for (const Geometric::Point& p : s.marks.Handles) {
             Geometric::Point v = t.Map(p);
             QPointF at = device.map(QPointF(v.X, v.Y));
-            if (!std::isfinite(at.x()) || !std::isfinite(at.y())) continue;
-            QRectF box(std::round(at.x() - half), std::round(at.y() - half), SelectionHandleSize, SelectionHandleSize);
+            const double left = std::round(at.x() - half), top = std::round(at.y() - half);
+            // Off the viewport (or not finite) it would be clipped away.
+            if (!visible.contains(left, top)) continue;
+            const QRect box(static_cast<int>(left), static_cast<int>(top), side, side);
             painter.fillRect(box, Qt::white);
             painter.fillRect(box.adjusted(1, 1, -1, -1), Qt::black);
         }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <unordered_set>
@@ -62,7 +63,10 @@ private:
     void Removed(const std::vector<IDiagramNode*>& nodes);
     void Show(IDiagramNode& node);
     void Hide(IDiagramNode& node);
-    void ShowSelection(IDiagramNode& node);
+    void ShowSelection(const std::vector<IDiagramNode*>& nodes);
+    // The marks a selected node has here, if any yet.
+    SelectionState* StateOf(IDiagramNode& node) const;
+    SelectionState& EnsureState(IDiagramNode& node);
     void HideSelection(IDiagramNode& node);
     void Invalidated(IDiagramNode& node);
     void Redraw(IDiagramNode& node);
@@ -70,10 +74,14 @@ private:
     void RefreshMarked(const std::optional<Geometric::Rect>& area);
     // The area of the nodes' canvas that the viewport shows, with a margin.
     Geometric::Rect VisibleArea() const;
+    // The same while the scale is usable; none otherwise.
+    std::optional<Geometric::Rect> ShownArea() const;
     // Whether the node's drawing, as it was or as it will be, may meet the area.
     bool Reaches(IDiagramNode& node, const Geometric::Rect& area) const;
     // Brings the marks of a selected node up to date and repaints where they were and are.
     void UpdateSelection(IDiagramNode& node, SelectionState& state, bool repaintBefore);
+    // The copy of a recoloured node's drawing, made when the overlay first paints it.
+    void CopyDrawing(IDiagramNode& node, SelectionState& state);
     void InvalidateMarks(const std::optional<Geometric::Rect>& area);
     const IDiagramNodeProvider* PickHandle(const Geometric::Point& viewPoint) const;
     void Attach(ScrollTickerFactory ticker);
@@ -94,6 +102,9 @@ private:
     // Nodes waiting for their redraw: the order they were marked in, and who still waits.
     std::vector<IDiagramNode*> dirtyOrder_;
     std::unordered_set<IDiagramNode*> dirty_;
+    // An area where no waiting node reaches, found by the last scan and kept until a node changes.
+    std::optional<Geometric::Rect> refreshed_;
+    std::uint64_t changes_ = 0;
     bool refreshPosted_ = false;
 };
 

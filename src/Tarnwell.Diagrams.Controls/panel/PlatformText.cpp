@@ -51,8 +51,23 @@ TextLayout LayOut(const QString& text, const QFont& font) {
 
 Geometric::Size PlatformTextMeasure::Measure(const std::string& text, const std::string& fontFamily,
                                              double fontSize) const {
+    // Fonts resolve at the screen's resolution: another one measures anew.
+    if (const double dpi = LogicalDpi(); dpi != dpi_) {
+        measured_.clear();
+        dpi_ = dpi;
+    }
+    // The family's length first, so that no two triples make the same key.
+    const std::size_t familyLength = fontFamily.size();
+    std::string key;
+    key.reserve(sizeof familyLength + familyLength + sizeof fontSize + text.size());
+    key.append(reinterpret_cast<const char*>(&familyLength), sizeof familyLength).append(fontFamily);
+    key.append(reinterpret_cast<const char*>(&fontSize), sizeof fontSize).append(text);
+    if (auto it = measured_.find(key); it != measured_.end()) return it->second;
     TextLayout layout = LayOut(QString::fromStdString(text), ToPlatformFont(fontFamily, fontSize));
-    return {layout.Width, layout.Height};
+    if (measured_.size() >= Remembered) measured_.clear();
+    const Geometric::Size size{layout.Width, layout.Height};
+    measured_.emplace(std::move(key), size);
+    return size;
 }
 
 }  // namespace Tarnwell::Diagrams::Controls::Platform

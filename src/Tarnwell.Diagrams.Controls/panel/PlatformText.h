@@ -1,7 +1,9 @@
 #pragma once
 #include <QFont>
 #include <QString>
+#include <cstddef>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Tarnwell.Diagrams.Controls/measuring/ITextMeasure.h"
@@ -23,10 +25,18 @@ struct TextLayout {
 };
 TextLayout LayOut(const QString& text, const QFont& font);
 
-// The measure that the panel hands to its nodes.
+// The measure that the panel hands to its nodes. It remembers what it measured: a diagram's
+// labels are measured again at every redraw, and thousands of them at once after a move.
 class PlatformTextMeasure final : public Measuring::ITextMeasure {
 public:
     Geometric::Size Measure(const std::string& text, const std::string& fontFamily, double fontSize) const override;
+
+    // The most measures it remembers; beyond that it starts afresh.
+    static constexpr std::size_t Remembered = 16384;
+
+private:
+    mutable std::unordered_map<std::string, Geometric::Size> measured_;
+    mutable double dpi_ = 0;
 };
 
 }  // namespace Tarnwell::Diagrams::Controls::Platform

@@ -117,13 +117,14 @@ namespace {
 
 // A tree regrown from scratch is as deep as its longest run of items added in spatial order:
 // a scattered order keeps it near logarithmic. Fixed, so that the same items give the same tree.
-void Scatter(std::vector<Trees::Node*>& leaves) {
+template <class T>
+void Scatter(std::vector<T>& items) {
     std::uint64_t state = 0x9E3779B97F4A7C15u;
-    for (std::size_t i = leaves.size(); i > 1; --i) {
+    for (std::size_t i = items.size(); i > 1; --i) {
         state ^= state << 13;
         state ^= state >> 7;
         state ^= state << 17;
-        std::swap(leaves[i - 1], leaves[state % i]);
+        std::swap(items[i - 1], items[state % i]);
     }
 }
 
@@ -167,6 +168,13 @@ void BinaryAllocation::PlaceMoved() {
         tree->Remove(*leaf);
         tree->Add(*leaf);
     }
+}
+
+std::vector<std::size_t> BinaryAllocation::ScatteredOrder(std::size_t n) {
+    std::vector<std::size_t> order(n);
+    for (std::size_t i = 0; i < n; ++i) order[i] = i;
+    Scatter(order);
+    return order;
 }
 
 void BinaryAllocation::Regrow(Trees::Tree& tree) {

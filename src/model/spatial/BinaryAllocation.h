@@ -120,6 +120,13 @@ public:
         bool active_;
     };
 
+    // A fixed scattered order of n items (a permutation of 0 .. n-1): trees grown item by item
+    // along a row or a grid are as deep as the row is long, grown in this order they stay near
+    // logarithmic. The same n gives the same order.
+    static std::vector<std::size_t> ScatteredOrder(std::size_t n);
+    // Ranges at least this long are worth adding in a scattered order.
+    static constexpr std::size_t ScatterMinimum = 64;
+
     // The tree of a depth, created empty when there is none. Trees are never removed.
     Trees::Tree& GetTree(std::int32_t depth);
     std::size_t TreeCount() const { return trees_.size(); }

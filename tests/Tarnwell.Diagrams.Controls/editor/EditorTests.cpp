@@ -144,6 +144,32 @@ TEST_F(EditorFixture, AMassChangeRedrawsWhatIsSeenAndTheRestWhenReached) {
     }
 }
 
+// Paints after a mass change far from the view find nothing to redraw, until a waiting node comes
+// into the part already looked at: it is drawn there at the next paint.
+TEST_F(EditorFixture, AWaitingNodeThatMovesIntoViewIsDrawnThere) {
+    auto seen = MakeBox("seen", {10, 10, 30, 30});
+    std::vector<std::shared_ptr<BoxNode>> far;
+    Graphs::NodeRange all{seen};
+    for (int i = 0; i < 100; ++i) {
+        far.push_back(MakeBox(std::string("f").append(std::to_string(i)), {20000.0 + (i % 10) * 55, 20000.0 + (i / 10) * 36, 30, 30}));
+        all.push_back(far.back());
+    }
+    ASSERT_GT(far.size(), DiagramEditor::EagerRedraws);
+    g->Nodes().AddRange(all);
+    editor->SetVisibleDiagramCenter({300, 200});
+    QApplication::processEvents();
+    for (auto& n : far) n->SetBox({n->box.X + 5, n->box.Y, 30, 30});
+    QApplication::processEvents();
+    editor->viewport()->grab();
+    const int renders = far[7]->drawing.renders;
+    editor->viewport()->grab();
+    EXPECT_EQ(far[7]->drawing.renders, renders) << "nothing waiting reaches the view";
+    far[7]->SetBox({100, 80, 30, 30});
+    const QImage image = editor->viewport()->grab().toImage();
+    EXPECT_EQ(far[7]->drawing.renders, renders + 1);
+    EXPECT_NE(image.pixelColor(At({115, 95}).toPoint()), QColor(227, 240, 251));
+}
+
 // The document area follows the node under the pointer through the editor.
 TEST_F(EditorFixture, TheEditorReportsTheNodeUnderThePointer) {
     auto a = MakeBox("A", {10, 10, 40, 40});

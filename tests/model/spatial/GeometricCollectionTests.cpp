@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -81,6 +82,60 @@ TEST(BinaryGeometricCollection, IntersectFollowsZAndBoundsWhenEnumerated) {
     c.Clear();
     EXPECT_EQ(c.Count(), 0);
     for (FakeShape* s : all) EXPECT_TRUE(s->Tags().empty());
+}
+
+// The depth of a tree's deepest leaf.
+int Depth(const Tarnwell::Geometric::Locators::Trees::Tree& tree) {
+    using Tarnwell::Geometric::Locators::Trees::Node;
+    int deepest = 0;
+    std::vector<std::pair<const Node*, int>> stack;
+    if (tree.Root() != nullptr) stack.emplace_back(tree.Root(), 1);
+    while (!stack.empty()) {
+        auto [n, d] = stack.back();
+        stack.pop_back();
+        deepest = std::max(deepest, d);
+        if (!n->IsInner()) continue;
+        stack.emplace_back(n->Left(), d + 1);
+        stack.emplace_back(n->Right(), d + 1);
+    }
+    return deepest;
+}
+
+// A long range added to an empty collection, as a diagram's rows come from a file, grows a tree
+// of logarithmic depth rather than one as deep as the row is long; it answers as one built
+// shape by shape.
+TEST(BinaryGeometricCollection, ALongRangeIntoAnEmptyCollectionGrowsAShallowTree) {
+    std::vector<std::unique_ptr<FakeShape>> row;
+    Shapes shapes;
+    for (int i = 0; i < 2000; ++i) {
+        row.push_back(std::make_unique<FakeShape>(Rect{i * 30.0, (i % 40) * 30.0, 20, 20}));
+        shapes.push_back(row.back().get());
+    }
+    Binary ranged, single;
+    ranged.AddRange(shapes);
+    for (FakeShape* s : shapes) single.Add(s);
+    ASSERT_EQ(ranged.Count(), 2000);
+    const auto& allocation = ranged.Core().Allocation();
+    ASSERT_EQ(allocation.TreeCount(), 1u);
+    EXPECT_LT(Depth(allocation.TreeAt(0)), 60);
+    EXPECT_GT(Depth(single.Core().Allocation().TreeAt(0)), 200) << "one by one along the row";
+    auto sorted = [](Shapes s) {
+        std::sort(s.begin(), s.end());
+        return s;
+    };
+    for (Rect q : {Rect{0, 0, 100, 100}, Rect{1000, 300, 500, 40}, Rect{-10, -10, 1e5, 1e5}, Rect{59990, 0, 5, 5}}) {
+        SCOPED_TRACE(q.X);
+        EXPECT_EQ(sorted(ranged.Intersect(SelectOrder::AscendingByZ, q).ToVector()),
+                  sorted(single.Intersect(SelectOrder::AscendingByZ, q).ToVector()));
+    }
+    EXPECT_EQ(ranged.Intersect(SelectOrder::DescendingByZ, Point{30 * 7 + 5, 30 * 7 + 5}).ToVector(), Shapes{shapes[7]});
+    // Into a collection that has members, a range goes in as it comes.
+    FakeShape late({-100, -100, 10, 10});
+    Shapes more{&late};
+    ranged.AddRange(more);
+    EXPECT_TRUE(ranged.Contains(&late));
+    single.Clear();
+    ranged.Clear();
 }
 
 TEST(BinaryGeometricCollection, DestroyingItRemovesTheMembersAndEndsItsSequences) {

@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QPlainTextEdit>
@@ -118,6 +119,62 @@ TEST_F(ShellTest, TheEquationsPageShowsTheModelTextOfItsDiagram) {
     EXPECT_FALSE(page->EquationPage().SelectedElement());
 }
 
+
+// The equations page scrolls sideways as far as its widest line reaches past the view: measured
+// when the page comes into view after the text changed while it was hidden, and again at every
+// resize, as the text changes.
+TEST_F(ShellTest, TheEquationsPageScrollsAsFarAsItsWidestLine) {
+    form->Diagrams().CreateDiagram();
+    Documents::DiagramPage* page = form->Diagrams().DiagramPageAt(0);
+    ASSERT_NE(page, nullptr);
+    auto aux = PlaceAux(*page, "growth");
+    auto* model = dynamic_cast<Names::Variables::VariableModelProvider*>(aux->GetNamedNode())->GetVariableModel();
+    ASSERT_NE(model, nullptr);
+    auto* control = dynamic_cast<Models::ModelControl*>(page->EquationPage().DisplayControl());
+    ASSERT_NE(control, nullptr);
+    auto reach = [&] {
+        const QFontMetrics metrics(control->font());
+        int width = 0;
+        for (const auto& line : control->Lines())
+            width = std::max(width, line.X + Models::ModelControlBase::LineMargin +
+                                        metrics.horizontalAdvance(QString::fromStdString(line.Node->Text())));
+        return std::max(0, width + Models::ModelControlBase::LineMargin - control->viewport()->width());
+    };
+    // Sums wider than the window.
+    auto sum = [](int terms) {
+        std::string text = "1";
+        for (int i = 2; i <= terms; ++i) text.append(" + ").append(std::to_string(i));
+        return text;
+    };
+    form->Window().resize(1000, 700);
+    form->Window().show();
+    model->SetExpression(sum(300));
+    ModelLines(*page);
+    ASSERT_FALSE(control->isVisible());
+    page->NestedTable().TabControl()->setCurrentIndex(1);
+    ASSERT_TRUE(control->isVisible());
+    const int wide = control->horizontalScrollBar()->maximum();
+    EXPECT_GT(wide, 0);
+    EXPECT_EQ(wide, reach());
+    control->resize(control->width() - 20, control->height());
+    EXPECT_GT(control->horizontalScrollBar()->maximum(), wide);
+    EXPECT_EQ(control->horizontalScrollBar()->maximum(), reach());
+    model->SetExpression(sum(400));
+    ModelLines(*page);
+    control->resize(control->width() + 20, control->height());
+    const int wider = control->horizontalScrollBar()->maximum();
+    EXPECT_GT(wider, wide);
+    EXPECT_EQ(wider, reach());
+    // Laid out again while the diagram was shown instead, it is measured when it shows again.
+    page->NestedTable().TabControl()->setCurrentIndex(0);
+    auto other = PlaceAux(*page, "decline");
+    dynamic_cast<Names::Variables::VariableModelProvider*>(other->GetNamedNode())->GetVariableModel()->SetExpression(sum(500));
+    ModelLines(*page);
+    page->NestedTable().TabControl()->setCurrentIndex(1);
+    EXPECT_GT(control->horizontalScrollBar()->maximum(), wider);
+    EXPECT_EQ(control->horizontalScrollBar()->maximum(), reach());
+    form->Window().hide();
+}
 
 TEST_F(ShellTest, TheSideEditorEditsTheSelectedVariableInOneUndoStep) {
     form->Diagrams().CreateDiagram();

@@ -38,6 +38,7 @@ ModelControl::ModelControl(QWidget* parent) : QAbstractScrollArea(parent) {
 ModelControl::~ModelControl() = default;
 
 void ModelControl::Measure() {
+    widths_.clear();
     const QFontMetrics metrics(font());
     SetLineHeight(metrics.height() + 2 * LineMargin);
     UpdateScrollBars();
@@ -48,12 +49,22 @@ void ModelControl::UpdateScrollBars() {
     verticalScrollBar()->setPageStep(viewport()->height());
     verticalScrollBar()->setSingleStep(LineHeight());
     verticalScrollBar()->setRange(0, std::max(0, height - viewport()->height()));
+    if (!isVisible()) {
+        widthsPending_ = true;
+        return;
+    }
+    widthsPending_ = false;
     const QFontMetrics metrics(font());
+    const auto& lines = Lines();
+    // Texts no line shows any more go now and then.
+    if (widths_.size() > 2 * lines.size() + 1024) widths_.clear();
     int width = 0;
-    for (const Line& line : Lines()) {
-        // Wide lines are rare; measuring every line of a large model once per layout is cheap
-        // next to drawing them.
-        width = std::max(width, line.X + LineMargin + metrics.horizontalAdvance(QString::fromStdString(line.Node->Text())));
+    for (const Line& line : lines) {
+        const std::string& text = line.Node->Text();
+        auto it = widths_.find(text);
+        if (it == widths_.end())
+            it = widths_.emplace(text, metrics.horizontalAdvance(QString::fromStdString(text))).first;
+        width = std::max(width, line.X + LineMargin + it->second);
     }
     horizontalScrollBar()->setPageStep(viewport()->width());
     horizontalScrollBar()->setRange(0, std::max(0, width + LineMargin - viewport()->width()));
@@ -122,6 +133,11 @@ void ModelControl::mousePressEvent(QMouseEvent* event) {
 void ModelControl::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     Guarded("resize", [this] { UpdateScrollBars(); });
+}
+
+void ModelControl::showEvent(QShowEvent* event) {
+    QAbstractScrollArea::showEvent(event);
+    if (widthsPending_) Guarded("show", [this] { UpdateScrollBars(); });
 }
 
 void ModelControl::changeEvent(QEvent* event) {

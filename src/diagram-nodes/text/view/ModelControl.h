@@ -1,5 +1,7 @@
 #pragma once
 #include <QAbstractScrollArea>
+#include <string>
+#include <unordered_map>
 
 #include "diagram-nodes/text/ModelNavigator.h"
 
@@ -16,6 +18,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void RepaintLine(std::int32_t index) override;
     void RepaintAll() override;
@@ -28,6 +31,12 @@ private:
     bool relayout_ = false;
     void Measure();
     void UpdateScrollBars();
+    // The widths of the lines' texts in the control's font: a large model's lines are laid out
+    // again at every relayout and resize, and shaping each anew took seconds.
+    std::unordered_map<std::string, int> widths_;
+    // The lines' widths are measured while the control is shown: a page in another tab (the
+    // equations of a diagram just opened) measures them when it comes into view.
+    bool widthsPending_ = false;
 };
 
 }  // namespace Tarnwell::UI::Models
