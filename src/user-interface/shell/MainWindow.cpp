@@ -1,10 +1,12 @@
 #include "user-interface/shell/MainWindow.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
 #include <QPolygonF>
+#include <QScreen>
 
 #include "user-interface/UiGuard.h"
 #include "user-interface/shell/ProjectForm.h"
@@ -45,7 +47,15 @@ QIcon AppIcon() {
 MainWindow::MainWindow(ProjectForm& form) : form_(form) {
     setWindowTitle(QStringLiteral("Tarnwell"));
     setWindowIcon(AppIcon());
-    resize(1280, 800);
+    resize(FirstSize(QGuiApplication::primaryScreen()));
+}
+
+// Roomy on a large screen, and never larger than the screen it opens on (a laptop's 768 rows
+// less its panel), with room left for the title bar and borders the window manager adds; the
+// minimum size still holds on a smaller one.
+QSize MainWindow::FirstSize(const QScreen* screen) {
+    const QSize roomy(1280, 800), frame(16, 40);
+    return screen ? roomy.boundedTo(screen->availableGeometry().size() - frame) : roomy;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -2,6 +2,8 @@
 #include <QIcon>
 #include <QWidget>
 
+class QScreen;
+
 namespace Tarnwell::UI::Projects {
 
 class ProjectForm;
@@ -14,6 +16,9 @@ QIcon AppIcon();
 class MainWindow final : public QWidget {
 public:
     explicit MainWindow(ProjectForm& form);
+
+    // The size the window opens at on the given screen (none: no screen known).
+    static QSize FirstSize(const QScreen* screen);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -101,6 +102,19 @@ std::string CutOff(QWidget& within) {
         if (clipped || narrow) out += caption.toStdString() + (clipped ? " (clipped) " : " (narrow) ");
     }
     return out;
+}
+
+// A window that opens larger than the screen hides its own bottom rows and buttons.
+TEST(FormSizes, TheWindowOpensNoLargerThanItsScreen) {
+    EXPECT_EQ(MainWindow::FirstSize(nullptr), QSize(1280, 800));
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QSize room = screen->availableGeometry().size();
+    SampleTesting::SampleForm sample;
+    const QSize opened = sample.form->Window().size();
+    // With its title bar, above the minimum of 800 × 600.
+    EXPECT_LE(opened.width(), std::max(room.width() - 16, 800));
+    EXPECT_LE(opened.height(), std::max(room.height() - 40, 600));
 }
 
 TEST(FormSizes, TheWindowGoesDownTo800x600AndNoButtonOfTheSideColumnOrTheSettingsIsCutOff) {
