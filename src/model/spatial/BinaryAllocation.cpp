@@ -142,9 +142,15 @@ void BinaryAllocation::PlaceMoved() {
     std::vector<std::size_t> counts(trees_.size());
     std::unordered_map<const Trees::Tree*, std::size_t> index;
     for (std::size_t i = 0; i < trees_.size(); ++i) index.emplace(trees_[i].second.get(), i);
+    // Items that move together mostly share a tree: the last answer is asked again first.
+    const Trees::Tree* lastTree = nullptr;
+    std::size_t lastIndex = trees_.size();
     auto indexOf = [&](const Trees::Tree* tree) {
+        if (tree == lastTree) return lastIndex;
         auto it = index.find(tree);
-        return it == index.end() ? trees_.size() : it->second;
+        lastTree = tree;
+        lastIndex = it == index.end() ? trees_.size() : it->second;
+        return lastIndex;
     };
     for (ILocatable* item : moved)
         if (LocationEntry* entry = EntryOf(*item); entry != nullptr && entry->Moved)
@@ -177,13 +183,7 @@ std::vector<std::size_t> BinaryAllocation::ScatteredOrder(std::size_t n) {
     return order;
 }
 
-void BinaryAllocation::Regrow(Trees::Tree& tree) {
-    std::vector<Trees::Node*> leaves = tree.TakeLeaves();
-    Scatter(leaves);
-    tree.DeferBoxes();
-    for (Trees::Node* leaf : leaves) tree.Add(*leaf);
-    tree.RefreshBoxes();
-}
+void BinaryAllocation::Regrow(Trees::Tree& tree) { tree.Build(tree.TakeLeaves()); }
 
 std::vector<ILocatable*> BinaryAllocation::ToVector() const {
     std::vector<ILocatable*> out;

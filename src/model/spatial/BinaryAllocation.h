@@ -77,7 +77,7 @@ private:
 // nodes separate items by an edge coordinate. Items report their own depth and bounds
 // changes, and the allocation moves them at once, or, when they move while a bounds batch is
 // open, before it is next read or changed. When most items of a tree moved together the
-// tree is grown again from all of its items in a scattered order: trees grown item by item
+// tree is built again from all of its items at once, top down: trees grown item by item
 // along a row or a grid are as deep as the row is long. User interface thread only.
 class BinaryAllocation final {
 public:
@@ -155,7 +155,7 @@ public:
 
 private:
     void PlaceMoved();
-    // Takes every leaf out of the tree and adds them again in a scattered order.
+    // Takes every leaf out of the tree and builds it again from them at once.
     void Regrow(Trees::Tree& tree);
     LocationEntry* EntryOf(ILocatable& item) const;
     void OnDepthChanged(ILocatable& item);

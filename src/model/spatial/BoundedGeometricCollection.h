@@ -205,9 +205,12 @@ private:
         Raise();
     }
     void OnMoverPhaseChanged(const void* id, IMovingTarget& mover) {
+        // Only two of a drag's phases count; the mover raising it is at hand, its attachment
+        // is one lookup away for each of tens of thousands of moved nodes.
+        MovingPhase phase = mover.Phase();
+        if (phase != MovingPhase::Update && phase != MovingPhase::Commit) return;
         auto it = attachments_.find(id);
         if (it == attachments_.end()) return;
-        MovingPhase phase = mover.Phase();
         if (phase == MovingPhase::Update && !it->second.Updating) {
             it->second.Updating = true;
             ++updating_;

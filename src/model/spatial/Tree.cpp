@@ -1,7 +1,10 @@
 #include "model/spatial/Tree.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "model/utils/Doubles.h"
 #include "platform/Checked.h"
@@ -388,6 +391,128 @@ std::vector<Node*> Tree::TakeLeaves() {
     head_->leftAbsent_ = true;
     head_->Slot(false) = Box::Empty();
     return leaves;
+}
+
+struct Tree::Placed {
+    Node* Leaf;
+    RectangleD Bounds;
+    Box Extent;
+    // The edge being split by, NaN as +infinity: a NaN edge never takes the left side.
+    double Key;
+};
+
+namespace {
+
+double EdgeKey(const RectangleD& r, SeparatorType type) {
+    double v = std::numeric_limits<double>::quiet_NaN();
+    switch (type) {
+        case SeparatorType::Left: v = r.X; break;
+        case SeparatorType::Right: v = r.X + r.Width; break;
+        case SeparatorType::Top: v = r.Y; break;
+        case SeparatorType::Bottom: v = r.Y + r.Height; break;
+        case SeparatorType::None: break;
+    }
+    return std::isnan(v) ? std::numeric_limits<double>::infinity() : v;
+}
+
+// The whole position at or above the largest key on the left, if it stays below the right's
+// smallest: every left item then has its edge at or before it and every right item beyond.
+std::optional<std::int32_t> PositionBetween(double leftMax, double rightMin) {
+    double p = std::ceil(leftMax);
+    if (!(p >= static_cast<double>(std::numeric_limits<std::int32_t>::min()) &&
+          p <= static_cast<double>(std::numeric_limits<std::int32_t>::max()) && p < rightMin))
+        return std::nullopt;
+    return static_cast<std::int32_t>(p);
+}
+
+}  // namespace
+
+void Tree::Build(std::vector<Node*> leaves) {
+    if (!IsEmpty()) InvalidState();
+    for (Node* leaf : leaves)
+        if (leaf == nullptr || leaf->kind_ != Node::Informative || leaf->left_ != nullptr || leaf->right_ != nullptr ||
+            leaf->parent_ != nullptr)
+            InvalidState();
+    if (leaves.empty()) return;
+    std::vector<Placed> placed;
+    placed.reserve(leaves.size());
+    for (Node* leaf : leaves) {
+        RectangleD b = leaf->data_.leaf.item->Bounds();
+        placed.push_back({leaf, b, Box::Of(b), 0});
+    }
+    auto [root, box] = BuildRange(placed.data(), placed.data() + placed.size(), head_);
+    root->parent_ = head_;
+    head_->left_ = root;
+    head_->leftAbsent_ = false;
+    head_->Slot(false) = box;
+}
+
+// Each split leaves at least a quarter of its items on either side, so the recursion is no
+// deeper than about 2.4 log2 of the count.
+std::pair<Node*, Box> Tree::BuildRange(Placed* first, Placed* last, Node* next) {
+    const std::ptrdiff_t n = last - first;
+    if (n == 1) {
+        Node* leaf = first->Leaf;
+        leaf->left_ = nullptr;
+        leaf->right_ = next;
+        leaf->leftAbsent_ = true;
+        leaf->rightThread_ = true;
+        return {leaf, first->Extent};
+    }
+    Box all = Box::Empty();
+    for (Placed* p = first; p != last; ++p) all = all.Union(p->Extent);
+    using S = SeparatorType;
+    const bool wide = !(all.Right - all.Left < all.Bottom - all.Top);
+    const S order[4] = {wide ? S::Left : S::Top, wide ? S::Right : S::Bottom, wide ? S::Top : S::Left,
+                        wide ? S::Bottom : S::Right};
+    const std::ptrdiff_t least = std::max<std::ptrdiff_t>(1, n / 4);
+    const std::ptrdiff_t m = n / 2;
+    auto byKey = [](const Placed& a, const Placed& b) { return a.Key < b.Key; };
+    std::ptrdiff_t split = m;
+    std::optional<Separation> separation;
+    for (S type : order) {
+        for (Placed* p = first; p != last; ++p) p->Key = EdgeKey(p->Bounds, type);
+        std::nth_element(first, first + m, last, byKey);
+        const double v = first[m].Key;
+        // Below the middle key, equal to it, above it.
+        Placed* a = std::partition(first, first + m, [v](const Placed& p) { return p.Key < v; });
+        Placed* b = std::partition(first + m, last, [v](const Placed& p) { return p.Key <= v; });
+        std::ptrdiff_t bestSide = 0;
+        auto consider = [&](Placed* at) {
+            std::ptrdiff_t k = at - first;
+            std::ptrdiff_t side = std::min(k, n - k);
+            if (side < least || side <= bestSide) return;
+            double leftMax = -std::numeric_limits<double>::infinity();
+            double rightMin = std::numeric_limits<double>::infinity();
+            for (Placed* p = first; p != at; ++p) leftMax = std::max(leftMax, p->Key);
+            for (Placed* p = at; p != last; ++p) rightMin = std::min(rightMin, p->Key);
+            if (std::optional<std::int32_t> position = PositionBetween(leftMax, rightMin)) {
+                bestSide = side;
+                split = k;
+                separation = Separation{type, *position};
+            }
+        };
+        consider(a);
+        consider(b);
+        if (separation) break;
+    }
+    if (!separation) split = m;
+    Node& inner = pool_->Make(separation ? NodeKind::Separator : NodeKind::Connector);
+    if (separation) {
+        inner.type_ = separation->Type;
+        inner.position_ = separation->Position;
+    }
+    auto [left, leftBox] = BuildRange(first, first + split, &inner);
+    auto [right, rightBox] = BuildRange(first + split, last, next);
+    inner.left_ = left;
+    inner.right_ = right;
+    inner.leftAbsent_ = false;
+    inner.rightThread_ = false;
+    left->parent_ = &inner;
+    right->parent_ = &inner;
+    inner.Slot(false) = leftBox;
+    inner.Slot(true) = rightBox;
+    return {&inner, leftBox.Union(rightBox)};
 }
 
 Node& Tree::Remove(Node& leaf) {

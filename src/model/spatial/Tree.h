@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "model/spatial/TreeNode.h"
@@ -59,8 +60,18 @@ public:
     // Empties the tree: its inner nodes go back to the pool and its leaves, in order, come out
     // unlinked, ready to be added again.
     std::vector<Node*> TakeLeaves();
+    // Fills an empty tree with unlinked leaves (as TakeLeaves gives them) at once, top down:
+    // each inner node splits its items near their middle by an edge they do not share, a
+    // connector where none divides them, so the tree is about logarithmic in depth whatever
+    // the order or layout, and the boxes are right when it returns. The same leaves in the
+    // same order give the same tree.
+    void Build(std::vector<Node*> leaves);
 
 private:
+    struct Placed;
+    // Links a subtree of the leaves in [first, last) whose in-order successor is next; returns
+    // its root and box.
+    std::pair<Node*, Box> BuildRange(Placed* first, Placed* last, Node* next);
     static void Divide(Tree& tree, Node& l, Node& n, const Utils::RectangleD& nBounds, const Box& nBox);
     // After n's child boxes changed: the boxes above it, up to where one stays the same.
     static void Propagate(Node* n);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <random>
@@ -630,4 +631,102 @@ TEST(BinaryAllocation, MovesInBatchesWaitForTheNextReadAndArePlacedOnce) {
         ASSERT_EQ(All(a.Intersect(rect, false)), Expected(a, rect, false));
     }
     for (auto& it : items) a.Remove(*it);
+}
+
+// A mass move builds the tree again at once. Whatever the layout (columns sharing their edges,
+// items all alike, NaN or inverted bounds, coordinates past the range of a separator's whole
+// position), the built tree keeps its structure, every separator divides its sides, it stays
+// shallow, and queries find the same items as an index grown item by item at the same bounds.
+TEST(BinaryAllocation, AMassMoveBuildsATreeThatFindsWhatOneGrownItemByItemFinds) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> unit(0, 1);
+    struct Case {
+        const char* name;
+        std::function<RectangleD(int)> bounds;
+        bool odd = false;
+    };
+    const Case cases[] = {
+        {"a grid of shared columns", [](int i) { return RectangleD{(i % 40) * 30.0, (i / 40) * 20.0, 25, 10}; }},
+        {"all alike", [](int) { return RectangleD{5, 5, 10, 10}; }},
+        {"fractional and touching", [](int i) { return RectangleD{i * 0.25, (i % 7) * 0.5, 0.25, 0.5}; }},
+        {"odd bounds",
+         [&](int) -> RectangleD {
+             double r = unit(rng), x = unit(rng) * 1000, y = unit(rng) * 1000;
+             if (r < 0.1) return {NaN, y, 10, 10};
+             if (r < 0.2) return {x, NaN, 10, NaN};
+             if (r < 0.3) return {x, y, -10, 10};
+             if (r < 0.4) return {x * 1e8, y, 10, 10};
+             if (r < 0.5) return {-x * 1e8, -y * 1e9, 5e9, 10};
+             if (r < 0.6) return {x, y, 0, 0};
+             if (r < 0.65) return {-std::numeric_limits<double>::infinity(), y, 10, 10};
+             return {x, y, unit(rng) * 80, unit(rng) * 80};
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        constexpr int count = 1600;
+        std::vector<std::unique_ptr<FakeItem>> items, grown;
+        BinaryAllocation moved, oneByOne;
+        for (int i = 0; i < count; ++i) {
+            items.push_back(std::make_unique<FakeItem>(RectangleD{i * 3.0, 0, 2, 2}));
+            moved.Add(*items.back());
+        }
+        {
+            Diagrams::Geometric::BoundsBatch batch;
+            for (int i = 0; i < count; ++i) items[i]->SetBounds(c.bounds(i));
+        }
+        for (int i = 0; i < count; ++i) {
+            grown.push_back(std::make_unique<FakeItem>(items[i]->Bounds()));
+            oneByOne.Add(*grown.back());
+        }
+        ASSERT_EQ(moved.ToVector().size(), static_cast<std::size_t>(count));
+        const Tree& tree = moved.GetTree(0);
+        CheckTree(tree);
+        EXPECT_LE(MaxDepth(tree), 40u);
+        // Every leaf lies on its separators' sides.
+        for (InformativeProjector walk(tree, {}); walk.MoveNext();) {
+            const Node* child = walk.Current();
+            RectangleD b = child->Item()->Bounds();
+            for (const Node* n = child->Parent(); n->Kind() != NodeKind::Head; child = n, n = n->Parent()) {
+                if (n->Kind() == NodeKind::Separator) {
+                    ASSERT_EQ(n->GetIndicator(b), n->Left() == child) << n->ToString();
+                }
+            }
+        }
+        // The same items, by their index in each collection.
+        auto indices = [&](const std::vector<ILocatable*>& found, const std::vector<std::unique_ptr<FakeItem>>& of) {
+            std::vector<std::size_t> out;
+            for (ILocatable* f : found) {
+                for (std::size_t i = 0; i < of.size(); ++i) {
+                    if (of[i].get() == f) out.push_back(i);
+                }
+            }
+            std::sort(out.begin(), out.end());
+            return out;
+        };
+        std::uniform_real_distribution<double> at(-100, 1300), size(0, 300);
+        for (int q = 0; q < 150; ++q) {
+            RectangleD rect{at(rng), at(rng), size(rng), size(rng)};
+            PointD point{at(rng) / 4, at(rng) / 4};
+            ASSERT_EQ(All(moved.Intersect(rect, q % 2 == 1)), Expected(moved, rect, q % 2 == 1));
+            ASSERT_EQ(All(moved.Intersect(point, false)), Expected(moved, point, false));
+            // Odd bounds are checked against the full scan alone: the tree grown item by item
+            // misses some points among them.
+            if (!c.odd) {
+                ASSERT_EQ(indices(All(moved.Intersect(rect, false)), items),
+                          indices(All(oneByOne.Intersect(rect, false)), grown));
+                ASSERT_EQ(indices(All(moved.Intersect(point, true)), items),
+                          indices(All(oneByOne.Intersect(point, true)), grown));
+            }
+        }
+        // The built tree takes later moves and removals one by one.
+        items[3]->SetBounds({5000, 5000, 10, 10});
+        EXPECT_EQ(All(moved.Intersect(PointD{5005, 5005}, false)), std::vector<ILocatable*>{items[3].get()});
+        for (int i = 0; i < count; i += 2) moved.Remove(*items[i]);
+        CheckTree(moved.GetTree(0));
+        for (int i = 1; i < count; i += 2) moved.Remove(*items[i]);
+        EXPECT_EQ(moved.Pool().LiveCount(), 1u) << "only the head is left";
+        for (auto& g : grown) oneByOne.Remove(*g);
+    }
 }
