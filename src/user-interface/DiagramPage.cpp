@@ -339,15 +339,8 @@ void DesignPage::ReportRefusedName(Diagrams::Graphs::Node& node, const std::stri
         TabItem(),
         [this, message] {
             Utils::Guarded("refused name", [&] {
-                Utils::DocumentCallEventArgs args([message](Utils::OverlayPopup& popup) {
-                    auto* box = new Utils::MessageControl(message);
-                    box->InitBackground(&popup);
-                    QPointer<Utils::OverlayPopup> p = &popup;
-                    box->OKClick() += Events::Handler<EventArgs>([p](EventArgs&) {
-                        if (p) p->Close();
-                    });
-                    popup.SetChild(box);
-                });
+                Utils::DocumentCallEventArgs args(
+                    [message](Utils::OverlayPopup& popup) { Utils::MessageControl::ShowIn(popup, message, &popup); });
                 OnPopupCalled(args);
             });
         },

@@ -180,6 +180,18 @@ MessageControl::MessageControl(const QString& message, QWidget* parent) : Overla
     OnClick(ok_, this, [this] { OnOKClick(Events::EventArgs::Empty()); });
 }
 
+void MessageControl::ShowIn(OverlayPopup& popup, const QString& message, QWidget* anyControl) {
+    auto* box = new MessageControl(message);
+    box->InitBackground(anyControl);
+    QPointer<OverlayPopup> p = &popup;
+    box->OKClick() += Events::Handler<Events::EventArgs>([p](Events::EventArgs&) {
+        Guarded("MessageControl.OK", [&] {
+            if (p) p->Close();
+        });
+    });
+    popup.SetChild(box);
+}
+
 // LargeMessageControl
 
 LargeMessageControl::LargeMessageControl(const QString& message, QWidget* parent) : OverlayControl(parent) {

@@ -73,6 +73,9 @@ private:
 class MessageControl : public OverlayControl {
 public:
     explicit MessageControl(const QString& message, QWidget* parent = nullptr);
+    // A message made the popup's child, on the background of anyControl's form; its OK closes
+    // the popup.
+    static void ShowIn(OverlayPopup& popup, const QString& message, QWidget* anyControl);
     Events::Multicast<Events::EventArgs>& OKClick() { return okClick_; }
     QPushButton* OKButton() const { return ok_; }
 

@@ -128,9 +128,7 @@ public:
     explicit PointKeptNode(Q::Dynamics<double> m) : m_(std::move(m)) {}
 
     double Eval(const Q::Point& p) const override {
-        if (p.Iteration == kept_.iteration && p.Phase == kept_.phase && p.Time == kept_.time && p.Run->UniqueId == kept_.runId &&
-            p.Run->EventCount() == kept_.events)
-            return kept_.value;
+        if (kept_.At(p)) return kept_.value;
         return Evaluate(p);
     }
 

@@ -305,15 +305,7 @@ void ProjectForm::FocusDocument() {
 }
 
 void ProjectForm::ShowMessage(const QString& text) {
-    Popup([this, text](Utils::OverlayPopup& popup) {
-        auto* message = new Utils::MessageControl(text);
-        message->InitBackground(root_.data());
-        Utils::OverlayPopup* p = &popup;
-        message->OKClick() += Events::Handler<Events::EventArgs>([this, p](Events::EventArgs&) {
-            Guarded([p] { p->Close(); });
-        });
-        popup.SetChild(message);
-    });
+    Popup([this, text](Utils::OverlayPopup& popup) { Utils::MessageControl::ShowIn(popup, text, root_.data()); });
 }
 
 void ProjectForm::Guarded(const std::function<void()>& fn) {
