@@ -152,14 +152,23 @@ void BinaryAllocation::PlaceMoved() {
         lastIndex = it == index.end() ? trees_.size() : it->second;
         return lastIndex;
     };
+    std::size_t waiting = 0;
     for (ILocatable* item : moved)
         if (LocationEntry* entry = EntryOf(*item); entry != nullptr && entry->Moved)
-            if (std::size_t i = indexOf(entry->Tree); i < counts.size()) ++counts[i];
+            if (std::size_t i = indexOf(entry->Tree); i < counts.size()) {
+                ++counts[i];
+                ++waiting;
+            }
+    // When every item moved, each tree holds just the items counted for it.
+    const bool all = waiting == static_cast<std::size_t>(count_);
     std::vector<bool> regrown(trees_.size());
     for (std::size_t i = 0; i < trees_.size(); ++i) {
         if (counts[i] < RegrowMinimum) continue;
-        std::size_t size = 0;
-        for (Trees::InformativeProjector walk(*trees_[i].second, {}); walk.MoveNext();) ++size;
+        std::size_t size = counts[i];
+        if (!all) {
+            size = 0;
+            for (Trees::InformativeProjector walk(*trees_[i].second, {}); walk.MoveNext();) ++size;
+        }
         if (counts[i] * RegrowShare < size) continue;
         Regrow(*trees_[i].second);
         regrown[i] = true;

@@ -1,6 +1,8 @@
 #pragma once
 #include <any>
+#include <memory>
 #include <utility>
+#include <vector>
 
 #include "model/events/Event.h"
 #include "model/geometry/IBounded.h"
@@ -12,12 +14,15 @@ namespace Tarnwell::Diagrams::Geometric {
 namespace Locators = Tarnwell::Geometric::Locators;
 
 // A diagram element as the spatial index sees it: its tags are the context, its Z order the
-// depth, and while active it relays the element's Z and bounds changes as its own.
+// depth, and while active it relays the element's Z and bounds changes as its own. Bounds
+// handlers are handed on to the element itself while it is active: a mass move raises tens of
+// thousands of bounds changes, and a relay per change would call through a second list.
 class BinaryGeometricLocatable final : public Locators::ILocatable,
                                        public Locators::ILocatableIrregularly {
 public:
     BinaryGeometricLocatable(IGeometric& element, IBounded& bounded, std::any handle = {})
         : element_(&element), bounded_(&bounded), handle_(std::move(handle)) {}
+    ~BinaryGeometricLocatable() override { Deactivate(); }
     BinaryGeometricLocatable(const BinaryGeometricLocatable&) = delete;
     BinaryGeometricLocatable& operator=(const BinaryGeometricLocatable&) = delete;
 
@@ -28,8 +33,8 @@ public:
     TagDictionary& Context() override { return element_->Tags(); }
     void AddDepthChanged(const EventHandler& h) override { depthChanged_ += h; }
     void RemoveDepthChanged(const EventHandler& h) override { depthChanged_ -= h; }
-    void AddBoundsChanged(const EventHandler& h) override { boundsChanged_ += h; }
-    void RemoveBoundsChanged(const EventHandler& h) override { boundsChanged_ -= h; }
+    void AddBoundsChanged(const EventHandler& h) override;
+    void RemoveBoundsChanged(const EventHandler& h) override;
     std::int32_t Depth() const override { return element_->Z(); }
     Locators::LocationSlot* Slot() override { return &slot_; }
     Utils::RectangleD Bounds() const override { return bounded_->Bounds().ToRectangle(); }
@@ -47,9 +52,12 @@ private:
     std::any handle_;
     Locators::LocationSlot slot_;
     Events::Multicast<Events::EventArgs> depthChanged_;
-    Events::Multicast<Events::EventArgs> boundsChanged_;
+    // The bounds handlers, in the order they came; on the element too while active.
+    std::vector<EventHandler> boundsHandlers_;
+    // Set while active: whether the element still exists.
+    std::weak_ptr<const char> boundedAlive_;
+    bool active_ = false;
     Events::Subscription zRelay_;
-    Events::Subscription boundsRelay_;
 };
 
 }  // namespace Tarnwell::Diagrams::Geometric

@@ -478,22 +478,29 @@ std::pair<Node*, Box> Tree::BuildRange(Placed* first, Placed* last, Node* next) 
         Placed* a = std::partition(first, first + m, [v](const Placed& p) { return p.Key < v; });
         Placed* b = std::partition(first + m, last, [v](const Placed& p) { return p.Key <= v; });
         std::ptrdiff_t bestSide = 0;
-        auto consider = [&](Placed* at) {
+        // [first, a) is below v, [a, b) holds v, at least once (the middle), and [b, last) is
+        // above it: the side that touches v needs no scan.
+        auto consider = [&](Placed* at, bool belowV) {
             std::ptrdiff_t k = at - first;
             std::ptrdiff_t side = std::min(k, n - k);
             if (side < least || side <= bestSide) return;
-            double leftMax = -std::numeric_limits<double>::infinity();
-            double rightMin = std::numeric_limits<double>::infinity();
-            for (Placed* p = first; p != at; ++p) leftMax = std::max(leftMax, p->Key);
-            for (Placed* p = at; p != last; ++p) rightMin = std::min(rightMin, p->Key);
+            double leftMax = v;
+            double rightMin = v;
+            if (belowV) {
+                leftMax = -std::numeric_limits<double>::infinity();
+                for (Placed* p = first; p != at; ++p) leftMax = std::max(leftMax, p->Key);
+            } else {
+                rightMin = std::numeric_limits<double>::infinity();
+                for (Placed* p = at; p != last; ++p) rightMin = std::min(rightMin, p->Key);
+            }
             if (std::optional<std::int32_t> position = PositionBetween(leftMax, rightMin)) {
                 bestSide = side;
                 split = k;
                 separation = Separation{type, *position};
             }
         };
-        consider(a);
-        consider(b);
+        consider(a, true);
+        consider(b, false);
         if (separation) break;
     }
     if (!separation) split = m;
