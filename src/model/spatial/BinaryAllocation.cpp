@@ -152,15 +152,24 @@ void BinaryAllocation::PlaceMoved() {
         lastIndex = it == index.end() ? trees_.size() : it->second;
         return lastIndex;
     };
-    std::size_t waiting = 0;
-    for (ILocatable* item : moved)
-        if (LocationEntry* entry = EntryOf(*item); entry != nullptr && entry->Moved)
-            if (std::size_t i = indexOf(entry->Tree); i < counts.size()) {
-                ++counts[i];
-                ++waiting;
-            }
+    // The entries of the items still waiting, in the order they moved. The items lie all over
+    // the heap: the next few are on their way into the cache while one is read.
+    constexpr std::size_t Ahead = 8;
+    std::vector<LocationEntry*> waiting;
+    waiting.reserve(moved.size());
+    std::size_t counted = 0;
+    for (std::size_t k = 0; k < moved.size(); ++k) {
+        if (k + Ahead < moved.size()) __builtin_prefetch(moved[k + Ahead]);
+        LocationEntry* entry = EntryOf(*moved[k]);
+        if (entry == nullptr || !entry->Moved) continue;
+        waiting.push_back(entry);
+        if (std::size_t i = indexOf(entry->Tree); i < counts.size()) {
+            ++counts[i];
+            ++counted;
+        }
+    }
     // When every item moved, each tree holds just the items counted for it.
-    const bool all = waiting == static_cast<std::size_t>(count_);
+    const bool all = counted == static_cast<std::size_t>(count_);
     std::vector<bool> regrown(trees_.size());
     for (std::size_t i = 0; i < trees_.size(); ++i) {
         if (counts[i] < RegrowMinimum) continue;
@@ -173,9 +182,10 @@ void BinaryAllocation::PlaceMoved() {
         Regrow(*trees_[i].second);
         regrown[i] = true;
     }
-    for (ILocatable* item : moved) {
-        LocationEntry* entry = EntryOf(*item);
-        if (entry == nullptr || !entry->Moved) continue;
+    // Regrowing reads the items' bounds and nothing else: the entries stay where they are.
+    for (std::size_t k = 0; k < waiting.size(); ++k) {
+        if (k + Ahead < waiting.size()) __builtin_prefetch(waiting[k + Ahead]);
+        LocationEntry* entry = waiting[k];
         entry->Moved = false;
         if (std::size_t i = indexOf(entry->Tree); i < regrown.size() && regrown[i]) continue;
         Trees::Tree* tree = entry->Tree;

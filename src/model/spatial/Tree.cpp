@@ -436,7 +436,12 @@ void Tree::Build(std::vector<Node*> leaves) {
     if (leaves.empty()) return;
     std::vector<Placed> placed;
     placed.reserve(leaves.size());
-    for (Node* leaf : leaves) {
+    // The items lie all over the heap: each is asked for its bounds while the next few are
+    // already on their way into the cache.
+    constexpr std::size_t Ahead = 8;
+    for (std::size_t i = 0; i < leaves.size(); ++i) {
+        if (i + Ahead < leaves.size()) __builtin_prefetch(leaves[i + Ahead]->data_.leaf.item);
+        Node* leaf = leaves[i];
         RectangleD b = leaf->data_.leaf.item->Bounds();
         placed.push_back({leaf, b, Box::Of(b), 0});
     }
