@@ -266,11 +266,17 @@ void DiagramPanel::InvalidateView(const Rect& area) {
     right = std::min(right, w);
     bottom = std::min(bottom, h);
     if (!(right > left) || !(bottom > top)) return;
+    if (dirtyAreas_ > MaxDirtyAreas) return;  // the whole view waits for its paint
+    if (++dirtyAreas_ > MaxDirtyAreas) {
+        viewport()->update();
+        return;
+    }
     viewport()->update(QRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
                              static_cast<int>(bottom - top)));
 }
 
 void DiagramPanel::paintEvent(QPaintEvent* event) {
+    dirtyAreas_ = 0;
     try {
         QPainter painter(viewport());
         QRect exposed = event->rect();

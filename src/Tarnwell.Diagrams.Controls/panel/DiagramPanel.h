@@ -115,6 +115,11 @@ private:
     bool shown_ = false;
     // The view was placed by a caller or by the scroll bars since it last went home.
     bool placed_ = false;
+    // Areas invalidated since the last paint. Qt clips the paint to their union, and clipping
+    // every stroke to hundreds of rectangles costs more than painting the whole view: past a
+    // few dozen the whole view is invalidated once instead.
+    static constexpr int MaxDirtyAreas = 64;
+    int dirtyAreas_ = 0;
     // The last time a double click arrived, for telling a third press.
     qint64 doubleClickTime_ = -1;
     std::shared_ptr<const Measuring::ITextMeasure> measure_;

@@ -107,6 +107,8 @@ public:
     }
 
     bool Contains(const T& item) const { return Tag(item) != nullptr; }
+    // The list's own reference to a member, none for an item that is not one.
+    const Ptr& Reference(const T& item) const { return Tag(item); }
 
     // Links the members again in the given order, which must hold each member exactly once.
     void Relink(std::span<const Ptr> order) {
@@ -146,7 +148,24 @@ public:
     std::vector<Ptr> ToVector() const {
         std::vector<Ptr> v;
         v.reserve(count_);
-        for (T* p = start_; p; p = Succ(*p)) v.push_back(Tag(*p));
+        for (T* p : Members()) v.push_back(Tag(*p));
+        return v;
+    }
+    // The members in list order, without a reference of their own. The walk runs from both
+    // ends at once: members scattered in memory cost a cache miss each, and two independent
+    // chains of them take about half the time of one.
+    std::vector<T*> Members() const {
+        std::vector<T*> v(count_);
+        T* front = start_;
+        T* back = last_;
+        std::size_t i = 0, j = count_;
+        while (i + 1 < j) {
+            v[i++] = front;
+            v[--j] = back;
+            front = Succ(*front);
+            back = Prev(*back);
+        }
+        if (i < j) v[i] = front;
         return v;
     }
 

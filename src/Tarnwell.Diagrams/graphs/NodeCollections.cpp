@@ -257,9 +257,12 @@ void NodeCollection::RemoveGraph(const NodeRange& nodes) {
 void NodeCollection::Clear() { RemoveGraph(Snapshot()); }
 
 void NodeCollection::Select() {
+    const NodeList& list = graph_.InternalNodes();
+    std::vector<Node*> members = list.Members();
     NodeRange unselected;
-    for (const NodePtr& n : *this)
-        if (!n->IsSelected()) unselected.push_back(n);
+    unselected.reserve(members.size());
+    for (Node* n : members)
+        if (!n->IsSelected()) unselected.push_back(list.Reference(*n));
     graph_.SelectedNodes().AddRange(unselected);
 }
 

@@ -94,9 +94,12 @@ std::string Node::ToString() const {
     return "Free";
 }
 
-bool Node::GetIndicator(const RectangleD& r) const {
-    double p = position_;
-    switch (type_) {
+namespace {
+
+// Whether bounds go to the left side of a separation.
+bool Indicator(const Separation& s, const RectangleD& r) {
+    double p = s.Position;
+    switch (s.Type) {
         case SeparatorType::Left: return r.X <= p;
         case SeparatorType::Right: return r.X + r.Width <= p;
         case SeparatorType::Top: return r.Y <= p;
@@ -105,6 +108,10 @@ bool Node::GetIndicator(const RectangleD& r) const {
     }
     return false;
 }
+
+}  // namespace
+
+bool Node::GetIndicator(const RectangleD& r) const { return Indicator({type_, position_}, r); }
 
 bool Node::IsAscendant(const RectangleD& q) const {
     double p = position_;
@@ -319,7 +326,17 @@ Node& Tree::Divide(Tree& tree, Node& l, Node& n) {
 }
 
 void Tree::Divide(Tree& tree, Node& l, Node& n, const RectangleD& nb, const Box& nBox) {
-    Separation s = SeparatorPlane::Separate(l.data_.leaf.item->Bounds(), nb);
+    const RectangleD lb = l.data_.leaf.item->Bounds();
+    Separation s = SeparatorPlane::Separate(lb, nb);
+    // A mean past the 32-bit range puts the position at INT32_MIN, which may send both items to
+    // one side; the old one then takes the other side. That is harmless on the side a separator
+    // never passes over (the left of left and top edges, the right of right and bottom edges),
+    // but on the other side queries that meet it would pass it over: a connector joins them.
+    if (s.Type != SeparatorType::None) {
+        const bool nLeft = Indicator(s, nb);
+        const bool prunesRight = s.Type == SeparatorType::Left || s.Type == SeparatorType::Top;
+        if (Indicator(s, lb) == nLeft && nLeft == prunesRight) s.Type = SeparatorType::None;
+    }
     NodeKind kind = s.Type == SeparatorType::None ? NodeKind::Connector : NodeKind::Separator;
     Node* inner = n.parent_;
     if (inner == nullptr || inner->Kind() != kind || inner->right_ != nullptr || inner->left_ != nullptr)

@@ -61,6 +61,34 @@ TEST(IntrusiveCollectionTest, LinksLiveInTheItemsOfEachList) {
     EXPECT_TRUE(other.Contains(*items[0]));
 }
 
+// The walk from both ends meets in the middle: every length, odd or even, after removals and
+// a relinking, gives the members in the order the enumeration gives them.
+TEST(IntrusiveCollectionTest, MembersAndToVectorFollowTheListOrder) {
+    for (std::size_t count : {0u, 1u, 2u, 3u, 4u, 7u, 8u}) {
+        FirstList list;
+        std::vector<std::shared_ptr<Item>> items;
+        for (std::size_t i = 0; i < count; ++i) items.push_back(std::make_shared<Item>(std::string(1, char('a' + i))));
+        list.AddRange(items);
+        if (count > 2) {
+            list.Remove(*items[1]);
+            std::vector<std::shared_ptr<Item>> order{list.Last()->first.tag};
+            for (const auto& i : list)
+                if (i.get() != list.Last()) order.push_back(i);
+            list.Relink(order);
+        }
+        std::string viaMembers, viaVector;
+        for (Item* i : list.Members()) {
+            viaMembers += i->name;
+            EXPECT_EQ(list.Reference(*i).get(), i);
+        }
+        for (const auto& i : list.ToVector()) viaVector += i->name;
+        SCOPED_TRACE(count);
+        EXPECT_EQ(viaMembers, Names(list));
+        EXPECT_EQ(viaVector, Names(list));
+        EXPECT_EQ(list.Members().size(), list.Count());
+    }
+}
+
 TEST(IntrusiveCollectionTest, AChangedListStopsItsEnumeration) {
     FirstList list;
     auto a = std::make_shared<Item>("a"), b = std::make_shared<Item>("b"), c = std::make_shared<Item>("c");

@@ -159,6 +159,19 @@ TEST(BinaryAllocation, SeparationChoosesEdgesWithTieRules) {
     EXPECT_EQ(a.GetTree(0).Root()->ToString(), "(Left:-2147483648)");
     EXPECT_EQ(All(a.Intersect(PointD{1e300 + 1, 5}, false)), std::vector<ILocatable*>{&huge});
     EXPECT_EQ(All(a.Intersect(PointD{5, 5}, false)), std::vector<ILocatable*>{&small});
+
+    // Beside a thin item the right edges differ most; the old item would go left of a separator
+    // of right edges that every query passes over: a connector joins them instead.
+    FakeItem thin({0, 0, 0, 0}), far({1e10, 0, 10, 10});
+    BinaryAllocation b;
+    b.Add(thin);
+    b.Add(far);
+    EXPECT_EQ(b.GetTree(0).Root()->ToString(), "Connector");
+    EXPECT_EQ(All(b.Intersect(PointD{0, 0}, false)), std::vector<ILocatable*>{&thin});
+    EXPECT_EQ(All(b.Intersect(RectangleD{-5, -5, 10, 10}, false)), std::vector<ILocatable*>{&thin});
+    EXPECT_EQ(All(b.Intersect(PointD{1e10 + 5, 5}, false)), std::vector<ILocatable*>{&far});
+    b.Remove(thin);
+    b.Remove(far);
     a.Remove(small);
     a.Remove(huge);
 }
@@ -636,14 +649,15 @@ TEST(BinaryAllocation, MovesInBatchesWaitForTheNextReadAndArePlacedOnce) {
 // A mass move builds the tree again at once. Whatever the layout (columns sharing their edges,
 // items all alike, NaN or inverted bounds, coordinates past the range of a separator's whole
 // position), the built tree keeps its structure, every separator divides its sides, it stays
-// shallow, and queries find the same items as an index grown item by item at the same bounds.
+// shallow, and queries find the same items as an index grown item by item at the same bounds;
+// both find what a full scan finds (a thin item beside one far past the 32-bit range once went
+// to the side of a separator that queries passed over).
 TEST(BinaryAllocation, AMassMoveBuildsATreeThatFindsWhatOneGrownItemByItemFinds) {
     std::mt19937 rng(11);
     std::uniform_real_distribution<double> unit(0, 1);
     struct Case {
         const char* name;
         std::function<RectangleD(int)> bounds;
-        bool odd = false;
     };
     const Case cases[] = {
         {"a grid of shared columns", [](int i) { return RectangleD{(i % 40) * 30.0, (i / 40) * 20.0, 25, 10}; }},
@@ -660,8 +674,7 @@ TEST(BinaryAllocation, AMassMoveBuildsATreeThatFindsWhatOneGrownItemByItemFinds)
              if (r < 0.6) return {x, y, 0, 0};
              if (r < 0.65) return {-std::numeric_limits<double>::infinity(), y, 10, 10};
              return {x, y, unit(rng) * 80, unit(rng) * 80};
-         },
-         true},
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -711,14 +724,12 @@ TEST(BinaryAllocation, AMassMoveBuildsATreeThatFindsWhatOneGrownItemByItemFinds)
             PointD point{at(rng) / 4, at(rng) / 4};
             ASSERT_EQ(All(moved.Intersect(rect, q % 2 == 1)), Expected(moved, rect, q % 2 == 1));
             ASSERT_EQ(All(moved.Intersect(point, false)), Expected(moved, point, false));
-            // Odd bounds are checked against the full scan alone: the tree grown item by item
-            // misses some points among them.
-            if (!c.odd) {
-                ASSERT_EQ(indices(All(moved.Intersect(rect, false)), items),
-                          indices(All(oneByOne.Intersect(rect, false)), grown));
-                ASSERT_EQ(indices(All(moved.Intersect(point, true)), items),
-                          indices(All(oneByOne.Intersect(point, true)), grown));
-            }
+            ASSERT_EQ(All(oneByOne.Intersect(rect, false)), Expected(oneByOne, rect, false));
+            ASSERT_EQ(All(oneByOne.Intersect(point, true)), Expected(oneByOne, point, true));
+            ASSERT_EQ(indices(All(moved.Intersect(rect, false)), items),
+                      indices(All(oneByOne.Intersect(rect, false)), grown));
+            ASSERT_EQ(indices(All(moved.Intersect(point, true)), items),
+                      indices(All(oneByOne.Intersect(point, true)), grown));
         }
         // The built tree takes later moves and removals one by one.
         items[3]->SetBounds({5000, 5000, 10, 10});
