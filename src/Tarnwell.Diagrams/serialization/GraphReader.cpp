@@ -121,12 +121,15 @@ XmlReaderOf<Nothing> Store(XmlReaderOf<RelationRecord> relation, GraphContents& 
         Node& source = end(record.SourceId);
         Node& target = end(record.TargetId);
         const RelationDescriptor& descriptor = *g.descriptors.insert(record.Descriptor).first;
-        std::vector<std::string> ends{descriptor.Name(), record.SourceId, KindOf(source), record.TargetId,
-                                      KindOf(target)};
+        // The words of a refusal, made only for one.
+        auto ends = [&] {
+            return std::vector<std::string>{descriptor.Name(), record.SourceId, KindOf(source), record.TargetId,
+                                            KindOf(target)};
+        };
         // A relation that joins nodes of other kinds than its name says would be taken by neither
         // end, or by the wrong one, and the next save would lose what it stands for.
         if (!RelationKinds::Joins(descriptor, source, target) || !source.AcceptsRelation(descriptor, target))
-            Refuse(reader, "Illegal relation %1 from the node \"%2\" (%3) to the node \"%4\" (%5).", std::move(ends));
+            Refuse(reader, "Illegal relation %1 from the node \"%2\" (%3) to the node \"%4\" (%5).", ends());
         // So would a second one where the cardinality allows one: only one of them is followed.
         using C = RelationDescriptor::Case;
         const C card = descriptor.Cardinality();
@@ -136,11 +139,12 @@ XmlReaderOf<Nothing> Store(XmlReaderOf<RelationRecord> relation, GraphContents& 
         if (singleSource && !g.singleEnds.emplace(&descriptor, &source, true).second) twice = &record.SourceId;
         else if (singleTarget && !g.singleEnds.emplace(&descriptor, &target, false).second) twice = &record.TargetId;
         if (twice) {
-            ends.push_back(*twice);
+            std::vector<std::string> words = ends();
+            words.push_back(*twice);
             Refuse(reader,
                    "Illegal relation %1 from the node \"%2\" (%3) to the node \"%4\" (%5): the node \"%6\" has one "
                    "already.",
-                   std::move(ends));
+                   std::move(words));
         }
         g.relations.emplace_back(descriptor, source, target);
         return XmlResult<Nothing>::NewSuccessWithEffect({});
