@@ -4,6 +4,7 @@
 #include <set>
 #include <tuple>
 #include <unordered_map>
+#include <string_view>
 #include <unordered_set>
 
 #include "Tarnwell.Diagrams/graphs/Graph.h"
@@ -74,7 +75,9 @@ struct GraphContents {
     bool presentable = true;
     std::string description;
     NodeRange nodes;
-    std::unordered_map<std::string, NodePtr> table;
+    // The nodes read so far by the id the file gives them; the ids are the nodes' own, which
+    // nodes keeps alive.
+    std::unordered_map<std::string_view, Node*> table;
     std::vector<Relation> relations;
     // The ends that a relation of one-to-one, one-to-many or many-to-one cardinality has taken:
     // its descriptor, the node, and whether the node is its source.
@@ -96,7 +99,7 @@ XmlReaderOf<Nothing> Store(XmlReaderOf<NodePtr> node, GraphContents& g) {
         if (!n->HasFiniteGeometry())
             Refuse(reader, "The node \"%1\" (%2) has a position or a size that is not a finite number.",
                    {key, KindOf(*n)});
-        if (!g.table.emplace(key, n).second)
+        if (!g.table.emplace(key, n.get()).second)
             Refuse(reader, "The diagram \"%1\" has two nodes with the guid \"%2\".", {g.text, key});
         g.nodes.push_back(std::move(n));
         return XmlResult<Nothing>::NewSuccessWithEffect({});
