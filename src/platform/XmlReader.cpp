@@ -1,12 +1,15 @@
 #include "platform/XmlReader.h"
 
+#include <libxml/SAX2.h>
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/xmlreader.h>
 
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <mutex>
 #include <string_view>
 #include <vector>
@@ -339,31 +342,145 @@ void XmlReader::Fail(const std::string& message) const {
     throw XmlException(m, line, position);
 }
 
-void XmlReader::Check(int result) {
-    if (!impl_->error.empty()) {
-        eof_ = true;
-        int line = impl_->errorLine, position = impl_->errorColumn;
+void XmlReader::Refuse(const Impl& impl, int line, int position) {
+    if (!impl.error.empty()) {
         // Messages raised below the parser (encoding errors) carry no place: the parser's is used.
-        if (line <= 0) {
-            line = LineNumber();
-            position = LinePosition();
+        if (impl.errorLine > 0) {
+            line = impl.errorLine;
+            position = impl.errorColumn;
         }
         // The parser's limits speak of its internals; the user is told what the file holds.
         for (const char* limit : {"Huge input lookup", "huge text node", " too long", " too big"})
-            if (impl_->error.find(limit) != std::string::npos)
+            if (impl.error.find(limit) != std::string::npos)
                 throw XmlException(MessageText{"The XML document holds a text, a name or a value too long to be read.",
                                                {}, std::max(line, 0), std::max(position, 0)});
-        if (line <= 0) Fail(impl_->error);
-        throw XmlException(impl_->error + " Line " + NumberText::ToString(line) + ", position " +
+        if (line <= 0) throw XmlException(impl.error, line, position);
+        throw XmlException(impl.error + " Line " + NumberText::ToString(line) + ", position " +
                                NumberText::ToString(position) + ".",
                            line, position);
     }
-    if (result < 0) {
-        eof_ = true;
-        std::string said = impl_->generic;
-        std::replace(said.begin(), said.end(), '\n', ' ');
-        while (!said.empty() && said.back() == ' ') said.pop_back();
-        Fail(said.empty() ? "The XML document is not well-formed." : said);
+    std::string said = impl.generic;
+    std::replace(said.begin(), said.end(), '\n', ' ');
+    while (!said.empty() && said.back() == ' ') said.pop_back();
+    if (said.empty()) said = "The XML document is not well-formed.";
+    if (line > 0) said += " Line " + NumberText::ToString(line) + ", position " + NumberText::ToString(position) + ".";
+    throw XmlException(said, line, position);
+}
+
+void XmlReader::Check(int result) {
+    if (impl_->error.empty() && result >= 0) return;
+    eof_ = true;
+    Refuse(*impl_, LineNumber(), LinePosition());
+}
+
+// The parse of Scan: the parser's events without a tree.
+struct XmlReader::Scanner {
+    Impl impl;
+    xmlParserCtxtPtr context = nullptr;
+    std::string_view localName, attribute;
+    int depth = 0;
+    // The depth of the element once found, 0 before; whether it has ended.
+    int foundDepth = 0;
+    bool ended = false;
+    std::optional<std::string> value;
+    // The length of the text a reader's parser would be joining into one node.
+    std::size_t text = 0;
+
+    static Scanner& Of(void* self) { return *static_cast<Scanner*>(self); }
+
+    static void OnStart(void* self, const xmlChar* localname, const xmlChar*, const xmlChar* uri, int, const xmlChar**,
+                        int count, int, const xmlChar** attributes) {
+        Scanner& s = Of(self);
+        s.text = 0;
+        ++s.depth;
+        if (s.foundDepth != 0 || uri != nullptr || s.localName != reinterpret_cast<const char*>(localname)) return;
+        s.foundDepth = s.depth;
+        // Five entries an attribute: local name, prefix, namespace, value and its end.
+        for (int k = 0; k < count; ++k) {
+            const xmlChar* const* a = attributes + 5 * k;
+            if (a[1] != nullptr || s.attribute != reinterpret_cast<const char*>(a[0])) continue;
+            // The parser leaves an ampersand as a character reference for the tree builder.
+            const std::string_view raw(reinterpret_cast<const char*>(a[3]), static_cast<std::size_t>(a[4] - a[3]));
+            std::string v;
+            for (std::size_t at = 0;;) {
+                const std::size_t amp = raw.find("&#38;", at);
+                v.append(raw.substr(at, amp == std::string_view::npos ? raw.size() - at : amp - at));
+                if (amp == std::string_view::npos) break;
+                v += '&';
+                at = amp + 5;
+            }
+            s.value = std::move(v);
+            break;
+        }
+    }
+
+    static void OnEnd(void* self, const xmlChar*, const xmlChar*, const xmlChar*) {
+        Scanner& s = Of(self);
+        s.text = 0;
+        if (s.depth-- == s.foundDepth) s.ended = true;
+    }
+
+    // The tree builder joins adjacent text into one node and refuses to make it longer than
+    // the parser's limit: so does the scan, in the builder's words and at the parser's place.
+    static void OnText(void* self, const xmlChar*, int length) {
+        Scanner& s = Of(self);
+        const auto n = static_cast<std::size_t>(length);
+        const bool joined = s.text != 0;
+        s.text = joined ? s.text + n : n;
+        if (!joined || s.text <= XML_MAX_TEXT_LENGTH || !s.impl.error.empty()) return;
+        Impl::Keep(&s.impl, "xmlSAX2Characters: huge text node", xmlSAX2GetLineNumber(s.context),
+                   xmlSAX2GetColumnNumber(s.context));
+        xmlStopParser(s.context);
+    }
+
+    static void OnOther(void* self, const xmlChar*, const xmlChar*) { Of(self).text = 0; }
+    static void OnComment(void* self, const xmlChar*) { Of(self).text = 0; }
+    static void OnCData(void* self, const xmlChar*, int) { Of(self).text = 0; }
+};
+
+bool XmlReader::Scan(std::string_view text, std::string_view localName, std::string_view attribute,
+                     const std::function<void(const std::optional<std::string>&)>& found) {
+    InstallEntityLoader();
+    if (text.size() > static_cast<std::size_t>(INT32_MAX)) throw XmlException("The XML document is too large.");
+    CheckEncoding(text);
+    CheckAttributes(text);
+    Scanner s;
+    s.localName = localName;
+    s.attribute = attribute;
+    xmlSAXHandler sax{};
+    sax.initialized = XML_SAX2_MAGIC;
+    sax.startElementNs = &Scanner::OnStart;
+    sax.endElementNs = &Scanner::OnEnd;
+    sax.characters = &Scanner::OnText;
+    sax.ignorableWhitespace = &Scanner::OnText;
+    sax.processingInstruction = &Scanner::OnOther;
+    sax.comment = &Scanner::OnComment;
+    sax.cdataBlock = &Scanner::OnCData;
+    ErrorScope errors(&s.impl, &Impl::OnThreadError, &Impl::OnThreadGenericError);
+    // Fed as the reader feeds its parser, the first four bytes (none of a shorter text), then
+    // chunks of 512, and looked at after each chunk as the reader does: what the parser says in
+    // the chunk that holds the element's start comes before found, and in the chunk that holds
+    // its end still counts.
+    constexpr std::size_t First = 4, Chunk = 512;
+    const std::size_t first = text.size() >= First ? First : 0;
+    s.context = xmlCreatePushParserCtxt(&sax, &s, text.data(), static_cast<int>(first), nullptr);
+    if (!s.context) throw XmlException("The XML reader could not be created.");
+    std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> owned(s.context, &xmlFreeParserCtxt);
+    xmlCtxtUseOptions(s.context, XML_PARSE_NONET | XML_PARSE_NOXINCNODE);
+    bool offered = false;
+    for (std::size_t at = first;;) {
+        const std::size_t n = std::min(Chunk, text.size() - at);
+        const bool last = n < Chunk;
+        const int result = xmlParseChunk(s.context, text.data() + at, static_cast<int>(n), last ? 1 : 0);
+        at += n;
+        if (!s.impl.error.empty() || result != 0)
+            Refuse(s.impl, xmlSAX2GetLineNumber(s.context), xmlSAX2GetColumnNumber(s.context));
+        if (s.foundDepth != 0 && !offered) {
+            offered = true;
+            found(s.value);
+        }
+        if (s.ended) return true;
+        if (last) return false;
     }
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -83,10 +84,21 @@ public:
     // Skips the current element with everything inside it, or reads one node.
     void Skip();
 
+    // Parses the document as a walk of Read calls would, building nothing, and refuses what such
+    // a walk refuses with the same messages, up to the end of the first element of that local
+    // name in no namespace. At that element's start, found(its attribute of that qualified name)
+    // runs; what it throws ends the parse and goes on to the caller. False, when the whole
+    // document is well-formed, for a document without such an element.
+    static bool Scan(std::string_view text, std::string_view localName, std::string_view attribute,
+                     const std::function<void(const std::optional<std::string>&)>& found);
+
 private:
     struct Impl;
+    struct Scanner;
     [[noreturn]] void Fail(const std::string& message) const;
     void Check(int result);
+    // The exception for what the parser said; the place, where it gave none, is (line, position).
+    [[noreturn]] static void Refuse(const Impl& impl, int line, int position);
     std::unique_ptr<Impl> impl_;
     bool started_ = false;
     bool eof_ = false;

@@ -4,6 +4,7 @@
 #include <set>
 #include <tuple>
 #include <unordered_map>
+#include <string_view>
 #include <unordered_set>
 
 #include "Tarnwell.Diagrams/graphs/Graph.h"
@@ -74,7 +75,9 @@ struct GraphContents {
     bool presentable = true;
     std::string description;
     NodeRange nodes;
-    std::unordered_map<std::string, NodePtr> table;
+    // The nodes read so far by the id the file gives them; the ids are the nodes' own, which
+    // nodes keeps alive.
+    std::unordered_map<std::string_view, Node*> table;
     std::vector<Relation> relations;
     // The ends that a relation of one-to-one, one-to-many or many-to-one cardinality has taken:
     // its descriptor, the node, and whether the node is its source.
@@ -96,7 +99,7 @@ XmlReaderOf<Nothing> Store(XmlReaderOf<NodePtr> node, GraphContents& g) {
         if (!n->HasFiniteGeometry())
             Refuse(reader, "The node \"%1\" (%2) has a position or a size that is not a finite number.",
                    {key, KindOf(*n)});
-        if (!g.table.emplace(key, n).second)
+        if (!g.table.emplace(key, n.get()).second)
             Refuse(reader, "The diagram \"%1\" has two nodes with the guid \"%2\".", {g.text, key});
         g.nodes.push_back(std::move(n));
         return XmlResult<Nothing>::NewSuccessWithEffect({});
@@ -121,12 +124,15 @@ XmlReaderOf<Nothing> Store(XmlReaderOf<RelationRecord> relation, GraphContents& 
         Node& source = end(record.SourceId);
         Node& target = end(record.TargetId);
         const RelationDescriptor& descriptor = *g.descriptors.insert(record.Descriptor).first;
-        std::vector<std::string> ends{descriptor.Name(), record.SourceId, KindOf(source), record.TargetId,
-                                      KindOf(target)};
+        // The words of a refusal, made only for one.
+        auto ends = [&] {
+            return std::vector<std::string>{descriptor.Name(), record.SourceId, KindOf(source), record.TargetId,
+                                            KindOf(target)};
+        };
         // A relation that joins nodes of other kinds than its name says would be taken by neither
         // end, or by the wrong one, and the next save would lose what it stands for.
         if (!RelationKinds::Joins(descriptor, source, target) || !source.AcceptsRelation(descriptor, target))
-            Refuse(reader, "Illegal relation %1 from the node \"%2\" (%3) to the node \"%4\" (%5).", std::move(ends));
+            Refuse(reader, "Illegal relation %1 from the node \"%2\" (%3) to the node \"%4\" (%5).", ends());
         // So would a second one where the cardinality allows one: only one of them is followed.
         using C = RelationDescriptor::Case;
         const C card = descriptor.Cardinality();
@@ -136,11 +142,12 @@ XmlReaderOf<Nothing> Store(XmlReaderOf<RelationRecord> relation, GraphContents& 
         if (singleSource && !g.singleEnds.emplace(&descriptor, &source, true).second) twice = &record.SourceId;
         else if (singleTarget && !g.singleEnds.emplace(&descriptor, &target, false).second) twice = &record.TargetId;
         if (twice) {
-            ends.push_back(*twice);
+            std::vector<std::string> words = ends();
+            words.push_back(*twice);
             Refuse(reader,
                    "Illegal relation %1 from the node \"%2\" (%3) to the node \"%4\" (%5): the node \"%6\" has one "
                    "already.",
-                   std::move(ends));
+                   std::move(words));
         }
         g.relations.emplace_back(descriptor, source, target);
         return XmlResult<Nothing>::NewSuccessWithEffect({});

@@ -27,7 +27,8 @@ void BinaryAllocation::Add(ILocatable& item) {
     Settle();
     if (EntryOf(item) != nullptr) throw std::invalid_argument("An item with the same key has already been added.");
     Trees::Tree& tree = GetTree(item.Depth());
-    Trees::Node& leaf = tree.Add(item);
+    Trees::Node& leaf = building_ ? pool_.MakeLeaf(item) : tree.Add(item);
+    if (building_) unlinked_.push_back(&leaf);
     ILocatable* self = &item;
     LocationEntry entry{&tree, &leaf, Events::Handler<Events::EventArgs>([this, self](Events::EventArgs&) {
                             OnDepthChanged(*self);
@@ -74,15 +75,29 @@ Trees::Tree& BinaryAllocation::GetTree(std::int32_t depth) {
 
 BinaryAllocation::Bulk::Bulk(BinaryAllocation& allocation, std::size_t adding)
     // A refresh walks whole trees: for a few items among many, insertions one by one are cheaper.
-    : allocation_(&allocation), active_(!allocation.bulk_ && adding >= static_cast<std::size_t>(allocation.count_)) {
+    : allocation_(&allocation),
+      active_(!allocation.bulk_ && adding >= static_cast<std::size_t>(allocation.count_)),
+      building_(active_ && allocation.count_ == 0 && adding >= ScatterMinimum) {
     if (!active_) return;
     allocation.bulk_ = true;
+    allocation.building_ = building_;
+    if (building_) allocation.unlinked_.reserve(adding);
     for (auto& entry : allocation.trees_) entry.second->DeferBoxes();
 }
 
 BinaryAllocation::Bulk::~Bulk() {
     if (!active_) return;
     allocation_->bulk_ = false;
+    if (building_) {
+        allocation_->building_ = false;
+        std::vector<Trees::Node*> unlinked;
+        unlinked.swap(allocation_->unlinked_);
+        // Every tree was empty: each is built from its own leaves, in the order they came.
+        std::unordered_map<Trees::Tree*, std::vector<Trees::Node*>> byTree;
+        for (Trees::Node* leaf : unlinked)
+            if (LocationEntry* entry = allocation_->EntryOf(*leaf->Item())) byTree[entry->Tree].push_back(leaf);
+        for (auto& [tree, leaves] : byTree) tree->Build(std::move(leaves));
+    }
     for (auto& entry : allocation_->trees_) entry.second->RefreshBoxes();
 }
 
@@ -90,6 +105,11 @@ void BinaryAllocation::OnDepthChanged(ILocatable& item) {
     Settle();
     LocationEntry* entry = EntryOf(item);
     if (entry == nullptr) return;
+    // A leaf waiting for its tree to be built goes into the tree of its new depth then.
+    if (building_ && entry->Leaf->Parent() == nullptr) {
+        entry->Tree = &GetTree(item.Depth());
+        return;
+    }
     Trees::Node* leaf = entry->Leaf;
     entry->Tree->Remove(*leaf);
     Trees::Tree& tree = GetTree(item.Depth());
@@ -100,6 +120,8 @@ void BinaryAllocation::OnDepthChanged(ILocatable& item) {
 void BinaryAllocation::OnBoundsChanged(ILocatable& item) {
     LocationEntry* entry = EntryOf(item);
     if (entry == nullptr || entry->Moved) return;
+    // The build reads the bounds of a leaf waiting for it.
+    if (building_ && entry->Leaf->Parent() == nullptr) return;
     if (Diagrams::Geometric::BoundsBatch::IsOpen()) {
         // Placed when the index is next read or changed: an index no one reads between two
         // mass moves places its items once.

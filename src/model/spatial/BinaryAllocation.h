@@ -107,7 +107,8 @@ public:
     // While it lives, adding goes faster: the trees' boxes are put right once when it ends
     // rather than after every item, and the trees come out the same. Only worth it for at
     // least as many items as are already here (else it changes nothing); nothing may be
-    // queried while it lives.
+    // queried while it lives. Into an empty allocation, at least ScatterMinimum items go into
+    // no tree until it ends, when each tree is built from its items at once (Tree::Build).
     class Bulk {
     public:
         Bulk(BinaryAllocation& allocation, std::size_t adding);
@@ -118,6 +119,7 @@ public:
     private:
         BinaryAllocation* allocation_;
         bool active_;
+        bool building_;
     };
 
     // A fixed scattered order of n items (a permutation of 0 .. n-1): trees grown item by item
@@ -165,6 +167,10 @@ private:
     std::vector<std::pair<std::int32_t, std::unique_ptr<Trees::Tree>>> trees_;
     std::int32_t count_ = 0;
     bool bulk_ = false;
+    // While a bulk builds the trees: the items' leaves, unlinked, in order. An item's tree is
+    // the one its entry names when the bulk ends.
+    bool building_ = false;
+    std::vector<Trees::Node*> unlinked_;
     // Items that moved while a batch was open, in the order they moved.
     std::vector<ILocatable*> moved_;
     Events::Lifetime lifetime_;

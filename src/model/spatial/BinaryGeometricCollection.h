@@ -68,14 +68,10 @@ public:
     }
     Utils::LazySequence<E> Elements() const override { return Sequence(false, Locators::Trees::EveryQuery{}); }
 
-    // A long range into an empty collection (a diagram shown, a file read) goes in a scattered
-    // order: in the order of a file's rows its trees would grow as deep as a row is long.
+    // A long range into an empty collection (a diagram shown, a file read) builds the trees
+    // once it is all in, top down, instead of growing them item by item.
     void AddRange(std::span<const E> elements) override {
         auto bulk = core_.BeginBulk(elements.size());
-        if (core_.Count() == 0 && elements.size() >= Locators::BinaryAllocation::ScatterMinimum) {
-            for (std::size_t i : Locators::BinaryAllocation::ScatteredOrder(elements.size())) Add(elements[i]);
-            return;
-        }
         for (const E& e : elements) Add(e);
     }
     void RemoveRange(std::span<const E> elements) override {

@@ -323,18 +323,11 @@ void Project::LoadXml(std::string_view xml) {
 }
 
 void Project::CheckXml(std::string_view xml) {
-    Xml::XmlReader reader(xml);
-    while (reader.Read()) {
-        if (reader.NodeType() != Xml::XmlNodeType::Element || !reader.IsAtElement("project")) continue;
-        CheckMinVersion(reader.GetAttribute("min-version"));
-        if (reader.IsEmptyElement()) return;
-        const int depth = reader.Depth();
-        // Every node up to the project's end: the parser refuses what is not well-formed.
-        while (reader.Read())
-            if (reader.NodeType() == Xml::XmlNodeType::EndElement && reader.Depth() == depth) return;
-        return;
-    }
-    throw Xml::XmlException("Could not find the project");
+    // Up to the project's end, what the reading would refuse; the version before the rest. The
+    // scan builds nothing, so a file checked before the open model is cleared is parsed for the
+    // check at a fraction of the cost of reading it.
+    if (!Xml::XmlReader::Scan(xml, "project", "min-version", &CheckMinVersion))
+        throw Xml::XmlException("Could not find the project");
 }
 
 void Project::CheckMinVersion(const std::optional<std::string>& minVersion) {

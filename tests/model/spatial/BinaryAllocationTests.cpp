@@ -741,3 +741,59 @@ TEST(BinaryAllocation, AMassMoveBuildsATreeThatFindsWhatOneGrownItemByItemFinds)
         for (auto& g : grown) oneByOne.Remove(*g);
     }
 }
+
+// A bulk into an empty allocation builds each tree once from its items: the trees answer every
+// query with the items that adding one by one gives, also for an item whose depth or bounds
+// changed while it waited, and go on as any other tree after.
+TEST(BinaryAllocation, BulkIntoAnEmptyAllocationBuildsTreesThatAnswerAsAddingOneByOne) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> at(0, 1000), size(0, 120), unit(0, 1);
+    std::vector<std::unique_ptr<FakeItem>> items;
+    for (int i = 0; i < 2000; ++i) {
+        double r = unit(rng);
+        RectangleD b = r < 0.03 ? RectangleD{NaN, 0, 10, 10}
+                       : r < 0.5 ? RectangleD{std::floor(i / 40) * 50.0, (i % 40) * 50.0, 40, 40}
+                                 : RectangleD{at(rng), at(rng), size(rng), size(rng)};
+        items.push_back(std::make_unique<FakeItem>(b, static_cast<std::int32_t>(rng() % 4)));
+    }
+    BinaryAllocation one, bulk;
+    {
+        BinaryAllocation::Bulk adding(bulk, items.size());
+        for (auto& i : items) bulk.Add(*i);
+        items[10]->SetDepth(7);
+        items[20]->SetBounds({2000, 2000, 5, 5});
+    }
+    for (auto& i : items) one.Add(*i);
+    auto sorted = [](std::vector<ILocatable*> v) {
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    ASSERT_EQ(bulk.TreeCount(), one.TreeCount());
+    for (std::size_t t = 0; t < bulk.TreeCount(); ++t) {
+        CheckTree(bulk.TreeAt(t));
+        EXPECT_LT(MaxDepth(bulk.TreeAt(t)), 40u);
+    }
+    auto same = [&] {
+        for (int q = 0; q < 300; ++q) {
+            RectangleD rect{at(rng), at(rng), size(rng), size(rng)};
+            PointD point{at(rng), at(rng)};
+            ASSERT_EQ(sorted(All(bulk.Intersect(rect, q % 2 == 1))), sorted(All(one.Intersect(rect, q % 2 == 1))));
+            ASSERT_EQ(sorted(All(bulk.Intersect(point, q % 2 == 1))), sorted(All(one.Intersect(point, q % 2 == 1))));
+        }
+        ASSERT_EQ(sorted(All(bulk.Items())), sorted(All(one.Items())));
+    };
+    same();
+    EXPECT_EQ(All(bulk.Intersect(PointD{2002, 2002}, false)), std::vector<ILocatable*>{items[20].get()});
+    // Moved, taken out and added again after the build, as in any tree.
+    for (int i = 0; i < 2000; i += 3) items[i]->SetBounds({at(rng), at(rng), 10, 10});
+    for (int i = 1; i < 2000; i += 7) {
+        bulk.Remove(*items[i]);
+        one.Remove(*items[i]);
+    }
+    for (std::size_t t = 0; t < bulk.TreeCount(); ++t) CheckTree(bulk.TreeAt(t));
+    same();
+    for (auto* a : {&one, &bulk})
+        for (auto& i : items)
+            if (a->Contains(*i)) a->Remove(*i);
+    EXPECT_EQ(bulk.Count(), 0);
+}
