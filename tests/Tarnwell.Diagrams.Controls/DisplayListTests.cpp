@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "Tarnwell.Diagrams.Controls/rendering/Canvas.h"
@@ -75,6 +76,51 @@ TEST(CanvasTest, DisposingRemovesExactlyWhatWasShownAndRepaintsItsArea) {
     layer.reset();
     root.reset();
     other.Dispose();
+}
+
+// A composition shows its parts in the order they were combined and takes them back in that
+// order, whether its operands were shared (and so copied) or not; a shared operand keeps
+// showing only its own parts.
+TEST(CanvasTest, ACompositionShowsAndTakesBackItsPartsInOrderHoweverItWasBuilt) {
+    std::vector<std::string> log;
+    auto marker = [&log](std::string name) {
+        return RenderBuilder::FromDelegate([&log, name](Canvas&) {
+            log.push_back("show " + name);
+            return Disposable([&log, name] { log.push_back("dispose " + name); });
+        });
+    };
+    auto box = [](double x) { return RenderBuilder::Primitive(Filled({x, 0, 10, 10})); };
+    for (bool shared : {false, true}) {
+        SCOPED_TRACE(shared ? "shared operands" : "fresh operands");
+        log.clear();
+        auto root = Canvas::Create();
+        RecordingHost host;
+        root->SetHost(&host);
+        Renderable first = RenderBuilder::Combine(box(0), marker("m"));
+        Renderable keep;
+        if (shared) keep = first;
+        Renderable all = shared ? RenderBuilder::Combine(first, RenderBuilder::Combine(box(20), RenderBuilder::Zero()))
+                                : RenderBuilder::Combine(std::move(first), RenderBuilder::Combine(box(20), RenderBuilder::Zero()));
+        Renderable twice = RenderBuilder::Combine(all, all);
+
+        Disposable shown = twice.Show(*root);
+        EXPECT_EQ(root->Count(), 4u);
+        EXPECT_EQ(log, (std::vector<std::string>{"show m", "show m"}));
+        std::vector<double> xs;
+        for (const CanvasElement* e : Elements(*root, {0, 0, 100, 100}))
+            xs.push_back(std::get<RectangleShape>(e->Primitive()->Geometry).Bounds.X);
+        EXPECT_EQ(xs, (std::vector<double>{0, 20, 0, 20}));
+
+        host.areas.clear();
+        shown.Dispose();
+        EXPECT_EQ(root->Count(), 0u);
+        EXPECT_EQ(log, (std::vector<std::string>{"show m", "show m", "dispose m", "dispose m"}));
+        EXPECT_EQ(host.areas, (std::vector<Rect>{{0, 0, 10, 10}, {20, 0, 10, 10}, {0, 0, 10, 10}, {20, 0, 10, 10}}));
+
+        // What the shared operand shows is its own, untouched by the compositions made of it.
+        keep.Show(*root);
+        EXPECT_EQ(root->Count(), shared ? 1u : 0u);
+    }
 }
 
 TEST(CanvasTest, ElementsComeInZOrderThenShowingOrderAndOnlyWhereTheAreaReaches) {
