@@ -123,6 +123,31 @@ TEST(CanvasTest, ACompositionShowsAndTakesBackItsPartsInOrderHoweverItWasBuilt) 
     }
 }
 
+// Elements are kept in blocks of growing size: across the ends of blocks, each element is
+// found, picked, removed and its slot reused like any other.
+TEST(CanvasTest, ThousandsOfElementsStayFoundAcrossTheirBlocks) {
+    auto c = Canvas::Create();
+    constexpr int N = 5000;
+    std::vector<ElementId> ids;
+    for (int i = 0; i < N; ++i) ids.push_back(c->Add(Filled({i * 20.0, 0, 10, 10})));
+    for (int i : {0, 1, 2, 3, 6, 7, 1022, 1023, 2046, 2047, 2048, 3070, 3071, 4999}) {
+        SCOPED_TRACE(i);
+        auto hit = c->HitTest({i * 20.0 + 5, 5});
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(std::get<RectangleShape>(hit->Element->Primitive()->Geometry).Bounds.X, i * 20.0);
+        EXPECT_EQ(Elements(*c, {i * 20.0, 0, 10, 10}).size(), 1u);
+    }
+    for (int i = 1; i < N; i += 2) EXPECT_TRUE(c->Remove(ids[i]));
+    EXPECT_EQ(c->Count(), static_cast<std::size_t>(N / 2));
+    EXPECT_FALSE(c->HitTest({2047 * 20.0 + 5, 5}));
+    // Freed slots are taken again; their old names stay dead.
+    ElementId again = c->Add(Filled({-100, 0, 10, 10}));
+    EXPECT_TRUE(c->Contains(again));
+    EXPECT_FALSE(c->Contains(ids[N - 1]));
+    EXPECT_EQ(c->Count(), static_cast<std::size_t>(N / 2 + 1));
+    EXPECT_EQ(Elements(*c, {-1000, -10, N * 20.0 + 2000, 30}).size(), static_cast<std::size_t>(N / 2 + 1));
+}
+
 TEST(CanvasTest, ElementsComeInZOrderThenShowingOrderAndOnlyWhereTheAreaReaches) {
     auto c = Canvas::Create();
     c->Add(Filled({0, 0, 10, 10}, 5));
