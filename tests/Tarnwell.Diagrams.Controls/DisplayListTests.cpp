@@ -120,6 +120,17 @@ TEST(CanvasTest, ACompositionShowsAndTakesBackItsPartsInOrderHoweverItWasBuilt) 
         // What the shared operand shows is its own, untouched by the compositions made of it.
         keep.Show(*root);
         EXPECT_EQ(root->Count(), shared ? 1u : 0u);
+
+        // Shown for good, on a canvas that goes whole: only the delegates' parts come back.
+        log.clear();
+        auto layer = Canvas::Create();
+        std::vector<Disposable> delegated;
+        twice.ShowForGood(*layer, delegated);
+        EXPECT_EQ(layer->Count(), 4u);
+        ASSERT_EQ(delegated.size(), 2u);
+        for (const Disposable& d : delegated) d.Dispose();
+        EXPECT_EQ(log, (std::vector<std::string>{"show m", "show m", "dispose m", "dispose m"}));
+        EXPECT_EQ(layer->Count(), 4u);
     }
 }
 

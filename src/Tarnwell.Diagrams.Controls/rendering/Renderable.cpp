@@ -35,6 +35,14 @@ Disposable Renderable::Show(Canvas& canvas) const {
     });
 }
 
+void Renderable::ShowForGood(Canvas& canvas, std::vector<Disposable>& delegated) const {
+    if (!parts_) return;
+    for (const Part& part : *parts_) {
+        if (const auto* p = std::get_if<Rendering::Primitive>(&part)) canvas.Add(*p);
+        else delegated.push_back(std::get<RenderableDelegate>(part)(canvas));
+    }
+}
+
 Renderable Renderable::Combine(Renderable a, Renderable b) {
     if (!b.parts_ || b.parts_->empty()) return a;
     if (!a.parts_ || a.parts_->empty()) return b;

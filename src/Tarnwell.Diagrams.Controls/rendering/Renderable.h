@@ -27,6 +27,9 @@ public:
     explicit Renderable(Rendering::Primitive p) : parts_(std::make_shared<std::vector<Part>>(1, Part(std::move(p)))) {}
 
     Disposable Show(Canvas& canvas) const;
+    // Shows it on a canvas that will be dropped whole, so that nothing need take its primitives
+    // back one by one: only what delegates showed comes back, as their disposables, in order.
+    void ShowForGood(Canvas& canvas, std::vector<Disposable>& delegated) const;
 
     // Shows a, then b; disposing disposes a's, then b's.
     static Renderable Combine(Renderable a, Renderable b);
