@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "Tarnwell.Diagrams.Controls/rendering/Canvas.h"
@@ -75,6 +76,87 @@ TEST(CanvasTest, DisposingRemovesExactlyWhatWasShownAndRepaintsItsArea) {
     layer.reset();
     root.reset();
     other.Dispose();
+}
+
+// A composition shows its parts in the order they were combined and takes them back in that
+// order, whether its operands were shared (and so copied) or not; a shared operand keeps
+// showing only its own parts.
+TEST(CanvasTest, ACompositionShowsAndTakesBackItsPartsInOrderHoweverItWasBuilt) {
+    std::vector<std::string> log;
+    auto marker = [&log](std::string name) {
+        return RenderBuilder::FromDelegate([&log, name](Canvas&) {
+            log.push_back("show " + name);
+            return Disposable([&log, name] { log.push_back("dispose " + name); });
+        });
+    };
+    auto box = [](double x) { return RenderBuilder::Primitive(Filled({x, 0, 10, 10})); };
+    for (bool shared : {false, true}) {
+        SCOPED_TRACE(shared ? "shared operands" : "fresh operands");
+        log.clear();
+        auto root = Canvas::Create();
+        RecordingHost host;
+        root->SetHost(&host);
+        Renderable first = RenderBuilder::Combine(box(0), marker("m"));
+        Renderable keep;
+        if (shared) keep = first;
+        Renderable all = shared ? RenderBuilder::Combine(first, RenderBuilder::Combine(box(20), RenderBuilder::Zero()))
+                                : RenderBuilder::Combine(std::move(first), RenderBuilder::Combine(box(20), RenderBuilder::Zero()));
+        Renderable twice = RenderBuilder::Combine(all, all);
+
+        Disposable shown = twice.Show(*root);
+        EXPECT_EQ(root->Count(), 4u);
+        EXPECT_EQ(log, (std::vector<std::string>{"show m", "show m"}));
+        std::vector<double> xs;
+        for (const CanvasElement* e : Elements(*root, {0, 0, 100, 100}))
+            xs.push_back(std::get<RectangleShape>(e->Primitive()->Geometry).Bounds.X);
+        EXPECT_EQ(xs, (std::vector<double>{0, 20, 0, 20}));
+
+        host.areas.clear();
+        shown.Dispose();
+        EXPECT_EQ(root->Count(), 0u);
+        EXPECT_EQ(log, (std::vector<std::string>{"show m", "show m", "dispose m", "dispose m"}));
+        EXPECT_EQ(host.areas, (std::vector<Rect>{{0, 0, 10, 10}, {20, 0, 10, 10}, {0, 0, 10, 10}, {20, 0, 10, 10}}));
+
+        // What the shared operand shows is its own, untouched by the compositions made of it.
+        keep.Show(*root);
+        EXPECT_EQ(root->Count(), shared ? 1u : 0u);
+
+        // Shown for good, on a canvas that goes whole: only the delegates' parts come back.
+        log.clear();
+        auto layer = Canvas::Create();
+        std::vector<Disposable> delegated;
+        twice.ShowForGood(*layer, delegated);
+        EXPECT_EQ(layer->Count(), 4u);
+        ASSERT_EQ(delegated.size(), 2u);
+        for (const Disposable& d : delegated) d.Dispose();
+        EXPECT_EQ(log, (std::vector<std::string>{"show m", "show m", "dispose m", "dispose m"}));
+        EXPECT_EQ(layer->Count(), 4u);
+    }
+}
+
+// Elements are kept in blocks of growing size: across the ends of blocks, each element is
+// found, picked, removed and its slot reused like any other.
+TEST(CanvasTest, ThousandsOfElementsStayFoundAcrossTheirBlocks) {
+    auto c = Canvas::Create();
+    constexpr int N = 5000;
+    std::vector<ElementId> ids;
+    for (int i = 0; i < N; ++i) ids.push_back(c->Add(Filled({i * 20.0, 0, 10, 10})));
+    for (int i : {0, 1, 2, 3, 6, 7, 1022, 1023, 2046, 2047, 2048, 3070, 3071, 4999}) {
+        SCOPED_TRACE(i);
+        auto hit = c->HitTest({i * 20.0 + 5, 5});
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(std::get<RectangleShape>(hit->Element->Primitive()->Geometry).Bounds.X, i * 20.0);
+        EXPECT_EQ(Elements(*c, {i * 20.0, 0, 10, 10}).size(), 1u);
+    }
+    for (int i = 1; i < N; i += 2) EXPECT_TRUE(c->Remove(ids[i]));
+    EXPECT_EQ(c->Count(), static_cast<std::size_t>(N / 2));
+    EXPECT_FALSE(c->HitTest({2047 * 20.0 + 5, 5}));
+    // Freed slots are taken again; their old names stay dead.
+    ElementId again = c->Add(Filled({-100, 0, 10, 10}));
+    EXPECT_TRUE(c->Contains(again));
+    EXPECT_FALSE(c->Contains(ids[N - 1]));
+    EXPECT_EQ(c->Count(), static_cast<std::size_t>(N / 2 + 1));
+    EXPECT_EQ(Elements(*c, {-1000, -10, N * 20.0 + 2000, 30}).size(), static_cast<std::size_t>(N / 2 + 1));
 }
 
 TEST(CanvasTest, ElementsComeInZOrderThenShowingOrderAndOnlyWhereTheAreaReaches) {

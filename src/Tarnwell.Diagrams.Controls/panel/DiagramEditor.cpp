@@ -33,6 +33,7 @@ struct DiagramEditor::Drawing {
 struct DiagramEditor::NodeHandlers {
     Events::Handler<Events::EventArgs> invalidated;
     Events::Handler<Components::AllocateEventArgs> reallocated;
+    std::uint32_t mark;
 };
 
 // What the overlay keeps of a selected node: where its marks are drawn (diagram units, without
@@ -99,7 +100,7 @@ DiagramEditor::DiagramEditor(std::shared_ptr<Controls::Diagram> diagram, std::un
     d.SelectedNodeRangeAdded() += handlers_[4];
     d.SelectedNodeRangeRemoved() += handlers_[5];
     DiagramContent().BasicContent().SetRefresher([this](const Geometric::Rect& area) {
-        if (dirty_.empty()) return;
+        if (waiting_ == 0) return;
         // Drawings can reach a little beyond where they were foreseen (a longer text).
         RefreshMarked(area.Extend(ReachMargin, ReachMargin));
     });
@@ -144,9 +145,11 @@ void DiagramEditor::Added(const std::vector<IDiagramNode*>& nodes) {
     }
     connectors_.AddRange(geometry);
     for (IDiagramNode* n : nodes) {
-        NodeHandlers h{Events::Handler<Events::EventArgs>([this, n](Events::EventArgs&) { Invalidated(*n); }),
+        const std::uint32_t mark = TakeMark(*n);
+        NodeHandlers h{Events::Handler<Events::EventArgs>([this, mark](Events::EventArgs&) { Invalidated(mark); }),
                        Events::Handler<Components::AllocateEventArgs>(
-                           [n](Components::AllocateEventArgs&) { n->DiagramComponent().Invalidate(); })};
+                           [n](Components::AllocateEventArgs&) { n->DiagramComponent().Invalidate(); }),
+                       mark};
         n->DiagramComponent().Invalidated() += h.invalidated;
         n->GeometricComponent().Reallocated() += h.reallocated;
         StoreTag(*n, &handlersKey_, std::move(h));
@@ -163,9 +166,9 @@ void DiagramEditor::Removed(const std::vector<IDiagramNode*>& nodes) {
         const auto& h = std::any_cast<const NodeHandlers&>(it->second);
         n->DiagramComponent().Invalidated() -= h.invalidated;
         n->GeometricComponent().Reallocated() -= h.reallocated;
+        ReleaseMark(h.mark);
         tags.erase(it);
         geometry.push_back(&n->GeometricComponent());
-        dirty_.erase(n);
     }
     connectors_.RemoveRange(geometry);
     for (IDiagramNode* n : nodes) {
@@ -281,17 +284,40 @@ void DiagramEditor::InvalidateMarks(const std::optional<Geometric::Rect>& area) 
 }
 
 // Marked now, drawn once before the canvas is next read.
-void DiagramEditor::Invalidated(IDiagramNode& node) {
+std::uint32_t DiagramEditor::TakeMark(IDiagramNode& node) {
+    std::uint32_t slot;
+    if (!freeMarks_.empty()) {
+        slot = freeMarks_.back();
+        freeMarks_.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(marks_.size());
+        marks_.emplace_back();
+    }
+    marks_[slot] = {&node, false};
+    return slot;
+}
+
+// A node that goes stops waiting; what is left of it in the order is passed over.
+void DiagramEditor::ReleaseMark(std::uint32_t mark) {
+    if (marks_[mark].waiting) --waiting_;
+    marks_[mark] = {};
+    freeMarks_.push_back(mark);
+}
+
+void DiagramEditor::Invalidated(std::uint32_t mark) {
     // A node that changes, marked already or not, may now reach where nothing waited.
     refreshed_.reset();
     ++changes_;
-    if (!dirty_.insert(&node).second) return;
-    dirtyOrder_.push_back(&node);
+    Mark& m = marks_[mark];
+    if (m.waiting) return;
+    m.waiting = true;
+    ++waiting_;
+    dirtyOrder_.push_back({mark, m.node});
     if (refreshPosted_) return;
     refreshPosted_ = true;
     Post([this] {
         refreshPosted_ = false;
-        if (dirty_.size() <= EagerRedraws) RefreshMarked(std::nullopt);
+        if (waiting_ <= EagerRedraws) RefreshMarked(std::nullopt);
         else RefreshMarked(VisibleArea());
     });
 }
@@ -299,23 +325,25 @@ void DiagramEditor::Invalidated(IDiagramNode& node) {
 void DiagramEditor::RefreshDrawings() { RefreshMarked(std::nullopt); }
 
 void DiagramEditor::RefreshMarked(const std::optional<Geometric::Rect>& area) {
-    bool all = !area || dirty_.size() <= EagerRedraws;
+    bool all = !area || waiting_ <= EagerRedraws;
     // Every paint and pick asks: after a mass change the nodes left waiting are many, and none
     // of them reaches an area a scan found clear while nothing changed since.
     if (!all && refreshed_ && Covers(*refreshed_, *area)) return;
     const std::uint64_t changes = changes_;
     // Redrawing may mark nodes again: those wait for the next round, after the ones left.
-    std::vector<IDiagramNode*> order;
+    std::vector<Marked> order;
     order.swap(dirtyOrder_);
-    std::vector<IDiagramNode*> left;
-    for (IDiagramNode* n : order) {
-        if (!dirty_.contains(n)) continue;
-        if (!all && !Reaches(*n, *area)) {
-            left.push_back(n);
+    std::vector<Marked> left;
+    for (const Marked& m : order) {
+        if (!IsWaiting(m)) continue;
+        if (!all && !Reaches(*m.node, *area)) {
+            left.push_back(m);
             continue;
         }
-        dirty_.erase(n);
-        Redraw(*n);
+        // Slots are looked up afresh: a redraw may add nodes and so move them.
+        marks_[m.slot].waiting = false;
+        --waiting_;
+        Redraw(*m.node);
     }
     // Unless a node changed meanwhile (redrawing may change others), none left reaches the area.
     if (!all && changes == changes_) refreshed_ = area;

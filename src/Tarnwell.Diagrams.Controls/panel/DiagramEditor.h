@@ -68,7 +68,8 @@ private:
     SelectionState* StateOf(IDiagramNode& node) const;
     SelectionState& EnsureState(IDiagramNode& node);
     void HideSelection(IDiagramNode& node);
-    void Invalidated(IDiagramNode& node);
+    // Marks the node of the slot for its redraw.
+    void Invalidated(std::uint32_t mark);
     void Redraw(IDiagramNode& node);
     // Redraws the marked nodes whose drawing may reach the area, or all when there is none.
     void RefreshMarked(const std::optional<Geometric::Rect>& area);
@@ -99,9 +100,24 @@ private:
     Events::Subscription pagedBoundsChanged_;
     DiagramNodeRangeEventHandler handlers_[6];
     std::vector<Events::Subscription> behaviours_;
-    // Nodes waiting for their redraw: the order they were marked in, and who still waits.
-    std::vector<IDiagramNode*> dirtyOrder_;
-    std::unordered_set<IDiagramNode*> dirty_;
+    // Nodes waiting for their redraw. Every shown node has a slot of its own, so that marking
+    // tens of thousands of them looks nothing up: the slots in the order they were marked, and
+    // who still waits.
+    struct Mark {
+        IDiagramNode* node = nullptr;
+        bool waiting = false;
+    };
+    struct Marked {
+        std::uint32_t slot;
+        IDiagramNode* node;
+    };
+    std::uint32_t TakeMark(IDiagramNode& node);
+    void ReleaseMark(std::uint32_t mark);
+    bool IsWaiting(const Marked& m) const { return marks_[m.slot].node == m.node && marks_[m.slot].waiting; }
+    std::vector<Mark> marks_;
+    std::vector<std::uint32_t> freeMarks_;
+    std::vector<Marked> dirtyOrder_;
+    std::size_t waiting_ = 0;
     // An area where no waiting node reaches, found by the last scan and kept until a node changes.
     std::optional<Geometric::Rect> refreshed_;
     std::uint64_t changes_ = 0;

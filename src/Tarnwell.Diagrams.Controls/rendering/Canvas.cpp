@@ -1,6 +1,7 @@
 #include "Tarnwell.Diagrams.Controls/rendering/Canvas.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -149,14 +150,48 @@ bool CanvasElement::Contains(const Point& p) const {
         prim.Geometry);
 }
 
+namespace {
+
+// Blocks double from one element up to 2^LastShift, then stay at that size: a small canvas
+// keeps no room it does not use.
+constexpr std::uint32_t FirstShift = 0, LastShift = 10;
+constexpr std::uint32_t Doubling = (1u << LastShift) * 2 - (1u << FirstShift);  // slots in the doubling blocks
+
+struct SlotPlace {
+    std::uint32_t Block, Offset, Capacity;
+};
+
+SlotPlace PlaceOf(std::uint32_t slot) {
+    if (slot < Doubling) {
+        const std::uint32_t k = static_cast<std::uint32_t>(std::bit_width((slot >> FirstShift) + 1)) - 1;
+        return {k, slot - (((1u << k) - 1) << FirstShift), 1u << (k + FirstShift)};
+    }
+    const std::uint32_t rest = slot - Doubling;
+    return {LastShift - FirstShift + 1 + (rest >> LastShift), rest & ((1u << LastShift) - 1), 1u << LastShift};
+}
+
+}  // namespace
+
+CanvasElement& Canvas::Slots::operator[](std::uint32_t slot) const {
+    const SlotPlace at = PlaceOf(slot);
+    return blocks_[at.Block][at.Offset];
+}
+
+CanvasElement& Canvas::Slots::Append() {
+    const SlotPlace at = PlaceOf(size_);
+    if (at.Block == blocks_.size()) blocks_.push_back(std::make_unique<CanvasElement[]>(at.Capacity));
+    ++size_;
+    return blocks_[at.Block][at.Offset];
+}
+
 Canvas::~Canvas() {
     for (CanvasElement* c : children_) c->child_->parent_ = nullptr;
 }
 
 CanvasElement* Canvas::Find(ElementId id) const {
-    if (id.Slot >= slots_.size()) return nullptr;
-    CanvasElement* e = slots_[id.Slot].get();
-    return e != nullptr && e->generation_ == id.Generation && e->sequence_ != 0 ? e : nullptr;
+    if (id.Slot >= slots_.Size()) return nullptr;
+    CanvasElement* e = &slots_[id.Slot];
+    return e->generation_ == id.Generation && e->sequence_ != 0 ? e : nullptr;
 }
 
 CanvasElement& Canvas::Allocate(std::int32_t zIndex) {
@@ -165,11 +200,10 @@ CanvasElement& Canvas::Allocate(std::int32_t zIndex) {
         slot = freeSlots_.back();
         freeSlots_.pop_back();
     } else {
-        slot = static_cast<std::uint32_t>(slots_.size());
-        slots_.push_back(std::make_unique<CanvasElement>());
-        slots_.back()->slot_ = slot;
+        slot = slots_.Size();
+        slots_.Append().slot_ = slot;
     }
-    CanvasElement& e = *slots_[slot];
+    CanvasElement& e = slots_[slot];
     ++e.generation_;
     e.zIndex_ = zIndex;
     e.sequence_ = ++sequence_;
@@ -237,11 +271,11 @@ void Canvas::Unindex(CanvasElement& e) {
 template <class F>
 void Canvas::Candidates(const Rect& area, F&& f) const {
     if (++query_ == 0) {
-        for (const auto& e : slots_) e->seen_ = 0;
+        for (std::uint32_t i = 0; i < slots_.Size(); ++i) slots_[i].seen_ = 0;
         query_ = 1;
     }
     auto visit = [&](std::uint32_t slot) {
-        const CanvasElement& e = *slots_[slot];
+        const CanvasElement& e = slots_[slot];
         if (e.seen_ == query_) return;
         e.seen_ = query_;
         f(e);

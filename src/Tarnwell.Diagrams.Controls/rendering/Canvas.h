@@ -171,7 +171,21 @@ private:
     template <class F>
     void Candidates(const Rect& area, F&& f) const;
 
-    std::vector<std::unique_ptr<CanvasElement>> slots_;
+    // The elements by slot, in blocks that double in size up to a limit: an element never
+    // moves, and a canvas of thousands of them is made and freed in a few allocations.
+    class Slots {
+    public:
+        std::uint32_t Size() const { return size_; }
+        CanvasElement& operator[](std::uint32_t slot) const;
+        // A fresh element in the next slot.
+        CanvasElement& Append();
+
+    private:
+        std::vector<std::unique_ptr<CanvasElement[]>> blocks_;
+        std::uint32_t size_ = 0;
+    };
+
+    Slots slots_;
     std::vector<std::uint32_t> freeSlots_;
     std::vector<CanvasElement*> children_;
     std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> cells_;

@@ -1,6 +1,9 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <utility>
+#include <variant>
+#include <vector>
 
 #include "Tarnwell.Diagrams.Controls/rendering/Canvas.h"
 
@@ -10,15 +13,30 @@ using RenderableDelegate = std::function<Disposable(Canvas&)>;
 
 // One drawing action that can be undone: Show adds primitives to a canvas and returns the
 // disposable that removes exactly those again. Cheap to copy; the empty one draws nothing.
+// A composition is kept flat, its primitives in one block in the order of showing, and one
+// disposable takes back all it showed: a node's drawing is a few allocations, not a tree of
+// them, and a preview of thousands of nodes goes as quickly as it came.
 class Renderable {
 public:
-    Renderable() = default;
-    explicit Renderable(RenderableDelegate show) : show_(std::move(show)) {}
+    using Part = std::variant<Rendering::Primitive, RenderableDelegate>;
 
-    Disposable Show(Canvas& canvas) const { return show_ ? show_(canvas) : Disposable::Empty(); }
+    Renderable() = default;
+    explicit Renderable(RenderableDelegate show) {
+        if (show) parts_ = std::make_shared<std::vector<Part>>(1, Part(std::move(show)));
+    }
+    explicit Renderable(Rendering::Primitive p) : parts_(std::make_shared<std::vector<Part>>(1, Part(std::move(p)))) {}
+
+    Disposable Show(Canvas& canvas) const;
+    // Shows it on a canvas that will be dropped whole, so that nothing need take its primitives
+    // back one by one: only what delegates showed comes back, as their disposables, in order.
+    void ShowForGood(Canvas& canvas, std::vector<Disposable>& delegated) const;
+
+    // Shows a, then b; disposing disposes a's, then b's.
+    static Renderable Combine(Renderable a, Renderable b);
 
 private:
-    RenderableDelegate show_;
+    // Shared by copies and never changed once another copy holds it.
+    std::shared_ptr<std::vector<Part>> parts_;
 };
 
 // Composes renderables.
@@ -26,18 +44,10 @@ struct RenderBuilder {
     // Draws nothing; its disposable does nothing.
     static Renderable Zero() { return {}; }
     // Shows a, then b, on the same canvas; disposing disposes a's, then b's.
-    static Renderable Combine(Renderable a, Renderable b) {
-        return Renderable([a = std::move(a), b = std::move(b)](Canvas& canvas) {
-            Disposable da = a.Show(canvas);
-            Disposable db = b.Show(canvas);
-            return Disposable::Combine(std::move(da), std::move(db));
-        });
-    }
+    static Renderable Combine(Renderable a, Renderable b) { return Renderable::Combine(std::move(a), std::move(b)); }
     static Renderable FromDelegate(RenderableDelegate show) { return Renderable(std::move(show)); }
     // The renderable that shows one primitive.
-    static Renderable Primitive(Rendering::Primitive p) {
-        return Renderable([p = std::move(p)](Canvas& canvas) { return canvas.Show(p); });
-    }
+    static Renderable Primitive(Rendering::Primitive p) { return Renderable(std::move(p)); }
 };
 
 namespace RenderWorkflow {

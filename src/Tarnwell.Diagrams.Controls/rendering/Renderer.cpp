@@ -147,8 +147,8 @@ public:
           x0_(x0),
           y0_(y0),
           layer_(Canvas::Create()) {
-        shown_.reserve(renderables.size());
-        for (const Renderable& r : renderables) shown_.push_back(r.Show(*layer_));
+        // The layer goes whole at the end: its primitives need no disposables of their own.
+        for (const Renderable& r : renderables) r.ShowForGood(*layer_, delegated_);
         layerId_ = canvas.AddCanvas(layer_);
     }
 
@@ -176,8 +176,8 @@ private:
         // The preview's own layer goes whole: taking thousands of pieces out of it one by one
         // first would only unindex and invalidate a canvas no one shows any more.
         layer_.reset();
-        for (const Disposable& d : shown_) d.Dispose();
-        shown_.clear();
+        for (const Disposable& d : delegated_) d.Dispose();
+        delegated_.clear();
     }
 
     std::function<void(double, double)> onMove_;
@@ -187,7 +187,7 @@ private:
     double dx_ = 0, dy_ = 0;
     std::shared_ptr<Canvas> layer_;
     ElementId layerId_;
-    std::vector<Disposable> shown_;
+    std::vector<Disposable> delegated_;
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "model/events/Event.h"
 #include "model/geometry/IBounded.h"
 #include "model/geometry/IMovable.h"
+#include "model/geometry/MovingBulk.h"
 #include "model/spatial/BoundsBatch.h"
 #include "model/spatial/GeometricElement.h"
 #include "model/spatial/WrappingGeometricCollection.h"
@@ -209,6 +210,10 @@ private:
         // is one lookup away for each of tens of thousands of moved nodes.
         MovingPhase phase = mover.Phase();
         if (phase != MovingPhase::Update && phase != MovingPhase::Commit) return;
+        // No member counted as updating: a Commit has nothing to take back.
+        if (phase == MovingPhase::Commit && updating_ == 0) return;
+        // The batch defers the recomputation until the bulk has committed every mover it updated.
+        if (phase == MovingPhase::Update && MovingBulk::IsOpen() && BoundsBatch::IsOpen()) return;
         auto it = attachments_.find(id);
         if (it == attachments_.end()) return;
         if (phase == MovingPhase::Update && !it->second.Updating) {

@@ -170,6 +170,37 @@ TEST_F(EditorFixture, AWaitingNodeThatMovesIntoViewIsDrawnThere) {
     EXPECT_NE(image.pixelColor(At({115, 95}).toPoint()), QColor(227, 240, 251));
 }
 
+// Nodes that leave while they wait for their redraw stop counting, and the nodes that come
+// after them are not redrawn on their account.
+TEST_F(EditorFixture, NodesThatLeaveWhileWaitingNeitherCountNorPassTheirTurnOn) {
+    auto place = [](int i) { return Rect{6000.0 + (i % 10) * 55, 4000.0 + (i / 10) * 36, 30, 30}; };
+    std::vector<std::shared_ptr<BoxNode>> gone, fresh;
+    Graphs::NodeRange first, second;
+    for (int i = 0; i < 100; ++i) {
+        gone.push_back(MakeBox(std::string("g").append(std::to_string(i)), place(i)));
+        first.push_back(gone.back());
+    }
+    ASSERT_GT(gone.size(), DiagramEditor::EagerRedraws);
+    g->Nodes().AddRange(first);
+    QApplication::processEvents();
+    for (auto& n : gone) n->SetBox({n->box.X + 5, n->box.Y, 30, 30});
+    for (auto& n : gone) g->Nodes().Remove(*n);
+    for (int i = 0; i < 100; ++i) {
+        fresh.push_back(MakeBox(std::string("h").append(std::to_string(i)), place(i)));
+        second.push_back(fresh.back());
+    }
+    g->Nodes().AddRange(second);
+    std::vector<int> before;
+    for (auto& n : fresh) before.push_back(n->drawing.renders);
+    fresh[5]->SetBox({fresh[5]->box.X + 5, fresh[5]->box.Y, 30, 30});
+    QApplication::processEvents();
+    EXPECT_EQ(fresh[5]->drawing.renders, before[5] + 1) << "a single waiting node is redrawn at once, out of view too";
+    editor->SetVisibleDiagramCenter({6270, 4180});
+    editor->viewport()->grab();
+    for (std::size_t i = 0; i < fresh.size(); ++i)
+        EXPECT_EQ(fresh[i]->drawing.renders, before[i] + (i == 5 ? 1 : 0)) << fresh[i]->Id();
+}
+
 // The document area follows the node under the pointer through the editor.
 TEST_F(EditorFixture, TheEditorReportsTheNodeUnderThePointer) {
     auto a = MakeBox("A", {10, 10, 40, 40});

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "model/geometry/MovingBulk.h"
 #include "model/spatial/BinaryGeometricCollection.h"
 #include "model/spatial/BoundedGeometricCollection.h"
 #include "model/spatial/ConnectingGeometricCollection.h"
@@ -255,6 +257,38 @@ TEST(BoundedGeometricCollection, AMemberLeavingMidCommitDoesNotHoldTheBounds) {
     left.SetBounds({0, 0, 10, 10});
     EXPECT_EQ(w.events, 2);
     EXPECT_EQ(c.Bounds(), (Rect{0, 0, 10, 10}));
+}
+
+// A drag's phases set on all its movers at once, inside a batch, leave the bounds as the same
+// drag phase by phase does: one recomputation when the batch ends, and nothing held back after.
+TEST(BoundedGeometricCollection, ABulkDragInABatchEndsLikeOneCountedMoverByMover) {
+    for (bool bulk : {false, true}) {
+        SCOPED_TRACE(bulk ? "in bulk" : "mover by mover");
+        FakeShape left({0, 0, 10, 10}), right({90, 90, 10, 10}), middle({40, 40, 10, 10});
+        Binary inner;
+        BoundedGeometricCollection<FakeShape*> c(inner);
+        c.AddRange(Shapes{&left, &right, &middle});
+        Watch w(c);
+        // One mover entered its drag before: it still counts until it commits.
+        Drag({&left}, MovingPhase::Update);
+        {
+            BoundsBatch batch;
+            std::optional<MovingBulk> together;
+            if (bulk) together.emplace();
+            Drag({&right, &middle}, MovingPhase::Update);
+            left.SetBounds({20, 20, 10, 10});
+            right.SetBounds({60, 60, 10, 10});
+            middle.SetBounds({45, 45, 10, 10});
+            Drag({&left, &right, &middle}, MovingPhase::Commit);
+            Drag({&left, &right, &middle}, MovingPhase::Zero);
+            EXPECT_EQ(w.events, 0);
+        }
+        EXPECT_EQ(w.events, 1);
+        EXPECT_EQ(c.Bounds(), (Rect{20, 20, 50, 50}));
+        left.SetBounds({0, 0, 10, 10});
+        EXPECT_EQ(w.events, 2);
+        EXPECT_EQ(c.Bounds(), (Rect{0, 0, 70, 70}));
+    }
 }
 
 TEST(BoundedGeometricCollection, RangeRemovalRecomputesWhenALargeShareGoes) {

@@ -1,0 +1,63 @@
+#include "Tarnwell.Diagrams.Controls/rendering/Renderable.h"
+
+namespace Tarnwell::Diagrams::Controls::Rendering {
+
+namespace {
+
+// What one part left on the canvas: a primitive's element, or a delegate's own disposable.
+struct Shown {
+    ElementId Element;
+    Disposable Other;
+};
+
+}  // namespace
+
+Disposable Renderable::Show(Canvas& canvas) const {
+    if (!parts_ || parts_->empty()) return Disposable::Empty();
+    if (parts_->size() == 1) {
+        const Part& only = parts_->front();
+        if (const auto* p = std::get_if<Rendering::Primitive>(&only)) return canvas.Show(*p);
+        return std::get<RenderableDelegate>(only)(canvas);
+    }
+    std::vector<Shown> shown;
+    shown.reserve(parts_->size());
+    for (const Part& part : *parts_) {
+        if (const auto* p = std::get_if<Rendering::Primitive>(&part)) shown.push_back({canvas.Add(*p), {}});
+        else shown.push_back({{}, std::get<RenderableDelegate>(part)(canvas)});
+    }
+    std::weak_ptr<Canvas> weak = canvas.weak_from_this();
+    return Disposable([weak, shown = std::move(shown)] {
+        std::shared_ptr<Canvas> c = weak.lock();
+        for (const Shown& s : shown) {
+            if (!s.Element) s.Other.Dispose();
+            else if (c) c->Remove(s.Element);
+        }
+    });
+}
+
+void Renderable::ShowForGood(Canvas& canvas, std::vector<Disposable>& delegated) const {
+    if (!parts_) return;
+    for (const Part& part : *parts_) {
+        if (const auto* p = std::get_if<Rendering::Primitive>(&part)) canvas.Add(*p);
+        else delegated.push_back(std::get<RenderableDelegate>(part)(canvas));
+    }
+}
+
+Renderable Renderable::Combine(Renderable a, Renderable b) {
+    if (!b.parts_ || b.parts_->empty()) return a;
+    if (!a.parts_ || a.parts_->empty()) return b;
+    Renderable out;
+    // A block no other copy holds grows in place; a shared one is copied first.
+    if (a.parts_.use_count() == 1) out.parts_ = std::move(a.parts_);
+    else out.parts_ = std::make_shared<std::vector<Part>>(*a.parts_);
+    std::vector<Part>& parts = *out.parts_;
+    parts.reserve(parts.size() + b.parts_->size());
+    if (b.parts_.use_count() == 1) {
+        for (Part& p : *b.parts_) parts.push_back(std::move(p));
+    } else {
+        parts.insert(parts.end(), b.parts_->begin(), b.parts_->end());
+    }
+    return out;
+}
+
+}  // namespace Tarnwell::Diagrams::Controls::Rendering
