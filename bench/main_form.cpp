@@ -41,6 +41,7 @@
 #include "diagram-nodes/charts/GraphNodeFactory.h"
 #include "diagram-nodes/charts/ChartNode.h"
 #include "diagram-nodes/charts/view/ChartAreaView.h"
+#include "diagram-nodes/nodes/LabelNode.h"
 #include "model/actions/ActionLogger.h"
 #include "model/actions/ActionScopes.h"
 #include "model/names/NamePath.h"
@@ -208,6 +209,19 @@ struct Files {
     Files() {
         Archive::Write(chained.toStdString(), ModelXml(Auxiliaries, true, false));
         Archive::Write(constant.toStdString(), ModelXml(Auxiliaries, false, true));
+        Measured(chained);
+        Measured(constant);
+    }
+
+    // Built away from a panel, the names and signs have no size and would paint nothing: the
+    // program sizes them to their text as it shows them, and saves those sizes.
+    static void Measured(const QString& path) {
+        Form f;
+        f.Open(path);
+        for (const auto& n : f.Graph().Nodes())
+            if (auto* label = dynamic_cast<Diagrams::Nodes::LabelNode*>(n.get())) label->CalibrateLayout();
+        f.Paint();
+        if (!f.form->File().SaveTo(path)) throw std::runtime_error("the sized file was not saved");
     }
 };
 
