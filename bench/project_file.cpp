@@ -28,6 +28,7 @@
 #include "model/tasks/TaskList.h"
 #include "model/variables/solutions/Solution.h"
 #include "platform/NumberText.h"
+#include "platform/XmlReader.h"
 #include "platform/XmlWriter.h"
 #include "user-interface/project/Project.h"
 #include "user-interface/project/ProjectArchive.h"
@@ -210,12 +211,12 @@ void Open(benchmark::State& state) {
         auto t1 = std::chrono::steady_clock::now();
         std::string text = Archive::Decompress(bytes);
         auto t2 = std::chrono::steady_clock::now();
-        // Opening checks the document before it gives up the open model.
-        Projects::Project::CheckXml(text);
+        // Opening checks the document before it gives up the open model, then reads what it checked.
+        const Tarnwell::Xml::CheckedXml checked = Projects::Project::CheckXml(text);
         auto t3 = std::chrono::steady_clock::now();
         {
             Actions::LoggingSuspension quiet(*form.project), quietLog(form.log);
-            form.project->LoadXml(text);
+            form.project->LoadXml(checked);
         }
         auto t4 = std::chrono::steady_clock::now();
         clearMs += Ms(t0, t1);

@@ -313,11 +313,18 @@ XmlNodeType TypeOf(int type) {
 
 }  // namespace
 
-XmlReader::XmlReader(std::string_view text) : impl_(std::make_unique<Impl>()) {
-    InstallEntityLoader();
+CheckedXml XmlReader::Precheck(std::string_view text) {
     if (text.size() > static_cast<std::size_t>(INT32_MAX)) throw XmlException("The XML document is too large.");
     CheckEncoding(text);
     CheckAttributes(text);
+    return CheckedXml(text);
+}
+
+XmlReader::XmlReader(std::string_view text) : XmlReader(Precheck(text)) {}
+
+XmlReader::XmlReader(const CheckedXml& checked) : impl_(std::make_unique<Impl>()) {
+    InstallEntityLoader();
+    const std::string_view text = checked.Text();
     impl_->text.assign(text);
     // Entities are never substituted and no DTD is loaded: the default options leave both off.
     const int options = XML_PARSE_NONET | XML_PARSE_NOXINCNODE;
@@ -440,10 +447,13 @@ struct XmlReader::Scanner {
 
 bool XmlReader::Scan(std::string_view text, std::string_view localName, std::string_view attribute,
                      const std::function<void(const std::optional<std::string>&)>& found) {
+    return Scan(Precheck(text), localName, attribute, found);
+}
+
+bool XmlReader::Scan(const CheckedXml& checked, std::string_view localName, std::string_view attribute,
+                     const std::function<void(const std::optional<std::string>&)>& found) {
     InstallEntityLoader();
-    if (text.size() > static_cast<std::size_t>(INT32_MAX)) throw XmlException("The XML document is too large.");
-    CheckEncoding(text);
-    CheckAttributes(text);
+    const std::string_view text = checked.Text();
     Scanner s;
     s.localName = localName;
     s.attribute = attribute;

@@ -25,6 +25,19 @@ enum class XmlNodeType {
     XmlDeclaration,
 };
 
+// A document in memory that has passed the reader's checks of the raw text (its size, its encoding,
+// the attributes of its tags), so that a scan and a reader of the same text check it once. It
+// refers to the text, which must outlive it unchanged.
+class CheckedXml {
+public:
+    std::string_view Text() const { return text_; }
+
+private:
+    friend class XmlReader;
+    explicit CheckedXml(std::string_view text) : text_(text) {}
+    std::string_view text_;
+};
+
 // A forward-only pull reader over an XML document in memory. Outside input is not trusted:
 // entities are never substituted, no DTD is loaded, the network is never used, a DOCTYPE is
 // refused, and every parser error becomes an XmlException with its line and position.
@@ -32,6 +45,7 @@ class XmlReader {
 public:
     // The reader keeps a copy of the text.
     explicit XmlReader(std::string_view text);
+    explicit XmlReader(const CheckedXml& text);
     ~XmlReader();
     XmlReader(const XmlReader&) = delete;
     XmlReader& operator=(const XmlReader&) = delete;
@@ -91,6 +105,11 @@ public:
     // document is well-formed, for a document without such an element.
     static bool Scan(std::string_view text, std::string_view localName, std::string_view attribute,
                      const std::function<void(const std::optional<std::string>&)>& found);
+    static bool Scan(const CheckedXml& text, std::string_view localName, std::string_view attribute,
+                     const std::function<void(const std::optional<std::string>&)>& found);
+    // The checks of the raw text that the reader and Scan make before they parse, with their
+    // errors.
+    static CheckedXml Precheck(std::string_view text);
 
 private:
     struct Impl;

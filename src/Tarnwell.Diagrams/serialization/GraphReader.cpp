@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "Tarnwell.Diagrams/graphs/Graph.h"
 #include "Tarnwell.Diagrams/graphs/GraphScopes.h"
@@ -60,6 +61,55 @@ XmlReaderOf<Xml::ReaderValue<Mr>> Child(std::string name, Mr m) {
 using FactoryCache = std::unordered_map<std::string, std::shared_ptr<NodeFactory>>;
 XmlReaderOf<NodePtr> ReadNode(bool legacy, FactoryCache* cache);
 
+// The nodes read so far by the id the file gives them, in one array probed in order: a slot keeps
+// the id's hash beside the node, so a look-up touches a node only where the hash matches, and the
+// table grows and goes without an allocation per node. The ids are the nodes' own.
+class NodeTable {
+public:
+    // False, with nothing changed, when the id is taken.
+    bool Insert(std::string_view id, Node* node) {
+        if (2 * (count_ + 1) > slots_.size()) Grow();
+        const std::size_t hash = std::hash<std::string_view>{}(id);
+        Slot& slot = slots_[Probe(id, hash)];
+        if (slot.node) return false;
+        slot = {hash, id, node};
+        ++count_;
+        return true;
+    }
+    Node* Find(std::string_view id) const {
+        if (slots_.empty()) return nullptr;
+        return slots_[Probe(id, std::hash<std::string_view>{}(id))].node;
+    }
+
+private:
+    struct Slot {
+        std::size_t hash = 0;
+        std::string_view id;
+        Node* node = nullptr;
+    };
+    // The slot of that id, or the empty one where it would go; the table is never full.
+    std::size_t Probe(std::string_view id, std::size_t hash) const {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t k = hash & mask;; k = (k + 1) & mask) {
+            const Slot& slot = slots_[k];
+            if (!slot.node || (slot.hash == hash && slot.id == id)) return k;
+        }
+    }
+    void Grow() {
+        std::vector<Slot> old(slots_.empty() ? 64 : 2 * slots_.size());
+        old.swap(slots_);
+        const std::size_t mask = slots_.size() - 1;
+        for (const Slot& s : old) {
+            if (!s.node) continue;
+            std::size_t k = s.hash & mask;
+            while (slots_[k].node) k = (k + 1) & mask;
+            slots_[k] = s;
+        }
+    }
+    std::vector<Slot> slots_;
+    std::size_t count_ = 0;
+};
+
 struct DescriptorHash {
     std::size_t operator()(const RelationDescriptor& d) const { return d.Hash(); }
 };
@@ -75,9 +125,8 @@ struct GraphContents {
     bool presentable = true;
     std::string description;
     NodeRange nodes;
-    // The nodes read so far by the id the file gives them; the ids are the nodes' own, which
-    // nodes keeps alive.
-    std::unordered_map<std::string_view, Node*> table;
+    // The nodes read so far by the id the file gives them; nodes keeps them alive.
+    NodeTable table;
     std::vector<Relation> relations;
     // The ends that a relation of one-to-one, one-to-many or many-to-one cardinality has taken:
     // its descriptor, the node, and whether the node is its source.
@@ -99,7 +148,7 @@ XmlReaderOf<Nothing> Store(XmlReaderOf<NodePtr> node, GraphContents& g) {
         if (!n->HasFiniteGeometry())
             Refuse(reader, "The node \"%1\" (%2) has a position or a size that is not a finite number.",
                    {key, KindOf(*n)});
-        if (!g.table.emplace(key, n.get()).second)
+        if (!g.table.Insert(key, n.get()))
             Refuse(reader, "The diagram \"%1\" has two nodes with the guid \"%2\".", {g.text, key});
         g.nodes.push_back(std::move(n));
         return XmlResult<Nothing>::NewSuccessWithEffect({});
@@ -113,13 +162,13 @@ XmlReaderOf<Nothing> Store(XmlReaderOf<RelationRecord> relation, GraphContents& 
         const RelationRecord record = std::move(r).Value();
         // The ends must have been read before: relations follow nodes.
         auto end = [&](const std::string& id) -> Node& {
-            auto it = g.table.find(id);
-            if (it == g.table.end())
+            Node* node = g.table.Find(id);
+            if (!node)
                 Refuse(reader,
                        "The relation \"%1\" refers to the node \"%2\", which the diagram \"%3\" does not hold "
                        "before it.",
                        {record.Descriptor.Name(), id, g.text});
-            return *it->second;
+            return *node;
         };
         Node& source = end(record.SourceId);
         Node& target = end(record.TargetId);

@@ -311,7 +311,9 @@ void Project::WriteXml(Xml::XmlWriter& writer) {
     writer.WriteEndElement();
 }
 
-void Project::LoadXml(std::string_view xml) {
+void Project::LoadXml(std::string_view xml) { LoadXml(Xml::XmlReader::Precheck(xml)); }
+
+void Project::LoadXml(const Xml::CheckedXml& xml) {
     Xml::XmlReader reader(xml);
     while (reader.Read()) {
         if (reader.NodeType() == Xml::XmlNodeType::Element && reader.IsAtElement("project")) {
@@ -322,12 +324,14 @@ void Project::LoadXml(std::string_view xml) {
     throw Xml::XmlException("Could not find the project");
 }
 
-void Project::CheckXml(std::string_view xml) {
+Xml::CheckedXml Project::CheckXml(std::string_view xml) {
     // Up to the project's end, what the reading would refuse; the version before the rest. The
     // scan builds nothing, so a file checked before the open model is cleared is parsed for the
     // check at a fraction of the cost of reading it.
-    if (!Xml::XmlReader::Scan(xml, "project", "min-version", &CheckMinVersion))
+    Xml::CheckedXml checked = Xml::XmlReader::Precheck(xml);
+    if (!Xml::XmlReader::Scan(checked, "project", "min-version", &CheckMinVersion))
         throw Xml::XmlException("Could not find the project");
+    return checked;
 }
 
 void Project::CheckMinVersion(const std::optional<std::string>& minVersion) {

@@ -12,6 +12,7 @@
 #include "user-interface/project/ProjectParameters.h"
 
 namespace Tarnwell::Xml {
+class CheckedXml;
 class XmlReader;
 class XmlWriter;
 }  // namespace Tarnwell::Xml
@@ -105,14 +106,16 @@ public:
     // Reads the first "project" element of the document, at any depth; what was read before an
     // error stays in the project.
     void LoadXml(std::string_view xml);
+    void LoadXml(const Xml::CheckedXml& xml);
     void WriteXml(Xml::XmlWriter& writer);
     void ReadXml(Xml::XmlReader& reader);
     // Refuses a file that needs a newer application: "min-version" above 5.0.
     static void CheckMinVersion(const std::optional<std::string>& minVersion);
     // What LoadXml needs before the open model may be given up for a document: it is well-formed
     // up to the end of its first "project" element, it has one, and that one asks for no newer
-    // application. The errors are LoadXml's.
-    static void CheckXml(std::string_view xml);
+    // application. The errors are LoadXml's. The document so checked is read without checking its
+    // raw text again.
+    static Xml::CheckedXml CheckXml(std::string_view xml);
     // Pushes start time, stop time, time step and run count into the model's built-in constants.
     void Propagate();
 

@@ -11,6 +11,7 @@
 #include "model/actions/ActionScopes.h"
 #include "model/names/Name.h"
 #include "platform/TextError.h"
+#include "platform/XmlReader.h"
 #include "user-interface/DiagramTable.h"
 #include "user-interface/Overlays.h"
 #include "user-interface/project/Project.h"
@@ -215,7 +216,7 @@ bool ProjectFile::OpenPath(const QString& path) {
         // well-formed, no project, a newer version) leaves the open model and its undo steps as
         // they are: it is read and checked before anything is cleared.
         const std::string xml = ProjectArchive::Read(LocalPath(path));
-        Tarnwell::Projects::Project::CheckXml(xml);
+        const Tarnwell::Xml::CheckedXml checked = Tarnwell::Projects::Project::CheckXml(xml);
         EndGestures();
         log.SuspendLogging();
         project.SuspendLogging();
@@ -223,7 +224,7 @@ bool ProjectFile::OpenPath(const QString& path) {
         ClearModel();
         log.Clear();
         form_.OperationContext().Clear();
-        project.LoadXml(xml);
+        project.LoadXml(checked);
         suspended = false;
         project.ResumeLogging();
         log.ResumeLogging();

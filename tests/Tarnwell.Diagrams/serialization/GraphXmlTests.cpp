@@ -146,6 +146,39 @@ TEST(GraphXmlTest, ABadElementLeavesTheGraphUnchanged) {
     }
 }
 
+// Past the few nodes of the cases above the table of the ids read so far grows several times:
+// every node is still found by the relations that follow, and an id met again, or one never met,
+// is still refused.
+TEST(GraphXmlTest, ManyNodesAreFoundByTheirIdsAndARepeatedOneIsRefused) {
+    RegisterKinds();
+    constexpr int n = 300;
+    auto node = [](int i) {
+        return "<node guid=\"n" + std::to_string(i) + "\" name=\"Tarnwell.Tests.XmlNode\"/>";
+    };
+    auto link = [](int from, const std::string& to) {
+        return "<associate source-guid=\"n" + std::to_string(from) + "\" target-guid=\"" + to + "\" card=\"*:*\"/>";
+    };
+    std::string nodes, relations;
+    for (int i = 0; i < n; ++i) nodes += node(i);
+    for (int i = n - 1; i > 0; --i) relations += link(i, "n" + std::to_string(i - 1));
+    auto graph = [&](const std::string& extraNode, const std::string& extraRelation) {
+        return "<graph guid=\"g\"><nodes>" + nodes + extraNode + "</nodes><relations>" + relations + extraRelation +
+               "</relations></graph>";
+    };
+    auto g = std::make_shared<Graph>("g");
+    Read(*g, graph("", ""));
+    EXPECT_EQ(g->Nodes().Count(), static_cast<std::size_t>(n));
+    EXPECT_EQ(Occurrences(Write(*g), "<associate "), static_cast<std::size_t>(n - 1));
+    auto starts = [](const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; };
+    auto other = std::make_shared<Graph>("g");
+    const std::string repeated = ErrorOf([&] { Read(*other, graph(node(150), "")); });
+    EXPECT_TRUE(starts(repeated, "The diagram \"Module\" has two nodes with the guid \"n150\".")) << repeated;
+    const std::string unknown = ErrorOf([&] { Read(*other, graph("", link(7, "n300"))); });
+    EXPECT_TRUE(starts(unknown, "The relation \"\" refers to the node \"n300\", which the diagram \"Module\" does not "
+                                "hold before it."))
+        << unknown;
+}
+
 // Under an undo history that names neither the graph nor the file's node ids, a graph reads as
 // under an empty one. A history with steps of the graph under an id the file changes, or of a
 // node of another graph under an id the file gives one of its own, could no longer be undone: the
