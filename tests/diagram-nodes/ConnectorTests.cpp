@@ -302,8 +302,8 @@ TEST(PolarizedNodeTest, ASignKeepsItsPlaceAlongTheArrowUntilMovedByHand) {
 }
 
 // The end of a drag, its undo and its redo each reallocate a moved shape once, so the arrow on
-// it redoes its curve once and ends on the moved outline; a shape whose rectangle someone
-// watches is reallocated again after the watchers, as they may have changed it.
+// it redoes its curve once and ends on the moved outline, also when someone watches the
+// rectangle without changing it (as a polarity sign's arrow does).
 TEST(ConnectorTest, TheEndOfAMoveReallocatesTheShapeOnceUnlessItsRectangleIsWatched) {
     using Diagrams::Geometric::MovingPhase;
     for (bool watched : {false, true}) {
@@ -316,7 +316,7 @@ TEST(ConnectorTest, TheEndOfAMoveReallocatesTheShapeOnceUnlessItsRectangleIsWatc
         if (watched)
             j.b->RectangleNodeChanged() +=
                 Events::Handler<Nodes::RectangleNodeEventArgs>([](Nodes::RectangleNodeEventArgs&) {});
-        const int once = watched ? 2 : 1;
+        const int once = 1;
         auto& mover = dynamic_cast<Diagrams::Geometric::IMovable&>(j.b->GeometricComponent()).Mover();
         j.g->BeginOperation("Moving");
         mover.SetPhase(MovingPhase::Init);
@@ -343,6 +343,35 @@ TEST(ConnectorTest, TheEndOfAMoveReallocatesTheShapeOnceUnlessItsRectangleIsWatc
         EXPECT_NEAR(j.arrow->Curve()->End().X, before.X, 1e-9);
         EXPECT_NEAR(j.arrow->Curve()->End().Y, before.Y, 1e-9);
     }
+}
+
+// A watcher that changes the rectangle at the end of a move leaves the shape's bounds and the
+// arrow on it following the changed rectangle.
+TEST(ConnectorTest, AWatcherChangingTheMovedRectangleIsFollowedByTheBoundsAndTheArrow) {
+    using Diagrams::Geometric::MovingPhase;
+    Connected<> j;
+    bool resized = false;
+    j.b->RectangleNodeChanged() += Events::Handler<Nodes::RectangleNodeEventArgs>([&](Nodes::RectangleNodeEventArgs&) {
+        if (std::exchange(resized, true)) return;
+        j.b->SetWidth(40);
+    });
+    auto& mover = dynamic_cast<Diagrams::Geometric::IMovable&>(j.b->GeometricComponent()).Mover();
+    j.g->BeginOperation("Moving");
+    mover.SetPhase(MovingPhase::Init);
+    mover.SetLocation({100, 40});
+    for (MovingPhase p : {MovingPhase::Prepare, MovingPhase::Update, MovingPhase::Commit, MovingPhase::Zero})
+        mover.SetPhase(p);
+    j.g->EndOperation();
+    ASSERT_TRUE(resized);
+    EXPECT_EQ(j.b->GetRectangle(), (Rect{100, 40, 40, 20}));
+    const Rect bounds = j.b->GeometricComponent().Bounds();
+    const PointD end = j.arrow->Curve()->End();
+    j.b->GeometricComponent().Reallocate();
+    EXPECT_EQ(j.b->GeometricComponent().Bounds(), bounds);
+    // The arrow aims from a's centre (10, 10) at the widened b's (120, 50), ending on its left edge.
+    EXPECT_NEAR(end.X, 100, 1e-9);
+    EXPECT_NEAR(end.Y, 10 + 40 * 90.0 / 110, 1e-9);
+    EXPECT_EQ(j.arrow->Curve()->End(), end);
 }
 
 }  // namespace

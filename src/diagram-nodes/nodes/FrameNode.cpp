@@ -75,12 +75,13 @@ void FrameNode::SubGeometricComponent::OnAllocate(Components::AllocateEventArgs&
 // Node
 
 void FrameNode::OnRectangleNodeChanged(RectangleNodeMember member) {
-    // At the end of a move the node has just reallocated itself; unless someone listening to
-    // its rectangle may change it meanwhile, a second allocation changes nothing and would only
-    // make every connector on it redo its curve.
-    const bool allocated = TakeJustAllocated() && RectangleNodeChanged().IsEmpty();
+    // At the end of a move the node has just reallocated itself; unless a listener to its
+    // rectangle changed it meanwhile, a second allocation changes nothing and would only make
+    // every connector on it redo its curve.
+    const bool allocated = TakeJustAllocated();
+    const Rect allocatedFor = GetRectangle();
     RectangleNode::OnRectangleNodeChanged(member);
-    if (!allocated) GeometricComponent().Reallocate();
+    if (!allocated || !(GetRectangle() == allocatedFor)) GeometricComponent().Reallocate();
 }
 
 std::unique_ptr<Components::GeometricComponent> FrameNode::CreateGeometricComponent() {
