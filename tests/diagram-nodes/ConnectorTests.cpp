@@ -301,11 +301,23 @@ TEST(PolarizedNodeTest, ASignKeepsItsPlaceAlongTheArrowUntilMovedByHand) {
     EXPECT_EQ(sign->GetCenter(), (Nodes::Point{30, 0}));
 }
 
+// Drags b to a new place in one operation, raising the phases as the editor does.
+template <class Joined>
+void DragB(Joined& j, Nodes::Point to) {
+    using Diagrams::Geometric::MovingPhase;
+    auto& mover = dynamic_cast<Diagrams::Geometric::IMovable&>(j.b->GeometricComponent()).Mover();
+    j.g->BeginOperation("Moving");
+    mover.SetPhase(MovingPhase::Init);
+    mover.SetLocation(to);
+    for (MovingPhase p : {MovingPhase::Prepare, MovingPhase::Update, MovingPhase::Commit, MovingPhase::Zero})
+        mover.SetPhase(p);
+    j.g->EndOperation();
+}
+
 // The end of a drag, its undo and its redo each reallocate a moved shape once, so the arrow on
 // it redoes its curve once and ends on the moved outline, also when someone watches the
 // rectangle without changing it (as a polarity sign's arrow does).
 TEST(ConnectorTest, TheEndOfAMoveReallocatesTheShapeOnceUnlessItsRectangleIsWatched) {
-    using Diagrams::Geometric::MovingPhase;
     for (bool watched : {false, true}) {
         SCOPED_TRACE(watched ? "watched" : "unwatched");
         Connected<> j;
@@ -317,13 +329,7 @@ TEST(ConnectorTest, TheEndOfAMoveReallocatesTheShapeOnceUnlessItsRectangleIsWatc
             j.b->RectangleNodeChanged() +=
                 Events::Handler<Nodes::RectangleNodeEventArgs>([](Nodes::RectangleNodeEventArgs&) {});
         const int once = 1;
-        auto& mover = dynamic_cast<Diagrams::Geometric::IMovable&>(j.b->GeometricComponent()).Mover();
-        j.g->BeginOperation("Moving");
-        mover.SetPhase(MovingPhase::Init);
-        mover.SetLocation({100, 40});
-        for (MovingPhase p : {MovingPhase::Prepare, MovingPhase::Update, MovingPhase::Commit, MovingPhase::Zero})
-            mover.SetPhase(p);
-        j.g->EndOperation();
+        DragB(j, {100, 40});
         EXPECT_EQ(allocations, once);
         // The arrow now aims from a's centre (10, 10) at b's (110, 50) and ends on b's left edge.
         const PointD moved = j.arrow->Curve()->End();
@@ -348,20 +354,13 @@ TEST(ConnectorTest, TheEndOfAMoveReallocatesTheShapeOnceUnlessItsRectangleIsWatc
 // A watcher that changes the rectangle at the end of a move leaves the shape's bounds and the
 // arrow on it following the changed rectangle.
 TEST(ConnectorTest, AWatcherChangingTheMovedRectangleIsFollowedByTheBoundsAndTheArrow) {
-    using Diagrams::Geometric::MovingPhase;
     Connected<> j;
     bool resized = false;
     j.b->RectangleNodeChanged() += Events::Handler<Nodes::RectangleNodeEventArgs>([&](Nodes::RectangleNodeEventArgs&) {
         if (std::exchange(resized, true)) return;
         j.b->SetWidth(40);
     });
-    auto& mover = dynamic_cast<Diagrams::Geometric::IMovable&>(j.b->GeometricComponent()).Mover();
-    j.g->BeginOperation("Moving");
-    mover.SetPhase(MovingPhase::Init);
-    mover.SetLocation({100, 40});
-    for (MovingPhase p : {MovingPhase::Prepare, MovingPhase::Update, MovingPhase::Commit, MovingPhase::Zero})
-        mover.SetPhase(p);
-    j.g->EndOperation();
+    DragB(j, {100, 40});
     ASSERT_TRUE(resized);
     EXPECT_EQ(j.b->GetRectangle(), (Rect{100, 40, 40, 20}));
     const Rect bounds = j.b->GeometricComponent().Bounds();

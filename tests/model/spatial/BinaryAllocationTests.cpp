@@ -401,17 +401,25 @@ std::vector<std::string> Shape(const Tree& tree) {
     return out;
 }
 
-TEST(BinaryAllocation, BulkAddingBuildsTheSameTreesAsAddingOneByOne) {
-    std::mt19937 rng(31);
+// 2,000 items at four depths: a few with NaN bounds, up to a share of rows of a grid, the rest
+// scattered at random.
+std::vector<std::unique_ptr<FakeItem>> MixedItems(std::mt19937& rng, double rows) {
     std::uniform_real_distribution<double> at(0, 1000), size(0, 120), unit(0, 1);
     std::vector<std::unique_ptr<FakeItem>> items;
     for (int i = 0; i < 2000; ++i) {
         double r = unit(rng);
-        RectangleD b = r < 0.03 ? RectangleD{NaN, 0, 10, 10}
-                       : r < 0.3 ? RectangleD{std::floor(i / 40) * 50.0, (i % 40) * 50.0, 40, 40}  // rows
-                                 : RectangleD{at(rng), at(rng), size(rng), size(rng)};
+        RectangleD b = r < 0.03   ? RectangleD{NaN, 0, 10, 10}
+                       : r < rows ? RectangleD{std::floor(i / 40) * 50.0, (i % 40) * 50.0, 40, 40}
+                                  : RectangleD{at(rng), at(rng), size(rng), size(rng)};
         items.push_back(std::make_unique<FakeItem>(b, static_cast<std::int32_t>(rng() % 4)));
     }
+    return items;
+}
+
+TEST(BinaryAllocation, BulkAddingBuildsTheSameTreesAsAddingOneByOne) {
+    std::mt19937 rng(31);
+    std::vector<std::unique_ptr<FakeItem>> items = MixedItems(rng, 0.3);
+    std::uniform_real_distribution<double> at(0, 1000), size(0, 120), unit(0, 1);
     // The same items in both, a few already there; a depth first seen during the bulk too.
     BinaryAllocation one, bulk;
     for (int i = 0; i < 300; ++i) {
@@ -747,15 +755,8 @@ TEST(BinaryAllocation, AMassMoveBuildsATreeThatFindsWhatOneGrownItemByItemFinds)
 // changed while it waited, and go on as any other tree after.
 TEST(BinaryAllocation, BulkIntoAnEmptyAllocationBuildsTreesThatAnswerAsAddingOneByOne) {
     std::mt19937 rng(7);
+    std::vector<std::unique_ptr<FakeItem>> items = MixedItems(rng, 0.5);
     std::uniform_real_distribution<double> at(0, 1000), size(0, 120), unit(0, 1);
-    std::vector<std::unique_ptr<FakeItem>> items;
-    for (int i = 0; i < 2000; ++i) {
-        double r = unit(rng);
-        RectangleD b = r < 0.03 ? RectangleD{NaN, 0, 10, 10}
-                       : r < 0.5 ? RectangleD{std::floor(i / 40) * 50.0, (i % 40) * 50.0, 40, 40}
-                                 : RectangleD{at(rng), at(rng), size(rng), size(rng)};
-        items.push_back(std::make_unique<FakeItem>(b, static_cast<std::int32_t>(rng() % 4)));
-    }
     BinaryAllocation one, bulk;
     {
         BinaryAllocation::Bulk adding(bulk, items.size());
