@@ -271,6 +271,16 @@ void SelectAll(benchmark::State& state) {
 BENCHMARK(SelectAll)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(SelectAll)->Arg(Auxiliaries)->Arg(StockFlows)->Unit(benchmark::kMillisecond)->Iterations(ModelIterations);
 
+// The model scenes at 100 % and 35 %: a repaint is short, so ten times the model iterations.
+void ModelRepaints(benchmark::internal::Benchmark* b) {
+    b->Args({100, Auxiliaries})
+        ->Args({35, Auxiliaries})
+        ->Args({100, StockFlows})
+        ->Args({35, StockFlows})
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(10 * ModelIterations);
+}
+
 void Repaint(benchmark::State& state) {
     Scene scene(state.range(1));
     scene.Show(static_cast<double>(state.range(0)) / 100);
@@ -279,13 +289,7 @@ void Repaint(benchmark::State& state) {
     Counters(state, scene);
 }
 BENCHMARK(Repaint)->Args({100, 0})->Args({35, 0})->Args({100, 1})->Args({35, 1})->Unit(benchmark::kMillisecond);
-BENCHMARK(Repaint)
-    ->Args({100, Auxiliaries})
-    ->Args({35, Auxiliaries})
-    ->Args({100, StockFlows})
-    ->Args({35, StockFlows})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(10 * ModelIterations);
+BENCHMARK(Repaint)->Apply(ModelRepaints);
 
 void RepaintSelected(benchmark::State& state) {
     Scene scene(state.range(1));
@@ -296,13 +300,7 @@ void RepaintSelected(benchmark::State& state) {
     Counters(state, scene);
 }
 BENCHMARK(RepaintSelected)->Args({100, Boxes})->Args({35, Boxes})->Args({100, Arrows})->Args({35, Arrows})->Unit(benchmark::kMillisecond);
-BENCHMARK(RepaintSelected)
-    ->Args({100, Auxiliaries})
-    ->Args({35, Auxiliaries})
-    ->Args({100, StockFlows})
-    ->Args({35, StockFlows})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(10 * ModelIterations);
+BENCHMARK(RepaintSelected)->Apply(ModelRepaints);
 
 void ShownHeap(benchmark::State& state) {
     Scene scene(state.range(0));
