@@ -346,7 +346,17 @@ void DiagramEditor::RefreshMarked(const std::optional<Geometric::Rect>& area) {
     std::vector<Marked> order;
     order.swap(dirtyOrder_);
     std::vector<Marked> left;
-    for (const Marked& m : order) {
+    if (!all) left.reserve(order.size());
+    // The nodes lie all over the heap: the drawings and bounds of the next few are fetched while
+    // one is tested.
+    constexpr std::size_t Ahead = 8;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const Marked& m = order[k];
+        if (!all && k + Ahead < order.size()) {
+            const Mark& next = marks_[order[k + Ahead].slot];
+            if (next.drawing != nullptr) __builtin_prefetch(next.drawing);
+            if (next.geometry != nullptr) next.geometry->PrefetchBounds();
+        }
         if (!IsWaiting(m)) continue;
         if (!all) {
             Mark& mark = marks_[m.slot];
