@@ -349,7 +349,7 @@ void DiagramEditor::RefreshMarked(const std::optional<Geometric::Rect>& area) {
     if (!all) left.reserve(order.size());
     // The nodes lie all over the heap: the drawings and bounds of the next few are fetched while
     // one is tested.
-    constexpr std::size_t Ahead = 8;
+    constexpr std::size_t Ahead = 16;
     for (std::size_t k = 0; k < order.size(); ++k) {
         const Marked& m = order[k];
         if (!all && k + Ahead < order.size()) {

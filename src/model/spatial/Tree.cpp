@@ -456,7 +456,7 @@ void Tree::Build(std::vector<Node*> leaves) {
     // The leaves and their items lie all over the heap: each item is asked for its bounds while
     // the next few items are on their way into the cache, and the leaves that name the items
     // after those.
-    constexpr std::size_t Ahead = 8;
+    constexpr std::size_t Ahead = 32;
     for (std::size_t i = 0; i < leaves.size(); ++i) {
         if (i + 2 * Ahead < leaves.size()) __builtin_prefetch(leaves[i + 2 * Ahead]);
         if (i + Ahead < leaves.size()) __builtin_prefetch(leaves[i + Ahead]->data_.leaf.item);
