@@ -59,6 +59,18 @@ bool Covers(const Geometric::Rect& a, const Geometric::Rect& b) {
     return a.X <= b.X && a.Y <= b.Y && a.X + a.Width >= b.X + b.Width && a.Y + a.Height >= b.Y + b.Height;
 }
 
+// Whether a drawing made when its node had the bounds at, now at now, may meet the area.
+bool ReachesFrom(const std::optional<Geometric::Rect>& extent, const Geometric::Rect& at, const Geometric::Rect& now,
+                 const Geometric::Rect& area) {
+    if (!extent) return now.IntersectsWith(area);
+    if (extent->IntersectsWith(area)) return true;
+    // The new drawing foreseen: the old one carried along with the node and grown as it grew.
+    Geometric::Rect foreseen{extent->X + (now.X - at.X), extent->Y + (now.Y - at.Y),
+                             extent->Width + std::max(0.0, now.Width - at.Width),
+                             extent->Height + std::max(0.0, now.Height - at.Height)};
+    return foreseen.IntersectsWith(area) || now.IntersectsWith(area);
+}
+
 }  // namespace
 
 std::unique_ptr<DiagramEditor> DiagramEditor::Create(ScrollTickerFactory ticker) {
@@ -293,7 +305,7 @@ std::uint32_t DiagramEditor::TakeMark(IDiagramNode& node) {
         slot = static_cast<std::uint32_t>(marks_.size());
         marks_.emplace_back();
     }
-    marks_[slot] = {&node, false};
+    marks_[slot] = {&node, false, nullptr, nullptr};
     return slot;
 }
 
@@ -334,16 +346,33 @@ void DiagramEditor::RefreshMarked(const std::optional<Geometric::Rect>& area) {
     std::vector<Marked> order;
     order.swap(dirtyOrder_);
     std::vector<Marked> left;
-    for (const Marked& m : order) {
+    if (!all) left.reserve(order.size());
+    // The nodes lie all over the heap: the drawings and bounds of the next few are fetched while
+    // one is tested.
+    constexpr std::size_t Ahead = 16;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const Marked& m = order[k];
+        if (!all && k + Ahead < order.size()) {
+            const Mark& next = marks_[order[k + Ahead].slot];
+            if (next.drawing != nullptr) __builtin_prefetch(next.drawing);
+            if (next.geometry != nullptr) next.geometry->PrefetchBounds();
+        }
         if (!IsWaiting(m)) continue;
-        if (!all && !Reaches(*m.node, *area)) {
-            left.push_back(m);
-            continue;
+        if (!all) {
+            Mark& mark = marks_[m.slot];
+            if (mark.drawing == nullptr) mark.drawing = DrawingOf(*m.node);
+            if (mark.geometry == nullptr) mark.geometry = &m.node->GeometricComponent();
+            if (mark.drawing != nullptr && !ReachesFrom(mark.drawing->extent, mark.drawing->at, mark.geometry->Bounds(), *area)) {
+                left.push_back(m);
+                continue;
+            }
         }
         // Slots are looked up afresh: a redraw may add nodes and so move them.
         marks_[m.slot].waiting = false;
         --waiting_;
         Redraw(*m.node);
+        // The redraw made the node a new drawing.
+        marks_[m.slot].drawing = nullptr;
     }
     // Unless a node changed meanwhile (redrawing may change others), none left reaches the area.
     if (!all && changes == changes_) refreshed_ = area;
@@ -365,19 +394,16 @@ std::optional<Geometric::Rect> DiagramEditor::ShownArea() const {
     return VisibleArea();
 }
 
-bool DiagramEditor::Reaches(IDiagramNode& node, const Geometric::Rect& area) const {
+const DiagramEditor::Drawing* DiagramEditor::DrawingOf(IDiagramNode& node) const {
     Geometric::TagDictionary& tags = TagsOf(node);
     auto it = tags.find(&drawingKey_);
-    if (it == tags.end()) return true;
-    const Drawing& d = std::any_cast<const Drawing&>(it->second);
-    Geometric::Rect now = node.GeometricComponent().Bounds();
-    if (!d.extent) return now.IntersectsWith(area);
-    if (d.extent->IntersectsWith(area)) return true;
-    // The new drawing foreseen: the old one carried along with the node and grown as it grew.
-    Geometric::Rect foreseen{d.extent->X + (now.X - d.at.X), d.extent->Y + (now.Y - d.at.Y),
-                             d.extent->Width + std::max(0.0, now.Width - d.at.Width),
-                             d.extent->Height + std::max(0.0, now.Height - d.at.Height)};
-    return foreseen.IntersectsWith(area) || now.IntersectsWith(area);
+    return it == tags.end() ? nullptr : &std::any_cast<const Drawing&>(it->second);
+}
+
+bool DiagramEditor::Reaches(IDiagramNode& node, const Geometric::Rect& area) const {
+    const Drawing* d = DrawingOf(node);
+    if (d == nullptr) return true;
+    return ReachesFrom(d->extent, d->at, node.GeometricComponent().Bounds(), area);
 }
 
 // The drawing is rebuilt from scratch, the selection marks after it.

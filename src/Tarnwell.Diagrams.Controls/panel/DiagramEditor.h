@@ -79,6 +79,8 @@ private:
     std::optional<Geometric::Rect> ShownArea() const;
     // Whether the node's drawing, as it was or as it will be, may meet the area.
     bool Reaches(IDiagramNode& node, const Geometric::Rect& area) const;
+    // The node's shown drawing, if it has one.
+    const Drawing* DrawingOf(IDiagramNode& node) const;
     // Brings the marks of a selected node up to date and repaints where they were and are.
     void UpdateSelection(IDiagramNode& node, SelectionState& state, bool repaintBefore);
     // The copy of a recoloured node's drawing, made when the overlay first paints it.
@@ -103,9 +105,13 @@ private:
     // Nodes waiting for their redraw. Every shown node has a slot of its own, so that marking
     // tens of thousands of them looks nothing up: the slots in the order they were marked, and
     // who still waits.
+    // A waiting node's geometry and drawing are kept with its slot, found when first asked:
+    // the scan over tens of thousands of them then reads the slots and the bounds alone.
     struct Mark {
         IDiagramNode* node = nullptr;
         bool waiting = false;
+        const Components::GeometricComponent* geometry = nullptr;
+        const Drawing* drawing = nullptr;
     };
     struct Marked {
         std::uint32_t slot;

@@ -28,6 +28,11 @@ public:
     bool Intersects(const Geometric::Point& point) const override;
 
     Geometric::Rect Bounds() const override { return bounds_; }
+    // Asks for the memory that reading the bounds touches, a while before they are read.
+    void PrefetchBounds() const {
+        __builtin_prefetch(this);
+        __builtin_prefetch(&bounds_);
+    }
     std::int32_t Z() const override { return z_; }
     Geometric::TagDictionary& Tags() override;
 

@@ -53,6 +53,8 @@ public:
     };
 
 protected:
+    // The geometric component if it is made yet, without making it.
+    const Components::GeometricComponent* MadeGeometricComponent() const { return geometric_.get(); }
     // A contour is part of the drawing: it is redrawn when the flag changes.
     void OnContouredChanged(Events::EventArgs& args) override;
     virtual std::unique_ptr<Components::GeometricComponent> CreateGeometricComponent() = 0;

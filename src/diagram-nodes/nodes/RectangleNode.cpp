@@ -251,6 +251,15 @@ void RectangleNode::ReportAllocatedMove() {
     OnRectangleNodeChanged(M::Location);
 }
 
+void RectangleNode::PrefetchMove(int stage) const {
+    if (stage == 0) {
+        __builtin_prefetch(this);
+        __builtin_prefetch(&left_);
+    } else if (const Components::GeometricComponent* geometry = MadeGeometricComponent()) {
+        geometry->PrefetchBounds();
+    }
+}
+
 void MoveUpdate::Redo() {
     Action::Redo();
     node_->ReplayMoveBegin(location_);

@@ -144,6 +144,8 @@ private:
     void ReplayMoveEnd();
     // Reports the change of location of a move the node has just reallocated itself for.
     void ReportAllocatedMove();
+    // Hints for a replay of a move coming up: the node first, later its geometry.
+    void PrefetchMove(int stage) const;
 
     double left_ = 0;
     double top_ = 0;
@@ -189,6 +191,7 @@ public:
     void Undo() override;
     void Redo() override;
     std::string ToString() const override { return "MoveUpdate"; }
+    void Prefetch(int stage) const override { node_->PrefetchMove(stage); }
 
 private:
     std::shared_ptr<RectangleNode> node_;
@@ -201,6 +204,7 @@ public:
     void Undo() override;
     void Redo() override;
     std::string ToString() const override { return "MoveCommit"; }
+    void Prefetch(int stage) const override { node_->PrefetchMove(stage); }
 
 private:
     std::shared_ptr<RectangleNode> node_;

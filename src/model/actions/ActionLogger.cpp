@@ -266,6 +266,7 @@ void ActionLogger::DoUndo() {
     if (!Last()) return;
     bool c;
     do {
+        Prefetch(index_, -1);
         IAction* x = Last();
         if (IsOpen(x)) --depth_;
         else if (IsClose(x)) ++depth_;
@@ -280,6 +281,7 @@ void ActionLogger::DoRedo() {
     if (!Next()) return;
     bool c;
     do {
+        Prefetch(index_ + 1, 1);
         IAction* x = Next();
         IncreaseGroup();
         ++index_;
@@ -288,6 +290,19 @@ void ActionLogger::DoRedo() {
         c = depth_ != 0 || x->IsPrepend();
         x->Redo();
     } while (Next() && (c || Next()->IsAppend()));
+}
+
+// A step of thousands of actions replays each against objects all over the heap: the actions
+// some places ahead are fetched, then what they refer to, then what that refers to.
+void ActionLogger::Prefetch(int at, int direction) const {
+    constexpr int Ahead = 8;
+    auto ahead = [&](int k) -> const IAction* {
+        const int i = at + direction * k * Ahead;
+        return i >= 0 && i < Count() ? actions_[static_cast<std::size_t>(i)].get() : nullptr;
+    };
+    if (const IAction* a = ahead(3)) __builtin_prefetch(a);
+    if (const IAction* a = ahead(2)) a->Prefetch(0);
+    if (const IAction* a = ahead(1)) a->Prefetch(1);
 }
 
 void ActionLogger::IncreaseGroup() {

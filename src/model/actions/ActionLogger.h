@@ -85,6 +85,8 @@ private:
     void Abandon();
     void DoUndo();
     void DoRedo();
+    // Hints for the replay of the action at and those after it (direction -1 for undo, 1 for redo).
+    void Prefetch(int at, int direction) const;
     void RemoveAt(int position);
     void DropAfterIndex();
     void IncreaseGroup();

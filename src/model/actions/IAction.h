@@ -25,6 +25,9 @@ public:
     // Called when the action leaves the history for good.
     virtual void Dispose() = 0;
     virtual std::string ToString() const = 0;
+    // Asks for the memory that Undo and Redo read, a while before they run: stage 0 what the
+    // action refers to, stage 1, later, what that refers to in turn. A hint that changes nothing.
+    virtual void Prefetch(int stage) const { (void)stage; }
 };
 
 using ActionPtr = std::shared_ptr<IAction>;

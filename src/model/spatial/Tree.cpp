@@ -389,21 +389,21 @@ std::vector<Node*> Tree::TakeLeaves() {
     std::vector<Node*> leaves;
     std::vector<Node*> inner;
     for (InformativeProjector walk(*this, {}); walk.MoveNext();) leaves.push_back(walk.Current());
-    // Every inner node is some leaf's ancestor; a parent link of the head ends the climb.
+    // Every inner node is some leaf's ancestor; a parent link of the head ends the climb. A leaf
+    // is unlinked as soon as its climb is done, while it is still in the cache.
+    inner.reserve(leaves.size());
     for (Node* leaf : leaves) {
         for (Node* n = leaf->parent_; n != nullptr && n->IsInner(); n = n->parent_) {
             inner.push_back(n);
             n->kind_ = Node::Free;  // marks it as collected
         }
-    }
-    for (Node* n : inner) pool_->Free(*n);
-    for (Node* leaf : leaves) {
         leaf->parent_ = nullptr;
         leaf->left_ = nullptr;
         leaf->right_ = nullptr;
         leaf->leftAbsent_ = false;
         leaf->rightThread_ = false;
     }
+    for (Node* n : inner) pool_->Free(*n);
     head_->left_ = nullptr;
     head_->leftAbsent_ = true;
     head_->Slot(false) = Box::Empty();
@@ -453,10 +453,12 @@ void Tree::Build(std::vector<Node*> leaves) {
     if (leaves.empty()) return;
     std::vector<Placed> placed;
     placed.reserve(leaves.size());
-    // The items lie all over the heap: each is asked for its bounds while the next few are
-    // already on their way into the cache.
-    constexpr std::size_t Ahead = 8;
+    // The leaves and their items lie all over the heap: each item is asked for its bounds while
+    // the next few items are on their way into the cache, and the leaves that name the items
+    // after those.
+    constexpr std::size_t Ahead = 32;
     for (std::size_t i = 0; i < leaves.size(); ++i) {
+        if (i + 2 * Ahead < leaves.size()) __builtin_prefetch(leaves[i + 2 * Ahead]);
         if (i + Ahead < leaves.size()) __builtin_prefetch(leaves[i + Ahead]->data_.leaf.item);
         Node* leaf = leaves[i];
         RectangleD b = leaf->data_.leaf.item->Bounds();
