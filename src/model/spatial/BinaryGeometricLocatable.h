@@ -14,9 +14,11 @@ namespace Tarnwell::Diagrams::Geometric {
 namespace Locators = Tarnwell::Geometric::Locators;
 
 // A diagram element as the spatial index sees it: its tags are the context, its Z order the
-// depth, and while active it relays the element's Z and bounds changes as its own. Bounds
-// handlers are handed on to the element itself while it is active: a mass move raises tens of
-// thousands of bounds changes, and a relay per change would call through a second list.
+// depth, and while active it relays the element's Z and bounds changes as its own. Both kinds
+// of handlers are handed on to the element itself while it is active: a mass move raises tens
+// of thousands of bounds changes, and a relay per change would call through a second list; a
+// diagram shown makes tens of thousands of adapters, and a relay each would be one more
+// subscription apiece.
 class BinaryGeometricLocatable final : public Locators::ILocatable,
                                        public Locators::ILocatableIrregularly {
 public:
@@ -31,8 +33,8 @@ public:
     const std::any& Handle() const { return handle_; }
 
     TagDictionary& Context() override { return element_->Tags(); }
-    void AddDepthChanged(const EventHandler& h) override { depthChanged_ += h; }
-    void RemoveDepthChanged(const EventHandler& h) override { depthChanged_ -= h; }
+    void AddDepthChanged(const EventHandler& h) override;
+    void RemoveDepthChanged(const EventHandler& h) override;
     void AddBoundsChanged(const EventHandler& h) override;
     void RemoveBoundsChanged(const EventHandler& h) override;
     std::int32_t Depth() const override { return element_->Z(); }
@@ -51,13 +53,13 @@ private:
     IBounded* bounded_;
     std::any handle_;
     Locators::LocationSlot slot_;
-    Events::Multicast<Events::EventArgs> depthChanged_;
-    // The bounds handlers, in the order they came; on the element too while active.
+    // The depth and bounds handlers, in the order they came; on the element too while active.
+    std::vector<EventHandler> depthHandlers_;
     std::vector<EventHandler> boundsHandlers_;
     // Set while active: whether the element still exists.
+    std::weak_ptr<const char> elementAlive_;
     std::weak_ptr<const char> boundedAlive_;
     bool active_ = false;
-    Events::Subscription zRelay_;
 };
 
 }  // namespace Tarnwell::Diagrams::Geometric
