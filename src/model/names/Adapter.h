@@ -118,6 +118,7 @@ protected:
 
 private:
     friend class AdapterServer;
+    void MakeHandlers();
     void Subscribe(INameCollection* s);
     void Unsubscribe(INameCollection* s);
     void OnAdded(INamed* item, int index, bool list);

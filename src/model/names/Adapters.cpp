@@ -173,7 +173,12 @@ public:
 
 // ----- Adapter ------------------------------------------------------------------------------
 
-Adapter::Adapter(AdapterServer* server, INamed* named) : named_(named), server_(server) {
+Adapter::Adapter(AdapterServer* server, INamed* named) : named_(named), server_(server) {}
+
+// Made when the adapter first follows a collection: most items of a model have no subnames,
+// and a diagram shown makes an adapter for each of tens of thousands of them.
+void Adapter::MakeHandlers() {
+    if (listAdded_) return;
     listAdded_ = IndexedNameEventHandler([this](IndexedNameEventArgs& e) { OnAdded(e.Item, e.Index, true); });
     listRemoved_ = IndexedNameEventHandler([this](IndexedNameEventArgs& e) { OnRemoved(e.Item); });
     listMoved_ = IndexedNameMoveHandler([this](IndexedNameMoveArgs& e) { children_->ReIndex(e.OldIndex, e.NewIndex); });
@@ -326,6 +331,7 @@ bool Adapter::OnProbing(Adapter* adapter, const Name& oldName, const Name& newNa
 }
 
 void Adapter::Subscribe(INameCollection* s) {
+    MakeHandlers();
     if (auto* set = dynamic_cast<INameSet*>(s)) {
         set->AddNameAdded(setAdded_);
         set->AddNameRemoved(setRemoved_);
