@@ -235,8 +235,13 @@ Adapter* Adapter::ToAdapter(const AdapterServer* server, INamed* named) {
 }
 
 INameCollection* Adapter::GetSubnames() const {
-    auto* ns = dynamic_cast<INameSpace*>(named_);
-    return ns ? &ns->Subnames() : nullptr;
+    // The item's kind never changes: a failed cast walks the whole hierarchy, and it is asked
+    // again at every step of the adapter's life.
+    if (!spaceKnown_) {
+        space_ = dynamic_cast<INameSpace*>(named_);
+        spaceKnown_ = true;
+    }
+    return space_ ? &space_->Subnames() : nullptr;
 }
 
 void Adapter::Enter() { named_->Context().Set(server_, shared_from_this()); }
