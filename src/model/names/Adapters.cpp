@@ -3,6 +3,7 @@
 
 #include "model/events/NotSupportedException.h"
 #include "model/names/AdapterServer.h"
+#include "model/names/NameSpaceOf.h"
 #include "platform/InvalidOperationException.h"
 
 namespace Tarnwell::Names {
@@ -238,7 +239,7 @@ INameCollection* Adapter::GetSubnames() const {
     // The item's kind never changes: a failed cast walks the whole hierarchy, and it is asked
     // again at every step of the adapter's life.
     if (!spaceKnown_) {
-        space_ = dynamic_cast<INameSpace*>(named_);
+        space_ = NameSpaceOf(named_);
         spaceKnown_ = true;
     }
     return space_ ? &space_->Subnames() : nullptr;
