@@ -4,25 +4,29 @@
 
 namespace Tarnwell::Diagrams::Geometric {
 
-namespace {
-
-// Drops the last occurrence of h, as a multicast does; whether it was there.
-bool DropLast(std::vector<EventHandler>& handlers, const EventHandler& h) {
-    auto it = std::find(handlers.rbegin(), handlers.rend(), h);
-    if (it == handlers.rend()) return false;
-    handlers.erase(std::next(it).base());
+bool BinaryGeometricLocatable::HandlerList::RemoveLast(const EventHandler& h) {
+    if (!h) return false;
+    if (auto it = std::find(rest_.rbegin(), rest_.rend(), h); it != rest_.rend()) {
+        rest_.erase(std::next(it).base());
+        return true;
+    }
+    if (!(first_ == h)) return false;
+    if (rest_.empty()) {
+        first_ = EventHandler();
+    } else {
+        first_ = rest_.front();
+        rest_.erase(rest_.begin());
+    }
     return true;
 }
-
-}  // namespace
 
 void BinaryGeometricLocatable::Activate() {
     if (active_) return;
     active_ = true;
     elementAlive_ = element_->Lifetime().Watch();
     boundedAlive_ = bounded_->Lifetime().Watch();
-    for (const EventHandler& h : depthHandlers_) element_->AddZChanged(h);
-    for (const EventHandler& h : boundsHandlers_) bounded_->AddBoundsChanged(h);
+    depthHandlers_.ForEach([this](const EventHandler& h) { element_->AddZChanged(h); });
+    boundsHandlers_.ForEach([this](const EventHandler& h) { bounded_->AddBoundsChanged(h); });
 }
 
 void BinaryGeometricLocatable::Deactivate() {
@@ -30,30 +34,32 @@ void BinaryGeometricLocatable::Deactivate() {
     active_ = false;
     // An element that is gone keeps no handlers to take back.
     if (!boundedAlive_.expired())
-        for (auto it = boundsHandlers_.rbegin(); it != boundsHandlers_.rend(); ++it) bounded_->RemoveBoundsChanged(*it);
+        boundsHandlers_.ForEachBackwards([this](const EventHandler& h) { bounded_->RemoveBoundsChanged(h); });
     if (!elementAlive_.expired())
-        for (auto it = depthHandlers_.rbegin(); it != depthHandlers_.rend(); ++it) element_->RemoveZChanged(*it);
+        depthHandlers_.ForEachBackwards([this](const EventHandler& h) { element_->RemoveZChanged(h); });
     boundedAlive_.reset();
     elementAlive_.reset();
 }
 
 void BinaryGeometricLocatable::AddDepthChanged(const EventHandler& h) {
-    depthHandlers_.push_back(h);
+    if (!h) return;
+    depthHandlers_.Add(h);
     if (active_ && !elementAlive_.expired()) element_->AddZChanged(h);
 }
 
 void BinaryGeometricLocatable::RemoveDepthChanged(const EventHandler& h) {
-    if (!DropLast(depthHandlers_, h)) return;
+    if (!depthHandlers_.RemoveLast(h)) return;
     if (active_ && !elementAlive_.expired()) element_->RemoveZChanged(h);
 }
 
 void BinaryGeometricLocatable::AddBoundsChanged(const EventHandler& h) {
-    boundsHandlers_.push_back(h);
+    if (!h) return;
+    boundsHandlers_.Add(h);
     if (active_ && !boundedAlive_.expired()) bounded_->AddBoundsChanged(h);
 }
 
 void BinaryGeometricLocatable::RemoveBoundsChanged(const EventHandler& h) {
-    if (!DropLast(boundsHandlers_, h)) return;
+    if (!boundsHandlers_.RemoveLast(h)) return;
     if (active_ && !boundedAlive_.expired()) bounded_->RemoveBoundsChanged(h);
 }
 

@@ -49,13 +49,41 @@ public:
     void Deactivate();
 
 private:
+    // Handlers in the order they came. An index adds one of each kind: the first is kept in
+    // place, so that the tens of thousands of adapters of a diagram shown allocate no list.
+    class HandlerList {
+    public:
+        void Add(const EventHandler& h) {
+            if (!first_) first_ = h;
+            else rest_.push_back(h);
+        }
+        // Drops the last occurrence of h, as a multicast does; whether it was there.
+        bool RemoveLast(const EventHandler& h);
+        template <class F>
+        void ForEach(F f) const {
+            if (!first_) return;
+            f(first_);
+            for (const EventHandler& h : rest_) f(h);
+        }
+        template <class F>
+        void ForEachBackwards(F f) const {
+            for (auto it = rest_.rbegin(); it != rest_.rend(); ++it) f(*it);
+            if (first_) f(first_);
+        }
+
+    private:
+        // Empty only while the rest is empty too.
+        EventHandler first_;
+        std::vector<EventHandler> rest_;
+    };
+
     IGeometric* element_;
     IBounded* bounded_;
     std::any handle_;
     Locators::LocationSlot slot_;
-    // The depth and bounds handlers, in the order they came; on the element too while active.
-    std::vector<EventHandler> depthHandlers_;
-    std::vector<EventHandler> boundsHandlers_;
+    // The depth and bounds handlers; on the element too while active.
+    HandlerList depthHandlers_;
+    HandlerList boundsHandlers_;
     // Set while active: whether the element still exists.
     std::weak_ptr<const char> elementAlive_;
     std::weak_ptr<const char> boundedAlive_;
