@@ -28,8 +28,8 @@ void BinaryGeometricCore::Add(IGeometric& geometric, IBounded& bounded, std::any
     // shown puts tens of thousands of members into two indices.
     auto adapter = std::make_unique<BinaryGeometricLocatable>(geometric, bounded, std::move(element));
     tags.emplace(LocatableKey(), adapter.get());
-    adapter->Activate();
     try {
+        adapter->Activate();
         allocation_.Add(*adapter);
     } catch (...) {
         adapter->Deactivate();
