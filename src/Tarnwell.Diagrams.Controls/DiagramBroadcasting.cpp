@@ -120,6 +120,8 @@ private:
 
     void AttachRange(const std::vector<IDiagramNode*>& nodes) {
         std::weak_ptr<State> weak = weak_from_this();
+        // A diagram shown arrives as one range: the table grows once.
+        attached_.reserve(attached_.size() + nodes.size());
         for (IDiagramNode* n : nodes) {
             DiagramComponent& c = n->DiagramComponent();
             if (attached_.contains(&c)) continue;

@@ -118,12 +118,16 @@ protected:
 
 private:
     friend class AdapterServer;
+    void MakeHandlers();
     void Subscribe(INameCollection* s);
     void Unsubscribe(INameCollection* s);
     void OnAdded(INamed* item, int index, bool list);
     void OnRemoved(INamed* item);
 
     INamed* named_;
+    // The item as a name space, once asked; null for an item without subnames.
+    mutable INameSpace* space_ = nullptr;
+    mutable bool spaceKnown_ = false;
     NameContext viewData_;
     AdapterServer* server_;
     std::unique_ptr<AdapterCollection> children_;

@@ -3,6 +3,7 @@
 
 #include "model/events/NotSupportedException.h"
 #include "model/names/AdapterServer.h"
+#include "model/names/NameSpaceOf.h"
 #include "platform/InvalidOperationException.h"
 
 namespace Tarnwell::Names {
@@ -173,7 +174,12 @@ public:
 
 // ----- Adapter ------------------------------------------------------------------------------
 
-Adapter::Adapter(AdapterServer* server, INamed* named) : named_(named), server_(server) {
+Adapter::Adapter(AdapterServer* server, INamed* named) : named_(named), server_(server) {}
+
+// Made when the adapter first follows a collection: most items of a model have no subnames,
+// and a diagram shown makes an adapter for each of tens of thousands of them.
+void Adapter::MakeHandlers() {
+    if (listAdded_) return;
     listAdded_ = IndexedNameEventHandler([this](IndexedNameEventArgs& e) { OnAdded(e.Item, e.Index, true); });
     listRemoved_ = IndexedNameEventHandler([this](IndexedNameEventArgs& e) { OnRemoved(e.Item); });
     listMoved_ = IndexedNameMoveHandler([this](IndexedNameMoveArgs& e) { children_->ReIndex(e.OldIndex, e.NewIndex); });
@@ -230,8 +236,13 @@ Adapter* Adapter::ToAdapter(const AdapterServer* server, INamed* named) {
 }
 
 INameCollection* Adapter::GetSubnames() const {
-    auto* ns = dynamic_cast<INameSpace*>(named_);
-    return ns ? &ns->Subnames() : nullptr;
+    // The item's kind never changes: a failed cast walks the whole hierarchy, and it is asked
+    // again at every step of the adapter's life.
+    if (!spaceKnown_) {
+        space_ = NameSpaceOf(named_);
+        spaceKnown_ = true;
+    }
+    return space_ ? &space_->Subnames() : nullptr;
 }
 
 void Adapter::Enter() { named_->Context().Set(server_, shared_from_this()); }
@@ -326,6 +337,7 @@ bool Adapter::OnProbing(Adapter* adapter, const Name& oldName, const Name& newNa
 }
 
 void Adapter::Subscribe(INameCollection* s) {
+    MakeHandlers();
     if (auto* set = dynamic_cast<INameSet*>(s)) {
         set->AddNameAdded(setAdded_);
         set->AddNameRemoved(setRemoved_);

@@ -1,12 +1,21 @@
 #include "model/spatial/BinaryGeometricCollection.h"
 
+#include <memory>
 #include <stdexcept>
 
 #include "model/spatial/BinaryGeometricLocatable.h"
 
 namespace Tarnwell::Diagrams::Geometric {
 
-using Adapter = std::shared_ptr<BinaryGeometricLocatable>;
+namespace {
+
+// The member's adapter, which the core owns, or null for an element that is no member.
+BinaryGeometricLocatable* AdapterIn(TagDictionary& tags, const void* key) {
+    auto it = tags.find(key);
+    return it == tags.end() ? nullptr : std::any_cast<BinaryGeometricLocatable*>(it->second);
+}
+
+}  // namespace
 
 BinaryGeometricCore::~BinaryGeometricCore() {
     for (IGeometric* g : Members()) Remove(*g);
@@ -14,28 +23,27 @@ BinaryGeometricCore::~BinaryGeometricCore() {
 
 void BinaryGeometricCore::Add(IGeometric& geometric, IBounded& bounded, std::any element) {
     TagDictionary& tags = geometric.Tags();
-    if (tags.contains(ElementKey())) throw std::invalid_argument("An item with the same key has already been added.");
-    auto adapter = std::make_shared<BinaryGeometricLocatable>(geometric, bounded, std::move(element));
-    // The membership mark; the handle itself lives in the adapter.
-    tags.emplace(ElementKey(), std::any());
-    tags.emplace(LocatableKey(), adapter);
-    adapter->Activate();
+    if (tags.contains(LocatableKey())) throw std::invalid_argument("An item with the same key has already been added.");
+    // One entry per member, the membership mark and the way to its adapter at once: a diagram
+    // shown puts tens of thousands of members into two indices.
+    auto adapter = std::make_unique<BinaryGeometricLocatable>(geometric, bounded, std::move(element));
+    tags.emplace(LocatableKey(), adapter.get());
     try {
+        adapter->Activate();
         allocation_.Add(*adapter);
     } catch (...) {
         adapter->Deactivate();
-        tags.erase(ElementKey());
         tags.erase(LocatableKey());
         throw;
     }
+    adapter.release();
 }
 
 bool BinaryGeometricCore::Remove(IGeometric& geometric) {
     TagDictionary& tags = geometric.Tags();
-    if (!tags.contains(ElementKey())) return false;
-    Adapter adapter = std::any_cast<Adapter>(tags.at(LocatableKey()));
+    std::unique_ptr<BinaryGeometricLocatable> adapter(AdapterIn(tags, LocatableKey()));
+    if (!adapter) return false;
     adapter->Deactivate();
-    tags.erase(ElementKey());
     tags.erase(LocatableKey());
     allocation_.Remove(*adapter);
     return true;

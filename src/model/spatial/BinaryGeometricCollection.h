@@ -16,8 +16,9 @@ namespace Tarnwell::Diagrams::Geometric {
 namespace Locators = Tarnwell::Geometric::Locators;
 
 // The part of the indexed collection that does not depend on the element handle. Each member
-// keeps two entries in its own tags under the core's private keys: itself (the membership
-// mark) and its index adapter. An element leaves the collection before it is destroyed.
+// keeps one entry in its own tags under the core's private key: its index adapter, which the
+// core owns and which marks it as a member. An element leaves the collection before it is
+// destroyed.
 class BinaryGeometricCore {
 public:
     BinaryGeometricCore() = default;
@@ -29,7 +30,7 @@ public:
     // Raises std::invalid_argument before anything changes when the element is a member.
     void Add(IGeometric& geometric, IBounded& bounded, std::any element);
     bool Remove(IGeometric& geometric);
-    bool Contains(IGeometric& geometric) const { return geometric.Tags().contains(ElementKey()); }
+    bool Contains(IGeometric& geometric) const { return geometric.Tags().contains(LocatableKey()); }
     std::int32_t Count() const { return allocation_.Count(); }
     // The handle of the member behind one of the core's locatables.
     const std::any* ElementOf(Locators::ILocatable& locatable) const;
@@ -39,10 +40,8 @@ public:
     Locators::BinaryAllocation::Bulk BeginBulk(std::size_t adding) { return {allocation_, adding}; }
 
 private:
-    const void* ElementKey() const { return &elementKey_; }
     const void* LocatableKey() const { return &locatableKey_; }
 
-    char elementKey_ = 0;
     char locatableKey_ = 0;
     Locators::BinaryAllocation allocation_;
 };

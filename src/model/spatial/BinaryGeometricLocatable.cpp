@@ -4,36 +4,62 @@
 
 namespace Tarnwell::Diagrams::Geometric {
 
+bool BinaryGeometricLocatable::HandlerList::RemoveLast(const EventHandler& h) {
+    if (!h) return false;
+    if (auto it = std::find(rest_.rbegin(), rest_.rend(), h); it != rest_.rend()) {
+        rest_.erase(std::next(it).base());
+        return true;
+    }
+    if (!(first_ == h)) return false;
+    if (rest_.empty()) {
+        first_ = EventHandler();
+    } else {
+        first_ = rest_.front();
+        rest_.erase(rest_.begin());
+    }
+    return true;
+}
+
 void BinaryGeometricLocatable::Activate() {
-    zRelay_ = Events::Subscribe<Events::EventArgs, IGeometric>(*element_, &IGeometric::AddZChanged,
-                                                               &IGeometric::RemoveZChanged,
-                                                               [this](Events::EventArgs& e) { depthChanged_.Invoke(e); });
     if (active_) return;
     active_ = true;
+    elementAlive_ = element_->Lifetime().Watch();
     boundedAlive_ = bounded_->Lifetime().Watch();
-    for (const EventHandler& h : boundsHandlers_) bounded_->AddBoundsChanged(h);
+    depthHandlers_.ForEach([this](const EventHandler& h) { element_->AddZChanged(h); });
+    boundsHandlers_.ForEach([this](const EventHandler& h) { bounded_->AddBoundsChanged(h); });
 }
 
 void BinaryGeometricLocatable::Deactivate() {
-    zRelay_.Reset();
     if (!active_) return;
     active_ = false;
     // An element that is gone keeps no handlers to take back.
     if (!boundedAlive_.expired())
-        for (auto it = boundsHandlers_.rbegin(); it != boundsHandlers_.rend(); ++it) bounded_->RemoveBoundsChanged(*it);
+        boundsHandlers_.ForEachBackwards([this](const EventHandler& h) { bounded_->RemoveBoundsChanged(h); });
+    if (!elementAlive_.expired())
+        depthHandlers_.ForEachBackwards([this](const EventHandler& h) { element_->RemoveZChanged(h); });
     boundedAlive_.reset();
+    elementAlive_.reset();
+}
+
+void BinaryGeometricLocatable::AddDepthChanged(const EventHandler& h) {
+    if (!h) return;
+    depthHandlers_.Add(h);
+    if (active_ && !elementAlive_.expired()) element_->AddZChanged(h);
+}
+
+void BinaryGeometricLocatable::RemoveDepthChanged(const EventHandler& h) {
+    if (!depthHandlers_.RemoveLast(h)) return;
+    if (active_ && !elementAlive_.expired()) element_->RemoveZChanged(h);
 }
 
 void BinaryGeometricLocatable::AddBoundsChanged(const EventHandler& h) {
-    boundsHandlers_.push_back(h);
+    if (!h) return;
+    boundsHandlers_.Add(h);
     if (active_ && !boundedAlive_.expired()) bounded_->AddBoundsChanged(h);
 }
 
 void BinaryGeometricLocatable::RemoveBoundsChanged(const EventHandler& h) {
-    // The last occurrence, as a multicast removes it.
-    auto it = std::find(boundsHandlers_.rbegin(), boundsHandlers_.rend(), h);
-    if (it == boundsHandlers_.rend()) return;
-    boundsHandlers_.erase(std::next(it).base());
+    if (!boundsHandlers_.RemoveLast(h)) return;
     if (active_ && !boundedAlive_.expired()) bounded_->RemoveBoundsChanged(h);
 }
 

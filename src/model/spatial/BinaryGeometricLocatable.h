@@ -14,9 +14,11 @@ namespace Tarnwell::Diagrams::Geometric {
 namespace Locators = Tarnwell::Geometric::Locators;
 
 // A diagram element as the spatial index sees it: its tags are the context, its Z order the
-// depth, and while active it relays the element's Z and bounds changes as its own. Bounds
-// handlers are handed on to the element itself while it is active: a mass move raises tens of
-// thousands of bounds changes, and a relay per change would call through a second list.
+// depth, and while active it relays the element's Z and bounds changes as its own. Both kinds
+// of handlers are handed on to the element itself while it is active: a mass move raises tens
+// of thousands of bounds changes, and a relay per change would call through a second list; a
+// diagram shown makes tens of thousands of adapters, and a relay each would be one more
+// subscription apiece.
 class BinaryGeometricLocatable final : public Locators::ILocatable,
                                        public Locators::ILocatableIrregularly {
 public:
@@ -31,8 +33,8 @@ public:
     const std::any& Handle() const { return handle_; }
 
     TagDictionary& Context() override { return element_->Tags(); }
-    void AddDepthChanged(const EventHandler& h) override { depthChanged_ += h; }
-    void RemoveDepthChanged(const EventHandler& h) override { depthChanged_ -= h; }
+    void AddDepthChanged(const EventHandler& h) override;
+    void RemoveDepthChanged(const EventHandler& h) override;
     void AddBoundsChanged(const EventHandler& h) override;
     void RemoveBoundsChanged(const EventHandler& h) override;
     std::int32_t Depth() const override { return element_->Z(); }
@@ -47,17 +49,45 @@ public:
     void Deactivate();
 
 private:
+    // Handlers in the order they came. An index adds one of each kind: the first is kept in
+    // place, so that the tens of thousands of adapters of a diagram shown allocate no list.
+    class HandlerList {
+    public:
+        void Add(const EventHandler& h) {
+            if (!first_) first_ = h;
+            else rest_.push_back(h);
+        }
+        // Drops the last occurrence of h, as a multicast does; whether it was there.
+        bool RemoveLast(const EventHandler& h);
+        template <class F>
+        void ForEach(F f) const {
+            if (!first_) return;
+            f(first_);
+            for (const EventHandler& h : rest_) f(h);
+        }
+        template <class F>
+        void ForEachBackwards(F f) const {
+            for (auto it = rest_.rbegin(); it != rest_.rend(); ++it) f(*it);
+            if (first_) f(first_);
+        }
+
+    private:
+        // Empty only while the rest is empty too.
+        EventHandler first_;
+        std::vector<EventHandler> rest_;
+    };
+
     IGeometric* element_;
     IBounded* bounded_;
     std::any handle_;
     Locators::LocationSlot slot_;
-    Events::Multicast<Events::EventArgs> depthChanged_;
-    // The bounds handlers, in the order they came; on the element too while active.
-    std::vector<EventHandler> boundsHandlers_;
+    // The depth and bounds handlers; on the element too while active.
+    HandlerList depthHandlers_;
+    HandlerList boundsHandlers_;
     // Set while active: whether the element still exists.
+    std::weak_ptr<const char> elementAlive_;
     std::weak_ptr<const char> boundedAlive_;
     bool active_ = false;
-    Events::Subscription zRelay_;
 };
 
 }  // namespace Tarnwell::Diagrams::Geometric

@@ -155,6 +155,8 @@ private:
     }
     void AttachRange(std::span<const E> es) override {
         bool rebuild = false, changed = false;
+        // A whole diagram arrives as one range: its table grows once, not step by step.
+        attachments_.reserve(attachments_.size() + es.size());
         for (const E& e : es) {
             AttachHandlers(e);
             if (deferred_) continue;

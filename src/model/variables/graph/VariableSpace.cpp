@@ -1,5 +1,6 @@
 #include "model/variables/graph/VariableSpace.h"
 
+#include "model/names/NameSpaceOf.h"
 #include "model/variables/collections/KeyedCollection.h"
 #include "model/variables/collections/VariableInteg.h"
 #include "model/variables/graph/Check.h"
@@ -52,7 +53,7 @@ SpaceItem VariableSpace::AllocateItem(INamed& item) {
 NewSpaceItems VariableSpace::CreateItemRange(std::span<INamed* const> items) {
     NewSpaceItems made;
     for (INamed* item : items) {
-        if (auto* ns = dynamic_cast<INameSpace*>(item)) made.Spaces.push_back(graph_->CreateSpace(*ns));
+        if (auto* ns = NameSpaceOf(item)) made.Spaces.push_back(graph_->CreateSpace(*ns));
         else made.Members.push_back(CreateVariable(*item));
     }
     return made;
@@ -73,7 +74,7 @@ SpaceItems VariableSpace::AllocateItemRange(std::span<INamed* const> items) {
     SpaceItems allocated;
     NewSpaceItems made;
     for (INamed* item : items) {
-        if (auto* ns = dynamic_cast<INameSpace*>(item)) {
+        if (auto* ns = NameSpaceOf(item)) {
             VariableSpace* s = graph_->Spaces().Item(ns);
             if (!s) {
                 made.Spaces.push_back(graph_->CreateSpace(*ns));
