@@ -100,10 +100,6 @@ FrameNode::SubDiagramComponent::SubDiagramComponent(FrameNode& node)
     node.selectionShown_ = this;
 }
 
-FrameNode::SubDiagramComponent::~SubDiagramComponent() {
-    if (frame_.selectionShown_ == this) frame_.selectionShown_ = nullptr;
-}
-
 void FrameNode::OnSelectedChanged(Graphs::NodeRangeEventArgs& args) {
     RectangleNode::OnSelectedChanged(args);
     if (selectionShown_) selectionShown_->SetState(IsSelected() ? S::Selected : S::Unselected);

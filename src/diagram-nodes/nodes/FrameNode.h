@@ -59,7 +59,6 @@ public:
         static constexpr double HandleSize = 6;
 
         explicit SubDiagramComponent(FrameNode& node);
-        ~SubDiagramComponent() override;
 
         ResizingState GetResizingState() const { return state_; }
         Events::Multicast<Events::EventArgs>& ResizingStateChanged() { return resizingStateChanged_; }
@@ -110,7 +109,7 @@ protected:
 private:
     // The component that shows the selection's handles, told here rather than through a
     // subscription to the node's own event: selecting thousands of nodes then costs no handler
-    // call per node. Not owned; cleared when it goes.
+    // call per node. Not owned: the node owns its one diagram component, which lives as long.
     SubDiagramComponent* selectionShown_ = nullptr;
 };
 
