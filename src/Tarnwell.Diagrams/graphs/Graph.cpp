@@ -335,12 +335,34 @@ void Graph::RelateRangeSteps(NodeRangeEventArgs& args, Kind kind, bool related) 
     }
 }
 
+// Raising one event on each node of a large range waits on memory node by node: a node's event
+// lists, their storage and their handlers lie apart from it and from each other. Before node k
+// raises, the steps of that walk are asked for further ahead the earlier they come, each reading
+// only what was asked for before, so that the waits of many nodes overlap.
+void Graph::PrefetchEvent(std::span<const NodePtr> nodes, std::size_t k,
+                          Events::Multicast<NodeRangeEventArgs> Node::NodeEvents::*event) {
+    constexpr std::size_t Ahead = 16;
+    const std::size_t n = nodes.size();
+    if (k + Ahead < n) __builtin_prefetch(nodes[k + Ahead].get());
+    if (k + Ahead / 2 < n)
+        if (const Node* m = nodes[k + Ahead / 2].get(); m->events_) __builtin_prefetch(m->events_.get());
+    for (int step = 0; step < 3; ++step) {
+        const std::size_t at = k + (Ahead / 4 >> step);
+        if (at >= n) continue;
+        if (const Node* m = nodes[at].get(); m->events_) ((*m->events_).*event).Prefetch(step);
+    }
+}
+
 void Graph::SelectRangeSteps(NodeRangeEventArgs& args, Kind kind, bool selected) {
     const bool regular = kind == Kind::Regular;
     for (const NodePtr& n : args.Nodes)
         if (n->graph_ != this) InvalidGraph();
     BeginQuasiOperation();
-    for (const NodePtr& n : args.Nodes) n->TriggerSelectedChanging(args);
+    const std::span<const NodePtr> nodes = args.Nodes;
+    for (std::size_t k = 0; k < nodes.size(); ++k) {
+        PrefetchEvent(nodes, k, &Node::NodeEvents::selectedChanging);
+        nodes[k]->TriggerSelectedChanging(args);
+    }
     for (const NodePtr& n : args.Nodes) n->selected_ = selected;
     for (const NodePtr& n : args.Nodes) {
         if (regular) {
@@ -353,7 +375,10 @@ void Graph::SelectRangeSteps(NodeRangeEventArgs& args, Kind kind, bool selected)
     }
     if (regular) (selected ? selectedNodeRangeAdded_ : selectedNodeRangeRemoved_).Invoke(args);
     else (selected ? selectedPrototypeRangeAdded_ : selectedPrototypeRangeRemoved_).Invoke(args);
-    for (const NodePtr& n : args.Nodes) n->TriggerSelectedChanged(args);
+    for (std::size_t k = 0; k < nodes.size(); ++k) {
+        PrefetchEvent(nodes, k, &Node::NodeEvents::selectedChanged);
+        nodes[k]->TriggerSelectedChanged(args);
+    }
     EndQuasiOperation();
     if (regular) {
         if (selected) OnSelectedNodeRangeAdded(args);

@@ -256,6 +256,8 @@ private:
     void RemoveRangeSteps(NodeRangeEventArgs& args, Kind kind);
     void RelateRangeSteps(NodeRangeEventArgs& args, Kind kind, bool related);
     void SelectRangeSteps(NodeRangeEventArgs& args, Kind kind, bool selected);
+    static void PrefetchEvent(std::span<const NodePtr> nodes, std::size_t k,
+                              Events::Multicast<NodeRangeEventArgs> Node::NodeEvents::*event);
     void PrototypeRangeSteps(NodeRangeEventArgs& args, bool prototype);
     // The whole graph leaves its context (Unloaded, then the nodes) or enters it.
     void UnloadAll();

@@ -97,8 +97,12 @@ std::unique_ptr<Controls::DiagramComponent> FrameNode::CreateDiagramComponent(Co
 FrameNode::SubDiagramComponent::SubDiagramComponent(FrameNode& node)
     : ConnectableNode::SubDiagramComponent(node), frame_(node) {
     state_ = node.IsSelected() ? S::Selected : S::Unselected;
-    node.SelectedChanged() += Events::Handler<Graphs::NodeRangeEventArgs>(
-        [this](Graphs::NodeRangeEventArgs&) { SetState(frame_.IsSelected() ? S::Selected : S::Unselected); });
+    node.selectionShown_ = this;
+}
+
+void FrameNode::OnSelectedChanged(Graphs::NodeRangeEventArgs& args) {
+    RectangleNode::OnSelectedChanged(args);
+    if (selectionShown_) selectionShown_->SetState(IsSelected() ? S::Selected : S::Unselected);
 }
 
 bool FrameNode::SubDiagramComponent::IsResizing() const { return Raw(state_) >= 2 && Raw(state_) <= 17; }

@@ -88,6 +88,7 @@ public:
         virtual void OnResizingStateChanged(Events::EventArgs& args);
 
     private:
+        friend class FrameNode;
         void SetState(ResizingState state);
         ResizingState HoverState(double x, double y) const;
         // Steps the deltas to the grid unless Alt is held.
@@ -100,8 +101,16 @@ public:
 
 protected:
     void OnRectangleNodeChanged(RectangleNodeMember member) override;
+    // The diagram component, once made, follows the selection.
+    void OnSelectedChanged(Graphs::NodeRangeEventArgs& args) override;
     std::unique_ptr<Components::GeometricComponent> CreateGeometricComponent() override;
     std::unique_ptr<Controls::DiagramComponent> CreateDiagramComponent(Components::GeometricComponent& geometric) override;
+
+private:
+    // The component that shows the selection's handles, told here rather than through a
+    // subscription to the node's own event: selecting thousands of nodes then costs no handler
+    // call per node. Not owned: the node owns its one diagram component, which lives as long.
+    SubDiagramComponent* selectionShown_ = nullptr;
 };
 
 }  // namespace Tarnwell::Diagrams::Nodes

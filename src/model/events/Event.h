@@ -36,6 +36,7 @@ protected:
 private:
     template <class A>
     friend class Handler;
+    friend class MulticastCore;
     std::shared_ptr<const CellCore> cell_;
 };
 
@@ -68,6 +69,17 @@ class MulticastCore {
 public:
     bool IsEmpty() const { return !list_ || list_->empty(); }
     std::size_t Count() const { return list_ ? list_->size() : 0; }
+    // Asks the processor, without waiting, for what an Invoke reads at one step of its walk: 0 the
+    // list, 1 the list's storage, 2 the first handler. A loop that raises an event on many sources
+    // asks a few sources ahead, deeper for the nearer ones, so that their memory waits overlap.
+    // Reads only what the step before asked for; changes nothing.
+    void Prefetch(int step) const noexcept {
+        if (!list_) return;
+        if (step == 0) __builtin_prefetch(list_.get());
+        else if (list_->empty()) return;
+        else if (step == 1) __builtin_prefetch(list_->data());
+        else __builtin_prefetch(list_->front().cell_.get());
+    }
 
 protected:
     using List = std::vector<HandlerCore>;
