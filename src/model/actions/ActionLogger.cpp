@@ -71,13 +71,18 @@ void ActionLogger::Log(ActionPtr action) {
         action->Dispose();
         return;
     }
-    Record(action);
+    // An included action stays alive until the bookkeeping is done, as a kept one does.
+    const unsigned added = Record(action);
     // A cancelled bracket whose undo failed is still gone; finish the bookkeeping, then report.
     std::exception_ptr failure;
-    try {
-        Filter();
-    } catch (...) {
-        failure = std::current_exception();
+    // Only a close (a break is one) at the end of the log can cancel anything; a plain action
+    // that went in as the last entry leaves nothing to filter.
+    if ((added & Close) != 0) {
+        try {
+            Filter();
+        } catch (...) {
+            failure = std::current_exception();
+        }
     }
     Recover();
     Reduce();
@@ -87,31 +92,34 @@ void ActionLogger::Log(ActionPtr action) {
     if (failure) std::rethrow_exception(failure);
 }
 
-void ActionLogger::Record(const ActionPtr& action) {
+unsigned ActionLogger::Record(ActionPtr& action) {
     if (index_ + 1 < Count()) DemarkRange(index_ + 1, Count() - index_ - 1);
     if (depth_ == 0) recoverMark_ = index_;
     IAction* last = Last();
     if (last && last->CanInclude(*action)) {
         Include(*action, *last);
-        return;
+        // The last entry is now an earlier one, whatever its kind.
+        return ~0u;
     }
     if (last && last->CanModify(*action)) last->Modify(*action);
-    Add(action);
+    const unsigned kinds = KindsOf(action.get());
+    Add(std::move(action), kinds);
+    return kinds;
 }
 
-void ActionLogger::Add(const ActionPtr& action) {
+void ActionLogger::Add(ActionPtr action, unsigned kinds) {
     if (index_ + 1 < Count()) {
         auto& slot = actions_[static_cast<std::size_t>(index_ + 1)];
         displaced_.push_back(std::move(slot));
-        slot = action;
+        slot = std::move(action);
     } else {
-        actions_.push_back(action);
+        actions_.push_back(std::move(action));
     }
     IncreaseGroup();
     ++index_;
-    if (IsOpen(action.get())) ++depth_;
-    else if (IsClose(action.get())) --depth_;
-    else if (IsCut(action.get())) cutPending_ = true;
+    if ((kinds & Open) != 0) ++depth_;
+    else if ((kinds & Close) != 0) --depth_;
+    else if ((kinds & Cut) != 0) cutPending_ = true;
 }
 
 void ActionLogger::DropAfterIndex() {
@@ -325,14 +333,14 @@ void ActionLogger::DemarkAt(int position) {
 }
 
 void ActionLogger::CheckRedo() {
-    bool v = Next() != nullptr && depth_ == 0 && redoSuspendCount_ == 0;
+    bool v = depth_ == 0 && redoSuspendCount_ == 0 && Next() != nullptr;
     if (v == canRedo_) return;
     canRedo_ = v;
     OnCanRedoChanged(Events::EventArgs::Empty());
 }
 
 void ActionLogger::CheckUndo() {
-    bool v = Last() != nullptr && depth_ == 0 && undoSuspendCount_ == 0;
+    bool v = depth_ == 0 && undoSuspendCount_ == 0 && Last() != nullptr;
     if (v == canUndo_) return;
     canUndo_ = v;
     OnCanUndoChanged(Events::EventArgs::Empty());

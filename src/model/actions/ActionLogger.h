@@ -73,8 +73,10 @@ private:
     IAction* Last() const;
     IAction* Next() const;
     IAction* Prev() const;
-    void Record(const ActionPtr& action);
-    void Add(const ActionPtr& action);
+    // Files the action, taking it unless it was included; returns the kinds of the entry it
+    // added (all bits when it was included).
+    unsigned Record(ActionPtr& action);
+    void Add(ActionPtr action, unsigned kinds);
     void Include(IAction& action, IAction& last);
     void Filter();
     void DoFilter();
