@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstddef>
+#include <type_traits>
 #include <typeinfo>
 #include <utility>
 
@@ -21,6 +22,25 @@ V Remembered(const std::type_info& type, Compute&& compute) {
     known[next] = {&type, value};
     next = (next + 1) % known.size();
     return value;
+}
+
+// dynamic_cast<To*>(from) for the hot paths that ask it of every node or item they touch. A
+// cross cast searches the object's whole class tree each time, and a failed one walks all of
+// it; the place of To within an object of a given class never changes, so it is searched once
+// per class.
+template <class To, class From>
+To* CrossCast(From* from) {
+    if (from == nullptr) return nullptr;
+    struct Place {
+        std::ptrdiff_t offset = 0;
+        bool found = false;
+    };
+    auto* whole = static_cast<char*>(dynamic_cast<void*>(const_cast<std::remove_const_t<From>*>(from)));
+    const Place place = Remembered<Place>(typeid(*from), [&] {
+        To* to = dynamic_cast<To*>(from);
+        return to ? Place{reinterpret_cast<char*>(const_cast<std::remove_const_t<To>*>(to)) - whole, true} : Place{};
+    });
+    return place.found ? reinterpret_cast<To*>(whole + place.offset) : nullptr;
 }
 
 }  // namespace Tarnwell::PerClass

@@ -1,7 +1,4 @@
 #pragma once
-#include <cstddef>
-#include <typeinfo>
-
 #include "model/geometry/IBounded.h"
 #include "model/geometry/IGeometric.h"
 #include "platform/PerClass.h"
@@ -23,22 +20,10 @@ const void* IdentityOf(const E& e) {
     return &GeometricOf(e);
 }
 // The element as another of its interfaces, or none. Asked of every element that joins a
-// collection, where most elements are not what is asked for: a failed cross cast walks the
-// whole class tree, while the place of T in an object of a given class never changes, so it
-// is searched once per class.
+// collection, where most elements are not what is asked for.
 template <class T, class E>
 T* As(const E& e) {
-    IGeometric* from = &GeometricOf(e);
-    struct Place {
-        std::ptrdiff_t offset = 0;
-        bool found = false;
-    };
-    auto* whole = static_cast<char*>(dynamic_cast<void*>(from));
-    const Place place = PerClass::Remembered<Place>(typeid(*from), [&] {
-        T* to = dynamic_cast<T*>(from);
-        return to ? Place{reinterpret_cast<char*>(to) - whole, true} : Place{};
-    });
-    return place.found ? reinterpret_cast<T*>(whole + place.offset) : nullptr;
+    return PerClass::CrossCast<T>(&GeometricOf(e));
 }
 
 }  // namespace Tarnwell::Diagrams::Geometric
