@@ -10,6 +10,7 @@
 #include "Tarnwell.Diagrams.Controls/DiagramView.h"
 #include "Tarnwell.Diagrams.Controls/IDiagramPanel.h"
 #include "Tarnwell.Diagrams/graphs/Node.h"
+#include "platform/Containers.h"
 
 namespace Tarnwell::Diagrams::Controls::DiagramBroadcasting {
 
@@ -121,7 +122,7 @@ private:
     void AttachRange(const std::vector<IDiagramNode*>& nodes) {
         std::weak_ptr<State> weak = weak_from_this();
         // A diagram shown arrives as one range: the table grows once.
-        attached_.reserve(attached_.size() + nodes.size());
+        ReserveMore(attached_, nodes.size());
         for (IDiagramNode* n : nodes) {
             DiagramComponent& c = n->DiagramComponent();
             if (attached_.contains(&c)) continue;

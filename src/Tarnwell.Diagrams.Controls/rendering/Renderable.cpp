@@ -1,5 +1,7 @@
 #include "Tarnwell.Diagrams.Controls/rendering/Renderable.h"
 
+#include <iterator>
+
 namespace Tarnwell::Diagrams::Controls::Rendering {
 
 namespace {
@@ -51,9 +53,10 @@ Renderable Renderable::Combine(Renderable a, Renderable b) {
     if (a.parts_.use_count() == 1) out.parts_ = std::move(a.parts_);
     else out.parts_ = std::make_shared<std::vector<Part>>(*a.parts_);
     std::vector<Part>& parts = *out.parts_;
-    parts.reserve(parts.size() + b.parts_->size());
+    // Drawings are built by appending one part at a time: the block grows geometrically, as an
+    // exact reserve per append would copy it whole each time.
     if (b.parts_.use_count() == 1) {
-        for (Part& p : *b.parts_) parts.push_back(std::move(p));
+        parts.insert(parts.end(), std::make_move_iterator(b.parts_->begin()), std::make_move_iterator(b.parts_->end()));
     } else {
         parts.insert(parts.end(), b.parts_->begin(), b.parts_->end());
     }

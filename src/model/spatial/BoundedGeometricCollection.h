@@ -13,6 +13,7 @@
 #include "model/spatial/BoundsBatch.h"
 #include "model/spatial/GeometricElement.h"
 #include "model/spatial/WrappingGeometricCollection.h"
+#include "platform/Containers.h"
 
 namespace Tarnwell::Diagrams::Geometric {
 
@@ -156,7 +157,7 @@ private:
     void AttachRange(std::span<const E> es) override {
         bool rebuild = false, changed = false;
         // A whole diagram arrives as one range: its table grows once, not step by step.
-        attachments_.reserve(attachments_.size() + es.size());
+        ReserveMore(attachments_, es.size());
         for (const E& e : es) {
             AttachHandlers(e);
             if (deferred_) continue;
