@@ -57,6 +57,8 @@ XmlReaderOf<Xml::ReaderValue<Mr>> Child(std::string name, Mr m) {
     };
 }
 
+NodePtr ReadContents(NodePtr node, PullReader& reader);
+
 // The factories met so far in one diagram, by kind name.
 using FactoryCache = std::unordered_map<std::string, std::shared_ptr<NodeFactory>>;
 XmlReaderOf<NodePtr> ReadNode(bool legacy, FactoryCache* cache);
@@ -293,9 +295,13 @@ XmlReaderOf<NodePtr> ReadNode(bool legacy, FactoryCache* cache) {
             if (cache) cache->emplace(key, factory);
         }
         // What the node's own readers refuse without saying where gets the node and the place.
-        const std::string id = reader.GetAttribute(legacy ? "id" : "guid").value_or("");
+        std::optional<std::string> guid = reader.GetAttribute(legacy ? "id" : "guid");
+        const std::string id = guid.value_or("");
         try {
-            return (legacy ? factory->ReadLegacy() : factory->Read())(reader);
+            if (legacy) return factory->ReadLegacy()(reader);
+            // The factory's Read, with the guid read once.
+            if (!guid) Fail(reader, "Missing attribute guid");
+            return XmlResult<NodePtr>::NewSuccessWithEffect(ReadContents(factory->Create(*guid), reader));
         } catch (const std::bad_alloc&) {
             throw;
         } catch (const XmlException& e) {
@@ -374,7 +380,6 @@ NodePtr ReadContents(NodePtr node, PullReader& reader) {
 XmlReaderOf<NodePtr> NodeFactory::Read() {
     return [this](PullReader& reader) {
         const std::string id = Required(reader, "guid");
-        (void)M::Run(reader, M::Attr("name"));
         return XmlResult<NodePtr>::NewSuccessWithEffect(ReadContents(Create(id), reader));
     };
 }
@@ -383,7 +388,6 @@ XmlReaderOf<NodePtr> NodeFactory::ReadLegacy() {
     return [this](PullReader& reader) {
         NodePtr node = Create(Ids::Id::Gen());
         node->SetLegacyId(Required(reader, "id"));
-        (void)M::Run(reader, M::Attr("name"));
         return XmlResult<NodePtr>::NewSuccessWithEffect(ReadContents(std::move(node), reader));
     };
 }
