@@ -9,6 +9,7 @@
 #include "platform/Containers.h"
 #include "platform/Format.h"
 #include "platform/NumberText.h"
+#include "platform/PerClass.h"
 
 namespace Tarnwell::Diagrams::Operations {
 
@@ -140,17 +141,26 @@ const OperationElementPtr& OperationContextModule::Find(const OperationElementDi
     return it->second;
 }
 
+SourceMarker MarkerOf(const ISourceOperation& operation) {
+    return PerClass::Remembered<SourceMarker>(typeid(operation), [&] {
+        if (dynamic_cast<const BeginSourceOperation*>(&operation)) return SourceMarker::Begin;
+        if (dynamic_cast<const EndSourceOperation*>(&operation)) return SourceMarker::End;
+        if (dynamic_cast<const CancelSourceOperation*>(&operation)) return SourceMarker::Cancel;
+        return SourceMarker::None;
+    });
+}
+
 // SourceOperationRegister
 
 void SourceOperationRegister::Log(SourceOperationPtr operation) {
-    const ISourceOperation* op = operation.get();
-    const bool begin = dynamic_cast<const BeginSourceOperation*>(op) != nullptr;
+    const SourceMarker marker = MarkerOf(*operation);
+    const bool begin = marker == SourceMarker::Begin;
     bool opening, closing;
     if (begin) {
         ++begins_;
         opening = begins_ == 1;
         closing = false;
-    } else if (dynamic_cast<const EndSourceOperation*>(op) || dynamic_cast<const CancelSourceOperation*>(op)) {
+    } else if (marker == SourceMarker::End || marker == SourceMarker::Cancel) {
         --begins_;
         opening = false;
         closing = begins_ == 0;
