@@ -551,7 +551,22 @@ std::optional<std::string> XmlReader::GetAttribute(std::string_view name) const 
         large.assign(name);
         n = large.c_str();
     }
-    xmlChar* v = xmlTextReaderGetAttribute(impl_->reader, reinterpret_cast<const xmlChar*>(n));
+    const auto* xname = reinterpret_cast<const xmlChar*>(n);
+    // An unprefixed name other than xmlns is the attribute without namespace of the element, as
+    // the reader's own look-up finds it; its usual value, one text, is read in place rather than
+    // copied by the parser first.
+    if (name.find(':') == std::string_view::npos && name != "xmlns") {
+        const xmlNode* element = xmlTextReaderCurrentNode(impl_->reader);
+        if (element && element->type == XML_ELEMENT_NODE) {
+            const xmlAttr* attribute = xmlHasNsProp(element, xname, nullptr);
+            if (!attribute) return std::nullopt;
+            const xmlNode* value = attribute->type == XML_ATTRIBUTE_NODE ? attribute->children : nullptr;
+            if (value && !value->next && (value->type == XML_TEXT_NODE || value->type == XML_CDATA_SECTION_NODE) &&
+                value->content)
+                return std::string(reinterpret_cast<const char*>(value->content));
+        }
+    }
+    xmlChar* v = xmlTextReaderGetAttribute(impl_->reader, xname);
     if (!v) return std::nullopt;
     return Owned(v);
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/InvalidOperationException.h"
@@ -34,6 +36,28 @@ TEST(XmlReader, CursorOperations) {
     r.ReadEndElement();
     EXPECT_EQ(r.MoveToContent(), XmlNodeType::None);
     EXPECT_TRUE(r.IsEof());
+}
+
+// Plain values are read in place and everything else through the parser's own look-up: both give
+// what the document says, and a name finds only the attribute of that qualified name.
+TEST(XmlReader, AttributesOfEveryFormReadAsTheDocumentGivesThem) {
+    XmlReader r("<r xmlns:p=\"urn:p\" a=\"1\" e=\"\" x=\"x&amp;y&#65;&lt;\" s=\" \t \" p:a=\"ns\" "
+                "u=\"\xD0\xB6\"><c xmlns=\"urn:d\" p:k=\"2\"/></r>");
+    ASSERT_TRUE(r.IsStartElement("r"));
+    const std::vector<std::pair<const char*, std::optional<std::string>>> cases = {
+        {"a", "1"},          {"e", ""},           {"x", "x&yA<"},     {"s", "   "},
+        {"p:a", "ns"},       {"u", "\xD0\xB6"},    {"xmlns:p", "urn:p"}, {"xmlns", std::nullopt},
+        {"k", std::nullopt}, {"missing", std::nullopt},
+    };
+    for (const auto& [name, value] : cases) EXPECT_EQ(r.GetAttribute(name), value) << name;
+    r.Read();
+    ASSERT_EQ(r.NodeType(), XmlNodeType::Element);
+    ASSERT_EQ(r.LocalName(), "c");
+    EXPECT_EQ(r.GetAttribute("xmlns"), "urn:d");
+    EXPECT_FALSE(r.GetAttribute("k").has_value());
+    EXPECT_EQ(r.GetAttribute("p:k"), "2");
+    r.Read();
+    EXPECT_FALSE(r.GetAttribute("a").has_value());
 }
 
 TEST(XmlReader, OuterXmlAndSkippingNestedElements) {

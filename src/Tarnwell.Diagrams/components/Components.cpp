@@ -39,16 +39,15 @@ void ComponentNode::WriteContents(::Tarnwell::Xml::XmlWriter& writer) {
     for (Component* c : Components()) c->WriteContents(writer);
 }
 
+// The readers of the components and of the node hold only their owner, so making them for each
+// child costs no allocation.
 XmlReaderOf<Nothing> ComponentNode::InnerContentsReader() {
-    std::vector<XmlReaderOf<Nothing>> readers;
-    for (Component* c : Components()) readers.push_back(c->InnerContentsReader());
-    readers.push_back(Node::InnerContentsReader());
-    return [readers = std::move(readers)](PullReader& reader) {
-        for (const auto& r : readers) {
-            auto result = r(reader);
+    return [this](PullReader& reader) {
+        for (Component* c : Components()) {
+            auto result = c->InnerContentsReader()(reader);
             if (!result.IsSkip()) return result;
         }
-        return XmlResult<Nothing>::Skip();
+        return Node::InnerContentsReader()(reader);
     };
 }
 
@@ -118,15 +117,19 @@ void GeometricComponent::WriteContents(::Tarnwell::Xml::XmlWriter& writer) {
     writer.WriteElementString("z", NumberText::ToString(z_));
 }
 
+// <z> with its integer; anything else goes to the component's own reader.
 XmlReaderOf<Nothing> GeometricComponent::InnerContentsReader() {
-    using namespace Xml::XmlReaderModule;
-    auto z = Elem("z", Map(
-                           [this](std::int32_t value) {
-                               z_ = value;
-                               return Nothing{};
-                           },
-                           Primitives::XmlReaderPrimitive::ReadInt()));
-    return OrElse(std::move(z), Component::InnerContentsReader());
+    return [this](PullReader& reader) {
+        if (reader.IsStartElement("z")) {
+            auto z = Primitives::XmlReaderPrimitive::ReadInt()(reader);
+            if (!z.IsSkip()) {
+                const bool effect = z.IsSuccessWithEffect();
+                z_ = std::move(z).Value();
+                return effect ? XmlResult<Nothing>::NewSuccessWithEffect({}) : XmlResult<Nothing>::NewSuccess({});
+            }
+        }
+        return Component::InnerContentsReader()(reader);
+    };
 }
 
 void GeometricComponent::UnsafeCopyContents(const Component& source) {

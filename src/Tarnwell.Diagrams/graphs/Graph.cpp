@@ -193,6 +193,7 @@ void Graph::LoadRange(NodeRangeEventArgs& args, Kind kind) {
     if (!activeContext_) return;
     for (const NodePtr& n : args.Nodes) n->activeContext_ = activeContext_;
     for (const NodePtr& n : args.Nodes) n->parentElement_ = this;
+    if (args.Nodes.size() > 1) activeContext_->Reserve(args.Nodes.size());
     for (const NodePtr& n : args.Nodes) n->TriggerLoaded(args);
     if (kind == Kind::Regular) {
         LogRange(NodeInnerRangeOp::LoadRange, args);

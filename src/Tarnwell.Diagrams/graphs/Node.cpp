@@ -28,7 +28,15 @@ Xml::XmlReaderOf<Xml::Nothing> Node::InnerContentsReader() {
     };
 }
 
-Xml::XmlReaderOf<Xml::Nothing> Node::ReadContents() { return Xml::XmlReaderModule::Contents(InnerContentsReader()); }
+// Built when it runs, from readers that hold only the node: a read of many nodes allocates no reader
+// tree per node.
+Xml::XmlReaderOf<Xml::Nothing> Node::ReadContents() {
+    return [this](Xml::PullReader& reader) {
+        Xml::XmlReaderOf<Xml::Nothing> child = InnerContentsReader();
+        ::Tarnwell::Xml::VisitChildren(reader, [&child](Xml::PullReader& r) { child(r); });
+        return Xml::XmlResult<Xml::Nothing>::NewSuccessWithEffect({});
+    };
+}
 
 Solutions::Solution* Node::GetSolution() const { return graph_ && !prototype_ ? graph_->GetSolution() : nullptr; }
 
@@ -128,7 +136,7 @@ void Node::TriggerLoaded(NodeRangeEventArgs& args) {
     if (!activeContext_) throw std::runtime_error("Unset context");
     NodePtr self = shared_from_this();
     activeContext_->AddReference(id_, self);
-    activeContext_->AddActivity(id_, self);
+    activeContext_->AddActivity(id_, std::move(self));
     Raise(events_, &NodeEvents::loaded, args);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -29,6 +30,8 @@ public:
     // Whether an undo step refers to the element of that id or to one below it: whether it is
     // referenced beyond the registrations of itself and its descendants while they are active.
     virtual bool HasStepsOf(const std::string& id) const = 0;
+    // Room for that many more elements, about to be added as one range.
+    virtual void Reserve(std::size_t adding) { (void)adding; }
 };
 
 }  // namespace Tarnwell::Diagrams::Operations

@@ -88,11 +88,16 @@ void OperationActionLogger::Log(SourceOperationPtr operation) {
     const ISourceOperation& op = *operation;
     const bool inner = op.IsInner(), outer = op.IsOuter();
     if (!((inner && suspended_ == 0) || (outer && outerSuspended_ == 0))) return;
-    if (auto* begin = dynamic_cast<const BeginSourceOperation*>(&op))
-        return Log(std::make_shared<Actions::OpenAction>(begin->Message(), begin->IsAppend()));
-    if (auto* end = dynamic_cast<const EndSourceOperation*>(&op))
-        return Log(std::make_shared<Actions::CloseAction>(end->IsPrepend()));
-    if (dynamic_cast<const CancelSourceOperation*>(&op)) return Log(std::make_shared<Actions::BreakAction>());
+    switch (MarkerOf(op)) {
+        case SourceMarker::Begin: {
+            const auto& begin = static_cast<const BeginSourceOperation&>(op);
+            return Log(std::make_shared<Actions::OpenAction>(begin.Message(), begin.IsAppend()));
+        }
+        case SourceMarker::End:
+            return Log(std::make_shared<Actions::CloseAction>(static_cast<const EndSourceOperation&>(op).IsPrepend()));
+        case SourceMarker::Cancel: return Log(std::make_shared<Actions::BreakAction>());
+        case SourceMarker::None: break;
+    }
     // The log would dispose the action at once (it is replaying, or suspended as while a file is
     // read): the undoable form and its fillers are not made at all.
     if (!actionLogger_->IsRecording()) return;

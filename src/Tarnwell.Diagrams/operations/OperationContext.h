@@ -37,6 +37,7 @@ public:
     }
     // Walks every record once.
     bool HasStepsOf(const std::string& id) const override;
+    void Reserve(std::size_t adding) override;
     void Clear();
 
 private:

@@ -76,4 +76,8 @@ public:
     std::string ToString() const override { return "Cancel"; }
 };
 
+// Which marker an operation is, asked of every operation logged: worked out once per class.
+enum class SourceMarker { None, Begin, End, Cancel };
+SourceMarker MarkerOf(const ISourceOperation& operation);
+
 }  // namespace Tarnwell::Diagrams::Operations

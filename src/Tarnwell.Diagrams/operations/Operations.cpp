@@ -6,8 +6,10 @@
 #include "Tarnwell.Diagrams/operations/OperationContext.h"
 #include "Tarnwell.Diagrams/operations/OperationMarkers.h"
 #include "Tarnwell.Diagrams/operations/SourceOperationRegister.h"
+#include "platform/Containers.h"
 #include "platform/Format.h"
 #include "platform/NumberText.h"
+#include "platform/PerClass.h"
 
 namespace Tarnwell::Diagrams::Operations {
 
@@ -31,7 +33,7 @@ UndoableOperationPtr CancelSourceOperation::CreateUndoable(IOperationContext&) {
 // OperationContext
 
 void OperationContext::AddActivity(const std::string& id, OperationElementPtr element) {
-    if (!activeDict_.emplace(id, std::move(element)).second)
+    if (!activeDict_.try_emplace(id, std::move(element)).second)
         throw std::invalid_argument("An item with the same key has already been added. Key: " + id);
 }
 
@@ -39,29 +41,31 @@ void OperationContext::RemoveActivity(const std::string& id) { activeDict_.erase
 
 void OperationContext::AddReference(const std::string& id, OperationElementPtr element) {
     // Each step checks before it changes anything, so a failing step leaves its entry as it was.
-    std::string currentId = id;
+    // The ids are the caller's and the ancestors' own, which current keeps alive.
+    const std::string* currentId = &id;
     OperationElementPtr current = std::move(element);
     for (;;) {
         IOperationElement* parent = current->ParentElement();
-        auto it = infoDict_.find(currentId);
-        if (it == infoDict_.end()) {
-            std::optional<std::string> parentId;
-            if (parent) parentId = parent->Id();
-            infoDict_.emplace(currentId, OperationElementInfo{currentId, parentId, 1});
-            referencedDict_[currentId] = std::move(current);
+        auto [it, fresh] = infoDict_.try_emplace(*currentId);
+        if (fresh) {
+            OperationElementInfo& info = it->second;
+            info.ElementId = *currentId;
+            if (parent) info.ParentId = parent->Id();
+            info.Counter = 1;
+            referencedDict_.insert_or_assign(*currentId, std::move(current));
             if (!parent) return;
         } else {
             OperationElementInfo& info = it->second;
-            if (info.ElementId != currentId) throw std::runtime_error("Invalid element id.");
+            if (info.ElementId != *currentId) throw std::runtime_error("Invalid element id.");
             if (parent && info.ParentId && *info.ParentId != parent->Id())
                 throw std::runtime_error("Invalid parent element id.");
             ++info.Counter;
-            referencedDict_[currentId] = std::move(current);
+            referencedDict_.insert_or_assign(*currentId, std::move(current));
             // The parent already counts this child.
             if (!parent || info.ParentId) return;
             info.ParentId = parent->Id();
         }
-        currentId = parent->Id();
+        currentId = &parent->Id();
         current = parent->SharedElement();
     }
 }
@@ -108,6 +112,12 @@ bool OperationContext::HasStepsOf(const std::string& id) const {
     return false;
 }
 
+void OperationContext::Reserve(std::size_t adding) {
+    ReserveMore(activeDict_, adding);
+    ReserveMore(referencedDict_, adding);
+    ReserveMore(infoDict_, adding);
+}
+
 void OperationContext::Clear() {
     // Moved out first: destroying an element must not meet half-cleared dictionaries.
     OperationElementDictionary active = std::move(activeDict_);
@@ -131,17 +141,26 @@ const OperationElementPtr& OperationContextModule::Find(const OperationElementDi
     return it->second;
 }
 
+SourceMarker MarkerOf(const ISourceOperation& operation) {
+    return PerClass::Remembered<SourceMarker>(typeid(operation), [&] {
+        if (dynamic_cast<const BeginSourceOperation*>(&operation)) return SourceMarker::Begin;
+        if (dynamic_cast<const EndSourceOperation*>(&operation)) return SourceMarker::End;
+        if (dynamic_cast<const CancelSourceOperation*>(&operation)) return SourceMarker::Cancel;
+        return SourceMarker::None;
+    });
+}
+
 // SourceOperationRegister
 
 void SourceOperationRegister::Log(SourceOperationPtr operation) {
-    const ISourceOperation* op = operation.get();
-    const bool begin = dynamic_cast<const BeginSourceOperation*>(op) != nullptr;
+    const SourceMarker marker = MarkerOf(*operation);
+    const bool begin = marker == SourceMarker::Begin;
     bool opening, closing;
     if (begin) {
         ++begins_;
         opening = begins_ == 1;
         closing = false;
-    } else if (dynamic_cast<const EndSourceOperation*>(op) || dynamic_cast<const CancelSourceOperation*>(op)) {
+    } else if (marker == SourceMarker::End || marker == SourceMarker::Cancel) {
         --begins_;
         opening = false;
         closing = begins_ == 0;

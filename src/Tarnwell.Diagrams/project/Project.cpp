@@ -11,6 +11,7 @@
 #include "model/variables/collections/KeyedCollection.h"
 #include "model/variables/graph/VariableSpace.h"
 #include "model/variables/solutions/Solution.h"
+#include "platform/PerClass.h"
 #include "platform/XmlException.h"
 
 namespace Tarnwell::Diagrams::Graphs {
@@ -221,7 +222,7 @@ namespace {
 Names::NameRange NamedOf(std::span<const NodePtr> nodes) {
     Names::NameRange named;
     for (const NodePtr& n : nodes)
-        if (auto* item = dynamic_cast<INamed*>(n.get())) named.push_back(item);
+        if (auto* item = PerClass::CrossCast<INamed>(n.get())) named.push_back(item);
     return named;
 }
 

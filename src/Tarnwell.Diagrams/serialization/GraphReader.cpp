@@ -1,8 +1,6 @@
 #include "Tarnwell.Diagrams/serialization/GraphReader.h"
 
 #include <new>
-#include <set>
-#include <tuple>
 #include <unordered_map>
 #include <string_view>
 #include <unordered_set>
@@ -57,6 +55,8 @@ XmlReaderOf<Xml::ReaderValue<Mr>> Child(std::string name, Mr m) {
     };
 }
 
+NodePtr ReadContents(NodePtr node, PullReader& reader);
+
 // The factories met so far in one diagram, by kind name.
 using FactoryCache = std::unordered_map<std::string, std::shared_ptr<NodeFactory>>;
 XmlReaderOf<NodePtr> ReadNode(bool legacy, FactoryCache* cache);
@@ -110,6 +110,57 @@ private:
     std::size_t count_ = 0;
 };
 
+// The ends taken by relations that allow one per end, in one array probed in order: a diagram
+// of many links takes thousands of them, and the table grows and goes without an allocation per
+// end.
+class EndTable {
+public:
+    // False, with nothing changed, when that end is taken.
+    bool Insert(const RelationDescriptor* descriptor, const Node* node, bool source) {
+        if (2 * (count_ + 1) > slots_.size()) Grow();
+        const End end{descriptor, node, source};
+        End& slot = slots_[Probe(end)];
+        if (slot.node) return false;
+        slot = end;
+        ++count_;
+        return true;
+    }
+
+private:
+    struct End {
+        const RelationDescriptor* descriptor = nullptr;
+        const Node* node = nullptr;
+        bool source = false;
+        bool operator==(const End&) const = default;
+    };
+    static std::size_t Hash(const End& e) {
+        std::size_t h = std::hash<const void*>{}(e.descriptor);
+        h = h * 0x9E3779B97F4A7C15ull ^ std::hash<const void*>{}(e.node);
+        return (h * 0x9E3779B97F4A7C15ull ^ static_cast<std::size_t>(e.source)) * 0x9E3779B97F4A7C15ull >> 7;
+    }
+    // The slot of that end, or the empty one where it would go; the table is never full.
+    std::size_t Probe(const End& end) const {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t k = Hash(end) & mask;; k = (k + 1) & mask) {
+            const End& slot = slots_[k];
+            if (!slot.node || slot == end) return k;
+        }
+    }
+    void Grow() {
+        std::vector<End> old(slots_.empty() ? 64 : 2 * slots_.size());
+        old.swap(slots_);
+        const std::size_t mask = slots_.size() - 1;
+        for (const End& e : old) {
+            if (!e.node) continue;
+            std::size_t k = Hash(e) & mask;
+            while (slots_[k].node) k = (k + 1) & mask;
+            slots_[k] = e;
+        }
+    }
+    std::vector<End> slots_;
+    std::size_t count_ = 0;
+};
+
 struct DescriptorHash {
     std::size_t operator()(const RelationDescriptor& d) const { return d.Hash(); }
 };
@@ -130,7 +181,7 @@ struct GraphContents {
     std::vector<Relation> relations;
     // The ends that a relation of one-to-one, one-to-many or many-to-one cardinality has taken:
     // its descriptor, the node, and whether the node is its source.
-    std::set<std::tuple<const RelationDescriptor*, const Node*, bool>> singleEnds;
+    EndTable singleEnds;
 };
 
 // The element's text for the graph name; "Module" when it is absent or empty.
@@ -188,8 +239,8 @@ XmlReaderOf<Nothing> Store(XmlReaderOf<RelationRecord> relation, GraphContents& 
         const bool singleSource = card == C::OneToOne || card == C::ManyToOne;
         const bool singleTarget = card == C::OneToOne || card == C::OneToMany;
         const std::string* twice = nullptr;
-        if (singleSource && !g.singleEnds.emplace(&descriptor, &source, true).second) twice = &record.SourceId;
-        else if (singleTarget && !g.singleEnds.emplace(&descriptor, &target, false).second) twice = &record.TargetId;
+        if (singleSource && !g.singleEnds.Insert(&descriptor, &source, true)) twice = &record.SourceId;
+        else if (singleTarget && !g.singleEnds.Insert(&descriptor, &target, false)) twice = &record.TargetId;
         if (twice) {
             std::vector<std::string> words = ends();
             words.push_back(*twice);
@@ -293,9 +344,13 @@ XmlReaderOf<NodePtr> ReadNode(bool legacy, FactoryCache* cache) {
             if (cache) cache->emplace(key, factory);
         }
         // What the node's own readers refuse without saying where gets the node and the place.
-        const std::string id = reader.GetAttribute(legacy ? "id" : "guid").value_or("");
+        std::optional<std::string> guid = reader.GetAttribute(legacy ? "id" : "guid");
+        const std::string id = guid.value_or("");
         try {
-            return (legacy ? factory->ReadLegacy() : factory->Read())(reader);
+            if (legacy) return factory->ReadLegacy()(reader);
+            // The factory's Read, with the guid read once.
+            if (!guid) Fail(reader, "Missing attribute guid");
+            return XmlResult<NodePtr>::NewSuccessWithEffect(ReadContents(factory->Create(*guid), reader));
         } catch (const std::bad_alloc&) {
             throw;
         } catch (const XmlException& e) {
@@ -374,7 +429,6 @@ NodePtr ReadContents(NodePtr node, PullReader& reader) {
 XmlReaderOf<NodePtr> NodeFactory::Read() {
     return [this](PullReader& reader) {
         const std::string id = Required(reader, "guid");
-        (void)M::Run(reader, M::Attr("name"));
         return XmlResult<NodePtr>::NewSuccessWithEffect(ReadContents(Create(id), reader));
     };
 }
@@ -383,7 +437,6 @@ XmlReaderOf<NodePtr> NodeFactory::ReadLegacy() {
     return [this](PullReader& reader) {
         NodePtr node = Create(Ids::Id::Gen());
         node->SetLegacyId(Required(reader, "id"));
-        (void)M::Run(reader, M::Attr("name"));
         return XmlResult<NodePtr>::NewSuccessWithEffect(ReadContents(std::move(node), reader));
     };
 }
