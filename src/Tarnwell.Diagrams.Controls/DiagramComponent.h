@@ -83,6 +83,8 @@ protected:
 
 private:
     friend class Diagram;
+    // Tells the diagram's event of a change of this node, when the node is shown.
+    void Tell(Events::Multicast<DiagramNodeEventArgs>* event);
 
     Controls::Diagram* diagram_ = nullptr;
     bool mouseCaptured_ = false;
