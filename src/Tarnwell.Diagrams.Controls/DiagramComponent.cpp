@@ -9,6 +9,7 @@ namespace Tarnwell::Diagrams::Controls {
 void DiagramComponent::Invalidate() {
     Events::EventArgs e;
     invalidated_.Invoke(e);
+    if (watcher_ != nullptr) watcher_->DrawingInvalidated(watchedSlot_);
 }
 
 void DiagramComponent::SetMouseCaptured(bool value) {
