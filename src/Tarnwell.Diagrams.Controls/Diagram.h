@@ -67,6 +67,10 @@ public:
     // A node's label refused the text typed into its box; the page that shows the diagram
     // says why.
     Events::Multicast<DiagramTextRefusedEventArgs>& NodeTextRefused() { return nodeTextRefused_; }
+    // A node of the diagram changed its focus or its cursor, after the node's own event: the
+    // input dispatch follows every node through these instead of a pair of handlers on each.
+    Events::Multicast<DiagramNodeEventArgs>& NodeFocusedChanged() { return nodeFocusedChanged_; }
+    Events::Multicast<DiagramNodeEventArgs>& NodeCursorChanged() { return nodeCursorChanged_; }
     const Events::Lifetime& Lifetime() const { return lifetime_; }
 
     void TriggerNodeClick(DiagramNodeEventArgs& args) { OnNodeClick(args); }
@@ -108,7 +112,7 @@ private:
     NodeRangeEvent nodeRangeAdded_, nodeRangeRemoved_, prototypeRangeAdded_, prototypeRangeRemoved_,
         selectedNodeRangeAdded_, selectedNodeRangeRemoved_, selectedPrototypeRangeAdded_,
         selectedPrototypeRangeRemoved_;
-    Events::Multicast<DiagramNodeEventArgs> nodeClick_, nodeDoubleClick_;
+    Events::Multicast<DiagramNodeEventArgs> nodeClick_, nodeDoubleClick_, nodeFocusedChanged_, nodeCursorChanged_;
     Events::Multicast<DiagramTextRefusedEventArgs> nodeTextRefused_;
     // The eight handlers of the graph's range events, made once.
     Graphs::NodeRangeEventHandler graphHandlers_[8];

@@ -1,7 +1,6 @@
 #include "Tarnwell.Diagrams.Controls/DiagramBroadcasting.h"
 
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "Tarnwell.Diagrams.Controls/CrossCast.h"
@@ -10,7 +9,6 @@
 #include "Tarnwell.Diagrams.Controls/DiagramView.h"
 #include "Tarnwell.Diagrams.Controls/IDiagramPanel.h"
 #include "Tarnwell.Diagrams/graphs/Node.h"
-#include "platform/Containers.h"
 
 namespace Tarnwell::Diagrams::Controls::DiagramBroadcasting {
 
@@ -73,18 +71,28 @@ public:
                 if (auto s = weak.lock()) (s.get()->*f)(e.Nodes());
             });
         };
+        auto each = [weak](void (State::*f)(IDiagramNode&)) {
+            return DiagramNodeEventHandler([weak, f](DiagramNodeEventArgs& e) {
+                if (auto s = weak.lock()) (s.get()->*f)(e.Node());
+            });
+        };
         diagramHandlers_[0] = range(&State::AttachRange);
         diagramHandlers_[1] = range(&State::DetachRange);
         diagramHandlers_[2] = range(&State::AttachRange);
         diagramHandlers_[3] = range(&State::DetachRange);
         diagramHandlers_[4] = range(&State::ReleaseRange);
         diagramHandlers_[5] = range(&State::ReleaseRange);
+        nodeHandlers_[0] = each(&State::FocusRule);
+        nodeHandlers_[1] = each(&State::CursorRule);
         diagram_.NodeRangeAdded() += diagramHandlers_[0];
         diagram_.NodeRangeRemoved() += diagramHandlers_[1];
         diagram_.PrototypeRangeAdded() += diagramHandlers_[2];
         diagram_.PrototypeRangeRemoved() += diagramHandlers_[3];
         diagram_.SelectedNodeRangeRemoved() += diagramHandlers_[4];
         diagram_.SelectedPrototypeRangeRemoved() += diagramHandlers_[5];
+        // The diagram tells of each of its nodes' focus and cursor: no handlers on the nodes.
+        diagram_.NodeFocusedChanged() += nodeHandlers_[0];
+        diagram_.NodeCursorChanged() += nodeHandlers_[1];
     }
 
     void Stop() {
@@ -95,59 +103,28 @@ public:
             diagram_.PrototypeRangeRemoved() -= diagramHandlers_[3];
             diagram_.SelectedNodeRangeRemoved() -= diagramHandlers_[4];
             diagram_.SelectedPrototypeRangeRemoved() -= diagramHandlers_[5];
+            diagram_.NodeFocusedChanged() -= nodeHandlers_[0];
+            diagram_.NodeCursorChanged() -= nodeHandlers_[1];
             DetachRange(diagram_.Nodes().Elements().ToVector());
             DetachRange(diagram_.Prototypes().Elements().ToVector());
             ReleaseRange(diagram_.SelectedNodes().Elements().ToVector());
             ReleaseRange(diagram_.SelectedPrototypes().Elements().ToVector());
         }
-        // Handlers left on nodes that are no longer in the diagram.
-        for (auto& [component, handlers] : attached_) {
-            component->FocusedChanged() -= handlers.focus;
-            component->CursorChanged() -= handlers.cursor;
-        }
-        attached_.clear();
         inputs_.clear();
     }
 
 private:
-    struct NodeHandlers {
-        Events::Handler<Events::EventArgs> focus;
-        Events::Handler<Events::EventArgs> cursor;
-    };
-
     void SetViewCursor(const std::optional<DiagramCursor>& cursor) {
         if (!viewAlive_.expired()) view_.SetCursor(cursor);
     }
 
     void AttachRange(const std::vector<IDiagramNode*>& nodes) {
-        std::weak_ptr<State> weak = weak_from_this();
-        // A diagram shown arrives as one range: the table grows once.
-        ReserveMore(attached_, nodes.size());
-        for (IDiagramNode* n : nodes) {
-            DiagramComponent& c = n->DiagramComponent();
-            if (attached_.contains(&c)) continue;
-            NodeHandlers h{Events::Handler<Events::EventArgs>([weak, n](Events::EventArgs&) {
-                               if (auto s = weak.lock()) s->FocusRule(*n);
-                           }),
-                           Events::Handler<Events::EventArgs>([weak, n](Events::EventArgs&) {
-                               if (auto s = weak.lock()) s->CursorRule(*n);
-                           })};
-            c.FocusedChanged() += h.focus;
-            c.CursorChanged() += h.cursor;
-            attached_.emplace(&c, h);
-            FocusRule(*n);
-        }
+        for (IDiagramNode* n : nodes) FocusRule(*n);
     }
 
     void DetachRange(const std::vector<IDiagramNode*>& nodes) {
         for (IDiagramNode* n : nodes) {
-            DiagramComponent& c = n->DiagramComponent();
-            if (auto it = attached_.find(&c); it != attached_.end()) {
-                c.FocusedChanged() -= it->second.focus;
-                c.CursorChanged() -= it->second.cursor;
-                attached_.erase(it);
-            }
-            if (n == active_ && c.Diagram() == nullptr) Deactivate(nullptr);
+            if (n == active_ && n->DiagramComponent().Diagram() == nullptr) Deactivate(nullptr);
             FocusRule(*n);
         }
     }
@@ -288,8 +265,8 @@ private:
     bool entered_ = false;
     bool capturedOrSelectedHit_ = false;
     bool regularHit_ = false;
-    std::unordered_map<DiagramComponent*, NodeHandlers> attached_;
     DiagramNodeRangeEventHandler diagramHandlers_[6];
+    DiagramNodeEventHandler nodeHandlers_[2];
     std::vector<Events::Subscription> inputs_;
 };
 

@@ -1,10 +1,15 @@
 #include "Tarnwell.Diagrams.Controls/DiagramComponent.h"
 
+#include "Tarnwell.Diagrams.Controls/CrossCast.h"
+#include "Tarnwell.Diagrams.Controls/Diagram.h"
+#include "Tarnwell.Diagrams/components/ComponentNode.h"
+
 namespace Tarnwell::Diagrams::Controls {
 
 void DiagramComponent::Invalidate() {
     Events::EventArgs e;
     invalidated_.Invoke(e);
+    if (watcher_ != nullptr) watcher_->DrawingInvalidated(watchedSlot_);
 }
 
 void DiagramComponent::SetMouseCaptured(bool value) {
@@ -19,6 +24,7 @@ void DiagramComponent::SetFocused(bool value) {
     focused_ = value;
     Events::EventArgs e;
     OnFocusedChanged(e);
+    Tell(diagram_ ? &diagram_->NodeFocusedChanged() : nullptr);
 }
 
 void DiagramComponent::SetCursor(const std::optional<DiagramCursor>& cursor) {
@@ -26,6 +32,15 @@ void DiagramComponent::SetCursor(const std::optional<DiagramCursor>& cursor) {
     cursor_ = cursor;
     Events::EventArgs e;
     OnCursorChanged(e);
+    Tell(diagram_ ? &diagram_->NodeCursorChanged() : nullptr);
+}
+
+void DiagramComponent::Tell(Events::Multicast<DiagramNodeEventArgs>* event) {
+    if (event == nullptr || event->IsEmpty()) return;
+    if (IDiagramNode* node = CrossCast<IDiagramNode>(&Node()); node && &node->DiagramComponent() == this) {
+        DiagramNodeEventArgs args(*node);
+        event->Invoke(args);
+    }
 }
 
 }  // namespace Tarnwell::Diagrams::Controls

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -22,6 +23,17 @@ struct SelectionMarks {
     std::vector<Geometric::Point> Handles;
     // The node's drawing is shown again over it in the selection colour (connectors).
     bool Recoloured = false;
+};
+
+// The panel that shows a node and keeps its drawing: told when the drawing is out of date,
+// with the slot the panel gave the node, so that a panel of tens of thousands of nodes needs
+// no handler on each.
+class IDrawingWatcher {
+public:
+    virtual void DrawingInvalidated(std::uint32_t slot) = 0;
+
+protected:
+    ~IDrawingWatcher() = default;
 };
 
 // The part of a node through which it draws itself and its selection marks, takes pointer
@@ -52,8 +64,14 @@ public:
     void OnKeyDown(DiagramKeyEventArgs&) override {}
     void OnKeyUp(DiagramKeyEventArgs&) override {}
 
-    // Raises Invalidated: the drawing is out of date.
+    // Raises Invalidated, then tells the watcher: the drawing is out of date.
     virtual void Invalidate();
+    // Set by the panel that shows the node and keeps its drawing, none again once it lets go.
+    // Not owned.
+    void SetDrawingWatcher(IDrawingWatcher* watcher, std::uint32_t slot) {
+        watcher_ = watcher;
+        watchedSlot_ = slot;
+    }
     virtual bool IsResizing() const { return false; }
     virtual bool IsConnected() const { return false; }
     virtual bool IsConnecting() const { return false; }
@@ -83,8 +101,12 @@ protected:
 
 private:
     friend class Diagram;
+    // Tells the diagram's event of a change of this node, when the node is shown.
+    void Tell(Events::Multicast<DiagramNodeEventArgs>* event);
 
     Controls::Diagram* diagram_ = nullptr;
+    IDrawingWatcher* watcher_ = nullptr;
+    std::uint32_t watchedSlot_ = 0;
     bool mouseCaptured_ = false;
     bool focused_ = false;
     std::optional<DiagramCursor> cursor_;

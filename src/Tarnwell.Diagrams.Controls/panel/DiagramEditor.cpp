@@ -31,7 +31,6 @@ struct DiagramEditor::Drawing {
 };
 
 struct DiagramEditor::NodeHandlers {
-    Events::Handler<Events::EventArgs> invalidated;
     Events::Handler<Components::AllocateEventArgs> reallocated;
     std::uint32_t mark;
 };
@@ -158,11 +157,10 @@ void DiagramEditor::Added(const std::vector<IDiagramNode*>& nodes) {
     connectors_.AddRange(geometry);
     for (IDiagramNode* n : nodes) {
         const std::uint32_t mark = TakeMark(*n);
-        NodeHandlers h{Events::Handler<Events::EventArgs>([this, mark](Events::EventArgs&) { Invalidated(mark); }),
-                       Events::Handler<Components::AllocateEventArgs>(
+        NodeHandlers h{Events::Handler<Components::AllocateEventArgs>(
                            [n](Components::AllocateEventArgs&) { n->DiagramComponent().Invalidate(); }),
                        mark};
-        n->DiagramComponent().Invalidated() += h.invalidated;
+        n->DiagramComponent().SetDrawingWatcher(&drawingWatcher_, mark);
         n->GeometricComponent().Reallocated() += h.reallocated;
         StoreTag(*n, &handlersKey_, std::move(h));
     }
@@ -176,7 +174,7 @@ void DiagramEditor::Removed(const std::vector<IDiagramNode*>& nodes) {
         auto it = tags.find(&handlersKey_);
         if (it == tags.end()) throw std::logic_error("Missing tag");
         const auto& h = std::any_cast<const NodeHandlers&>(it->second);
-        n->DiagramComponent().Invalidated() -= h.invalidated;
+        n->DiagramComponent().SetDrawingWatcher(nullptr, 0);
         n->GeometricComponent().Reallocated() -= h.reallocated;
         ReleaseMark(h.mark);
         tags.erase(it);

@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "Tarnwell.Diagrams.Controls/DiagramComponent.h"
 #include "Tarnwell.Diagrams.Controls/editor/DiagramCommander.h"
 #include "Tarnwell.Diagrams.Controls/editor/DiagramExpander.h"
 #include "Tarnwell.Diagrams.Controls/panel/DiagramPanel.h"
@@ -123,6 +124,12 @@ private:
     std::vector<Mark> marks_;
     std::vector<std::uint32_t> freeMarks_;
     std::vector<Marked> dirtyOrder_;
+    // Hears each shown node's drawing go out of date, by its slot.
+    struct DrawingWatcher final : IDrawingWatcher {
+        explicit DrawingWatcher(DiagramEditor& e) : editor(e) {}
+        void DrawingInvalidated(std::uint32_t slot) override { editor.Invalidated(slot); }
+        DiagramEditor& editor;
+    } drawingWatcher_{*this};
     std::size_t waiting_ = 0;
     // An area where no waiting node reaches, found by the last scan and kept until a node changes.
     std::optional<Geometric::Rect> refreshed_;

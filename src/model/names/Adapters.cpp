@@ -268,7 +268,10 @@ AdapterRange Adapter::CreateRange(const NameRange& names) {
         child->Enter();
         range.push_back(child.get());
     }
-    if (set) std::stable_sort(range.begin(), range.end(), NameLess);
+    // Names mostly come in their order already (a space read from a file): a sorted range is
+    // left as it is.
+    if (set && !std::is_sorted(range.begin(), range.end(), NameLess))
+        std::stable_sort(range.begin(), range.end(), NameLess);
     if (!range.empty()) {
         AdapterRangeEventArgs e(this, range);
         server_->RaiseRangeInitiated(e);
