@@ -12,6 +12,7 @@
 #include "model/geometry/Point.h"
 #include "model/geometry/Rect.h"
 #include "model/geometry/Size.h"
+#include "platform/Prefetch.h"
 
 namespace Tarnwell::Diagrams::Nodes {
 
@@ -91,6 +92,17 @@ public:
             NodeMovingTarget(RectangleNode& node, SubGeometricComponent& component)
                 : node_(node), component_(component) {}
             const Point& LocationBeforeUpdate() const { return before_; }
+            // Also the component, whose hook every phase calls, and the node's location, which
+            // the update and the commit read.
+            void PrefetchPhase(int step) const noexcept override {
+                MovingTarget::PrefetchPhase(step);
+                if (step == 1) {
+                    PrefetchLines(this, sizeof(NodeMovingTarget));
+                } else if (step == 2) {
+                    __builtin_prefetch(&component_);
+                    node_.PrefetchMove(0);
+                }
+            }
 
         protected:
             void OnPhaseChanged(Events::EventArgs& args) override;
