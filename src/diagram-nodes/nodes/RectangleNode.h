@@ -92,15 +92,17 @@ public:
             NodeMovingTarget(RectangleNode& node, SubGeometricComponent& component)
                 : node_(node), component_(component) {}
             const Point& LocationBeforeUpdate() const { return before_; }
-            // Also the component, whose hook every phase calls, and the node's location, which
-            // the update and the commit read.
+            // Also the component, whose hook every phase calls and whose followers (the links)
+            // the commit tells, and the node's location, which the update and the commit read.
             void PrefetchPhase(int step) const noexcept override {
                 MovingTarget::PrefetchPhase(step);
                 if (step == 1) {
                     PrefetchLines(this, sizeof(NodeMovingTarget));
                 } else if (step == 2) {
-                    __builtin_prefetch(&component_);
+                    PrefetchLines(&component_, sizeof(Components::GeometricComponent));
                     node_.PrefetchMove(0);
+                } else {
+                    component_.Allocated().Prefetch(step - 3);
                 }
             }
 
