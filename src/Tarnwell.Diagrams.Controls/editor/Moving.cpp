@@ -26,12 +26,12 @@ bool CommitsItsUpdates(std::initializer_list<Geometric::MovingPhase> phases) {
 
 // The targets lie all over the heap and a phase reads several of their pieces one after the
 // other: the walk asks for them a few targets ahead, deeper for the nearer ones.
-void PrefetchAhead(std::span<Geometric::IMovingTarget* const> targets, std::size_t k) {
+void PrefetchAhead(std::span<Geometric::IMovingTarget* const> targets, std::size_t k, Geometric::MovingPhase phase) {
     constexpr std::size_t Ahead = 32;
     const std::size_t n = targets.size();
     if (k + Ahead < n) __builtin_prefetch(targets[k + Ahead]);
     for (int step = 1; step <= 4; ++step)
-        if (const std::size_t at = k + (Ahead >> step); at < n) targets[at]->PrefetchPhase(step);
+        if (const std::size_t at = k + (Ahead >> step); at < n) targets[at]->PrefetchPhase(phase, step);
 }
 
 }  // namespace
@@ -41,7 +41,7 @@ void SetPhases(std::span<Geometric::IMovingTarget* const> targets, std::initiali
     if (CommitsItsUpdates(phases)) bulk.emplace();
     for (Geometric::MovingPhase phase : phases)
         for (std::size_t k = 0; k < targets.size(); ++k) {
-            PrefetchAhead(targets, k);
+            PrefetchAhead(targets, k, phase);
             targets[k]->SetPhase(phase);
         }
 }

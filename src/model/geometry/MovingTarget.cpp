@@ -12,7 +12,7 @@ void MovingTarget::SetPhase(MovingPhase phase) {
     OnPhaseChanged(e);
 }
 
-void MovingTarget::PrefetchPhase(int step) const noexcept {
+void MovingTarget::PrefetchPhase(MovingPhase, int step) const noexcept {
     if (step <= 1) PrefetchLines(this, sizeof(MovingTarget));
     else PhaseChanged().Prefetch(step - 2);
 }
