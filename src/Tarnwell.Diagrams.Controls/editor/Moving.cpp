@@ -1,5 +1,6 @@
 #include "Tarnwell.Diagrams.Controls/editor/Moving.h"
 
+#include <cstddef>
 #include <optional>
 
 #include "Tarnwell.Diagrams/components/GeometricComponent.h"
@@ -23,13 +24,26 @@ bool CommitsItsUpdates(std::initializer_list<Geometric::MovingPhase> phases) {
     return !updating;
 }
 
+// The targets lie all over the heap and a phase reads several of their pieces one after the
+// other: the walk asks for them a few targets ahead, deeper for the nearer ones.
+void PrefetchAhead(std::span<Geometric::IMovingTarget* const> targets, std::size_t k, Geometric::MovingPhase phase) {
+    constexpr std::size_t Ahead = 32;
+    const std::size_t n = targets.size();
+    if (k + Ahead < n) __builtin_prefetch(targets[k + Ahead]);
+    for (int step = 1; step <= 4; ++step)
+        if (const std::size_t at = k + (Ahead >> step); at < n) targets[at]->PrefetchPhase(phase, step);
+}
+
 }  // namespace
 
 void SetPhases(std::span<Geometric::IMovingTarget* const> targets, std::initializer_list<Geometric::MovingPhase> phases) {
     std::optional<Geometric::MovingBulk> bulk;
     if (CommitsItsUpdates(phases)) bulk.emplace();
     for (Geometric::MovingPhase phase : phases)
-        for (Geometric::IMovingTarget* t : targets) t->SetPhase(phase);
+        for (std::size_t k = 0; k < targets.size(); ++k) {
+            PrefetchAhead(targets, k, phase);
+            targets[k]->SetPhase(phase);
+        }
 }
 
 }  // namespace Tarnwell::Diagrams::Controls::Moving

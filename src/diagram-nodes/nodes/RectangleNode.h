@@ -12,6 +12,7 @@
 #include "model/geometry/Point.h"
 #include "model/geometry/Rect.h"
 #include "model/geometry/Size.h"
+#include "platform/Prefetch.h"
 
 namespace Tarnwell::Diagrams::Nodes {
 
@@ -91,6 +92,24 @@ public:
             NodeMovingTarget(RectangleNode& node, SubGeometricComponent& component)
                 : node_(node), component_(component) {}
             const Point& LocationBeforeUpdate() const { return before_; }
+            // Also the component, whose hook every phase calls, the node's location, which the
+            // update and the commit read, and the links that follow the node, which the commit
+            // tells.
+            void PrefetchPhase(Geometric::MovingPhase phase, int step) const noexcept override {
+                MovingTarget::PrefetchPhase(phase, step);
+                const bool moves = phase == Geometric::MovingPhase::Update || phase == Geometric::MovingPhase::Commit;
+                if (step == 1) {
+                    PrefetchLines(this, sizeof(NodeMovingTarget));
+                } else if (step == 2) {
+                    if (phase == Geometric::MovingPhase::Commit)
+                        PrefetchLines(&component_, sizeof(Components::GeometricComponent));
+                    else
+                        __builtin_prefetch(&component_);
+                    if (moves) node_.PrefetchMove(0);
+                } else if (phase == Geometric::MovingPhase::Commit) {
+                    component_.Allocated().Prefetch(step - 3);
+                }
+            }
 
         protected:
             void OnPhaseChanged(Events::EventArgs& args) override;

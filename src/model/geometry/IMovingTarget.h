@@ -18,6 +18,15 @@ public:
     virtual void AddLocationChanged(const Events::Handler<Events::EventArgs>& h) = 0;
     virtual void RemoveLocationChanged(const Events::Handler<Events::EventArgs>& h) = 0;
     virtual const Events::Lifetime& Lifetime() const = 0;
+    // Asks the processor, without waiting, for what SetPhase(phase) reads at one step of its
+    // walk (1 to 4, each reading only what the step before asked for), so that a drag of
+    // thousands of targets waits for their memory a few targets ahead instead of one at a time.
+    // Only what that phase reads: the memory system takes only so many requests at once.
+    // Changes nothing.
+    virtual void PrefetchPhase(MovingPhase phase, int step) const noexcept {
+        (void)phase;
+        (void)step;
+    }
 };
 
 }  // namespace Tarnwell::Diagrams::Geometric

@@ -1,5 +1,7 @@
 #include "model/geometry/MovingTarget.h"
 
+#include "platform/Prefetch.h"
+
 namespace Tarnwell::Diagrams::Geometric {
 
 void MovingTarget::SetPhase(MovingPhase phase) {
@@ -8,6 +10,11 @@ void MovingTarget::SetPhase(MovingPhase phase) {
     Events::EventArgs e;
     PhaseChanged().Invoke(e);
     OnPhaseChanged(e);
+}
+
+void MovingTarget::PrefetchPhase(MovingPhase, int step) const noexcept {
+    if (step <= 1) PrefetchLines(this, sizeof(MovingTarget));
+    else PhaseChanged().Prefetch(step - 2);
 }
 
 void MovingTarget::SetLocation(const Point& location) {

@@ -13,6 +13,7 @@ public:
     MovingTargetChannel& operator=(const MovingTargetChannel&) = delete;
 
     Events::Multicast<Events::EventArgs>& PhaseChanged() { return phaseChanged_; }
+    const Events::Multicast<Events::EventArgs>& PhaseChanged() const { return phaseChanged_; }
     Events::Multicast<Events::EventArgs>& LocationChanged() { return locationChanged_; }
     const Events::Lifetime& Lifetime() const { return lifetime_; }
 

@@ -69,11 +69,22 @@ private:
     }
 
     // Every member with its bounds, in no particular order. Read from the members themselves,
-    // not through the collection, whose spatial order may still wait to be settled.
+    // not through the collection, whose spatial order may still wait to be settled. The members
+    // lie all over the heap: a second walk a few entries ahead asks for each one's memory
+    // before its bounds are read.
     std::vector<std::pair<const void*, Rect>> AllBounds() const {
+        constexpr int Ahead = 8;
         std::vector<std::pair<const void*, Rect>> all;
         all.reserve(attachments_.size());
-        for (const auto& [id, a] : attachments_) all.emplace_back(id, BoundedOf(a.Element).Bounds());
+        auto ahead = attachments_.begin();
+        for (int i = 0; i < Ahead && ahead != attachments_.end(); ++i) ++ahead;
+        for (const auto& [id, a] : attachments_) {
+            if (ahead != attachments_.end()) {
+                __builtin_prefetch(&BoundedOf(ahead->second.Element));
+                ++ahead;
+            }
+            all.emplace_back(id, BoundedOf(a.Element).Bounds());
+        }
         return all;
     }
 
@@ -103,10 +114,11 @@ private:
             BoundedOf(e), &IBounded::AddBoundsChanged, &IBounded::RemoveBoundsChanged,
             [this, e](Events::EventArgs&) { OnItemBoundsChanged(e); });
         if (IMovable* movable = As<IMovable>(e)) {
-            IMovingTarget* mover = &movable->Mover();
+            // Two pointers fit in the handler itself: a drag raises the phases of tens of
+            // thousands of movers, and a handler kept apart on the heap is one more wait each.
             it->second.Phase = Events::Subscribe<Events::EventArgs, IMovingTarget>(
-                *mover, &IMovingTarget::AddPhaseChanged, &IMovingTarget::RemovePhaseChanged,
-                [this, id, mover](Events::EventArgs&) { OnMoverPhaseChanged(id, *mover); });
+                movable->Mover(), &IMovingTarget::AddPhaseChanged, &IMovingTarget::RemovePhaseChanged,
+                [this, e](Events::EventArgs&) { OnMoverPhaseChanged(e); });
         }
     }
     // Drops the handlers; a mover still counted as updating stops counting.
@@ -208,16 +220,18 @@ private:
         Grow(b);
         Raise();
     }
-    void OnMoverPhaseChanged(const void* id, IMovingTarget& mover) {
+    void OnMoverPhaseChanged(const E& e) {
         // Only two of a drag's phases count; the mover raising it is at hand, its attachment
         // is one lookup away for each of tens of thousands of moved nodes.
-        MovingPhase phase = mover.Phase();
+        IMovable* movable = As<IMovable>(e);
+        if (movable == nullptr) return;
+        MovingPhase phase = movable->Mover().Phase();
         if (phase != MovingPhase::Update && phase != MovingPhase::Commit) return;
         // No member counted as updating: a Commit has nothing to take back.
         if (phase == MovingPhase::Commit && updating_ == 0) return;
         // The batch defers the recomputation until the bulk has committed every mover it updated.
         if (phase == MovingPhase::Update && MovingBulk::IsOpen() && BoundsBatch::IsOpen()) return;
-        auto it = attachments_.find(id);
+        auto it = attachments_.find(IdentityOf(e));
         if (it == attachments_.end()) return;
         if (phase == MovingPhase::Update && !it->second.Updating) {
             it->second.Updating = true;
