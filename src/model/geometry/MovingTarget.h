@@ -21,7 +21,7 @@ public:
     void AddLocationChanged(const Events::Handler<Events::EventArgs>& h) override { LocationChanged() += h; }
     void RemoveLocationChanged(const Events::Handler<Events::EventArgs>& h) override { LocationChanged() -= h; }
     const Events::Lifetime& Lifetime() const override { return MovingTargetChannel::Lifetime(); }
-    // 1 the target's own lines, 2 to 4 the phase event's list, its storage and its first handler.
+    // 1 the target's own lines, 2 and 3 the phase event's list and its first handler.
     void PrefetchPhase(MovingPhase phase, int step) const noexcept override;
 
 private:

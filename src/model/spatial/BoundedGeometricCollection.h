@@ -114,11 +114,10 @@ private:
             BoundedOf(e), &IBounded::AddBoundsChanged, &IBounded::RemoveBoundsChanged,
             [this, e](Events::EventArgs&) { OnItemBoundsChanged(e); });
         if (IMovable* movable = As<IMovable>(e)) {
-            // Two pointers fit in the handler itself: a drag raises the phases of tens of
-            // thousands of movers, and a handler kept apart on the heap is one more wait each.
+            IMovingTarget* mover = &movable->Mover();
             it->second.Phase = Events::Subscribe<Events::EventArgs, IMovingTarget>(
-                movable->Mover(), &IMovingTarget::AddPhaseChanged, &IMovingTarget::RemovePhaseChanged,
-                [this, e](Events::EventArgs&) { OnMoverPhaseChanged(e); });
+                *mover, &IMovingTarget::AddPhaseChanged, &IMovingTarget::RemovePhaseChanged,
+                [this, id, mover](Events::EventArgs&) { OnMoverPhaseChanged(id, *mover); });
         }
     }
     // Drops the handlers; a mover still counted as updating stops counting.
@@ -220,18 +219,16 @@ private:
         Grow(b);
         Raise();
     }
-    void OnMoverPhaseChanged(const E& e) {
+    void OnMoverPhaseChanged(const void* id, IMovingTarget& mover) {
         // Only two of a drag's phases count; the mover raising it is at hand, its attachment
         // is one lookup away for each of tens of thousands of moved nodes.
-        IMovable* movable = As<IMovable>(e);
-        if (movable == nullptr) return;
-        MovingPhase phase = movable->Mover().Phase();
+        MovingPhase phase = mover.Phase();
         if (phase != MovingPhase::Update && phase != MovingPhase::Commit) return;
         // No member counted as updating: a Commit has nothing to take back.
         if (phase == MovingPhase::Commit && updating_ == 0) return;
         // The batch defers the recomputation until the bulk has committed every mover it updated.
         if (phase == MovingPhase::Update && MovingBulk::IsOpen() && BoundsBatch::IsOpen()) return;
-        auto it = attachments_.find(IdentityOf(e));
+        auto it = attachments_.find(id);
         if (it == attachments_.end()) return;
         if (phase == MovingPhase::Update && !it->second.Updating) {
             it->second.Updating = true;
