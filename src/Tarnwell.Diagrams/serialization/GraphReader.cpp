@@ -61,39 +61,32 @@ NodePtr ReadContents(NodePtr node, PullReader& reader);
 using FactoryCache = std::unordered_map<std::string, std::shared_ptr<NodeFactory>>;
 XmlReaderOf<NodePtr> ReadNode(bool legacy, FactoryCache* cache);
 
-// The nodes read so far by the id the file gives them, in one array probed in order: a slot keeps
-// the id's hash beside the node, so a look-up touches a node only where the hash matches, and the
-// table grows and goes without an allocation per node. The ids are the nodes' own.
-class NodeTable {
+// Slots in one array probed in order from their hash and kept at most half full, so that a
+// table of thousands of entries grows and goes without an allocation per entry. A slot is free
+// while its node is null; Hash() gives back the hash it was placed by.
+template <class Slot>
+class ProbedSlots {
 public:
-    // False, with nothing changed, when the id is taken.
-    bool Insert(std::string_view id, Node* node) {
+    // The slot that matches, or the free one where it would go, with room made for one more.
+    template <class Match>
+    Slot& ForInsert(std::size_t hash, const Match& match) {
         if (2 * (count_ + 1) > slots_.size()) Grow();
-        const std::size_t hash = std::hash<std::string_view>{}(id);
-        Slot& slot = slots_[Probe(id, hash)];
-        if (slot.node) return false;
-        slot = {hash, id, node};
-        ++count_;
-        return true;
+        return slots_[Probe(hash, match)];
     }
-    Node* Find(std::string_view id) const {
-        if (slots_.empty()) return nullptr;
-        return slots_[Probe(id, std::hash<std::string_view>{}(id))].node;
+    // The slot that matches, or a free one.
+    template <class Match>
+    const Slot* Find(std::size_t hash, const Match& match) const {
+        return slots_.empty() ? nullptr : &slots_[Probe(hash, match)];
     }
+    // A free slot from ForInsert was filled.
+    void Filled() { ++count_; }
 
 private:
-    struct Slot {
-        std::size_t hash = 0;
-        std::string_view id;
-        Node* node = nullptr;
-    };
-    // The slot of that id, or the empty one where it would go; the table is never full.
-    std::size_t Probe(std::string_view id, std::size_t hash) const {
+    template <class Match>
+    std::size_t Probe(std::size_t hash, const Match& match) const {
         const std::size_t mask = slots_.size() - 1;
-        for (std::size_t k = hash & mask;; k = (k + 1) & mask) {
-            const Slot& slot = slots_[k];
-            if (!slot.node || (slot.hash == hash && slot.id == id)) return k;
-        }
+        for (std::size_t k = hash & mask;; k = (k + 1) & mask)
+            if (!slots_[k].node || match(slots_[k])) return k;
     }
     void Grow() {
         std::vector<Slot> old(slots_.empty() ? 64 : 2 * slots_.size());
@@ -101,7 +94,7 @@ private:
         const std::size_t mask = slots_.size() - 1;
         for (const Slot& s : old) {
             if (!s.node) continue;
-            std::size_t k = s.hash & mask;
+            std::size_t k = s.Hash() & mask;
             while (slots_[k].node) k = (k + 1) & mask;
             slots_[k] = s;
         }
@@ -110,19 +103,50 @@ private:
     std::size_t count_ = 0;
 };
 
-// The ends taken by relations that allow one per end, in one array probed in order: a diagram
-// of many links takes thousands of them, and the table grows and goes without an allocation per
-// end.
+// The nodes read so far by the id the file gives them: a slot keeps the id's hash beside the
+// node, so a look-up touches a node only where the hash matches. The ids are the nodes' own.
+class NodeTable {
+public:
+    // False, with nothing changed, when the id is taken.
+    bool Insert(std::string_view id, Node* node) {
+        const std::size_t hash = std::hash<std::string_view>{}(id);
+        Slot& slot = slots_.ForInsert(hash, Same{id, hash});
+        if (slot.node) return false;
+        slot = {hash, id, node};
+        slots_.Filled();
+        return true;
+    }
+    Node* Find(std::string_view id) const {
+        const std::size_t hash = std::hash<std::string_view>{}(id);
+        const Slot* slot = slots_.Find(hash, Same{id, hash});
+        return slot ? slot->node : nullptr;
+    }
+
+private:
+    struct Slot {
+        std::size_t hash = 0;
+        std::string_view id;
+        Node* node = nullptr;
+        std::size_t Hash() const { return hash; }
+    };
+    struct Same {
+        std::string_view id;
+        std::size_t hash;
+        bool operator()(const Slot& s) const { return s.hash == hash && s.id == id; }
+    };
+    ProbedSlots<Slot> slots_;
+};
+
+// The ends taken by relations that allow one per end: a diagram of many links takes thousands.
 class EndTable {
 public:
     // False, with nothing changed, when that end is taken.
     bool Insert(const RelationDescriptor* descriptor, const Node* node, bool source) {
-        if (2 * (count_ + 1) > slots_.size()) Grow();
         const End end{descriptor, node, source};
-        End& slot = slots_[Probe(end)];
+        End& slot = ends_.ForInsert(end.Hash(), [&end](const End& e) { return e == end; });
         if (slot.node) return false;
         slot = end;
-        ++count_;
+        ends_.Filled();
         return true;
     }
 
@@ -132,33 +156,13 @@ private:
         const Node* node = nullptr;
         bool source = false;
         bool operator==(const End&) const = default;
+        std::size_t Hash() const {
+            std::size_t h = std::hash<const void*>{}(descriptor);
+            h = h * 0x9E3779B97F4A7C15ull ^ std::hash<const void*>{}(node);
+            return (h * 0x9E3779B97F4A7C15ull ^ static_cast<std::size_t>(source)) * 0x9E3779B97F4A7C15ull >> 7;
+        }
     };
-    static std::size_t Hash(const End& e) {
-        std::size_t h = std::hash<const void*>{}(e.descriptor);
-        h = h * 0x9E3779B97F4A7C15ull ^ std::hash<const void*>{}(e.node);
-        return (h * 0x9E3779B97F4A7C15ull ^ static_cast<std::size_t>(e.source)) * 0x9E3779B97F4A7C15ull >> 7;
-    }
-    // The slot of that end, or the empty one where it would go; the table is never full.
-    std::size_t Probe(const End& end) const {
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t k = Hash(end) & mask;; k = (k + 1) & mask) {
-            const End& slot = slots_[k];
-            if (!slot.node || slot == end) return k;
-        }
-    }
-    void Grow() {
-        std::vector<End> old(slots_.empty() ? 64 : 2 * slots_.size());
-        old.swap(slots_);
-        const std::size_t mask = slots_.size() - 1;
-        for (const End& e : old) {
-            if (!e.node) continue;
-            std::size_t k = Hash(e) & mask;
-            while (slots_[k].node) k = (k + 1) & mask;
-            slots_[k] = e;
-        }
-    }
-    std::vector<End> slots_;
-    std::size_t count_ = 0;
+    ProbedSlots<End> ends_;
 };
 
 struct DescriptorHash {
