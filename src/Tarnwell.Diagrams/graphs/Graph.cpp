@@ -337,7 +337,7 @@ void Graph::RelateRangeSteps(NodeRangeEventArgs& args, Kind kind, bool related) 
 }
 
 // Raising one event on each node of a large range waits on memory node by node: a node's event
-// lists, their storage and their handlers lie apart from it and from each other. Before node k
+// lists and their handlers lie apart from it and from each other. Before node k
 // raises, the steps of that walk are asked for further ahead the earlier they come, each reading
 // only what was asked for before, so that the waits of many nodes overlap.
 void Graph::PrefetchEvent(std::span<const NodePtr> nodes, std::size_t k,
@@ -347,7 +347,7 @@ void Graph::PrefetchEvent(std::span<const NodePtr> nodes, std::size_t k,
     if (k + Ahead < n) __builtin_prefetch(nodes[k + Ahead].get());
     if (k + Ahead / 2 < n)
         if (const Node* m = nodes[k + Ahead / 2].get(); m->events_) __builtin_prefetch(m->events_.get());
-    for (int step = 0; step < 3; ++step) {
+    for (int step = 0; step < 2; ++step) {
         const std::size_t at = k + (Ahead / 4 >> step);
         if (at >= n) continue;
         if (const Node* m = nodes[at].get(); m->events_) ((*m->events_).*event).Prefetch(step);

@@ -14,7 +14,7 @@ void MovingTarget::SetPhase(MovingPhase phase) {
 
 void MovingTarget::PrefetchPhase(MovingPhase, int step) const noexcept {
     if (step <= 1) PrefetchLines(this, sizeof(MovingTarget));
-    else PhaseChanged().Prefetch(step - 2);
+    else if (step <= 3) PhaseChanged().Prefetch(step - 2);
 }
 
 void MovingTarget::SetLocation(const Point& location) {

@@ -125,9 +125,6 @@ private:
     void OnRemoved(INamed* item);
 
     INamed* named_;
-    // The item as a name space, once asked; null for an item without subnames.
-    mutable INameSpace* space_ = nullptr;
-    mutable bool spaceKnown_ = false;
     NameContext viewData_;
     AdapterServer* server_;
     std::unique_ptr<AdapterCollection> children_;

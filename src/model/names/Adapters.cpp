@@ -236,13 +236,8 @@ Adapter* Adapter::ToAdapter(const AdapterServer* server, INamed* named) {
 }
 
 INameCollection* Adapter::GetSubnames() const {
-    // The item's kind never changes: a failed cast walks the whole hierarchy, and it is asked
-    // again at every step of the adapter's life.
-    if (!spaceKnown_) {
-        space_ = NameSpaceOf(named_);
-        spaceKnown_ = true;
-    }
-    return space_ ? &space_->Subnames() : nullptr;
+    INameSpace* space = NameSpaceOf(named_);
+    return space ? &space->Subnames() : nullptr;
 }
 
 void Adapter::Enter() { named_->Context().Set(server_, shared_from_this()); }
