@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <unordered_map>
@@ -46,8 +48,17 @@ private:
         E Element{};
         Events::Subscription Bounds;
         Events::Subscription Phase;
+        // Where the element's bounds are kept (slots_).
+        std::size_t Slot = 0;
         // The mover entered Update and has not reached Commit yet.
         bool Updating = false;
+    };
+    // An element and its bounds as its last change reported them, or a free slot. A
+    // recomputation after a mass move walks these in a row instead of tens of thousands of
+    // attachments and elements all over the heap.
+    struct Kept {
+        const void* Id = nullptr;
+        Rect Last;
     };
 
     static bool IsEmpty(const Rect& r) { return r.Width == 0 && r.Height == 0; }
@@ -68,23 +79,13 @@ private:
         boundsChanged_.Invoke(e);
     }
 
-    // Every member with its bounds, in no particular order. Read from the members themselves,
-    // not through the collection, whose spatial order may still wait to be settled. The members
-    // lie all over the heap: a second walk a few entries ahead asks for each one's memory
-    // before its bounds are read.
+    // Every member with its bounds, in no particular order: those kept for it, not through the
+    // collection, whose spatial order may still wait to be settled.
     std::vector<std::pair<const void*, Rect>> AllBounds() const {
-        constexpr int Ahead = 8;
         std::vector<std::pair<const void*, Rect>> all;
         all.reserve(attachments_.size());
-        auto ahead = attachments_.begin();
-        for (int i = 0; i < Ahead && ahead != attachments_.end(); ++i) ++ahead;
-        for (const auto& [id, a] : attachments_) {
-            if (ahead != attachments_.end()) {
-                __builtin_prefetch(&BoundedOf(ahead->second.Element));
-                ++ahead;
-            }
-            all.emplace_back(id, BoundedOf(a.Element).Bounds());
-        }
+        for (const Kept& k : slots_)
+            if (k.Id != nullptr) all.emplace_back(k.Id, k.Last);
         return all;
     }
 
@@ -110,9 +111,23 @@ private:
         auto [it, fresh] = attachments_.try_emplace(id);
         if (!fresh) return;
         it->second.Element = e;
+        std::size_t slot = slots_.size();
+        if (!freeSlots_.empty()) {
+            slot = freeSlots_.back();
+            freeSlots_.pop_back();
+        } else {
+            slots_.emplace_back();
+        }
+        it->second.Slot = slot;
+        slots_[slot] = {id, BoundedOf(e).Bounds()};
+        // The slot stays the element's until it leaves, and the subscription goes with it.
         it->second.Bounds = Events::Subscribe<Events::EventArgs, IBounded>(
             BoundedOf(e), &IBounded::AddBoundsChanged, &IBounded::RemoveBoundsChanged,
-            [this, e](Events::EventArgs&) { OnItemBoundsChanged(e); });
+            [this, e, slot](Events::EventArgs&) {
+                const Rect b = BoundedOf(e).Bounds();
+                slots_[slot].Last = b;
+                OnItemBoundsChanged(e, b);
+            });
         if (IMovable* movable = As<IMovable>(e)) {
             IMovingTarget* mover = &movable->Mover();
             it->second.Phase = Events::Subscribe<Events::EventArgs, IMovingTarget>(
@@ -125,6 +140,8 @@ private:
         auto it = attachments_.find(IdentityOf(e));
         if (it == attachments_.end()) return;
         bool updating = it->second.Updating;
+        slots_[it->second.Slot] = {};
+        freeSlots_.push_back(it->second.Slot);
         attachments_.erase(it);
         if (updating) --updating_;
     }
@@ -169,6 +186,8 @@ private:
         bool rebuild = false, changed = false;
         // A whole diagram arrives as one range: its table grows once, not step by step.
         ReserveMore(attachments_, es.size());
+        if (const std::size_t want = slots_.size() + es.size(); want > slots_.capacity())
+            slots_.reserve(std::max(want, slots_.capacity() * 2));
         for (const E& e : es) {
             AttachHandlers(e);
             if (deferred_) continue;
@@ -207,13 +226,12 @@ private:
         }
     }
 
-    void OnItemBoundsChanged(const E& e) {
+    void OnItemBoundsChanged(const E& e, const Rect b) {
         if (deferred_) return;
         if (boundary_.contains(IdentityOf(e))) {
             RecomputeOrDefer();
             return;
         }
-        Rect b = BoundedOf(e).Bounds();
         if (!IsTerminal(b)) return;
         boundary_.insert(IdentityOf(e));
         Grow(b);
@@ -248,6 +266,8 @@ private:
     Events::Multicast<Events::EventArgs> boundsChanged_;
     Events::Lifetime lifetime_;
     std::unordered_map<const void*, Attachment> attachments_;
+    std::vector<Kept> slots_;
+    std::vector<std::size_t> freeSlots_;
 };
 
 }  // namespace Tarnwell::Diagrams::Geometric
