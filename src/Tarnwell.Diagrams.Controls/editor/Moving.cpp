@@ -42,7 +42,8 @@ void SetPhases(std::span<Geometric::IMovingTarget* const> targets, std::initiali
     for (Geometric::MovingPhase phase : phases)
         for (std::size_t k = 0; k < targets.size(); ++k) {
             PrefetchAhead(targets, k, phase);
-            targets[k]->SetPhase(phase);
+            if (bulk) targets[k]->SetPhaseIn(phase, *bulk);
+            else targets[k]->SetPhase(phase);
         }
 }
 

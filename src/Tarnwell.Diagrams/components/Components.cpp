@@ -101,8 +101,9 @@ bool GeometricComponent::Intersects(const Geometric::Point& point) const {
     return b.X <= point.X && point.X <= b.X + b.Width && b.Y <= point.Y && point.Y <= b.Y + b.Height;
 }
 
-void GeometricComponent::Reallocate() {
+void GeometricComponent::Reallocate(Geometric::MovingBulk* settling) {
     AllocateEventArgs args;
+    args.Settling = settling;
     OnAllocate(args);
     OnAllocated(args);
     const Geometric::Rect& n = args.Bounds;

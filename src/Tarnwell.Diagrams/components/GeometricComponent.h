@@ -5,12 +5,16 @@
 #include "model/events/Event.h"
 #include "model/geometry/IBounded.h"
 #include "model/geometry/IGeometric.h"
+#include "model/geometry/MovingBulk.h"
 
 namespace Tarnwell::Diagrams::Components {
 
 // The rectangle that a reallocation computes.
 struct AllocateEventArgs : Events::EventArgs {
     Geometric::Rect Bounds;
+    // Set when the reallocation settles a node that a bulk moved: every target of the bulk
+    // already stands where the drag put it, and the bulk notes who was placed after it.
+    Geometric::MovingBulk* Settling = nullptr;
 };
 using AllocateEventHandler = Events::Handler<AllocateEventArgs>;
 
@@ -37,8 +41,8 @@ public:
     Geometric::TagDictionary& Tags() override;
 
     // Computes the bounds: allocate, allocated, the bounds changed only when they differ, then
-    // reallocated.
-    void Reallocate();
+    // reallocated. The bulk, if any, is the one whose move the node settles (AllocateEventArgs).
+    void Reallocate(Geometric::MovingBulk* settling = nullptr);
 
     void AddBoundsChanged(const Events::Handler<Events::EventArgs>& h) override { boundsChanged_ += h; }
     void RemoveBoundsChanged(const Events::Handler<Events::EventArgs>& h) override { boundsChanged_ -= h; }

@@ -67,6 +67,8 @@ public:
     };
 
 protected:
+    // The curve joins the ends' entries as its layer bends it.
+    bool PlacedByItsEnds() const override { return true; }
     virtual void OnCurveLayerChanging(std::int32_t member) { (void)member; }
     // Colour and style redraw; the others recompute the bounds.
     virtual void OnCurveLayerChanged(std::int32_t member);

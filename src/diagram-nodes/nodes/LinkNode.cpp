@@ -51,8 +51,11 @@ void LinkNode::Follow(Graphs::Node* node, Events::Subscription& following) {
     auto* drawn = dynamic_cast<Controls::IDiagramNode*>(node);
     if (!drawn) return GeometricComponent().Reallocate();
     Components::GeometricComponent& end = drawn->GeometricComponent();
-    Events::Handler<Components::AllocateEventArgs> h(
-        [this](Components::AllocateEventArgs&) { GeometricComponent().Reallocate(); });
+    Events::Handler<Components::AllocateEventArgs> h([this](Components::AllocateEventArgs& args) {
+        // Both ends stood where the bulk put them when the first of them settled.
+        if (args.Settling != nullptr && PlacedByItsEnds() && !args.Settling->FirstPlacement(this)) return;
+        GeometricComponent().Reallocate();
+    });
     end.Allocated() += h;
     auto* event = &end.Allocated();
     following = Events::Subscription(end.Lifetime().Watch(), [event, h] { *event -= h; });

@@ -35,6 +35,10 @@ public:
     }
 
 protected:
+    // Whether the placement reads nothing that a move changes but the end nodes' own
+    // rectangles (and what it reads of itself): then, of the ends that settle one bulk's move,
+    // the first places it for all.
+    virtual bool PlacedByItsEnds() const { return false; }
     void OnRelationAdded(Graphs::RelationEventArgs& args) override;
     void OnRelationRemoved(Graphs::RelationEventArgs& args) override;
     // Follow the new end node and recompute the bounds, then raise the event.

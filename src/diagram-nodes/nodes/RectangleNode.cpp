@@ -162,6 +162,7 @@ void RectangleNode::SubGeometricComponent::NodeMovingTarget::OnPhaseChanged(Even
             node.OnRectangleNodeChanging(M::Location);
             node.left_ = target.X;
             node.top_ = target.Y;
+            updated_ = node.GetRectangle();
             if (node.IsRecording())
                 node.Log(std::make_shared<MoveUpdate>(std::static_pointer_cast<RectangleNode>(node.shared_from_this()),
                                                       target));
@@ -169,7 +170,8 @@ void RectangleNode::SubGeometricComponent::NodeMovingTarget::OnPhaseChanged(Even
         }
         case Geometric::MovingPhase::Commit:
             if (before_ == node.GetLocation()) break;
-            node.GeometricComponent().Reallocate();
+            // Settles the bulk's move only while the node still stands where its update put it.
+            node.GeometricComponent().Reallocate(node.GetRectangle() == updated_ ? Bulk() : nullptr);
             if (node.IsRecording())
                 node.Log(std::make_shared<MoveCommit>(std::static_pointer_cast<RectangleNode>(node.shared_from_this()),
                                                       before_));

@@ -119,6 +119,8 @@ public:
             RectangleNode& node_;
             SubGeometricComponent& component_;
             Point before_;
+            // The rectangle the update put the node in.
+            Rect updated_;
         };
 
         explicit SubGeometricComponent(RectangleNode& node)

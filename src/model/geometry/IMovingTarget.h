@@ -5,12 +5,20 @@
 
 namespace Tarnwell::Diagrams::Geometric {
 
+class MovingBulk;
+
 // What a drag drives: a phase and a location, each with its change event.
 class IMovingTarget {
 public:
     virtual ~IMovingTarget() = default;
     virtual MovingPhase Phase() const = 0;
     virtual void SetPhase(MovingPhase phase) = 0;
+    // The same, as one target of a bulk that sets the phase on all of its targets one after
+    // the other (MovingBulk); a target may hand the bulk on while it commits.
+    virtual void SetPhaseIn(MovingPhase phase, MovingBulk& bulk) {
+        (void)bulk;
+        SetPhase(phase);
+    }
     virtual void AddPhaseChanged(const Events::Handler<Events::EventArgs>& h) = 0;
     virtual void RemovePhaseChanged(const Events::Handler<Events::EventArgs>& h) = 0;
     virtual Point Location() const = 0;

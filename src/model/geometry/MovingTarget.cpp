@@ -1,5 +1,7 @@
 #include "model/geometry/MovingTarget.h"
 
+#include <utility>
+
 #include "platform/Prefetch.h"
 
 namespace Tarnwell::Diagrams::Geometric {
@@ -10,6 +12,15 @@ void MovingTarget::SetPhase(MovingPhase phase) {
     Events::EventArgs e;
     PhaseChanged().Invoke(e);
     OnPhaseChanged(e);
+}
+
+void MovingTarget::SetPhaseIn(MovingPhase phase, MovingBulk& bulk) {
+    struct Restore {
+        MovingBulk*& bulk;
+        MovingBulk* outer;
+        ~Restore() { bulk = outer; }
+    } restore{bulk_, std::exchange(bulk_, &bulk)};
+    SetPhase(phase);
 }
 
 void MovingTarget::PrefetchPhase(MovingPhase, int step) const noexcept {

@@ -13,6 +13,7 @@ public:
 
     MovingPhase Phase() const override { return phase_; }
     void SetPhase(MovingPhase phase) override;
+    void SetPhaseIn(MovingPhase phase, MovingBulk& bulk) override;
     void AddPhaseChanged(const Events::Handler<Events::EventArgs>& h) override { PhaseChanged() += h; }
     void RemovePhaseChanged(const Events::Handler<Events::EventArgs>& h) override { PhaseChanged() -= h; }
     Point Location() const override { return location_; }
@@ -24,8 +25,13 @@ public:
     // 1 the target's own lines, 2 and 3 the phase event's list and its first handler.
     void PrefetchPhase(MovingPhase phase, int step) const noexcept override;
 
+protected:
+    // The bulk whose phase is being set, while it is; else null.
+    MovingBulk* Bulk() const { return bulk_; }
+
 private:
     MovingPhase phase_ = MovingPhase::Zero;
+    MovingBulk* bulk_ = nullptr;
     Point location_;
 };
 
