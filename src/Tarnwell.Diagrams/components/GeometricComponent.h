@@ -6,6 +6,7 @@
 #include "model/geometry/IBounded.h"
 #include "model/geometry/IGeometric.h"
 #include "model/geometry/MovingBulk.h"
+#include "platform/Prefetch.h"
 
 namespace Tarnwell::Diagrams::Components {
 
@@ -36,6 +37,14 @@ public:
     void PrefetchBounds() const {
         __builtin_prefetch(this);
         __builtin_prefetch(&bounds_);
+    }
+    // Asks for what the hinted listener to the bounds reads first when they change.
+    void PrefetchBoundsListener() const noexcept { PrefetchLines(listenerMemory_, listenerBytes_); }
+    void HintBoundsListener(const void* listener, const void* memory, std::uint32_t bytes) override {
+        if (memory == nullptr && listener != listener_) return;
+        listener_ = memory == nullptr ? nullptr : listener;
+        listenerMemory_ = memory;
+        listenerBytes_ = memory == nullptr ? 0 : bytes;
     }
     std::int32_t Z() const override { return z_; }
     Geometric::TagDictionary& Tags() override;
@@ -71,7 +80,10 @@ private:
     Events::Multicast<AllocateEventArgs> allocate_, allocated_, reallocated_;
     Events::Multicast<Events::EventArgs> boundsChanged_, zChanged_;
     std::int32_t z_ = 0;
+    std::uint32_t listenerBytes_ = 0;
     Geometric::Rect bounds_;
+    const void* listener_ = nullptr;
+    const void* listenerMemory_ = nullptr;
     Events::Lifetime lifetime_;
 };
 

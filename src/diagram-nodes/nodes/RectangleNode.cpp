@@ -171,7 +171,8 @@ void RectangleNode::SubGeometricComponent::NodeMovingTarget::OnPhaseChanged(Even
         case Geometric::MovingPhase::Commit:
             if (before_ == node.GetLocation()) break;
             // Settles the bulk's move only while the node still stands where its update put it.
-            node.GeometricComponent().Reallocate(node.GetRectangle() == updated_ ? Bulk() : nullptr);
+            // The component that made this target is the node's own, at hand without the node.
+            component_.Reallocate(node.GetRectangle() == updated_ ? Bulk() : nullptr);
             if (node.IsRecording())
                 node.Log(std::make_shared<MoveCommit>(std::static_pointer_cast<RectangleNode>(node.shared_from_this()),
                                                       before_));

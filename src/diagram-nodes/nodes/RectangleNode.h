@@ -93,8 +93,8 @@ public:
                 : node_(node), component_(component) {}
             const Point& LocationBeforeUpdate() const { return before_; }
             // Also the component, whose hook every phase calls, the node's location, which the
-            // update and the commit read, and the links that follow the node, which the commit
-            // tells.
+            // update and the commit read, and the links that follow the node and the index entry,
+            // which the commit tells.
             void PrefetchPhase(Geometric::MovingPhase phase, int step) const noexcept override {
                 MovingTarget::PrefetchPhase(phase, step);
                 const bool moves = phase == Geometric::MovingPhase::Update || phase == Geometric::MovingPhase::Commit;
@@ -108,6 +108,7 @@ public:
                     if (moves) node_.PrefetchMove(0);
                 } else if (phase == Geometric::MovingPhase::Commit) {
                     component_.Allocated().Prefetch(step - 3);
+                    if (step == 3) component_.PrefetchBoundsListener();
                 }
             }
 

@@ -27,11 +27,25 @@ void BinaryGeometricLocatable::Activate() {
     boundedAlive_ = bounded_->Lifetime().Watch();
     depthHandlers_.ForEach([this](const EventHandler& h) { element_->AddZChanged(h); });
     boundsHandlers_.ForEach([this](const EventHandler& h) { bounded_->AddBoundsChanged(h); });
+    HintIndex();
+}
+
+// An index's handler reads the adapter's slot first, through the adapter's table of calls.
+void BinaryGeometricLocatable::HintIndex() {
+    if (!active_ || boundedAlive_.expired()) return;
+    if (slot_.Owner == nullptr) {
+        bounded_->HintBoundsListener(this, nullptr, 0);
+        return;
+    }
+    const auto* from = reinterpret_cast<const char*>(this);
+    const auto* to = reinterpret_cast<const char*>(&slot_ + 1);
+    bounded_->HintBoundsListener(this, this, static_cast<std::uint32_t>(to - from));
 }
 
 void BinaryGeometricLocatable::Deactivate() {
     if (!active_) return;
     active_ = false;
+    if (!boundedAlive_.expired()) bounded_->HintBoundsListener(this, nullptr, 0);
     // An element that is gone keeps no handlers to take back.
     if (!boundedAlive_.expired())
         boundsHandlers_.ForEachBackwards([this](const EventHandler& h) { bounded_->RemoveBoundsChanged(h); });
@@ -56,11 +70,13 @@ void BinaryGeometricLocatable::AddBoundsChanged(const EventHandler& h) {
     if (!h) return;
     boundsHandlers_.Add(h);
     if (active_ && !boundedAlive_.expired()) bounded_->AddBoundsChanged(h);
+    HintIndex();
 }
 
 void BinaryGeometricLocatable::RemoveBoundsChanged(const EventHandler& h) {
     if (!boundsHandlers_.RemoveLast(h)) return;
     if (active_ && !boundedAlive_.expired()) bounded_->RemoveBoundsChanged(h);
+    HintIndex();
 }
 
 }  // namespace Tarnwell::Diagrams::Geometric

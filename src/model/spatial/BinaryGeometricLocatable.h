@@ -49,6 +49,8 @@ public:
     void Deactivate();
 
 private:
+    // Hints the element at the slot while an index holds it there and the adapter is active.
+    void HintIndex();
     // Handlers in the order they came. An index adds one of each kind: the first is kept in
     // place, so that the tens of thousands of adapters of a diagram shown allocate no list.
     class HandlerList {
