@@ -34,6 +34,11 @@ public:
     bool IsBordered() const { return bordered_; }
     void SetBordered(const bool& value);
     std::int32_t GetBorderWeight() const { return borderWeight_; }
+    // Asks ahead for what the node's bounds read of the layer.
+    void PrefetchGeometry() const noexcept {
+        __builtin_prefetch(&shapeType_);
+        __builtin_prefetch(&borderWeight_);
+    }
     void SetBorderWeight(const std::int32_t& value);
     const ColorRef& GetBorderColor() const { return borderColor_; }
     void SetBorderColor(const ColorRef& value);

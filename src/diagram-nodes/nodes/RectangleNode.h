@@ -109,6 +109,7 @@ public:
                 } else if (phase == Geometric::MovingPhase::Commit) {
                     component_.Allocated().Prefetch(step - 3);
                     if (step == 3) component_.PrefetchBoundsListener();
+                    node_.PrefetchAllocation(step);
                 }
             }
 
@@ -168,6 +169,9 @@ private:
     void ReportAllocatedMove();
     // Hints for a replay of a move coming up: the node first, later its geometry.
     void PrefetchMove(int stage) const;
+    // What the kind's bounds read beyond the node's own first lines, asked for at steps 3 and 4
+    // of a commit's walk (IMovingTarget::PrefetchPhase), the node's first lines being there by then.
+    virtual void PrefetchAllocation(int step) const noexcept { (void)step; }
 
     double left_ = 0;
     double top_ = 0;

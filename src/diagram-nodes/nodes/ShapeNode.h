@@ -86,6 +86,12 @@ protected:
     std::unique_ptr<Controls::DiagramComponent> CreateDiagramComponent(Components::GeometricComponent& geometric) override;
 
 private:
+    // The layer's address lies far into the node, the layer elsewhere.
+    void PrefetchAllocation(int step) const noexcept override {
+        if (step == 3) __builtin_prefetch(&shapeLayer_);
+        else if (step == 4) GetShapeLayer().PrefetchGeometry();
+    }
+
     Layers::ShapeLayer* shapeLayer_;
     ConnectableRectangle rectangleEntry_{*this};
     ConnectableCircle circleEntry_{*this};
