@@ -410,27 +410,19 @@ std::vector<Node*> Tree::TakeLeaves() {
     return leaves;
 }
 
+// An item while the tree is built: its four edges in the order of SeparatorType, NaN as
+// +infinity (a NaN edge never takes the left side), and where its leaf is. The splits move
+// these around many times over, so they hold no more than the splits read.
 struct Tree::Placed {
-    Node* Leaf;
-    RectangleD Bounds;
-    Box Extent;
-    // The edge being split by, NaN as +infinity: a NaN edge never takes the left side.
-    double Key;
+    double Edge[4];
+    std::uint32_t Index;
+    // Its bounds meet queries at all: neither NaN nor of negative extent.
+    bool Meets;
 };
 
 namespace {
 
-double EdgeKey(const RectangleD& r, SeparatorType type) {
-    double v = std::numeric_limits<double>::quiet_NaN();
-    switch (type) {
-        case SeparatorType::Left: v = r.X; break;
-        case SeparatorType::Right: v = r.X + r.Width; break;
-        case SeparatorType::Top: v = r.Y; break;
-        case SeparatorType::Bottom: v = r.Y + r.Height; break;
-        case SeparatorType::None: break;
-    }
-    return std::isnan(v) ? std::numeric_limits<double>::infinity() : v;
-}
+double KeyOf(double v) { return std::isnan(v) ? std::numeric_limits<double>::infinity() : v; }
 
 // The whole position at or above the largest key on the left, if it stays below the right's
 // smallest: every left item then has its edge at or before it and every right item beyond.
@@ -442,6 +434,11 @@ std::optional<std::int32_t> PositionBetween(double leftMax, double rightMin) {
     return static_cast<std::int32_t>(p);
 }
 
+// Box::Of of the bounds an item was placed with.
+Box BoxOf(const double (&e)[4], bool meets) {
+    return meets ? Box{Down(e[0]), Down(e[2]), Up(e[1]), Up(e[3])} : Box::Empty();
+}
+
 }  // namespace
 
 void Tree::Build(std::vector<Node*> leaves) {
@@ -451,8 +448,8 @@ void Tree::Build(std::vector<Node*> leaves) {
             leaf->parent_ != nullptr)
             InvalidState();
     if (leaves.empty()) return;
-    std::vector<Placed> placed;
-    placed.reserve(leaves.size());
+    if (leaves.size() > std::numeric_limits<std::uint32_t>::max()) InvalidState();
+    std::vector<Placed> placed(leaves.size());
     // The leaves and their items lie all over the heap: each item is asked for its bounds while
     // the next few items are on their way into the cache, and the leaves that name the items
     // after those.
@@ -460,11 +457,15 @@ void Tree::Build(std::vector<Node*> leaves) {
     for (std::size_t i = 0; i < leaves.size(); ++i) {
         if (i + 2 * Ahead < leaves.size()) __builtin_prefetch(leaves[i + 2 * Ahead]);
         if (i + Ahead < leaves.size()) __builtin_prefetch(leaves[i + Ahead]->data_.leaf.item);
-        Node* leaf = leaves[i];
-        RectangleD b = leaf->data_.leaf.item->Bounds();
-        placed.push_back({leaf, b, Box::Of(b), 0});
+        const RectangleD b = leaves[i]->data_.leaf.item->Bounds();
+        const double right = b.X + b.Width;
+        const double bottom = b.Y + b.Height;
+        placed[i] = {{KeyOf(b.X), KeyOf(right), KeyOf(b.Y), KeyOf(bottom)},
+                     static_cast<std::uint32_t>(i),
+                     // As Box::Of tells: also false for NaN.
+                     b.X <= right && b.Y <= bottom};
     }
-    auto [root, box] = BuildRange(placed.data(), placed.data() + placed.size(), head_);
+    auto [root, box] = BuildRange(placed.data(), placed.data() + placed.size(), leaves.data(), head_);
     root->parent_ = head_;
     head_->left_ = root;
     head_->leftAbsent_ = false;
@@ -472,35 +473,46 @@ void Tree::Build(std::vector<Node*> leaves) {
 }
 
 // Each split leaves at least a quarter of its items on either side, so the recursion is no
-// deeper than about 2.4 log2 of the count.
-std::pair<Node*, Box> Tree::BuildRange(Placed* first, Placed* last, Node* next) {
+// deeper than about 2.4 log2 of the count. The tree depends on the order the items come in
+// where keys tie, so each split moves them exactly as an nth_element and two partitions do.
+std::pair<Node*, Box> Tree::BuildRange(Placed* first, Placed* last, Node* const* leaves, Node* next) {
     const std::ptrdiff_t n = last - first;
     if (n == 1) {
-        Node* leaf = first->Leaf;
+        Node* leaf = leaves[first->Index];
         leaf->left_ = nullptr;
         leaf->right_ = next;
         leaf->leftAbsent_ = true;
         leaf->rightThread_ = true;
-        return {leaf, first->Extent};
+        return {leaf, BoxOf(first->Edge, first->Meets)};
     }
-    Box all = Box::Empty();
-    for (Placed* p = first; p != last; ++p) all = all.Union(p->Extent);
+    // The union of the boxes, from the edges: rounding outward keeps their order, so the
+    // rounded extremes are the extremes rounded.
+    double minX = std::numeric_limits<double>::infinity(), minY = minX, maxX = -minX, maxY = -minX;
+    bool any = false;
+    for (Placed* p = first; p != last; ++p) {
+        if (!p->Meets) continue;
+        any = true;
+        minX = std::min(minX, p->Edge[0]);
+        maxX = std::max(maxX, p->Edge[1]);
+        minY = std::min(minY, p->Edge[2]);
+        maxY = std::max(maxY, p->Edge[3]);
+    }
+    const Box all = any ? Box{Down(minX), Down(minY), Up(maxX), Up(maxY)} : Box::Empty();
     using S = SeparatorType;
     const bool wide = !(all.Right - all.Left < all.Bottom - all.Top);
     const S order[4] = {wide ? S::Left : S::Top, wide ? S::Right : S::Bottom, wide ? S::Top : S::Left,
                         wide ? S::Bottom : S::Right};
     const std::ptrdiff_t least = std::max<std::ptrdiff_t>(1, n / 4);
     const std::ptrdiff_t m = n / 2;
-    auto byKey = [](const Placed& a, const Placed& b) { return a.Key < b.Key; };
     std::ptrdiff_t split = m;
     std::optional<Separation> separation;
     for (S type : order) {
-        for (Placed* p = first; p != last; ++p) p->Key = EdgeKey(p->Bounds, type);
-        std::nth_element(first, first + m, last, byKey);
-        const double v = first[m].Key;
+        const int e = static_cast<int>(type);
+        std::nth_element(first, first + m, last, [e](const Placed& a, const Placed& b) { return a.Edge[e] < b.Edge[e]; });
+        const double v = first[m].Edge[e];
         // Below the middle key, equal to it, above it.
-        Placed* a = std::partition(first, first + m, [v](const Placed& p) { return p.Key < v; });
-        Placed* b = std::partition(first + m, last, [v](const Placed& p) { return p.Key <= v; });
+        Placed* a = std::partition(first, first + m, [v, e](const Placed& p) { return p.Edge[e] < v; });
+        Placed* b = std::partition(first + m, last, [v, e](const Placed& p) { return p.Edge[e] <= v; });
         std::ptrdiff_t bestSide = 0;
         // [first, a) is below v, [a, b) holds v, at least once (the middle), and [b, last) is
         // above it: the side that touches v needs no scan.
@@ -512,10 +524,10 @@ std::pair<Node*, Box> Tree::BuildRange(Placed* first, Placed* last, Node* next) 
             double rightMin = v;
             if (belowV) {
                 leftMax = -std::numeric_limits<double>::infinity();
-                for (Placed* p = first; p != at; ++p) leftMax = std::max(leftMax, p->Key);
+                for (Placed* p = first; p != at; ++p) leftMax = std::max(leftMax, p->Edge[e]);
             } else {
                 rightMin = std::numeric_limits<double>::infinity();
-                for (Placed* p = at; p != last; ++p) rightMin = std::min(rightMin, p->Key);
+                for (Placed* p = at; p != last; ++p) rightMin = std::min(rightMin, p->Edge[e]);
             }
             if (std::optional<std::int32_t> position = PositionBetween(leftMax, rightMin)) {
                 bestSide = side;
@@ -533,8 +545,8 @@ std::pair<Node*, Box> Tree::BuildRange(Placed* first, Placed* last, Node* next) 
         inner.type_ = separation->Type;
         inner.position_ = separation->Position;
     }
-    auto [left, leftBox] = BuildRange(first, first + split, &inner);
-    auto [right, rightBox] = BuildRange(first + split, last, next);
+    auto [left, leftBox] = BuildRange(first, first + split, leaves, &inner);
+    auto [right, rightBox] = BuildRange(first + split, last, leaves, next);
     inner.left_ = left;
     inner.right_ = right;
     inner.leftAbsent_ = false;

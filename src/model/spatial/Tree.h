@@ -69,9 +69,9 @@ public:
 
 private:
     struct Placed;
-    // Links a subtree of the leaves in [first, last) whose in-order successor is next; returns
-    // its root and box.
-    std::pair<Node*, Box> BuildRange(Placed* first, Placed* last, Node* next);
+    // Links a subtree of the leaves of the items in [first, last) whose in-order successor is
+    // next; returns its root and box.
+    std::pair<Node*, Box> BuildRange(Placed* first, Placed* last, Node* const* leaves, Node* next);
     static void Divide(Tree& tree, Node& l, Node& n, const Utils::RectangleD& nBounds, const Box& nBox);
     // After n's child boxes changed: the boxes above it, up to where one stays the same.
     static void Propagate(Node* n);
