@@ -224,7 +224,7 @@ std::vector<std::size_t> BinaryAllocation::ScatteredOrder(std::size_t n) {
     return order;
 }
 
-void BinaryAllocation::Regrow(Trees::Tree& tree) { tree.Build(tree.TakeLeaves()); }
+void BinaryAllocation::Regrow(Trees::Tree& tree) { tree.Rebuild(); }
 
 std::vector<ILocatable*> BinaryAllocation::ToVector() const {
     std::vector<ILocatable*> out;

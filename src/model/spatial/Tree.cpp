@@ -279,6 +279,7 @@ Node& Tree::Add(ILocatable& item) { return Add(pool_->MakeLeaf(item)); }
 
 Node& Tree::Add(Node& leaf) {
     if (leaf.kind_ != Node::Informative || leaf.left_ != nullptr || leaf.right_ != nullptr) InvalidState();
+    Forget();
     // A separator or connector kept from the leaf's removal, unless this insertion reuses it.
     Node* kept = leaf.parent_ != nullptr && leaf.parent_->IsInner() && leaf.parent_->right_ == nullptr ? leaf.parent_
                                                                                                       : nullptr;
@@ -326,6 +327,7 @@ Node& Tree::Divide(Tree& tree, Node& l, Node& n) {
 }
 
 void Tree::Divide(Tree& tree, Node& l, Node& n, const RectangleD& nb, const Box& nBox) {
+    tree.Forget();
     const RectangleD lb = l.data_.leaf.item->Bounds();
     Separation s = SeparatorPlane::Separate(lb, nb);
     // A mean past the 32-bit range puts the position at INT32_MIN, which may send both items to
@@ -386,6 +388,7 @@ void Tree::RefreshBoxes() {
 }
 
 std::vector<Node*> Tree::TakeLeaves() {
+    Forget();
     std::vector<Node*> leaves;
     std::vector<Node*> inner;
     for (InformativeProjector walk(*this, {}); walk.MoveNext();) leaves.push_back(walk.Current());
@@ -447,6 +450,42 @@ void Tree::Build(std::vector<Node*> leaves) {
         if (leaf == nullptr || leaf->kind_ != Node::Informative || leaf->left_ != nullptr || leaf->right_ != nullptr ||
             leaf->parent_ != nullptr)
             InvalidState();
+    BuildFrom(std::move(leaves), {});
+}
+
+void Tree::Rebuild() {
+    if (inOrder_.empty()) {
+        Build(TakeLeaves());
+        return;
+    }
+    // Every leaf and inner node is relinked as the build reaches it.
+    std::vector<Node*> leaves;
+    std::vector<Node*> inner;
+    leaves.swap(inOrder_);
+    inner.swap(built_);
+    head_->left_ = nullptr;
+    head_->leftAbsent_ = true;
+    head_->Slot(false) = Box::Empty();
+    BuildFrom(std::move(leaves), std::move(inner));
+}
+
+Node& Tree::MakeInner(NodeKind kind) {
+    Node* n;
+    if (reusing_ < reused_.size()) {
+        n = reused_[reusing_++];
+        *n = Node();
+        n->kind_ = static_cast<std::int8_t>(kind);
+        n->data_ = Node::Data{.child = {Box::Empty(), Box::Empty()}};
+    } else {
+        n = &pool_->Make(kind);
+    }
+    built_.push_back(n);
+    return *n;
+}
+
+void Tree::BuildFrom(std::vector<Node*> leaves, std::vector<Node*> reused) {
+    inOrder_.clear();
+    built_.clear();
     if (leaves.empty()) return;
     if (leaves.size() > std::numeric_limits<std::uint32_t>::max()) InvalidState();
     std::vector<Placed> placed(leaves.size());
@@ -465,16 +504,26 @@ void Tree::Build(std::vector<Node*> leaves) {
                      // As Box::Of tells: also false for NaN.
                      b.X <= right && b.Y <= bottom};
     }
+    reused_ = std::move(reused);
+    reusing_ = 0;
+    built_.reserve(leaves.size() - 1);
     auto [root, box] = BuildRange(placed.data(), placed.data() + placed.size(), leaves.data(), head_);
+    // As many leaves as before make as many inner nodes.
+    for (; reusing_ < reused_.size(); ++reusing_) pool_->Free(*reused_[reusing_]);
+    std::vector<Node*>().swap(reused_);
     root->parent_ = head_;
     head_->left_ = root;
     head_->leftAbsent_ = false;
     head_->Slot(false) = box;
+    // The splits left the items in the order of the leaves.
+    inOrder_.resize(leaves.size());
+    for (std::size_t i = 0; i < placed.size(); ++i) inOrder_[i] = leaves[placed[i].Index];
 }
 
 // Each split leaves at least a quarter of its items on either side, so the recursion is no
 // deeper than about 2.4 log2 of the count. The tree depends on the order the items come in
-// where keys tie, so each split moves them exactly as an nth_element and two partitions do.
+// where keys tie, so each split moves them exactly as std::nth_element and two std::partition
+// calls do.
 std::pair<Node*, Box> Tree::BuildRange(Placed* first, Placed* last, Node* const* leaves, Node* next) {
     const std::ptrdiff_t n = last - first;
     if (n == 1) {
@@ -540,7 +589,7 @@ std::pair<Node*, Box> Tree::BuildRange(Placed* first, Placed* last, Node* const*
         if (separation) break;
     }
     if (!separation) split = m;
-    Node& inner = pool_->Make(separation ? NodeKind::Separator : NodeKind::Connector);
+    Node& inner = MakeInner(separation ? NodeKind::Separator : NodeKind::Connector);
     if (separation) {
         inner.type_ = separation->Type;
         inner.position_ = separation->Position;
@@ -561,6 +610,7 @@ std::pair<Node*, Box> Tree::BuildRange(Placed* first, Placed* last, Node* const*
 Node& Tree::Remove(Node& leaf) {
     Node* p = leaf.parent_;
     if (p == nullptr) InvalidState();
+    Forget();
     bool right = !IsLeftChild(*p, leaf);
     if (right && (p->rightThread_ || p->right_ != &leaf)) InvalidState();
     Node::Release(*p, right);

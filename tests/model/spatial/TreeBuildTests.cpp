@@ -171,6 +171,31 @@ std::vector<Shaped> ShapeOf(const Tree& tree, const std::unordered_map<const ILo
     return out;
 }
 
+// Whether every child links back to its parent and the walk over the right threads meets the
+// leaves in the order of the children.
+bool Linked(const Tree& tree) {
+    std::vector<const Node*> leaves;
+    std::vector<const Node*> stack;
+    if (tree.Root() != nullptr) {
+        if (tree.Root()->Parent() != &tree.Head()) return false;
+        stack.push_back(tree.Root());
+    }
+    while (!stack.empty()) {
+        const Node* n = stack.back();
+        stack.pop_back();
+        if (!n->IsInner()) {
+            leaves.push_back(n);
+            continue;
+        }
+        if (n->IsLeftAbsent() || n->IsRightThread() || n->Left()->Parent() != n || n->Right()->Parent() != n) return false;
+        stack.push_back(n->Right());
+        stack.push_back(n->Left());
+    }
+    std::vector<const Node*> walked;
+    for (InformativeProjector walk(tree, {}); walk.MoveNext();) walked.push_back(walk.Current());
+    return walked == leaves;
+}
+
 TEST(TreeBuild, BuildsTheSameTreeAsTheFirstBuildNodeForNodeWhateverTheLayout) {
     constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
     constexpr double Inf = std::numeric_limits<double>::infinity();
@@ -251,8 +276,71 @@ TEST(TreeBuild, BuildsTheSameTreeAsTheFirstBuildNodeForNodeWhateverTheLayout) {
                                                  << Describe(expected[i]);
             }
             EXPECT_EQ(pool.LiveCount(), 2 * items.size()) << "the leaves, the inner nodes and the head";
+            EXPECT_TRUE(Linked(tree));
         }
     }
+}
+
+// A tree built again from its own leaves is the tree Build(TakeLeaves()) makes, whether nothing
+// changed it since its last build (its leaves and inner nodes are used again) or it took
+// insertions and removals in between; the pool holds as many nodes either way.
+TEST(TreeBuild, BuildingAgainGivesTheTreeOfBuildingFromItsLeaves) {
+    std::mt19937 rng(43);
+    std::uniform_real_distribution<double> unit(0, 1);
+    struct Twin {
+        std::vector<std::unique_ptr<FakeItem>> items;
+        std::unordered_map<const ILocatable*, int> index;
+        NodePool pool;
+        Tree tree{pool};
+        std::vector<Node*> leaves;
+    };
+    Twin again, taken;
+    constexpr int count = 1200;
+    for (Twin* t : {&again, &taken}) {
+        std::vector<Node*> leaves;
+        for (int i = 0; i < count; ++i) {
+            // A grid where every seventh item sits on another: connectors among separators.
+            const int k = i % 7 == 0 ? i - 1 : i;
+            t->items.push_back(std::make_unique<FakeItem>(RectangleD{(k % 30) * 50.0, (k / 30) * 40.0, 30, 20}));
+            t->index.emplace(t->items.back().get(), i);
+            t->leaves.push_back(&t->pool.MakeLeaf(*t->items.back()));
+        }
+        t->tree.Build(t->leaves);
+    }
+    auto moveAll = [&](const std::function<RectangleD(const RectangleD&)>& to) {
+        for (int i = 0; i < count; ++i) {
+            const RectangleD b = to(again.items[i]->Bounds());
+            again.items[i]->SetBounds(b);
+            taken.items[i]->SetBounds(b);
+        }
+    };
+    auto same = [&](const char* step) {
+        SCOPED_TRACE(step);
+        again.tree.Rebuild();
+        taken.tree.Build(taken.tree.TakeLeaves());
+        ASSERT_EQ(ShapeOf(again.tree, again.index), ShapeOf(taken.tree, taken.index));
+        EXPECT_TRUE(Linked(again.tree));
+        EXPECT_EQ(again.pool.LiveCount(), taken.pool.LiveCount());
+    };
+    moveAll([](const RectangleD& b) { return RectangleD{b.X + 7.5, b.Y - 3.25, b.Width, b.Height}; });
+    same("all moved by one offset");
+    moveAll([](const RectangleD& b) { return RectangleD{b.X - 7.5, b.Y + 3.25, b.Width, b.Height}; });
+    same("moved back");
+    same("nothing moved");
+    moveAll([&](const RectangleD& b) { return unit(rng) < 0.5 ? b : RectangleD{unit(rng) * 900, unit(rng) * 900, 5, 5}; });
+    same("half moved anywhere");
+    // Changed one by one before the next build.
+    for (Twin* t : {&again, &taken}) {
+        for (int i = 0; i < count; i += 97) {
+            Node& leaf = *t->leaves[i];
+            t->tree.Remove(leaf);
+            t->pool.FreeLeaf(leaf);
+        }
+        for (int i = 0; i < count; i += 97) t->leaves[i] = &t->tree.Add(*t->items[i]);
+    }
+    same("after removals and insertions");
+    moveAll([](const RectangleD& b) { return RectangleD{b.X * 2, b.Y, b.Width, b.Height}; });
+    same("stretched");
 }
 
 }  // namespace
