@@ -520,6 +520,34 @@ void Tree::BuildFrom(std::vector<Node*> leaves, std::vector<Node*> reused) {
     for (std::size_t i = 0; i < placed.size(); ++i) inOrder_[i] = leaves[placed[i].Index];
 }
 
+namespace {
+
+// Puts the item with the middle key of an edge at the middle, then the keys below it before the
+// keys equal to it on its left, and those equal to it before the keys above it on its right;
+// returns where the equal keys begin and end. The edge is a constant, so that the selection
+// reads its key at a fixed place.
+template <int E, class P>
+std::pair<P*, P*> SplitAtMiddleBy(P* first, P* last) {
+    P* middle = first + (last - first) / 2;
+    std::nth_element(first, middle, last, [](const P& a, const P& b) { return a.Edge[E] < b.Edge[E]; });
+    const double v = middle->Edge[E];
+    P* a = std::partition(first, middle, [v](const P& p) { return p.Edge[E] < v; });
+    P* b = std::partition(middle, last, [v](const P& p) { return p.Edge[E] <= v; });
+    return {a, b};
+}
+
+template <class P>
+std::pair<P*, P*> SplitAtMiddle(P* first, P* last, int edge) {
+    switch (edge) {
+        case 0: return SplitAtMiddleBy<0>(first, last);
+        case 1: return SplitAtMiddleBy<1>(first, last);
+        case 2: return SplitAtMiddleBy<2>(first, last);
+        default: return SplitAtMiddleBy<3>(first, last);
+    }
+}
+
+}  // namespace
+
 // Each split leaves at least a quarter of its items on either side, so the recursion is no
 // deeper than about 2.4 log2 of the count. The tree depends on the order the items come in
 // where keys tie, so each split moves them exactly as std::nth_element and two std::partition
@@ -557,11 +585,9 @@ std::pair<Node*, Box> Tree::BuildRange(Placed* first, Placed* last, Node* const*
     std::optional<Separation> separation;
     for (S type : order) {
         const int e = static_cast<int>(type);
-        std::nth_element(first, first + m, last, [e](const Placed& a, const Placed& b) { return a.Edge[e] < b.Edge[e]; });
-        const double v = first[m].Edge[e];
         // Below the middle key, equal to it, above it.
-        Placed* a = std::partition(first, first + m, [v, e](const Placed& p) { return p.Edge[e] < v; });
-        Placed* b = std::partition(first + m, last, [v, e](const Placed& p) { return p.Edge[e] <= v; });
+        const auto [a, b] = SplitAtMiddle(first, last, e);
+        const double v = first[m].Edge[e];
         std::ptrdiff_t bestSide = 0;
         // [first, a) is below v, [a, b) holds v, at least once (the middle), and [b, last) is
         // above it: the side that touches v needs no scan.
