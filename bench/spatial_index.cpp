@@ -1,5 +1,6 @@
 // Hit tests through the spatial index against a linear scan, moves, building, and a drag
-// commit of the bounded collection, on 100,000 shapes added in random order or row by row.
+// commit of the bounded collection, on 100,000 shapes added in random order or row by row, and
+// the placing of 40,000 shapes after they all moved.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "model/spatial/BinaryAllocation.h"
 #include "model/spatial/BinaryGeometricCollection.h"
 #include "model/spatial/BoundedGeometricCollection.h"
+#include "model/spatial/BoundsBatch.h"
 #include "model/spatial/FakeShapes.h"
 
 using namespace Tarnwell;
@@ -204,6 +206,45 @@ void Build(benchmark::State& state) {
     state.SetLabel(std::string(OrderName(static_cast<int>(state.range(0)))) + (range ? ", AddRange" : ""));
 }
 BENCHMARK(Build)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+// After all 40,000 shapes of one Z moved together in a batch (a drag of everything, or its undo),
+// the first hit test places them: the tree is built again from all of its items. Only that
+// first query is timed; the shapes lie on a grid of auxiliaries and their name labels, and
+// move back and forth by a fractional step.
+void MassMove(benchmark::State& state) {
+    constexpr int Shapes = 40000;
+    std::vector<std::unique_ptr<FakeShape>> shapes;
+    for (int i = 0; i < Shapes; ++i) {
+        const int k = i / 2, column = k % 100, row = k / 100;
+        shapes.push_back(std::make_unique<FakeShape>(i % 2 == 0 ? Rect{column * 150.0, row * 110.0, 40, 40}
+                                                                : Rect{column * 150.0 - 10.5, row * 110.0 + 42, 61, 15},
+                                                     0));
+    }
+    std::vector<FakeShape*> elements;
+    for (auto& s : shapes) elements.push_back(s.get());
+    Binary collection;
+    collection.AddRange(elements);
+    double step = 7.5;
+    std::size_t hits = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            BoundsBatch batch;
+            for (FakeShape* s : elements) {
+                Rect b = s->Bounds();
+                s->SetBounds({b.X + step, b.Y + step, b.Width, b.Height});
+            }
+        }
+        step = -step;
+        state.ResumeTiming();
+        for (FakeShape* s : collection.Intersect(SelectOrder::DescendingByZ, Point{20, 20})) {
+            benchmark::DoNotOptimize(s);
+            ++hits;
+        }
+    }
+    state.counters["hits"] = benchmark::Counter(static_cast<double>(hits), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(MassMove)->Unit(benchmark::kMillisecond);
 
 // A drag of 1,000 of 100,000 elements (one of them on the edge of the drawing) ends: every
 // mover goes Prepare, Update, Commit, and the bounds are recomputed once.

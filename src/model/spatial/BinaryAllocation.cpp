@@ -162,30 +162,42 @@ void BinaryAllocation::PlaceMoved() {
     moved.swap(moved_);
     // Per tree, how many of its items moved.
     std::vector<std::size_t> counts(trees_.size());
+    // A handful of depths is the rule: those are looked through, more are hashed.
+    constexpr std::size_t Looked = 8;
     std::unordered_map<const Trees::Tree*, std::size_t> index;
-    for (std::size_t i = 0; i < trees_.size(); ++i) index.emplace(trees_[i].second.get(), i);
+    if (trees_.size() > Looked)
+        for (std::size_t i = 0; i < trees_.size(); ++i) index.emplace(trees_[i].second.get(), i);
     // Items that move together mostly share a tree: the last answer is asked again first.
     const Trees::Tree* lastTree = nullptr;
     std::size_t lastIndex = trees_.size();
     auto indexOf = [&](const Trees::Tree* tree) {
         if (tree == lastTree) return lastIndex;
-        auto it = index.find(tree);
         lastTree = tree;
-        lastIndex = it == index.end() ? trees_.size() : it->second;
+        lastIndex = trees_.size();
+        if (trees_.size() <= Looked) {
+            for (std::size_t i = 0; i < trees_.size(); ++i)
+                if (trees_[i].second.get() == tree) lastIndex = i;
+        } else if (auto it = index.find(tree); it != index.end()) {
+            lastIndex = it->second;
+        }
         return lastIndex;
     };
-    // The entries of the items still waiting, in the order they moved. The items lie all over
-    // the heap: the next few are on their way into the cache while one is read.
+    // The entries of the items still waiting, in the order they moved, with their tree's
+    // index. The items lie all over the heap: the next few are on their way into the cache
+    // while one is read. Nothing below reads the mark, so it goes now, while the entry is at
+    // hand: items whose tree is regrown need their entries no more.
     constexpr std::size_t Ahead = 8;
-    std::vector<LocationEntry*> waiting;
+    std::vector<std::pair<LocationEntry*, std::size_t>> waiting;
     waiting.reserve(moved.size());
     std::size_t counted = 0;
     for (std::size_t k = 0; k < moved.size(); ++k) {
         if (k + Ahead < moved.size()) __builtin_prefetch(moved[k + Ahead]);
         LocationEntry* entry = EntryOf(*moved[k]);
         if (entry == nullptr || !entry->Moved) continue;
-        waiting.push_back(entry);
-        if (std::size_t i = indexOf(entry->Tree); i < counts.size()) {
+        entry->Moved = false;
+        const std::size_t i = indexOf(entry->Tree);
+        waiting.emplace_back(entry, i);
+        if (i < counts.size()) {
             ++counts[i];
             ++counted;
         }
@@ -193,23 +205,27 @@ void BinaryAllocation::PlaceMoved() {
     // When every item moved, each tree holds just the items counted for it.
     const bool all = counted == static_cast<std::size_t>(count_);
     std::vector<bool> regrown(trees_.size());
+    bool oneByOne = counted < waiting.size();
     for (std::size_t i = 0; i < trees_.size(); ++i) {
-        if (counts[i] < RegrowMinimum) continue;
+        if (counts[i] == 0) continue;
         std::size_t size = counts[i];
-        if (!all) {
+        if (counts[i] >= RegrowMinimum && !all) {
             size = 0;
             for (Trees::InformativeProjector walk(*trees_[i].second, {}); walk.MoveNext();) ++size;
         }
-        if (counts[i] * RegrowShare < size) continue;
+        if (counts[i] < RegrowMinimum || counts[i] * RegrowShare < size) {
+            oneByOne = true;
+            continue;
+        }
         Regrow(*trees_[i].second);
         regrown[i] = true;
     }
+    if (!oneByOne) return;
     // Regrowing reads the items' bounds and nothing else: the entries stay where they are.
     for (std::size_t k = 0; k < waiting.size(); ++k) {
-        if (k + Ahead < waiting.size()) __builtin_prefetch(waiting[k + Ahead]);
-        LocationEntry* entry = waiting[k];
-        entry->Moved = false;
-        if (std::size_t i = indexOf(entry->Tree); i < regrown.size() && regrown[i]) continue;
+        auto [entry, i] = waiting[k];
+        if (i < regrown.size() && regrown[i]) continue;
+        if (k + Ahead < waiting.size()) __builtin_prefetch(waiting[k + Ahead].first);
         Trees::Tree* tree = entry->Tree;
         Trees::Node* leaf = entry->Leaf;
         tree->Remove(*leaf);
@@ -224,7 +240,7 @@ std::vector<std::size_t> BinaryAllocation::ScatteredOrder(std::size_t n) {
     return order;
 }
 
-void BinaryAllocation::Regrow(Trees::Tree& tree) { tree.Build(tree.TakeLeaves()); }
+void BinaryAllocation::Regrow(Trees::Tree& tree) { tree.Rebuild(); }
 
 std::vector<ILocatable*> BinaryAllocation::ToVector() const {
     std::vector<ILocatable*> out;

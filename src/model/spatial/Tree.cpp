@@ -279,6 +279,7 @@ Node& Tree::Add(ILocatable& item) { return Add(pool_->MakeLeaf(item)); }
 
 Node& Tree::Add(Node& leaf) {
     if (leaf.kind_ != Node::Informative || leaf.left_ != nullptr || leaf.right_ != nullptr) InvalidState();
+    Forget();
     // A separator or connector kept from the leaf's removal, unless this insertion reuses it.
     Node* kept = leaf.parent_ != nullptr && leaf.parent_->IsInner() && leaf.parent_->right_ == nullptr ? leaf.parent_
                                                                                                       : nullptr;
@@ -326,6 +327,7 @@ Node& Tree::Divide(Tree& tree, Node& l, Node& n) {
 }
 
 void Tree::Divide(Tree& tree, Node& l, Node& n, const RectangleD& nb, const Box& nBox) {
+    tree.Forget();
     const RectangleD lb = l.data_.leaf.item->Bounds();
     Separation s = SeparatorPlane::Separate(lb, nb);
     // A mean past the 32-bit range puts the position at INT32_MIN, which may send both items to
@@ -386,6 +388,7 @@ void Tree::RefreshBoxes() {
 }
 
 std::vector<Node*> Tree::TakeLeaves() {
+    Forget();
     std::vector<Node*> leaves;
     std::vector<Node*> inner;
     for (InformativeProjector walk(*this, {}); walk.MoveNext();) leaves.push_back(walk.Current());
@@ -410,27 +413,19 @@ std::vector<Node*> Tree::TakeLeaves() {
     return leaves;
 }
 
+// An item while the tree is built: its four edges in the order of SeparatorType, NaN as
+// +infinity (a NaN edge never takes the left side), and where its leaf is. The splits move
+// these around many times over, so they hold no more than the splits read.
 struct Tree::Placed {
-    Node* Leaf;
-    RectangleD Bounds;
-    Box Extent;
-    // The edge being split by, NaN as +infinity: a NaN edge never takes the left side.
-    double Key;
+    double Edge[4];
+    std::uint32_t Index;
+    // Its bounds meet queries at all: neither NaN nor of negative extent.
+    bool Meets;
 };
 
 namespace {
 
-double EdgeKey(const RectangleD& r, SeparatorType type) {
-    double v = std::numeric_limits<double>::quiet_NaN();
-    switch (type) {
-        case SeparatorType::Left: v = r.X; break;
-        case SeparatorType::Right: v = r.X + r.Width; break;
-        case SeparatorType::Top: v = r.Y; break;
-        case SeparatorType::Bottom: v = r.Y + r.Height; break;
-        case SeparatorType::None: break;
-    }
-    return std::isnan(v) ? std::numeric_limits<double>::infinity() : v;
-}
+double KeyOf(double v) { return std::isnan(v) ? std::numeric_limits<double>::infinity() : v; }
 
 // The whole position at or above the largest key on the left, if it stays below the right's
 // smallest: every left item then has its edge at or before it and every right item beyond.
@@ -442,6 +437,11 @@ std::optional<std::int32_t> PositionBetween(double leftMax, double rightMin) {
     return static_cast<std::int32_t>(p);
 }
 
+// Box::Of of the bounds an item was placed with.
+Box BoxOf(const double (&e)[4], bool meets) {
+    return meets ? Box{Down(e[0]), Down(e[2]), Up(e[1]), Up(e[3])} : Box::Empty();
+}
+
 }  // namespace
 
 void Tree::Build(std::vector<Node*> leaves) {
@@ -450,9 +450,45 @@ void Tree::Build(std::vector<Node*> leaves) {
         if (leaf == nullptr || leaf->kind_ != Node::Informative || leaf->left_ != nullptr || leaf->right_ != nullptr ||
             leaf->parent_ != nullptr)
             InvalidState();
+    BuildFrom(std::move(leaves), {});
+}
+
+void Tree::Rebuild() {
+    if (inOrder_.empty()) {
+        Build(TakeLeaves());
+        return;
+    }
+    // Every leaf and inner node is relinked as the build reaches it.
+    std::vector<Node*> leaves;
+    std::vector<Node*> inner;
+    leaves.swap(inOrder_);
+    inner.swap(built_);
+    head_->left_ = nullptr;
+    head_->leftAbsent_ = true;
+    head_->Slot(false) = Box::Empty();
+    BuildFrom(std::move(leaves), std::move(inner));
+}
+
+Node& Tree::MakeInner(NodeKind kind) {
+    Node* n;
+    if (reusing_ < reused_.size()) {
+        n = reused_[reusing_++];
+        *n = Node();
+        n->kind_ = static_cast<std::int8_t>(kind);
+        n->data_ = Node::Data{.child = {Box::Empty(), Box::Empty()}};
+    } else {
+        n = &pool_->Make(kind);
+    }
+    built_.push_back(n);
+    return *n;
+}
+
+void Tree::BuildFrom(std::vector<Node*> leaves, std::vector<Node*> reused) {
+    inOrder_.clear();
+    built_.clear();
     if (leaves.empty()) return;
-    std::vector<Placed> placed;
-    placed.reserve(leaves.size());
+    if (leaves.size() > std::numeric_limits<std::uint32_t>::max()) InvalidState();
+    std::vector<Placed> placed(leaves.size());
     // The leaves and their items lie all over the heap: each item is asked for its bounds while
     // the next few items are on their way into the cache, and the leaves that name the items
     // after those.
@@ -460,47 +496,98 @@ void Tree::Build(std::vector<Node*> leaves) {
     for (std::size_t i = 0; i < leaves.size(); ++i) {
         if (i + 2 * Ahead < leaves.size()) __builtin_prefetch(leaves[i + 2 * Ahead]);
         if (i + Ahead < leaves.size()) __builtin_prefetch(leaves[i + Ahead]->data_.leaf.item);
-        Node* leaf = leaves[i];
-        RectangleD b = leaf->data_.leaf.item->Bounds();
-        placed.push_back({leaf, b, Box::Of(b), 0});
+        const RectangleD b = leaves[i]->data_.leaf.item->Bounds();
+        const double right = b.X + b.Width;
+        const double bottom = b.Y + b.Height;
+        placed[i] = {{KeyOf(b.X), KeyOf(right), KeyOf(b.Y), KeyOf(bottom)},
+                     static_cast<std::uint32_t>(i),
+                     // As Box::Of tells: also false for NaN.
+                     b.X <= right && b.Y <= bottom};
     }
-    auto [root, box] = BuildRange(placed.data(), placed.data() + placed.size(), head_);
+    reused_ = std::move(reused);
+    reusing_ = 0;
+    built_.reserve(leaves.size() - 1);
+    auto [root, box] = BuildRange(placed.data(), placed.data() + placed.size(), leaves.data(), head_);
+    // As many leaves as before make as many inner nodes.
+    for (; reusing_ < reused_.size(); ++reusing_) pool_->Free(*reused_[reusing_]);
+    std::vector<Node*>().swap(reused_);
     root->parent_ = head_;
     head_->left_ = root;
     head_->leftAbsent_ = false;
     head_->Slot(false) = box;
+    // The splits left the items in the order of the leaves.
+    inOrder_.resize(leaves.size());
+    for (std::size_t i = 0; i < placed.size(); ++i) inOrder_[i] = leaves[placed[i].Index];
 }
 
+namespace {
+
+// Puts the item with the middle key of an edge at the middle, then the keys below it before the
+// keys equal to it on its left, and those equal to it before the keys above it on its right;
+// returns where the equal keys begin and end. The edge is a constant, so that the selection
+// reads its key at a fixed place.
+template <int E, class P>
+std::pair<P*, P*> SplitAtMiddleBy(P* first, P* last) {
+    P* middle = first + (last - first) / 2;
+    std::nth_element(first, middle, last, [](const P& a, const P& b) { return a.Edge[E] < b.Edge[E]; });
+    const double v = middle->Edge[E];
+    P* a = std::partition(first, middle, [v](const P& p) { return p.Edge[E] < v; });
+    P* b = std::partition(middle, last, [v](const P& p) { return p.Edge[E] <= v; });
+    return {a, b};
+}
+
+template <class P>
+std::pair<P*, P*> SplitAtMiddle(P* first, P* last, int edge) {
+    switch (edge) {
+        case 0: return SplitAtMiddleBy<0>(first, last);
+        case 1: return SplitAtMiddleBy<1>(first, last);
+        case 2: return SplitAtMiddleBy<2>(first, last);
+        default: return SplitAtMiddleBy<3>(first, last);
+    }
+}
+
+}  // namespace
+
 // Each split leaves at least a quarter of its items on either side, so the recursion is no
-// deeper than about 2.4 log2 of the count.
-std::pair<Node*, Box> Tree::BuildRange(Placed* first, Placed* last, Node* next) {
+// deeper than about 2.4 log2 of the count. The tree depends on the order the items come in
+// where keys tie, so each split moves them exactly as std::nth_element and two std::partition
+// calls do.
+std::pair<Node*, Box> Tree::BuildRange(Placed* first, Placed* last, Node* const* leaves, Node* next) {
     const std::ptrdiff_t n = last - first;
     if (n == 1) {
-        Node* leaf = first->Leaf;
+        Node* leaf = leaves[first->Index];
         leaf->left_ = nullptr;
         leaf->right_ = next;
         leaf->leftAbsent_ = true;
         leaf->rightThread_ = true;
-        return {leaf, first->Extent};
+        return {leaf, BoxOf(first->Edge, first->Meets)};
     }
-    Box all = Box::Empty();
-    for (Placed* p = first; p != last; ++p) all = all.Union(p->Extent);
+    // The union of the boxes, from the edges: rounding outward keeps their order, so the
+    // rounded extremes are the extremes rounded.
+    double minX = std::numeric_limits<double>::infinity(), minY = minX, maxX = -minX, maxY = -minX;
+    bool any = false;
+    for (Placed* p = first; p != last; ++p) {
+        if (!p->Meets) continue;
+        any = true;
+        minX = std::min(minX, p->Edge[0]);
+        maxX = std::max(maxX, p->Edge[1]);
+        minY = std::min(minY, p->Edge[2]);
+        maxY = std::max(maxY, p->Edge[3]);
+    }
+    const Box all = any ? Box{Down(minX), Down(minY), Up(maxX), Up(maxY)} : Box::Empty();
     using S = SeparatorType;
     const bool wide = !(all.Right - all.Left < all.Bottom - all.Top);
     const S order[4] = {wide ? S::Left : S::Top, wide ? S::Right : S::Bottom, wide ? S::Top : S::Left,
                         wide ? S::Bottom : S::Right};
     const std::ptrdiff_t least = std::max<std::ptrdiff_t>(1, n / 4);
     const std::ptrdiff_t m = n / 2;
-    auto byKey = [](const Placed& a, const Placed& b) { return a.Key < b.Key; };
     std::ptrdiff_t split = m;
     std::optional<Separation> separation;
     for (S type : order) {
-        for (Placed* p = first; p != last; ++p) p->Key = EdgeKey(p->Bounds, type);
-        std::nth_element(first, first + m, last, byKey);
-        const double v = first[m].Key;
+        const int e = static_cast<int>(type);
         // Below the middle key, equal to it, above it.
-        Placed* a = std::partition(first, first + m, [v](const Placed& p) { return p.Key < v; });
-        Placed* b = std::partition(first + m, last, [v](const Placed& p) { return p.Key <= v; });
+        const auto [a, b] = SplitAtMiddle(first, last, e);
+        const double v = first[m].Edge[e];
         std::ptrdiff_t bestSide = 0;
         // [first, a) is below v, [a, b) holds v, at least once (the middle), and [b, last) is
         // above it: the side that touches v needs no scan.
@@ -512,10 +599,10 @@ std::pair<Node*, Box> Tree::BuildRange(Placed* first, Placed* last, Node* next) 
             double rightMin = v;
             if (belowV) {
                 leftMax = -std::numeric_limits<double>::infinity();
-                for (Placed* p = first; p != at; ++p) leftMax = std::max(leftMax, p->Key);
+                for (Placed* p = first; p != at; ++p) leftMax = std::max(leftMax, p->Edge[e]);
             } else {
                 rightMin = std::numeric_limits<double>::infinity();
-                for (Placed* p = at; p != last; ++p) rightMin = std::min(rightMin, p->Key);
+                for (Placed* p = at; p != last; ++p) rightMin = std::min(rightMin, p->Edge[e]);
             }
             if (std::optional<std::int32_t> position = PositionBetween(leftMax, rightMin)) {
                 bestSide = side;
@@ -528,13 +615,13 @@ std::pair<Node*, Box> Tree::BuildRange(Placed* first, Placed* last, Node* next) 
         if (separation) break;
     }
     if (!separation) split = m;
-    Node& inner = pool_->Make(separation ? NodeKind::Separator : NodeKind::Connector);
+    Node& inner = MakeInner(separation ? NodeKind::Separator : NodeKind::Connector);
     if (separation) {
         inner.type_ = separation->Type;
         inner.position_ = separation->Position;
     }
-    auto [left, leftBox] = BuildRange(first, first + split, &inner);
-    auto [right, rightBox] = BuildRange(first + split, last, next);
+    auto [left, leftBox] = BuildRange(first, first + split, leaves, &inner);
+    auto [right, rightBox] = BuildRange(first + split, last, leaves, next);
     inner.left_ = left;
     inner.right_ = right;
     inner.leftAbsent_ = false;
@@ -549,6 +636,7 @@ std::pair<Node*, Box> Tree::BuildRange(Placed* first, Placed* last, Node* next) 
 Node& Tree::Remove(Node& leaf) {
     Node* p = leaf.parent_;
     if (p == nullptr) InvalidState();
+    Forget();
     bool right = !IsLeftChild(*p, leaf);
     if (right && (p->rightThread_ || p->right_ != &leaf)) InvalidState();
     Node::Release(*p, right);

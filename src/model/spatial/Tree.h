@@ -66,12 +66,24 @@ public:
     // the order or layout, and the boxes are right when it returns. The same leaves in the
     // same order give the same tree.
     void Build(std::vector<Node*> leaves);
+    // Build(TakeLeaves()), the same tree: when nothing changed the tree since it was last built,
+    // its leaves in order are still known and its inner nodes are used again where they are.
+    void Rebuild();
 
 private:
     struct Placed;
-    // Links a subtree of the leaves in [first, last) whose in-order successor is next; returns
-    // its root and box.
-    std::pair<Node*, Box> BuildRange(Placed* first, Placed* last, Node* next);
+    void BuildFrom(std::vector<Node*> leaves, std::vector<Node*> reused);
+    // Links a subtree of the leaves of the items in [first, last) whose in-order successor is
+    // next; returns its root and box.
+    std::pair<Node*, Box> BuildRange(Placed* first, Placed* last, Node* const* leaves, Node* next);
+    Node& MakeInner(NodeKind kind);
+    // The tree changed: the leaves and inner nodes of the last build are no longer its own.
+    void Forget() {
+        if (!built_.empty() || !inOrder_.empty()) {
+            std::vector<Node*>().swap(built_);
+            std::vector<Node*>().swap(inOrder_);
+        }
+    }
     static void Divide(Tree& tree, Node& l, Node& n, const Utils::RectangleD& nBounds, const Box& nBox);
     // After n's child boxes changed: the boxes above it, up to where one stays the same.
     static void Propagate(Node* n);
@@ -79,6 +91,12 @@ private:
     NodePool* pool_;
     Node* head_;
     bool deferred_ = false;
+    // Since the last build and until the tree changes: its leaves in order, and its inner
+    // nodes in the order they were made (while building, those still to use again).
+    std::vector<Node*> inOrder_;
+    std::vector<Node*> built_;
+    std::size_t reusing_ = 0;
+    std::vector<Node*> reused_;
 };
 
 // The three ways to walk a tree: the leaves meeting a rectangle, those meeting a point, all.

@@ -654,6 +654,52 @@ TEST(BinaryAllocation, MovesInBatchesWaitForTheNextReadAndArePlacedOnce) {
     for (auto& it : items) a.Remove(*it);
 }
 
+// One batch that moves all of one depth, a few of a second and a small third depth whole: the
+// first tree is built again, the others take their items one by one, and every query still
+// yields what the unpruned walk yields, in its order.
+TEST(BinaryAllocation, AMassMoveOfOneDepthLeavesTheOthersPlacedOneByOne) {
+    std::vector<std::unique_ptr<FakeItem>> items;
+    BinaryAllocation a;
+    auto add = [&](int count, std::int32_t depth) {
+        for (int i = 0; i < count; ++i) {
+            items.push_back(std::make_unique<FakeItem>(RectangleD{(i % 30) * 30.0, (i / 30) * 20.0, 20, 10}, depth));
+            a.Add(*items.back());
+        }
+    };
+    add(600, 0);
+    add(600, 1);
+    add(40, 2);
+    {
+        Diagrams::Geometric::BoundsBatch batch;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const std::int32_t depth = items[i]->Depth();
+            if (depth == 1 && i % 60 != 0) continue;
+            RectangleD b = items[i]->Bounds();
+            items[i]->SetBounds({b.X + 7.5, b.Y + (depth == 2 ? 500 : 5), b.Width, b.Height});
+        }
+    }
+    a.Settle();
+    for (std::size_t t = 0; t < a.TreeCount(); ++t) CheckTree(a.TreeAt(t));
+    EXPECT_EQ(a.ToVector().size(), items.size());
+    EXPECT_LE(MaxDepth(a.GetTree(0)), 40u);
+    std::mt19937 rng(13);
+    std::uniform_real_distribution<double> at(-50, 1000), size(0, 150);
+    for (int q = 0; q < 200; ++q) {
+        RectangleD rect{at(rng), at(rng), size(rng), size(rng)};
+        PointD point{at(rng), at(rng)};
+        ASSERT_EQ(All(a.Intersect(rect, q % 2 == 1)), Expected(a, rect, q % 2 == 1));
+        ASSERT_EQ(All(a.Intersect(point, q % 2 == 0)), Expected(a, point, q % 2 == 0));
+    }
+    // Every item was placed and its mark cleared: a move outside a batch goes in at once.
+    for (auto& it : items) {
+        RectangleD b = it->Bounds();
+        it->SetBounds({b.X + 2000, b.Y, b.Width, b.Height});
+        ASSERT_FALSE(All(a.Intersect(PointD{b.X + 2001, b.Y + 1}, false)).empty());
+    }
+    for (auto& it : items) a.Remove(*it);
+    EXPECT_EQ(a.Pool().LiveCount(), 3u) << "the heads";
+}
+
 // A mass move builds the tree again at once. Whatever the layout (columns sharing their edges,
 // items all alike, NaN or inverted bounds, coordinates past the range of a separator's whole
 // position), the built tree keeps its structure, every separator divides its sides, it stays

@@ -1,0 +1,346 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "model/spatial/FakeItem.h"
+#include "model/spatial/Tree.h"
+
+using namespace Tarnwell;
+using namespace Tarnwell::Geometric::Locators;
+using namespace Tarnwell::Geometric::Locators::Trees;
+using Testing::FakeItem;
+using Utils::RectangleD;
+
+namespace {
+
+// One node of a tree in pre-order: what it is, its separator, the item of a leaf (by index in
+// the order the leaves were given) and the boxes an inner node keeps.
+struct Shaped {
+    NodeKind kind;
+    SeparatorType type;
+    std::int32_t position;
+    int item;
+    Box left;
+    Box right;
+    friend bool operator==(const Shaped&, const Shaped&) = default;
+};
+
+std::string Describe(const Shaped& s) {
+    auto box = [](const Box& b) {
+        return std::to_string(b.Left) + " " + std::to_string(b.Top) + " " + std::to_string(b.Right) + " " +
+               std::to_string(b.Bottom);
+    };
+    return std::to_string(static_cast<int>(s.kind)) + " " + ToString(s.type) + ":" + std::to_string(s.position) +
+           " item " + std::to_string(s.item) + " [" + box(s.left) + "] [" + box(s.right) + "]";
+}
+
+// The top-down build as it was first written: at every inner node, up to four edge orders
+// (the longer side's first), each an nth_element at the middle and two partitions around the
+// middle key, and the first order whose split leaves a quarter on either side and fits a whole
+// position between the sides. The tree of the build under test must be this one, node for node:
+// the in-order of its leaves is the order every query yields items of one depth in, and later
+// insertions follow its separators.
+class ReferenceBuild {
+public:
+    explicit ReferenceBuild(const std::vector<RectangleD>& bounds) {
+        for (std::size_t i = 0; i < bounds.size(); ++i)
+            placed_.push_back({static_cast<int>(i), bounds[i], Box::Of(bounds[i]), 0});
+        if (!placed_.empty()) Range(placed_.data(), placed_.data() + placed_.size());
+    }
+    const std::vector<Shaped>& Shape() const { return shape_; }
+
+private:
+    struct Placed {
+        int item;
+        RectangleD bounds;
+        Box extent;
+        double key;
+    };
+
+    static double EdgeKey(const RectangleD& r, SeparatorType type) {
+        double v = std::numeric_limits<double>::quiet_NaN();
+        switch (type) {
+            case SeparatorType::Left: v = r.X; break;
+            case SeparatorType::Right: v = r.X + r.Width; break;
+            case SeparatorType::Top: v = r.Y; break;
+            case SeparatorType::Bottom: v = r.Y + r.Height; break;
+            case SeparatorType::None: break;
+        }
+        return std::isnan(v) ? std::numeric_limits<double>::infinity() : v;
+    }
+
+    static std::optional<std::int32_t> PositionBetween(double leftMax, double rightMin) {
+        double p = std::ceil(leftMax);
+        if (!(p >= static_cast<double>(std::numeric_limits<std::int32_t>::min()) &&
+              p <= static_cast<double>(std::numeric_limits<std::int32_t>::max()) && p < rightMin))
+            return std::nullopt;
+        return static_cast<std::int32_t>(p);
+    }
+
+    // Appends the subtree of [first, last) and returns its box.
+    Box Range(Placed* first, Placed* last) {
+        const std::ptrdiff_t n = last - first;
+        if (n == 1) {
+            shape_.push_back({NodeKind::Informative, SeparatorType::None, 0, first->item, {}, {}});
+            return first->extent;
+        }
+        Box all = Box::Empty();
+        for (Placed* p = first; p != last; ++p) all = all.Union(p->extent);
+        using S = SeparatorType;
+        const bool wide = !(all.Right - all.Left < all.Bottom - all.Top);
+        const S order[4] = {wide ? S::Left : S::Top, wide ? S::Right : S::Bottom, wide ? S::Top : S::Left,
+                            wide ? S::Bottom : S::Right};
+        const std::ptrdiff_t least = std::max<std::ptrdiff_t>(1, n / 4);
+        const std::ptrdiff_t m = n / 2;
+        auto byKey = [](const Placed& a, const Placed& b) { return a.key < b.key; };
+        std::ptrdiff_t split = m;
+        std::optional<S> type;
+        std::int32_t position = 0;
+        for (S t : order) {
+            for (Placed* p = first; p != last; ++p) p->key = EdgeKey(p->bounds, t);
+            std::nth_element(first, first + m, last, byKey);
+            const double v = first[m].key;
+            Placed* a = std::partition(first, first + m, [v](const Placed& p) { return p.key < v; });
+            Placed* b = std::partition(first + m, last, [v](const Placed& p) { return p.key <= v; });
+            std::ptrdiff_t bestSide = 0;
+            auto consider = [&](Placed* at, bool belowV) {
+                std::ptrdiff_t k = at - first;
+                std::ptrdiff_t side = std::min(k, n - k);
+                if (side < least || side <= bestSide) return;
+                double leftMax = v, rightMin = v;
+                if (belowV) {
+                    leftMax = -std::numeric_limits<double>::infinity();
+                    for (Placed* p = first; p != at; ++p) leftMax = std::max(leftMax, p->key);
+                } else {
+                    rightMin = std::numeric_limits<double>::infinity();
+                    for (Placed* p = at; p != last; ++p) rightMin = std::min(rightMin, p->key);
+                }
+                if (std::optional<std::int32_t> at = PositionBetween(leftMax, rightMin)) {
+                    bestSide = side;
+                    split = k;
+                    type = t;
+                    position = *at;
+                }
+            };
+            consider(a, true);
+            consider(b, false);
+            if (type) break;
+        }
+        if (!type) split = m;
+        const std::size_t self = shape_.size();
+        shape_.push_back({type ? NodeKind::Separator : NodeKind::Connector, type.value_or(S::None), type ? position : 0,
+                          -1, {}, {}});
+        Box left = Range(first, first + split);
+        Box right = Range(first + split, last);
+        shape_[self].left = left;
+        shape_[self].right = right;
+        return left.Union(right);
+    }
+
+    std::vector<Placed> placed_;
+    std::vector<Shaped> shape_;
+};
+
+std::vector<Shaped> ShapeOf(const Tree& tree, const std::unordered_map<const ILocatable*, int>& index) {
+    std::vector<Shaped> out;
+    std::vector<const Node*> stack;
+    if (tree.Root() != nullptr) stack.push_back(tree.Root());
+    while (!stack.empty()) {
+        const Node* n = stack.back();
+        stack.pop_back();
+        if (!n->IsInner()) {
+            out.push_back({n->Kind(), SeparatorType::None, 0, index.at(n->Item()), {}, {}});
+            continue;
+        }
+        const bool separator = n->Kind() == NodeKind::Separator;
+        out.push_back({n->Kind(), separator ? n->Type() : SeparatorType::None, separator ? n->Position() : 0, -1,
+                       n->ChildBounds(false), n->ChildBounds(true)});
+        stack.push_back(n->Right());
+        stack.push_back(n->Left());
+    }
+    return out;
+}
+
+// Whether every child links back to its parent and the walk over the right threads meets the
+// leaves in the order of the children.
+bool Linked(const Tree& tree) {
+    std::vector<const Node*> leaves;
+    std::vector<const Node*> stack;
+    if (tree.Root() != nullptr) {
+        if (tree.Root()->Parent() != &tree.Head()) return false;
+        stack.push_back(tree.Root());
+    }
+    while (!stack.empty()) {
+        const Node* n = stack.back();
+        stack.pop_back();
+        if (!n->IsInner()) {
+            leaves.push_back(n);
+            continue;
+        }
+        if (n->IsLeftAbsent() || n->IsRightThread() || n->Left()->Parent() != n || n->Right()->Parent() != n) return false;
+        stack.push_back(n->Right());
+        stack.push_back(n->Left());
+    }
+    std::vector<const Node*> walked;
+    for (InformativeProjector walk(tree, {}); walk.MoveNext();) walked.push_back(walk.Current());
+    return walked == leaves;
+}
+
+TEST(TreeBuild, BuildsTheSameTreeAsTheFirstBuildNodeForNodeWhateverTheLayout) {
+    constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double Inf = std::numeric_limits<double>::infinity();
+    std::mt19937 rng(41);
+    std::uniform_real_distribution<double> unit(0, 1);
+    struct Case {
+        const char* name;
+        int count;
+        std::function<RectangleD(int)> bounds;
+    };
+    const Case cases[] = {
+        {"one box", 1, [](int) { return RectangleD{3, 4, 5, 6}; }},
+        {"two boxes", 2, [](int i) { return RectangleD{i * 10.0, 0, 5, 5}; }},
+        {"a grid", 3000, [](int i) { return RectangleD{(i % 60) * 30.0, (i / 60) * 20.0, 20, 10}; }},
+        {"a grid of labels and boxes", 2400,
+         [](int i) {
+             int k = i / 2;
+             return i % 2 == 0 ? RectangleD{(k % 40) * 150.0, (k / 40) * 110.0, 40, 40}
+                               : RectangleD{(k % 40) * 150.0 - 10.5, (k / 40) * 110.0 + 42, 61, 15.25};
+         }},
+        {"many equal boxes", 1500, [](int) { return RectangleD{5, 5, 10, 10}; }},
+        {"equal boxes among others", 1500,
+         [&](int i) { return i % 3 == 0 ? RectangleD{unit(rng) * 900, unit(rng) * 900, 30, 30} : RectangleD{5, 5, 10, 10}; }},
+        {"all at one point", 1000, [](int) { return RectangleD{7, 7, 0, 0}; }},
+        {"within one unit", 1000, [&](int) { return RectangleD{unit(rng), unit(rng), unit(rng), unit(rng)}; }},
+        {"thin lines", 2000,
+         [&](int i) {
+             return i % 2 == 0 ? RectangleD{unit(rng) * 1000, unit(rng) * 1000, 0, unit(rng) * 400}
+                               : RectangleD{unit(rng) * 1000, unit(rng) * 1000, unit(rng) * 400, 0};
+         }},
+        {"huge and tiny boxes", 2000,
+         [&](int i) {
+             if (i % 10 == 0) return RectangleD{-1e12 * unit(rng), -1e12 * unit(rng), 3e12, 3e12};
+             if (i % 10 == 1) return RectangleD{1e300, -1e300, 1e300, 1e300};
+             return RectangleD{unit(rng) * 1e4, unit(rng) * 1e4, unit(rng) * 1e-6, unit(rng) * 1e-6};
+         }},
+        {"odd bounds", 1600,
+         [&](int) -> RectangleD {
+             double r = unit(rng), x = unit(rng) * 1000, y = unit(rng) * 1000;
+             if (r < 0.1) return {NaN, y, 10, 10};
+             if (r < 0.2) return {x, NaN, 10, NaN};
+             if (r < 0.3) return {x, y, -10, 10};
+             if (r < 0.4) return {x * 1e8, y, 10, 10};
+             if (r < 0.5) return {-x * 1e8, -y * 1e9, 5e9, 10};
+             if (r < 0.55) return {-0.0, 0.0, 0.0, -0.0};
+             if (r < 0.6) return {-Inf, y, 10, 10};
+             if (r < 0.65) return {x, y, Inf, 10};
+             return {std::round(x), std::round(y), 40, 40};
+         }},
+        {"every bound NaN", 300, [](int) { return RectangleD{NaN, NaN, NaN, NaN}; }},
+        {"scattered at random", 5000,
+         [&](int) { return RectangleD{unit(rng) * 5000, unit(rng) * 3000, unit(rng) * 120, unit(rng) * 60}; }},
+    };
+    for (const Case& c : cases) {
+        // Row by row, and the same boxes shuffled: the order the leaves come in shapes the tree.
+        for (bool shuffled : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (shuffled ? ", shuffled" : ""));
+            std::vector<RectangleD> bounds;
+            for (int i = 0; i < c.count; ++i) bounds.push_back(c.bounds(i));
+            if (shuffled) std::shuffle(bounds.begin(), bounds.end(), rng);
+            std::vector<std::unique_ptr<FakeItem>> items;
+            std::unordered_map<const ILocatable*, int> index;
+            NodePool pool;
+            Tree tree(pool);
+            std::vector<Node*> leaves;
+            for (const RectangleD& b : bounds) {
+                items.push_back(std::make_unique<FakeItem>(b));
+                index.emplace(items.back().get(), static_cast<int>(items.size()) - 1);
+                leaves.push_back(&pool.MakeLeaf(*items.back()));
+            }
+            tree.Build(leaves);
+            const std::vector<Shaped> built = ShapeOf(tree, index);
+            const ReferenceBuild reference(bounds);
+            const std::vector<Shaped>& expected = reference.Shape();
+            ASSERT_EQ(built.size(), expected.size());
+            for (std::size_t i = 0; i < built.size(); ++i) {
+                ASSERT_EQ(built[i], expected[i]) << "node " << i << ": " << Describe(built[i]) << " instead of "
+                                                 << Describe(expected[i]);
+            }
+            EXPECT_EQ(pool.LiveCount(), 2 * items.size()) << "the leaves, the inner nodes and the head";
+            EXPECT_TRUE(Linked(tree));
+        }
+    }
+}
+
+// A tree built again from its own leaves is the tree Build(TakeLeaves()) makes, whether nothing
+// changed it since its last build (its leaves and inner nodes are used again) or it took
+// insertions and removals in between; the pool holds as many nodes either way.
+TEST(TreeBuild, BuildingAgainGivesTheTreeOfBuildingFromItsLeaves) {
+    std::mt19937 rng(43);
+    std::uniform_real_distribution<double> unit(0, 1);
+    struct Twin {
+        std::vector<std::unique_ptr<FakeItem>> items;
+        std::unordered_map<const ILocatable*, int> index;
+        NodePool pool;
+        Tree tree{pool};
+        std::vector<Node*> leaves;
+    };
+    Twin again, taken;
+    constexpr int count = 1200;
+    for (Twin* t : {&again, &taken}) {
+        std::vector<Node*> leaves;
+        for (int i = 0; i < count; ++i) {
+            // A grid where every seventh item sits on another: connectors among separators.
+            const int k = i % 7 == 0 ? i - 1 : i;
+            t->items.push_back(std::make_unique<FakeItem>(RectangleD{(k % 30) * 50.0, (k / 30) * 40.0, 30, 20}));
+            t->index.emplace(t->items.back().get(), i);
+            t->leaves.push_back(&t->pool.MakeLeaf(*t->items.back()));
+        }
+        t->tree.Build(t->leaves);
+    }
+    auto moveAll = [&](const std::function<RectangleD(const RectangleD&)>& to) {
+        for (int i = 0; i < count; ++i) {
+            const RectangleD b = to(again.items[i]->Bounds());
+            again.items[i]->SetBounds(b);
+            taken.items[i]->SetBounds(b);
+        }
+    };
+    auto same = [&](const char* step) {
+        SCOPED_TRACE(step);
+        again.tree.Rebuild();
+        taken.tree.Build(taken.tree.TakeLeaves());
+        ASSERT_EQ(ShapeOf(again.tree, again.index), ShapeOf(taken.tree, taken.index));
+        EXPECT_TRUE(Linked(again.tree));
+        EXPECT_EQ(again.pool.LiveCount(), taken.pool.LiveCount());
+    };
+    moveAll([](const RectangleD& b) { return RectangleD{b.X + 7.5, b.Y - 3.25, b.Width, b.Height}; });
+    same("all moved by one offset");
+    moveAll([](const RectangleD& b) { return RectangleD{b.X - 7.5, b.Y + 3.25, b.Width, b.Height}; });
+    same("moved back");
+    same("nothing moved");
+    moveAll([&](const RectangleD& b) { return unit(rng) < 0.5 ? b : RectangleD{unit(rng) * 900, unit(rng) * 900, 5, 5}; });
+    same("half moved anywhere");
+    // Changed one by one before the next build.
+    for (Twin* t : {&again, &taken}) {
+        for (int i = 0; i < count; i += 97) {
+            Node& leaf = *t->leaves[i];
+            t->tree.Remove(leaf);
+            t->pool.FreeLeaf(leaf);
+        }
+        for (int i = 0; i < count; i += 97) t->leaves[i] = &t->tree.Add(*t->items[i]);
+    }
+    same("after removals and insertions");
+    moveAll([](const RectangleD& b) { return RectangleD{b.X * 2, b.Y, b.Width, b.Height}; });
+    same("stretched");
+}
+
+}  // namespace
