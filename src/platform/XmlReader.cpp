@@ -235,6 +235,8 @@ struct XmlReader::Impl {
     int errorColumn = 0;
 
     std::string generic;  // what libxml2 said outside its structured errors
+    // The last attribute value the parser had to put together, which a view refers to.
+    std::string attribute;
 
     static void Keep(Impl* impl, std::string m, int line, int column) {
         std::replace(m.begin(), m.end(), '\n', ' ');
@@ -538,7 +540,7 @@ bool XmlReader::IsEmptyElement() const {
 int XmlReader::LineNumber() const { return started_ ? xmlTextReaderGetParserLineNumber(impl_->reader) : 0; }
 int XmlReader::LinePosition() const { return started_ ? xmlTextReaderGetParserColumnNumber(impl_->reader) : 0; }
 
-std::optional<std::string> XmlReader::GetAttribute(std::string_view name) const {
+std::optional<std::string_view> XmlReader::GetAttributeView(std::string_view name) const {
     if (NodeType() != XmlNodeType::Element) return std::nullopt;
     // The name as a C string; attribute names are short, so mostly without allocating.
     char small[64];
@@ -563,12 +565,19 @@ std::optional<std::string> XmlReader::GetAttribute(std::string_view name) const 
             const xmlNode* value = attribute->type == XML_ATTRIBUTE_NODE ? attribute->children : nullptr;
             if (value && !value->next && (value->type == XML_TEXT_NODE || value->type == XML_CDATA_SECTION_NODE) &&
                 value->content)
-                return std::string(reinterpret_cast<const char*>(value->content));
+                return std::string_view(reinterpret_cast<const char*>(value->content));
         }
     }
     xmlChar* v = xmlTextReaderGetAttribute(impl_->reader, xname);
     if (!v) return std::nullopt;
-    return Owned(v);
+    impl_->attribute = Owned(v);
+    return std::string_view(impl_->attribute);
+}
+
+std::optional<std::string> XmlReader::GetAttribute(std::string_view name) const {
+    std::optional<std::string_view> value = GetAttributeView(name);
+    if (!value) return std::nullopt;
+    return std::string(*value);
 }
 
 int XmlReader::AttributeCount() const {

@@ -57,8 +57,20 @@ XmlReaderOf<Xml::ReaderValue<Mr>> Child(std::string name, Mr m) {
 
 NodePtr ReadContents(NodePtr node, PullReader& reader);
 
-// The factories met so far in one diagram, by kind name.
-using FactoryCache = std::unordered_map<std::string, std::shared_ptr<NodeFactory>>;
+// The factories met so far in one diagram, in the order met: a diagram uses a few kinds, so a
+// look-up compares a few names.
+class FactoryCache {
+public:
+    NodeFactory* Find(std::string_view name) const {
+        for (const auto& f : factories_)
+            if (f->QualifiedName() == name) return f.get();
+        return nullptr;
+    }
+    void Add(std::shared_ptr<NodeFactory> factory) { factories_.push_back(std::move(factory)); }
+
+private:
+    std::vector<std::shared_ptr<NodeFactory>> factories_;
+};
 XmlReaderOf<NodePtr> ReadNode(bool legacy, FactoryCache* cache);
 
 // Slots in one array probed in order from their hash and kept at most half full, so that a
@@ -338,18 +350,20 @@ XmlReaderOf<Nothing> Load(Graph& graph, bool legacy) {
 XmlReaderOf<NodePtr> ReadNode(bool legacy, FactoryCache* cache) {
     return [legacy, cache](PullReader& reader) {
         if (!reader.IsAtElement("node")) return XmlResult<NodePtr>::Skip();
-        const std::string key = reader.GetAttribute("name").value_or("");
-        std::shared_ptr<NodeFactory> factory;
-        if (auto it = cache ? cache->find(key) : FactoryCache::iterator(); cache && it != cache->end()) {
-            factory = it->second;
-        } else {
-            factory = NodeRegistry::Find(key);
-            if (!factory) Refuse(reader, "Not found node %1", {key});
-            if (cache) cache->emplace(key, factory);
+        // The kind is compared where the parser holds it: a diagram has a few kinds and thousands
+        // of nodes.
+        const std::string_view key = reader.GetAttributeView("name").value_or("");
+        NodeFactory* factory = cache ? cache->Find(key) : nullptr;
+        std::shared_ptr<NodeFactory> found;
+        if (!factory) {
+            const std::string name(key);
+            found = NodeRegistry::Find(name);
+            if (!found) Refuse(reader, "Not found node %1", {name});
+            factory = found.get();
+            if (cache) cache->Add(std::move(found));
         }
         // What the node's own readers refuse without saying where gets the node and the place.
         std::optional<std::string> guid = reader.GetAttribute(legacy ? "id" : "guid");
-        const std::string id = guid.value_or("");
         try {
             if (legacy) return factory->ReadLegacy()(reader);
             // The factory's Read, with the guid read once.
@@ -359,9 +373,9 @@ XmlReaderOf<NodePtr> ReadNode(bool legacy, FactoryCache* cache) {
             throw;
         } catch (const XmlException& e) {
             if (e.LineNumber() > 0) throw;
-            Refuse(reader, "%1 In the node \"%2\" (%3).", {e.what(), id, key});
+            Refuse(reader, "%1 In the node \"%2\" (%3).", {e.what(), guid.value_or(""), factory->QualifiedName()});
         } catch (const std::exception& e) {
-            Refuse(reader, "%1 In the node \"%2\" (%3).", {e.what(), id, key});
+            Refuse(reader, "%1 In the node \"%2\" (%3).", {e.what(), guid.value_or(""), factory->QualifiedName()});
         }
     };
 }
