@@ -289,7 +289,7 @@ void CheckHistory(const Graph& graph, const GraphContents& g) {
     const std::optional<std::string> parent(g.id);
     for (std::size_t k = 0; !conflict && k < g.nodes.size(); ++k) {
         const std::string& id = g.nodes[k]->Id();
-        const Operations::OperationElementInfo* record = context->FindReference(id);
+        const std::optional<Operations::OperationElementInfo> record = context->FindReference(id);
         conflict = record && !context->ActiveElements().count(id) && record->ParentId != parent;
     }
     if (conflict) RefuseHistory();
