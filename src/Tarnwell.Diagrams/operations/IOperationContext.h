@@ -66,6 +66,11 @@ public:
     virtual void RemoveActivity(const std::string& id) = 0;
     virtual void AddReference(const std::string& id, OperationElementPtr element) = 0;
     virtual void RemoveReference(const std::string& id) = 0;
+    // A loaded element's registration: a reference of its own, then its activity.
+    virtual void Register(const std::string& id, OperationElementPtr element) {
+        AddReference(id, element);
+        AddActivity(id, std::move(element));
+    }
     // The record of the element of that id while it is referenced (by an undo step, or by its own
     // registration while active), with the parent it was referenced under; none otherwise.
     virtual std::optional<OperationElementInfo> FindReference(const std::string& id) const = 0;

@@ -31,6 +31,8 @@ public:
     void AddReference(const std::string& id, OperationElementPtr element) override;
     // An id without entry is the dictionary's missing-key error.
     void RemoveReference(const std::string& id) override;
+    // Both with one look-up of the id.
+    void Register(const std::string& id, OperationElementPtr element) override;
     std::optional<OperationElementInfo> FindReference(const std::string& id) const override;
     // Walks every record once.
     bool HasStepsOf(const std::string& id) const override;
@@ -72,6 +74,10 @@ private:
         const OperationContext& c_;
     };
 
+    using Record = std::pair<const std::string, Entry>;
+    // AddReference from the record of the element's id on.
+    void Reference(Record& record, OperationElementPtr element);
+    void Activate(Record& record, OperationElementPtr element);
     // Drops the entry once it is neither active nor referenced.
     void Release(Entries::iterator it);
 

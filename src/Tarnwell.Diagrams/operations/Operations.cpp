@@ -66,11 +66,16 @@ void OperationContext::Release(Entries::iterator it) {
     if (!it->second.active && it->second.counter == 0) entries_.erase(it);
 }
 
-void OperationContext::AddActivity(const std::string& id, OperationElementPtr element) {
-    Entry& entry = entries_.try_emplace(id).first->second;
-    if (entry.active) throw std::invalid_argument("An item with the same key has already been added. Key: " + id);
+void OperationContext::Activate(Record& record, OperationElementPtr element) {
+    Entry& entry = record.second;
+    if (entry.active)
+        throw std::invalid_argument("An item with the same key has already been added. Key: " + record.first);
     entry.active = std::move(element);
     ++activeCount_;
+}
+
+void OperationContext::AddActivity(const std::string& id, OperationElementPtr element) {
+    Activate(*entries_.try_emplace(id).first, std::move(element));
 }
 
 void OperationContext::RemoveActivity(const std::string& id) {
@@ -83,14 +88,23 @@ void OperationContext::RemoveActivity(const std::string& id) {
 }
 
 void OperationContext::AddReference(const std::string& id, OperationElementPtr element) {
+    Reference(*entries_.try_emplace(id).first, std::move(element));
+}
+
+void OperationContext::Register(const std::string& id, OperationElementPtr element) {
+    Record& record = *entries_.try_emplace(id).first;
+    Reference(record, element);
+    Activate(record, std::move(element));
+}
+
+void OperationContext::Reference(Record& first, OperationElementPtr element) {
     // Each step checks before it changes anything, so a failing step leaves its entry as it was.
     // The ids are the caller's and the ancestors' own, which current keeps alive.
-    const std::string* currentId = &id;
+    Record* record = &first;
     OperationElementPtr current = std::move(element);
     for (;;) {
         IOperationElement* parent = current->ParentElement();
-        auto [it, fresh] = entries_.try_emplace(*currentId);
-        Entry& entry = it->second;
+        Entry& entry = record->second;
         if (entry.counter == 0) {
             // A new record; an active element's entry may be there without one.
             if (parent) entry.parent = &*entries_.try_emplace(parent->Id()).first;
@@ -107,7 +121,7 @@ void OperationContext::AddReference(const std::string& id, OperationElementPtr e
             if (!parent || entry.parent) return;
             entry.parent = &*entries_.try_emplace(parent->Id()).first;
         }
-        currentId = &parent->Id();
+        record = entry.parent;
         current = parent->SharedElement();
     }
 }
@@ -121,7 +135,7 @@ void OperationContext::RemoveReference(const std::string& id) {
             --entry.counter;
             return;
         }
-        std::pair<const std::string, Entry>* parent = entry.parent;
+        Record* parent = entry.parent;
         entry.parent = nullptr;
         entry.counter = 0;
         --referencedCount_;
@@ -147,15 +161,15 @@ bool OperationContext::HasStepsOf(const std::string& id) const {
     auto start = entries_.find(id);
     if (start == entries_.end() || start->second.counter == 0) return false;
     // Every record below the element, by parent.
-    using Record = const std::pair<const std::string, Entry>*;
-    std::unordered_map<Record, std::vector<Record>> children;
+    using RecordPtr = const Record*;
+    std::unordered_map<RecordPtr, std::vector<RecordPtr>> children;
     for (const auto& record : entries_)
         if (record.second.counter > 0 && record.second.parent) children[record.second.parent].push_back(&record);
     // A record is only a registration when its element is active and counts one for itself and
     // one for each record below it, each of them such a registration too.
-    std::vector<Record> todo{&*start};
+    std::vector<RecordPtr> todo{&*start};
     while (!todo.empty()) {
-        Record record = todo.back();
+        RecordPtr record = todo.back();
         todo.pop_back();
         auto below = children.find(record);
         const std::size_t n = below == children.end() ? 0 : below->second.size();
