@@ -167,6 +167,16 @@ void CheckDuplicates(std::string_view text, std::vector<AttributeName>& names) {
     if (first) FailAt(text, first->offset, "Attribute " + Excerpt(first->name) + " redefined");
 }
 
+// The first quote, "<" or ">" from i on: what ends a stretch of a start tag between its values.
+// A test per character, where a search for any of a set would search the set for each.
+std::size_t FindTagStop(std::string_view text, std::size_t i) {
+    for (const std::size_t n = text.size(); i < n; ++i) {
+        const char c = text[i];
+        if (c == '"' || c == '\'' || c == '<' || c == '>') return i;
+    }
+    return std::string_view::npos;
+}
+
 // A linear scan over the markup that counts the attributes of every start tag and refuses a name
 // given twice in one. Anything it does not understand is left to the parser, which reports it.
 void CheckAttributes(std::string_view text) {
@@ -178,15 +188,17 @@ void CheckAttributes(std::string_view text) {
         if (!lt) return;
         const std::size_t tag = static_cast<std::size_t>(static_cast<const char*>(lt) - text.data());
         i = tag + 1;
-        if (StartsWith(text, tag, "<!--")) {
+        // Most tags are start and end tags: the character after "<" tells them from the rest.
+        const char kind = i < n ? text[i] : '\0';
+        if (kind == '!' && StartsWith(text, tag, "<!--")) {
             i = text.find("-->", tag + 4);
-        } else if (StartsWith(text, tag, "<![CDATA[")) {
+        } else if (kind == '!' && StartsWith(text, tag, "<![CDATA[")) {
             i = text.find("]]>", tag + 9);
-        } else if (StartsWith(text, tag, "<!")) {
+        } else if (kind == '!') {
             FailAt(text, tag, "DTD is prohibited in this XML document.");
-        } else if (StartsWith(text, tag, "<?")) {
+        } else if (kind == '?') {
             i = text.find("?>", tag + 2);
-        } else if (StartsWith(text, tag, "</")) {
+        } else if (kind == '/') {
             i = text.find('>', tag + 2);
         } else {
             // A start tag: every attribute has exactly one quoted value, after its name and "=".
@@ -194,7 +206,7 @@ void CheckAttributes(std::string_view text) {
             names.clear();
             for (;;) {
                 const std::size_t from = i;
-                i = text.find_first_of("\"'<>", i);
+                i = FindTagStop(text, i);
                 if (i == std::string_view::npos || text[i] == '>' || text[i] == '<') break;
                 names.push_back(NameBefore(text, from, i));
                 i = text.find(text[i], i + 1);
@@ -235,6 +247,8 @@ struct XmlReader::Impl {
     int errorColumn = 0;
 
     std::string generic;  // what libxml2 said outside its structured errors
+    // The last attribute value the parser had to put together, which a view refers to.
+    std::string attribute;
 
     static void Keep(Impl* impl, std::string m, int line, int column) {
         std::replace(m.begin(), m.end(), '\n', ' ');
@@ -538,7 +552,7 @@ bool XmlReader::IsEmptyElement() const {
 int XmlReader::LineNumber() const { return started_ ? xmlTextReaderGetParserLineNumber(impl_->reader) : 0; }
 int XmlReader::LinePosition() const { return started_ ? xmlTextReaderGetParserColumnNumber(impl_->reader) : 0; }
 
-std::optional<std::string> XmlReader::GetAttribute(std::string_view name) const {
+std::optional<std::string_view> XmlReader::GetAttributeView(std::string_view name) const {
     if (NodeType() != XmlNodeType::Element) return std::nullopt;
     // The name as a C string; attribute names are short, so mostly without allocating.
     char small[64];
@@ -563,12 +577,19 @@ std::optional<std::string> XmlReader::GetAttribute(std::string_view name) const 
             const xmlNode* value = attribute->type == XML_ATTRIBUTE_NODE ? attribute->children : nullptr;
             if (value && !value->next && (value->type == XML_TEXT_NODE || value->type == XML_CDATA_SECTION_NODE) &&
                 value->content)
-                return std::string(reinterpret_cast<const char*>(value->content));
+                return std::string_view(reinterpret_cast<const char*>(value->content));
         }
     }
     xmlChar* v = xmlTextReaderGetAttribute(impl_->reader, xname);
     if (!v) return std::nullopt;
-    return Owned(v);
+    impl_->attribute = Owned(v);
+    return std::string_view(impl_->attribute);
+}
+
+std::optional<std::string> XmlReader::GetAttribute(std::string_view name) const {
+    std::optional<std::string_view> value = GetAttributeView(name);
+    if (!value) return std::nullopt;
+    return std::string(*value);
 }
 
 int XmlReader::AttributeCount() const {

@@ -67,6 +67,9 @@ public:
 
     // The value of an attribute of the current element by qualified name; none when absent.
     std::optional<std::string> GetAttribute(std::string_view name) const;
+    // The same value without a copy where the parser holds it as one text; valid until the reader
+    // moves or is asked for another attribute.
+    std::optional<std::string_view> GetAttributeView(std::string_view name) const;
     int AttributeCount() const;
 
     // Skips to the next content node (element, end element, text, CDATA, entity reference)

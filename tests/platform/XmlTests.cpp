@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -49,7 +50,13 @@ TEST(XmlReader, AttributesOfEveryFormReadAsTheDocumentGivesThem) {
         {"p:a", "ns"},       {"u", "\xD0\xB6"},    {"xmlns:p", "urn:p"}, {"xmlns", std::nullopt},
         {"k", std::nullopt}, {"missing", std::nullopt},
     };
-    for (const auto& [name, value] : cases) EXPECT_EQ(r.GetAttribute(name), value) << name;
+    for (const auto& [name, value] : cases) {
+        EXPECT_EQ(r.GetAttribute(name), value) << name;
+        // The view of the same value, also where the parser puts the value together.
+        const std::optional<std::string_view> view = r.GetAttributeView(name);
+        EXPECT_EQ(view.has_value(), value.has_value()) << name;
+        if (view && value) EXPECT_EQ(*view, *value) << name;
+    }
     r.Read();
     ASSERT_EQ(r.NodeType(), XmlNodeType::Element);
     ASSERT_EQ(r.LocalName(), "c");

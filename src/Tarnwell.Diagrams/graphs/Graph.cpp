@@ -447,8 +447,7 @@ void Graph::TriggerSelectedPrototypeRangeRemoved(NodeRangeEventArgs& args) {
 void Graph::RegisterInContext() {
     if (!activeContext_) throw std::runtime_error("Unset context");
     auto self = shared_from_this();
-    activeContext_->AddReference(id_, self);
-    activeContext_->AddActivity(id_, self);
+    activeContext_->Register(id_, self);
 }
 
 void Graph::UnregisterFromContext() {

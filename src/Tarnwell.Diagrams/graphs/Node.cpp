@@ -135,8 +135,7 @@ void Node::CancelOperation() {
 void Node::TriggerLoaded(NodeRangeEventArgs& args) {
     if (!activeContext_) throw std::runtime_error("Unset context");
     NodePtr self = shared_from_this();
-    activeContext_->AddReference(id_, self);
-    activeContext_->AddActivity(id_, std::move(self));
+    activeContext_->Register(id_, std::move(self));
     Raise(events_, &NodeEvents::loaded, args);
 }
 

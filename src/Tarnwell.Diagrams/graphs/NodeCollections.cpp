@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 
 #include "Tarnwell.Diagrams/cascade/CopyingManager.h"
@@ -19,27 +20,42 @@ namespace {
     throw InvalidOperationException("Operation is not valid due to the current state of the object.");
 }
 
-// Marks the nodes of one batch in their tags for the duration of a call, so that membership in
-// the batch is a look-up in the node, never a search. The marks go when the marker does, also
-// when the batch fails.
+// The nodes of one batch for the duration of a call, so that membership in the batch is a
+// look-up, never a search: their addresses in one array probed from their hash and kept at most
+// half full, built with one allocation however large the batch.
 class BatchMarker {
 public:
-    explicit BatchMarker(const NodeRange& nodes) : nodes_(nodes) {
-        for (const NodePtr& n : nodes_) n->Tags().insert_or_assign(this, std::any(static_cast<const void*>(this)));
-    }
-    ~BatchMarker() {
-        for (const NodePtr& n : nodes_) n->Tags().erase(this);
+    explicit BatchMarker(const NodeRange& nodes) {
+        std::size_t size = 16;
+        while (size < 2 * nodes.size()) size *= 2;
+        slots_.assign(size, nullptr);
+        mask_ = size - 1;
+        for (const NodePtr& n : nodes) {
+            std::size_t k = Hash(n.get());
+            while (slots_[k] && slots_[k] != n.get()) k = (k + 1) & mask_;
+            slots_[k] = n.get();
+        }
     }
     BatchMarker(const BatchMarker&) = delete;
     BatchMarker& operator=(const BatchMarker&) = delete;
 
-    bool Marked(const Node& n) const { return n.Tags().count(this) != 0; }
+    bool Marked(const Node& n) const {
+        for (std::size_t k = Hash(&n);; k = (k + 1) & mask_) {
+            if (slots_[k] == &n) return true;
+            if (!slots_[k]) return false;
+        }
+    }
     NodeIndicator Indicator() const {
         return [this](Node& n) { return Marked(n); };
     }
 
 private:
-    const NodeRange& nodes_;
+    std::size_t Hash(const Node* n) const {
+        return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(n) >> 4) * 0x9E3779B97F4A7C15ull >> 20) &
+               mask_;
+    }
+    std::vector<const Node*> slots_;
+    std::size_t mask_ = 0;
 };
 
 // Every relation of the nodes whose source is the node itself or a node outside the batch,

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 
@@ -15,14 +16,13 @@ namespace Tarnwell::Diagrams::Operations {
 // clear the action log before the context.
 class OperationContext final : public IOperationContext {
 public:
-    explicit OperationContext(std::string id) : id_(std::move(id)) {}
+    explicit OperationContext(std::string id) : id_(std::move(id)), active_(*this), referenced_(*this) {}
     OperationContext(const OperationContext&) = delete;
     OperationContext& operator=(const OperationContext&) = delete;
 
     const std::string& Id() const { return id_; }
-    const OperationElementDictionary& ActiveElements() const override { return activeDict_; }
-    const OperationElementDictionary& ReferencedElements() const override { return referencedDict_; }
-    const std::unordered_map<std::string, OperationElementInfo>& Infos() const { return infoDict_; }
+    const OperationElementDictionary& ActiveElements() const override { return active_; }
+    const OperationElementDictionary& ReferencedElements() const override { return referenced_; }
 
     // A duplicate id is the dictionary's duplicate-key error.
     void AddActivity(const std::string& id, OperationElementPtr element) override;
@@ -31,20 +31,62 @@ public:
     void AddReference(const std::string& id, OperationElementPtr element) override;
     // An id without entry is the dictionary's missing-key error.
     void RemoveReference(const std::string& id) override;
-    const OperationElementInfo* FindReference(const std::string& id) const override {
-        auto it = infoDict_.find(id);
-        return it == infoDict_.end() ? nullptr : &it->second;
-    }
+    // Both with one look-up of the id.
+    void Register(const std::string& id, OperationElementPtr element) override;
+    std::optional<OperationElementInfo> FindReference(const std::string& id) const override;
     // Walks every record once.
     bool HasStepsOf(const std::string& id) const override;
     void Reserve(std::size_t adding) override;
     void Clear();
 
 private:
+    // What the context knows of one id: the element while it is active, and while it is
+    // referenced the element, the count of its references and of its distinct child entries, and
+    // the entry of its parent as first seen (which counts this entry while it is referenced).
+    // One entry serves both roles, so that registering an element makes one entry.
+    struct Entry;
+    using Entries = std::unordered_map<std::string, Entry, IdHash, IdEqual>;
+    struct Entry {
+        OperationElementPtr active;
+        OperationElementPtr referenced;
+        std::pair<const std::string, Entry>* parent = nullptr;
+        std::int32_t counter = 0;
+    };
+
+    class ActiveView final : public OperationElementDictionary {
+    public:
+        explicit ActiveView(const OperationContext& c) : c_(c) {}
+        const OperationElementPtr* Find(std::string_view id) const override;
+        std::size_t size() const override { return c_.activeCount_; }
+        void ForEach(const std::function<void(const std::string&, const OperationElementPtr&)>& visit) const override;
+
+    private:
+        const OperationContext& c_;
+    };
+    class ReferencedView final : public OperationElementDictionary {
+    public:
+        explicit ReferencedView(const OperationContext& c) : c_(c) {}
+        const OperationElementPtr* Find(std::string_view id) const override;
+        std::size_t size() const override { return c_.referencedCount_; }
+        void ForEach(const std::function<void(const std::string&, const OperationElementPtr&)>& visit) const override;
+
+    private:
+        const OperationContext& c_;
+    };
+
+    using Record = std::pair<const std::string, Entry>;
+    // AddReference from the record of the element's id on.
+    void Reference(Record& record, OperationElementPtr element);
+    void Activate(Record& record, OperationElementPtr element);
+    // Drops the entry once it is neither active nor referenced.
+    void Release(Entries::iterator it);
+
     std::string id_;
-    OperationElementDictionary activeDict_;
-    OperationElementDictionary referencedDict_;
-    std::unordered_map<std::string, OperationElementInfo> infoDict_;
+    Entries entries_;
+    std::size_t activeCount_ = 0;
+    std::size_t referencedCount_ = 0;
+    ActiveView active_;
+    ReferencedView referenced_;
 };
 
 namespace OperationContextModule {

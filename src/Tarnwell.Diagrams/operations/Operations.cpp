@@ -30,101 +30,163 @@ UndoableOperationPtr CancelSourceOperation::CreateUndoable(IOperationContext&) {
     throw std::runtime_error("Operation Cancel is not supported");
 }
 
-// OperationContext
+// OperationElementDictionary
 
-void OperationContext::AddActivity(const std::string& id, OperationElementPtr element) {
-    if (!activeDict_.try_emplace(id, std::move(element)).second)
-        throw std::invalid_argument("An item with the same key has already been added. Key: " + id);
+const OperationElementPtr& OperationElementDictionary::at(std::string_view id) const {
+    const OperationElementPtr* element = Find(id);
+    if (!element) MissingKey(std::string(id));
+    return *element;
 }
 
-void OperationContext::RemoveActivity(const std::string& id) { activeDict_.erase(id); }
+// OperationContext
+
+const OperationElementPtr* OperationContext::ActiveView::Find(std::string_view id) const {
+    auto it = c_.entries_.find(id);
+    return it == c_.entries_.end() || !it->second.active ? nullptr : &it->second.active;
+}
+
+void OperationContext::ActiveView::ForEach(
+    const std::function<void(const std::string&, const OperationElementPtr&)>& visit) const {
+    for (const auto& [id, entry] : c_.entries_)
+        if (entry.active) visit(id, entry.active);
+}
+
+const OperationElementPtr* OperationContext::ReferencedView::Find(std::string_view id) const {
+    auto it = c_.entries_.find(id);
+    return it == c_.entries_.end() || it->second.counter == 0 ? nullptr : &it->second.referenced;
+}
+
+void OperationContext::ReferencedView::ForEach(
+    const std::function<void(const std::string&, const OperationElementPtr&)>& visit) const {
+    for (const auto& [id, entry] : c_.entries_)
+        if (entry.counter > 0) visit(id, entry.referenced);
+}
+
+void OperationContext::Release(Entries::iterator it) {
+    if (!it->second.active && it->second.counter == 0) entries_.erase(it);
+}
+
+void OperationContext::Activate(Record& record, OperationElementPtr element) {
+    Entry& entry = record.second;
+    if (entry.active)
+        throw std::invalid_argument("An item with the same key has already been added. Key: " + record.first);
+    entry.active = std::move(element);
+    ++activeCount_;
+}
+
+void OperationContext::AddActivity(const std::string& id, OperationElementPtr element) {
+    Activate(*entries_.try_emplace(id).first, std::move(element));
+}
+
+void OperationContext::RemoveActivity(const std::string& id) {
+    auto it = entries_.find(id);
+    if (it == entries_.end() || !it->second.active) return;
+    // The element may go with its entry; only after the entries are consistent.
+    OperationElementPtr released = std::move(it->second.active);
+    --activeCount_;
+    Release(it);
+}
 
 void OperationContext::AddReference(const std::string& id, OperationElementPtr element) {
+    Reference(*entries_.try_emplace(id).first, std::move(element));
+}
+
+void OperationContext::Register(const std::string& id, OperationElementPtr element) {
+    Record& record = *entries_.try_emplace(id).first;
+    Reference(record, element);
+    Activate(record, std::move(element));
+}
+
+void OperationContext::Reference(Record& first, OperationElementPtr element) {
     // Each step checks before it changes anything, so a failing step leaves its entry as it was.
     // The ids are the caller's and the ancestors' own, which current keeps alive.
-    const std::string* currentId = &id;
+    Record* record = &first;
     OperationElementPtr current = std::move(element);
     for (;;) {
         IOperationElement* parent = current->ParentElement();
-        auto [it, fresh] = infoDict_.try_emplace(*currentId);
-        if (fresh) {
-            OperationElementInfo& info = it->second;
-            info.ElementId = *currentId;
-            if (parent) info.ParentId = parent->Id();
-            info.Counter = 1;
-            referencedDict_.insert_or_assign(*currentId, std::move(current));
+        Entry& entry = record->second;
+        if (entry.counter == 0) {
+            // A new record; an active element's entry may be there without one.
+            if (parent) entry.parent = &*entries_.try_emplace(parent->Id()).first;
+            entry.counter = 1;
+            entry.referenced = std::move(current);
+            ++referencedCount_;
             if (!parent) return;
         } else {
-            OperationElementInfo& info = it->second;
-            if (info.ElementId != *currentId) throw std::runtime_error("Invalid element id.");
-            if (parent && info.ParentId && *info.ParentId != parent->Id())
+            if (parent && entry.parent && entry.parent->first != parent->Id())
                 throw std::runtime_error("Invalid parent element id.");
-            ++info.Counter;
-            referencedDict_.insert_or_assign(*currentId, std::move(current));
+            ++entry.counter;
+            entry.referenced = std::move(current);
             // The parent already counts this child.
-            if (!parent || info.ParentId) return;
-            info.ParentId = parent->Id();
+            if (!parent || entry.parent) return;
+            entry.parent = &*entries_.try_emplace(parent->Id()).first;
         }
-        currentId = &parent->Id();
+        record = entry.parent;
         current = parent->SharedElement();
     }
 }
 
 void OperationContext::RemoveReference(const std::string& id) {
-    std::string currentId = id;
+    auto it = entries_.find(id);
     for (;;) {
-        auto it = infoDict_.find(currentId);
-        if (it == infoDict_.end()) MissingKey(currentId);
-        if (it->second.Counter > 1) {
-            --it->second.Counter;
+        if (it == entries_.end() || it->second.counter == 0) MissingKey(it == entries_.end() ? id : it->first);
+        Entry& entry = it->second;
+        if (entry.counter > 1) {
+            --entry.counter;
             return;
         }
-        std::optional<std::string> parentId = std::move(it->second.ParentId);
-        infoDict_.erase(it);
+        Record* parent = entry.parent;
+        entry.parent = nullptr;
+        entry.counter = 0;
+        --referencedCount_;
         // The element may go with its last reference; only after the entries are consistent.
-        OperationElementPtr released;
-        if (auto r = referencedDict_.find(currentId); r != referencedDict_.end()) {
-            released = std::move(r->second);
-            referencedDict_.erase(r);
-        }
-        if (!parentId) return;
-        currentId = std::move(*parentId);
+        OperationElementPtr released = std::move(entry.referenced);
+        Release(it);
+        if (!parent) return;
+        it = entries_.find(parent->first);
     }
 }
 
+std::optional<OperationElementInfo> OperationContext::FindReference(const std::string& id) const {
+    auto it = entries_.find(id);
+    if (it == entries_.end() || it->second.counter == 0) return std::nullopt;
+    OperationElementInfo info;
+    info.ElementId = it->first;
+    if (it->second.parent) info.ParentId = it->second.parent->first;
+    info.Counter = it->second.counter;
+    return info;
+}
+
 bool OperationContext::HasStepsOf(const std::string& id) const {
-    if (!infoDict_.count(id)) return false;
+    auto start = entries_.find(id);
+    if (start == entries_.end() || start->second.counter == 0) return false;
     // Every record below the element, by parent.
-    std::unordered_map<std::string_view, std::vector<const OperationElementInfo*>> children;
-    for (const auto& [key, info] : infoDict_)
-        if (info.ParentId) children[*info.ParentId].push_back(&info);
+    using RecordPtr = const Record*;
+    std::unordered_map<RecordPtr, std::vector<RecordPtr>> children;
+    for (const auto& record : entries_)
+        if (record.second.counter > 0 && record.second.parent) children[record.second.parent].push_back(&record);
     // A record is only a registration when its element is active and counts one for itself and
     // one for each record below it, each of them such a registration too.
-    std::vector<const OperationElementInfo*> todo{&infoDict_.at(id)};
+    std::vector<RecordPtr> todo{&*start};
     while (!todo.empty()) {
-        const OperationElementInfo* info = todo.back();
+        RecordPtr record = todo.back();
         todo.pop_back();
-        auto below = children.find(info->ElementId);
+        auto below = children.find(record);
         const std::size_t n = below == children.end() ? 0 : below->second.size();
-        if (!activeDict_.count(info->ElementId) || info->Counter != static_cast<std::int32_t>(n + 1)) return true;
+        if (!record->second.active || record->second.counter != static_cast<std::int32_t>(n + 1)) return true;
         if (below != children.end()) todo.insert(todo.end(), below->second.begin(), below->second.end());
     }
     return false;
 }
 
-void OperationContext::Reserve(std::size_t adding) {
-    ReserveMore(activeDict_, adding);
-    ReserveMore(referencedDict_, adding);
-    ReserveMore(infoDict_, adding);
-}
+void OperationContext::Reserve(std::size_t adding) { ReserveMore(entries_, adding); }
 
 void OperationContext::Clear() {
     // Moved out first: destroying an element must not meet half-cleared dictionaries.
-    OperationElementDictionary active = std::move(activeDict_);
-    OperationElementDictionary referenced = std::move(referencedDict_);
-    activeDict_.clear();
-    referencedDict_.clear();
-    infoDict_.clear();
+    Entries entries = std::move(entries_);
+    entries_.clear();
+    activeCount_ = 0;
+    referencedCount_ = 0;
 }
 
 bool OperationContextModule::checkActivity(OperationLevel level, const std::string& id,
@@ -136,9 +198,7 @@ bool OperationContextModule::checkActivity(OperationLevel level, const std::stri
 
 const OperationElementPtr& OperationContextModule::Find(const OperationElementDictionary& dictionary,
                                                         const std::string& id) {
-    auto it = dictionary.find(id);
-    if (it == dictionary.end()) MissingKey(id);
-    return it->second;
+    return dictionary.at(id);
 }
 
 SourceMarker MarkerOf(const ISourceOperation& operation) {

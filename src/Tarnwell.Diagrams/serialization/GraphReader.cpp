@@ -1,5 +1,7 @@
 #include "Tarnwell.Diagrams/serialization/GraphReader.h"
 
+#include <algorithm>
+#include <iterator>
 #include <new>
 #include <unordered_map>
 #include <string_view>
@@ -57,8 +59,20 @@ XmlReaderOf<Xml::ReaderValue<Mr>> Child(std::string name, Mr m) {
 
 NodePtr ReadContents(NodePtr node, PullReader& reader);
 
-// The factories met so far in one diagram, by kind name.
-using FactoryCache = std::unordered_map<std::string, std::shared_ptr<NodeFactory>>;
+// The factories met so far in one diagram, in the order met: a diagram uses a few kinds, so a
+// look-up compares a few names.
+class FactoryCache {
+public:
+    NodeFactory* Find(std::string_view name) const {
+        for (const auto& f : factories_)
+            if (f->QualifiedName() == name) return f.get();
+        return nullptr;
+    }
+    void Add(std::shared_ptr<NodeFactory> factory) { factories_.push_back(std::move(factory)); }
+
+private:
+    std::vector<std::shared_ptr<NodeFactory>> factories_;
+};
 XmlReaderOf<NodePtr> ReadNode(bool legacy, FactoryCache* cache);
 
 // Slots in one array probed in order from their hash and kept at most half full, so that a
@@ -172,9 +186,11 @@ struct DescriptorHash {
 // Everything a graph element holds, read before the graph changes.
 struct GraphContents {
     // The factories met so far, and the descriptors read so far: equal descriptors share one
-    // record.
+    // record, found by name.
     FactoryCache factories;
     std::unordered_set<RelationDescriptor, DescriptorHash> descriptors;
+    std::unordered_map<std::string, std::vector<const RelationDescriptor*>, Operations::IdHash, Operations::IdEqual>
+        descriptorsByName;
     std::string id;
     std::string text;
     bool presentable = true;
@@ -186,6 +202,18 @@ struct GraphContents {
     // The ends that a relation of one-to-one, one-to-many or many-to-one cardinality has taken:
     // its descriptor, the node, and whether the node is its source.
     EndTable singleEnds;
+
+    // The one record of the descriptor of these parts.
+    const RelationDescriptor& Descriptor(RelationDescriptor::Case card, RelationType type, std::string name) {
+        auto it = descriptorsByName.find(std::string_view(name));
+        if (it != descriptorsByName.end())
+            for (const RelationDescriptor* d : it->second)
+                if (d->Cardinality() == card && d->Type() == type) return *d;
+        const RelationDescriptor& made = *descriptors.insert(RelationDescriptor(card, type, name)).first;
+        if (it == descriptorsByName.end()) it = descriptorsByName.try_emplace(std::move(name)).first;
+        it->second.push_back(&made);
+        return made;
+    }
 };
 
 // The element's text for the graph name; "Module" when it is absent or empty.
@@ -210,50 +238,75 @@ XmlReaderOf<Nothing> Store(XmlReaderOf<NodePtr> node, GraphContents& g) {
     };
 }
 
-XmlReaderOf<Nothing> Store(XmlReaderOf<RelationRecord> relation, GraphContents& g) {
-    return [relation = std::move(relation), &g](PullReader& reader) mutable {
-        auto r = relation(reader);
-        if (r.IsSkip()) return XmlResult<Nothing>::Skip();
-        const RelationRecord record = std::move(r).Value();
-        // The ends must have been read before: relations follow nodes.
-        auto end = [&](const std::string& id) -> Node& {
-            Node* node = g.table.Find(id);
-            if (!node)
-                Refuse(reader,
-                       "The relation \"%1\" refers to the node \"%2\", which the diagram \"%3\" does not hold "
-                       "before it.",
-                       {record.Descriptor.Name(), id, g.text});
-            return *node;
+RelationDescriptor::Case CardOf(const PullReader& reader, const std::string& card);
+std::string LegacyRelationName(std::string name);
+
+// The relation elements of a diagram, read straight into relations between the nodes read before
+// them: each end is found while the parser holds its id, and the descriptor is looked up by the
+// name read, so that equal descriptors are made once. It reads and refuses what reading each
+// element into its record and then storing that would, at the same places.
+XmlReaderOf<Nothing> StoreRelations(bool legacy, GraphContents& g) {
+    return [legacy, &g](PullReader& reader) {
+        static constexpr RelationType types[] = {RelationType::Composition, RelationType::Aggregation,
+                                                 RelationType::Additive, RelationType::Association,
+                                                 RelationType::Reference};
+        const RelationType* type = std::find_if(std::begin(types), std::end(types), [&reader](RelationType t) {
+            return reader.IsAtElement(RelationWriter::ElementName(t));
+        });
+        if (type == std::end(types)) return XmlResult<Nothing>::Skip();
+        // An end not read before keeps its id for the refusal, made once the element is read.
+        auto end = [&](const char* name, std::string& missing) {
+            const std::optional<std::string_view> id = reader.GetAttributeView(name);
+            if (!id) Fail(reader, std::string("Missing attribute ") + name);
+            Node* node = g.table.Find(*id);
+            if (!node) missing.assign(*id);
+            return node;
         };
-        Node& source = end(record.SourceId);
-        Node& target = end(record.TargetId);
-        const RelationDescriptor& descriptor = *g.descriptors.insert(record.Descriptor).first;
+        std::string missingSource, missingTarget;
+        Node* source = end(legacy ? "source-id" : "source-guid", missingSource);
+        Node* target = end(legacy ? "target-id" : "target-guid", missingTarget);
+        const std::string card = reader.GetAttribute("card").value_or("");
+        static const auto nameReader = M::TryFindContents(Child("name", M::Text()));
+        std::string name = nameReader(reader).Value().value_or("");
+        if (legacy) name = LegacyRelationName(std::move(name));
+        const RelationDescriptor& descriptor = g.Descriptor(CardOf(reader, card), *type, std::move(name));
+        // The ends must have been read before: relations follow nodes.
+        auto refuseMissing = [&](const std::string& id) {
+            Refuse(reader,
+                   "The relation \"%1\" refers to the node \"%2\", which the diagram \"%3\" does not hold "
+                   "before it.",
+                   {descriptor.Name(), id, g.text});
+        };
+        if (!source) refuseMissing(missingSource);
+        if (!target) refuseMissing(missingTarget);
+        // The ids as the file gives them: the keys the ends were read under.
+        auto key = [](const Node& n) -> const std::string& { return n.LegacyId() ? *n.LegacyId() : n.Id(); };
         // The words of a refusal, made only for one.
         auto ends = [&] {
-            return std::vector<std::string>{descriptor.Name(), record.SourceId, KindOf(source), record.TargetId,
-                                            KindOf(target)};
+            return std::vector<std::string>{descriptor.Name(), key(*source), KindOf(*source), key(*target),
+                                            KindOf(*target)};
         };
         // A relation that joins nodes of other kinds than its name says would be taken by neither
         // end, or by the wrong one, and the next save would lose what it stands for.
-        if (!RelationKinds::Joins(descriptor, source, target) || !source.AcceptsRelation(descriptor, target))
+        if (!RelationKinds::Joins(descriptor, *source, *target) || !source->AcceptsRelation(descriptor, *target))
             Refuse(reader, "Illegal relation %1 from the node \"%2\" (%3) to the node \"%4\" (%5).", ends());
         // So would a second one where the cardinality allows one: only one of them is followed.
         using C = RelationDescriptor::Case;
-        const C card = descriptor.Cardinality();
-        const bool singleSource = card == C::OneToOne || card == C::ManyToOne;
-        const bool singleTarget = card == C::OneToOne || card == C::OneToMany;
-        const std::string* twice = nullptr;
-        if (singleSource && !g.singleEnds.Insert(&descriptor, &source, true)) twice = &record.SourceId;
-        else if (singleTarget && !g.singleEnds.Insert(&descriptor, &target, false)) twice = &record.TargetId;
+        const C cardinality = descriptor.Cardinality();
+        const bool singleSource = cardinality == C::OneToOne || cardinality == C::ManyToOne;
+        const bool singleTarget = cardinality == C::OneToOne || cardinality == C::OneToMany;
+        const Node* twice = nullptr;
+        if (singleSource && !g.singleEnds.Insert(&descriptor, source, true)) twice = source;
+        else if (singleTarget && !g.singleEnds.Insert(&descriptor, target, false)) twice = target;
         if (twice) {
             std::vector<std::string> words = ends();
-            words.push_back(*twice);
+            words.push_back(key(*twice));
             Refuse(reader,
                    "Illegal relation %1 from the node \"%2\" (%3) to the node \"%4\" (%5): the node \"%6\" has one "
                    "already.",
                    std::move(words));
         }
-        g.relations.emplace_back(descriptor, source, target);
+        g.relations.emplace_back(descriptor, *source, *target);
         return XmlResult<Nothing>::NewSuccessWithEffect({});
     };
 }
@@ -277,7 +330,7 @@ void CheckHistory(const Graph& graph, const GraphContents& g) {
     const std::optional<std::string> parent(g.id);
     for (std::size_t k = 0; !conflict && k < g.nodes.size(); ++k) {
         const std::string& id = g.nodes[k]->Id();
-        const Operations::OperationElementInfo* record = context->FindReference(id);
+        const std::optional<Operations::OperationElementInfo> record = context->FindReference(id);
         conflict = record && !context->ActiveElements().count(id) && record->ParentId != parent;
     }
     if (conflict) RefuseHistory();
@@ -313,8 +366,7 @@ XmlReaderOf<Nothing> Load(Graph& graph, bool legacy) {
         g.text = TextOf(reader);
         XmlReaderOf<Nothing> nodes =
             Child("nodes", M::Contents(Store(ReadNode(legacy, &g.factories), g)));
-        XmlReaderOf<Nothing> relations = Child(
-            "relations", M::Contents(Store(legacy ? RelationReader::ReadLegacy() : RelationReader::Read(), g)));
+        XmlReaderOf<Nothing> relations = Child("relations", M::Contents(StoreRelations(legacy, g)));
         XmlReaderOf<Nothing> children = M::OrElse(std::move(nodes), std::move(relations));
         if (!legacy) {
             auto description = Child("description", M::Map(
@@ -338,18 +390,20 @@ XmlReaderOf<Nothing> Load(Graph& graph, bool legacy) {
 XmlReaderOf<NodePtr> ReadNode(bool legacy, FactoryCache* cache) {
     return [legacy, cache](PullReader& reader) {
         if (!reader.IsAtElement("node")) return XmlResult<NodePtr>::Skip();
-        const std::string key = reader.GetAttribute("name").value_or("");
-        std::shared_ptr<NodeFactory> factory;
-        if (auto it = cache ? cache->find(key) : FactoryCache::iterator(); cache && it != cache->end()) {
-            factory = it->second;
-        } else {
-            factory = NodeRegistry::Find(key);
-            if (!factory) Refuse(reader, "Not found node %1", {key});
-            if (cache) cache->emplace(key, factory);
+        // The kind is compared where the parser holds it: a diagram has a few kinds and thousands
+        // of nodes.
+        const std::string_view key = reader.GetAttributeView("name").value_or("");
+        NodeFactory* factory = cache ? cache->Find(key) : nullptr;
+        std::shared_ptr<NodeFactory> found;
+        if (!factory) {
+            const std::string name(key);
+            found = NodeRegistry::Find(name);
+            if (!found) Refuse(reader, "Not found node %1", {name});
+            factory = found.get();
+            if (cache) cache->Add(std::move(found));
         }
         // What the node's own readers refuse without saying where gets the node and the place.
         std::optional<std::string> guid = reader.GetAttribute(legacy ? "id" : "guid");
-        const std::string id = guid.value_or("");
         try {
             if (legacy) return factory->ReadLegacy()(reader);
             // The factory's Read, with the guid read once.
@@ -359,9 +413,9 @@ XmlReaderOf<NodePtr> ReadNode(bool legacy, FactoryCache* cache) {
             throw;
         } catch (const XmlException& e) {
             if (e.LineNumber() > 0) throw;
-            Refuse(reader, "%1 In the node \"%2\" (%3).", {e.what(), id, key});
+            Refuse(reader, "%1 In the node \"%2\" (%3).", {e.what(), guid.value_or(""), factory->QualifiedName()});
         } catch (const std::exception& e) {
-            Refuse(reader, "%1 In the node \"%2\" (%3).", {e.what(), id, key});
+            Refuse(reader, "%1 In the node \"%2\" (%3).", {e.what(), guid.value_or(""), factory->QualifiedName()});
         }
     };
 }

@@ -124,9 +124,9 @@ TEST(GraphChangeTest, RemovedNodesStayReferencedUntilTheirOperationsGo) {
     d.chain.log.Clear();
     EXPECT_EQ(ctx.ReferencedElements().count("b"), 0u);
     EXPECT_TRUE(gone.expired());
-    EXPECT_EQ(ctx.Infos().at("g").Counter, 2);  // its own registration and a's entry
+    EXPECT_EQ(ctx.FindReference("g")->Counter, 2);  // its own registration and a's entry
     d.chain.ctx.Clear();
-    EXPECT_TRUE(ctx.Infos().empty());
+    EXPECT_TRUE(ctx.ReferencedElements().empty());
 }
 
 TEST(GraphChangeTest, ARelationWhoseSourceIsGoneDropsTheReAddedNode) {

@@ -131,21 +131,23 @@ public:
     const Operations::OperationElementDictionary& ReferencedElements() const override { return referenced_; }
     void AddActivity(const std::string& id, Operations::OperationElementPtr element) override {
         Put("ctx.AddActivity " + id);
-        if (!active_.emplace(id, std::move(element)).second) throw std::invalid_argument("duplicate " + id);
+        if (!active_.map.emplace(id, std::move(element)).second) throw std::invalid_argument("duplicate " + id);
     }
     void RemoveActivity(const std::string& id) override {
         Put("ctx.RemoveActivity " + id);
-        active_.erase(id);
+        active_.map.erase(id);
     }
     void AddReference(const std::string& id, Operations::OperationElementPtr element) override {
         Put("ctx.AddReference " + id);
-        referenced_[id] = std::move(element);
+        referenced_.map[id] = std::move(element);
     }
     void RemoveReference(const std::string& id) override {
         Put("ctx.RemoveReference " + id);
-        referenced_.erase(id);
+        referenced_.map.erase(id);
     }
-    const Operations::OperationElementInfo* FindReference(const std::string&) const override { return nullptr; }
+    std::optional<Operations::OperationElementInfo> FindReference(const std::string&) const override {
+        return std::nullopt;
+    }
     bool HasStepsOf(const std::string&) const override { return false; }
 
 private:
@@ -153,7 +155,7 @@ private:
         if (log_) log_->push_back(s);
     }
     TraceLog* log_;
-    Operations::OperationElementDictionary active_, referenced_;
+    Operations::OperationElementMap active_, referenced_;
 };
 
 // A graph that writes its hooks, events and brackets into the trace while one is set.

@@ -32,8 +32,8 @@ std::shared_ptr<Element> Make(const std::string& id, const std::shared_ptr<Eleme
 }
 
 int Counter(const OperationContext& c, const std::string& id) {
-    auto it = c.Infos().find(id);
-    return it == c.Infos().end() ? 0 : it->second.Counter;
+    const std::optional<OperationElementInfo> info = c.FindReference(id);
+    return info ? info->Counter : 0;
 }
 
 TEST(OperationContextTest, ReferencesCountChildrenAndKeepTheirParents) {
@@ -54,7 +54,7 @@ TEST(OperationContextTest, ReferencesCountChildrenAndKeepTheirParents) {
     EXPECT_EQ(Counter(c, "n"), 1);
     EXPECT_EQ(Counter(c, "g"), 1);
     c.RemoveReference("n");
-    EXPECT_TRUE(c.Infos().empty());
+    EXPECT_TRUE(c.ReferencedElements().empty());
     EXPECT_TRUE(c.ReferencedElements().empty());
     EXPECT_EQ(ErrorOf([&] { c.RemoveReference("n"); }), "The given key 'n' was not present in the dictionary.");
 }
@@ -64,11 +64,11 @@ TEST(OperationContextTest, ParentsAreRecordedOnceAndCheckedAfterwards) {
     auto g = Make("g"), h = Make("h");
     auto n = Make("n");
     c.AddReference("n", n);
-    EXPECT_EQ(c.Infos().at("n").ToString(), "{ ElementId = \"n\"; ParentId = None; Counter = 1 }");
+    EXPECT_EQ(c.FindReference("n")->ToString(), "{ ElementId = \"n\"; ParentId = None; Counter = 1 }");
     // Loaded into g later: the parent is recorded from then on and counts the child.
     n->parent_ = g.get();
     c.AddReference("n", n);
-    EXPECT_EQ(c.Infos().at("n").ParentId, std::optional<std::string>("g"));
+    EXPECT_EQ(c.FindReference("n")->ParentId, std::optional<std::string>("g"));
     EXPECT_EQ(Counter(c, "g"), 1);
 
     // The same id under another parent is refused, and nothing changes.
@@ -79,7 +79,7 @@ TEST(OperationContextTest, ParentsAreRecordedOnceAndCheckedAfterwards) {
 
     c.RemoveReference("n");
     c.RemoveReference("n");
-    EXPECT_TRUE(c.Infos().empty());
+    EXPECT_TRUE(c.ReferencedElements().empty());
 }
 
 TEST(OperationContextTest, ActivityAndClear) {
@@ -95,8 +95,38 @@ TEST(OperationContextTest, ActivityAndClear) {
     c.Clear();
     EXPECT_TRUE(c.ActiveElements().empty());
     EXPECT_TRUE(c.ReferencedElements().empty());
-    EXPECT_TRUE(c.Infos().empty());
+    EXPECT_TRUE(c.ReferencedElements().empty());
     EXPECT_EQ(c.Id(), "ctx");
+}
+
+// Activity and references are kept apart although one entry may serve both: an active element
+// that no step names is no reference, and a referenced one that is not loaded is not active.
+TEST(OperationContextTest, ActivityAndReferencesOfOneIdStayApart) {
+    OperationContext c("ctx");
+    auto g = Make("g");
+    auto n = Make("n", g);
+    c.AddActivity("n", n);
+    EXPECT_FALSE(c.FindReference("n"));
+    EXPECT_TRUE(c.ReferencedElements().empty());
+    EXPECT_EQ(ErrorOf([&] { c.RemoveReference("n"); }), "The given key 'n' was not present in the dictionary.");
+    c.AddReference("n", n);
+    EXPECT_EQ(c.ReferencedElements().size(), 2u);
+    EXPECT_EQ(c.ActiveElements().size(), 1u);
+    c.RemoveActivity("n");
+    EXPECT_EQ(c.ActiveElements().count("n"), 0u);
+    EXPECT_EQ(c.ReferencedElements().at("n"), n);
+    EXPECT_EQ(Counter(c, "g"), 1);
+    c.AddActivity("n", n);
+    c.RemoveReference("n");
+    EXPECT_TRUE(c.ReferencedElements().empty());
+    EXPECT_FALSE(c.FindReference("g"));
+    EXPECT_EQ(c.ActiveElements().at("n"), n);
+    std::vector<std::string> active;
+    c.ActiveElements().ForEach([&](const std::string& id, const OperationElementPtr&) { active.push_back(id); });
+    EXPECT_EQ(active, std::vector<std::string>{"n"});
+    c.RemoveActivity("n");
+    EXPECT_TRUE(c.ActiveElements().empty());
+    EXPECT_EQ(ErrorOf([&] { c.ActiveElements().at("n"); }), "The given key 'n' was not present in the dictionary.");
 }
 
 TEST(OperationMarkerTest, TextsAndForms) {

@@ -146,6 +146,31 @@ TEST(GraphXmlTest, ABadElementLeavesTheGraphUnchanged) {
     }
 }
 
+// Relations of one name under another cardinality or type have other descriptors: each reads as
+// its own, an equal one again as the same, and the diagram writes back what it read.
+TEST(GraphXmlTest, RelationsOfOneNameKeepTheirOwnCardinalityAndType) {
+    RegisterKinds();
+    auto relation = [](const char* element, const char* from, const char* to, const char* card) {
+        return std::string("<") + element + " source-guid=\"" + from + "\" target-guid=\"" + to + "\" card=\"" + card +
+               "\"><name>Tarnwell.Tests.Same</name></" + element + ">";
+    };
+    const std::string xml = "<graph guid=\"g\"><nodes><node guid=\"a\" name=\"Tarnwell.Tests.XmlNode\"/>"
+                            "<node guid=\"b\" name=\"Tarnwell.Tests.XmlNode\"/></nodes><relations>" +
+                            relation("associate", "a", "b", "*:*") + relation("associate", "b", "a", "1:*") +
+                            relation("aggregate", "a", "b", "*:*") + relation("associate", "a", "a", "*:*") +
+                            "</relations></graph>";
+    auto g = std::make_shared<Graph>("g");
+    Read(*g, xml);
+    const std::string written = Write(*g);
+    EXPECT_EQ(Occurrences(written, "<associate "), 3u);
+    EXPECT_EQ(Occurrences(written, "<aggregate "), 1u);
+    EXPECT_EQ(Occurrences(written, "card=\"1:*\""), 1u);
+    EXPECT_EQ(Occurrences(written, "<name>Tarnwell.Tests.Same</name>"), 4u);
+    auto other = std::make_shared<Graph>("g");
+    Read(*other, written);
+    EXPECT_EQ(Write(*other), written);
+}
+
 // Past the few nodes of the cases above the table of the ids read so far grows several times:
 // every node is still found by the relations that follow, and an id met again, or one never met,
 // is still refused.

@@ -375,16 +375,17 @@ TEST_P(EditGone, NothingOfTheEditStaysOpenAndTheNextStepIsOneStep) {
         return graph && form->Project().Graphs().Contains(*graph);
     };
     const bool replaced = c.way == Way::New || c.way == Way::Open;
-    for (const auto& [id, e] : form->OperationContext().ActiveElements()) {
+    form->OperationContext().ActiveElements().ForEach([&](const std::string& id, const auto& e) {
         if (auto* node = dynamic_cast<G::Node*>(e.get())) {
             EXPECT_NE(node->GetGraph(), nullptr) << id;
         }
         if (replaced) {
             EXPECT_TRUE(ours(e)) << id;
         }
-    }
+    });
     if (replaced) {
-        for (const auto& [id, e] : form->OperationContext().ReferencedElements()) EXPECT_TRUE(ours(e)) << id;
+        form->OperationContext().ReferencedElements().ForEach(
+            [&](const std::string& id, const auto& e) { EXPECT_TRUE(ours(e)) << id; });
         // The overlays closed meanwhile go with the next turn of the event loop.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(oldGraph.expired());
