@@ -8,6 +8,7 @@
 #include "model/variables/models/VariableModelExporter.h"
 #include "model/variables/parameters/IParameter.h"
 #include "model/variables/projection/VariableProjector.h"
+#include "platform/PerClass.h"
 
 namespace Tarnwell::UI::Models {
 
@@ -16,7 +17,7 @@ namespace {
 // Watches the model's lifetime when it is a diagram node (they are owned by shared handles);
 // a token of a model that is gone does nothing.
 std::weak_ptr<const char> AnchorOf(V::VariableModel* model) {
-    if (auto* node = dynamic_cast<Diagrams::Graphs::Node*>(model))
+    if (auto* node = PerClass::CrossCast<Diagrams::Graphs::Node>(model))
         return std::shared_ptr<const char>(node->shared_from_this(), reinterpret_cast<const char*>(node));
     static const auto always = std::make_shared<const char>('\0');
     return always;
@@ -126,6 +127,8 @@ void StatementModelNode::CheckUnderscore() {
 }
 
 void StatementModelNode::Follow() {
+    // Its four events and the assignment's rename.
+    following_.reserve(following_.size() + 5);
     following_.push_back(Listen(V::VariableModelEvent::ExpressionChanged, [this] {
         UpdateText();
         CheckUnderscore();
@@ -137,13 +140,13 @@ void StatementModelNode::Follow() {
 }
 
 std::string AssignmentModelNode::LeftExpression() const {
-    auto* p = dynamic_cast<Names::Parameters::IParameter*>(Model());
+    auto* p = PerClass::CrossCast<Names::Parameters::IParameter>(Model());
     return p ? Names::NamePath::ToString(p->ParameterName()) : std::string();
 }
 
 void AssignmentModelNode::Follow() {
     StatementModelNode::Follow();
-    if (auto* p = dynamic_cast<Names::Parameters::IParameter*>(Model()))
+    if (auto* p = PerClass::CrossCast<Names::Parameters::IParameter>(Model()))
         following_.push_back(Events::Subscribe<Names::Parameters::ParameterRenameArgs, Names::Parameters::IParameter>(
             *p, &Names::Parameters::IParameter::AddParameterRenamed,
             &Names::Parameters::IParameter::RemoveParameterRenamed,
@@ -163,7 +166,7 @@ const std::string& VariableModelNode::ErrorPrefix() {
 }
 
 VariableModelNode::VariableModelNode(V::VariableModel* model, std::unique_ptr<ModelNode> body)
-    : MultipleModelNode(3), model_(model) {
+    : MultipleModelNode(5), model_(model) {
     // The one subscription made for the block's life; Dispose drops it.
     issueChanged_ = ListenModel(model_, V::VariableModelEvent::ConsistencyIssueChanged, [this] { IssueChanged(); });
     comment_ = static_cast<CommentModelNode*>(Own(std::make_unique<CommentModelNode>(model)));
