@@ -23,11 +23,13 @@ std::weak_ptr<const char> AnchorOf(V::VariableModel* model) {
     return always;
 }
 
-Events::Subscription ListenModel(V::VariableModel* model, V::VariableModelEvent kind, std::function<void()> fn) {
+// anchor: AnchorOf(model), worked out once by each subscriber of several events.
+Events::Subscription ListenModel(V::VariableModel* model, const std::weak_ptr<const char>& anchor,
+                                 V::VariableModelEvent kind, std::function<void()> fn) {
     Events::Handler<Events::EventArgs> h([fn = std::move(fn)](Events::EventArgs&) { fn(); });
     auto* event = &model->Event(kind);
     *event += h;
-    return Events::Subscription(AnchorOf(model), [event, h] { *event -= h; });
+    return Events::Subscription(anchor, [event, h] { *event -= h; });
 }
 
 }  // namespace
@@ -83,7 +85,11 @@ void SectionModelNode::SetKeyword(const std::string& keyword) {
 // Lines over a model
 
 Events::Subscription ModelLine::Listen(V::VariableModelEvent kind, std::function<void()> fn) {
-    return ListenModel(model_, kind, std::move(fn));
+    if (!anchored_) {
+        anchor_ = AnchorOf(model_);
+        anchored_ = true;
+    }
+    return ListenModel(model_, anchor_, kind, std::move(fn));
 }
 
 void ModelLine::OnModelControlChanging(Events::EventArgs& e) {
@@ -168,7 +174,9 @@ const std::string& VariableModelNode::ErrorPrefix() {
 VariableModelNode::VariableModelNode(V::VariableModel* model, std::unique_ptr<ModelNode> body)
     : MultipleModelNode(5), model_(model) {
     // The one subscription made for the block's life; Dispose drops it.
-    issueChanged_ = ListenModel(model_, V::VariableModelEvent::ConsistencyIssueChanged, [this] { IssueChanged(); });
+    anchor_ = AnchorOf(model_);
+    issueChanged_ =
+        ListenModel(model_, anchor_, V::VariableModelEvent::ConsistencyIssueChanged, [this] { IssueChanged(); });
     comment_ = static_cast<CommentModelNode*>(Own(std::make_unique<CommentModelNode>(model)));
     comment_->SyncText();
     comment_->SetForeground(ModelColors::Green);
@@ -220,8 +228,10 @@ void VariableModelNode::OnModelControlChanging(Events::EventArgs& e) {
 void VariableModelNode::OnModelControlChanged(Events::EventArgs& e) {
     MultipleModelNode::OnModelControlChanged(e);
     if (!ModelControl() || IsDisposed()) return;
-    variableChanging_ = ListenModel(model_, V::VariableModelEvent::VariableChanging, [this] { VariableChangingStep(); });
-    variableChanged_ = ListenModel(model_, V::VariableModelEvent::VariableChanged, [this] { VariableChangedStep(); });
+    variableChanging_ =
+        ListenModel(model_, anchor_, V::VariableModelEvent::VariableChanging, [this] { VariableChangingStep(); });
+    variableChanged_ =
+        ListenModel(model_, anchor_, V::VariableModelEvent::VariableChanged, [this] { VariableChangedStep(); });
     VariableChangedStep();
 }
 
