@@ -1,7 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
+#include <type_traits>
+#include <vector>
 
 #include "TestTree.h"
 #include "model/names/NameChannels.h"
@@ -43,6 +46,42 @@ TEST(NameItem, RenameProtocol) {
     item.Rename("Other");
     EXPECT_THAT(log, ElementsAre("probing Other"));
     EXPECT_EQ(item.GetName().Text(), "Flow");
+}
+
+// Targets of many classes seen through one pointer type: more classes than the markers remember
+// at once, so that a class comes back after it was forgotten.
+struct MarkedBase {
+    virtual ~MarkedBase() = default;
+};
+template <int K>
+struct Unmarked {};
+template <unsigned Bits, int Copy>
+struct Marked : MarkedBase,
+                std::conditional_t<(Bits & 1u) != 0, INameChangeAgent, Unmarked<1>>,
+                std::conditional_t<(Bits & 2u) != 0, INamePostEventAgent, Unmarked<2>>,
+                std::conditional_t<(Bits & 4u) != 0, IIndexedNamePreEventAgent, Unmarked<3>> {};
+
+unsigned MarkersOfBits(unsigned bits) {
+    return ((bits & 1u) != 0 ? Marker::NameChangeAgent : 0u) | ((bits & 2u) != 0 ? Marker::NamePostEventAgent : 0u) |
+           ((bits & 4u) != 0 ? Marker::IndexedNamePreEventAgent : 0u);
+}
+
+TEST(HandlerMarkers, FollowEachTargetsClassAcrossManyClasses) {
+    struct Target {
+        std::unique_ptr<MarkedBase> object;
+        unsigned bits;
+    };
+    std::vector<Target> targets;
+    auto add = [&]<unsigned Bits, int Copy>() { targets.push_back({std::make_unique<Marked<Bits, Copy>>(), Bits}); };
+    add.operator()<0, 0>(), add.operator()<1, 0>(), add.operator()<2, 0>(), add.operator()<3, 0>();
+    add.operator()<4, 0>(), add.operator()<5, 0>(), add.operator()<6, 0>(), add.operator()<7, 0>();
+    add.operator()<7, 1>(), add.operator()<0, 1>(), add.operator()<5, 1>(), add.operator()<2, 1>();
+    for (int round = 0; round < 3; ++round)
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            const Target& t = targets[(i * 5 + static_cast<std::size_t>(round)) % targets.size()];
+            EXPECT_EQ(MarkersOf(static_cast<const MarkedBase*>(t.object.get())), MarkersOfBits(t.bits)) << t.bits;
+        }
+    EXPECT_EQ(MarkersOf(static_cast<const MarkedBase*>(nullptr)), 0u);
 }
 
 TEST(NameChangeChannel, CallsCollectionsThenAgentsThenOthersWhateverTheOrderOfSubscription) {

@@ -10,6 +10,7 @@
 #include "model/variables/graph/VariableSpace.h"
 #include "model/variables/graph/VariableSystem.h"
 #include "model/variables/solutions/Solution.h"
+#include "platform/PerClass.h"
 
 namespace Tarnwell::Diagrams::Equations::Nodes {
 
@@ -374,13 +375,14 @@ void EquationNode::SubEquation::OnRecompiled() {
 
 void EquationNode::SubParameterList::OnParameterAdded(const P::IParameterPtr& parameter, int index) {
     V::VariableEquation::SubParameterList::OnParameterAdded(parameter, index);
-    if (auto* variable = dynamic_cast<V::VariableParameter*>(parameter.get()))
+    auto* variable = PerClass::CrossCast<V::VariableParameter>(parameter.get());
+    if (variable)
         retargets_[parameter.get()] = Events::Subscribe<P::ParameterReTargetArgs, V::VariableParameter>(
             *variable, &V::VariableParameter::AddParameterReTargeted, &V::VariableParameter::RemoveParameterReTargeted,
             [this](P::ParameterReTargetArgs& e) {
                 if (Equation().IsActive() && node_->IsInteractive()) node_->AddReference(e.NewTarget);
             });
-    if (auto* variable = dynamic_cast<V::VariableParameter*>(parameter.get()))
+    if (variable)
         restates_[parameter.get()] = Events::Subscribe<V::ParameterReStateArgs, V::VariableParameter>(
             *variable, &V::VariableParameter::AddParameterRestated, &V::VariableParameter::RemoveParameterRestated,
             [this](V::ParameterReStateArgs& e) {

@@ -6,6 +6,7 @@
 #include "equation-language/computations/terms/tables/LookupTables.h"
 #include "model/data/Table.h"
 #include "model/variables/graph/Construction.h"
+#include "platform/PerClass.h"
 
 namespace Tarnwell::Diagrams::Equations::Nodes {
 
@@ -66,7 +67,7 @@ void FunctionalNode::RegisterAll(bool on) {
 void FunctionalNode::Register(const Graphs::Relation& relation) {
     if (!(relation.Descriptor() == ParameterLinkToNode()) || &relation.Target() != this) return;
     Graphs::Node* source = &relation.Source();
-    auto* link = dynamic_cast<P::IParameterLink*>(source);
+    auto* link = PerClass::CrossCast<P::IParameterLink>(source);
     if (!link || links_.count(source)) return;
     Events::Handler<P::ParameterReplaceArgs> h([this](P::ParameterReplaceArgs& e) {
         if (e.OldParameter) inputs_->Remove(e.OldParameter);

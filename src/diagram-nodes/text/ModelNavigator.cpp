@@ -5,6 +5,7 @@
 
 #include "diagram-nodes/text/ModelTextNodes.h"
 #include "model/names/Adapter.h"
+#include "platform/PerClass.h"
 
 namespace Tarnwell::UI::Models {
 
@@ -37,8 +38,8 @@ void ModelNavigator::OnEntryChanged(Names::EventArgs& e) {
 
 std::shared_ptr<ModelNode> ModelNavigator::Create(Names::Adapter* adapter) {
     Names::INamed* item = adapter->Target();
-    if (auto* provider = dynamic_cast<IModelNodeProvider*>(item)) return provider->GetModelNode();
-    if (dynamic_cast<Names::INameSpace*>(item)) return std::make_shared<SectionModelNode>(item, "module");
+    if (auto* provider = PerClass::CrossCast<IModelNodeProvider>(item)) return provider->GetModelNode();
+    if (PerClass::CrossCast<Names::INameSpace>(item)) return std::make_shared<SectionModelNode>(item, "module");
     return std::make_shared<NamedModelNode>(item);
 }
 

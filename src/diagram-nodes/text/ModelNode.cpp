@@ -164,6 +164,8 @@ void TextModelNode::OnModelControlChanged(Events::EventArgs& e) {
 
 MultipleModelNode::MultipleModelNode(std::int32_t capacity) : nodes_(std::make_unique<SubCollection>(*this)) {
     nodes_->SetCapacity(capacity);
+    // The nodes that know their children ahead own them all.
+    if (capacity > 0) owned_.reserve(static_cast<std::size_t>(capacity));
 }
 
 MultipleModelNode::~MultipleModelNode() = default;

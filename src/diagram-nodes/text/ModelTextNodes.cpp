@@ -8,6 +8,7 @@
 #include "model/variables/models/VariableModelExporter.h"
 #include "model/variables/parameters/IParameter.h"
 #include "model/variables/projection/VariableProjector.h"
+#include "platform/PerClass.h"
 
 namespace Tarnwell::UI::Models {
 
@@ -16,17 +17,19 @@ namespace {
 // Watches the model's lifetime when it is a diagram node (they are owned by shared handles);
 // a token of a model that is gone does nothing.
 std::weak_ptr<const char> AnchorOf(V::VariableModel* model) {
-    if (auto* node = dynamic_cast<Diagrams::Graphs::Node*>(model))
+    if (auto* node = PerClass::CrossCast<Diagrams::Graphs::Node>(model))
         return std::shared_ptr<const char>(node->shared_from_this(), reinterpret_cast<const char*>(node));
     static const auto always = std::make_shared<const char>('\0');
     return always;
 }
 
-Events::Subscription ListenModel(V::VariableModel* model, V::VariableModelEvent kind, std::function<void()> fn) {
+// anchor: AnchorOf(model), worked out once by each subscriber of several events.
+Events::Subscription ListenModel(V::VariableModel* model, const std::weak_ptr<const char>& anchor,
+                                 V::VariableModelEvent kind, std::function<void()> fn) {
     Events::Handler<Events::EventArgs> h([fn = std::move(fn)](Events::EventArgs&) { fn(); });
     auto* event = &model->Event(kind);
     *event += h;
-    return Events::Subscription(AnchorOf(model), [event, h] { *event -= h; });
+    return Events::Subscription(anchor, [event, h] { *event -= h; });
 }
 
 }  // namespace
@@ -82,7 +85,11 @@ void SectionModelNode::SetKeyword(const std::string& keyword) {
 // Lines over a model
 
 Events::Subscription ModelLine::Listen(V::VariableModelEvent kind, std::function<void()> fn) {
-    return ListenModel(model_, kind, std::move(fn));
+    if (!anchored_) {
+        anchor_ = AnchorOf(model_);
+        anchored_ = true;
+    }
+    return ListenModel(model_, anchor_, kind, std::move(fn));
 }
 
 void ModelLine::OnModelControlChanging(Events::EventArgs& e) {
@@ -126,6 +133,8 @@ void StatementModelNode::CheckUnderscore() {
 }
 
 void StatementModelNode::Follow() {
+    // Its four events and the assignment's rename.
+    following_.reserve(following_.size() + 5);
     following_.push_back(Listen(V::VariableModelEvent::ExpressionChanged, [this] {
         UpdateText();
         CheckUnderscore();
@@ -137,13 +146,13 @@ void StatementModelNode::Follow() {
 }
 
 std::string AssignmentModelNode::LeftExpression() const {
-    auto* p = dynamic_cast<Names::Parameters::IParameter*>(Model());
+    auto* p = PerClass::CrossCast<Names::Parameters::IParameter>(Model());
     return p ? Names::NamePath::ToString(p->ParameterName()) : std::string();
 }
 
 void AssignmentModelNode::Follow() {
     StatementModelNode::Follow();
-    if (auto* p = dynamic_cast<Names::Parameters::IParameter*>(Model()))
+    if (auto* p = PerClass::CrossCast<Names::Parameters::IParameter>(Model()))
         following_.push_back(Events::Subscribe<Names::Parameters::ParameterRenameArgs, Names::Parameters::IParameter>(
             *p, &Names::Parameters::IParameter::AddParameterRenamed,
             &Names::Parameters::IParameter::RemoveParameterRenamed,
@@ -163,9 +172,11 @@ const std::string& VariableModelNode::ErrorPrefix() {
 }
 
 VariableModelNode::VariableModelNode(V::VariableModel* model, std::unique_ptr<ModelNode> body)
-    : MultipleModelNode(3), model_(model) {
+    : MultipleModelNode(5), model_(model) {
     // The one subscription made for the block's life; Dispose drops it.
-    issueChanged_ = ListenModel(model_, V::VariableModelEvent::ConsistencyIssueChanged, [this] { IssueChanged(); });
+    anchor_ = AnchorOf(model_);
+    issueChanged_ =
+        ListenModel(model_, anchor_, V::VariableModelEvent::ConsistencyIssueChanged, [this] { IssueChanged(); });
     comment_ = static_cast<CommentModelNode*>(Own(std::make_unique<CommentModelNode>(model)));
     comment_->SyncText();
     comment_->SetForeground(ModelColors::Green);
@@ -217,8 +228,10 @@ void VariableModelNode::OnModelControlChanging(Events::EventArgs& e) {
 void VariableModelNode::OnModelControlChanged(Events::EventArgs& e) {
     MultipleModelNode::OnModelControlChanged(e);
     if (!ModelControl() || IsDisposed()) return;
-    variableChanging_ = ListenModel(model_, V::VariableModelEvent::VariableChanging, [this] { VariableChangingStep(); });
-    variableChanged_ = ListenModel(model_, V::VariableModelEvent::VariableChanged, [this] { VariableChangedStep(); });
+    variableChanging_ =
+        ListenModel(model_, anchor_, V::VariableModelEvent::VariableChanging, [this] { VariableChangingStep(); });
+    variableChanged_ =
+        ListenModel(model_, anchor_, V::VariableModelEvent::VariableChanged, [this] { VariableChangedStep(); });
     VariableChangedStep();
 }
 

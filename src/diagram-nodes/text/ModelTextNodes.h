@@ -50,6 +50,9 @@ protected:
 
 private:
     V::VariableModel* model_;
+    // The model's lifetime as the tokens watch it, taken at the first subscription.
+    std::weak_ptr<const char> anchor_;
+    bool anchored_ = false;
 };
 
 // The description as a comment; filled by its variable block and on every description change.
@@ -188,6 +191,7 @@ private:
     TextModelNode* warning_;
     TextModelNode* error_;
     V::VariableProjector* projector_ = nullptr;
+    std::weak_ptr<const char> anchor_;
     Events::Subscription issueChanged_, variableChanging_, variableChanged_;
     Events::Subscription enabled_, included_, resolved_, defined_;
 };

@@ -4,6 +4,7 @@
 
 #include "model/events/Event.h"
 #include "model/names/Name.h"
+#include "platform/PerClass.h"
 
 namespace Tarnwell::Names {
 
@@ -129,16 +130,20 @@ unsigned MarkersOf(const T* target) {
     if constexpr (!std::is_polymorphic_v<T>) {
         return 0u;
     } else {
-        unsigned m = 0;
-        if (dynamic_cast<const INameCollection*>(target)) m |= Marker::Collection;
-        if (dynamic_cast<const INameChangeAgent*>(target)) m |= Marker::NameChangeAgent;
-        if (dynamic_cast<const INamePreEventAgent*>(target)) m |= Marker::NamePreEventAgent;
-        if (dynamic_cast<const INamePostEventAgent*>(target)) m |= Marker::NamePostEventAgent;
-        if (dynamic_cast<const INameRangePreEventAgent*>(target)) m |= Marker::NameRangePreEventAgent;
-        if (dynamic_cast<const INameRangePostEventAgent*>(target)) m |= Marker::NameRangePostEventAgent;
-        if (dynamic_cast<const IIndexedNamePreEventAgent*>(target)) m |= Marker::IndexedNamePreEventAgent;
-        if (dynamic_cast<const IIndexedNamePostEventAgent*>(target)) m |= Marker::IndexedNamePostEventAgent;
-        return m;
+        if (!target) return 0u;
+        // The markers follow the target's class alone: eight casts are worked out once per class.
+        return PerClass::Remembered<unsigned>(typeid(*target), [target] {
+            unsigned m = 0;
+            if (dynamic_cast<const INameCollection*>(target)) m |= Marker::Collection;
+            if (dynamic_cast<const INameChangeAgent*>(target)) m |= Marker::NameChangeAgent;
+            if (dynamic_cast<const INamePreEventAgent*>(target)) m |= Marker::NamePreEventAgent;
+            if (dynamic_cast<const INamePostEventAgent*>(target)) m |= Marker::NamePostEventAgent;
+            if (dynamic_cast<const INameRangePreEventAgent*>(target)) m |= Marker::NameRangePreEventAgent;
+            if (dynamic_cast<const INameRangePostEventAgent*>(target)) m |= Marker::NameRangePostEventAgent;
+            if (dynamic_cast<const IIndexedNamePreEventAgent*>(target)) m |= Marker::IndexedNamePreEventAgent;
+            if (dynamic_cast<const IIndexedNamePostEventAgent*>(target)) m |= Marker::IndexedNamePostEventAgent;
+            return m;
+        });
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "model/names/NameList.h"
 #include "model/names/NameSet.h"
+#include "model/names/NameSpaceOf.h"
 #include "platform/InvalidOperationException.h"
 
 namespace Tarnwell::Names {
@@ -135,17 +136,9 @@ class NameReference::DirectAgent final : public NameAgent, private NameWaiters::
 public:
     enum State { Inactive, Found, Waiting, Renaming };
 
-    DirectAgent(NameReference& r, int position, int level) : NameAgent(r, position, level) {
-        spaceMoved_ = Bind<EventArgs>(this, [this](EventArgs&) { OnSpaceMoved(); });
-        spaceRenamed_ = Bind<NameChangeArgs>(this, [this](NameChangeArgs& e) { OnSpaceRenamed(e); });
-        setAdded_ = Bind<NameEventArgs>(this, [this](NameEventArgs& e) { OnAdded(e.Item); });
-        listAdded_ = Bind<IndexedNameEventArgs>(this, [this](IndexedNameEventArgs& e) { OnAdded(e.Item); });
-        rangeAdded_ = Bind<NameRangeEventArgs>(this, [this](NameRangeEventArgs& e) { OnRangeAdded(e); });
-        setChanging_ = Bind<NameChangeArgs>(this, [this](NameChangeArgs& e) { OnChanging(e.NewName); });
-        setChanged_ = Bind<NameChangeArgs>(this, [this](NameChangeArgs& e) { OnChanged(e.Item); });
-        listChanging_ = Bind<IndexedNameChangeArgs>(this, [this](IndexedNameChangeArgs& e) { OnChanging(e.NewName); });
-        listChanged_ = Bind<IndexedNameChangeArgs>(this, [this](IndexedNameChangeArgs& e) { OnChanged(e.Item); });
-    }
+    // Most references find their names at once: the handlers for watching a space or waiting on
+    // its collection are made when first needed.
+    DirectAgent(NameReference& r, int position, int level) : NameAgent(r, position, level) {}
 
     // Deactivated before it goes, as the reference is; a ticket left by a failed deactivation
     // must not call it later.
@@ -155,10 +148,11 @@ public:
 
     void Activate(INamed* x) override {
         Deactivate();
-        space_ = dynamic_cast<INameSpace*>(x);
+        space_ = NameSpaceOf(x);
         if (!space_) return;
         if (level_ > 0) {
             parent_ = space_->NameSpace();
+            BindSpaceHandlers();
             space_->AddNameSpaceChanged(spaceMoved_);
             space_->AddNameChanged(spaceRenamed_);
         }
@@ -199,17 +193,34 @@ private:
     void NameTaking(const Name& name) override { OnChanging(name); }
     void NameTaken(INamed* item) override { OnChanged(item); }
 
+    void BindSpaceHandlers() {
+        if (spaceMoved_) return;
+        spaceMoved_ = Bind<EventArgs>(this, [this](EventArgs&) { OnSpaceMoved(); });
+        spaceRenamed_ = Bind<NameChangeArgs>(this, [this](NameChangeArgs& e) { OnSpaceRenamed(e); });
+    }
+    void BindCollectionHandlers() {
+        if (setAdded_) return;
+        setAdded_ = Bind<NameEventArgs>(this, [this](NameEventArgs& e) { OnAdded(e.Item); });
+        listAdded_ = Bind<IndexedNameEventArgs>(this, [this](IndexedNameEventArgs& e) { OnAdded(e.Item); });
+        rangeAdded_ = Bind<NameRangeEventArgs>(this, [this](NameRangeEventArgs& e) { OnRangeAdded(e); });
+        setChanging_ = Bind<NameChangeArgs>(this, [this](NameChangeArgs& e) { OnChanging(e.NewName); });
+        setChanged_ = Bind<NameChangeArgs>(this, [this](NameChangeArgs& e) { OnChanged(e.Item); });
+        listChanging_ = Bind<IndexedNameChangeArgs>(this, [this](IndexedNameChangeArgs& e) { OnChanging(e.NewName); });
+        listChanged_ = Bind<IndexedNameChangeArgs>(this, [this](IndexedNameChangeArgs& e) { OnChanged(e.Item); });
+    }
     void Register() {
         INameCollection& c = space_->Subnames();
         if (NameWaiters* waiters = WaitersOf(c)) {
             waiters_ = waiters;
             ticket_ = waiters->Add(AwaitedName(), *this);
         } else if (auto* set = dynamic_cast<INameSet*>(&c)) {
+            BindCollectionHandlers();
             set->AddNameAdded(setAdded_);
             set->AddRangeAdded(rangeAdded_);
             set->AddNameChanging(setChanging_);
             set->AddNameChanged(setChanged_);
         } else if (auto* list = dynamic_cast<INameList*>(&c)) {
+            BindCollectionHandlers();
             list->AddNameAdded(listAdded_);
             list->AddNameChanging(listChanging_);
             list->AddNameChanged(listChanged_);

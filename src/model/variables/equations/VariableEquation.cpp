@@ -13,6 +13,7 @@
 #include "model/variables/graph/Variable.h"
 #include "model/variables/units/UnitVariable.h"
 #include "model/variables/units/VariableTag.h"
+#include "platform/PerClass.h"
 
 namespace Tarnwell::Names::Variables {
 
@@ -43,7 +44,7 @@ VariableEquation::~VariableEquation() { DetachTerms(); }
 void VariableEquation::Construct() { parameters_ = CreateParameters(); }
 
 VariableEquation::CompUnit& VariableEquation::Unit() const {
-    auto* v = dynamic_cast<IUnitVariable*>(owner_);
+    auto* v = PerClass::CrossCast<IUnitVariable>(owner_);
     Check(v != nullptr);
     CompUnit* unit = v->GetCompUnit();
     Check(unit != nullptr);

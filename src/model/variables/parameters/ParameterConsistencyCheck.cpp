@@ -1,5 +1,7 @@
 #include "model/variables/parameters/ParameterConsistencyCheck.h"
 
+#include "platform/PerClass.h"
+
 namespace Tarnwell::Names::Parameters::ParameterConsistencyCheck {
 
 namespace {
@@ -75,7 +77,7 @@ Issue Walk(const IParameter* owner, const IParameterCollection& declared, const 
 }  // namespace
 
 bool IsParameterImplicit(const IParameter* parameter) {
-    auto* functional = dynamic_cast<const IFunctionalParameter*>(parameter);
+    auto* functional = PerClass::CrossCast<const IFunctionalParameter>(parameter);
     return functional && functional->IsParameterImplicit();
 }
 

@@ -14,6 +14,7 @@
 #include "model/variables/units/UnitVariable.h"
 #include "model/variables/units/VariableUnitSpace.h"
 #include "platform/InvalidOperationException.h"
+#include "platform/PerClass.h"
 
 namespace Tarnwell::Names::Variables {
 
@@ -137,7 +138,7 @@ void DiagramUnitSpace::OnUnitUnbranched(CompUnit& u) {
 NameUnit* DiagramUnitSpace::NameOf(CompUnit& input) const {
     CompUnit* x = &input;
     if (input.IsInitialUnit() && input.InitialOwner()) x = input.InitialOwner();
-    auto* n = dynamic_cast<NameUnit*>(x);
+    auto* n = PerClass::CrossCast<NameUnit>(x);
     return n && &n->DiagramSpace() == this ? n : nullptr;
 }
 
@@ -183,9 +184,9 @@ CompTagPtr NameUnit::GetTag(const void* key) const {
 void NameUnit::SetVariable(DependentVariable* variable) {
     if (variable == variable_) return;
     OnVariableChanging();
-    if (auto* old = dynamic_cast<IUnitVariable*>(variable_)) old->RemoveReader(this);
+    if (auto* old = PerClass::CrossCast<IUnitVariable>(variable_)) old->RemoveReader(this);
     variable_ = variable;
-    if (auto* now = dynamic_cast<IUnitVariable*>(variable_)) now->AddReader(this);
+    if (auto* now = PerClass::CrossCast<IUnitVariable>(variable_)) now->AddReader(this);
     OnVariableChanged();
 }
 
@@ -499,8 +500,8 @@ void ComputableDiagramSpace::Unit::ApplyTarget(INamed* target) {
     ResolventSpace* outer = owner_->Outer();
     if (target && outer) {
         Variable* v = outer->Graph().Variables().Item(target);
-        auto* dv = dynamic_cast<DependentVariable*>(v);
-        auto* uv = dynamic_cast<IUnitVariable*>(v);
+        auto* dv = PerClass::CrossCast<DependentVariable>(v);
+        auto* uv = PerClass::CrossCast<IUnitVariable>(v);
         if (dv && uv && uv->ContainsCompUnit()) {
             SetVariable(dv);
             if (IsCreated()) SetRawExpr(Lang::Computations::Exprs::InstanceExpr::Make(*uv->GetCompUnit()));
