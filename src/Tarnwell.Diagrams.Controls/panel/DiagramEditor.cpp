@@ -121,7 +121,7 @@ void DiagramEditor::Added(const std::vector<IDiagramNode*>& nodes) {
     std::vector<std::uint32_t> taken;
     geometry.reserve(nodes.size());
     taken.reserve(nodes.size());
-    // A whole diagram comes as one range: the taken grow once, and one node at a time they
+    // A whole diagram comes as one range: the slots grow once, and one node at a time they
     // still grow geometrically.
     if (const std::size_t want = marks_.size() + nodes.size(); want > marks_.capacity())
         marks_.reserve(std::max(want, 2 * marks_.capacity()));
