@@ -123,8 +123,10 @@ void DiagramEditor::Added(const std::vector<IDiagramNode*>& nodes) {
     taken.reserve(nodes.size());
     // A whole diagram comes as one range: the slots grow once, and one node at a time they
     // still grow geometrically.
-    if (const std::size_t want = marks_.size() + nodes.size(); want > marks_.capacity())
+    if (const std::size_t want = marks_.size() + nodes.size(); want > marks_.capacity()) {
         marks_.reserve(std::max(want, 2 * marks_.capacity()));
+        shown_.reserve(marks_.capacity());
+    }
     for (IDiagramNode* n : nodes) {
         Components::GeometricComponent& g = n->GeometricComponent();
         const std::uint32_t slot = TakeMark(*n, g);
@@ -139,7 +141,7 @@ void DiagramEditor::Added(const std::vector<IDiagramNode*>& nodes) {
             [n](Components::AllocateEventArgs&) { n->DiagramComponent().Invalidate(); });
         n->DiagramComponent().SetDrawingWatcher(&drawingWatcher_, taken[i]);
         geometry[i]->Reallocated() += reallocated;
-        marks_[taken[i]].reallocated = std::move(reallocated);
+        shown_[taken[i]].reallocated = std::move(reallocated);
     }
 }
 
@@ -156,7 +158,7 @@ void DiagramEditor::Removed(const std::vector<IDiagramNode*>& nodes) {
     for (IDiagramNode* n : nodes) {
         const std::optional<std::uint32_t> slot = SlotOf(*n);
         if (!slot) throw std::logic_error("Missing tag");
-        Mark& m = marks_[*slot];
+        Shown& m = shown_[*slot];
         n->DiagramComponent().SetDrawingWatcher(nullptr, 0);
         n->GeometricComponent().Reallocated() -= m.reallocated;
         if (!m.drawn) throw std::logic_error("Missing tag");
@@ -191,14 +193,14 @@ void DiagramEditor::Show(IDiagramNode& node, std::uint32_t slot) {
     drawing.extent = canvas.EndExtent();
     drawing.at = node.GeometricComponent().Bounds();
     // Looked up afresh: showing may have added nodes and so moved the slots.
-    Mark& m = marks_[slot];
+    Shown& m = shown_[slot];
     if (m.drawn) throw std::logic_error("Duplicate tag");
     m.drawing = std::move(drawing);
     m.drawn = true;
 }
 
 void DiagramEditor::Hide(std::uint32_t slot) {
-    Mark& m = marks_[slot];
+    Shown& m = shown_[slot];
     if (!m.drawn) throw std::logic_error("Missing tag");
     Rendering::Disposable shown = std::move(m.drawing.shown);
     m.drawing = {};
@@ -208,15 +210,15 @@ void DiagramEditor::Hide(std::uint32_t slot) {
 
 DiagramEditor::SelectionState* DiagramEditor::StateOf(IDiagramNode& node) const {
     const std::optional<std::uint32_t> slot = SlotOf(node);
-    return slot ? marks_[*slot].selection.get() : nullptr;
+    return slot ? shown_[*slot].selection.get() : nullptr;
 }
 
 DiagramEditor::SelectionState& DiagramEditor::EnsureState(IDiagramNode& node) {
     if (SelectionState* state = StateOf(node)) return *state;
     const std::optional<std::uint32_t> slot = SlotOf(node);
     if (!slot) throw std::logic_error("Missing tag");
-    marks_[*slot].selection = std::make_unique<SelectionState>();
-    return *marks_[*slot].selection;
+    shown_[*slot].selection = std::make_unique<SelectionState>();
+    return *shown_[*slot].selection;
 }
 
 // A selected node has marks kept here only once they may be seen: those the view shows now are
@@ -226,7 +228,7 @@ void DiagramEditor::ShowSelection(const std::vector<IDiagramNode*>& nodes) {
     const std::optional<Geometric::Rect> visible = ShownArea();
     auto show = [this](IDiagramNode& n) {
         const std::optional<std::uint32_t> slot = SlotOf(n);
-        if (!slot || marks_[*slot].selection) return;  // not shown here, or shown
+        if (!slot || shown_[*slot].selection) return;  // not shown here, or shown
         UpdateSelection(n, EnsureState(n), false);
     };
     if (!visible) {
@@ -244,8 +246,8 @@ void DiagramEditor::ShowSelection(const std::vector<IDiagramNode*>& nodes) {
 
 void DiagramEditor::HideSelection(IDiagramNode& node) {
     const std::optional<std::uint32_t> slot = SlotOf(node);
-    if (!slot || !marks_[*slot].selection) return;
-    std::unique_ptr<SelectionState> state = std::move(marks_[*slot].selection);
+    if (!slot || !shown_[*slot].selection) return;
+    std::unique_ptr<SelectionState> state = std::move(shown_[*slot].selection);
     state->copyShown.Dispose();
     InvalidateMarks(state->area);
 }
@@ -296,6 +298,7 @@ std::uint32_t DiagramEditor::TakeMark(IDiagramNode& node, const Components::Geom
     } else {
         slot = static_cast<std::uint32_t>(marks_.size());
         marks_.emplace_back();
+        shown_.emplace_back();
     }
     Mark& m = marks_[slot];
     m.node = &node;
@@ -307,6 +310,7 @@ std::uint32_t DiagramEditor::TakeMark(IDiagramNode& node, const Components::Geom
 void DiagramEditor::ReleaseMark(std::uint32_t mark) {
     if (marks_[mark].waiting) --waiting_;
     marks_[mark] = Mark{};
+    shown_[mark] = Shown{};
     freeMarks_.push_back(mark);
 }
 
@@ -347,14 +351,16 @@ void DiagramEditor::RefreshMarked(const std::optional<Geometric::Rect>& area) {
     for (std::size_t k = 0; k < order.size(); ++k) {
         const Marked& m = order[k];
         if (!all && k + Ahead < order.size()) {
-            const Mark& next = marks_[order[k + Ahead].slot];
-            __builtin_prefetch(&next.drawing);
+            const std::uint32_t slot = order[k + Ahead].slot;
+            const Mark& next = marks_[slot];
+            __builtin_prefetch(&shown_[slot].drawing);
             if (next.geometry != nullptr) next.geometry->PrefetchBounds();
         }
         if (!IsWaiting(m)) continue;
         if (!all) {
-            const Mark& mark = marks_[m.slot];
-            if (mark.drawn && !ReachesFrom(mark.drawing.extent, mark.drawing.at, mark.geometry->Bounds(), *area)) {
+            const Shown& shown = shown_[m.slot];
+            const Geometric::Rect now = marks_[m.slot].geometry->Bounds();
+            if (shown.drawn && !ReachesFrom(shown.drawing.extent, shown.drawing.at, now, *area)) {
                 left.push_back(m);
                 continue;
             }
@@ -386,7 +392,7 @@ std::optional<Geometric::Rect> DiagramEditor::ShownArea() const {
 
 const DiagramEditor::Drawing* DiagramEditor::DrawingOf(IDiagramNode& node) const {
     const std::optional<std::uint32_t> slot = SlotOf(node);
-    return slot && marks_[*slot].drawn ? &marks_[*slot].drawing : nullptr;
+    return slot && shown_[*slot].drawn ? &shown_[*slot].drawing : nullptr;
 }
 
 bool DiagramEditor::Reaches(IDiagramNode& node, const Geometric::Rect& area) const {

@@ -115,16 +115,19 @@ private:
     Events::Subscription pagedBoundsChanged_;
     DiagramNodeRangeEventHandler handlers_[6];
     std::vector<Events::Subscription> behaviours_;
-    // Every shown node has a slot of its own, which keeps what the editor holds of it: its
-    // drawing, its handler, its selection marks once they may be seen, and whether it waits for
-    // its redraw. Marking tens of thousands of nodes looks nothing up, showing them stores
+    // Every shown node has a slot of its own, which keeps what the editor holds of it: whether
+    // it waits for its redraw, and apart from that, at the same place of a second array, its
+    // drawing, its handler and its selection marks once they may be seen. Marking tens of
+    // thousands of nodes looks nothing up and touches the small part alone, showing them stores
     // nothing in the nodes, and the scan over the waiting ones reads the slots and the bounds
     // alone. The node finds its slot through its drawing watcher.
     struct Mark {
         IDiagramNode* node = nullptr;
         bool waiting = false;
-        bool drawn = false;
         const Components::GeometricComponent* geometry = nullptr;
+    };
+    struct Shown {
+        bool drawn = false;
         Drawing drawing;
         Events::Handler<Components::AllocateEventArgs> reallocated;
         std::unique_ptr<SelectionState> selection;
@@ -137,6 +140,7 @@ private:
     void ReleaseMark(std::uint32_t mark);
     bool IsWaiting(const Marked& m) const { return marks_[m.slot].node == m.node && marks_[m.slot].waiting; }
     std::vector<Mark> marks_;
+    std::vector<Shown> shown_;
     std::vector<std::uint32_t> freeMarks_;
     std::vector<Marked> dirtyOrder_;
     // Hears each shown node's drawing go out of date, by its slot.
