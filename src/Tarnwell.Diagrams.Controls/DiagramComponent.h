@@ -72,6 +72,10 @@ public:
         watcher_ = watcher;
         watchedSlot_ = slot;
     }
+    // The slot the watcher gave the node, while it is the node's watcher.
+    std::optional<std::uint32_t> SlotOf(const IDrawingWatcher& watcher) const {
+        return watcher_ == &watcher ? std::optional<std::uint32_t>(watchedSlot_) : std::nullopt;
+    }
     virtual bool IsResizing() const { return false; }
     virtual bool IsConnected() const { return false; }
     virtual bool IsConnecting() const { return false; }

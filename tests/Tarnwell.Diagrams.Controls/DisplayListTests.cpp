@@ -134,6 +134,45 @@ TEST(CanvasTest, ACompositionShowsAndTakesBackItsPartsInOrderHoweverItWasBuilt) 
     }
 }
 
+// A drawing shown as it is made hands its primitives over to the canvas; one that another copy
+// holds is copied, and the copy shows the same again afterwards.
+TEST(CanvasTest, ADrawingShownAsItIsMadeShowsWhatAKeptOneShowsAndLeavesCopiesWhole) {
+    auto line = [](double x) { return RenderBuilder::Primitive(Outline(PolylineShape{{{x, 0}, {x + 10, 10}}}, 1)); };
+    auto make = [&](bool single) {
+        if (single) return line(0);
+        return RenderBuilder::Combine(line(0), RenderBuilder::Combine(RenderBuilder::Primitive(Filled({20, 0, 10, 10})), line(40)));
+    };
+    struct Seen {
+        Rect bounds;
+        std::vector<Point> points;
+        bool operator==(const Seen&) const = default;
+    };
+    auto seen = [](Canvas& c) {
+        std::vector<Seen> out;
+        for (const CanvasElement* e : Elements(c, {-100, -100, 300, 300})) {
+            const auto* poly = std::get_if<PolylineShape>(&e->Primitive()->Geometry);
+            out.push_back({e->DrawnBounds(), poly ? poly->Points : std::vector<Point>{}});
+        }
+        return out;
+    };
+    for (bool single : {true, false}) {
+        SCOPED_TRACE(single ? "one primitive" : "a composition");
+        auto expected = Canvas::Create(), fresh = Canvas::Create(), copied = Canvas::Create(), again = Canvas::Create();
+        const Renderable kept = make(single);
+        kept.Show(*expected);
+        Disposable shown = make(single).Show(*fresh);
+        EXPECT_EQ(seen(*fresh), seen(*expected));
+        Renderable copy = kept;
+        std::move(copy).Show(*copied);
+        EXPECT_EQ(seen(*copied), seen(*expected));
+        kept.Show(*again);
+        EXPECT_EQ(seen(*again), seen(*expected));
+        EXPECT_EQ(fresh->Count(), single ? 1u : 3u);
+        shown.Dispose();
+        EXPECT_EQ(fresh->Count(), 0u);
+    }
+}
+
 // Elements are kept in blocks of growing size: across the ends of blocks, each element is
 // found, picked, removed and its slot reused like any other.
 TEST(CanvasTest, ThousandsOfElementsStayFoundAcrossTheirBlocks) {

@@ -1,6 +1,7 @@
 #include "Tarnwell.Diagrams.Controls/panel/DiagramEditor.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -12,38 +13,6 @@
 #include "Tarnwell.Diagrams/components/ComponentNode.h"
 
 namespace Tarnwell::Diagrams::Controls {
-
-namespace {
-
-Geometric::TagDictionary& TagsOf(IDiagramNode& node) { return node.DiagramComponent().Node().Tags(); }
-
-void StoreTag(IDiagramNode& node, const void* key, std::any value) {
-    if (!TagsOf(node).emplace(key, std::move(value)).second) throw std::logic_error("Duplicate tag");
-}
-
-}  // namespace
-
-// A node's shown drawing: what it covers and where the node was when it was made.
-struct DiagramEditor::Drawing {
-    Rendering::Disposable shown;
-    std::optional<Geometric::Rect> extent;
-    Geometric::Rect at;
-};
-
-struct DiagramEditor::NodeHandlers {
-    Events::Handler<Components::AllocateEventArgs> reallocated;
-    std::uint32_t mark;
-};
-
-// What the overlay keeps of a selected node: where its marks are drawn (diagram units, without
-// the handles' pixel margin) and, for a recoloured node, a copy of its drawing, made when the
-// overlay first paints it: a selection of thousands of connectors copies only those in view.
-struct DiagramEditor::SelectionState {
-    std::optional<Geometric::Rect> area;
-    bool recoloured = false;
-    std::shared_ptr<Rendering::Canvas> copy;
-    Rendering::Disposable copyShown = Rendering::Disposable::Empty();
-};
 
 namespace {
 
@@ -132,7 +101,7 @@ DiagramEditor::~DiagramEditor() {
     d.SelectedNodeRangeRemoved() -= handlers_[5];
     // The graph may outlive the editor: its nodes keep nothing of it.
     for (IDiagramNode* n : d.SelectedNodes().Elements().ToVector())
-        if (TagsOf(*n).contains(&selectionKey_)) HideSelection(*n);
+        if (StateOf(*n) != nullptr) HideSelection(*n);
     Removed(d.Nodes().Elements().ToVector());
     Removed(d.Prototypes().Elements().ToVector());
     commander_.reset();
@@ -149,45 +118,69 @@ void DiagramEditor::Attach(ScrollTickerFactory ticker) {
 
 void DiagramEditor::Added(const std::vector<IDiagramNode*>& nodes) {
     std::vector<Components::GeometricComponent*> geometry;
+    std::vector<std::uint32_t> taken;
     geometry.reserve(nodes.size());
+    taken.reserve(nodes.size());
+    // A whole diagram comes as one range: the slots grow once, and one node at a time they
+    // still grow geometrically.
+    if (const std::size_t want = marks_.size() + nodes.size(); want > marks_.capacity()) {
+        marks_.reserve(std::max(want, 2 * marks_.capacity()));
+        shown_.reserve(marks_.capacity());
+    }
     for (IDiagramNode* n : nodes) {
-        Show(*n);
-        geometry.push_back(&n->GeometricComponent());
+        Components::GeometricComponent& g = n->GeometricComponent();
+        const std::uint32_t slot = TakeMark(*n, g);
+        taken.push_back(slot);
+        Show(*n, slot);
+        geometry.push_back(&g);
     }
     connectors_.AddRange(geometry);
-    for (IDiagramNode* n : nodes) {
-        const std::uint32_t mark = TakeMark(*n);
-        NodeHandlers h{Events::Handler<Components::AllocateEventArgs>(
-                           [n](Components::AllocateEventArgs&) { n->DiagramComponent().Invalidate(); }),
-                       mark};
-        n->DiagramComponent().SetDrawingWatcher(&drawingWatcher_, mark);
-        n->GeometricComponent().Reallocated() += h.reallocated;
-        StoreTag(*n, &handlersKey_, std::move(h));
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        IDiagramNode* n = nodes[i];
+        Events::Handler<Components::AllocateEventArgs> reallocated(
+            [n](Components::AllocateEventArgs&) { n->DiagramComponent().Invalidate(); });
+        n->DiagramComponent().SetDrawingWatcher(&drawingWatcher_, taken[i]);
+        geometry[i]->Reallocated() += reallocated;
+        shown_[taken[i]].reallocated = std::move(reallocated);
     }
 }
 
 void DiagramEditor::Removed(const std::vector<IDiagramNode*>& nodes) {
+    // What the nodes showed goes after they left the connectors' collection, as they go.
+    struct Leaving {
+        std::unique_ptr<SelectionState> selection;
+        Rendering::Disposable shown;
+    };
+    std::vector<Leaving> leaving;
     std::vector<Components::GeometricComponent*> geometry;
+    leaving.reserve(nodes.size());
     geometry.reserve(nodes.size());
     for (IDiagramNode* n : nodes) {
-        Geometric::TagDictionary& tags = TagsOf(*n);
-        auto it = tags.find(&handlersKey_);
-        if (it == tags.end()) throw std::logic_error("Missing tag");
-        const auto& h = std::any_cast<const NodeHandlers&>(it->second);
+        const std::optional<std::uint32_t> slot = SlotOf(*n);
+        if (!slot) throw std::logic_error("Missing tag");
+        Shown& m = shown_[*slot];
         n->DiagramComponent().SetDrawingWatcher(nullptr, 0);
-        n->GeometricComponent().Reallocated() -= h.reallocated;
-        ReleaseMark(h.mark);
-        tags.erase(it);
+        n->GeometricComponent().Reallocated() -= m.reallocated;
+        if (!m.drawn) throw std::logic_error("Missing tag");
+        leaving.push_back({std::move(m.selection), std::move(m.drawing.shown)});
+        ReleaseMark(*slot);
         geometry.push_back(&n->GeometricComponent());
     }
     connectors_.RemoveRange(geometry);
-    for (IDiagramNode* n : nodes) {
-        if (TagsOf(*n).contains(&selectionKey_)) HideSelection(*n);
-        Hide(*n);
+    for (Leaving& l : leaving) {
+        if (l.selection) {
+            l.selection->copyShown.Dispose();
+            InvalidateMarks(l.selection->area);
+        }
+        l.shown.Dispose();
     }
 }
 
-void DiagramEditor::Show(IDiagramNode& node) {
+std::optional<std::uint32_t> DiagramEditor::SlotOf(const IDiagramNode& node) const {
+    return const_cast<IDiagramNode&>(node).DiagramComponent().SlotOf(drawingWatcher_);
+}
+
+void DiagramEditor::Show(IDiagramNode& node, std::uint32_t slot) {
     Rendering::Canvas& canvas = DiagramContent().BasicContent();
     Drawing drawing;
     canvas.BeginExtent();
@@ -199,28 +192,33 @@ void DiagramEditor::Show(IDiagramNode& node) {
     }
     drawing.extent = canvas.EndExtent();
     drawing.at = node.GeometricComponent().Bounds();
-    StoreTag(node, &drawingKey_, std::move(drawing));
+    // Looked up afresh: showing may have added nodes and so moved the slots.
+    Shown& m = shown_[slot];
+    if (m.drawn) throw std::logic_error("Duplicate tag");
+    m.drawing = std::move(drawing);
+    m.drawn = true;
 }
 
-void DiagramEditor::Hide(IDiagramNode& node) {
-    Geometric::TagDictionary& tags = TagsOf(node);
-    auto it = tags.find(&drawingKey_);
-    if (it == tags.end()) throw std::logic_error("Missing tag");
-    Rendering::Disposable shown = std::any_cast<Drawing&>(it->second).shown;
-    tags.erase(it);
+void DiagramEditor::Hide(std::uint32_t slot) {
+    Shown& m = shown_[slot];
+    if (!m.drawn) throw std::logic_error("Missing tag");
+    Rendering::Disposable shown = std::move(m.drawing.shown);
+    m.drawing = {};
+    m.drawn = false;
     shown.Dispose();
 }
 
 DiagramEditor::SelectionState* DiagramEditor::StateOf(IDiagramNode& node) const {
-    Geometric::TagDictionary& tags = TagsOf(node);
-    auto it = tags.find(&selectionKey_);
-    return it == tags.end() ? nullptr : &std::any_cast<SelectionState&>(it->second);
+    const std::optional<std::uint32_t> slot = SlotOf(node);
+    return slot ? shown_[*slot].selection.get() : nullptr;
 }
 
 DiagramEditor::SelectionState& DiagramEditor::EnsureState(IDiagramNode& node) {
     if (SelectionState* state = StateOf(node)) return *state;
-    StoreTag(node, &selectionKey_, SelectionState{});
-    return *StateOf(node);
+    const std::optional<std::uint32_t> slot = SlotOf(node);
+    if (!slot) throw std::logic_error("Missing tag");
+    shown_[*slot].selection = std::make_unique<SelectionState>();
+    return *shown_[*slot].selection;
 }
 
 // A selected node has marks kept here only once they may be seen: those the view shows now are
@@ -229,7 +227,8 @@ DiagramEditor::SelectionState& DiagramEditor::EnsureState(IDiagramNode& node) {
 void DiagramEditor::ShowSelection(const std::vector<IDiagramNode*>& nodes) {
     const std::optional<Geometric::Rect> visible = ShownArea();
     auto show = [this](IDiagramNode& n) {
-        if (!TagsOf(n).contains(&handlersKey_) || StateOf(n) != nullptr) return;  // not shown here, or shown
+        const std::optional<std::uint32_t> slot = SlotOf(n);
+        if (!slot || shown_[*slot].selection) return;  // not shown here, or shown
         UpdateSelection(n, EnsureState(n), false);
     };
     if (!visible) {
@@ -246,13 +245,11 @@ void DiagramEditor::ShowSelection(const std::vector<IDiagramNode*>& nodes) {
 }
 
 void DiagramEditor::HideSelection(IDiagramNode& node) {
-    Geometric::TagDictionary& tags = TagsOf(node);
-    auto it = tags.find(&selectionKey_);
-    if (it == tags.end()) return;
-    SelectionState state = std::move(std::any_cast<SelectionState&>(it->second));
-    tags.erase(it);
-    state.copyShown.Dispose();
-    InvalidateMarks(state.area);
+    const std::optional<std::uint32_t> slot = SlotOf(node);
+    if (!slot || !shown_[*slot].selection) return;
+    std::unique_ptr<SelectionState> state = std::move(shown_[*slot].selection);
+    state->copyShown.Dispose();
+    InvalidateMarks(state->area);
 }
 
 void DiagramEditor::UpdateSelection(IDiagramNode& node, SelectionState& state, bool repaintBefore) {
@@ -267,9 +264,8 @@ void DiagramEditor::UpdateSelection(IDiagramNode& node, SelectionState& state, b
     state.copy.reset();
     state.recoloured = marks.Recoloured;
     if (marks.Recoloured) {
-        auto it = TagsOf(node).find(&drawingKey_);
-        if (it != TagsOf(node).end())
-            if (const auto& extent = std::any_cast<const Drawing&>(it->second).extent) area = Join(area, *extent);
+        if (const Drawing* d = DrawingOf(node))
+            if (d->extent) area = Join(area, *d->extent);
     }
     state.area = area;
     InvalidateMarks(state.area);
@@ -294,7 +290,7 @@ void DiagramEditor::InvalidateMarks(const std::optional<Geometric::Rect>& area) 
 }
 
 // Marked now, drawn once before the canvas is next read.
-std::uint32_t DiagramEditor::TakeMark(IDiagramNode& node) {
+std::uint32_t DiagramEditor::TakeMark(IDiagramNode& node, const Components::GeometricComponent& geometry) {
     std::uint32_t slot;
     if (!freeMarks_.empty()) {
         slot = freeMarks_.back();
@@ -302,15 +298,19 @@ std::uint32_t DiagramEditor::TakeMark(IDiagramNode& node) {
     } else {
         slot = static_cast<std::uint32_t>(marks_.size());
         marks_.emplace_back();
+        shown_.emplace_back();
     }
-    marks_[slot] = {&node, false, nullptr, nullptr};
+    Mark& m = marks_[slot];
+    m.node = &node;
+    m.geometry = &geometry;
     return slot;
 }
 
 // A node that goes stops waiting; what is left of it in the order is passed over.
 void DiagramEditor::ReleaseMark(std::uint32_t mark) {
     if (marks_[mark].waiting) --waiting_;
-    marks_[mark] = {};
+    marks_[mark] = Mark{};
+    shown_[mark] = Shown{};
     freeMarks_.push_back(mark);
 }
 
@@ -351,16 +351,16 @@ void DiagramEditor::RefreshMarked(const std::optional<Geometric::Rect>& area) {
     for (std::size_t k = 0; k < order.size(); ++k) {
         const Marked& m = order[k];
         if (!all && k + Ahead < order.size()) {
-            const Mark& next = marks_[order[k + Ahead].slot];
-            if (next.drawing != nullptr) __builtin_prefetch(next.drawing);
+            const std::uint32_t slot = order[k + Ahead].slot;
+            const Mark& next = marks_[slot];
+            __builtin_prefetch(&shown_[slot].drawing);
             if (next.geometry != nullptr) next.geometry->PrefetchBounds();
         }
         if (!IsWaiting(m)) continue;
         if (!all) {
-            Mark& mark = marks_[m.slot];
-            if (mark.drawing == nullptr) mark.drawing = DrawingOf(*m.node);
-            if (mark.geometry == nullptr) mark.geometry = &m.node->GeometricComponent();
-            if (mark.drawing != nullptr && !ReachesFrom(mark.drawing->extent, mark.drawing->at, mark.geometry->Bounds(), *area)) {
+            const Shown& shown = shown_[m.slot];
+            const Geometric::Rect now = marks_[m.slot].geometry->Bounds();
+            if (shown.drawn && !ReachesFrom(shown.drawing.extent, shown.drawing.at, now, *area)) {
                 left.push_back(m);
                 continue;
             }
@@ -368,9 +368,7 @@ void DiagramEditor::RefreshMarked(const std::optional<Geometric::Rect>& area) {
         // Slots are looked up afresh: a redraw may add nodes and so move them.
         marks_[m.slot].waiting = false;
         --waiting_;
-        Redraw(*m.node);
-        // The redraw made the node a new drawing.
-        marks_[m.slot].drawing = nullptr;
+        Redraw(*m.node, m.slot);
     }
     // Unless a node changed meanwhile (redrawing may change others), none left reaches the area.
     if (!all && changes == changes_) refreshed_ = area;
@@ -393,9 +391,8 @@ std::optional<Geometric::Rect> DiagramEditor::ShownArea() const {
 }
 
 const DiagramEditor::Drawing* DiagramEditor::DrawingOf(IDiagramNode& node) const {
-    Geometric::TagDictionary& tags = TagsOf(node);
-    auto it = tags.find(&drawingKey_);
-    return it == tags.end() ? nullptr : &std::any_cast<const Drawing&>(it->second);
+    const std::optional<std::uint32_t> slot = SlotOf(node);
+    return slot && shown_[*slot].drawn ? &shown_[*slot].drawing : nullptr;
 }
 
 bool DiagramEditor::Reaches(IDiagramNode& node, const Geometric::Rect& area) const {
@@ -405,9 +402,9 @@ bool DiagramEditor::Reaches(IDiagramNode& node, const Geometric::Rect& area) con
 }
 
 // The drawing is rebuilt from scratch, the selection marks after it.
-void DiagramEditor::Redraw(IDiagramNode& node) {
-    Hide(node);
-    Show(node);
+void DiagramEditor::Redraw(IDiagramNode& node, std::uint32_t slot) {
+    Hide(slot);
+    Show(node, slot);
     if (SelectionState* state = StateOf(node)) {
         UpdateSelection(node, *state, true);
     } else if (Diagram().SelectedNodes().Contains(node)) {
@@ -431,7 +428,7 @@ void DiagramEditor::PaintOverlay(QPainter& painter, const Geometric::Rect& area)
     };
     std::vector<Shown> shown;
     for (IDiagramNode* n : Diagram().SelectedNodes().Intersect(Geometric::SelectOrder::AscendingByZ, diagramArea)) {
-        if (!TagsOf(*n).contains(&handlersKey_)) continue;  // not shown here
+        if (!SlotOf(*n)) continue;  // not shown here
         Shown& s = shown.emplace_back(Shown{n, &EnsureState(*n), {}});
         n->DiagramComponent().CollectSelectionMarks(s.marks);
         // Where the marks are drawn from now on, for repainting them when they change or go.

@@ -9,6 +9,7 @@
 #include "Tarnwell.Diagrams.Controls/editor/DiagramCommander.h"
 #include "Tarnwell.Diagrams.Controls/editor/DiagramExpander.h"
 #include "Tarnwell.Diagrams.Controls/panel/DiagramPanel.h"
+#include "Tarnwell.Diagrams/components/GeometricComponent.h"
 #include "Tarnwell.Diagrams/layout/PagedBounding.h"
 #include "model/spatial/BinaryGeometricCollection.h"
 #include "model/spatial/ConnectingGeometricCollection.h"
@@ -56,14 +57,30 @@ protected:
     void PaintOverlay(QPainter& painter, const Geometric::Rect& area) override;
 
 private:
-    struct NodeHandlers;
-    struct SelectionState;
-    struct Drawing;
+    // A node's shown drawing: what it covers and where the node was when it was made.
+    struct Drawing {
+        Rendering::Disposable shown;
+        std::optional<Geometric::Rect> extent;
+        Geometric::Rect at;
+    };
+    // What the overlay keeps of a selected node: where its marks are drawn (diagram units,
+    // without the handles' pixel margin) and, for a recoloured node, a copy of its drawing,
+    // made when the overlay first paints it: a selection of thousands of connectors copies only
+    // those in view.
+    struct SelectionState {
+        std::optional<Geometric::Rect> area;
+        bool recoloured = false;
+        std::shared_ptr<Rendering::Canvas> copy;
+        Rendering::Disposable copyShown = Rendering::Disposable::Empty();
+    };
 
     void Added(const std::vector<IDiagramNode*>& nodes);
     void Removed(const std::vector<IDiagramNode*>& nodes);
-    void Show(IDiagramNode& node);
-    void Hide(IDiagramNode& node);
+    // The node's drawing, made anew into its slot; the old one, if any, taken away first.
+    void Show(IDiagramNode& node, std::uint32_t slot);
+    void Hide(std::uint32_t slot);
+    // The node's slot while it is shown here.
+    std::optional<std::uint32_t> SlotOf(const IDiagramNode& node) const;
     void ShowSelection(const std::vector<IDiagramNode*>& nodes);
     // The marks a selected node has here, if any yet.
     SelectionState* StateOf(IDiagramNode& node) const;
@@ -71,7 +88,7 @@ private:
     void HideSelection(IDiagramNode& node);
     // Marks the node of the slot for its redraw.
     void Invalidated(std::uint32_t mark);
-    void Redraw(IDiagramNode& node);
+    void Redraw(IDiagramNode& node, std::uint32_t slot);
     // Redraws the marked nodes whose drawing may reach the area, or all when there is none.
     void RefreshMarked(const std::optional<Geometric::Rect>& area);
     // The area of the nodes' canvas that the viewport shows, with a margin.
@@ -91,11 +108,6 @@ private:
     void Attach(ScrollTickerFactory ticker);
 
     std::unique_ptr<Printing::PagedBounding> paged_;
-    // Keys of the node tags that hold a shown drawing and shown selection marks.
-    const char drawingKey_ = 0;
-    const char selectionKey_ = 0;
-    // Key of the node tags that hold the editor's handlers of the node.
-    const char handlersKey_ = 0;
     Geometric::BinaryGeometricCollection<Components::GeometricComponent*> geometry_;
     Connectors connectors_{geometry_};
     std::unique_ptr<Controls::DiagramCommander> commander_;
@@ -103,25 +115,32 @@ private:
     Events::Subscription pagedBoundsChanged_;
     DiagramNodeRangeEventHandler handlers_[6];
     std::vector<Events::Subscription> behaviours_;
-    // Nodes waiting for their redraw. Every shown node has a slot of its own, so that marking
-    // tens of thousands of them looks nothing up: the slots in the order they were marked, and
-    // who still waits.
-    // A waiting node's geometry and drawing are kept with its slot, found when first asked:
-    // the scan over tens of thousands of them then reads the slots and the bounds alone.
+    // Every shown node has a slot of its own, which keeps what the editor holds of it: whether
+    // it waits for its redraw, and apart from that, at the same place of a second array, its
+    // drawing, its handler and its selection marks once they may be seen. Marking tens of
+    // thousands of nodes looks nothing up and touches the small part alone, showing them stores
+    // nothing in the nodes, and the scan over the waiting ones reads the slots and the bounds
+    // alone. The node finds its slot through its drawing watcher.
     struct Mark {
         IDiagramNode* node = nullptr;
         bool waiting = false;
         const Components::GeometricComponent* geometry = nullptr;
-        const Drawing* drawing = nullptr;
+    };
+    struct Shown {
+        bool drawn = false;
+        Drawing drawing;
+        Events::Handler<Components::AllocateEventArgs> reallocated;
+        std::unique_ptr<SelectionState> selection;
     };
     struct Marked {
         std::uint32_t slot;
         IDiagramNode* node;
     };
-    std::uint32_t TakeMark(IDiagramNode& node);
+    std::uint32_t TakeMark(IDiagramNode& node, const Components::GeometricComponent& geometry);
     void ReleaseMark(std::uint32_t mark);
     bool IsWaiting(const Marked& m) const { return marks_[m.slot].node == m.node && marks_[m.slot].waiting; }
     std::vector<Mark> marks_;
+    std::vector<Shown> shown_;
     std::vector<std::uint32_t> freeMarks_;
     std::vector<Marked> dirtyOrder_;
     // Hears each shown node's drawing go out of date, by its slot.

@@ -14,17 +14,32 @@ struct Shown {
 
 }  // namespace
 
-Disposable Renderable::Show(Canvas& canvas) const {
+Disposable Renderable::Show(Canvas& canvas) const& { return ShowParts(canvas, false); }
+
+Disposable Renderable::Show(Canvas& canvas) && {
+    // Held by no other copy, the block goes with this one: its primitives are the canvas's now.
+    const bool take = parts_ && parts_.use_count() == 1;
+    Disposable shown = ShowParts(canvas, take);
+    if (take) parts_.reset();
+    return shown;
+}
+
+Disposable Renderable::ShowParts(Canvas& canvas, bool take) const {
     if (!parts_ || parts_->empty()) return Disposable::Empty();
+    auto primitive = [take](Part& part) -> Rendering::Primitive {
+        auto& p = std::get<Rendering::Primitive>(part);
+        if (take) return std::move(p);
+        return p;
+    };
     if (parts_->size() == 1) {
-        const Part& only = parts_->front();
-        if (const auto* p = std::get_if<Rendering::Primitive>(&only)) return canvas.Show(*p);
+        Part& only = parts_->front();
+        if (std::holds_alternative<Rendering::Primitive>(only)) return canvas.Show(primitive(only));
         return std::get<RenderableDelegate>(only)(canvas);
     }
     std::vector<Shown> shown;
     shown.reserve(parts_->size());
-    for (const Part& part : *parts_) {
-        if (const auto* p = std::get_if<Rendering::Primitive>(&part)) shown.push_back({canvas.Add(*p), {}});
+    for (Part& part : *parts_) {
+        if (std::holds_alternative<Rendering::Primitive>(part)) shown.push_back({canvas.Add(primitive(part)), {}});
         else shown.push_back({{}, std::get<RenderableDelegate>(part)(canvas)});
     }
     std::weak_ptr<Canvas> weak = canvas.weak_from_this();

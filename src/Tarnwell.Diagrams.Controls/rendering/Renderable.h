@@ -26,7 +26,10 @@ public:
     }
     explicit Renderable(Rendering::Primitive p) : parts_(std::make_shared<std::vector<Part>>(1, Part(std::move(p)))) {}
 
-    Disposable Show(Canvas& canvas) const;
+    Disposable Show(Canvas& canvas) const&;
+    // The same for a drawing made to be shown once (a node's Render()): primitives that no
+    // other copy holds are moved onto the canvas, not copied.
+    Disposable Show(Canvas& canvas) &&;
     // Shows it on a canvas that will be dropped whole, so that nothing need take its primitives
     // back one by one: only what delegates showed comes back, as their disposables, in order.
     void ShowForGood(Canvas& canvas, std::vector<Disposable>& delegated) const;
@@ -35,6 +38,8 @@ public:
     static Renderable Combine(Renderable a, Renderable b);
 
 private:
+    Disposable ShowParts(Canvas& canvas, bool take) const;
+
     // Shared by copies and never changed once another copy holds it.
     std::shared_ptr<std::vector<Part>> parts_;
 };

@@ -8,6 +8,7 @@
 
 #include "model/geometry/IGeometricCollection.h"
 #include "model/spatial/BinaryAllocation.h"
+#include "model/spatial/BinaryGeometricLocatable.h"
 #include "model/spatial/GeometricElement.h"
 #include "platform/Checked.h"
 
@@ -15,10 +16,10 @@ namespace Tarnwell::Diagrams::Geometric {
 
 namespace Locators = Tarnwell::Geometric::Locators;
 
-// The part of the indexed collection that does not depend on the element handle. Each member
-// keeps one entry in its own tags under the core's private key: its index adapter, which the
-// core owns and which marks it as a member. An element leaves the collection before it is
-// destroyed.
+// The part of the indexed collection that does not depend on the element handle. The core owns
+// each member's index adapter and finds it by the member in a table of its own: a diagram shown
+// puts tens of thousands of members into two indices, and neither stores anything in them. An
+// element leaves the collection before it is destroyed.
 class BinaryGeometricCore {
 public:
     BinaryGeometricCore() = default;
@@ -30,19 +31,69 @@ public:
     // Raises std::invalid_argument before anything changes when the element is a member.
     void Add(IGeometric& geometric, IBounded& bounded, std::any element);
     bool Remove(IGeometric& geometric);
-    bool Contains(IGeometric& geometric) const { return geometric.Tags().contains(LocatableKey()); }
+    bool Contains(IGeometric& geometric) const { return members_.Find(&geometric) != nullptr; }
     std::int32_t Count() const { return allocation_.Count(); }
     // The handle of the member behind one of the core's locatables.
     const std::any* ElementOf(Locators::ILocatable& locatable) const;
     std::vector<IGeometric*> Members() const;
     const Locators::BinaryAllocation& Allocation() const { return allocation_; }
     // Adding many members in a row under it is faster.
-    Locators::BinaryAllocation::Bulk BeginBulk(std::size_t adding) { return {allocation_, adding}; }
+    Locators::BinaryAllocation::Bulk BeginBulk(std::size_t adding) {
+        members_.Reserve(members_.Size() + adding);
+        return {allocation_, adding};
+    }
 
 private:
-    const void* LocatableKey() const { return &locatableKey_; }
+    // The members' adapters by member: open addressing with linear probing; a removal moves the
+    // entries after it back, so that no probe runs over dead entries.
+    class MemberTable {
+    public:
+        BinaryGeometricLocatable* Find(const IGeometric* key) const;
+        // The key is not in the table.
+        void Insert(const IGeometric* key, BinaryGeometricLocatable* adapter);
+        // The key's adapter, taken out, or null.
+        BinaryGeometricLocatable* Erase(const IGeometric* key);
+        // Room for count entries in all.
+        void Reserve(std::size_t count);
+        std::size_t Size() const { return size_; }
 
-    char locatableKey_ = 0;
+    private:
+        struct Entry {
+            const IGeometric* key = nullptr;
+            BinaryGeometricLocatable* adapter = nullptr;
+        };
+        std::size_t Home(const IGeometric* key) const;
+        void Rehash(std::size_t capacity);
+
+        // A power of two long, or empty; at most three quarters full.
+        std::vector<Entry> entries_;
+        std::size_t size_ = 0;
+        int shift_ = 64;
+    };
+    // The adapters, in blocks that double up to a limit: a diagram's members are a few
+    // allocations, laid out in the order they came. Freed all at once when the last one goes.
+    class AdapterPool {
+    public:
+        AdapterPool() = default;
+        AdapterPool(const AdapterPool&) = delete;
+        AdapterPool& operator=(const AdapterPool&) = delete;
+        BinaryGeometricLocatable* Make(IGeometric& geometric, IBounded& bounded, std::any element);
+        void Free(BinaryGeometricLocatable* adapter);
+
+    private:
+        union Cell {
+            Cell() : next(nullptr) {}
+            Cell* next;
+            alignas(BinaryGeometricLocatable) unsigned char storage[sizeof(BinaryGeometricLocatable)];
+        };
+        std::vector<std::unique_ptr<Cell[]>> blocks_;
+        std::size_t lastUsed_ = 0, lastSize_ = 0;
+        Cell* free_ = nullptr;
+        std::size_t live_ = 0;
+    };
+
+    AdapterPool adapters_;
+    MemberTable members_;
     Locators::BinaryAllocation allocation_;
 };
 

@@ -23,7 +23,7 @@ namespace {
 using Shapes = std::vector<FakeShape*>;
 using Binary = BinaryGeometricCollection<FakeShape*>;
 
-TEST(BinaryGeometricCollection, MembershipLivesInTheElementsTags) {
+TEST(BinaryGeometricCollection, MembershipIsPerCollectionAndLeavesTheElementsTagsAlone) {
     // Elements are declared first: they must outlive their membership.
     FakeShape s({0, 0, 10, 10}), stranger({0, 0, 10, 10});
     Binary c1, c2;
@@ -53,6 +53,62 @@ TEST(BinaryGeometricCollection, MembershipLivesInTheElementsTags) {
     EXPECT_EQ(s.HandlerCount(), 0u);
     s.SetBounds({1, 1, 1, 1});  // reaches no collection
     EXPECT_EQ(c2.Intersect(SelectOrder::AscendingByZ, Point{1.5, 1.5}).ToVector(), Shapes{});
+}
+
+// Members come and go in ranges and one by one, in an order that has nothing to do with their
+// addresses: the collection keeps knowing exactly who is in, and every member stays reachable.
+TEST(BinaryGeometricCollection, ManyMembersLeavingAndComingBackStayFoundExactly) {
+    constexpr int N = 3000;
+    std::vector<std::unique_ptr<FakeShape>> shapes;
+    for (int i = 0; i < N; ++i)
+        shapes.push_back(std::make_unique<FakeShape>(Rect{static_cast<double>(i % 60) * 20, static_cast<double>(i / 60) * 20, 10, 10}, i % 3));
+    Binary c;
+    std::vector<bool> in(N, false);
+    auto check = [&](const char* when) {
+        int count = 0;
+        for (int i = 0; i < N; ++i) {
+            ASSERT_EQ(c.Contains(shapes[i].get()), in[i]) << when << " " << i;
+            count += in[i] ? 1 : 0;
+        }
+        ASSERT_EQ(c.Count(), count) << when;
+        Shapes all = c.Elements().ToVector();
+        std::sort(all.begin(), all.end());
+        Shapes want;
+        for (int i = 0; i < N; ++i)
+            if (in[i]) want.push_back(shapes[i].get());
+        std::sort(want.begin(), want.end());
+        ASSERT_EQ(all, want) << when;
+    };
+    Shapes first;
+    for (int i = 0; i < N; i += 2) first.push_back(shapes[i].get());
+    c.AddRange(first);
+    for (int i = 0; i < N; i += 2) in[i] = true;
+    check("a range in");
+    // Every third leaves, in a scattered order, then one by one the odd ones come.
+    for (std::size_t k : Locators::BinaryAllocation::ScatteredOrder(N)) {
+        if (k % 3 != 0) continue;
+        EXPECT_EQ(c.Remove(shapes[k].get()), in[k]);
+        in[k] = false;
+    }
+    check("scattered removals");
+    for (int i = 1; i < N; i += 2) {
+        if (in[i]) continue;
+        c.Add(shapes[i].get());
+        in[i] = true;
+    }
+    check("single adds");
+    EXPECT_THROW(c.Add(shapes[1].get()), std::invalid_argument);
+    EXPECT_EQ(c.Intersect(SelectOrder::AscendingByZ, Point{25, 5}).ToVector(), Shapes{shapes[1].get()});
+    Shapes rest;
+    for (int i = 0; i < N; ++i)
+        if (in[i]) rest.push_back(shapes[i].get());
+    c.RemoveRange(rest);
+    std::fill(in.begin(), in.end(), false);
+    check("all out");
+    for (const auto& s : shapes) EXPECT_TRUE(s->Tags().empty());
+    c.Add(shapes[7].get());
+    in[7] = true;
+    check("again");
 }
 
 TEST(BinaryGeometricCollection, IntersectFollowsZAndBoundsWhenEnumerated) {
