@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cstdint>
 #include <stdexcept>
 
 #include "Tarnwell.Diagrams/cascade/CopyingManager.h"
@@ -9,6 +8,7 @@
 #include "Tarnwell.Diagrams/graphs/Graph.h"
 #include "Tarnwell.Diagrams/graphs/GraphScopes.h"
 #include "platform/InvalidOperationException.h"
+#include "platform/ProbedSlots.h"
 
 namespace Tarnwell::Diagrams::Graphs {
 
@@ -21,41 +21,24 @@ namespace {
 }
 
 // The nodes of one batch for the duration of a call, so that membership in the batch is a
-// look-up, never a search: their addresses in one array probed from their hash and kept at most
-// half full, built with one allocation however large the batch.
+// look-up, never a search: their addresses in one probed array, built with one allocation
+// however large the batch.
 class BatchMarker {
 public:
     explicit BatchMarker(const NodeRange& nodes) {
-        std::size_t size = 16;
-        while (size < 2 * nodes.size()) size *= 2;
-        slots_.assign(size, nullptr);
-        mask_ = size - 1;
-        for (const NodePtr& n : nodes) {
-            std::size_t k = Hash(n.get());
-            while (slots_[k] && slots_[k] != n.get()) k = (k + 1) & mask_;
-            slots_[k] = n.get();
-        }
+        marked_.Reserve(nodes.size());
+        for (const NodePtr& n : nodes) marked_.Insert(n.get());
     }
     BatchMarker(const BatchMarker&) = delete;
     BatchMarker& operator=(const BatchMarker&) = delete;
 
-    bool Marked(const Node& n) const {
-        for (std::size_t k = Hash(&n);; k = (k + 1) & mask_) {
-            if (slots_[k] == &n) return true;
-            if (!slots_[k]) return false;
-        }
-    }
+    bool Marked(const Node& n) const { return marked_.Contains(&n); }
     NodeIndicator Indicator() const {
         return [this](Node& n) { return Marked(n); };
     }
 
 private:
-    std::size_t Hash(const Node* n) const {
-        return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(n) >> 4) * 0x9E3779B97F4A7C15ull >> 20) &
-               mask_;
-    }
-    std::vector<const Node*> slots_;
-    std::size_t mask_ = 0;
+    AddressSet marked_;
 };
 
 // Every relation of the nodes whose source is the node itself or a node outside the batch,

@@ -17,6 +17,7 @@
 #include "Tarnwell.Diagrams/serialization/GraphWriter.h"
 #include "Tarnwell.Diagrams/operations/IOperationContext.h"
 #include "platform/Format.h"
+#include "platform/ProbedSlots.h"
 #include "platform/XmlException.h"
 
 namespace Tarnwell::Diagrams::Graphs {
@@ -75,48 +76,6 @@ private:
 };
 XmlReaderOf<NodePtr> ReadNode(bool legacy, FactoryCache* cache);
 
-// Slots in one array probed in order from their hash and kept at most half full, so that a
-// table of thousands of entries grows and goes without an allocation per entry. A slot is free
-// while its node is null; Hash() gives back the hash it was placed by.
-template <class Slot>
-class ProbedSlots {
-public:
-    // The slot that matches, or the free one where it would go, with room made for one more.
-    template <class Match>
-    Slot& ForInsert(std::size_t hash, const Match& match) {
-        if (2 * (count_ + 1) > slots_.size()) Grow();
-        return slots_[Probe(hash, match)];
-    }
-    // The slot that matches, or a free one.
-    template <class Match>
-    const Slot* Find(std::size_t hash, const Match& match) const {
-        return slots_.empty() ? nullptr : &slots_[Probe(hash, match)];
-    }
-    // A free slot from ForInsert was filled.
-    void Filled() { ++count_; }
-
-private:
-    template <class Match>
-    std::size_t Probe(std::size_t hash, const Match& match) const {
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t k = hash & mask;; k = (k + 1) & mask)
-            if (!slots_[k].node || match(slots_[k])) return k;
-    }
-    void Grow() {
-        std::vector<Slot> old(slots_.empty() ? 64 : 2 * slots_.size());
-        old.swap(slots_);
-        const std::size_t mask = slots_.size() - 1;
-        for (const Slot& s : old) {
-            if (!s.node) continue;
-            std::size_t k = s.Hash() & mask;
-            while (slots_[k].node) k = (k + 1) & mask;
-            slots_[k] = s;
-        }
-    }
-    std::vector<Slot> slots_;
-    std::size_t count_ = 0;
-};
-
 // The nodes read so far by the id the file gives them: a slot keeps the id's hash beside the
 // node, so a look-up touches a node only where the hash matches. The ids are the nodes' own.
 class NodeTable {
@@ -141,6 +100,7 @@ private:
         std::size_t hash = 0;
         std::string_view id;
         Node* node = nullptr;
+        bool Taken() const { return node != nullptr; }
         std::size_t Hash() const { return hash; }
     };
     struct Same {
@@ -170,6 +130,7 @@ private:
         const Node* node = nullptr;
         bool source = false;
         bool operator==(const End&) const = default;
+        bool Taken() const { return node != nullptr; }
         std::size_t Hash() const {
             std::size_t h = std::hash<const void*>{}(descriptor);
             h = h * 0x9E3779B97F4A7C15ull ^ std::hash<const void*>{}(node);

@@ -1,8 +1,7 @@
 #pragma once
-#include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <vector>
+
+#include "platform/ProbedSlots.h"
 
 namespace Tarnwell::Diagrams::Geometric {
 
@@ -25,14 +24,7 @@ public:
     static bool IsOpen() { return Depth() > 0; }
 
     // Notes the follower as placed in this bulk: true the first time, false after.
-    bool FirstPlacement(const void* follower) {
-        if ((used_ + 1) * 2 > slots_.size()) Grow();
-        std::size_t at = SlotOf(follower);
-        if (slots_[at] == follower) return false;
-        slots_[at] = follower;
-        ++used_;
-        return true;
-    }
+    bool FirstPlacement(const void* follower) { return placed_.Insert(follower); }
 
 private:
     static std::int32_t& Depth() {
@@ -40,23 +32,7 @@ private:
         return depth;
     }
 
-    // The follower's slot, or the empty one where it would go; the table is never full.
-    std::size_t SlotOf(const void* follower) const {
-        const std::size_t mask = slots_.size() - 1;
-        std::size_t at = std::hash<const void*>{}(follower) * 0x9E3779B97F4A7C15u >> 7 & mask;
-        while (slots_[at] != nullptr && slots_[at] != follower) at = (at + 1) & mask;
-        return at;
-    }
-    void Grow() {
-        std::vector<const void*> old(slots_.empty() ? 64 : slots_.size() * 2, nullptr);
-        old.swap(slots_);
-        for (const void* f : old)
-            if (f != nullptr) slots_[SlotOf(f)] = f;
-    }
-
-    // Open addressing over a power-of-two table, at most half full.
-    std::vector<const void*> slots_;
-    std::size_t used_ = 0;
+    AddressSet placed_;
 };
 
 }  // namespace Tarnwell::Diagrams::Geometric

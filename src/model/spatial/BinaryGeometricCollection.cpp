@@ -1,81 +1,10 @@
 #include "model/spatial/BinaryGeometricCollection.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 #include <new>
 #include <stdexcept>
 
 namespace Tarnwell::Diagrams::Geometric {
-
-std::size_t BinaryGeometricCore::MemberTable::Home(const IGeometric* key) const {
-    // Members are heap objects whose low bits say little: the top bits of a multiplicative hash
-    // take every bit into account.
-    const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(key));
-    return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> shift_);
-}
-
-BinaryGeometricLocatable* BinaryGeometricCore::MemberTable::Find(const IGeometric* key) const {
-    if (size_ == 0) return nullptr;
-    const std::size_t mask = entries_.size() - 1;
-    for (std::size_t i = Home(key);; i = (i + 1) & mask) {
-        const Entry& e = entries_[i];
-        if (e.key == key) return e.adapter;
-        if (e.key == nullptr) return nullptr;
-    }
-}
-
-void BinaryGeometricCore::MemberTable::Rehash(std::size_t capacity) {
-    std::vector<Entry> old;
-    old.swap(entries_);
-    entries_.assign(capacity, Entry{});
-    shift_ = 64 - std::countr_zero(capacity);
-    const std::size_t mask = capacity - 1;
-    for (const Entry& e : old) {
-        if (e.key == nullptr) continue;
-        std::size_t i = Home(e.key);
-        while (entries_[i].key != nullptr) i = (i + 1) & mask;
-        entries_[i] = e;
-    }
-}
-
-void BinaryGeometricCore::MemberTable::Reserve(std::size_t count) {
-    // Three quarters full at most.
-    const std::size_t want = std::bit_ceil(std::max<std::size_t>(16, count + count / 3 + 1));
-    if (want > entries_.size()) Rehash(want);
-}
-
-void BinaryGeometricCore::MemberTable::Insert(const IGeometric* key, BinaryGeometricLocatable* adapter) {
-    if ((size_ + 1) * 4 > entries_.size() * 3) Rehash(std::max<std::size_t>(16, entries_.size() * 2));
-    const std::size_t mask = entries_.size() - 1;
-    std::size_t i = Home(key);
-    while (entries_[i].key != nullptr) i = (i + 1) & mask;
-    entries_[i] = {key, adapter};
-    ++size_;
-}
-
-BinaryGeometricLocatable* BinaryGeometricCore::MemberTable::Erase(const IGeometric* key) {
-    if (size_ == 0) return nullptr;
-    const std::size_t mask = entries_.size() - 1;
-    std::size_t i = Home(key);
-    while (entries_[i].key != key) {
-        if (entries_[i].key == nullptr) return nullptr;
-        i = (i + 1) & mask;
-    }
-    BinaryGeometricLocatable* adapter = entries_[i].adapter;
-    // The entries after it that probed past it move back into the hole.
-    for (std::size_t j = (i + 1) & mask; entries_[j].key != nullptr; j = (j + 1) & mask) {
-        const std::size_t home = Home(entries_[j].key);
-        // Whether home lies cyclically in (i, j]: then the entry stays.
-        const bool stays = i <= j ? (i < home && home <= j) : (i < home || home <= j);
-        if (stays) continue;
-        entries_[i] = entries_[j];
-        i = j;
-    }
-    entries_[i] = Entry{};
-    if (--size_ == 0) entries_ = {};
-    return adapter;
-}
 
 BinaryGeometricLocatable* BinaryGeometricCore::AdapterPool::Make(IGeometric& geometric, IBounded& bounded,
                                                                  std::any element) {

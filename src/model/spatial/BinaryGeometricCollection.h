@@ -11,6 +11,7 @@
 #include "model/spatial/BinaryGeometricLocatable.h"
 #include "model/spatial/GeometricElement.h"
 #include "platform/Checked.h"
+#include "platform/ProbedSlots.h"
 
 namespace Tarnwell::Diagrams::Geometric {
 
@@ -44,31 +45,43 @@ public:
     }
 
 private:
-    // The members' adapters by member: open addressing with linear probing; a removal moves the
-    // entries after it back, so that no probe runs over dead entries.
+    // The members' adapters by member, in probed slots.
     class MemberTable {
     public:
-        BinaryGeometricLocatable* Find(const IGeometric* key) const;
+        BinaryGeometricLocatable* Find(const IGeometric* key) const {
+            const Entry* e = entries_.Find(AddressHash(key), Same{key});
+            return e ? e->adapter : nullptr;
+        }
         // The key is not in the table.
-        void Insert(const IGeometric* key, BinaryGeometricLocatable* adapter);
+        void Insert(const IGeometric* key, BinaryGeometricLocatable* adapter) {
+            Entry& e = entries_.ForInsert(AddressHash(key), Same{key});
+            e = {key, adapter};
+            entries_.Filled();
+        }
         // The key's adapter, taken out, or null.
-        BinaryGeometricLocatable* Erase(const IGeometric* key);
+        BinaryGeometricLocatable* Erase(const IGeometric* key) {
+            const Entry* e = entries_.Find(AddressHash(key), Same{key});
+            if (!e || !e->Taken()) return nullptr;
+            BinaryGeometricLocatable* adapter = e->adapter;
+            entries_.Erase(*e);
+            return adapter;
+        }
         // Room for count entries in all.
-        void Reserve(std::size_t count);
-        std::size_t Size() const { return size_; }
+        void Reserve(std::size_t count) { entries_.Reserve(count); }
+        std::size_t Size() const { return entries_.Count(); }
 
     private:
         struct Entry {
             const IGeometric* key = nullptr;
             BinaryGeometricLocatable* adapter = nullptr;
+            bool Taken() const { return key != nullptr; }
+            std::size_t Hash() const { return AddressHash(key); }
         };
-        std::size_t Home(const IGeometric* key) const;
-        void Rehash(std::size_t capacity);
-
-        // A power of two long, or empty; at most three quarters full.
-        std::vector<Entry> entries_;
-        std::size_t size_ = 0;
-        int shift_ = 64;
+        struct Same {
+            const IGeometric* key;
+            bool operator()(const Entry& e) const { return e.key == key; }
+        };
+        ProbedSlots<Entry> entries_;
     };
     // The adapters, in blocks that double up to a limit: a diagram's members are a few
     // allocations, laid out in the order they came. Freed all at once when the last one goes.
