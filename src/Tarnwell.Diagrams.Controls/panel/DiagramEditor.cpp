@@ -157,11 +157,11 @@ void DiagramEditor::Removed(const std::vector<IDiagramNode*>& nodes) {
     geometry.reserve(nodes.size());
     for (IDiagramNode* n : nodes) {
         const std::optional<std::uint32_t> slot = SlotOf(*n);
-        if (!slot) throw std::logic_error("Missing tag");
+        if (!slot) throw std::logic_error("The node is not shown here");
         Shown& m = shown_[*slot];
         n->DiagramComponent().SetDrawingWatcher(nullptr, 0);
         n->GeometricComponent().Reallocated() -= m.reallocated;
-        if (!m.drawn) throw std::logic_error("Missing tag");
+        if (!m.drawn) throw std::logic_error("The node is not shown here");
         leaving.push_back({std::move(m.selection), std::move(m.drawing.shown)});
         ReleaseMark(*slot);
         geometry.push_back(&n->GeometricComponent());
@@ -194,14 +194,14 @@ void DiagramEditor::Show(IDiagramNode& node, std::uint32_t slot) {
     drawing.at = node.GeometricComponent().Bounds();
     // Looked up afresh: showing may have added nodes and so moved the slots.
     Shown& m = shown_[slot];
-    if (m.drawn) throw std::logic_error("Duplicate tag");
+    if (m.drawn) throw std::logic_error("The node is shown here already");
     m.drawing = std::move(drawing);
     m.drawn = true;
 }
 
 void DiagramEditor::Hide(std::uint32_t slot) {
     Shown& m = shown_[slot];
-    if (!m.drawn) throw std::logic_error("Missing tag");
+    if (!m.drawn) throw std::logic_error("The node is not shown here");
     Rendering::Disposable shown = std::move(m.drawing.shown);
     m.drawing = {};
     m.drawn = false;
@@ -216,7 +216,7 @@ DiagramEditor::SelectionState* DiagramEditor::StateOf(IDiagramNode& node) const 
 DiagramEditor::SelectionState& DiagramEditor::EnsureState(IDiagramNode& node) {
     if (SelectionState* state = StateOf(node)) return *state;
     const std::optional<std::uint32_t> slot = SlotOf(node);
-    if (!slot) throw std::logic_error("Missing tag");
+    if (!slot) throw std::logic_error("The node is not shown here");
     shown_[*slot].selection = std::make_unique<SelectionState>();
     return *shown_[*slot].selection;
 }

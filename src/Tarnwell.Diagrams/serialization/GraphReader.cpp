@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "Tarnwell.Diagrams/graphs/Graph.h"
@@ -199,8 +200,33 @@ XmlReaderOf<Nothing> Store(XmlReaderOf<NodePtr> node, GraphContents& g) {
     };
 }
 
-RelationDescriptor::Case CardOf(const PullReader& reader, const std::string& card);
-std::string LegacyRelationName(std::string name);
+// The relation types in the order of RelationType, each with an element of its own.
+constexpr RelationType RelationTypes[] = {RelationType::Composition, RelationType::Aggregation,
+                                          RelationType::Additive, RelationType::Association,
+                                          RelationType::Reference};
+
+RelationDescriptor::Case CardOf(const PullReader& reader, const std::string& card) {
+    if (card == "1:1") return RelationDescriptor::Case::OneToOne;
+    if (card == "1:*") return RelationDescriptor::Case::OneToMany;
+    if (card == "*:1") return RelationDescriptor::Case::ManyToOne;
+    if (card == "*:*") return RelationDescriptor::Case::ManyToMany;
+    Fail(reader, Format("Illegal relation card %s", card));
+}
+
+// The one entry of the table of renamed relation names.
+std::string LegacyRelationName(std::string name) {
+    return name == "Tarnwell.SFM.AuxWithName" ? std::string("Tarnwell.SFM.AuxiliaryWithName") : name;
+}
+
+// The cardinality and the name of a relation element whose ends have been read; the name moves
+// the reader into the element.
+std::pair<RelationDescriptor::Case, std::string> ReadCardAndName(PullReader& reader, bool legacy) {
+    const std::string card = reader.GetAttribute("card").value_or("");
+    static const auto nameReader = M::TryFindContents(Child("name", M::Text()));
+    std::string name = nameReader(reader).Value().value_or("");
+    if (legacy) name = LegacyRelationName(std::move(name));
+    return {CardOf(reader, card), std::move(name)};
+}
 
 // The relation elements of a diagram, read straight into relations between the nodes read before
 // them: each end is found while the parser holds its id, and the descriptor is looked up by the
@@ -208,13 +234,10 @@ std::string LegacyRelationName(std::string name);
 // element into its record and then storing that would, at the same places.
 XmlReaderOf<Nothing> StoreRelations(bool legacy, GraphContents& g) {
     return [legacy, &g](PullReader& reader) {
-        static constexpr RelationType types[] = {RelationType::Composition, RelationType::Aggregation,
-                                                 RelationType::Additive, RelationType::Association,
-                                                 RelationType::Reference};
-        const RelationType* type = std::find_if(std::begin(types), std::end(types), [&reader](RelationType t) {
-            return reader.IsAtElement(RelationWriter::ElementName(t));
-        });
-        if (type == std::end(types)) return XmlResult<Nothing>::Skip();
+        const RelationType* type =
+            std::find_if(std::begin(RelationTypes), std::end(RelationTypes),
+                         [&reader](RelationType t) { return reader.IsAtElement(RelationWriter::ElementName(t)); });
+        if (type == std::end(RelationTypes)) return XmlResult<Nothing>::Skip();
         // An end not read before keeps its id for the refusal, made once the element is read.
         auto end = [&](const char* name, std::string& missing) {
             const std::optional<std::string_view> id = reader.GetAttributeView(name);
@@ -226,11 +249,8 @@ XmlReaderOf<Nothing> StoreRelations(bool legacy, GraphContents& g) {
         std::string missingSource, missingTarget;
         Node* source = end(legacy ? "source-id" : "source-guid", missingSource);
         Node* target = end(legacy ? "target-id" : "target-guid", missingTarget);
-        const std::string card = reader.GetAttribute("card").value_or("");
-        static const auto nameReader = M::TryFindContents(Child("name", M::Text()));
-        std::string name = nameReader(reader).Value().value_or("");
-        if (legacy) name = LegacyRelationName(std::move(name));
-        const RelationDescriptor& descriptor = g.Descriptor(CardOf(reader, card), *type, std::move(name));
+        auto [card, name] = ReadCardAndName(reader, legacy);
+        const RelationDescriptor& descriptor = g.Descriptor(card, *type, std::move(name));
         // The ends must have been read before: relations follow nodes.
         auto refuseMissing = [&](const std::string& id) {
             Refuse(reader,
@@ -381,38 +401,20 @@ XmlReaderOf<NodePtr> ReadNode(bool legacy, FactoryCache* cache) {
     };
 }
 
-RelationDescriptor::Case CardOf(const PullReader& reader, const std::string& card) {
-    if (card == "1:1") return RelationDescriptor::Case::OneToOne;
-    if (card == "1:*") return RelationDescriptor::Case::OneToMany;
-    if (card == "*:1") return RelationDescriptor::Case::ManyToOne;
-    if (card == "*:*") return RelationDescriptor::Case::ManyToMany;
-    Fail(reader, Format("Illegal relation card %s", card));
-}
-
-// The one entry of the table of renamed relation names.
-std::string LegacyRelationName(std::string name) {
-    return name == "Tarnwell.SFM.AuxWithName" ? std::string("Tarnwell.SFM.AuxiliaryWithName") : name;
-}
-
 XmlReaderOf<RelationRecord> ReadRelation(RelationType type, bool legacy) {
     return Child(RelationWriter::ElementName(type), [type, legacy](PullReader& reader) {
         std::string source = Required(reader, legacy ? "source-id" : "source-guid");
         std::string target = Required(reader, legacy ? "target-id" : "target-guid");
-        const std::string card = reader.GetAttribute("card").value_or("");
-        static const auto nameReader = M::TryFindContents(Child("name", M::Text()));
-        std::string name = nameReader(reader).Value().value_or("");
-        if (legacy) name = LegacyRelationName(std::move(name));
-        RelationDescriptor descriptor(CardOf(reader, card), type, std::move(name));
+        auto [card, name] = ReadCardAndName(reader, legacy);
+        RelationDescriptor descriptor(card, type, std::move(name));
         return XmlResult<RelationRecord>::NewSuccessWithEffect({std::move(source), std::move(target), std::move(descriptor)});
     });
 }
 
 XmlReaderOf<RelationRecord> ReadRelation(bool legacy) {
-    static constexpr RelationType types[] = {RelationType::Composition, RelationType::Aggregation,
-                                             RelationType::Additive, RelationType::Association,
-                                             RelationType::Reference};
     XmlReaderOf<RelationRecord> reader = M::Skip<RelationRecord>();
-    for (std::size_t i = std::size(types); i-- > 0;) reader = M::OrElse(ReadRelation(types[i], legacy), reader);
+    for (std::size_t i = std::size(RelationTypes); i-- > 0;)
+        reader = M::OrElse(ReadRelation(RelationTypes[i], legacy), reader);
     return reader;
 }
 
