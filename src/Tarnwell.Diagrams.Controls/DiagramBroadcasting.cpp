@@ -240,7 +240,7 @@ private:
 
     void Dispatch(DiagramMouseEventArgs& e, MouseAction action) {
         capturedOrSelectedHit_ = regularHit_ = false;
-        if (!e.Handled) {
+        if (!e.Handled && DiagramComponent::AnyMouseCaptured()) {
             std::vector<IDiagramNode*> captured;
             for (IDiagramNode* n : diagram_.SelectedNodes())
                 if (n->DiagramComponent().MouseCaptured()) captured.push_back(n);

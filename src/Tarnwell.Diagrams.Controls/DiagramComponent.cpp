@@ -15,6 +15,8 @@ void DiagramComponent::Invalidate() {
 void DiagramComponent::SetMouseCaptured(bool value) {
     if (value == mouseCaptured_) return;
     mouseCaptured_ = value;
+    if (value) capturedCount_.fetch_add(1, std::memory_order_relaxed);
+    else capturedCount_.fetch_sub(1, std::memory_order_relaxed);
     Events::EventArgs e;
     OnMouseCapturedChanged(e);
 }

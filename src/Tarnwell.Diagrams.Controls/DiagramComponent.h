@@ -1,4 +1,6 @@
 #pragma once
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -42,6 +44,9 @@ protected:
 class DiagramComponent : public Components::Component, public IDiagramInputElement {
 public:
     explicit DiagramComponent(Components::ComponentNode& node) : Component(node) {}
+    ~DiagramComponent() override {
+        if (mouseCaptured_) capturedCount_.fetch_sub(1, std::memory_order_relaxed);
+    }
 
     // The diagram that shows the node: set from the node's DiagramChanged on, none again once
     // it left. Not owned.
@@ -82,6 +87,9 @@ public:
 
     bool MouseCaptured() const { return mouseCaptured_; }
     void SetMouseCaptured(bool value);
+    // Whether any component holds the mouse: a pointer event over tens of thousands of selected
+    // nodes need not ask each of them when none does.
+    static bool AnyMouseCaptured() { return capturedCount_.load(std::memory_order_relaxed) != 0; }
     bool Focused() const { return focused_; }
     void SetFocused(bool value);
     const std::optional<DiagramCursor>& Cursor() const { return cursor_; }
@@ -111,6 +119,7 @@ private:
     Controls::Diagram* diagram_ = nullptr;
     IDrawingWatcher* watcher_ = nullptr;
     std::uint32_t watchedSlot_ = 0;
+    static inline std::atomic<std::size_t> capturedCount_{0};
     bool mouseCaptured_ = false;
     bool focused_ = false;
     std::optional<DiagramCursor> cursor_;

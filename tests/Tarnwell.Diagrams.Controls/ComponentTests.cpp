@@ -70,5 +70,24 @@ TEST(DiagramComponentTest, PropertiesReportOnlyRealChanges) {
     EXPECT_FALSE(c.IsConnecting());
 }
 
+// Pointer events skip looking for a captured node while none holds the mouse; a node that goes
+// away holding it must not leave that skip off, nor one released twice turn it on.
+TEST(DiagramComponentTest, AnyMouseCapturedFollowsCaptureAndTheNodesLife) {
+    ASSERT_FALSE(DiagramComponent::AnyMouseCaptured());
+    auto a = Testing::MakeBox("a", {0, 0, 1, 1});
+    {
+        auto b = Testing::MakeBox("b", {0, 0, 1, 1});
+        b->drawing.SetMouseCaptured(true);
+        a->drawing.SetMouseCaptured(true);
+        a->drawing.SetMouseCaptured(false);
+        a->drawing.SetMouseCaptured(false);
+        EXPECT_TRUE(DiagramComponent::AnyMouseCaptured());
+    }
+    EXPECT_FALSE(DiagramComponent::AnyMouseCaptured());
+    a->drawing.SetMouseCaptured(true);
+    a.reset();
+    EXPECT_FALSE(DiagramComponent::AnyMouseCaptured());
+}
+
 }  // namespace
 }  // namespace Tarnwell::Diagrams::Controls

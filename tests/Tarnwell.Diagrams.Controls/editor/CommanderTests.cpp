@@ -14,7 +14,11 @@ using namespace Testing;
 using Geometric::MovingPhase;
 
 struct CommanderFixture : ::testing::Test, EditorHarness {
-    CommanderFixture() { editor->Diagram().SetGraph(g); }
+    // The clipboard is the program's one: what an earlier test left there would enable Paste.
+    CommanderFixture() {
+        DiagramBuffer::Instance().Diagram().Graph()->Nodes().Clear();
+        editor->Diagram().SetGraph(g);
+    }
     // The graph goes before the log chain it logs through.
     ~CommanderFixture() override { editor->Diagram().SetGraph(nullptr); }
     DiagramCommander& Commands() { return editor->DiagramCommander(); }
