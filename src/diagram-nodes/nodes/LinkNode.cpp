@@ -1,6 +1,7 @@
 #include "diagram-nodes/nodes/LinkNode.h"
 
 #include "Tarnwell.Diagrams.Controls/IDiagramNode.h"
+#include "platform/PerClass.h"
 #include "Tarnwell.Diagrams/graphs/GraphScopes.h"
 
 namespace Tarnwell::Diagrams::Nodes {
@@ -48,7 +49,7 @@ void LinkNode::OnRelationRemoved(Graphs::RelationEventArgs& args) {
 
 void LinkNode::Follow(Graphs::Node* node, Events::Subscription& following) {
     following.Reset();
-    auto* drawn = dynamic_cast<Controls::IDiagramNode*>(node);
+    auto* drawn = PerClass::CrossCast<Controls::IDiagramNode>(node);
     if (!drawn) return GeometricComponent().Reallocate();
     Components::GeometricComponent& end = drawn->GeometricComponent();
     Events::Handler<Components::AllocateEventArgs> h([this](Components::AllocateEventArgs& args) {
