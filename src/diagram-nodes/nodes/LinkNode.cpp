@@ -52,7 +52,11 @@ void LinkNode::Follow(Graphs::Node* node, Events::Subscription& following) {
     auto* drawn = PerClass::CrossCast<Controls::IDiagramNode>(node);
     if (!drawn) return GeometricComponent().Reallocate();
     Components::GeometricComponent& end = drawn->GeometricComponent();
+    // A link outside its graph is placed as it joins it (its activation), from its ends' own
+    // rectangles: a read diagram wires thousands of links before they join, and their ends join
+    // with them.
     Events::Handler<Components::AllocateEventArgs> h([this](Components::AllocateEventArgs& args) {
+        if (!IsAttached()) return;
         // Both ends stood where the bulk put them when the first of them settled.
         if (args.Settling != nullptr && PlacedByItsEnds() && !args.Settling->FirstPlacement(this)) return;
         GeometricComponent().Reallocate();
@@ -60,7 +64,7 @@ void LinkNode::Follow(Graphs::Node* node, Events::Subscription& following) {
     end.Allocated() += h;
     auto* event = &end.Allocated();
     following = Events::Subscription(end.Lifetime().Watch(), [event, h] { *event -= h; });
-    GeometricComponent().Reallocate();
+    if (IsAttached()) GeometricComponent().Reallocate();
 }
 
 void LinkNode::OnSourceNodeChanged(Events::EventArgs& args) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "ModelTesting.h"
 #include "diagram-nodes/support/Drawing.h"
@@ -96,6 +99,55 @@ TEST(KindTest, ContentsRoundTripThroughTheFile) {
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->GetDescription(), "The <answer> & more");
     EXPECT_EQ(WriteGraphText(*copy), text);
+}
+
+// Links are wired before the read nodes join the diagram and placed as they join: every node
+// stands where the drawn diagram has it, whatever the order of the nodes in the file.
+TEST(KindTest, ReadLinksAndSignsStandWhereTheDrawnOnesDo) {
+    ModelDiagram d;
+    auto c = d.Aux("c", "1", 300, 220);
+    auto b = d.Aux("b", "c", 100, 60);
+    auto a = d.Aux("a", "b + c", 220, 120);
+    d.Link(*c, *b);
+    d.Link(*b, *a);
+    d.Link(*c, *a);
+    auto boundsOf = [](Diagrams::Graphs::Graph& g) {
+        std::map<std::string, Diagrams::Geometric::Rect> out;
+        for (const auto& n : g.InternalNodes().ToVector())
+            if (auto* basic = dynamic_cast<Diagrams::Nodes::BasicNode*>(n.get()))
+                out[n->Id()] = basic->GeometricComponent().Bounds();
+        return out;
+    };
+    const auto drawn = boundsOf(*d.g);
+    ASSERT_EQ(drawn.size(), 12u);
+    const std::string text = WriteGraphText(*d.g);
+    // The same file with its node elements in the opposite order: links and signs before their ends.
+    const std::size_t open = text.find("<node ");
+    const std::size_t close = text.rfind("</node>") + std::string("</node>").size();
+    std::vector<std::string> elements;
+    for (std::size_t at = open; at < close;) {
+        const std::size_t end = text.find("</node>", at) + std::string("</node>").size();
+        elements.push_back(text.substr(at, end - at));
+        at = text.find("<node ", end);
+        if (at == std::string::npos || at > close) break;
+    }
+    ASSERT_EQ(elements.size(), 12u);
+    std::string reversed;
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it) reversed += *it + "\n\t\t";
+    reversed = text.substr(0, open) + reversed + text.substr(close);
+    for (const std::string* file : {&text, static_cast<const std::string*>(&reversed)}) {
+        auto copy = std::make_shared<Diagrams::Graphs::ModelGraph>("copy");
+        ReadGraphText(*copy, *file);
+        const auto read = boundsOf(*copy);
+        ASSERT_EQ(read.size(), drawn.size());
+        for (const auto& [id, r] : drawn) {
+            ASSERT_EQ(read.count(id), 1u) << id;
+            const Diagrams::Geometric::Rect& q = read.at(id);
+            EXPECT_TRUE(q.X == r.X && q.Y == r.Y && q.Width == r.Width && q.Height == r.Height)
+                << id << ": " << q.X << " " << q.Y << " " << q.Width << " " << q.Height << " against " << r.X << " "
+                << r.Y << " " << r.Width << " " << r.Height;
+        }
+    }
 }
 
 // A file whose connector ends on a connector, itself or another aimed back at it, is refused: a
