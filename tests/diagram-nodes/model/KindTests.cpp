@@ -150,6 +150,26 @@ TEST(KindTest, ReadLinksAndSignsStandWhereTheDrawnOnesDo) {
     }
 }
 
+// A node element may end right where the next begins, white space before its end tag and none
+// after it: each is read, none taken for the one before.
+TEST(KindTest, NodeElementsWrittenEndToEndAreEachRead) {
+    ModelDiagram d;
+    auto b = d.Aux("b", "1", 100, 60);
+    auto a = d.Aux("a", "b", 220, 120);
+    d.Link(*b, *a);
+    const std::string text = WriteGraphText(*d.g);
+    std::string tight = text;
+    for (std::size_t at = tight.find("</node>"); at != std::string::npos; at = tight.find("</node>", at + 1)) {
+        const std::size_t next = tight.find_first_not_of("\n\t", at + 7);
+        if (tight.compare(next, 6, "<node ") == 0) tight.erase(at + 7, next - at - 7);
+    }
+    ASSERT_NE(tight.find("</node><node "), std::string::npos);
+    auto copy = std::make_shared<Diagrams::Graphs::ModelGraph>("copy");
+    ReadGraphText(*copy, tight);
+    EXPECT_EQ(copy->InternalNodes().ToVector().size(), 6u);
+    EXPECT_EQ(WriteGraphText(*copy), text);
+}
+
 // A file whose connector ends on a connector, itself or another aimed back at it, is refused: a
 // connector follows its ends, and such a ring would never stop.
 TEST(KindTest, AConnectorEndingOnAConnectorIsRefused) {
