@@ -135,18 +135,34 @@ TEST(KindTest, ReadLinksAndSignsStandWhereTheDrawnOnesDo) {
     std::string reversed;
     for (auto it = elements.rbegin(); it != elements.rend(); ++it) reversed += *it + "\n\t\t";
     reversed = text.substr(0, open) + reversed + text.substr(close);
-    for (const std::string* file : {&text, static_cast<const std::string*>(&reversed)}) {
-        auto copy = std::make_shared<Diagrams::Graphs::ModelGraph>("copy");
-        ReadGraphText(*copy, *file);
-        const auto read = boundsOf(*copy);
-        ASSERT_EQ(read.size(), drawn.size());
-        for (const auto& [id, r] : drawn) {
+    auto expectSame = [](const auto& read, const auto& drawnBounds) {
+        ASSERT_EQ(read.size(), drawnBounds.size());
+        for (const auto& [id, r] : drawnBounds) {
             ASSERT_EQ(read.count(id), 1u) << id;
             const Diagrams::Geometric::Rect& q = read.at(id);
             EXPECT_TRUE(q.X == r.X && q.Y == r.Y && q.Width == r.Width && q.Height == r.Height)
                 << id << ": " << q.X << " " << q.Y << " " << q.Width << " " << q.Height << " against " << r.X << " "
                 << r.Y << " " << r.Width << " " << r.Height;
         }
+    };
+    std::vector<std::shared_ptr<Diagrams::Graphs::ModelGraph>> copies;
+    for (const std::string* file : {&text, static_cast<const std::string*>(&reversed)}) {
+        copies.push_back(std::make_shared<Diagrams::Graphs::ModelGraph>("copy"));
+        ReadGraphText(*copies.back(), *file);
+        expectSame(boundsOf(*copies.back()), drawn);
+    }
+    // The signs keep their places along the links as an end moves: they were measured against
+    // the links as read.
+    auto moveC = [&c](Diagrams::Graphs::Graph& g) {
+        for (const auto& n : g.InternalNodes().ToVector())
+            if (n->Id() == c->Id()) std::static_pointer_cast<Sfm::AuxiliaryNodeEntity>(n)->SetLocation({340, 160});
+    };
+    moveC(*d.g);
+    const auto moved = boundsOf(*d.g);
+    ASSERT_FALSE(moved == drawn);
+    for (const auto& copy : copies) {
+        moveC(*copy);
+        expectSame(boundsOf(*copy), moved);
     }
 }
 
