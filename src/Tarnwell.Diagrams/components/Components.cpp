@@ -121,7 +121,7 @@ void GeometricComponent::WriteContents(::Tarnwell::Xml::XmlWriter& writer) {
 // <z> with its integer; anything else goes to the component's own reader.
 XmlReaderOf<Nothing> GeometricComponent::InnerContentsReader() {
     return [this](PullReader& reader) {
-        if (reader.IsStartElement("z")) {
+        if (reader.IsAtElement("z")) {
             auto z = Primitives::XmlReaderPrimitive::ReadInt()(reader);
             if (!z.IsSkip()) {
                 const bool effect = z.IsSuccessWithEffect();

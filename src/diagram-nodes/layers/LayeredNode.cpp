@@ -5,7 +5,7 @@
 namespace Tarnwell::Layers {
 
 LayeredNode::LayeredNode(std::string id, const Diagrams::Graphs::NodeFactory& factory) : ComponentNode(std::move(id)) {
-    if (const auto* builder = dynamic_cast<const LayeredNodeBuilder*>(&factory)) {
+    if (const auto* builder = PerClass::CrossCast<const LayeredNodeBuilder>(&factory)) {
         const auto builders = builder->LayerBuilders();
         layers_.reserve(builders.size());
         for (const ILayerBuilder* b : builders) layers_.push_back(b->CreateLayer());

@@ -8,6 +8,7 @@
 #include "Tarnwell.Diagrams/components/ComponentNode.h"
 #include "Tarnwell.Diagrams/graphs/NodeFactory.h"
 #include "diagram-nodes/layers/Layer.h"
+#include "platform/PerClass.h"
 
 namespace Tarnwell::Layers {
 
@@ -29,16 +30,17 @@ public:
     ~LayeredNode() override;
 
     std::span<const LayerPtr> Layers() const { return layers_; }
-    // The layer at the position when it is of type T, else null.
+    // The layer at the position when it is of type T, else null. Every node asks this of its
+    // layers as it is made and read: the answer is searched once per layer class.
     template <class T>
     T* LayerAt(std::size_t position) const {
-        return position < layers_.size() ? dynamic_cast<T*>(layers_[position].get()) : nullptr;
+        return position < layers_.size() ? PerClass::CrossCast<T>(layers_[position].get()) : nullptr;
     }
     // The first layer of type T, else null.
     template <class T>
     T* FirstLayer() const {
         for (const LayerPtr& l : layers_)
-            if (auto* t = dynamic_cast<T*>(l.get())) return t;
+            if (auto* t = PerClass::CrossCast<T>(l.get())) return t;
         return nullptr;
     }
     bool IsSubscribed() const { return subscribed_; }

@@ -15,6 +15,7 @@
 #include "diagram-nodes/model/stocks/StockFlowTracers.h"
 #include "Tarnwell.Diagrams/cascade/CopyingManager.h"
 #include "Tarnwell.Diagrams/cascade/DeletingManager.h"
+#include "platform/PerClass.h"
 
 namespace Tarnwell::Diagrams::SFM::Nodes {
 
@@ -97,9 +98,10 @@ namespace Tarnwell::Diagrams::Models {
 
 namespace {
 
+// Asked of both ends of every relation a file gives: answered once per class.
 template <class T>
 bool Is(const Graphs::Node& node) {
-    return dynamic_cast<const T*>(&node) != nullptr;
+    return PerClass::CrossCast<const T>(&node) != nullptr;
 }
 
 // The relations by which a node owns its companions: each joins one kind of owner to one kind of

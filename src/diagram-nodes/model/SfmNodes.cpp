@@ -12,6 +12,7 @@
 #include "equation-language/computations/terms/tables/LookupTables.h"
 #include "diagram-nodes/text/ModelTextNodes.h"
 #include "diagram-nodes/model/stocks/StockFlowText.h"
+#include "platform/PerClass.h"
 
 namespace Tarnwell::Diagrams::SFM::Nodes {
 
@@ -194,7 +195,7 @@ bool ParameterLinkNode::InModelingGraph() const {
 
 void ParameterLinkNode::RefreshInput() {
     if (!InModelingGraph()) return;
-    auto* p = dynamic_cast<P::IParameter*>(SourceNode());
+    auto* p = PerClass::CrossCast<P::IParameter>(SourceNode());
     if (p == input_) return;
     P::IParameter* old = input_;
     input_ = p;
@@ -203,7 +204,7 @@ void ParameterLinkNode::RefreshInput() {
 
 void ParameterLinkNode::RefreshOutput() {
     if (!InModelingGraph()) return;
-    auto* p = dynamic_cast<P::IParameter*>(TargetNode());
+    auto* p = PerClass::CrossCast<P::IParameter>(TargetNode());
     if (p == output_) return;
     P::IParameter* old = output_;
     output_ = p;
@@ -257,17 +258,18 @@ const Graphs::RelationDescriptor& LinkNode::LinkWithPolarity() {
 // A link carries a variable into an equation: its ends are the variables (and a reflection, which
 // stands for one, at the start), never a boundary or a flow.
 bool LinkNode::CanBeSourceNode(Graphs::Node& node) const {
-    return CanBeTargetNode(node) || dynamic_cast<ReflectionNode*>(&node);
+    return CanBeTargetNode(node) || PerClass::CrossCast<ReflectionNode>(&node);
 }
 
 bool LinkNode::CanBeTargetNode(Graphs::Node& node) const {
-    return dynamic_cast<AuxiliaryNode*>(&node) || dynamic_cast<StockNode*>(&node) || dynamic_cast<RateNode*>(&node);
+    return PerClass::CrossCast<AuxiliaryNode>(&node) || PerClass::CrossCast<StockNode>(&node) ||
+           PerClass::CrossCast<RateNode>(&node);
 }
 
 bool LinkNode::CanConnect(Graphs::Node* source, Graphs::Node* target) const {
     if (!source || !target) return true;
     for (Graphs::Node* link : source->Relations().GetSources(LinkFromNode())) {
-        if (link == this || !dynamic_cast<LinkNode*>(link)) continue;
+        if (link == this || !PerClass::CrossCast<LinkNode>(link)) continue;
         if (target->Relations().ContainsSource(LinkToNode(), *link)) return false;
     }
     return true;

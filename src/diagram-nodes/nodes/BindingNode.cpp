@@ -7,6 +7,7 @@
 #include "Tarnwell.Diagrams/ids/Id.h"
 #include "Tarnwell.Diagrams/primitives/PrimitiveModules.h"
 #include "platform/InvalidOperationException.h"
+#include "platform/PerClass.h"
 
 namespace Tarnwell::Diagrams::Nodes {
 
@@ -63,7 +64,7 @@ void BindingNode::SetNamedNode(NamedNode* node) {
 void BindingNode::OnRelationAdded(Graphs::RelationEventArgs& args) {
     ImageNode::OnRelationAdded(args);
     const Graphs::Relation& r = args.Relation;
-    if (&r.Source() == this && r.Descriptor() == BindingWithName()) SetNamedNode(dynamic_cast<NamedNode*>(&r.Target()));
+    if (&r.Source() == this && r.Descriptor() == BindingWithName()) SetNamedNode(PerClass::CrossCast<NamedNode>(&r.Target()));
 }
 
 void BindingNode::OnRelationRemoved(Graphs::RelationEventArgs& args) {

@@ -1,6 +1,7 @@
 #include "diagram-nodes/nodes/LinkNode.h"
 
 #include "Tarnwell.Diagrams.Controls/IDiagramNode.h"
+#include "platform/PerClass.h"
 #include "Tarnwell.Diagrams/graphs/GraphScopes.h"
 
 namespace Tarnwell::Diagrams::Nodes {
@@ -48,10 +49,14 @@ void LinkNode::OnRelationRemoved(Graphs::RelationEventArgs& args) {
 
 void LinkNode::Follow(Graphs::Node* node, Events::Subscription& following) {
     following.Reset();
-    auto* drawn = dynamic_cast<Controls::IDiagramNode*>(node);
+    auto* drawn = PerClass::CrossCast<Controls::IDiagramNode>(node);
     if (!drawn) return GeometricComponent().Reallocate();
     Components::GeometricComponent& end = drawn->GeometricComponent();
+    // A link outside its graph is placed as it joins it (its activation), from its ends' own
+    // rectangles: a read diagram wires thousands of links before they join, and their ends join
+    // with them.
     Events::Handler<Components::AllocateEventArgs> h([this](Components::AllocateEventArgs& args) {
+        if (!IsAttached()) return;
         // Both ends stood where the bulk put them when the first of them settled.
         if (args.Settling != nullptr && PlacedByItsEnds() && !args.Settling->FirstPlacement(this)) return;
         GeometricComponent().Reallocate();
@@ -59,7 +64,7 @@ void LinkNode::Follow(Graphs::Node* node, Events::Subscription& following) {
     end.Allocated() += h;
     auto* event = &end.Allocated();
     following = Events::Subscription(end.Lifetime().Watch(), [event, h] { *event -= h; });
-    GeometricComponent().Reallocate();
+    if (IsAttached()) GeometricComponent().Reallocate();
 }
 
 void LinkNode::OnSourceNodeChanged(Events::EventArgs& args) {

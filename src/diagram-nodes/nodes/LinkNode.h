@@ -4,6 +4,7 @@
 
 #include "Tarnwell.Diagrams/relations/Relation.h"
 #include "diagram-nodes/nodes/BasicNode.h"
+#include "platform/PerClass.h"
 
 namespace Tarnwell::Diagrams::Nodes {
 
@@ -31,7 +32,7 @@ public:
     // followed itself, directly or round a ring, would never stop.
     bool AcceptsRelation(const Graphs::RelationDescriptor& descriptor, Graphs::Node& target) const override {
         const bool end = IsSourceDescriptor(descriptor) || IsTargetDescriptor(descriptor);
-        return !end || !dynamic_cast<LinkNode*>(&target);
+        return !end || !PerClass::CrossCast<LinkNode>(&target);
     }
 
 protected:

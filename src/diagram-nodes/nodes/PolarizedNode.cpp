@@ -6,6 +6,7 @@
 #include "Tarnwell.Diagrams/graphs/Graph.h"
 #include "Tarnwell.Diagrams/graphs/GraphScopes.h"
 #include "Tarnwell.Diagrams/ids/Id.h"
+#include "platform/PerClass.h"
 
 namespace Tarnwell::Diagrams::Nodes {
 
@@ -50,7 +51,7 @@ void PolarizedNode::OnRelationAdded(Graphs::RelationEventArgs& args) {
     ArrowNode::OnRelationAdded(args);
     const Graphs::Relation& r = args.Relation;
     if (&r.Source() != this || !(r.Descriptor() == PolarityDescriptor())) return;
-    auto* sign = dynamic_cast<RectangleNode*>(&r.Target());
+    auto* sign = PerClass::CrossCast<RectangleNode>(&r.Target());
     if (!sign) return;
     polarity_ = sign;
     calibrated_ = false;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "ModelTesting.h"
 #include "diagram-nodes/support/Drawing.h"
@@ -95,6 +98,91 @@ TEST(KindTest, ContentsRoundTripThroughTheFile) {
             if (aux->GetExpression() == "b * 3") read = aux;
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->GetDescription(), "The <answer> & more");
+    EXPECT_EQ(WriteGraphText(*copy), text);
+}
+
+// Links are wired before the read nodes join the diagram and placed as they join: every node
+// stands where the drawn diagram has it, whatever the order of the nodes in the file.
+TEST(KindTest, ReadLinksAndSignsStandWhereTheDrawnOnesDo) {
+    ModelDiagram d;
+    auto c = d.Aux("c", "1", 300, 220);
+    auto b = d.Aux("b", "c", 100, 60);
+    auto a = d.Aux("a", "b + c", 220, 120);
+    d.Link(*c, *b);
+    d.Link(*b, *a);
+    d.Link(*c, *a);
+    auto boundsOf = [](Diagrams::Graphs::Graph& g) {
+        std::map<std::string, Diagrams::Geometric::Rect> out;
+        for (const auto& n : g.InternalNodes().ToVector())
+            if (auto* basic = dynamic_cast<Diagrams::Nodes::BasicNode*>(n.get()))
+                out[n->Id()] = basic->GeometricComponent().Bounds();
+        return out;
+    };
+    const auto drawn = boundsOf(*d.g);
+    ASSERT_EQ(drawn.size(), 12u);
+    const std::string text = WriteGraphText(*d.g);
+    // The same file with its node elements in the opposite order: links and signs before their ends.
+    const std::size_t open = text.find("<node ");
+    const std::size_t close = text.rfind("</node>") + std::string("</node>").size();
+    std::vector<std::string> elements;
+    for (std::size_t at = open; at < close;) {
+        const std::size_t end = text.find("</node>", at) + std::string("</node>").size();
+        elements.push_back(text.substr(at, end - at));
+        at = text.find("<node ", end);
+        if (at == std::string::npos || at > close) break;
+    }
+    ASSERT_EQ(elements.size(), 12u);
+    std::string reversed;
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it) reversed += *it + "\n\t\t";
+    reversed = text.substr(0, open) + reversed + text.substr(close);
+    auto expectSame = [](const auto& read, const auto& drawnBounds) {
+        ASSERT_EQ(read.size(), drawnBounds.size());
+        for (const auto& [id, r] : drawnBounds) {
+            ASSERT_EQ(read.count(id), 1u) << id;
+            const Diagrams::Geometric::Rect& q = read.at(id);
+            EXPECT_TRUE(q.X == r.X && q.Y == r.Y && q.Width == r.Width && q.Height == r.Height)
+                << id << ": " << q.X << " " << q.Y << " " << q.Width << " " << q.Height << " against " << r.X << " "
+                << r.Y << " " << r.Width << " " << r.Height;
+        }
+    };
+    std::vector<std::shared_ptr<Diagrams::Graphs::ModelGraph>> copies;
+    for (const std::string* file : {&text, static_cast<const std::string*>(&reversed)}) {
+        copies.push_back(std::make_shared<Diagrams::Graphs::ModelGraph>("copy"));
+        ReadGraphText(*copies.back(), *file);
+        expectSame(boundsOf(*copies.back()), drawn);
+    }
+    // The signs keep their places along the links as an end moves: they were measured against
+    // the links as read.
+    auto moveC = [&c](Diagrams::Graphs::Graph& g) {
+        for (const auto& n : g.InternalNodes().ToVector())
+            if (n->Id() == c->Id()) std::static_pointer_cast<Sfm::AuxiliaryNodeEntity>(n)->SetLocation({340, 160});
+    };
+    moveC(*d.g);
+    const auto moved = boundsOf(*d.g);
+    ASSERT_FALSE(moved == drawn);
+    for (const auto& copy : copies) {
+        moveC(*copy);
+        expectSame(boundsOf(*copy), moved);
+    }
+}
+
+// A node element may end right where the next begins, white space before its end tag and none
+// after it: each is read, none taken for the one before.
+TEST(KindTest, NodeElementsWrittenEndToEndAreEachRead) {
+    ModelDiagram d;
+    auto b = d.Aux("b", "1", 100, 60);
+    auto a = d.Aux("a", "b", 220, 120);
+    d.Link(*b, *a);
+    const std::string text = WriteGraphText(*d.g);
+    std::string tight = text;
+    for (std::size_t at = tight.find("</node>"); at != std::string::npos; at = tight.find("</node>", at + 1)) {
+        const std::size_t next = tight.find_first_not_of("\n\t", at + 7);
+        if (tight.compare(next, 6, "<node ") == 0) tight.erase(at + 7, next - at - 7);
+    }
+    ASSERT_NE(tight.find("</node><node "), std::string::npos);
+    auto copy = std::make_shared<Diagrams::Graphs::ModelGraph>("copy");
+    ReadGraphText(*copy, tight);
+    EXPECT_EQ(copy->InternalNodes().ToVector().size(), 6u);
     EXPECT_EQ(WriteGraphText(*copy), text);
 }
 
