@@ -184,6 +184,9 @@ VariableModelNode::VariableModelNode(V::VariableModel* model, std::unique_ptr<Mo
     attribute_->SetForeground(ModelColors::Blue);
     body_ = Own(std::move(body));
     body_->SetForeground(ModelColors::Black);
+    comment_->ShareAnchor(anchor_);
+    attribute_->ShareAnchor(anchor_);
+    if (auto* line = PerClass::CrossCast<ModelLine>(body_); line && line->Model() == model_) line->ShareAnchor(anchor_);
     warning_ = static_cast<TextModelNode*>(Own(std::make_unique<TextModelNode>()));
     warning_->SetForeground(ModelColors::Orange);
     error_ = static_cast<TextModelNode*>(Own(std::make_unique<TextModelNode>()));

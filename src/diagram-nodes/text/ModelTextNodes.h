@@ -39,6 +39,12 @@ class ModelLine : public TextModelNode {
 public:
     explicit ModelLine(V::VariableModel* model) : model_(model) {}
     V::VariableModel* Model() const { return model_; }
+    // Takes the model's lifetime as its block already watches it, so the line need not work it
+    // out again at its first subscription.
+    void ShareAnchor(const std::weak_ptr<const char>& anchor) {
+        anchor_ = anchor;
+        anchored_ = true;
+    }
 
 protected:
     // A token for a handler on one of the model's events.
