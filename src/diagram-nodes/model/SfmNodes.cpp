@@ -12,6 +12,7 @@
 #include "equation-language/computations/terms/tables/LookupTables.h"
 #include "diagram-nodes/text/ModelTextNodes.h"
 #include "diagram-nodes/model/stocks/StockFlowText.h"
+#include "platform/PerClass.h"
 
 namespace Tarnwell::Diagrams::SFM::Nodes {
 
@@ -194,7 +195,7 @@ bool ParameterLinkNode::InModelingGraph() const {
 
 void ParameterLinkNode::RefreshInput() {
     if (!InModelingGraph()) return;
-    auto* p = dynamic_cast<P::IParameter*>(SourceNode());
+    auto* p = PerClass::CrossCast<P::IParameter>(SourceNode());
     if (p == input_) return;
     P::IParameter* old = input_;
     input_ = p;
@@ -203,7 +204,7 @@ void ParameterLinkNode::RefreshInput() {
 
 void ParameterLinkNode::RefreshOutput() {
     if (!InModelingGraph()) return;
-    auto* p = dynamic_cast<P::IParameter*>(TargetNode());
+    auto* p = PerClass::CrossCast<P::IParameter>(TargetNode());
     if (p == output_) return;
     P::IParameter* old = output_;
     output_ = p;
