@@ -205,8 +205,7 @@ void VariableModelNode::Dispose(bool disposing) {
     variableChanged_.Reset();
     enabled_.Reset();
     included_.Reset();
-    resolved_.Reset();
-    defined_.Reset();
+    resolvedOrDefined_.Reset();
     projector_ = nullptr;
 }
 
@@ -241,8 +240,7 @@ void VariableModelNode::OnModelControlChanged(Events::EventArgs& e) {
 void VariableModelNode::VariableChangingStep() {
     enabled_.Reset();
     included_.Reset();
-    resolved_.Reset();
-    defined_.Reset();
+    resolvedOrDefined_.Reset();
     projector_ = nullptr;
 }
 
@@ -256,13 +254,13 @@ void VariableModelNode::VariableChangedStep() {
     projector_ = v->Projector();
     if (projector_) {
         auto invalidate = [this](Events::EventArgs&) { Invalidate(); };
-        auto projected = [this](Events::EventArgs&) {
-            if (projector_ && projector_->Projected()) Invalidate();
-        };
         enabled_ = projector_->Subscribe(V::ProjectorEvent::EnabledChanged, invalidate);
         included_ = projector_->Subscribe(V::ProjectorEvent::IncludedChanged, [this](Events::EventArgs&) { Colour(); });
-        resolved_ = projector_->Subscribe(V::ProjectorEvent::ResolvedChanged, projected);
-        defined_ = projector_->Subscribe(V::ProjectorEvent::DefinedChanged, projected);
+        resolvedOrDefined_ =
+            projector_->Subscribe(V::ProjectorEvent::ResolvedChanged, V::ProjectorEvent::DefinedChanged,
+                                  [this](Events::EventArgs&) {
+                                      if (projector_ && projector_->Projected()) Invalidate();
+                                  });
     }
     Invalidate();
     Colour();

@@ -199,7 +199,7 @@ private:
     V::VariableProjector* projector_ = nullptr;
     std::weak_ptr<const char> anchor_;
     Events::Subscription issueChanged_, variableChanging_, variableChanged_;
-    Events::Subscription enabled_, included_, resolved_, defined_;
+    Events::Subscription enabled_, included_, resolvedOrDefined_;
 };
 
 }  // namespace Tarnwell::UI::Models
