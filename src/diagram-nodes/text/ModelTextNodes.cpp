@@ -32,6 +32,21 @@ Events::Subscription ListenModel(V::VariableModel* model, const std::weak_ptr<co
     return Events::Subscription(anchor, [event, h] { *event -= h; });
 }
 
+// One handler for two of the model's events, standing in each list where a handler of its own
+// would; the token removes it from both.
+Events::Subscription ListenModel(V::VariableModel* model, const std::weak_ptr<const char>& anchor,
+                                 V::VariableModelEvent a, V::VariableModelEvent b, std::function<void()> fn) {
+    Events::Handler<Events::EventArgs> h([fn = std::move(fn)](Events::EventArgs&) { fn(); });
+    auto* first = &model->Event(a);
+    auto* second = &model->Event(b);
+    *first += h;
+    *second += h;
+    return Events::Subscription(anchor, [first, second, h] {
+        *first -= h;
+        *second -= h;
+    });
+}
+
 }  // namespace
 
 // NamedModelNode
@@ -92,6 +107,14 @@ Events::Subscription ModelLine::Listen(V::VariableModelEvent kind, std::function
     return ListenModel(model_, anchor_, kind, std::move(fn));
 }
 
+Events::Subscription ModelLine::Listen(V::VariableModelEvent a, V::VariableModelEvent b, std::function<void()> fn) {
+    if (!anchored_) {
+        anchor_ = AnchorOf(model_);
+        anchored_ = true;
+    }
+    return ListenModel(model_, anchor_, a, b, std::move(fn));
+}
+
 void ModelLine::OnModelControlChanging(Events::EventArgs& e) {
     TextModelNode::OnModelControlChanging(e);
     if (ModelControl()) following_.clear();
@@ -133,15 +156,16 @@ void StatementModelNode::CheckUnderscore() {
 }
 
 void StatementModelNode::Follow() {
-    // Its four events and the assignment's rename.
-    following_.reserve(following_.size() + 5);
+    // Its four events (the error and the consistency through one handler) and the assignment's
+    // rename.
+    following_.reserve(following_.size() + 4);
     following_.push_back(Listen(V::VariableModelEvent::ExpressionChanged, [this] {
         UpdateText();
         CheckUnderscore();
     }));
-    following_.push_back(Listen(V::VariableModelEvent::ExpressionExceptionChanged, [this] { CheckUnderscore(); }));
+    following_.push_back(Listen(V::VariableModelEvent::ExpressionExceptionChanged,
+                                V::VariableModelEvent::ConsistencyStateChanged, [this] { CheckUnderscore(); }));
     following_.push_back(Listen(V::VariableModelEvent::ExpressionTableChanged, [this] { UpdateText(); }));
-    following_.push_back(Listen(V::VariableModelEvent::ConsistencyStateChanged, [this] { CheckUnderscore(); }));
     CheckUnderscore();
 }
 

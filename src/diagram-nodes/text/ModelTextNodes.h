@@ -49,6 +49,8 @@ public:
 protected:
     // A token for a handler on one of the model's events.
     Events::Subscription Listen(V::VariableModelEvent kind, std::function<void()> fn);
+    // One handler for two events.
+    Events::Subscription Listen(V::VariableModelEvent a, V::VariableModelEvent b, std::function<void()> fn);
     virtual void Follow() {}
     void OnModelControlChanging(Events::EventArgs& e) override;
     void OnModelControlChanged(Events::EventArgs& e) override;
