@@ -142,7 +142,13 @@ void AttributeModelNode::Follow() {
     SyncTableAttribute();
 }
 
-void ExpressionModelNode::UpdateText() { SetText(LeftExpression() + " = " + RightExpression() + ";"); }
+void ExpressionModelNode::UpdateText() {
+    std::string text = LeftExpression();
+    text += " = ";
+    text += RightExpression();
+    text += ';';
+    SetText(std::move(text));
+}
 
 std::string StatementModelNode::RightExpression() const {
     return Model() ? V::VariableModelExporter::ExportShortExpression(*Model()) : "?";
@@ -306,7 +312,7 @@ void VariableModelNode::Invalidate() {
     else if (projected && !projected->IsResolved())
         text = ErrorPrefix() +
                QCoreApplication::translate("VariableModelNode", "the variable cannot be resolved").toStdString();
-    error_->SetText(text);
+    error_->SetText(std::move(text));
 }
 
 void VariableModelNode::Press() {
