@@ -268,8 +268,7 @@ void ComputationalNode::OnVariableChanging() {
     FunctionalNode::OnVariableChanging();
     if (!had) return;
     nameChanged_.Reset();
-    resolvedChanged_.Reset();
-    connectedChanged_.Reset();
+    resolvedOrConnectedChanged_.Reset();
     definedChanged_.Reset();
     enabledChanged_.Reset();
 }
@@ -281,11 +280,11 @@ void ComputationalNode::OnVariableChanged() {
                 if (*slot) (*slot)->SetSource(MakeSource());
         });
         if (V::VariableProjector* p = v->Projector()) {
-            auto computable = [this](Events::EventArgs&) {
-                if (IsObservable()) CheckComputable();
-            };
-            resolvedChanged_ = p->Subscribe(V::ProjectorEvent::ResolvedChanged, computable);
-            connectedChanged_ = p->Subscribe(V::ProjectorEvent::ConnectedChanged, computable);
+            resolvedOrConnectedChanged_ =
+                p->Subscribe(V::ProjectorEvent::ResolvedChanged, V::ProjectorEvent::ConnectedChanged,
+                             [this](Events::EventArgs&) {
+                                 if (IsObservable()) CheckComputable();
+                             });
             definedChanged_ = p->Subscribe(V::ProjectorEvent::DefinedChanged, [this](Events::EventArgs&) {
                 if (!IsObservable()) return;
                 CheckComputable();

@@ -83,7 +83,7 @@ private:
     std::shared_ptr<Tasks::ITask> undefined_, unresolved_, disconnected_, inconsistent_;
     // The task list the tasks went to: the node's solution may be gone when they are removed.
     Tasks::ITaskList* taskList_ = nullptr;
-    Events::Subscription nameChanged_, resolvedChanged_, connectedChanged_, definedChanged_, enabledChanged_;
+    Events::Subscription nameChanged_, resolvedOrConnectedChanged_, definedChanged_, enabledChanged_;
 };
 
 }  // namespace Tarnwell::Diagrams::Equations::Nodes

@@ -130,8 +130,13 @@ ModelNodeCollection& SingleModelNode::Nodes() {
 
 void TextModelNode::SetText(const std::string& text) {
     if (text == text_) return;
+    SetText(std::string(text));
+}
+
+void TextModelNode::SetText(std::string&& text) {
+    if (text == text_) return;
     const bool layout = text.empty() != text_.empty();
-    text_ = text;
+    text_ = std::move(text);
     textChanged_.Invoke(Events::EventArgs::Empty());
     if (IModelControl* c = ModelControl()) c->LineChanged(*this, layout);
 }

@@ -136,6 +136,8 @@ public:
     TextModelNode() = default;
     const std::string& Text() const { return text_; }
     void SetText(const std::string& text);
+    // A text built for the line moves into it.
+    void SetText(std::string&& text);
     bool IsUnderscored() const { return underscored_; }
     void SetUnderscored(bool value);
     Argb Foreground() const { return foreground_; }

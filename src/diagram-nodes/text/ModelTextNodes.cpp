@@ -32,6 +32,21 @@ Events::Subscription ListenModel(V::VariableModel* model, const std::weak_ptr<co
     return Events::Subscription(anchor, [event, h] { *event -= h; });
 }
 
+// One handler for two of the model's events, standing in each list where a handler of its own
+// would; the token removes it from both.
+Events::Subscription ListenModel(V::VariableModel* model, const std::weak_ptr<const char>& anchor,
+                                 V::VariableModelEvent a, V::VariableModelEvent b, std::function<void()> fn) {
+    Events::Handler<Events::EventArgs> h([fn = std::move(fn)](Events::EventArgs&) { fn(); });
+    auto* first = &model->Event(a);
+    auto* second = &model->Event(b);
+    *first += h;
+    *second += h;
+    return Events::Subscription(anchor, [first, second, h] {
+        *first -= h;
+        *second -= h;
+    });
+}
+
 }  // namespace
 
 // NamedModelNode
@@ -92,6 +107,14 @@ Events::Subscription ModelLine::Listen(V::VariableModelEvent kind, std::function
     return ListenModel(model_, anchor_, kind, std::move(fn));
 }
 
+Events::Subscription ModelLine::Listen(V::VariableModelEvent a, V::VariableModelEvent b, std::function<void()> fn) {
+    if (!anchored_) {
+        anchor_ = AnchorOf(model_);
+        anchored_ = true;
+    }
+    return ListenModel(model_, anchor_, a, b, std::move(fn));
+}
+
 void ModelLine::OnModelControlChanging(Events::EventArgs& e) {
     TextModelNode::OnModelControlChanging(e);
     if (ModelControl()) following_.clear();
@@ -119,7 +142,13 @@ void AttributeModelNode::Follow() {
     SyncTableAttribute();
 }
 
-void ExpressionModelNode::UpdateText() { SetText(LeftExpression() + " = " + RightExpression() + ";"); }
+void ExpressionModelNode::UpdateText() {
+    std::string text = LeftExpression();
+    text += " = ";
+    text += RightExpression();
+    text += ';';
+    SetText(std::move(text));
+}
 
 std::string StatementModelNode::RightExpression() const {
     return Model() ? V::VariableModelExporter::ExportShortExpression(*Model()) : "?";
@@ -133,15 +162,16 @@ void StatementModelNode::CheckUnderscore() {
 }
 
 void StatementModelNode::Follow() {
-    // Its four events and the assignment's rename.
-    following_.reserve(following_.size() + 5);
+    // Its four events (the error and the consistency through one handler) and the assignment's
+    // rename.
+    following_.reserve(following_.size() + 4);
     following_.push_back(Listen(V::VariableModelEvent::ExpressionChanged, [this] {
         UpdateText();
         CheckUnderscore();
     }));
-    following_.push_back(Listen(V::VariableModelEvent::ExpressionExceptionChanged, [this] { CheckUnderscore(); }));
+    following_.push_back(Listen(V::VariableModelEvent::ExpressionExceptionChanged,
+                                V::VariableModelEvent::ConsistencyStateChanged, [this] { CheckUnderscore(); }));
     following_.push_back(Listen(V::VariableModelEvent::ExpressionTableChanged, [this] { UpdateText(); }));
-    following_.push_back(Listen(V::VariableModelEvent::ConsistencyStateChanged, [this] { CheckUnderscore(); }));
     CheckUnderscore();
 }
 
@@ -184,6 +214,9 @@ VariableModelNode::VariableModelNode(V::VariableModel* model, std::unique_ptr<Mo
     attribute_->SetForeground(ModelColors::Blue);
     body_ = Own(std::move(body));
     body_->SetForeground(ModelColors::Black);
+    comment_->ShareAnchor(anchor_);
+    attribute_->ShareAnchor(anchor_);
+    if (auto* line = PerClass::CrossCast<ModelLine>(body_); line && line->Model() == model_) line->ShareAnchor(anchor_);
     warning_ = static_cast<TextModelNode*>(Own(std::make_unique<TextModelNode>()));
     warning_->SetForeground(ModelColors::Orange);
     error_ = static_cast<TextModelNode*>(Own(std::make_unique<TextModelNode>()));
@@ -202,8 +235,7 @@ void VariableModelNode::Dispose(bool disposing) {
     variableChanged_.Reset();
     enabled_.Reset();
     included_.Reset();
-    resolved_.Reset();
-    defined_.Reset();
+    resolvedOrDefined_.Reset();
     projector_ = nullptr;
 }
 
@@ -238,8 +270,7 @@ void VariableModelNode::OnModelControlChanged(Events::EventArgs& e) {
 void VariableModelNode::VariableChangingStep() {
     enabled_.Reset();
     included_.Reset();
-    resolved_.Reset();
-    defined_.Reset();
+    resolvedOrDefined_.Reset();
     projector_ = nullptr;
 }
 
@@ -253,13 +284,13 @@ void VariableModelNode::VariableChangedStep() {
     projector_ = v->Projector();
     if (projector_) {
         auto invalidate = [this](Events::EventArgs&) { Invalidate(); };
-        auto projected = [this](Events::EventArgs&) {
-            if (projector_ && projector_->Projected()) Invalidate();
-        };
         enabled_ = projector_->Subscribe(V::ProjectorEvent::EnabledChanged, invalidate);
         included_ = projector_->Subscribe(V::ProjectorEvent::IncludedChanged, [this](Events::EventArgs&) { Colour(); });
-        resolved_ = projector_->Subscribe(V::ProjectorEvent::ResolvedChanged, projected);
-        defined_ = projector_->Subscribe(V::ProjectorEvent::DefinedChanged, projected);
+        resolvedOrDefined_ =
+            projector_->Subscribe(V::ProjectorEvent::ResolvedChanged, V::ProjectorEvent::DefinedChanged,
+                                  [this](Events::EventArgs&) {
+                                      if (projector_ && projector_->Projected()) Invalidate();
+                                  });
     }
     Invalidate();
     Colour();
@@ -281,7 +312,7 @@ void VariableModelNode::Invalidate() {
     else if (projected && !projected->IsResolved())
         text = ErrorPrefix() +
                QCoreApplication::translate("VariableModelNode", "the variable cannot be resolved").toStdString();
-    error_->SetText(text);
+    error_->SetText(std::move(text));
 }
 
 void VariableModelNode::Press() {

@@ -39,10 +39,18 @@ class ModelLine : public TextModelNode {
 public:
     explicit ModelLine(V::VariableModel* model) : model_(model) {}
     V::VariableModel* Model() const { return model_; }
+    // Takes the model's lifetime as its block already watches it, so the line need not work it
+    // out again at its first subscription.
+    void ShareAnchor(const std::weak_ptr<const char>& anchor) {
+        anchor_ = anchor;
+        anchored_ = true;
+    }
 
 protected:
     // A token for a handler on one of the model's events.
     Events::Subscription Listen(V::VariableModelEvent kind, std::function<void()> fn);
+    // One handler for two events.
+    Events::Subscription Listen(V::VariableModelEvent a, V::VariableModelEvent b, std::function<void()> fn);
     virtual void Follow() {}
     void OnModelControlChanging(Events::EventArgs& e) override;
     void OnModelControlChanged(Events::EventArgs& e) override;
@@ -193,7 +201,7 @@ private:
     V::VariableProjector* projector_ = nullptr;
     std::weak_ptr<const char> anchor_;
     Events::Subscription issueChanged_, variableChanging_, variableChanged_;
-    Events::Subscription enabled_, included_, resolved_, defined_;
+    Events::Subscription enabled_, included_, resolvedOrDefined_;
 };
 
 }  // namespace Tarnwell::UI::Models

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 
 #include "equation-language/computations/terms/arrays/ArrayTerm.h"
 #include "equation-language/computations/terms/arrays/RangePropertyTerm.h"
@@ -127,6 +129,14 @@ std::int32_t BinaryCode(SyntacticBinaryOpCode code) {
     }
 }
 
+// The syntactic node kinds are final: the kind of a node is its exact class, so the compiler's
+// dispatch compares classes instead of searching the class tree once for every kind it tries.
+template <class T>
+const T* ExactlyAs(const SyntacticTerm* t) {
+    static_assert(std::is_final_v<T>);
+    return t && typeid(*t) == typeid(T) ? static_cast<const T*>(t) : nullptr;
+}
+
 }  // namespace
 
 // ---- argument helpers
@@ -229,21 +239,21 @@ CompTermPtr SyntacticCompiler::CompileExpr(const SyntacticTermPtr& term) const {
 
 CompTermPtr SyntacticCompiler::CompileTerm(const SyntacticTermPtr& term) const {
     const SyntacticTerm* t = term.get();
-    if (auto i = dynamic_cast<const SyntacticInteger*>(t)) return IntegerTerm::Make(i->Value);
-    if (auto d = dynamic_cast<const SyntacticDouble*>(t)) return DoubleTerm::Make(d->Value);
-    if (auto name = dynamic_cast<const SyntacticName*>(t)) return CompileName(*name);
-    if (auto c = dynamic_cast<const SyntacticIfThenElse*>(t)) {
+    if (auto i = ExactlyAs<SyntacticInteger>(t)) return IntegerTerm::Make(i->Value);
+    if (auto d = ExactlyAs<SyntacticDouble>(t)) return DoubleTerm::Make(d->Value);
+    if (auto name = ExactlyAs<SyntacticName>(t)) return CompileName(*name);
+    if (auto c = ExactlyAs<SyntacticIfThenElse>(t)) {
         CompTermPtr cond = CompileExpr(c->Condition);
         CompTermPtr a = CompileExpr(c->Then);
         return InlineConditionTerm::Make(std::move(cond), std::move(a), CompileExpr(c->Else));
     }
-    if (auto u = dynamic_cast<const SyntacticUnaryOp*>(t)) {
+    if (auto u = ExactlyAs<SyntacticUnaryOp>(t)) {
         if (u->Code == SyntacticUnaryOpCode::Inverse) return LogicalMonoTerm::Make(CompileExpr(u->Operand));
-        if (auto i = dynamic_cast<const SyntacticInteger*>(u->Operand.get())) return IntegerTerm::Make(Negated(i->Value));
-        if (auto d = dynamic_cast<const SyntacticDouble*>(u->Operand.get())) return DoubleTerm::Make(-d->Value);
+        if (auto i = ExactlyAs<SyntacticInteger>(u->Operand.get())) return IntegerTerm::Make(Negated(i->Value));
+        if (auto d = ExactlyAs<SyntacticDouble>(u->Operand.get())) return DoubleTerm::Make(-d->Value);
         return NumericMonoTerm::Make(CompileExpr(u->Operand), 0);
     }
-    if (auto b = dynamic_cast<const SyntacticBinaryOp*>(t)) {
+    if (auto b = ExactlyAs<SyntacticBinaryOp>(t)) {
         if (b->Code == SyntacticBinaryOpCode::Assignment)
             Fail("The assignment operator is invalid in the current context", *b);
         CompTermPtr left = CompileExpr(b->Left);
@@ -261,17 +271,17 @@ CompTermPtr SyntacticCompiler::CompileTerm(const SyntacticTermPtr& term) const {
             default: return RelationTerm::Make(std::move(left), std::move(right), code);
         }
     }
-    if (auto m = dynamic_cast<const SyntacticMultiOp*>(t)) {
+    if (auto m = ExactlyAs<SyntacticMultiOp>(t)) {
         (void)m;
         Fail("Yet not supported multiple operator Pipe", *t);
     }
-    if (auto f = dynamic_cast<const SyntacticFunctor*>(t)) return CompileCall(*f);
-    if (auto s = dynamic_cast<const SyntacticSubscript*>(t)) {
+    if (auto f = ExactlyAs<SyntacticFunctor>(t)) return CompileCall(*f);
+    if (auto s = ExactlyAs<SyntacticSubscript>(t)) {
         const SyntacticTermList indexTerms = SyntacticSubscriptHelper::GetIndex(s->Index);
         CompTermPtr array = CompileExpr(s->Term);
         return SubscriptTerm::Make(std::move(array), CompileAll(indexTerms));
     }
-    if (auto a = dynamic_cast<const SyntacticArray*>(t)) {
+    if (auto a = ExactlyAs<SyntacticArray>(t)) {
         auto [names, rangeTerms] = SyntacticArrayHelper::GetVariableBinds(a->Binds);
         CompTermList ranges = CompileAll(rangeTerms);
         std::vector<std::string> texts;
@@ -280,20 +290,20 @@ CompTermPtr SyntacticCompiler::CompileTerm(const SyntacticTermPtr& term) const {
         CompTermPtr element = CompileExpr(a->Item);
         return ArrayTerm::Make(std::move(element), std::move(ranges), std::move(texts));
     }
-    if (auto v = dynamic_cast<const SyntacticInitArray*>(t)) return VectorProtoTerm::Make(CompileAll(v->Items));
-    if (auto r = dynamic_cast<const SyntacticRange*>(t)) {
+    if (auto v = ExactlyAs<SyntacticInitArray>(t)) return VectorProtoTerm::Make(CompileAll(v->Items));
+    if (auto r = ExactlyAs<SyntacticRange>(t)) {
         CompTermPtr from = CompileExpr(r->From);
         return RangeTerm::Make(std::move(from), CompileExpr(r->To));
     }
-    if (dynamic_cast<const SyntacticVector*>(t)) Fail("Unexpected list of terms", *t);
-    if (auto a = dynamic_cast<const SyntacticDoAction*>(t)) return DoActionTerm::Make(CompileExpr(a->Action));
-    if (auto b = dynamic_cast<const SyntacticSelectBlock*>(t)) {
+    if (ExactlyAs<SyntacticVector>(t)) Fail("Unexpected list of terms", *t);
+    if (auto a = ExactlyAs<SyntacticDoAction>(t)) return DoActionTerm::Make(CompileExpr(a->Action));
+    if (auto b = ExactlyAs<SyntacticSelectBlock>(t)) {
         CompTermPtr cond = CompileExpr(b->Condition);
         CompTermPtr then = CompileExpr(b->Then);
         return CompTerm::SelectBlock(std::move(cond), std::move(then), CompileExpr(b->Else));
     }
-    if (auto a = dynamic_cast<const SyntacticAssignBlock*>(t)) return MakeAssignBlockTerm(a->Attribute, CompileExpr(a->Value));
-    if (auto p = dynamic_cast<const SyntacticPreemptBlock*>(t)) {
+    if (auto a = ExactlyAs<SyntacticAssignBlock>(t)) return MakeAssignBlockTerm(a->Attribute, CompileExpr(a->Value));
+    if (auto p = ExactlyAs<SyntacticPreemptBlock>(t)) {
         CompTermPtr priority = p->PriorityMode ? CompileExpr(p->PriorityMode) : nullptr;
         CompTermPtr removal = p->RemovalMode ? CompileExpr(p->RemovalMode) : nullptr;
         CompTermPtr facility = CompileExpr(p->Facility);

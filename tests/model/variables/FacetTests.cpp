@@ -1,6 +1,7 @@
 // The state facets: dependencies and phantoms, periods, defined and resolved flags.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -126,6 +127,45 @@ TEST_F(Facets, InputReferencesAreCountedPerCellOnBothSides) {
     EXPECT_EQ(events.back(), "out removed");
     EXPECT_EQ(x.Inputs(1, 1).Count(), 0);
     EXPECT_THROW(x.RemoveInputRef(1, 1, y), ConsistencyException);
+}
+
+// A member list is searched while short and indexed once long: both forms keep the same members
+// in the same order as they grow past the bound and shrink under it again.
+TEST_F(Facets, MembersKeepTheirOrderAsTheListGrowsAndShrinksPastItsIndex) {
+    std::vector<PrincipalVariable*> readers;
+    for (int i = 0; i < 40; ++i) readers.push_back(&m.VariableOf(m.Item(("r" + std::to_string(i)).c_str(), d)));
+    std::vector<Variable*> expected;
+    auto check = [&](const char* step) {
+        SCOPED_TRACE(step);
+        const auto members = y.Dependents(1, 1).Members();
+        EXPECT_EQ(std::vector<Variable*>(members.begin(), members.end()), expected);
+        for (PrincipalVariable* r : readers) {
+            const bool in = std::find(expected.begin(), expected.end(), r) != expected.end();
+            EXPECT_EQ(y.Dependents(1, 1).Contains(*r), in);
+            EXPECT_EQ(r->Inputs(1, 1).Contains(y), in);
+        }
+    };
+    auto remove = [&](PrincipalVariable* r) {
+        r->RemoveInputRef(1, 1, y);
+        auto at = std::find(expected.begin(), expected.end(), r);
+        *at = expected.back();
+        expected.pop_back();
+    };
+    for (PrincipalVariable* r : readers) {
+        r->AddInputRef(1, 1, y);
+        expected.push_back(r);
+    }
+    check("all added");
+    for (int i : {3, 39, 0, 17, 25, 8, 31, 12, 36, 20, 5, 28, 14, 33, 1, 22, 10, 38, 19, 27, 6, 30, 15, 35, 2})
+        remove(readers[static_cast<std::size_t>(i)]);
+    check("shrunk under the bound");
+    for (int i : {3, 39, 0, 17, 25, 8, 31, 12, 36, 20}) {
+        readers[static_cast<std::size_t>(i)]->AddInputRef(1, 1, y);
+        expected.push_back(readers[static_cast<std::size_t>(i)]);
+    }
+    check("grown past it again");
+    EXPECT_THROW(y.Dependents(1, 1).PrepareAdd(*readers[3]), std::invalid_argument);
+    EXPECT_THROW(y.Dependents(1, 1).PrepareAdd(*readers[4]), std::invalid_argument);
 }
 
 TEST_F(Facets, DefinedContainersCountTheirDefinedChildren) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "model/variables/TestModel.h"
@@ -39,6 +40,28 @@ TEST(Projectors, AProjectorThatShowsNothing) {
     }
     vp.SetProjected(&v);
     sp.SetProjected(&s);
+}
+
+// A handler subscribed to two changes at once is called for each in the place a handler of its own
+// would have, and its token takes it off both.
+TEST(Projectors, OneHandlerForTwoChangesKeepsItsPlaceInBoth) {
+    Model m;
+    TestSpace* d = m.Diagram("D");
+    VariableProjector& p = *m.VariableOf(m.Item("x", d)).Projector();
+    std::vector<std::string> calls;
+    auto note = [&](const char* who) { return [&calls, who](Events::EventArgs&) { calls.emplace_back(who); }; };
+    auto first = p.Subscribe(ProjectorEvent::ResolvedChanged, note("first"));
+    auto both = p.Subscribe(ProjectorEvent::ResolvedChanged, ProjectorEvent::DefinedChanged, note("both"));
+    auto last = p.Subscribe(ProjectorEvent::DefinedChanged, note("last"));
+    p.Raise(ProjectorEvent::ResolvedChanged);
+    p.Raise(ProjectorEvent::DefinedChanged);
+    p.Raise(ProjectorEvent::EnabledChanged);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "both", "both", "last"}));
+    calls.clear();
+    both.Reset();
+    p.Raise(ProjectorEvent::ResolvedChanged);
+    p.Raise(ProjectorEvent::DefinedChanged);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "last"}));
 }
 
 TEST(Projectors, RangesMapMembersToTheirProjectorsLazily) {

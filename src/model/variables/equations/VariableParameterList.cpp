@@ -1,9 +1,11 @@
 #include "model/variables/equations/VariableParameterList.h"
 
+#include "platform/PerClass.h"
+
 namespace Tarnwell::Names::Variables {
 
 namespace {
-VariableParameter* AsVariable(const Parameters::IParameterPtr& p) { return dynamic_cast<VariableParameter*>(p.get()); }
+VariableParameter* AsVariable(const Parameters::IParameterPtr& p) { return PerClass::CrossCast<VariableParameter>(p.get()); }
 }  // namespace
 
 void VariableParameterList::Activate() {

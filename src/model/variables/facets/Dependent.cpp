@@ -20,25 +20,45 @@ void DependentVariable::SubCollection::CopyTo(std::span<Variable*> array, std::s
     }
 }
 
+std::ptrdiff_t DependentVariable::SubCollection::Set::Find(const Variable* v) const {
+    if (list.size() <= Small) {
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (list[i] == v) return static_cast<std::ptrdiff_t>(i);
+        return -1;
+    }
+    auto it = index.find(v);
+    return it == index.end() ? -1 : static_cast<std::ptrdiff_t>(it->second);
+}
+
 void DependentVariable::SubCollection::PrepareAdd(Variable& v) {
     if (!members_) members_ = std::make_unique<Set>();
-    if (!members_->index.emplace(&v, members_->list.size()).second)
-        throw std::invalid_argument("An item with the same key has already been added.");
-    members_->list.push_back(&v);
+    Set& s = *members_;
+    if (s.Find(&v) >= 0) throw std::invalid_argument("An item with the same key has already been added.");
+    s.list.push_back(&v);
+    if (s.list.size() <= Set::Small) return;
+    if (s.list.size() == Set::Small + 1) {
+        s.index.clear();
+        for (std::size_t i = 0; i < s.list.size(); ++i) s.index.emplace(s.list[i], i);
+    } else {
+        s.index.emplace(&v, s.list.size() - 1);
+    }
 }
 
 void DependentVariable::SubCollection::Remove(Variable& v) {
     if (!members_) return;
-    auto it = members_->index.find(&v);
-    if (it == members_->index.end()) return;
-    const std::size_t at = it->second;
-    members_->index.erase(it);
-    auto& list = members_->list;
+    Set& s = *members_;
+    const std::ptrdiff_t found = s.Find(&v);
+    if (found < 0) return;
+    const auto at = static_cast<std::size_t>(found);
+    const bool indexed = s.list.size() > Set::Small;
+    auto& list = s.list;
+    if (indexed) s.index.erase(&v);
     if (at + 1 != list.size()) {
         list[at] = list.back();
-        members_->index[list[at]] = at;
+        if (indexed) s.index[list[at]] = at;
     }
     list.pop_back();
+    if (indexed && list.size() <= Set::Small) s.index.clear();
 }
 
 DependentVariable::DependentVariable(VariableSpace* space, INamed* item) : ParametricVariable(space, item) {}

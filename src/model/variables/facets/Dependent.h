@@ -31,7 +31,7 @@ public:
 
         DependentVariable& Owner() const { return *owner_; }
         int Count() const { return members_ ? static_cast<int>(members_->list.size()) : 0; }
-        bool Contains(const Variable& v) const { return members_ && members_->index.contains(&v); }
+        bool Contains(const Variable& v) const { return members_ && members_->Find(&v) >= 0; }
         // The members in the order of their addition (a removal moves the last one into the gap).
         std::span<Variable* const> Members() const;
         void CopyTo(std::span<Variable*> array, std::size_t start) const;
@@ -49,8 +49,14 @@ public:
 
     private:
         struct Set {
+            // Most variables read or are read by a few others: a list that short is searched,
+            // and its positions are indexed only once it grows past Small.
+            static constexpr std::size_t Small = 16;
             std::vector<Variable*> list;
+            // The position of every member while the list is longer than Small, else empty.
             std::unordered_map<const Variable*, std::size_t> index;
+            // The position of v in the list, or -1.
+            std::ptrdiff_t Find(const Variable* v) const;
         };
         DependentVariable* owner_;
         std::unique_ptr<Set> members_;

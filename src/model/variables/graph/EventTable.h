@@ -32,6 +32,18 @@ public:
         Add(kind, h);
         return Events::Subscription(table_->lifetime.Watch(), [this, kind, h] { Remove(kind, h); });
     }
+    // Subscribes fn to two kinds as one handler, standing in each kind's list where a handler of
+    // its own would; the token removes it from both. A subscriber that answers both kinds alike
+    // pays for one handler.
+    Events::Subscription Subscribe(Kind a, Kind b, std::function<void(Args&)> fn) {
+        Handler h(std::move(fn));
+        Add(a, h);
+        Add(b, h);
+        return Events::Subscription(table_->lifetime.Watch(), [this, a, b, h] {
+            Remove(a, h);
+            Remove(b, h);
+        });
+    }
 
     bool Has(Kind kind) const { return table_ && !table_->handlers[Index(kind)].IsEmpty(); }
     void Invoke(Kind kind, Args& args) const {

@@ -94,19 +94,6 @@ void ParameterCollectionCore::MoveEntry(int from, int to) {
     Rotate(watches_, from, to);
 }
 
-int ParameterCollectionCore::BinarySearch(int lo, int hi, const std::function<int(int)>& compare) {
-    while (lo <= hi) {
-        int mid = lo + (hi - lo) / 2;
-        int c = compare(mid);
-        if (c == 0) return mid;
-        if (c < 0)
-            lo = mid + 1;
-        else
-            hi = mid - 1;
-    }
-    return ~lo;
-}
-
 ParameterCollectionCore::Repositioned ParameterCollectionCore::Reposition(const IParameter* parameter, int index,
                                                                          int order,
                                                                          const std::function<int(int)>& compare) {

@@ -71,7 +71,21 @@ protected:
     void RemoveParameter(int index);
     // Binary search of [lo, hi] by compare(i), the key at i against the key sought: the index of
     // an equal key, else the complement of the insertion point.
-    static int BinarySearch(int lo, int hi, const std::function<int(int)>& compare);
+    // A template, not a std::function: the searches' comparers hold more than a std::function
+    // keeps in place, and each search would allocate one.
+    template <class Compare>
+    static int BinarySearch(int lo, int hi, const Compare& compare) {
+        while (lo <= hi) {
+            const int mid = lo + (hi - lo) / 2;
+            const int c = compare(mid);
+            if (c == 0) return mid;
+            if (c < 0)
+                lo = mid + 1;
+            else
+                hi = mid - 1;
+        }
+        return ~lo;
+    }
     // Where a key change took a parameter, and the entry that already has the new key (-1 for
     // none).
     struct Repositioned {

@@ -27,6 +27,9 @@ public:
     Events::Subscription Subscribe(ProjectorEvent kind, std::function<void(Events::EventArgs&)> fn) {
         return events_.Subscribe(kind, std::move(fn));
     }
+    Events::Subscription Subscribe(ProjectorEvent a, ProjectorEvent b, std::function<void(Events::EventArgs&)> fn) {
+        return events_.Subscribe(a, b, std::move(fn));
+    }
     void Add(ProjectorEvent kind, const ProjectorEvents::Handler& h) { events_.Add(kind, h); }
     void Remove(ProjectorEvent kind, const ProjectorEvents::Handler& h) { events_.Remove(kind, h); }
 

@@ -75,7 +75,8 @@ public:
     DiagramUnitSpace& DiagramSpace() const { return *space_; }
     // The dotted text of the name.
     std::string Name() const override { return text_; }
-    Lang::Computations::CompTagPtr GetTag(const void* key) const override;
+    // Final: the readers of the three tags (VariableTag.h) read a name unit's fields directly.
+    Lang::Computations::CompTagPtr GetTag(const void* key) const final;
 
     void SetVariable(DependentVariable* variable);
     void SetParameterName(NamePathPtr path);

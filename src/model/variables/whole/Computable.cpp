@@ -5,6 +5,7 @@
 #include "equation-language/computations/graph/CompSystems.h"
 #include "equation-language/computations/units/CompUnit.h"
 #include "model/variables/graph/Check.h"
+#include "platform/PerClass.h"
 
 namespace Tarnwell::Names::Variables {
 
@@ -23,7 +24,7 @@ bool ComputableVariable::HasFunctionParameter() const { return unit_ && unit_->P
 void ComputableVariable::OnActivating() {
     PrincipalVariable::OnActivating();
     if (!unit_) {
-        auto* holder = dynamic_cast<ComputableSpace*>(Space());
+        auto* holder = PerClass::CrossCast<ComputableSpace>(Space());
         Check(holder != nullptr);
         Comp::CompSpace& parent = holder->CompSpace();
         space_ = parent.System()->MakeSpace<ComputableVariableSpace>(parent, *this);
