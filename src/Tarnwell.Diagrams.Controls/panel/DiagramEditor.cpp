@@ -11,6 +11,7 @@
 #include "Tarnwell.Diagrams.Controls/editor/DiagramPaging.h"
 #include "Tarnwell.Diagrams.Controls/panel/ScrollTimer.h"
 #include "Tarnwell.Diagrams/components/ComponentNode.h"
+#include "platform/Prefetch.h"
 
 namespace Tarnwell::Diagrams::Controls {
 
@@ -37,6 +38,13 @@ bool ReachesFrom(const std::optional<Geometric::Rect>& extent, const Geometric::
                              extent->Width + std::max(0.0, now.Width - at.Width),
                              extent->Height + std::max(0.0, now.Height - at.Height)};
     return foreseen.IntersectsWith(area) || now.IntersectsWith(area);
+}
+
+// Asks for the memory of the node's two components, whose first lines every pass over a shown
+// range reads.
+void PrefetchComponents(IDiagramNode& node) {
+    PrefetchLines(&node.GeometricComponent(), 2 * 64);
+    PrefetchLines(&node.DiagramComponent(), 2 * 64);
 }
 
 }  // namespace
@@ -127,7 +135,13 @@ void DiagramEditor::Added(const std::vector<IDiagramNode*>& nodes) {
         marks_.reserve(std::max(want, 2 * marks_.capacity()));
         shown_.reserve(marks_.capacity());
     }
-    for (IDiagramNode* n : nodes) {
+    // The nodes lie all over the heap: the next few are on their way into the cache while one
+    // is drawn, and their components after them.
+    constexpr std::size_t Ahead = 4;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        if (i + 2 * Ahead < nodes.size()) __builtin_prefetch(nodes[i + 2 * Ahead]);
+        if (i + Ahead < nodes.size()) PrefetchComponents(*nodes[i + Ahead]);
+        IDiagramNode* n = nodes[i];
         Components::GeometricComponent& g = n->GeometricComponent();
         const std::uint32_t slot = TakeMark(*n, g);
         taken.push_back(slot);
@@ -136,6 +150,8 @@ void DiagramEditor::Added(const std::vector<IDiagramNode*>& nodes) {
     }
     connectors_.AddRange(geometry);
     for (std::size_t i = 0; i < nodes.size(); ++i) {
+        if (i + 2 * Ahead < nodes.size()) __builtin_prefetch(nodes[i + 2 * Ahead]);
+        if (i + Ahead < nodes.size()) PrefetchComponents(*nodes[i + Ahead]);
         IDiagramNode* n = nodes[i];
         Events::Handler<Components::AllocateEventArgs> reallocated(
             [n](Components::AllocateEventArgs&) { n->DiagramComponent().Invalidate(); });

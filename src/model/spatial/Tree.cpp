@@ -489,13 +489,14 @@ void Tree::BuildFrom(std::vector<Node*> leaves, std::vector<Node*> reused) {
     if (leaves.empty()) return;
     if (leaves.size() > std::numeric_limits<std::uint32_t>::max()) InvalidState();
     std::vector<Placed> placed(leaves.size());
-    // The leaves and their items lie all over the heap: each item is asked for its bounds while
-    // the next few items are on their way into the cache, and the leaves that name the items
-    // after those.
+    // The leaves, their items and what the items read their bounds from lie all over the heap:
+    // each item is asked for its bounds while the memory of the next few is on its way into the
+    // cache, the items after those, and the leaves that name the items after those.
     constexpr std::size_t Ahead = 32;
     for (std::size_t i = 0; i < leaves.size(); ++i) {
         if (i + 2 * Ahead < leaves.size()) __builtin_prefetch(leaves[i + 2 * Ahead]);
         if (i + Ahead < leaves.size()) __builtin_prefetch(leaves[i + Ahead]->data_.leaf.item);
+        if (i + Ahead / 2 < leaves.size()) leaves[i + Ahead / 2]->data_.leaf.item->PrefetchBounds();
         const RectangleD b = leaves[i]->data_.leaf.item->Bounds();
         const double right = b.X + b.Width;
         const double bottom = b.Y + b.Height;
@@ -518,6 +519,8 @@ void Tree::BuildFrom(std::vector<Node*> leaves, std::vector<Node*> reused) {
     // The splits left the items in the order of the leaves.
     inOrder_.resize(leaves.size());
     for (std::size_t i = 0; i < placed.size(); ++i) inOrder_[i] = leaves[placed[i].Index];
+    // Every box was made just now: a refresh would only compute them again.
+    deferred_ = false;
 }
 
 namespace {
