@@ -44,6 +44,7 @@ Graphs::NodeRangeEventHandler Relay(F f) {
 }  // namespace
 
 Diagram::Diagram() {
+    for (Mirror* m : {&nodesMirror_, &prototypesMirror_}) m->index.ShareBuilds(&builds_, true);
     graphHandlers_[0] = Relay([this](auto nodes) { Add(Range::Nodes, nodes); });
     graphHandlers_[1] = Relay([this](auto nodes) { Remove(Range::Nodes, nodes); });
     graphHandlers_[2] = Relay([this](auto nodes) { Add(Range::Prototypes, nodes); });
@@ -159,6 +160,11 @@ void Diagram::Change(Range range, std::span<const Graphs::NodePtr> graphNodes, b
     }
     EachComponent(nodes, [&](DiagramComponent& c) { c.TriggerDiagramChanging(args); });
     if (adding) {
+        // The index's trees are kept for the range event alone.
+        struct Kept {
+            Geometric::Locators::Trees::BuildShare& builds;
+            ~Kept() { builds.Clear(); }
+        } kept{builds_};
         // Handlers of the range event still see the components without a diagram.
         collection.InternalAddRange(nodes);
         event.Invoke(args);

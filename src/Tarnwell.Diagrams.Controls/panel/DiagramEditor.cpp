@@ -63,6 +63,8 @@ DiagramEditor::DiagramEditor(std::shared_ptr<Controls::Diagram> diagram, std::un
     : DiagramPanel(diagram, paged.get(), parent),
       paged_(std::move(paged)),
       commander_(std::make_unique<Controls::DiagramCommander>(*diagram)) {
+    // The shown nodes are the diagram's: a range of them goes into its index first.
+    geometry_.ShareBuilds(&diagram->IndexBuilds(), false);
     pagedBoundsChanged_ = Events::Subscribe<Events::EventArgs, Printing::PagedBounding>(
         *paged_, &Printing::PagedBounding::AddBoundsChanged, &Printing::PagedBounding::RemoveBoundsChanged,
         [this](Events::EventArgs& e) { pageLayoutChanged_.Invoke(e); });

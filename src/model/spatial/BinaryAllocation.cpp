@@ -96,7 +96,7 @@ BinaryAllocation::Bulk::~Bulk() {
         std::unordered_map<Trees::Tree*, std::vector<Trees::Node*>> byTree;
         for (Trees::Node* leaf : unlinked)
             if (LocationEntry* entry = allocation_->EntryOf(*leaf->Item())) byTree[entry->Tree].push_back(leaf);
-        for (auto& [tree, leaves] : byTree) tree->Build(std::move(leaves));
+        for (auto& [tree, leaves] : byTree) tree->Build(std::move(leaves), allocation_->share_, allocation_->recordsShare_);
     }
     for (auto& entry : allocation_->trees_) entry.second->RefreshBoxes();
 }

@@ -44,6 +44,9 @@ public:
         members_.Prefetch(&geometric);
         PrefetchLines(&bounded, 3 * 64);
     }
+    // A bulk into the empty index records its trees into the share, or makes them from it
+    // (Locators::BinaryAllocation::ShareBuilds).
+    void ShareBuilds(Locators::Trees::BuildShare* share, bool records) { allocation_.ShareBuilds(share, records); }
     // Adding many members in a row under it is faster.
     Locators::BinaryAllocation::Bulk BeginBulk(std::size_t adding) {
         members_.Reserve(members_.Size() + adding);
@@ -161,6 +164,7 @@ public:
     }
     // The index itself, to read.
     const BinaryGeometricCore& Core() const { return core_; }
+    void ShareBuilds(Locators::Trees::BuildShare* share, bool records) { core_.ShareBuilds(share, records); }
 
 private:
     template <class Q>
