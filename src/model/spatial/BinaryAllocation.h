@@ -99,6 +99,8 @@ public:
 
     // Raises std::invalid_argument, changing nothing, when the item is here already.
     void Add(ILocatable& item);
+    // The same for an item that no allocation has held yet, and so is not looked for.
+    void AddNew(ILocatable& item);
     // Raises std::invalid_argument, changing nothing, when the item was never added.
     void Remove(ILocatable& item);
     std::int32_t Count() const { return count_; }

@@ -146,10 +146,12 @@ public:
     void AddRange(std::span<const E> elements) override {
         auto bulk = core_.BeginBulk(elements.size());
         // The members lie all over the heap: the next few are on their way into the cache while
-        // one is added.
+        // one is added, and what watching them touches after them.
         constexpr std::size_t Ahead = 8;
         for (std::size_t i = 0; i < elements.size(); ++i) {
-            if (i + Ahead < elements.size()) core_.PrefetchAdd(GeometricOf(elements[i + Ahead]), BoundedOf(elements[i + Ahead]));
+            if (i + 2 * Ahead < elements.size())
+                core_.PrefetchAdd(GeometricOf(elements[i + 2 * Ahead]), BoundedOf(elements[i + 2 * Ahead]));
+            if (i + Ahead < elements.size()) GeometricOf(elements[i + Ahead]).Lifetime().Prefetch();
             Add(elements[i]);
         }
     }

@@ -514,11 +514,11 @@ void Tree::BuildFrom(std::vector<Node*> leaves, std::vector<Node*> reused, Build
     // The leaves, their items and what the items read their bounds from lie all over the heap:
     // each item is asked for its bounds while the memory of the next few is on its way into the
     // cache, the items after those, and the leaves that name the items after those.
-    constexpr std::size_t Ahead = 32;
+    constexpr std::size_t Ahead = 24;
     for (std::size_t i = 0; i < leaves.size(); ++i) {
-        if (i + 2 * Ahead < leaves.size()) __builtin_prefetch(leaves[i + 2 * Ahead]);
-        if (i + Ahead < leaves.size()) __builtin_prefetch(leaves[i + Ahead]->data_.leaf.item);
-        if (i + Ahead / 2 < leaves.size()) leaves[i + Ahead / 2]->data_.leaf.item->PrefetchBounds();
+        if (i + 3 * Ahead < leaves.size()) __builtin_prefetch(leaves[i + 3 * Ahead]);
+        if (i + 2 * Ahead < leaves.size()) __builtin_prefetch(leaves[i + 2 * Ahead]->data_.leaf.item);
+        if (i + Ahead < leaves.size()) leaves[i + Ahead]->data_.leaf.item->PrefetchBounds();
         const RectangleD b = leaves[i]->data_.leaf.item->Bounds();
         const double right = b.X + b.Width;
         const double bottom = b.Y + b.Height;
