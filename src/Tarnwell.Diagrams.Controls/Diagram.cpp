@@ -4,6 +4,7 @@
 
 #include "Tarnwell.Diagrams.Controls/CrossCast.h"
 #include "Tarnwell.Diagrams.Controls/DiagramComponent.h"
+#include "platform/Prefetch.h"
 
 namespace Tarnwell::Diagrams::Controls {
 
@@ -13,9 +14,26 @@ namespace {
 std::vector<IDiagramNode*> Extract(std::span<const Graphs::NodePtr> nodes) {
     std::vector<IDiagramNode*> out;
     out.reserve(nodes.size());
-    for (const Graphs::NodePtr& n : nodes)
-        if (auto* d = CrossCast<IDiagramNode>(n.get())) out.push_back(d);
+    // The nodes lie all over the heap: the next few are on their way into the cache while one
+    // is asked.
+    constexpr std::size_t Ahead = 8;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        if (i + Ahead < nodes.size()) __builtin_prefetch(nodes[i + Ahead].get());
+        if (auto* d = CrossCast<IDiagramNode>(nodes[i].get())) out.push_back(d);
+    }
     return out;
+}
+
+// Calls f with each node's diagram component, in order, the next few nodes and their components
+// on their way into the cache meanwhile.
+template <class F>
+void EachComponent(const std::vector<IDiagramNode*>& nodes, F f) {
+    constexpr std::size_t Ahead = 4;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        if (i + 2 * Ahead < nodes.size()) __builtin_prefetch(nodes[i + 2 * Ahead]);
+        if (i + Ahead < nodes.size()) PrefetchLines(&nodes[i + Ahead]->DiagramComponent(), 2 * 64);
+        f(nodes[i]->DiagramComponent());
+    }
 }
 
 template <class F>
@@ -26,6 +44,7 @@ Graphs::NodeRangeEventHandler Relay(F f) {
 }  // namespace
 
 Diagram::Diagram() {
+    for (Mirror* m : {&nodesMirror_, &prototypesMirror_}) m->index.ShareBuilds(&builds_, true);
     graphHandlers_[0] = Relay([this](auto nodes) { Add(Range::Nodes, nodes); });
     graphHandlers_[1] = Relay([this](auto nodes) { Remove(Range::Nodes, nodes); });
     graphHandlers_[2] = Relay([this](auto nodes) { Add(Range::Prototypes, nodes); });
@@ -139,18 +158,23 @@ void Diagram::Change(Range range, std::span<const Graphs::NodePtr> graphNodes, b
         event.Invoke(args);
         return;
     }
-    for (IDiagramNode* n : nodes) n->DiagramComponent().TriggerDiagramChanging(args);
+    EachComponent(nodes, [&](DiagramComponent& c) { c.TriggerDiagramChanging(args); });
     if (adding) {
+        // The index's trees are kept for the range event alone.
+        struct Kept {
+            Geometric::Locators::Trees::BuildShare& builds;
+            ~Kept() { builds.Clear(); }
+        } kept{builds_};
         // Handlers of the range event still see the components without a diagram.
         collection.InternalAddRange(nodes);
         event.Invoke(args);
-        for (IDiagramNode* n : nodes) n->DiagramComponent().diagram_ = this;
+        EachComponent(nodes, [this](DiagramComponent& c) { c.diagram_ = this; });
     } else {
-        for (IDiagramNode* n : nodes) n->DiagramComponent().diagram_ = nullptr;
+        EachComponent(nodes, [](DiagramComponent& c) { c.diagram_ = nullptr; });
         collection.InternalRemoveRange(nodes);
         event.Invoke(args);
     }
-    for (IDiagramNode* n : nodes) n->DiagramComponent().TriggerDiagramChanged(args);
+    EachComponent(nodes, [&](DiagramComponent& c) { c.TriggerDiagramChanged(args); });
 }
 
 }  // namespace Tarnwell::Diagrams::Controls

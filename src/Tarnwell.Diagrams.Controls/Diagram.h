@@ -46,6 +46,9 @@ public:
 
     // The bounds of the regular nodes (prototypes and selections never widen them).
     Controls::DiagramBounding& DiagramBounding() { return bounding_; }
+    // While the event of a range of nodes or prototypes added runs: the trees the diagram's
+    // index built of them, for another index of the same range to make the same (the editor's).
+    Geometric::Locators::Trees::BuildShare& IndexBuilds() { return builds_; }
     // The panel showing this diagram, or null.
     IDiagramPanel* DiagramPanel() const { return panel_; }
     IDiagramPanel* DiagramPanelCSharp() const { return panel_; }
@@ -98,6 +101,7 @@ private:
     void Detach(Graphs::Graph& graph);
     DiagramNodeCollection& CollectionOf(Range range);
 
+    Geometric::Locators::Trees::BuildShare builds_;
     Mirror nodesMirror_, prototypesMirror_;
     Part selectedNodesPart_{nodesMirror_.index}, selectedPrototypesPart_{prototypesMirror_.index};
     DiagramNodeCollection nodes_{*this, nodesMirror_.bounded};

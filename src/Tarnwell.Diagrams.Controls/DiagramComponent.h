@@ -54,6 +54,9 @@ public:
     Controls::Diagram* DiagramCSharp() const { return diagram_; }
 
     virtual Rendering::Renderable Render() const = 0;
+    // Asks ahead for the memory a Render reads first, in steps a while apart: each step asks for
+    // what the memory of the step before leads to. Changes nothing.
+    virtual void PrefetchRender(int step) const noexcept { (void)step; }
     // Selection marks as drawings in diagram units; the editor draws SelectionMarks instead.
     virtual Rendering::Renderable RenderSelection() const = 0;
     // The marks the editor's selection overlay draws for the node; none here.

@@ -16,7 +16,11 @@ namespace {
 std::vector<DiagramNodeCollection::Element> ElementsOf(std::span<IDiagramNode* const> nodes) {
     std::vector<DiagramNodeCollection::Element> out;
     out.reserve(nodes.size());
-    for (IDiagramNode* n : nodes) out.push_back(&n->GeometricComponent());
+    constexpr std::size_t Ahead = 8;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        if (i + Ahead < nodes.size()) __builtin_prefetch(nodes[i + Ahead]);
+        out.push_back(&nodes[i]->GeometricComponent());
+    }
     return out;
 }
 

@@ -32,6 +32,10 @@ public:
     }
     // A free slot from ForInsert was filled.
     void Filled() { ++count_; }
+    // Asks for the slot a probe by this hash starts at, a while before the probe.
+    void Prefetch(std::size_t hash) const {
+        if (!slots_.empty()) __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
+    }
     // Room for that many entries in all, grown once.
     void Reserve(std::size_t count) {
         const std::size_t want = std::bit_ceil(std::max<std::size_t>(64, 2 * count));

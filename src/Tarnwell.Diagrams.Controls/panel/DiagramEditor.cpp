@@ -11,6 +11,7 @@
 #include "Tarnwell.Diagrams.Controls/editor/DiagramPaging.h"
 #include "Tarnwell.Diagrams.Controls/panel/ScrollTimer.h"
 #include "Tarnwell.Diagrams/components/ComponentNode.h"
+#include "platform/Prefetch.h"
 
 namespace Tarnwell::Diagrams::Controls {
 
@@ -55,6 +56,8 @@ DiagramEditor::DiagramEditor(std::shared_ptr<Controls::Diagram> diagram, std::un
     : DiagramPanel(diagram, paged.get(), parent),
       paged_(std::move(paged)),
       commander_(std::make_unique<Controls::DiagramCommander>(*diagram)) {
+    // The shown nodes are the diagram's: a range of them goes into its index first.
+    geometry_.ShareBuilds(&diagram->IndexBuilds(), false);
     pagedBoundsChanged_ = Events::Subscribe<Events::EventArgs, Printing::PagedBounding>(
         *paged_, &Printing::PagedBounding::AddBoundsChanged, &Printing::PagedBounding::RemoveBoundsChanged,
         [this](Events::EventArgs& e) { pageLayoutChanged_.Invoke(e); });
@@ -127,19 +130,41 @@ void DiagramEditor::Added(const std::vector<IDiagramNode*>& nodes) {
         marks_.reserve(std::max(want, 2 * marks_.capacity()));
         shown_.reserve(marks_.capacity());
     }
-    for (IDiagramNode* n : nodes) {
-        Components::GeometricComponent& g = n->GeometricComponent();
-        const std::uint32_t slot = TakeMark(*n, g);
+    // The nodes lie all over the heap. Their components are found first, the next few nodes on
+    // their way into the cache meanwhile; then each is drawn while what the next few will read
+    // is on its way, step by step.
+    constexpr std::size_t Further = 16;
+    std::vector<Controls::DiagramComponent*> drawn;
+    drawn.reserve(nodes.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        if (i + Further < nodes.size()) __builtin_prefetch(nodes[i + Further]);
+        geometry.push_back(&nodes[i]->GeometricComponent());
+        drawn.push_back(&nodes[i]->DiagramComponent());
+    }
+    constexpr std::size_t Ahead = 2;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        if (i + 3 * Ahead < nodes.size()) {
+            PrefetchLines(drawn[i + 3 * Ahead], 2 * 64);
+            PrefetchLines(geometry[i + 3 * Ahead], 3 * 64);
+        }
+        if (i + 2 * Ahead < nodes.size()) drawn[i + 2 * Ahead]->PrefetchRender(0);
+        if (i + Ahead < nodes.size()) drawn[i + Ahead]->PrefetchRender(1);
+        IDiagramNode* n = nodes[i];
+        const std::uint32_t slot = TakeMark(*n, *geometry[i]);
         taken.push_back(slot);
         Show(*n, slot);
-        geometry.push_back(&g);
     }
     connectors_.AddRange(geometry);
+    // The second walk knows every address: the memory alone is asked for ahead.
     for (std::size_t i = 0; i < nodes.size(); ++i) {
+        if (i + Further < nodes.size()) {
+            PrefetchLines(drawn[i + Further], 2 * 64);
+            PrefetchLines(geometry[i + Further], 3 * 64);
+        }
         IDiagramNode* n = nodes[i];
         Events::Handler<Components::AllocateEventArgs> reallocated(
             [n](Components::AllocateEventArgs&) { n->DiagramComponent().Invalidate(); });
-        n->DiagramComponent().SetDrawingWatcher(&drawingWatcher_, taken[i]);
+        drawn[i]->SetDrawingWatcher(&drawingWatcher_, taken[i]);
         geometry[i]->Reallocated() += reallocated;
         shown_[taken[i]].reallocated = std::move(reallocated);
     }

@@ -18,6 +18,11 @@ public:
     public:
         explicit SubDiagramComponent(ImageNode& node) : ShapeNode::SubDiagramComponent(node), image_(node) {}
         Controls::Rendering::Renderable RenderPicture() const override;
+        void PrefetchRender(int step) const noexcept override {
+            ShapeNode::SubDiagramComponent::PrefetchRender(step);
+            if (step == 0) __builtin_prefetch(&image_.imageLayer_);
+            else if (step == 1) PrefetchLines(image_.imageLayer_, 2 * 64);
+        }
 
     private:
         ImageNode& image_;

@@ -59,6 +59,11 @@ public:
         // The shape, then the text unless it is being edited.
         Controls::Rendering::Renderable Render() const override;
         Controls::Rendering::Renderable RenderText() const;
+        void PrefetchRender(int step) const noexcept override {
+            ShapeNode::SubDiagramComponent::PrefetchRender(step);
+            if (step == 0) __builtin_prefetch(&label_.labelLayer_);
+            else if (step == 1) PrefetchLines(label_.labelLayer_, 2 * 64);
+        }
 
         bool IsLeftResizable() const override { return !label_.LabelEditing(); }
         bool IsTopResizable() const override { return !label_.LabelEditing(); }

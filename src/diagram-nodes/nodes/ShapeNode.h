@@ -3,6 +3,7 @@
 
 #include "diagram-nodes/layers/ShapeLayer.h"
 #include "diagram-nodes/nodes/FrameNode.h"
+#include "platform/Prefetch.h"
 #include "model/connecting/IConnectableCircle.h"
 #include "model/connecting/IConnectableRectangle.h"
 
@@ -72,6 +73,11 @@ public:
         // While the node is contoured: an outline of its shape just outside it, in the
         // selection colour.
         Controls::Rendering::Renderable RenderContour() const;
+        // Step 0 where the node keeps its layer, step 1 the layer.
+        void PrefetchRender(int step) const noexcept override {
+            if (step == 0) __builtin_prefetch(&shape_.shapeLayer_);
+            else if (step == 1) PrefetchLines(shape_.shapeLayer_, 2 * 64);
+        }
 
     private:
         ShapeNode& shape_;

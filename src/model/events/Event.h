@@ -244,6 +244,10 @@ public:
         if (!anchor_) anchor_ = std::make_shared<const char>('\0');
         return anchor_;
     }
+    // Asks for what a Watch touches, a while before it: the count of watchers beside the anchor.
+    void Prefetch() const noexcept {
+        if (anchor_) __builtin_prefetch(anchor_.get());
+    }
 
 private:
     mutable std::shared_ptr<const char> anchor_;

@@ -26,6 +26,11 @@ bool BinaryAllocation::Contains(ILocatable& item) const { return EntryOf(item) !
 void BinaryAllocation::Add(ILocatable& item) {
     Settle();
     if (EntryOf(item) != nullptr) throw std::invalid_argument("An item with the same key has already been added.");
+    AddNew(item);
+}
+
+void BinaryAllocation::AddNew(ILocatable& item) {
+    Settle();
     Trees::Tree& tree = GetTree(item.Depth());
     Trees::Node& leaf = building_ ? pool_.MakeLeaf(item) : tree.Add(item);
     if (building_) unlinked_.push_back(&leaf);
@@ -96,7 +101,7 @@ BinaryAllocation::Bulk::~Bulk() {
         std::unordered_map<Trees::Tree*, std::vector<Trees::Node*>> byTree;
         for (Trees::Node* leaf : unlinked)
             if (LocationEntry* entry = allocation_->EntryOf(*leaf->Item())) byTree[entry->Tree].push_back(leaf);
-        for (auto& [tree, leaves] : byTree) tree->Build(std::move(leaves));
+        for (auto& [tree, leaves] : byTree) tree->Build(std::move(leaves), allocation_->share_, allocation_->recordsShare_);
     }
     for (auto& entry : allocation_->trees_) entry.second->RefreshBoxes();
 }

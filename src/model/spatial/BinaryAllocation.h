@@ -99,6 +99,8 @@ public:
 
     // Raises std::invalid_argument, changing nothing, when the item is here already.
     void Add(ILocatable& item);
+    // The same for an item that no allocation has held yet, and so is not looked for.
+    void AddNew(ILocatable& item);
     // Raises std::invalid_argument, changing nothing, when the item was never added.
     void Remove(ILocatable& item);
     std::int32_t Count() const { return count_; }
@@ -150,6 +152,14 @@ public:
     std::weak_ptr<const char> Watch() const { return lifetime_.Watch(); }
     const Trees::NodePool& Pool() const { return pool_; }
 
+    // Trees built by a bulk into the empty allocation are recorded into the share when records
+    // is set, and made from its records when they match; the share must outlive the allocation
+    // or be set to none first.
+    void ShareBuilds(Trees::BuildShare* share, bool records) {
+        share_ = share;
+        recordsShare_ = records;
+    }
+
     // Places the items that moved during a batch; every read does it first.
     void Settle() const {
         if (!moved_.empty()) const_cast<BinaryAllocation*>(this)->PlaceMoved();
@@ -171,6 +181,8 @@ private:
     // the one its entry names when the bulk ends.
     bool building_ = false;
     std::vector<Trees::Node*> unlinked_;
+    Trees::BuildShare* share_ = nullptr;
+    bool recordsShare_ = false;
     // Items that moved while a batch was open, in the order they moved.
     std::vector<ILocatable*> moved_;
     Events::Lifetime lifetime_;

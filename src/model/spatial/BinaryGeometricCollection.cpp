@@ -59,7 +59,8 @@ void BinaryGeometricCore::Add(IGeometric& geometric, IBounded& bounded, std::any
     }
     try {
         adapter->Activate();
-        allocation_.Add(*adapter);
+        // Made just now: no allocation holds it.
+        allocation_.AddNew(*adapter);
     } catch (...) {
         adapter->Deactivate();
         members_.Erase(&geometric);

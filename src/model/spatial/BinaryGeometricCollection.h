@@ -11,6 +11,7 @@
 #include "model/spatial/BinaryGeometricLocatable.h"
 #include "model/spatial/GeometricElement.h"
 #include "platform/Checked.h"
+#include "platform/Prefetch.h"
 #include "platform/ProbedSlots.h"
 
 namespace Tarnwell::Diagrams::Geometric {
@@ -38,6 +39,14 @@ public:
     const std::any* ElementOf(Locators::ILocatable& locatable) const;
     std::vector<IGeometric*> Members() const;
     const Locators::BinaryAllocation& Allocation() const { return allocation_; }
+    // Asks for what adding the member reads first: its own memory and its place in the table.
+    void PrefetchAdd(const IGeometric& geometric, const IBounded& bounded) const {
+        members_.Prefetch(&geometric);
+        PrefetchLines(&bounded, 3 * 64);
+    }
+    // A bulk into the empty index records its trees into the share, or makes them from it
+    // (Locators::BinaryAllocation::ShareBuilds).
+    void ShareBuilds(Locators::Trees::BuildShare* share, bool records) { allocation_.ShareBuilds(share, records); }
     // Adding many members in a row under it is faster.
     Locators::BinaryAllocation::Bulk BeginBulk(std::size_t adding) {
         members_.Reserve(members_.Size() + adding);
@@ -66,6 +75,7 @@ private:
             entries_.Erase(*e);
             return adapter;
         }
+        void Prefetch(const IGeometric* key) const { entries_.Prefetch(AddressHash(key)); }
         // Room for count entries in all.
         void Reserve(std::size_t count) { entries_.Reserve(count); }
         std::size_t Size() const { return entries_.Count(); }
@@ -135,7 +145,15 @@ public:
     // once it is all in, top down, instead of growing them item by item.
     void AddRange(std::span<const E> elements) override {
         auto bulk = core_.BeginBulk(elements.size());
-        for (const E& e : elements) Add(e);
+        // The members lie all over the heap: the next few are on their way into the cache while
+        // one is added, and what watching them touches after them.
+        constexpr std::size_t Ahead = 8;
+        for (std::size_t i = 0; i < elements.size(); ++i) {
+            if (i + 2 * Ahead < elements.size())
+                core_.PrefetchAdd(GeometricOf(elements[i + 2 * Ahead]), BoundedOf(elements[i + 2 * Ahead]));
+            if (i + Ahead < elements.size()) GeometricOf(elements[i + Ahead]).Lifetime().Prefetch();
+            Add(elements[i]);
+        }
     }
     void RemoveRange(std::span<const E> elements) override {
         for (const E& e : elements) Remove(e);
@@ -148,6 +166,7 @@ public:
     }
     // The index itself, to read.
     const BinaryGeometricCore& Core() const { return core_; }
+    void ShareBuilds(Locators::Trees::BuildShare* share, bool records) { core_.ShareBuilds(share, records); }
 
 private:
     template <class Q>

@@ -8,6 +8,7 @@
 #include "model/geometry/IBounded.h"
 #include "model/geometry/IGeometric.h"
 #include "model/spatial/ILocatable.h"
+#include "platform/Prefetch.h"
 
 namespace Tarnwell::Diagrams::Geometric {
 
@@ -40,6 +41,7 @@ public:
     std::int32_t Depth() const override { return element_->Z(); }
     Locators::LocationSlot* Slot() override { return &slot_; }
     Utils::RectangleD Bounds() const override { return bounded_->Bounds().ToRectangle(); }
+    void PrefetchBounds() const override { PrefetchLines(bounded_, 3 * 64); }
     bool Intersects(const Utils::RectangleD& rect) const override {
         return element_->Intersects(Rect::FromRectangle(rect));
     }

@@ -16,6 +16,8 @@
 #include "model/spatial/GeometricElement.h"
 #include "model/spatial/WrappingGeometricCollection.h"
 #include "platform/Containers.h"
+#include "platform/Prefetch.h"
+#include "platform/ProbedSlots.h"
 
 namespace Tarnwell::Diagrams::Geometric {
 
@@ -44,15 +46,29 @@ public:
 private:
     using WrappingGeometricCollection<E>::inner_;
 
+    // What the collection holds of a member, at the member's slot: its subscriptions, and
+    // whether its mover entered Update and has not reached Commit yet.
     struct Attachment {
-        E Element{};
         Events::Subscription Bounds;
         Events::Subscription Phase;
-        // Where the element's bounds are kept (slots_).
-        std::size_t Slot = 0;
-        // The mover entered Update and has not reached Commit yet.
         bool Updating = false;
     };
+    // A member's slot by its identity, in probed slots: a whole diagram attaches without an
+    // allocation per member.
+    struct Place {
+        const void* Id = nullptr;
+        std::size_t Slot = 0;
+        bool Taken() const { return Id != nullptr; }
+        std::size_t Hash() const { return AddressHash(Id); }
+    };
+    struct SameId {
+        const void* id;
+        bool operator()(const Place& p) const { return p.Id == id; }
+    };
+    const Place* PlaceOf(const void* id) const {
+        const Place* place = places_.Find(AddressHash(id), SameId{id});
+        return place && place->Taken() ? place : nullptr;
+    }
     // An element and its bounds as its last change reported them, or a free slot. A
     // recomputation after a mass move walks these in a row instead of tens of thousands of
     // attachments and elements all over the heap.
@@ -83,7 +99,7 @@ private:
     // collection, whose spatial order may still wait to be settled.
     std::vector<std::pair<const void*, Rect>> AllBounds() const {
         std::vector<std::pair<const void*, Rect>> all;
-        all.reserve(attachments_.size());
+        all.reserve(places_.Count());
         for (const Kept& k : slots_)
             if (k.Id != nullptr) all.emplace_back(k.Id, k.Last);
         return all;
@@ -108,20 +124,22 @@ private:
 
     void AttachHandlers(const E& e) {
         const void* id = IdentityOf(e);
-        auto [it, fresh] = attachments_.try_emplace(id);
-        if (!fresh) return;
-        it->second.Element = e;
+        Place& place = places_.ForInsert(AddressHash(id), SameId{id});
+        if (place.Taken()) return;
         std::size_t slot = slots_.size();
         if (!freeSlots_.empty()) {
             slot = freeSlots_.back();
             freeSlots_.pop_back();
         } else {
             slots_.emplace_back();
+            attached_.emplace_back();
         }
-        it->second.Slot = slot;
+        place = {id, slot};
+        places_.Filled();
         slots_[slot] = {id, BoundedOf(e).Bounds()};
+        Attachment& attachment = attached_[slot];
         // The slot stays the element's until it leaves, and the subscription goes with it.
-        it->second.Bounds = Events::Subscribe<Events::EventArgs, IBounded>(
+        attachment.Bounds = Events::Subscribe<Events::EventArgs, IBounded>(
             BoundedOf(e), &IBounded::AddBoundsChanged, &IBounded::RemoveBoundsChanged,
             [this, e, slot](Events::EventArgs&) {
                 const Rect b = BoundedOf(e).Bounds();
@@ -130,20 +148,31 @@ private:
             });
         if (IMovable* movable = As<IMovable>(e)) {
             IMovingTarget* mover = &movable->Mover();
-            it->second.Phase = Events::Subscribe<Events::EventArgs, IMovingTarget>(
+            attachment.Phase = Events::Subscribe<Events::EventArgs, IMovingTarget>(
                 *mover, &IMovingTarget::AddPhaseChanged, &IMovingTarget::RemovePhaseChanged,
                 [this, id, mover](Events::EventArgs&) { OnMoverPhaseChanged(id, *mover); });
         }
     }
     // Drops the handlers; a mover still counted as updating stops counting.
     void DetachHandlers(const E& e) {
-        auto it = attachments_.find(IdentityOf(e));
-        if (it == attachments_.end()) return;
-        bool updating = it->second.Updating;
-        slots_[it->second.Slot] = {};
-        freeSlots_.push_back(it->second.Slot);
-        attachments_.erase(it);
+        const Place* place = PlaceOf(IdentityOf(e));
+        if (place == nullptr) return;
+        const std::size_t slot = place->Slot;
+        Attachment& attachment = attached_[slot];
+        const bool updating = attachment.Updating;
+        slots_[slot] = {};
+        freeSlots_.push_back(slot);
+        places_.Erase(*place);
+        attachment.Phase.Reset();
+        attachment.Bounds.Reset();
+        attachment.Updating = false;
         if (updating) --updating_;
+        // The last member gone: a collection emptied after a large diagram keeps none of its room.
+        if (places_.Count() == 0) {
+            std::vector<Kept>().swap(slots_);
+            std::vector<Attachment>().swap(attached_);
+            std::vector<std::size_t>().swap(freeSlots_);
+        }
     }
     // After detaching: a deferred recomputation whose last drag left with a member runs now,
     // unless a batch is open.
@@ -185,10 +214,17 @@ private:
     void AttachRange(std::span<const E> es) override {
         bool rebuild = false, changed = false;
         // A whole diagram arrives as one range: its table grows once, not step by step.
-        ReserveMore(attachments_, es.size());
-        if (const std::size_t want = slots_.size() + es.size(); want > slots_.capacity())
+        places_.Reserve(places_.Count() + es.size());
+        if (const std::size_t want = slots_.size() + es.size(); want > slots_.capacity()) {
             slots_.reserve(std::max(want, slots_.capacity() * 2));
-        for (const E& e : es) {
+            attached_.reserve(slots_.capacity());
+        }
+        // The elements lie all over the heap: the next few are on their way into the cache while
+        // one is attached.
+        constexpr std::size_t Ahead = 8;
+        for (std::size_t i = 0; i < es.size(); ++i) {
+            if (i + Ahead < es.size()) PrefetchLines(&BoundedOf(es[i + Ahead]), 3 * 64);
+            const E& e = es[i];
             AttachHandlers(e);
             if (deferred_) continue;
             Rect b = BoundedOf(e).Bounds();
@@ -246,13 +282,14 @@ private:
         if (phase == MovingPhase::Commit && updating_ == 0) return;
         // The batch defers the recomputation until the bulk has committed every mover it updated.
         if (phase == MovingPhase::Update && MovingBulk::IsOpen() && BoundsBatch::IsOpen()) return;
-        auto it = attachments_.find(id);
-        if (it == attachments_.end()) return;
-        if (phase == MovingPhase::Update && !it->second.Updating) {
-            it->second.Updating = true;
+        const Place* place = PlaceOf(id);
+        if (place == nullptr) return;
+        Attachment& attachment = attached_[place->Slot];
+        if (phase == MovingPhase::Update && !attachment.Updating) {
+            attachment.Updating = true;
             ++updating_;
-        } else if (phase == MovingPhase::Commit && it->second.Updating) {
-            it->second.Updating = false;
+        } else if (phase == MovingPhase::Commit && attachment.Updating) {
+            attachment.Updating = false;
             --updating_;
             RunDeferredIfIdle();
         }
@@ -265,8 +302,10 @@ private:
     bool deferred_ = false;
     Events::Multicast<Events::EventArgs> boundsChanged_;
     Events::Lifetime lifetime_;
-    std::unordered_map<const void*, Attachment> attachments_;
+    ProbedSlots<Place> places_;
     std::vector<Kept> slots_;
+    // At the same places as slots_.
+    std::vector<Attachment> attached_;
     std::vector<std::size_t> freeSlots_;
 };
 

@@ -68,7 +68,13 @@ private:
                            [this](IConnecting&) { Disconnect(); });
     }
     void AttachRange(std::span<const E> es) override {
-        for (const E& e : es) Attach(e);
+        // The elements lie all over the heap: the next few are on their way into the cache while
+        // one is asked what it is.
+        constexpr std::size_t Ahead = 8;
+        for (std::size_t i = 0; i < es.size(); ++i) {
+            if (i + Ahead < es.size()) __builtin_prefetch(&GeometricOf(es[i + Ahead]));
+            Attach(es[i]);
+        }
     }
     // The pending pair stays as it is.
     void Detach(const E& e) override {

@@ -47,6 +47,9 @@ public:
     virtual Utils::RectangleD Bounds() const = 0;
     // The item's own slot, or none: the entries then all live in the Context.
     virtual LocationSlot* Slot() { return nullptr; }
+    // Asks for the memory that reading the bounds touches beyond the item itself, a while
+    // before they are read; changes nothing.
+    virtual void PrefetchBounds() const {}
 };
 
 // An item whose shape is not its bounds: a query reports it only when its own test agrees too.

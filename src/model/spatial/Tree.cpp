@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -437,6 +439,24 @@ std::optional<std::int32_t> PositionBetween(double leftMax, double rightMin) {
     return static_cast<std::int32_t>(p);
 }
 
+// Trees of fewer items are cheap to build twice.
+constexpr std::size_t ShareMinimum = 64;
+
+// The record of a build of these very items, if the share has one: the same edges bit for bit
+// and the same order make the same tree.
+template <class P, class R>
+const R* MatchingOf(const std::vector<R>& records, const std::vector<P>& placed) {
+    for (const R& r : records) {
+        if (r.Meets.size() != placed.size() || r.Order.size() != placed.size()) continue;
+        bool same = true;
+        for (std::size_t i = 0; same && i < placed.size(); ++i)
+            same = std::memcmp(&r.Edges[4 * i], placed[i].Edge, sizeof placed[i].Edge) == 0 &&
+                   r.Meets[i] == static_cast<std::uint8_t>(placed[i].Meets);
+        if (same) return &r;
+    }
+    return nullptr;
+}
+
 // Box::Of of the bounds an item was placed with.
 Box BoxOf(const double (&e)[4], bool meets) {
     return meets ? Box{Down(e[0]), Down(e[2]), Up(e[1]), Up(e[3])} : Box::Empty();
@@ -444,13 +464,15 @@ Box BoxOf(const double (&e)[4], bool meets) {
 
 }  // namespace
 
-void Tree::Build(std::vector<Node*> leaves) {
+void Tree::Build(std::vector<Node*> leaves) { Build(std::move(leaves), nullptr, false); }
+
+void Tree::Build(std::vector<Node*> leaves, BuildShare* share, bool records) {
     if (!IsEmpty()) InvalidState();
     for (Node* leaf : leaves)
         if (leaf == nullptr || leaf->kind_ != Node::Informative || leaf->left_ != nullptr || leaf->right_ != nullptr ||
             leaf->parent_ != nullptr)
             InvalidState();
-    BuildFrom(std::move(leaves), {});
+    BuildFrom(std::move(leaves), {}, share, records);
 }
 
 void Tree::Rebuild() {
@@ -483,19 +505,20 @@ Node& Tree::MakeInner(NodeKind kind) {
     return *n;
 }
 
-void Tree::BuildFrom(std::vector<Node*> leaves, std::vector<Node*> reused) {
+void Tree::BuildFrom(std::vector<Node*> leaves, std::vector<Node*> reused, BuildShare* share, bool records) {
     inOrder_.clear();
     built_.clear();
     if (leaves.empty()) return;
     if (leaves.size() > std::numeric_limits<std::uint32_t>::max()) InvalidState();
     std::vector<Placed> placed(leaves.size());
-    // The leaves and their items lie all over the heap: each item is asked for its bounds while
-    // the next few items are on their way into the cache, and the leaves that name the items
-    // after those.
-    constexpr std::size_t Ahead = 32;
+    // The leaves, their items and what the items read their bounds from lie all over the heap:
+    // each item is asked for its bounds while the memory of the next few is on its way into the
+    // cache, the items after those, and the leaves that name the items after those.
+    constexpr std::size_t Ahead = 24;
     for (std::size_t i = 0; i < leaves.size(); ++i) {
-        if (i + 2 * Ahead < leaves.size()) __builtin_prefetch(leaves[i + 2 * Ahead]);
-        if (i + Ahead < leaves.size()) __builtin_prefetch(leaves[i + Ahead]->data_.leaf.item);
+        if (i + 3 * Ahead < leaves.size()) __builtin_prefetch(leaves[i + 3 * Ahead]);
+        if (i + 2 * Ahead < leaves.size()) __builtin_prefetch(leaves[i + 2 * Ahead]->data_.leaf.item);
+        if (i + Ahead < leaves.size()) leaves[i + Ahead]->data_.leaf.item->PrefetchBounds();
         const RectangleD b = leaves[i]->data_.leaf.item->Bounds();
         const double right = b.X + b.Width;
         const double bottom = b.Y + b.Height;
@@ -504,10 +527,37 @@ void Tree::BuildFrom(std::vector<Node*> leaves, std::vector<Node*> reused) {
                      // As Box::Of tells: also false for NaN.
                      b.X <= right && b.Y <= bottom};
     }
+    // Another index of the same items built this tree already: its splits are taken as they are.
+    const BuildShare::Record* made = share ? MatchingOf(share->records_, placed) : nullptr;
+    BuildShare::Record* record = nullptr;
+    if (share && records && !made && placed.size() >= ShareMinimum) {
+        record = &share->records_.emplace_back();
+        record->Edges.reserve(4 * placed.size());
+        record->Meets.reserve(placed.size());
+        for (const Placed& p : placed) {
+            record->Edges.insert(record->Edges.end(), std::begin(p.Edge), std::end(p.Edge));
+            record->Meets.push_back(p.Meets);
+        }
+        record->Splits.reserve(placed.size() - 1);
+    }
     reused_ = std::move(reused);
     reusing_ = 0;
     built_.reserve(leaves.size() - 1);
-    auto [root, box] = BuildRange(placed.data(), placed.data() + placed.size(), leaves.data(), head_);
+    recording_ = record ? &record->Splits : nullptr;
+    std::pair<Node*, Box> built;
+    try {
+        std::size_t cursor = 0;
+        built = made ? ReplayRange(*made, cursor, 0, static_cast<std::uint32_t>(placed.size()), placed.data(),
+                                   leaves.data(), head_)
+                     : BuildRange(placed.data(), placed.data() + placed.size(), leaves.data(), head_);
+    } catch (...) {
+        recording_ = nullptr;
+        // A record cut short would make a wrong tree.
+        if (record) share->records_.pop_back();
+        throw;
+    }
+    recording_ = nullptr;
+    auto [root, box] = built;
     // As many leaves as before make as many inner nodes.
     for (; reusing_ < reused_.size(); ++reusing_) pool_->Free(*reused_[reusing_]);
     std::vector<Node*>().swap(reused_);
@@ -517,7 +567,17 @@ void Tree::BuildFrom(std::vector<Node*> leaves, std::vector<Node*> reused) {
     head_->Slot(false) = box;
     // The splits left the items in the order of the leaves.
     inOrder_.resize(leaves.size());
-    for (std::size_t i = 0; i < placed.size(); ++i) inOrder_[i] = leaves[placed[i].Index];
+    if (made) {
+        for (std::size_t i = 0; i < placed.size(); ++i) inOrder_[i] = leaves[made->Order[i]];
+    } else {
+        for (std::size_t i = 0; i < placed.size(); ++i) inOrder_[i] = leaves[placed[i].Index];
+        if (record) {
+            record->Order.resize(placed.size());
+            for (std::size_t i = 0; i < placed.size(); ++i) record->Order[i] = placed[i].Index;
+        }
+    }
+    // Every box was made just now: a refresh would only compute them again.
+    deferred_ = false;
 }
 
 namespace {
@@ -620,8 +680,43 @@ std::pair<Node*, Box> Tree::BuildRange(Placed* first, Placed* last, Node* const*
         inner.type_ = separation->Type;
         inner.position_ = separation->Position;
     }
+    if (recording_ != nullptr)
+        recording_->push_back({static_cast<std::uint32_t>(split), separation ? separation->Position : 0,
+                               separation ? separation->Type : SeparatorType::None, separation.has_value()});
     auto [left, leftBox] = BuildRange(first, first + split, leaves, &inner);
     auto [right, rightBox] = BuildRange(first + split, last, leaves, next);
+    inner.left_ = left;
+    inner.right_ = right;
+    inner.leftAbsent_ = false;
+    inner.rightThread_ = false;
+    left->parent_ = &inner;
+    right->parent_ = &inner;
+    inner.Slot(false) = leftBox;
+    inner.Slot(true) = rightBox;
+    return {&inner, leftBox.Union(rightBox)};
+}
+
+std::pair<Node*, Box> Tree::ReplayRange(const BuildShare::Record& record, std::size_t& cursor, std::uint32_t lo,
+                                        std::uint32_t hi, const Placed* placed, Node* const* leaves, Node* next) {
+    if (hi - lo == 1) {
+        const Placed& p = placed[record.Order[lo]];
+        Node* leaf = leaves[p.Index];
+        leaf->left_ = nullptr;
+        leaf->right_ = next;
+        leaf->leftAbsent_ = true;
+        leaf->rightThread_ = true;
+        return {leaf, BoxOf(p.Edge, p.Meets)};
+    }
+    if (cursor >= record.Splits.size()) InvalidState();
+    const BuildShare::Split s = record.Splits[cursor++];
+    if (s.At == 0 || s.At >= hi - lo) InvalidState();
+    Node& inner = MakeInner(s.Separates ? NodeKind::Separator : NodeKind::Connector);
+    if (s.Separates) {
+        inner.type_ = s.Type;
+        inner.position_ = s.Position;
+    }
+    auto [left, leftBox] = ReplayRange(record, cursor, lo, lo + s.At, placed, leaves, &inner);
+    auto [right, rightBox] = ReplayRange(record, cursor, lo + s.At, hi, placed, leaves, next);
     inner.left_ = left;
     inner.right_ = right;
     inner.leftAbsent_ = false;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -31,6 +32,34 @@ private:
     std::vector<std::unique_ptr<Node[]>> chunks_;
     std::size_t made_ = 0;
     std::vector<Node*> free_;
+};
+
+// What builds of trees chose, kept for a build of the same items elsewhere: another index of the
+// same members, with the same bounds in the same order, makes the same tree without choosing its
+// splits again. Kept by whoever builds both, and emptied by it.
+class BuildShare {
+public:
+    void Clear() { records_.clear(); }
+    bool IsEmpty() const { return records_.empty(); }
+
+private:
+    friend class Tree;
+    // An inner node: where its range splits, and its separator if it has one.
+    struct Split {
+        std::uint32_t At;
+        std::int32_t Position;
+        SeparatorType Type;
+        bool Separates;
+    };
+    struct Record {
+        // The items' edges and whether they meet queries, in the order their leaves came.
+        std::vector<double> Edges;
+        std::vector<std::uint8_t> Meets;
+        // The items in the order of the tree's leaves, and the inner nodes in pre-order.
+        std::vector<std::uint32_t> Order;
+        std::vector<Split> Splits;
+    };
+    std::vector<Record> records_;
 };
 
 // One depth's tree: a head whose left child is the root. Every inner node has two children;
@@ -66,16 +95,24 @@ public:
     // the order or layout, and the boxes are right when it returns. The same leaves in the
     // same order give the same tree.
     void Build(std::vector<Node*> leaves);
+    // The same tree; made from a record of the share when one matches the items, and recorded
+    // into it when records is set and none did.
+    void Build(std::vector<Node*> leaves, BuildShare* share, bool records);
     // Build(TakeLeaves()), the same tree: when nothing changed the tree since it was last built,
     // its leaves in order are still known and its inner nodes are used again where they are.
     void Rebuild();
 
 private:
     struct Placed;
-    void BuildFrom(std::vector<Node*> leaves, std::vector<Node*> reused);
+    void BuildFrom(std::vector<Node*> leaves, std::vector<Node*> reused, BuildShare* share = nullptr,
+                   bool records = false);
     // Links a subtree of the leaves of the items in [first, last) whose in-order successor is
     // next; returns its root and box.
     std::pair<Node*, Box> BuildRange(Placed* first, Placed* last, Node* const* leaves, Node* next);
+    // The same from a record of a build of the same items: the items in [lo, hi) of its order,
+    // the record's inner nodes from the cursor on.
+    std::pair<Node*, Box> ReplayRange(const BuildShare::Record& record, std::size_t& cursor, std::uint32_t lo,
+                                      std::uint32_t hi, const Placed* placed, Node* const* leaves, Node* next);
     Node& MakeInner(NodeKind kind);
     // The tree changed: the leaves and inner nodes of the last build are no longer its own.
     void Forget() {
@@ -97,6 +134,8 @@ private:
     std::vector<Node*> built_;
     std::size_t reusing_ = 0;
     std::vector<Node*> reused_;
+    // While a build records: where its inner nodes go.
+    std::vector<BuildShare::Split>* recording_ = nullptr;
 };
 
 // The three ways to walk a tree: the leaves meeting a rectangle, those meeting a point, all.

@@ -409,6 +409,51 @@ TEST(BoundedGeometricCollection, ABatchRecomputesOnceAtItsOutermostEnd) {
     EXPECT_FALSE(BoundsBatch::IsOpen());
 }
 
+// Members leave and others take their places, all of them go and come back: each member hears
+// its own moves only, and a drag of one in a place another left still holds the bounds back.
+TEST(BoundedGeometricCollection, MembersInPlacesOthersLeftHearTheirOwnMoves) {
+    std::vector<std::unique_ptr<FakeShape>> shapes;
+    Shapes first, second;
+    for (int i = 0; i < 200; ++i) {
+        shapes.push_back(std::make_unique<FakeShape>(Rect{10.0 + i % 20, 10.0 + i / 20, 1, 1}));
+        (i < 100 ? first : second).push_back(shapes.back().get());
+    }
+    Binary inner;
+    BoundedGeometricCollection<FakeShape*> c(inner);
+    const Rect all{10, 10, 20, 10};
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        c.AddRange(first);
+        Shapes members;
+        for (std::size_t i = 0; i < first.size(); ++i) {
+            if (i % 2 == 1) {
+                members.push_back(first[i]);
+                continue;
+            }
+            EXPECT_TRUE(c.Remove(first[i]));
+            c.Add(second[i]);
+            members.push_back(second[i]);
+        }
+        EXPECT_EQ(c.Count(), 100);
+        EXPECT_EQ(c.Bounds(), all);
+        first[0]->SetBounds({500, 500, 1, 1});  // gone from here
+        EXPECT_EQ(c.Bounds(), all);
+        second[0]->SetBounds({-50, 0, 1, 1});
+        EXPECT_EQ(c.Bounds(), (Rect{-50, 0, 80, 20}));
+        Drag({second[0]}, MovingPhase::Update);
+        second[0]->SetBounds({12, 16, 1, 1});
+        EXPECT_EQ(c.Bounds(), (Rect{-50, 0, 80, 20}));
+        second[0]->Mover().SetPhase(MovingPhase::Commit);
+        EXPECT_EQ(c.Bounds(), all);
+        Drag({second[0]}, MovingPhase::Zero);
+        c.RemoveRange(members);
+        EXPECT_EQ(c.Count(), 0);
+        EXPECT_FALSE(c.IsDefined());
+        first[0]->SetBounds({10, 10, 1, 1});
+        second[0]->SetBounds({10, 15, 1, 1});
+    }
+}
+
 // Elements are declared before the collections: they must outlive their membership.
 struct Broker : ::testing::Test {
     std::vector<std::string> log;

@@ -277,6 +277,41 @@ TEST(TreeBuild, BuildsTheSameTreeAsTheFirstBuildNodeForNodeWhateverTheLayout) {
             }
             EXPECT_EQ(pool.LiveCount(), 2 * items.size()) << "the leaves, the inner nodes and the head";
             EXPECT_TRUE(Linked(tree));
+
+            // The same items elsewhere, recording into a share and then made from it: the same
+            // tree. Items whose bounds differ pass its record over.
+            struct Twin {
+                std::vector<std::unique_ptr<FakeItem>> items;
+                std::unordered_map<const ILocatable*, int> index;
+                NodePool pool;
+                Tree tree{pool};
+            };
+            BuildShare share;
+            auto twin = [&](const std::vector<RectangleD>& of, BuildShare* with, bool records) {
+                auto t = std::make_unique<Twin>();
+                std::vector<Node*> made;
+                for (const RectangleD& b : of) {
+                    t->items.push_back(std::make_unique<FakeItem>(b));
+                    t->index.emplace(t->items.back().get(), static_cast<int>(t->items.size()) - 1);
+                    made.push_back(&t->pool.MakeLeaf(*t->items.back()));
+                }
+                t->tree.Build(made, with, records);
+                return t;
+            };
+            const auto recorded = twin(bounds, &share, true);
+            EXPECT_EQ(share.IsEmpty(), bounds.size() < 64);
+            const auto replayed = twin(bounds, &share, false);
+            for (const Twin* t : {recorded.get(), replayed.get()}) {
+                ASSERT_TRUE(ShapeOf(t->tree, t->index) == expected);
+                EXPECT_TRUE(Linked(t->tree));
+                EXPECT_EQ(t->pool.LiveCount(), 2 * items.size());
+            }
+            std::vector<RectangleD> other = bounds;
+            other.front().X += 0.5;
+            const auto passed = twin(other, &share, false);
+            const auto alone = twin(other, nullptr, false);
+            ASSERT_TRUE(ShapeOf(passed->tree, passed->index) == ShapeOf(alone->tree, alone->index));
+            EXPECT_TRUE(Linked(passed->tree));
         }
     }
 }
