@@ -582,22 +582,44 @@ void Tree::BuildFrom(std::vector<Node*> leaves, std::vector<Node*> reused, Build
 
 namespace {
 
+// Where a split by the middle key v of an edge leaves the items: [first, Below) below v,
+// [Below, Above) at v, [Above, last) above it; the largest key below v and the smallest above
+// it (infinite when there is none).
+template <class P>
+struct Split {
+    P* Below;
+    P* Above;
+    double BelowMax;
+    double AboveMin;
+};
+
 // Puts the item with the middle key of an edge at the middle, then the keys below it before the
-// keys equal to it on its left, and those equal to it before the keys above it on its right;
-// returns where the equal keys begin and end. The edge is a constant, so that the selection
-// reads its key at a fixed place.
+// keys equal to it on its left, and those equal to it before the keys above it on its right.
+// The edge is a constant, so that the selection reads its key at a fixed place. Every key below
+// v lies left of the middle and every key above it right of it, and the partitions test each
+// key there: they note the extremes as they go, which spares a pass over each side.
 template <int E, class P>
-std::pair<P*, P*> SplitAtMiddleBy(P* first, P* last) {
+Split<P> SplitAtMiddleBy(P* first, P* last) {
     P* middle = first + (last - first) / 2;
     std::nth_element(first, middle, last, [](const P& a, const P& b) { return a.Edge[E] < b.Edge[E]; });
     const double v = middle->Edge[E];
-    P* a = std::partition(first, middle, [v](const P& p) { return p.Edge[E] < v; });
-    P* b = std::partition(middle, last, [v](const P& p) { return p.Edge[E] <= v; });
-    return {a, b};
+    double belowMax = -std::numeric_limits<double>::infinity();
+    double aboveMin = std::numeric_limits<double>::infinity();
+    P* a = std::partition(first, middle, [v, &belowMax](const P& p) {
+        const bool below = p.Edge[E] < v;
+        if (below) belowMax = std::max(belowMax, p.Edge[E]);
+        return below;
+    });
+    P* b = std::partition(middle, last, [v, &aboveMin](const P& p) {
+        const bool atMost = p.Edge[E] <= v;
+        if (!atMost) aboveMin = std::min(aboveMin, p.Edge[E]);
+        return atMost;
+    });
+    return {a, b, belowMax, aboveMin};
 }
 
 template <class P>
-std::pair<P*, P*> SplitAtMiddle(P* first, P* last, int edge) {
+Split<P> SplitAtMiddle(P* first, P* last, int edge) {
     switch (edge) {
         case 0: return SplitAtMiddleBy<0>(first, last);
         case 1: return SplitAtMiddleBy<1>(first, last);
@@ -646,24 +668,19 @@ std::pair<Node*, Box> Tree::BuildRange(Placed* first, Placed* last, Node* const*
     for (S type : order) {
         const int e = static_cast<int>(type);
         // Below the middle key, equal to it, above it.
-        const auto [a, b] = SplitAtMiddle(first, last, e);
+        const Split<Placed> s = SplitAtMiddle(first, last, e);
+        Placed* const a = s.Below;
+        Placed* const b = s.Above;
         const double v = first[m].Edge[e];
         std::ptrdiff_t bestSide = 0;
         // [first, a) is below v, [a, b) holds v, at least once (the middle), and [b, last) is
-        // above it: the side that touches v needs no scan.
+        // above it: the side that touches v holds it as its extreme.
         auto consider = [&](Placed* at, bool belowV) {
             std::ptrdiff_t k = at - first;
             std::ptrdiff_t side = std::min(k, n - k);
             if (side < least || side <= bestSide) return;
-            double leftMax = v;
-            double rightMin = v;
-            if (belowV) {
-                leftMax = -std::numeric_limits<double>::infinity();
-                for (Placed* p = first; p != at; ++p) leftMax = std::max(leftMax, p->Edge[e]);
-            } else {
-                rightMin = std::numeric_limits<double>::infinity();
-                for (Placed* p = at; p != last; ++p) rightMin = std::min(rightMin, p->Edge[e]);
-            }
+            const double leftMax = belowV ? s.BelowMax : v;
+            const double rightMin = belowV ? v : s.AboveMin;
             if (std::optional<std::int32_t> position = PositionBetween(leftMax, rightMin)) {
                 bestSide = side;
                 split = k;
