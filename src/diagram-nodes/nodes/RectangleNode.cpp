@@ -5,6 +5,7 @@
 #include "Tarnwell.Diagrams/graphs/GraphScopes.h"
 #include "Tarnwell.Diagrams/relations/Relation.h"
 #include "diagram-nodes/layers/LayerXml.h"
+#include "model/geometry/MoveReplay.h"
 #include "model/utils/DataConvert.h"
 #include "platform/InvalidOperationException.h"
 #include "platform/NumberText.h"
@@ -50,6 +51,7 @@ void RectangleNode::SetCenter(const Point& p) { SetLocation({RoundEven(p.X - wid
 
 void RectangleNode::Change(M member, const Rect& value) {
     if (SameFields(member, GetRectangle(), value)) return;
+    if (Geometric::MoveReplay* replay = Geometric::MoveReplay::Open()) replay->Changed();
     OnRectangleNodeChanging(member);
     LogRectangleNodeChanging(member);
     const std::int32_t m = Bits(member);
@@ -234,13 +236,15 @@ std::string RectangleNodeLogging::ToString() const {
 
 void RectangleNode::ReplayMoveBegin(const Point& location) {
     SuspendLogging();
+    if (Geometric::MoveReplay* replay = Geometric::MoveReplay::Open()) replay->Changed();
     OnRectangleNodeChanging(M::Location);
     left_ = location.X;
     top_ = location.Y;
 }
 
 void RectangleNode::ReplayMoveEnd() {
-    GeometricComponent().Reallocate();
+    Geometric::MoveReplay* replay = Geometric::MoveReplay::Open();
+    GeometricComponent().Reallocate(replay ? &replay->Settling() : nullptr);
     ReportAllocatedMove();
     ResumeLogging();
 }

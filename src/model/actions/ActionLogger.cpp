@@ -4,6 +4,7 @@
 #include <typeinfo>
 
 #include "model/actions/Action.h"
+#include "model/geometry/MoveReplay.h"
 #include "model/spatial/BoundsBatch.h"
 #include "platform/InvalidOperationException.h"
 #include "platform/PerClass.h"
@@ -237,8 +238,10 @@ void ActionLogger::Redo() {
 void ActionLogger::Replay(void (ActionLogger::*step)(), bool redo) {
     std::exception_ptr failure;
     try {
-        // Shapes' bounds settle once, after the whole step.
+        // Shapes' bounds settle once, after the whole step, and a connector between two nodes
+        // the step moves is placed once.
         Diagrams::Geometric::BoundsBatch batch;
+        Diagrams::Geometric::MoveReplay moves;
         Busy busy(*this);
         (this->*step)();
     } catch (...) {
