@@ -258,12 +258,25 @@ void RectangleNode::ReportAllocatedMove() {
     OnRectangleNodeChanged(M::Location);
 }
 
-void RectangleNode::PrefetchMove(int stage) const {
+void RectangleNode::PrefetchMove(int stage, bool settling) const {
     if (stage == 0) {
         __builtin_prefetch(this);
         __builtin_prefetch(&left_);
-    } else if (const Components::GeometricComponent* geometry = MadeGeometricComponent()) {
-        geometry->PrefetchBounds();
+        if (settling) PrefetchMadeComponents();
+        return;
+    }
+    if (!settling) return;
+    const Components::GeometricComponent* made = MadeGeometricComponent();
+    if (!made) return;
+    // From the component on, the steps of a commit's walk (NodeMovingTarget::PrefetchPhase). Its
+    // events are reached for their hints only, which change nothing.
+    auto& geometry = const_cast<Components::GeometricComponent&>(*made);
+    if (stage == 1) {
+        PrefetchLines(&geometry, sizeof(Components::GeometricComponent));
+    } else {
+        geometry.Allocated().Prefetch(stage - 2);
+        if (stage == 2) geometry.PrefetchBoundsListener();
+        PrefetchAllocation(stage + 1);
     }
 }
 
