@@ -1,5 +1,5 @@
 #pragma once
-#include <deque>
+#include <forward_list>
 #include <utility>
 
 #include "model/geometry/MovingBulk.h"
@@ -27,9 +27,9 @@ public:
 
     // A node settles where it was put: the bulk it settles in.
     MovingBulk& Settling() {
-        if (bulks_.empty() || stale_) bulks_.emplace_back();
+        if (bulks_.empty() || stale_) bulks_.emplace_front();
         stale_ = false;
-        return bulks_.back();
+        return bulks_.front();
     }
     // A node is put somewhere without settling yet, or a rectangle changes otherwise.
     void Changed() { stale_ = true; }
@@ -41,8 +41,9 @@ private:
     }
 
     MoveReplay* outer_;
-    // A stale bulk stays alive until the replay ends: a reallocation under way may still hold it.
-    std::deque<MovingBulk> bulks_;
+    // The current bulk first. A stale one stays alive until the replay ends: a reallocation under
+    // way may still hold it. A step that moves nothing allocates nothing here.
+    std::forward_list<MovingBulk> bulks_;
     bool stale_ = false;
 };
 
