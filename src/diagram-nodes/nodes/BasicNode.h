@@ -55,6 +55,8 @@ public:
 protected:
     // The geometric component if it is made yet, without making it.
     const Components::GeometricComponent* MadeGeometricComponent() const { return geometric_.get(); }
+    // Asks for where the components are held, apart from the kinds' own fields.
+    void PrefetchMadeComponents() const noexcept { __builtin_prefetch(&geometric_); }
     // A contour is part of the drawing: it is redrawn when the flag changes.
     void OnContouredChanged(Events::EventArgs& args) override;
     virtual std::unique_ptr<Components::GeometricComponent> CreateGeometricComponent() = 0;

@@ -5,6 +5,7 @@
 #include "Tarnwell.Diagrams/graphs/GraphScopes.h"
 #include "Tarnwell.Diagrams/relations/Relation.h"
 #include "diagram-nodes/layers/LayerXml.h"
+#include "model/geometry/MoveReplay.h"
 #include "model/utils/DataConvert.h"
 #include "platform/InvalidOperationException.h"
 #include "platform/NumberText.h"
@@ -50,6 +51,7 @@ void RectangleNode::SetCenter(const Point& p) { SetLocation({RoundEven(p.X - wid
 
 void RectangleNode::Change(M member, const Rect& value) {
     if (SameFields(member, GetRectangle(), value)) return;
+    if (Geometric::MoveReplay* replay = Geometric::MoveReplay::Open()) replay->Changed();
     OnRectangleNodeChanging(member);
     LogRectangleNodeChanging(member);
     const std::int32_t m = Bits(member);
@@ -234,13 +236,15 @@ std::string RectangleNodeLogging::ToString() const {
 
 void RectangleNode::ReplayMoveBegin(const Point& location) {
     SuspendLogging();
+    if (Geometric::MoveReplay* replay = Geometric::MoveReplay::Open()) replay->Changed();
     OnRectangleNodeChanging(M::Location);
     left_ = location.X;
     top_ = location.Y;
 }
 
 void RectangleNode::ReplayMoveEnd() {
-    GeometricComponent().Reallocate();
+    Geometric::MoveReplay* replay = Geometric::MoveReplay::Open();
+    GeometricComponent().Reallocate(replay ? &replay->Settling() : nullptr);
     ReportAllocatedMove();
     ResumeLogging();
 }
@@ -254,12 +258,25 @@ void RectangleNode::ReportAllocatedMove() {
     OnRectangleNodeChanged(M::Location);
 }
 
-void RectangleNode::PrefetchMove(int stage) const {
+void RectangleNode::PrefetchMove(int stage, bool settling) const {
     if (stage == 0) {
         __builtin_prefetch(this);
         __builtin_prefetch(&left_);
-    } else if (const Components::GeometricComponent* geometry = MadeGeometricComponent()) {
-        geometry->PrefetchBounds();
+        if (settling) PrefetchMadeComponents();
+        return;
+    }
+    if (!settling) return;
+    const Components::GeometricComponent* made = MadeGeometricComponent();
+    if (!made) return;
+    // From the component on, the steps of a commit's walk (NodeMovingTarget::PrefetchPhase). Its
+    // events are reached for their hints only, which change nothing.
+    auto& geometry = const_cast<Components::GeometricComponent&>(*made);
+    if (stage == 1) {
+        PrefetchLines(&geometry, sizeof(Components::GeometricComponent));
+    } else {
+        geometry.Allocated().Prefetch(stage - 2);
+        if (stage == 2) geometry.PrefetchBoundsListener();
+        PrefetchAllocation(stage + 1);
     }
 }
 

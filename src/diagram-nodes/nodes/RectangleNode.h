@@ -167,8 +167,10 @@ private:
     void ReplayMoveEnd();
     // Reports the change of location of a move the node has just reallocated itself for.
     void ReportAllocatedMove();
-    // Hints for a replay of a move coming up: the node first, later its geometry.
-    void PrefetchMove(int stage) const;
+    // Hints for a replayed half of a move coming up, stage by stage (IAction::Prefetch): the
+    // first half reads the node alone, the second (settling) also what settling it reads, as a
+    // commit does.
+    void PrefetchMove(int stage, bool settling = false) const;
     // What the kind's bounds read beyond the node's own first lines, asked for at steps 3 and 4
     // of a commit's walk (IMovingTarget::PrefetchPhase), the node's first lines being there by then.
     virtual void PrefetchAllocation(int step) const noexcept { (void)step; }
@@ -217,7 +219,8 @@ public:
     void Undo() override;
     void Redo() override;
     std::string ToString() const override { return "MoveUpdate"; }
-    void Prefetch(int stage) const override { node_->PrefetchMove(stage); }
+    // Done, the update is about to be undone, which settles the node.
+    void Prefetch(int stage) const override { node_->PrefetchMove(stage, IsDone()); }
 
 private:
     std::shared_ptr<RectangleNode> node_;
@@ -230,7 +233,8 @@ public:
     void Undo() override;
     void Redo() override;
     std::string ToString() const override { return "MoveCommit"; }
-    void Prefetch(int stage) const override { node_->PrefetchMove(stage); }
+    // Undone, the commit is about to be redone, which settles the node.
+    void Prefetch(int stage) const override { node_->PrefetchMove(stage, !IsDone()); }
 
 private:
     std::shared_ptr<RectangleNode> node_;

@@ -4,6 +4,7 @@
 #include <typeinfo>
 
 #include "model/actions/Action.h"
+#include "model/geometry/MoveReplay.h"
 #include "model/spatial/BoundsBatch.h"
 #include "platform/InvalidOperationException.h"
 #include "platform/PerClass.h"
@@ -237,8 +238,10 @@ void ActionLogger::Redo() {
 void ActionLogger::Replay(void (ActionLogger::*step)(), bool redo) {
     std::exception_ptr failure;
     try {
-        // Shapes' bounds settle once, after the whole step.
+        // Shapes' bounds settle once, after the whole step, and a connector between two nodes
+        // the step moves is placed once.
         Diagrams::Geometric::BoundsBatch batch;
+        Diagrams::Geometric::MoveReplay moves;
         Busy busy(*this);
         (this->*step)();
     } catch (...) {
@@ -300,17 +303,18 @@ void ActionLogger::DoRedo() {
     } while (Next() && (c || Next()->IsAppend()));
 }
 
-// A step of thousands of actions replays each against objects all over the heap: the actions
-// some places ahead are fetched, then what they refer to, then what that refers to.
+// A step of thousands of actions replays each against objects all over the heap: the action
+// some places ahead is fetched, then, nearer and nearer, what it refers to stage by stage.
 void ActionLogger::Prefetch(int at, int direction) const {
-    constexpr int Ahead = 8;
+    // How far ahead the action itself and then each of its four stages are asked for.
+    constexpr int Ahead[] = {24, 16, 8, 4, 2};
     auto ahead = [&](int k) -> const IAction* {
-        const int i = at + direction * k * Ahead;
+        const int i = at + direction * k;
         return i >= 0 && i < Count() ? actions_[static_cast<std::size_t>(i)].get() : nullptr;
     };
-    if (const IAction* a = ahead(3)) __builtin_prefetch(a);
-    if (const IAction* a = ahead(2)) a->Prefetch(0);
-    if (const IAction* a = ahead(1)) a->Prefetch(1);
+    if (const IAction* a = ahead(Ahead[0])) __builtin_prefetch(a);
+    for (int stage = 0; stage < 4; ++stage)
+        if (const IAction* a = ahead(Ahead[stage + 1])) a->Prefetch(stage);
 }
 
 void ActionLogger::IncreaseGroup() {

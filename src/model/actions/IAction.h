@@ -26,7 +26,8 @@ public:
     virtual void Dispose() = 0;
     virtual std::string ToString() const = 0;
     // Asks for the memory that Undo and Redo read, a while before they run: stage 0 what the
-    // action refers to, stage 1, later, what that refers to in turn. A hint that changes nothing.
+    // action refers to, each later stage up to 3, nearer the replay, what the stage before asked
+    // for refers to in turn. A hint that changes nothing.
     virtual void Prefetch(int stage) const { (void)stage; }
 };
 
