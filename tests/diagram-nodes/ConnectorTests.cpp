@@ -13,8 +13,9 @@
 #include "diagram-nodes/nodes/CurveNode.h"
 #include "diagram-nodes/nodes/PolarizedNode.h"
 #include "platform/InvalidOperationException.h"
-#include "support/Drawing.h"
 #include "support/ConnectorKinds.h"
+#include "support/Drawing.h"
+#include "support/MovedChain.h"
 #include "support/NodeKinds.h"
 
 namespace Tarnwell::Testing {
@@ -378,117 +379,27 @@ TEST(ConnectorTest, AWatcherChangingTheMovedRectangleIsFollowedByTheBoundsAndThe
 }
 
 
-// Three shapes, each joined to the next by a polarized arrow with its sign, all dragged at once
-// in a mixed order (a sign before its arrow's ends, an arrow's target before its source).
-struct DraggedChain {
-    using Phase = Diagrams::Geometric::MovingPhase;
-    LogChain chain;
-    std::shared_ptr<Diagrams::Graphs::LoggingGraph> g = chain.Graph();
-    std::vector<std::shared_ptr<ShapeBox>> shapes;
-    std::vector<std::shared_ptr<TestPolar>> arrows;
-    std::vector<Nodes::RectangleNode*> signs;
-    // The nodes in the order their bounds changed, and how often each arrow was placed.
-    std::vector<std::string> boundsOrder;
-    std::map<std::string, int> placements;
-    std::vector<Diagrams::Geometric::IMovingTarget*> movers;
-    bool resized = false;
-
-    explicit DraggedChain(bool resizing) {
-        for (int i = 0; i < 3; ++i) {
-            shapes.push_back(ShapeKind().Make("s" + std::to_string(i)));
-            shapes.back()->SetRectangle({i * 100.0, i * 30.0, 20, 20});
-        }
-        g->Nodes().AddRange({shapes[0], shapes[1], shapes[2]});
-        for (int i = 0; i < 2; ++i) {
-            arrows.push_back(PolarKind().Make("arrow" + std::to_string(i)));
-            g->Nodes().Add(arrows.back());
-            arrows.back()->SetSourceNode(shapes[i].get());
-            arrows.back()->SetTargetNode(shapes[i + 1].get());
-            arrows.back()->RequirePolarityNode();
-            signs.push_back(arrows.back()->PolarityNode());
-        }
-        chain.log.Clear();
-        // The signs' ids are made afresh: the nodes go by their places here.
-        const std::vector<std::string> names{"s0", "s1", "s2", "arrow0", "arrow1", "sign0", "sign1"};
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            auto& geometry = dynamic_cast<Controls::IDiagramNode&>(*Nodes()[i]).GeometricComponent();
-            const std::string id = names[i];
-            geometry.BoundsChanged() +=
-                Events::Handler<Events::EventArgs>([this, id](Events::EventArgs&) { boundsOrder.push_back(id); });
-            geometry.Reallocated() += Events::Handler<Diagrams::Components::AllocateEventArgs>(
-                [this, id](Diagrams::Components::AllocateEventArgs&) { ++placements[id]; });
-        }
-        // The middle shape grows at the end of its move, once: its arrows follow the new outline.
-        if (resizing)
-            shapes[1]->RectangleNodeChanged() += Events::Handler<Nodes::RectangleNodeEventArgs>(
-                [this](Nodes::RectangleNodeEventArgs&) {
-                    if (!std::exchange(resized, true)) shapes[1]->SetWidth(40);
-                });
-        const std::vector<Nodes::RectangleNode*> order{signs[0], shapes[2].get(), shapes[1].get(), signs[1],
-                                                       shapes[0].get()};
-        for (Nodes::RectangleNode* n : order)
-            movers.push_back(&dynamic_cast<Diagrams::Geometric::IMovable&>(n->GeometricComponent()).Mover());
-    }
-    std::vector<Diagrams::Components::ComponentNode*> Nodes() const {
-        std::vector<Diagrams::Components::ComponentNode*> out;
-        for (const auto& s : shapes) out.push_back(s.get());
-        for (const auto& a : arrows) out.push_back(a.get());
-        for (Nodes::RectangleNode* s : signs) out.push_back(s);
-        return out;
-    }
-    // By the movers one phase at a time, as a drag of the selection does, in one bulk or target
-    // by target.
-    void Drag(double dx, double dy, bool bulk) {
-        g->BeginOperation("Moving");
-        Controls::Moving::SetPhases(movers, {Phase::Init});
-        for (auto* m : movers) m->SetLocation({m->Location().X + dx, m->Location().Y + dy});
-        const std::initializer_list<Phase> phases{Phase::Prepare, Phase::Update, Phase::Commit, Phase::Zero};
-        if (bulk) {
-            Controls::Moving::SetPhases(movers, phases);
-        } else {
-            for (Phase p : phases)
-                for (auto* m : movers) m->SetPhase(p);
-        }
-        g->EndOperation();
-    }
-    // Everything the drag leaves that a user or the file can see: the nodes' XML, then their
-    // bounds, the arrows' ends and their signs' places along them.
-    std::pair<std::vector<std::string>, std::vector<double>> State() const {
-        std::pair<std::vector<std::string>, std::vector<double>> out;
-        for (Diagrams::Components::ComponentNode* n : Nodes()) {
-            ::Tarnwell::Xml::XmlWriter writer;
-            writer.WriteStartElement("node");
-            n->WriteContents(writer);
-            writer.WriteEndElement();
-            out.first.push_back(writer.ToString());
-            const Rect b = dynamic_cast<Controls::IDiagramNode&>(*n).GeometricComponent().Bounds();
-            out.second.insert(out.second.end(), {b.X, b.Y, b.Width, b.Height});
-        }
-        for (const auto& a : arrows) {
-            const PointD s = a->Curve()->Start(), e = a->Curve()->End();
-            out.second.insert(out.second.end(), {s.X, s.Y, e.X, e.Y, a->PolarityFraction(), a->PolarityDistance()});
-        }
-        return out;
-    }
-};
-
 // A bulk drag places each arrow between two moved shapes once, where moving target by target
 // places it once per end: the arrows, signs, bounds, their order and the undo steps come out the
 // same, and so do undo and redo.
 TEST(ConnectorTest, ABulkDragPlacesAnArrowBetweenMovedShapesOnceWithTheSameOutcome) {
     for (bool resizing : {false, true}) {
         SCOPED_TRACE(resizing ? "resizing" : "plain");
-        DraggedChain bulk(resizing), byEnd(resizing);
-        bulk.Drag(30, 20, true);
-        byEnd.Drag(30, 20, false);
+        MovedChain bulk(resizing), byEnd(resizing);
+        bulk.Drag(30, 20, Driven::Bulk);
+        byEnd.Drag(30, 20, Driven::PhaseByPhase);
         EXPECT_EQ(bulk.State(), byEnd.State());
         EXPECT_EQ(bulk.boundsOrder, byEnd.boundsOrder);
         EXPECT_EQ(bulk.chain.Records(), byEnd.chain.Records());
-        // The grown shape allocates twice more: once for the width, once after its move's report.
-        EXPECT_EQ(byEnd.placements["arrow0"], resizing ? 4 : 2);
-        EXPECT_EQ(bulk.placements["arrow0"], resizing ? 3 : 1);
-        EXPECT_EQ(bulk.placements["arrow1"], byEnd.placements["arrow1"] - 1);
-        EXPECT_EQ(bulk.shapes[1]->Width(), resizing ? 40 : 20);
+        // arrow1 and arrow2 end at the shape that grows, which allocates twice more: once for the
+        // width, once after its move's report.
+        EXPECT_EQ(byEnd.placements["arrow1"], resizing ? 4 : 2);
+        EXPECT_EQ(bulk.placements["arrow1"], resizing ? 3 : 1);
+        EXPECT_EQ(bulk.placements["arrow0"], byEnd.placements["arrow0"] - 1);
+        EXPECT_EQ(bulk.placements["arrow2"], byEnd.placements["arrow2"] - 1);
+        // The fifth shape stays: its arrow follows only the first.
+        EXPECT_EQ(bulk.placements["arrow3"], byEnd.placements["arrow3"]);
+        EXPECT_EQ(bulk.shapes[2]->Width(), resizing ? 40 : 20);
         bulk.chain.log.Undo();
         byEnd.chain.log.Undo();
         EXPECT_EQ(bulk.State(), byEnd.State());

@@ -700,17 +700,20 @@ std::pair<Node*, Box> Tree::BuildRange(Placed* first, Placed* last, Node* const*
     if (recording_ != nullptr)
         recording_->push_back({static_cast<std::uint32_t>(split), separation ? separation->Position : 0,
                                separation ? separation->Type : SeparatorType::None, separation.has_value()});
-    auto [left, leftBox] = BuildRange(first, first + split, leaves, &inner);
-    auto [right, rightBox] = BuildRange(first + split, last, leaves, next);
-    inner.left_ = left;
-    inner.right_ = right;
+    auto left = BuildRange(first, first + split, leaves, &inner);
+    return Join(inner, left, BuildRange(first + split, last, leaves, next));
+}
+
+std::pair<Node*, Box> Tree::Join(Node& inner, std::pair<Node*, Box> left, std::pair<Node*, Box> right) {
+    inner.left_ = left.first;
+    inner.right_ = right.first;
     inner.leftAbsent_ = false;
     inner.rightThread_ = false;
-    left->parent_ = &inner;
-    right->parent_ = &inner;
-    inner.Slot(false) = leftBox;
-    inner.Slot(true) = rightBox;
-    return {&inner, leftBox.Union(rightBox)};
+    left.first->parent_ = &inner;
+    right.first->parent_ = &inner;
+    inner.Slot(false) = left.second;
+    inner.Slot(true) = right.second;
+    return {&inner, left.second.Union(right.second)};
 }
 
 std::pair<Node*, Box> Tree::ReplayRange(const BuildShare::Record& record, std::size_t& cursor, std::uint32_t lo,
@@ -732,17 +735,8 @@ std::pair<Node*, Box> Tree::ReplayRange(const BuildShare::Record& record, std::s
         inner.type_ = s.Type;
         inner.position_ = s.Position;
     }
-    auto [left, leftBox] = ReplayRange(record, cursor, lo, lo + s.At, placed, leaves, &inner);
-    auto [right, rightBox] = ReplayRange(record, cursor, lo + s.At, hi, placed, leaves, next);
-    inner.left_ = left;
-    inner.right_ = right;
-    inner.leftAbsent_ = false;
-    inner.rightThread_ = false;
-    left->parent_ = &inner;
-    right->parent_ = &inner;
-    inner.Slot(false) = leftBox;
-    inner.Slot(true) = rightBox;
-    return {&inner, leftBox.Union(rightBox)};
+    auto left = ReplayRange(record, cursor, lo, lo + s.At, placed, leaves, &inner);
+    return Join(inner, left, ReplayRange(record, cursor, lo + s.At, hi, placed, leaves, next));
 }
 
 Node& Tree::Remove(Node& leaf) {

@@ -114,6 +114,9 @@ private:
     std::pair<Node*, Box> ReplayRange(const BuildShare::Record& record, std::size_t& cursor, std::uint32_t lo,
                                       std::uint32_t hi, const Placed* placed, Node* const* leaves, Node* next);
     Node& MakeInner(NodeKind kind);
+    // Makes inner the parent of two subtrees built in order, left before right; returns it and
+    // its box.
+    static std::pair<Node*, Box> Join(Node& inner, std::pair<Node*, Box> left, std::pair<Node*, Box> right);
     // The tree changed: the leaves and inner nodes of the last build are no longer its own.
     void Forget() {
         if (!built_.empty() || !inOrder_.empty()) {
