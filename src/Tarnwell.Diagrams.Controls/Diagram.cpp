@@ -14,13 +14,9 @@ namespace {
 std::vector<IDiagramNode*> Extract(std::span<const Graphs::NodePtr> nodes) {
     std::vector<IDiagramNode*> out;
     out.reserve(nodes.size());
-    // The nodes lie all over the heap: the next few are on their way into the cache while one
-    // is asked.
-    constexpr std::size_t Ahead = 8;
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-        if (i + Ahead < nodes.size()) __builtin_prefetch(nodes[i + Ahead].get());
+    WalkAhead<8>(nodes.size(), 64, [&](std::size_t i) { return nodes[i].get(); }, [&](std::size_t i) {
         if (auto* d = CrossCast<IDiagramNode>(nodes[i].get())) out.push_back(d);
-    }
+    });
     return out;
 }
 

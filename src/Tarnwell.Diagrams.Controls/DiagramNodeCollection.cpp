@@ -8,6 +8,7 @@
 #include "Tarnwell.Diagrams/components/GeometricComponent.h"
 #include "model/events/NotSupportedException.h"
 #include "platform/Checked.h"
+#include "platform/Prefetch.h"
 
 namespace Tarnwell::Diagrams::Controls {
 
@@ -16,11 +17,8 @@ namespace {
 std::vector<DiagramNodeCollection::Element> ElementsOf(std::span<IDiagramNode* const> nodes) {
     std::vector<DiagramNodeCollection::Element> out;
     out.reserve(nodes.size());
-    constexpr std::size_t Ahead = 8;
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-        if (i + Ahead < nodes.size()) __builtin_prefetch(nodes[i + Ahead]);
-        out.push_back(&nodes[i]->GeometricComponent());
-    }
+    WalkAhead<8>(nodes.size(), 64, [&](std::size_t i) { return nodes[i]; },
+                 [&](std::size_t i) { out.push_back(&nodes[i]->GeometricComponent()); });
     return out;
 }
 

@@ -26,11 +26,15 @@ bool BinaryAllocation::Contains(ILocatable& item) const { return EntryOf(item) !
 void BinaryAllocation::Add(ILocatable& item) {
     Settle();
     if (EntryOf(item) != nullptr) throw std::invalid_argument("An item with the same key has already been added.");
-    AddNew(item);
+    Insert(item);
 }
 
 void BinaryAllocation::AddNew(ILocatable& item) {
     Settle();
+    Insert(item);
+}
+
+void BinaryAllocation::Insert(ILocatable& item) {
     Trees::Tree& tree = GetTree(item.Depth());
     Trees::Node& leaf = building_ ? pool_.MakeLeaf(item) : tree.Add(item);
     if (building_) unlinked_.push_back(&leaf);

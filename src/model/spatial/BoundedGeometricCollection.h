@@ -219,18 +219,14 @@ private:
             slots_.reserve(std::max(want, slots_.capacity() * 2));
             attached_.reserve(slots_.capacity());
         }
-        // The elements lie all over the heap: the next few are on their way into the cache while
-        // one is attached.
-        constexpr std::size_t Ahead = 8;
-        for (std::size_t i = 0; i < es.size(); ++i) {
-            if (i + Ahead < es.size()) PrefetchLines(&BoundedOf(es[i + Ahead]), 3 * 64);
+        WalkAhead<8>(es.size(), 3 * 64, [&](std::size_t i) { return &BoundedOf(es[i]); }, [&](std::size_t i) {
             const E& e = es[i];
             AttachHandlers(e);
-            if (deferred_) continue;
+            if (deferred_) return;
             Rect b = BoundedOf(e).Bounds();
-            if (IsEmpty(b)) continue;
+            if (IsEmpty(b)) return;
             if (defined_) {
-                if (!IsTerminal(b)) continue;
+                if (!IsTerminal(b)) return;
                 bounds_ = bounds_.Union(b);
                 rebuild = true;
             } else {
@@ -238,7 +234,7 @@ private:
                 boundary_.insert(IdentityOf(e));
             }
             changed = true;
-        }
+        });
         if (rebuild) RebuildBoundary();
         if (changed) Raise();
     }

@@ -14,6 +14,7 @@
 #include "model/geometry/IMovable.h"
 #include "model/spatial/GeometricElement.h"
 #include "model/spatial/WrappingGeometricCollection.h"
+#include "platform/Prefetch.h"
 
 namespace Tarnwell::Diagrams::Geometric {
 
@@ -68,13 +69,8 @@ private:
                            [this](IConnecting&) { Disconnect(); });
     }
     void AttachRange(std::span<const E> es) override {
-        // The elements lie all over the heap: the next few are on their way into the cache while
-        // one is asked what it is.
-        constexpr std::size_t Ahead = 8;
-        for (std::size_t i = 0; i < es.size(); ++i) {
-            if (i + Ahead < es.size()) __builtin_prefetch(&GeometricOf(es[i + Ahead]));
-            Attach(es[i]);
-        }
+        WalkAhead<8>(es.size(), 64, [&](std::size_t i) { return &GeometricOf(es[i]); },
+                     [&](std::size_t i) { Attach(es[i]); });
     }
     // The pending pair stays as it is.
     void Detach(const E& e) override {
