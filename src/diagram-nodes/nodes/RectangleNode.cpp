@@ -183,11 +183,11 @@ void RectangleNode::SubGeometricComponent::NodeMovingTarget::OnPhaseChanged(Even
         case Geometric::MovingPhase::Rollback: SetLocation(node.GetLocation()); break;
         default: break;
     }
-    component_.MovingPhaseChanged(*this, args);
+    if (heard_) component_.MovingPhaseChanged(*this, args);
 }
 
 void RectangleNode::SubGeometricComponent::NodeMovingTarget::OnLocationChanged(Events::EventArgs& args) {
-    component_.MovingLocationChanged(*this, args);
+    if (heard_) component_.MovingLocationChanged(*this, args);
 }
 
 // Records

@@ -90,7 +90,7 @@ public:
         class NodeMovingTarget : public Geometric::MovingTarget {
         public:
             NodeMovingTarget(RectangleNode& node, SubGeometricComponent& component)
-                : node_(node), component_(component) {}
+                : node_(node), component_(component), heard_(component.HearsMover()) {}
             const Point& LocationBeforeUpdate() const { return before_; }
             // Also the component, whose hook every phase calls, the node's location, which the
             // update and the commit read, and the links that follow the node and the index entry,
@@ -103,7 +103,7 @@ public:
                 } else if (step == 2) {
                     if (phase == Geometric::MovingPhase::Commit)
                         PrefetchLines(&component_, sizeof(Components::GeometricComponent));
-                    else
+                    else if (heard_)
                         __builtin_prefetch(&component_);
                     if (moves) node_.PrefetchMove(0);
                 } else if (phase == Geometric::MovingPhase::Commit) {
@@ -120,6 +120,9 @@ public:
         private:
             RectangleNode& node_;
             SubGeometricComponent& component_;
+            // Whether the component hears the phases and locations: most kinds do not, and then
+            // only a commit needs the component's memory.
+            const bool heard_;
             Point before_;
             // The rectangle the update put the node in.
             Rect updated_;
@@ -129,6 +132,9 @@ public:
             : ConnectableNode::SubGeometricComponent(node), rectangle_(node) {}
         Geometric::IMovingTarget& Mover() override;
 
+        // A kind that overrides the two hooks below says so here; asked once, when the mover is
+        // made, so that a drag of thousands of nodes reaches their components only to commit.
+        virtual bool HearsMover() const { return false; }
         virtual void MovingPhaseChanged(NodeMovingTarget& target, Events::EventArgs& args) {
             (void)target;
             (void)args;

@@ -455,6 +455,7 @@ class LevelGeometricComponent final : public ::Tarnwell::Diagrams::Nodes::ShapeN
 public:
     explicit LevelGeometricComponent(StockNode& node) : SubGeometricComponent(node), stock_(node) {}
     ::Tarnwell::Geometric::Connecting::IConnecting& Connecting() override { return stock_; }
+    bool HearsMover() const override { return true; }
     void MovingPhaseChanged(NodeMovingTarget& target, Events::EventArgs& args) override {
         SubGeometricComponent::MovingPhaseChanged(target, args);
         stock_.OnMoverPhaseChanged(target.Phase());
