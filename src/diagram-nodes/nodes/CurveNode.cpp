@@ -62,6 +62,7 @@ void CurveNode::OnCurveUpdate() {
     const Connecting::IConnectableEntry* se = SourceEntry();
     const Connecting::IConnectableEntry* te = TargetEntry();
     kind_ = CurveKind::None;
+    ++serial_;
     if (se && te) {
         const PointD s = se->Center(), t = te->Center();
         const PointD d{t.X - s.X, t.Y - s.Y};

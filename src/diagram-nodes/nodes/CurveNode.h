@@ -37,6 +37,9 @@ public:
     const Connecting::ConnectingCurve* Curve() const override;
 
     CurveKind Kind() const { return kind_; }
+    // Grows with every recomputation of the curve: what was worked out from the curve at one
+    // count still holds while the count stays.
+    std::uint64_t CurveSerial() const { return serial_; }
     bool IsDrawable() const { return drawable_; }
     // The arc's sweep in degrees, shortened by the end offsets.
     double ArcSweep() const { return sweep_; }
@@ -86,6 +89,7 @@ private:
     Connecting::ConnectingArc arc_, dragArc_;
     Connecting::ConnectingSegment segment_;
     CurveKind kind_ = CurveKind::None;
+    std::uint64_t serial_ = 0;
     bool drawable_ = false;
     double sweep_ = 0;
     Events::Subscription curveLayerChanging_, curveLayerChanged_;

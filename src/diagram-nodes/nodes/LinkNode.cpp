@@ -55,10 +55,12 @@ void LinkNode::Follow(Graphs::Node* node, Events::Subscription& following) {
     // A link outside its graph is placed as it joins it (its activation), from its ends' own
     // rectangles: a read diagram wires thousands of links before they join, and their ends join
     // with them.
-    Events::Handler<Components::AllocateEventArgs> h([this](Components::AllocateEventArgs& args) {
+    // Both ends stood where the bulk put them when the first of them settled: the second end
+    // learns that from the bulk alone, without reaching for the link's memory.
+    const bool byEnds = PlacedByItsEnds();
+    Events::Handler<Components::AllocateEventArgs> h([this, byEnds](Components::AllocateEventArgs& args) {
+        if (args.Settling != nullptr && byEnds && !args.Settling->FirstPlacement(this)) return;
         if (!IsAttached()) return;
-        // Both ends stood where the bulk put them when the first of them settled.
-        if (args.Settling != nullptr && PlacedByItsEnds() && !args.Settling->FirstPlacement(this)) return;
         GeometricComponent().Reallocate();
     });
     end.Allocated() += h;

@@ -77,8 +77,9 @@ void PolarizedNode::OnRelationRemoved(Graphs::RelationEventArgs& args) {
 void PolarizedNode::CalibrateAttachment() {
     const Connecting::ConnectingCurve* curve = Curve();
     if (!polarity_ || !curve) return;
-    const double length = curve->Length();
     const Point c = polarity_->GetCenter();
+    if (calibrated_ && calibratedSerial_ == CurveSerial() && c == calibratedCenter_) return;
+    const double length = curve->Length();
     const PointD center{c.X, c.Y};
     const double s = curve->LengthAt(center);
     const PointD a = curve->PointAt(s), n = curve->NormalAt(s);
@@ -87,6 +88,8 @@ void PolarizedNode::CalibrateAttachment() {
     const double side = n.X * v.X + n.Y * v.Y;
     distance_ = (side < 0 ? -1 : side > 0 ? 1 : 0) * std::hypot(v.X, v.Y);
     calibrated_ = true;
+    calibratedSerial_ = CurveSerial();
+    calibratedCenter_ = c;
 }
 
 void PolarizedNode::UpdateAttachment() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 
 #include "diagram-nodes/nodes/CurveNode.h"
@@ -54,6 +55,11 @@ private:
     bool calibrated_ = false;
     double fraction_ = 0;
     double distance_ = 0;
+    // What the calibration was worked out from: the curve's count and the sign's middle. A drag
+    // that moves the arrow's ends and the sign calibrates as the arrow is placed and again as the
+    // sign settles, from the same two.
+    std::uint64_t calibratedSerial_ = 0;
+    Point calibratedCenter_;
     Events::Subscription signChanged_;
 };
 
