@@ -295,7 +295,10 @@ TEST(PolarizedNodeTest, ASignKeepsItsPlaceAlongTheArrowUntilMovedByHand) {
     j.b->SetLeft(60);  // length 40
     EXPECT_EQ(sign->GetCenter(), (Nodes::Point{40, 27}));
     EXPECT_NEAR(j.arrow->PolarityFraction(), 0.5, 1e-9);
-    sign->SetCenter({30, 0});  // by hand: a quarter along, 10 off the other way
+    sign->SetCenter({50, 0});  // by hand: three quarters along, 10 off the other way
+    EXPECT_NEAR(j.arrow->PolarityFraction(), 0.75, 1e-9);
+    EXPECT_NEAR(j.arrow->PolarityDistance(), -10, 1e-9);
+    sign->SetCenter({30, 0});  // and again, along the same arrow
     EXPECT_NEAR(j.arrow->PolarityFraction(), 0.25, 1e-9);
     EXPECT_NEAR(j.arrow->PolarityDistance(), -10, 1e-9);
     j.b->SetLeft(100);  // length 80
