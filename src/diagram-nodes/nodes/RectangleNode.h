@@ -94,13 +94,13 @@ public:
             const Point& LocationBeforeUpdate() const { return before_; }
             // Also the component, whose hook every phase calls, the node's location, which the
             // update and the commit read, and the links that follow the node and the index entry,
-            // which the commit tells.
+            // which the commit tells. The steps of MovingTarget::PrefetchPhase are taken here in
+            // line: the walk asks four steps of every target in every phase.
             void PrefetchPhase(Geometric::MovingPhase phase, int step) const noexcept override {
-                MovingTarget::PrefetchPhase(phase, step);
+                if (step <= 1) return PrefetchLines(this, sizeof(NodeMovingTarget));
+                if (step <= 3) PhaseChanged().Prefetch(step - 2);
                 const bool moves = phase == Geometric::MovingPhase::Update || phase == Geometric::MovingPhase::Commit;
-                if (step == 1) {
-                    PrefetchLines(this, sizeof(NodeMovingTarget));
-                } else if (step == 2) {
+                if (step == 2) {
                     if (phase == Geometric::MovingPhase::Commit)
                         PrefetchLines(&component_, sizeof(Components::GeometricComponent));
                     else if (heard_)
