@@ -100,10 +100,20 @@ public:
     void Build(std::vector<Node*> leaves, BuildShare* share, bool records);
     // Build(TakeLeaves()), the same tree: when nothing changed the tree since it was last built,
     // its leaves in order are still known and its inner nodes are used again where they are.
+    // When that build also left its leaves in the order they came, and every item has moved
+    // since by one whole offset, the tree is moved along instead of built.
     void Rebuild();
 
 private:
-    struct Placed;
+    // An item while the tree is built: its four edges in the order of SeparatorType, NaN as
+    // +infinity (a NaN edge never takes the left side), and where its leaf is. The splits move
+    // these around many times over, so they hold no more than the splits read.
+    struct Placed {
+        double Edge[4];
+        std::uint32_t Index;
+        // Its bounds meet queries at all: neither NaN nor of negative extent.
+        bool Meets;
+    };
     void BuildFrom(std::vector<Node*> leaves, std::vector<Node*> reused, BuildShare* share = nullptr,
                    bool records = false);
     // Links a subtree of the leaves of the items in [first, last) whose in-order successor is
@@ -117,11 +127,17 @@ private:
     // Makes inner the parent of two subtrees built in order, left before right; returns it and
     // its box.
     static std::pair<Node*, Box> Join(Node& inner, std::pair<Node*, Box> left, std::pair<Node*, Box> right);
+    // Rebuild's shortcut: the tree made the same as a build of its leaves in order would make
+    // it, if every item moved by one whole offset along each axis since the last build, that
+    // build left its leaves in the order they came and the keys stay where splits compare them
+    // exactly. False when it cannot tell: the tree must then be built.
+    bool Translate();
     // The tree changed: the leaves and inner nodes of the last build are no longer its own.
     void Forget() {
         if (!built_.empty() || !inOrder_.empty()) {
             std::vector<Node*>().swap(built_);
             std::vector<Node*>().swap(inOrder_);
+            std::vector<Placed>().swap(kept_);
         }
     }
     static void Divide(Tree& tree, Node& l, Node& n, const Utils::RectangleD& nBounds, const Box& nBox);
@@ -135,6 +151,9 @@ private:
     // nodes in the order they were made (while building, those still to use again).
     std::vector<Node*> inOrder_;
     std::vector<Node*> built_;
+    // What that build read of the items, in the order of inOrder_, while the leaves came in the
+    // order it left them; else empty.
+    std::vector<Placed> kept_;
     std::size_t reusing_ = 0;
     std::vector<Node*> reused_;
     // While a build records: where its inner nodes go.

@@ -378,4 +378,94 @@ TEST(TreeBuild, BuildingAgainGivesTheTreeOfBuildingFromItsLeaves) {
     same("stretched");
 }
 
+// A move of every item by one offset, again and again, as a drag and its undo and redo make
+// them: each rebuild is the tree Build(TakeLeaves()) makes, whether the offset is whole and the
+// keys add it exactly or not, and where the rounding of a box to floats changes which way its
+// range is split first.
+TEST(TreeBuild, BuildingAgainAfterEverythingMovedGivesTheTreeOfBuildingFromItsLeaves) {
+    constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+    struct Step {
+        double dx, dy;
+    };
+    struct Case {
+        const char* name;
+        int count;
+        std::function<RectangleD(int)> bounds;
+        std::vector<Step> steps;
+    };
+    const std::vector<Step> dragged = {{20, 0}, {-20, 0}, {20, 0}, {-20, 0}, {3, -7}, {0, 0}, {-3, 7}};
+    std::vector<Step> ones(24, Step{1, 0});
+    const Case cases[] = {
+        {"a grid with items on others", 1200,
+         [](int i) {
+             const int k = i % 7 == 0 ? i - 1 : i;
+             return RectangleD{(k % 30) * 50.0, (k / 30) * 40.0, 30, 20};
+         },
+         dragged},
+        {"nodes and labels sized in 64ths", 2000,
+         [](int i) {
+             const int k = i / 2;
+             const double x = (k % 40) * 150.0, y = (k / 40) * 110.0, w = 40 + (k % 13) / 64.0 * 37;
+             return i % 2 == 0 ? RectangleD{x, y, 25, 25} : RectangleD{x + 12.5 - w / 2, y + 27, w, 15.25};
+         },
+         dragged},
+        // Floats are twice as coarse past 2^20: moved past it, the boxes round wider than they
+        // are high, and were not before.
+        {"a square crossing a power of two", 400,
+         [](int i) { return RectangleD{1048560 + (i % 20) * 0.75 + 1 / 16.0, 5000 + (i / 20) * 0.75, 0.5, 0.5 + 1 / 32.0}; },
+         ones},
+        {"fractions that do not add up exactly", 900,
+         [](int i) { return RectangleD{(i % 30) * 10.1, (i / 30) * 7.3, 5.05, 3.3}; }, dragged},
+        {"past the reach of exact whole positions", 600,
+         [](int i) { return RectangleD{1073741800.0 + (i % 20), (i / 20) * 30.0, 0.5, 10}; }, dragged},
+        {"some bounds NaN", 800,
+         [&](int i) { return i % 50 == 3 ? RectangleD{NaN, i * 1.0, 4, 4} : RectangleD{(i % 40) * 25.0, (i / 40) * 25.0, 10, 10}; },
+         dragged},
+        {"all at one point", 300, [](int) { return RectangleD{7, 7, 0, 0}; }, dragged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        struct Twin {
+            std::vector<std::unique_ptr<FakeItem>> items;
+            std::unordered_map<const ILocatable*, int> index;
+            NodePool pool;
+            Tree tree{pool};
+        };
+        Twin again, taken;
+        for (Twin* t : {&again, &taken}) {
+            std::vector<Node*> leaves;
+            for (int i = 0; i < c.count; ++i) {
+                t->items.push_back(std::make_unique<FakeItem>(c.bounds(i)));
+                t->index.emplace(t->items.back().get(), i);
+                leaves.push_back(&t->pool.MakeLeaf(*t->items.back()));
+            }
+            // Scattered, as a diagram's index adds them.
+            std::shuffle(leaves.begin(), leaves.end(), std::mt19937(47));
+            t->tree.Build(leaves);
+        }
+        for (std::size_t k = 0; k < c.steps.size(); ++k) {
+            SCOPED_TRACE("step " + std::to_string(k));
+            for (int i = 0; i < c.count; ++i) {
+                const RectangleD b = again.items[i]->Bounds();
+                const RectangleD to{b.X + c.steps[k].dx, b.Y + c.steps[k].dy, b.Width, b.Height};
+                again.items[i]->SetBounds(to);
+                taken.items[i]->SetBounds(to);
+            }
+            again.tree.Rebuild();
+            taken.tree.Build(taken.tree.TakeLeaves());
+            ASSERT_EQ(ShapeOf(again.tree, again.index), ShapeOf(taken.tree, taken.index));
+            ASSERT_TRUE(Linked(again.tree));
+            EXPECT_EQ(again.pool.LiveCount(), taken.pool.LiveCount());
+        }
+        // One item astray: the others' offset no longer tells where it is.
+        for (Twin* t : {&again, &taken}) {
+            const RectangleD b = t->items[c.count / 2]->Bounds();
+            t->items[c.count / 2]->SetBounds({b.X + 20, b.Y + 1, b.Width, b.Height});
+        }
+        again.tree.Rebuild();
+        taken.tree.Build(taken.tree.TakeLeaves());
+        ASSERT_EQ(ShapeOf(again.tree, again.index), ShapeOf(taken.tree, taken.index));
+    }
+}
+
 }  // namespace
