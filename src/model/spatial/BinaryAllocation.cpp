@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <any>
+#include <optional>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -194,21 +195,36 @@ void BinaryAllocation::PlaceMoved() {
     // The entries of the items still waiting, in the order they moved, with their tree's
     // index. The items lie all over the heap: the next few are on their way into the cache
     // while one is read. Nothing below reads the mark, so it goes now, while the entry is at
-    // hand: items whose tree is regrown need their entries no more.
+    // hand: items whose tree is regrown need their entries no more. A tree regrown would ask
+    // for its items' bounds in its own order, which jumps all over the heap: they are read here
+    // instead, in the order the items moved, mostly the order they were made in, each put at
+    // its leaf's place in the tree's order.
     constexpr std::size_t Ahead = 8;
     std::vector<std::pair<LocationEntry*, std::size_t>> waiting;
     waiting.reserve(moved.size());
     std::size_t counted = 0;
+    std::vector<std::vector<Utils::RectangleD>> bounds(trees_.size());
+    std::vector<std::size_t> noted(trees_.size());
     for (std::size_t k = 0; k < moved.size(); ++k) {
-        if (k + Ahead < moved.size()) __builtin_prefetch(moved[k + Ahead]);
+        if (k + 2 * Ahead < moved.size()) __builtin_prefetch(moved[k + 2 * Ahead]);
+        if (k + Ahead < moved.size()) {
+            moved[k + Ahead]->PrefetchBounds();
+            if (const LocationEntry* next = EntryOf(*moved[k + Ahead])) __builtin_prefetch(next->Leaf);
+        }
         LocationEntry* entry = EntryOf(*moved[k]);
         if (entry == nullptr || !entry->Moved) continue;
         entry->Moved = false;
         const std::size_t i = indexOf(entry->Tree);
         waiting.emplace_back(entry, i);
-        if (i < counts.size()) {
-            ++counts[i];
-            ++counted;
+        if (i >= counts.size()) continue;
+        ++counts[i];
+        ++counted;
+        const Trees::Tree& tree = *trees_[i].second;
+        if (tree.PlacedCount() < RegrowMinimum) continue;
+        if (const std::optional<std::uint32_t> place = tree.PlaceOf(*entry->Leaf)) {
+            if (bounds[i].empty()) bounds[i].resize(tree.PlacedCount());
+            bounds[i][*place] = moved[k]->Bounds();
+            ++noted[i];
         }
     }
     // When every item moved, each tree holds just the items counted for it.
@@ -226,7 +242,10 @@ void BinaryAllocation::PlaceMoved() {
             oneByOne = true;
             continue;
         }
-        Regrow(*trees_[i].second);
+        // Every leaf has its place once: the bounds of all are at hand.
+        Trees::Tree& tree = *trees_[i].second;
+        if (noted[i] == tree.PlacedCount()) tree.Rebuild(bounds[i]);
+        else tree.Rebuild();
         regrown[i] = true;
     }
     if (!oneByOne) return;
@@ -248,8 +267,6 @@ std::vector<std::size_t> BinaryAllocation::ScatteredOrder(std::size_t n) {
     Scatter(order);
     return order;
 }
-
-void BinaryAllocation::Regrow(Trees::Tree& tree) { tree.Rebuild(); }
 
 std::vector<ILocatable*> BinaryAllocation::ToVector() const {
     std::vector<ILocatable*> out;

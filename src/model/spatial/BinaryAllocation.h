@@ -169,8 +169,6 @@ private:
     // Adds an item known to be new to a settled allocation.
     void Insert(ILocatable& item);
     void PlaceMoved();
-    // Takes every leaf out of the tree and builds it again from them at once.
-    void Regrow(Trees::Tree& tree);
     LocationEntry* EntryOf(ILocatable& item) const;
     void OnDepthChanged(ILocatable& item);
     void OnBoundsChanged(ILocatable& item);

@@ -245,7 +245,7 @@ Node& NodePool::Make(NodeKind kind) {
 
 Node& NodePool::MakeLeaf(ILocatable& item) {
     Node& n = Make(NodeKind::Informative);
-    n.data_.leaf = {&item, dynamic_cast<ILocatableIrregularly*>(&item)};
+    n.data_.leaf = {&item, dynamic_cast<ILocatableIrregularly*>(&item), 0};
     return n;
 }
 
@@ -484,12 +484,13 @@ void Tree::Build(std::vector<Node*> leaves, BuildShare* share, bool records) {
     BuildFrom(std::move(leaves), {}, share, records);
 }
 
-void Tree::Rebuild() {
+void Tree::Rebuild(std::span<const RectangleD> bounds) {
     if (inOrder_.empty()) {
         Build(TakeLeaves());
         return;
     }
-    if (!kept_.empty() && Translate()) return;
+    const RectangleD* given = bounds.size() == inOrder_.size() ? bounds.data() : nullptr;
+    if (!kept_.empty() && Translate(given)) return;
     // Every leaf and inner node is relinked as the build reaches it.
     std::vector<Node*> leaves;
     std::vector<Node*> inner;
@@ -498,7 +499,7 @@ void Tree::Rebuild() {
     head_->left_ = nullptr;
     head_->leftAbsent_ = true;
     head_->Slot(false) = Box::Empty();
-    BuildFrom(std::move(leaves), std::move(inner));
+    BuildFrom(std::move(leaves), std::move(inner), nullptr, false, given);
 }
 
 // A build of the leaves in the order the last build left them, with every key moved by the same
@@ -506,7 +507,7 @@ void Tree::Rebuild() {
 // the last build split, at positions moved by the offset, and leaves the leaves in the same
 // order. Only the order of the edges a range is split by first may change, with its box: where
 // it would, the tree is built.
-bool Tree::Translate() {
+bool Tree::Translate(const RectangleD* bounds) {
     const std::size_t n = inOrder_.size();
     if (kept_.size() != n) return false;
     // A tree that cannot be moved along is built next, from its items: what was kept goes.
@@ -521,11 +522,13 @@ bool Tree::Translate() {
     constexpr std::size_t Ahead = 24;
     for (std::size_t i = 0; i < n; ++i) {
         if (i + 3 * Ahead < n) __builtin_prefetch(inOrder_[i + 3 * Ahead]);
-        if (i + 2 * Ahead < n) __builtin_prefetch(inOrder_[i + 2 * Ahead]->data_.leaf.item);
-        if (i + Ahead < n) inOrder_[i + Ahead]->data_.leaf.item->PrefetchBounds();
+        if (bounds == nullptr) {
+            if (i + 2 * Ahead < n) __builtin_prefetch(inOrder_[i + 2 * Ahead]->data_.leaf.item);
+            if (i + Ahead < n) inOrder_[i + Ahead]->data_.leaf.item->PrefetchBounds();
+        }
         if (i + Ahead < n) __builtin_prefetch(inOrder_[i + Ahead]->parent_);
         Node* leaf = inOrder_[i];
-        const RectangleD b = leaf->data_.leaf.item->Bounds();
+        const RectangleD b = bounds != nullptr ? bounds[i] : leaf->data_.leaf.item->Bounds();
         const double now[4] = {b.X, b.X + b.Width, b.Y, b.Y + b.Height};
         Placed& p = kept_[i];
         if (i == 0) {
@@ -578,7 +581,8 @@ Node& Tree::MakeInner(NodeKind kind) {
     return *n;
 }
 
-void Tree::BuildFrom(std::vector<Node*> leaves, std::vector<Node*> reused, BuildShare* share, bool records) {
+void Tree::BuildFrom(std::vector<Node*> leaves, std::vector<Node*> reused, BuildShare* share, bool records,
+                     const RectangleD* bounds) {
     inOrder_.clear();
     built_.clear();
     kept_.clear();
@@ -590,10 +594,12 @@ void Tree::BuildFrom(std::vector<Node*> leaves, std::vector<Node*> reused, Build
     // cache, the items after those, and the leaves that name the items after those.
     constexpr std::size_t Ahead = 24;
     for (std::size_t i = 0; i < leaves.size(); ++i) {
-        if (i + 3 * Ahead < leaves.size()) __builtin_prefetch(leaves[i + 3 * Ahead]);
-        if (i + 2 * Ahead < leaves.size()) __builtin_prefetch(leaves[i + 2 * Ahead]->data_.leaf.item);
-        if (i + Ahead < leaves.size()) leaves[i + Ahead]->data_.leaf.item->PrefetchBounds();
-        const RectangleD b = leaves[i]->data_.leaf.item->Bounds();
+        if (bounds == nullptr) {
+            if (i + 3 * Ahead < leaves.size()) __builtin_prefetch(leaves[i + 3 * Ahead]);
+            if (i + 2 * Ahead < leaves.size()) __builtin_prefetch(leaves[i + 2 * Ahead]->data_.leaf.item);
+            if (i + Ahead < leaves.size()) leaves[i + Ahead]->data_.leaf.item->PrefetchBounds();
+        }
+        const RectangleD b = bounds != nullptr ? bounds[i] : leaves[i]->data_.leaf.item->Bounds();
         const double right = b.X + b.Width;
         const double bottom = b.Y + b.Height;
         placed[i] = {{KeyOf(b.X), KeyOf(right), KeyOf(b.Y), KeyOf(bottom)},
@@ -619,6 +625,7 @@ void Tree::BuildFrom(std::vector<Node*> leaves, std::vector<Node*> reused, Build
     built_.reserve(leaves.size() - 1);
     recording_ = record ? &record->Splits : nullptr;
     std::pair<Node*, Box> built;
+    building_ = placed.data();
     try {
         std::size_t cursor = 0;
         built = made ? ReplayRange(*made, cursor, 0, static_cast<std::uint32_t>(placed.size()), placed.data(),
@@ -626,11 +633,13 @@ void Tree::BuildFrom(std::vector<Node*> leaves, std::vector<Node*> reused, Build
                      : BuildRange(placed.data(), placed.data() + placed.size(), leaves.data(), head_);
     } catch (...) {
         recording_ = nullptr;
+        building_ = nullptr;
         // A record cut short would make a wrong tree.
         if (record) share->records_.pop_back();
         throw;
     }
     recording_ = nullptr;
+    building_ = nullptr;
     auto [root, box] = built;
     // As many leaves as before make as many inner nodes.
     for (; reusing_ < reused_.size(); ++reusing_) pool_->Free(*reused_[reusing_]);
@@ -719,16 +728,19 @@ Split<P> SplitAtMiddle(P* first, P* last, int edge) {
 // deeper than about 2.4 log2 of the count. The tree depends on the order the items come in
 // where keys tie, so each split moves them exactly as std::nth_element and two std::partition
 // calls do.
+std::pair<Node*, Box> Tree::LinkLeaf(Node* leaf, const Placed& p, std::uint32_t place, Node* next) {
+    leaf->left_ = nullptr;
+    leaf->right_ = next;
+    leaf->leftAbsent_ = true;
+    leaf->rightThread_ = true;
+    leaf->data_.leaf.place = place;
+    return {leaf, BoxOf(p.Edge, p.Meets)};
+}
+
 std::pair<Node*, Box> Tree::BuildRange(Placed* first, Placed* last, Node* const* leaves, Node* next) {
     const std::ptrdiff_t n = last - first;
-    if (n == 1) {
-        Node* leaf = leaves[first->Index];
-        leaf->left_ = nullptr;
-        leaf->right_ = next;
-        leaf->leftAbsent_ = true;
-        leaf->rightThread_ = true;
-        return {leaf, BoxOf(first->Edge, first->Meets)};
-    }
+    // The splits leave the items in the order of the leaves: where one ends is its leaf's place.
+    if (n == 1) return LinkLeaf(leaves[first->Index], *first, static_cast<std::uint32_t>(first - building_), next);
     // The union of the boxes, from the edges: rounding outward keeps their order, so the
     // rounded extremes are the extremes rounded.
     double minX = std::numeric_limits<double>::infinity(), minY = minX, maxX = -minX, maxY = -minX;
@@ -805,12 +817,7 @@ std::pair<Node*, Box> Tree::ReplayRange(const BuildShare::Record& record, std::s
                                         std::uint32_t hi, const Placed* placed, Node* const* leaves, Node* next) {
     if (hi - lo == 1) {
         const Placed& p = placed[record.Order[lo]];
-        Node* leaf = leaves[p.Index];
-        leaf->left_ = nullptr;
-        leaf->right_ = next;
-        leaf->leftAbsent_ = true;
-        leaf->rightThread_ = true;
-        return {leaf, BoxOf(p.Edge, p.Meets)};
+        return LinkLeaf(leaves[p.Index], p, lo, next);
     }
     if (cursor >= record.Splits.size()) InvalidState();
     const BuildShare::Split s = record.Splits[cursor++];

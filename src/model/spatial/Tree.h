@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -101,8 +103,18 @@ public:
     // Build(TakeLeaves()), the same tree: when nothing changed the tree since it was last built,
     // its leaves in order are still known and its inner nodes are used again where they are.
     // When that build also left its leaves in the order they came, and every item has moved
-    // since by one whole offset, the tree is moved along instead of built.
-    void Rebuild();
+    // since by one whole offset, the tree is moved along instead of built. The items' bounds
+    // are asked for in the order of the leaves, unless the caller has them already: bounds,
+    // then, holds those of every leaf's item, at the leaf's place.
+    void Rebuild(std::span<const Utils::RectangleD> bounds = {});
+    // While nothing changed the tree since it was last built: the leaf's place in the order
+    // of its leaves, if it is one of them.
+    std::optional<std::uint32_t> PlaceOf(const Node& leaf) const {
+        const std::uint32_t place = leaf.data_.leaf.place;
+        if (leaf.kind_ != Node::Informative || place >= inOrder_.size() || inOrder_[place] != &leaf) return std::nullopt;
+        return place;
+    }
+    std::size_t PlacedCount() const { return inOrder_.size(); }
 
 private:
     // An item while the tree is built: its four edges in the order of SeparatorType, NaN as
@@ -114,11 +126,14 @@ private:
         // Its bounds meet queries at all: neither NaN nor of negative extent.
         bool Meets;
     };
+    // Bounds, when given, are those of the leaves' items in the order of leaves.
     void BuildFrom(std::vector<Node*> leaves, std::vector<Node*> reused, BuildShare* share = nullptr,
-                   bool records = false);
+                   bool records = false, const Utils::RectangleD* bounds = nullptr);
     // Links a subtree of the leaves of the items in [first, last) whose in-order successor is
     // next; returns its root and box.
     std::pair<Node*, Box> BuildRange(Placed* first, Placed* last, Node* const* leaves, Node* next);
+    // The leaf of placed[i], made the i-th of the order, is the tree's next: a leaf.
+    static std::pair<Node*, Box> LinkLeaf(Node* leaf, const Placed& p, std::uint32_t place, Node* next);
     // The same from a record of a build of the same items: the items in [lo, hi) of its order,
     // the record's inner nodes from the cursor on.
     std::pair<Node*, Box> ReplayRange(const BuildShare::Record& record, std::size_t& cursor, std::uint32_t lo,
@@ -131,7 +146,7 @@ private:
     // it, if every item moved by one whole offset along each axis since the last build, that
     // build left its leaves in the order they came and the keys stay where splits compare them
     // exactly. False when it cannot tell: the tree must then be built.
-    bool Translate();
+    bool Translate(const Utils::RectangleD* bounds);
     // The tree changed: the leaves and inner nodes of the last build are no longer its own.
     void Forget() {
         if (!built_.empty() || !inOrder_.empty()) {
@@ -158,6 +173,8 @@ private:
     std::vector<Node*> reused_;
     // While a build records: where its inner nodes go.
     std::vector<BuildShare::Split>* recording_ = nullptr;
+    // While a build splits: its items, which end in the order of the leaves.
+    const Placed* building_ = nullptr;
 };
 
 // The three ways to walk a tree: the leaves meeting a rectangle, those meeting a point, all.

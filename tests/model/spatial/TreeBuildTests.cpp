@@ -12,6 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "model/spatial/BinaryAllocation.h"
+#include "model/spatial/BoundsBatch.h"
 #include "model/spatial/FakeItem.h"
 #include "model/spatial/Tree.h"
 
@@ -466,6 +468,101 @@ TEST(TreeBuild, BuildingAgainAfterEverythingMovedGivesTheTreeOfBuildingFromItsLe
         taken.tree.Build(taken.tree.TakeLeaves());
         ASSERT_EQ(ShapeOf(again.tree, again.index), ShapeOf(taken.tree, taken.index));
     }
+}
+
+// The index places a mass move of a batch by building each tree that moved again, from its
+// leaves in order (Tree::Rebuild), with the bounds it read as the items moved: a tree the same
+// node for node as a build of those leaves with the items' bounds then, whether the move was by
+// a whole offset or not, moved items twice with a read in between or left a tree alone.
+TEST(TreeBuild, AnIndexPlacingAMassMoveBuildsTheTreeOfItsLeavesInOrder) {
+    struct Round {
+        const char* name;
+        std::function<RectangleD(int, const RectangleD&)> to;
+        // Moved again after a read inside the batch.
+        std::function<RectangleD(int, const RectangleD&)> again;
+    };
+    auto by = [](double dx, double dy, bool lower) {
+        return [=](int i, const RectangleD& b) {
+            return lower && i >= 1500 ? b : RectangleD{b.X + dx, b.Y + dy, b.Width, b.Height};
+        };
+    };
+    const Round rounds[] = {
+        {"every item by a whole offset", by(20, 0, false), nullptr},
+        {"back", by(-20, 0, false), nullptr},
+        {"again", by(20, 0, false), nullptr},
+        {"by a fraction", by(0.5, -0.25, false), nullptr},
+        {"the lower depth alone", by(-20, 3, true), nullptr},
+        {"twice, read in between", by(100, 0, false), by(-80, 0, false)},
+        {"most of the lower depth", [](int i, const RectangleD& b) {
+             return i % 3 == 0 ? b : RectangleD{b.X + 7, b.Y, b.Width, b.Height};
+         }, nullptr},
+    };
+    constexpr int count = 1800;
+    std::vector<std::unique_ptr<FakeItem>> items;
+    std::unordered_map<const ILocatable*, int> index;
+    BinaryAllocation a;
+    {
+        BinaryAllocation::Bulk bulk(a, count);
+        for (int i = 0; i < count; ++i) {
+            // A grid of nodes and, at the higher depth, labels under some of them.
+            const int k = i < 1500 ? i : (i - 1500) * 5;
+            const RectangleD node{(k % 50) * 40.0, (k / 50) * 30.0, 25, 20};
+            items.push_back(std::make_unique<FakeItem>(
+                i < 1500 ? node : RectangleD{node.X - 4.5, node.Y + 21, 34, 8.25}, i < 1500 ? 0 : 1));
+            index.emplace(items.back().get(), i);
+            a.Add(*items.back());
+        }
+    }
+    for (const Round& r : rounds) {
+        SCOPED_TRACE(r.name);
+        // Each tree's items in order, and its shape, before the move.
+        std::vector<std::vector<int>> before(a.TreeCount());
+        std::vector<std::vector<Shaped>> shapes(a.TreeCount());
+        for (std::size_t t = 0; t < a.TreeCount(); ++t) {
+            for (InformativeProjector walk(a.TreeAt(t), {}); walk.MoveNext();)
+                before[t].push_back(index.at(walk.Current()->Item()));
+            shapes[t] = ShapeOf(a.TreeAt(t), index);
+        }
+        std::vector<bool> moved(count);
+        {
+            Diagrams::Geometric::BoundsBatch batch;
+            for (int i = 0; i < count; ++i) {
+                const RectangleD b = items[i]->Bounds(), to = r.to(i, b);
+                moved[i] = !(to == b);
+                items[i]->SetBounds(to);
+            }
+            if (r.again) {
+                EXPECT_FALSE(a.Intersect(RectangleD{0, 0, 5000, 5000}, false).begin() == std::default_sentinel);
+                for (int i = 0; i < count; ++i) items[i]->SetBounds(r.again(i, items[i]->Bounds()));
+            }
+        }
+        a.Settle();
+        for (std::size_t t = 0; t < a.TreeCount(); ++t) {
+            SCOPED_TRACE("depth " + std::to_string(a.DepthAt(t)));
+            const std::size_t left = static_cast<std::size_t>(
+                std::count_if(before[t].begin(), before[t].end(), [&](int i) { return !moved[i]; }));
+            if (left == before[t].size()) {
+                EXPECT_EQ(ShapeOf(a.TreeAt(t), index), shapes[t]) << "a tree no item of which moved stays";
+                continue;
+            }
+            // The same items elsewhere, with the bounds they have now, built in the order the
+            // tree had them.
+            NodePool pool;
+            Tree expected(pool);
+            std::vector<std::unique_ptr<FakeItem>> twins;
+            std::unordered_map<const ILocatable*, int> twinIndex;
+            std::vector<Node*> leaves;
+            for (int i : before[t]) {
+                twins.push_back(std::make_unique<FakeItem>(items[i]->Bounds()));
+                twinIndex.emplace(twins.back().get(), i);
+                leaves.push_back(&pool.MakeLeaf(*twins.back()));
+            }
+            expected.Build(leaves);
+            ASSERT_EQ(ShapeOf(a.TreeAt(t), index), ShapeOf(expected, twinIndex));
+            EXPECT_TRUE(Linked(a.TreeAt(t)));
+        }
+    }
+    for (auto& it : items) a.Remove(*it);
 }
 
 }  // namespace
