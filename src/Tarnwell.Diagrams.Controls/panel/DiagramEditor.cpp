@@ -344,6 +344,8 @@ void DiagramEditor::Invalidated(std::uint32_t mark) {
     refreshed_.reset();
     ++changes_;
     Mark& m = marks_[mark];
+    // Read while the node is at hand: its drawing goes out of date when it is reallocated.
+    if (m.geometry != nullptr) m.bounds = m.geometry->Bounds();
     if (m.waiting) return;
     m.waiting = true;
     ++waiting_;
@@ -370,21 +372,20 @@ void DiagramEditor::RefreshMarked(const std::optional<Geometric::Rect>& area) {
     order.swap(dirtyOrder_);
     std::vector<Marked> left;
     if (!all) left.reserve(order.size());
-    // The nodes lie all over the heap: the drawings and bounds of the next few are fetched while
-    // one is tested.
+    // The slots are read in the order the nodes were marked, near the order they were shown in:
+    // the marks and drawings of the next few are fetched while one is tested, the nodes not at all.
     constexpr std::size_t Ahead = 16;
     for (std::size_t k = 0; k < order.size(); ++k) {
         const Marked& m = order[k];
         if (!all && k + Ahead < order.size()) {
             const std::uint32_t slot = order[k + Ahead].slot;
-            const Mark& next = marks_[slot];
+            __builtin_prefetch(&marks_[slot]);
             __builtin_prefetch(&shown_[slot].drawing);
-            if (next.geometry != nullptr) next.geometry->PrefetchBounds();
         }
         if (!IsWaiting(m)) continue;
         if (!all) {
             const Shown& shown = shown_[m.slot];
-            const Geometric::Rect now = marks_[m.slot].geometry->Bounds();
+            const Geometric::Rect now = marks_[m.slot].bounds;
             if (shown.drawn && !ReachesFrom(shown.drawing.extent, shown.drawing.at, now, *area)) {
                 left.push_back(m);
                 continue;

@@ -125,6 +125,9 @@ private:
         IDiagramNode* node = nullptr;
         bool waiting = false;
         const Components::GeometricComponent* geometry = nullptr;
+        // The node's bounds when it was last marked: every change of them marks it, and the scan
+        // for the nodes near the view reads them here rather than from the node.
+        Geometric::Rect bounds;
     };
     struct Shown {
         bool drawn = false;

@@ -46,6 +46,8 @@ public:
 
     explicit operator bool() const { return cell_ != nullptr; }
     unsigned Markers() const { return cell_ ? cell_->markers : 0u; }
+    // Where the handler's shared cell lies, for a caller that asks for it ahead of a call.
+    const void* Address() const noexcept { return cell_; }
     friend bool operator==(const HandlerCore& a, const HandlerCore& b) { return a.cell_ == b.cell_; }
 
 protected:

@@ -2,12 +2,24 @@
 
 #include <algorithm>
 #include <any>
+#include <optional>
 #include <stdexcept>
 #include <unordered_map>
 
 #include "platform/Checked.h"
 
 namespace Tarnwell::Geometric::Locators {
+
+namespace {
+
+// Regrowing pays when at least this share of a tree's items moved, and trees this small are
+// cheap either way.
+constexpr std::size_t RegrowShare = 2;
+constexpr std::size_t RegrowMinimum = 64;
+// Notes of moved items beyond twice the items held before the list is rid of its repeats.
+constexpr std::size_t MovedSlack = 64;
+
+}  // namespace
 
 BinaryAllocation::~BinaryAllocation() {
     Settle();
@@ -58,7 +70,8 @@ void BinaryAllocation::Insert(ILocatable& item) {
 void BinaryAllocation::Remove(ILocatable& item) {
     LocationEntry* entry = EntryOf(item);
     if (entry == nullptr) throw std::invalid_argument("The item is not in this allocation.");
-    if (entry->Moved) {
+    // The moved items are noted without their entries: none may go while any waits.
+    if (!moved_.empty()) {
         Settle();
         entry = EntryOf(item);
     }
@@ -127,14 +140,21 @@ void BinaryAllocation::OnDepthChanged(ILocatable& item) {
 }
 
 void BinaryAllocation::OnBoundsChanged(ILocatable& item) {
+    // Placed when the index is next read or changed: an index no one reads between two mass
+    // moves places its items once. The item is noted without a look at its entry, which a mass
+    // move would fetch from all over the heap for every item it moves: it may be noted more than
+    // once, and placing takes it once. While others wait, it waits with them.
+    if (!building_ && (!moved_.empty() || Diagrams::Geometric::BoundsBatch::IsOpen())) {
+        moved_.push_back(&item);
+        // Items moved again and again without a read: the list stays within a few times the items.
+        if (moved_.size() > 2 * static_cast<std::size_t>(count_) + MovedSlack) Compact();
+        return;
+    }
     LocationEntry* entry = EntryOf(item);
-    if (entry == nullptr || entry->Moved) return;
+    if (entry == nullptr) return;
     // The build reads the bounds of a leaf waiting for it.
     if (building_ && entry->Leaf->Parent() == nullptr) return;
     if (Diagrams::Geometric::BoundsBatch::IsOpen()) {
-        // Placed when the index is next read or changed: an index no one reads between two
-        // mass moves places its items once.
-        entry->Moved = true;
         moved_.push_back(&item);
         return;
     }
@@ -159,16 +179,36 @@ void Scatter(std::vector<T>& items) {
     }
 }
 
-// Regrowing pays when at least this share of a tree's items moved, and trees this small are
-// cheap either way.
-constexpr std::size_t RegrowShare = 2;
-constexpr std::size_t RegrowMinimum = 64;
-
 }  // namespace
+
+std::uint32_t BinaryAllocation::NextPlacing() {
+    if (++placing_ != 0) return placing_;
+    // Once in four billion placings the marks start again: none may be taken for the next.
+    auto clear = [this](Trees::Node* leaf) {
+        if (LocationEntry* entry = EntryOf(*leaf->Item())) entry->Placing = 0;
+    };
+    for (auto& entry : trees_)
+        for (Trees::InformativeProjector walk(*entry.second, {}); walk.MoveNext();) clear(walk.Current());
+    for (Trees::Node* leaf : unlinked_) clear(leaf);
+    return placing_ = 1;
+}
+
+void BinaryAllocation::Compact() {
+    const std::uint32_t mark = NextPlacing();
+    std::size_t kept = 0;
+    for (ILocatable* item : moved_) {
+        LocationEntry* entry = EntryOf(*item);
+        if (entry == nullptr || entry->Placing == mark) continue;
+        entry->Placing = mark;
+        moved_[kept++] = item;
+    }
+    moved_.resize(kept);
+}
 
 void BinaryAllocation::PlaceMoved() {
     std::vector<ILocatable*> moved;
     moved.swap(moved_);
+    const std::uint32_t mark = NextPlacing();
     // Per tree, how many of its items moved.
     std::vector<std::size_t> counts(trees_.size());
     // A handful of depths is the rule: those are looked through, more are hashed.
@@ -191,24 +231,39 @@ void BinaryAllocation::PlaceMoved() {
         }
         return lastIndex;
     };
-    // The entries of the items still waiting, in the order they moved, with their tree's
+    // The entries of the items still waiting, in the order they first moved, with their tree's
     // index. The items lie all over the heap: the next few are on their way into the cache
-    // while one is read. Nothing below reads the mark, so it goes now, while the entry is at
-    // hand: items whose tree is regrown need their entries no more.
+    // while one is read. Items whose tree is regrown need their entries no more after this. A
+    // tree regrown would ask
+    // for its items' bounds in its own order, which jumps all over the heap: they are read here
+    // instead, in the order the items moved, mostly the order they were made in, each put at
+    // its leaf's place in the tree's order.
     constexpr std::size_t Ahead = 8;
     std::vector<std::pair<LocationEntry*, std::size_t>> waiting;
     waiting.reserve(moved.size());
     std::size_t counted = 0;
+    std::vector<std::vector<Utils::RectangleD>> bounds(trees_.size());
+    std::vector<std::size_t> noted(trees_.size());
     for (std::size_t k = 0; k < moved.size(); ++k) {
-        if (k + Ahead < moved.size()) __builtin_prefetch(moved[k + Ahead]);
+        if (k + 2 * Ahead < moved.size()) __builtin_prefetch(moved[k + 2 * Ahead]);
+        if (k + Ahead < moved.size()) {
+            moved[k + Ahead]->PrefetchBounds();
+            if (const LocationEntry* next = EntryOf(*moved[k + Ahead])) __builtin_prefetch(next->Leaf);
+        }
         LocationEntry* entry = EntryOf(*moved[k]);
-        if (entry == nullptr || !entry->Moved) continue;
-        entry->Moved = false;
+        if (entry == nullptr || entry->Placing == mark) continue;
+        entry->Placing = mark;
         const std::size_t i = indexOf(entry->Tree);
         waiting.emplace_back(entry, i);
-        if (i < counts.size()) {
-            ++counts[i];
-            ++counted;
+        if (i >= counts.size()) continue;
+        ++counts[i];
+        ++counted;
+        const Trees::Tree& tree = *trees_[i].second;
+        if (tree.PlacedCount() < RegrowMinimum) continue;
+        if (const std::optional<std::uint32_t> place = tree.PlaceOf(*entry->Leaf)) {
+            if (bounds[i].empty()) bounds[i].resize(tree.PlacedCount());
+            bounds[i][*place] = moved[k]->Bounds();
+            ++noted[i];
         }
     }
     // When every item moved, each tree holds just the items counted for it.
@@ -226,7 +281,10 @@ void BinaryAllocation::PlaceMoved() {
             oneByOne = true;
             continue;
         }
-        Regrow(*trees_[i].second);
+        // Every leaf has its place once: the bounds of all are at hand.
+        Trees::Tree& tree = *trees_[i].second;
+        if (noted[i] == tree.PlacedCount()) tree.Rebuild(bounds[i]);
+        else tree.Rebuild();
         regrown[i] = true;
     }
     if (!oneByOne) return;
@@ -248,8 +306,6 @@ std::vector<std::size_t> BinaryAllocation::ScatteredOrder(std::size_t n) {
     Scatter(order);
     return order;
 }
-
-void BinaryAllocation::Regrow(Trees::Tree& tree) { tree.Rebuild(); }
 
 std::vector<ILocatable*> BinaryAllocation::ToVector() const {
     std::vector<ILocatable*> out;

@@ -169,8 +169,10 @@ private:
     // Adds an item known to be new to a settled allocation.
     void Insert(ILocatable& item);
     void PlaceMoved();
-    // Takes every leaf out of the tree and builds it again from them at once.
-    void Regrow(Trees::Tree& tree);
+    // A mark no entry holds yet, for one pass over the moved items.
+    std::uint32_t NextPlacing();
+    // Drops the repeats from the moved items, keeping the first of each.
+    void Compact();
     LocationEntry* EntryOf(ILocatable& item) const;
     void OnDepthChanged(ILocatable& item);
     void OnBoundsChanged(ILocatable& item);
@@ -185,8 +187,10 @@ private:
     std::vector<Trees::Node*> unlinked_;
     Trees::BuildShare* share_ = nullptr;
     bool recordsShare_ = false;
-    // Items that moved while a batch was open, in the order they moved.
+    // Items that moved while a batch was open or others waited, in the order they moved, some
+    // maybe more than once.
     std::vector<ILocatable*> moved_;
+    std::uint32_t placing_ = 0;
     Events::Lifetime lifetime_;
 };
 

@@ -30,16 +30,16 @@ void BinaryGeometricLocatable::Activate() {
     HintIndex();
 }
 
-// An index's handler reads the adapter's slot first, through the adapter's table of calls.
+// Inside a batch, an index's handler notes the item without a look at the adapter: what it
+// reads first is its own cell, the call and what it holds (two words past the cell's header).
 void BinaryGeometricLocatable::HintIndex() {
     if (!active_ || boundedAlive_.expired()) return;
-    if (slot_.Owner == nullptr) {
+    if (slot_.Owner == nullptr || !slot_.Entry.BoundsHandler) {
         bounded_->HintBoundsListener(this, nullptr, 0);
         return;
     }
-    const auto* from = reinterpret_cast<const char*>(this);
-    const auto* to = reinterpret_cast<const char*>(&slot_ + 1);
-    bounded_->HintBoundsListener(this, this, static_cast<std::uint32_t>(to - from));
+    constexpr std::uint32_t CellBytes = 48;
+    bounded_->HintBoundsListener(this, slot_.Entry.BoundsHandler.Address(), CellBytes);
 }
 
 void BinaryGeometricLocatable::Deactivate() {

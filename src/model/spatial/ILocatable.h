@@ -21,8 +21,9 @@ struct LocationEntry {
     Trees::Node* Leaf = nullptr;
     Events::Handler<Events::EventArgs> DepthHandler;
     Events::Handler<Events::EventArgs> BoundsHandler;
-    // The item moved while a batch was open and waits to be placed anew.
-    bool Moved = false;
+    // The placing of moved items that last took this one: an item noted as moved more than once
+    // is placed once.
+    std::uint32_t Placing = 0;
 };
 
 // Room in the item for the entry of the first allocation that holds it, found without a

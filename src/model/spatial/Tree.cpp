@@ -245,7 +245,7 @@ Node& NodePool::Make(NodeKind kind) {
 
 Node& NodePool::MakeLeaf(ILocatable& item) {
     Node& n = Make(NodeKind::Informative);
-    n.data_.leaf = {&item, dynamic_cast<ILocatableIrregularly*>(&item)};
+    n.data_.leaf = {&item, dynamic_cast<ILocatableIrregularly*>(&item), 0};
     return n;
 }
 
@@ -415,16 +415,6 @@ std::vector<Node*> Tree::TakeLeaves() {
     return leaves;
 }
 
-// An item while the tree is built: its four edges in the order of SeparatorType, NaN as
-// +infinity (a NaN edge never takes the left side), and where its leaf is. The splits move
-// these around many times over, so they hold no more than the splits read.
-struct Tree::Placed {
-    double Edge[4];
-    std::uint32_t Index;
-    // Its bounds meet queries at all: neither NaN nor of negative extent.
-    bool Meets;
-};
-
 namespace {
 
 double KeyOf(double v) { return std::isnan(v) ? std::numeric_limits<double>::infinity() : v; }
@@ -439,8 +429,9 @@ std::optional<std::int32_t> PositionBetween(double leftMax, double rightMin) {
     return static_cast<std::int32_t>(p);
 }
 
-// Trees of fewer items are cheap to build twice.
+// Trees of fewer items are cheap to build twice, and to build again rather than move.
 constexpr std::size_t ShareMinimum = 64;
+constexpr std::size_t KeptMinimum = 64;
 
 // The record of a build of these very items, if the share has one: the same edges bit for bit
 // and the same order make the same tree.
@@ -462,6 +453,24 @@ Box BoxOf(const double (&e)[4], bool meets) {
     return meets ? Box{Down(e[0]), Down(e[2]), Up(e[1]), Up(e[3])} : Box::Empty();
 }
 
+// Whether a range whose box is this one is split across its width first.
+bool IsWide(const Box& all) { return !(all.Right - all.Left < all.Bottom - all.Top); }
+
+// Keys this far from zero, and whole offsets up to twice that, add up exactly wherever their
+// fractions fit, and every whole position between them fits 32 bits.
+constexpr double TranslatedReach = 1 << 30;
+
+// Whether the key moved by the offset is the key now, without rounding (Knuth's two-sum: the
+// error of the sum is zero). Both lie within TranslatedReach.
+bool MovedExactly(double key, double offset, double now) {
+    const double sum = key + offset;
+    if (!(sum == now)) return false;
+    const double back = sum - key;
+    return (key - (sum - back)) + (offset - back) == 0;
+}
+
+bool Within(double key) { return key >= -TranslatedReach && key <= TranslatedReach; }
+
 }  // namespace
 
 void Tree::Build(std::vector<Node*> leaves) { Build(std::move(leaves), nullptr, false); }
@@ -475,11 +484,13 @@ void Tree::Build(std::vector<Node*> leaves, BuildShare* share, bool records) {
     BuildFrom(std::move(leaves), {}, share, records);
 }
 
-void Tree::Rebuild() {
+void Tree::Rebuild(std::span<const RectangleD> bounds) {
     if (inOrder_.empty()) {
         Build(TakeLeaves());
         return;
     }
+    const RectangleD* given = bounds.size() == inOrder_.size() ? bounds.data() : nullptr;
+    if (!kept_.empty() && Translate(given)) return;
     // Every leaf and inner node is relinked as the build reaches it.
     std::vector<Node*> leaves;
     std::vector<Node*> inner;
@@ -488,7 +499,72 @@ void Tree::Rebuild() {
     head_->left_ = nullptr;
     head_->leftAbsent_ = true;
     head_->Slot(false) = Box::Empty();
-    BuildFrom(std::move(leaves), std::move(inner));
+    BuildFrom(std::move(leaves), std::move(inner), nullptr, false, given);
+}
+
+// A build of the leaves in the order the last build left them, with every key moved by the same
+// exact offset on its axis, compares the same keys the same way at every step: it splits where
+// the last build split, at positions moved by the offset, and leaves the leaves in the same
+// order. Only the order of the edges a range is split by first may change, with its box: where
+// it would, the tree is built.
+bool Tree::Translate(const RectangleD* bounds) {
+    const std::size_t n = inOrder_.size();
+    if (kept_.size() != n) return false;
+    // A tree that cannot be moved along is built next, from its items: what was kept goes.
+    struct Clear {
+        std::vector<Placed>& kept;
+        bool done = false;
+        ~Clear() {
+            if (!done) std::vector<Placed>().swap(kept);
+        }
+    } clear{kept_};
+    double offset[4] = {0, 0, 0, 0};
+    constexpr std::size_t Ahead = 24;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 3 * Ahead < n) __builtin_prefetch(inOrder_[i + 3 * Ahead]);
+        if (bounds == nullptr) {
+            if (i + 2 * Ahead < n) __builtin_prefetch(inOrder_[i + 2 * Ahead]->data_.leaf.item);
+            if (i + Ahead < n) inOrder_[i + Ahead]->data_.leaf.item->PrefetchBounds();
+        }
+        if (i + Ahead < n) __builtin_prefetch(inOrder_[i + Ahead]->parent_);
+        Node* leaf = inOrder_[i];
+        const RectangleD b = bounds != nullptr ? bounds[i] : leaf->data_.leaf.item->Bounds();
+        const double now[4] = {b.X, b.X + b.Width, b.Y, b.Y + b.Height};
+        Placed& p = kept_[i];
+        if (i == 0) {
+            const double dx = now[0] - p.Edge[0], dy = now[2] - p.Edge[2];
+            if (!(dx == std::floor(dx) && dy == std::floor(dy) && std::abs(dx) <= 2 * TranslatedReach &&
+                  std::abs(dy) <= 2 * TranslatedReach))
+                return false;
+            offset[0] = offset[1] = dx;
+            offset[2] = offset[3] = dy;
+        }
+        for (int e = 0; e < 4; ++e)
+            if (!(Within(p.Edge[e]) && Within(now[e]) && MovedExactly(p.Edge[e], offset[e], now[e]))) return false;
+        const bool meets = b.X <= now[1] && b.Y <= now[3];
+        if (meets != p.Meets) return false;
+        std::copy(std::begin(now), std::end(now), p.Edge);
+        // The leaves' boxes go into their parents as the items are read, the inner nodes' after.
+        Node* parent = leaf->parent_;
+        parent->Slot(!IsLeftChild(*parent, *leaf)) = BoxOf(p.Edge, meets);
+    }
+    // Pre-order reversed: children before their parent. Each node's old box, in its parent, tells
+    // how its range was split first.
+    const auto shift = [&](std::int32_t position, SeparatorType type) {
+        return Checked::TruncateToInt32(position + offset[static_cast<int>(type)]);
+    };
+    for (auto it = built_.rbegin(); it != built_.rend(); ++it) {
+        Node* inner = *it;
+        const Box box = inner->Slot(false).Union(inner->Slot(true));
+        Node* parent = inner->parent_;
+        Box& slot = parent->Slot(!IsLeftChild(*parent, *inner));
+        if (IsWide(slot) != IsWide(box)) return false;
+        slot = box;
+        if (inner->kind_ == Node::Separator) inner->position_ = shift(inner->position_, inner->type_);
+    }
+    clear.done = true;
+    deferred_ = false;
+    return true;
 }
 
 Node& Tree::MakeInner(NodeKind kind) {
@@ -505,9 +581,11 @@ Node& Tree::MakeInner(NodeKind kind) {
     return *n;
 }
 
-void Tree::BuildFrom(std::vector<Node*> leaves, std::vector<Node*> reused, BuildShare* share, bool records) {
+void Tree::BuildFrom(std::vector<Node*> leaves, std::vector<Node*> reused, BuildShare* share, bool records,
+                     const RectangleD* bounds) {
     inOrder_.clear();
     built_.clear();
+    kept_.clear();
     if (leaves.empty()) return;
     if (leaves.size() > std::numeric_limits<std::uint32_t>::max()) InvalidState();
     std::vector<Placed> placed(leaves.size());
@@ -516,10 +594,12 @@ void Tree::BuildFrom(std::vector<Node*> leaves, std::vector<Node*> reused, Build
     // cache, the items after those, and the leaves that name the items after those.
     constexpr std::size_t Ahead = 24;
     for (std::size_t i = 0; i < leaves.size(); ++i) {
-        if (i + 3 * Ahead < leaves.size()) __builtin_prefetch(leaves[i + 3 * Ahead]);
-        if (i + 2 * Ahead < leaves.size()) __builtin_prefetch(leaves[i + 2 * Ahead]->data_.leaf.item);
-        if (i + Ahead < leaves.size()) leaves[i + Ahead]->data_.leaf.item->PrefetchBounds();
-        const RectangleD b = leaves[i]->data_.leaf.item->Bounds();
+        if (bounds == nullptr) {
+            if (i + 3 * Ahead < leaves.size()) __builtin_prefetch(leaves[i + 3 * Ahead]);
+            if (i + 2 * Ahead < leaves.size()) __builtin_prefetch(leaves[i + 2 * Ahead]->data_.leaf.item);
+            if (i + Ahead < leaves.size()) leaves[i + Ahead]->data_.leaf.item->PrefetchBounds();
+        }
+        const RectangleD b = bounds != nullptr ? bounds[i] : leaves[i]->data_.leaf.item->Bounds();
         const double right = b.X + b.Width;
         const double bottom = b.Y + b.Height;
         placed[i] = {{KeyOf(b.X), KeyOf(right), KeyOf(b.Y), KeyOf(bottom)},
@@ -545,6 +625,7 @@ void Tree::BuildFrom(std::vector<Node*> leaves, std::vector<Node*> reused, Build
     built_.reserve(leaves.size() - 1);
     recording_ = record ? &record->Splits : nullptr;
     std::pair<Node*, Box> built;
+    building_ = placed.data();
     try {
         std::size_t cursor = 0;
         built = made ? ReplayRange(*made, cursor, 0, static_cast<std::uint32_t>(placed.size()), placed.data(),
@@ -552,11 +633,13 @@ void Tree::BuildFrom(std::vector<Node*> leaves, std::vector<Node*> reused, Build
                      : BuildRange(placed.data(), placed.data() + placed.size(), leaves.data(), head_);
     } catch (...) {
         recording_ = nullptr;
+        building_ = nullptr;
         // A record cut short would make a wrong tree.
         if (record) share->records_.pop_back();
         throw;
     }
     recording_ = nullptr;
+    building_ = nullptr;
     auto [root, box] = built;
     // As many leaves as before make as many inner nodes.
     for (; reusing_ < reused_.size(); ++reusing_) pool_->Free(*reused_[reusing_]);
@@ -567,15 +650,26 @@ void Tree::BuildFrom(std::vector<Node*> leaves, std::vector<Node*> reused, Build
     head_->Slot(false) = box;
     // The splits left the items in the order of the leaves.
     inOrder_.resize(leaves.size());
+    bool kept = placed.size() >= KeptMinimum;
     if (made) {
-        for (std::size_t i = 0; i < placed.size(); ++i) inOrder_[i] = leaves[made->Order[i]];
+        for (std::size_t i = 0; i < placed.size(); ++i) {
+            inOrder_[i] = leaves[made->Order[i]];
+            kept = kept && made->Order[i] == i;
+        }
     } else {
-        for (std::size_t i = 0; i < placed.size(); ++i) inOrder_[i] = leaves[placed[i].Index];
+        for (std::size_t i = 0; i < placed.size(); ++i) {
+            inOrder_[i] = leaves[placed[i].Index];
+            kept = kept && placed[i].Index == i;
+        }
         if (record) {
             record->Order.resize(placed.size());
             for (std::size_t i = 0; i < placed.size(); ++i) record->Order[i] = placed[i].Index;
         }
     }
+    // A tree whose leaves stayed in the order they came is what a build of them in that order
+    // makes: a rebuild after a move of everything may move it along.
+    if (kept) kept_ = std::move(placed);
+    else std::vector<Placed>().swap(kept_);
     // Every box was made just now: a refresh would only compute them again.
     deferred_ = false;
 }
@@ -634,16 +728,19 @@ Split<P> SplitAtMiddle(P* first, P* last, int edge) {
 // deeper than about 2.4 log2 of the count. The tree depends on the order the items come in
 // where keys tie, so each split moves them exactly as std::nth_element and two std::partition
 // calls do.
+std::pair<Node*, Box> Tree::LinkLeaf(Node* leaf, const Placed& p, std::uint32_t place, Node* next) {
+    leaf->left_ = nullptr;
+    leaf->right_ = next;
+    leaf->leftAbsent_ = true;
+    leaf->rightThread_ = true;
+    leaf->data_.leaf.place = place;
+    return {leaf, BoxOf(p.Edge, p.Meets)};
+}
+
 std::pair<Node*, Box> Tree::BuildRange(Placed* first, Placed* last, Node* const* leaves, Node* next) {
     const std::ptrdiff_t n = last - first;
-    if (n == 1) {
-        Node* leaf = leaves[first->Index];
-        leaf->left_ = nullptr;
-        leaf->right_ = next;
-        leaf->leftAbsent_ = true;
-        leaf->rightThread_ = true;
-        return {leaf, BoxOf(first->Edge, first->Meets)};
-    }
+    // The splits leave the items in the order of the leaves: where one ends is its leaf's place.
+    if (n == 1) return LinkLeaf(leaves[first->Index], *first, static_cast<std::uint32_t>(first - building_), next);
     // The union of the boxes, from the edges: rounding outward keeps their order, so the
     // rounded extremes are the extremes rounded.
     double minX = std::numeric_limits<double>::infinity(), minY = minX, maxX = -minX, maxY = -minX;
@@ -658,7 +755,7 @@ std::pair<Node*, Box> Tree::BuildRange(Placed* first, Placed* last, Node* const*
     }
     const Box all = any ? Box{Down(minX), Down(minY), Up(maxX), Up(maxY)} : Box::Empty();
     using S = SeparatorType;
-    const bool wide = !(all.Right - all.Left < all.Bottom - all.Top);
+    const bool wide = IsWide(all);
     const S order[4] = {wide ? S::Left : S::Top, wide ? S::Right : S::Bottom, wide ? S::Top : S::Left,
                         wide ? S::Bottom : S::Right};
     const std::ptrdiff_t least = std::max<std::ptrdiff_t>(1, n / 4);
@@ -720,12 +817,7 @@ std::pair<Node*, Box> Tree::ReplayRange(const BuildShare::Record& record, std::s
                                         std::uint32_t hi, const Placed* placed, Node* const* leaves, Node* next) {
     if (hi - lo == 1) {
         const Placed& p = placed[record.Order[lo]];
-        Node* leaf = leaves[p.Index];
-        leaf->left_ = nullptr;
-        leaf->right_ = next;
-        leaf->leftAbsent_ = true;
-        leaf->rightThread_ = true;
-        return {leaf, BoxOf(p.Edge, p.Meets)};
+        return LinkLeaf(leaves[p.Index], p, lo, next);
     }
     if (cursor >= record.Splits.size()) InvalidState();
     const BuildShare::Split s = record.Splits[cursor++];

@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -100,15 +102,38 @@ public:
     void Build(std::vector<Node*> leaves, BuildShare* share, bool records);
     // Build(TakeLeaves()), the same tree: when nothing changed the tree since it was last built,
     // its leaves in order are still known and its inner nodes are used again where they are.
-    void Rebuild();
+    // When that build also left its leaves in the order they came, and every item has moved
+    // since by one whole offset, the tree is moved along instead of built. The items' bounds
+    // are asked for in the order of the leaves, unless the caller has them already: bounds,
+    // then, holds those of every leaf's item, at the leaf's place.
+    void Rebuild(std::span<const Utils::RectangleD> bounds = {});
+    // While nothing changed the tree since it was last built: the leaf's place in the order
+    // of its leaves, if it is one of them.
+    std::optional<std::uint32_t> PlaceOf(const Node& leaf) const {
+        const std::uint32_t place = leaf.data_.leaf.place;
+        if (leaf.kind_ != Node::Informative || place >= inOrder_.size() || inOrder_[place] != &leaf) return std::nullopt;
+        return place;
+    }
+    std::size_t PlacedCount() const { return inOrder_.size(); }
 
 private:
-    struct Placed;
+    // An item while the tree is built: its four edges in the order of SeparatorType, NaN as
+    // +infinity (a NaN edge never takes the left side), and where its leaf is. The splits move
+    // these around many times over, so they hold no more than the splits read.
+    struct Placed {
+        double Edge[4];
+        std::uint32_t Index;
+        // Its bounds meet queries at all: neither NaN nor of negative extent.
+        bool Meets;
+    };
+    // Bounds, when given, are those of the leaves' items in the order of leaves.
     void BuildFrom(std::vector<Node*> leaves, std::vector<Node*> reused, BuildShare* share = nullptr,
-                   bool records = false);
+                   bool records = false, const Utils::RectangleD* bounds = nullptr);
     // Links a subtree of the leaves of the items in [first, last) whose in-order successor is
     // next; returns its root and box.
     std::pair<Node*, Box> BuildRange(Placed* first, Placed* last, Node* const* leaves, Node* next);
+    // The leaf of placed[i], made the i-th of the order, is the tree's next: a leaf.
+    static std::pair<Node*, Box> LinkLeaf(Node* leaf, const Placed& p, std::uint32_t place, Node* next);
     // The same from a record of a build of the same items: the items in [lo, hi) of its order,
     // the record's inner nodes from the cursor on.
     std::pair<Node*, Box> ReplayRange(const BuildShare::Record& record, std::size_t& cursor, std::uint32_t lo,
@@ -117,11 +142,17 @@ private:
     // Makes inner the parent of two subtrees built in order, left before right; returns it and
     // its box.
     static std::pair<Node*, Box> Join(Node& inner, std::pair<Node*, Box> left, std::pair<Node*, Box> right);
+    // Rebuild's shortcut: the tree made the same as a build of its leaves in order would make
+    // it, if every item moved by one whole offset along each axis since the last build, that
+    // build left its leaves in the order they came and the keys stay where splits compare them
+    // exactly. False when it cannot tell: the tree must then be built.
+    bool Translate(const Utils::RectangleD* bounds);
     // The tree changed: the leaves and inner nodes of the last build are no longer its own.
     void Forget() {
         if (!built_.empty() || !inOrder_.empty()) {
             std::vector<Node*>().swap(built_);
             std::vector<Node*>().swap(inOrder_);
+            std::vector<Placed>().swap(kept_);
         }
     }
     static void Divide(Tree& tree, Node& l, Node& n, const Utils::RectangleD& nBounds, const Box& nBox);
@@ -135,10 +166,15 @@ private:
     // nodes in the order they were made (while building, those still to use again).
     std::vector<Node*> inOrder_;
     std::vector<Node*> built_;
+    // What that build read of the items, in the order of inOrder_, while the leaves came in the
+    // order it left them; else empty.
+    std::vector<Placed> kept_;
     std::size_t reusing_ = 0;
     std::vector<Node*> reused_;
     // While a build records: where its inner nodes go.
     std::vector<BuildShare::Split>* recording_ = nullptr;
+    // While a build splits: its items, which end in the order of the leaves.
+    const Placed* building_ = nullptr;
 };
 
 // The three ways to walk a tree: the leaves meeting a rectangle, those meeting a point, all.

@@ -111,9 +111,11 @@ private:
         struct {
             ILocatable* item;
             ILocatableIrregularly* irregular;
+            // Its place in the order of the leaves of the last build of its tree.
+            std::uint32_t place;
         } leaf;
         Box child[2];
-    } data_{.leaf = {nullptr, nullptr}};
+    } data_{.leaf = {nullptr, nullptr, 0}};
     std::int8_t kind_ = Free;
     bool leftAbsent_ = false;
     bool rightThread_ = false;

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "HeapCounter.h"
 #include "model/spatial/BinaryAllocation.h"
 #include "model/spatial/FakeItem.h"
 #include "model/utils/Doubles.h"
@@ -20,8 +21,8 @@
 using namespace Tarnwell;
 using namespace Tarnwell::Geometric::Locators;
 using namespace Tarnwell::Geometric::Locators::Trees;
-using Testing::FakeItem;
-using Testing::RoundItem;
+using Tarnwell::Geometric::Locators::Testing::FakeItem;
+using Tarnwell::Geometric::Locators::Testing::RoundItem;
 using Utils::PointD;
 using Utils::RectangleD;
 
@@ -652,6 +653,49 @@ TEST(BinaryAllocation, MovesInBatchesWaitForTheNextReadAndArePlacedOnce) {
         ASSERT_EQ(All(a.Intersect(rect, false)), Expected(a, rect, false));
     }
     for (auto& it : items) a.Remove(*it);
+}
+
+// An index no one reads keeps what moved within a few notes per item, however many mass moves
+// pass; moves outside a batch while others wait, and removals then, still come out right.
+TEST(BinaryAllocation, MassMovesWithoutReadsKeepBoundedNotesAndArePlacedRight) {
+    std::vector<std::unique_ptr<FakeItem>> items;
+    BinaryAllocation a;
+    constexpr int count = 900;
+    for (int i = 0; i < count; ++i) {
+        items.push_back(std::make_unique<FakeItem>(RectangleD{(i % 30) * 30.0, (i / 30) * 20.0, 20, 10}));
+        a.Add(*items.back());
+    }
+    ASSERT_EQ(a.ToVector().size(), static_cast<std::size_t>(count));
+    auto moveAll = [&](double dx) {
+        Diagrams::Geometric::BoundsBatch batch;
+        for (auto& it : items) {
+            RectangleD b = it->Bounds();
+            it->SetBounds({b.X + dx, b.Y, b.Width, b.Height});
+        }
+    };
+    moveAll(1);
+    const std::int64_t peak = ::Tarnwell::Testing::HeapCounter::PeakOf([&] {
+        for (int round = 0; round < 200; ++round) moveAll(round % 2 == 0 ? 20 : -20);
+    });
+    // Unbounded, the notes would be 200 * 900 pointers.
+    EXPECT_LT(peak, static_cast<std::int64_t>(8 * count * sizeof(void*)));
+    // Outside a batch, while the others wait: one moves again, one leaves.
+    items[7]->SetBounds({5000, 5000, 10, 10});
+    a.Remove(*items[8]);
+    items[8].reset();
+    items[9]->SetBounds({6000, 6000, 10, 10});
+    EXPECT_EQ(All(a.Intersect(PointD{5005, 5005}, false)), std::vector<ILocatable*>{items[7].get()});
+    EXPECT_EQ(All(a.Intersect(PointD{6005, 6005}, false)), std::vector<ILocatable*>{items[9].get()});
+    EXPECT_EQ(a.ToVector().size(), static_cast<std::size_t>(count - 1));
+    CheckTree(a.GetTree(0));
+    std::mt19937 rng(17);
+    std::uniform_real_distribution<double> at(-50, 1000), size(0, 150);
+    for (int q = 0; q < 100; ++q) {
+        RectangleD rect{at(rng), at(rng), size(rng), size(rng)};
+        ASSERT_EQ(All(a.Intersect(rect, q % 2 == 1)), Expected(a, rect, q % 2 == 1));
+    }
+    for (auto& it : items)
+        if (it) a.Remove(*it);
 }
 
 // One batch that moves all of one depth, a few of a second and a small third depth whole: the

@@ -12,6 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "model/spatial/BinaryAllocation.h"
+#include "model/spatial/BoundsBatch.h"
 #include "model/spatial/FakeItem.h"
 #include "model/spatial/Tree.h"
 
@@ -376,6 +378,191 @@ TEST(TreeBuild, BuildingAgainGivesTheTreeOfBuildingFromItsLeaves) {
     same("after removals and insertions");
     moveAll([](const RectangleD& b) { return RectangleD{b.X * 2, b.Y, b.Width, b.Height}; });
     same("stretched");
+}
+
+// A move of every item by one offset, again and again, as a drag and its undo and redo make
+// them: each rebuild is the tree Build(TakeLeaves()) makes, whether the offset is whole and the
+// keys add it exactly or not, and where the rounding of a box to floats changes which way its
+// range is split first.
+TEST(TreeBuild, BuildingAgainAfterEverythingMovedGivesTheTreeOfBuildingFromItsLeaves) {
+    constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+    struct Step {
+        double dx, dy;
+    };
+    struct Case {
+        const char* name;
+        int count;
+        std::function<RectangleD(int)> bounds;
+        std::vector<Step> steps;
+    };
+    const std::vector<Step> dragged = {{20, 0}, {-20, 0}, {20, 0}, {-20, 0}, {3, -7}, {0, 0}, {-3, 7}};
+    std::vector<Step> ones(24, Step{1, 0});
+    const Case cases[] = {
+        {"a grid with items on others", 1200,
+         [](int i) {
+             const int k = i % 7 == 0 ? i - 1 : i;
+             return RectangleD{(k % 30) * 50.0, (k / 30) * 40.0, 30, 20};
+         },
+         dragged},
+        {"nodes and labels sized in 64ths", 2000,
+         [](int i) {
+             const int k = i / 2;
+             const double x = (k % 40) * 150.0, y = (k / 40) * 110.0, w = 40 + (k % 13) / 64.0 * 37;
+             return i % 2 == 0 ? RectangleD{x, y, 25, 25} : RectangleD{x + 12.5 - w / 2, y + 27, w, 15.25};
+         },
+         dragged},
+        // Floats are twice as coarse past 2^20: moved past it, the boxes round wider than they
+        // are high, and were not before.
+        {"a square crossing a power of two", 400,
+         [](int i) { return RectangleD{1048560 + (i % 20) * 0.75 + 1 / 16.0, 5000 + (i / 20) * 0.75, 0.5, 0.5 + 1 / 32.0}; },
+         ones},
+        {"fractions that do not add up exactly", 900,
+         [](int i) { return RectangleD{(i % 30) * 10.1, (i / 30) * 7.3, 5.05, 3.3}; }, dragged},
+        {"past the reach of exact whole positions", 600,
+         [](int i) { return RectangleD{1073741800.0 + (i % 20), (i / 20) * 30.0, 0.5, 10}; }, dragged},
+        {"some bounds NaN", 800,
+         [&](int i) { return i % 50 == 3 ? RectangleD{NaN, i * 1.0, 4, 4} : RectangleD{(i % 40) * 25.0, (i / 40) * 25.0, 10, 10}; },
+         dragged},
+        {"all at one point", 300, [](int) { return RectangleD{7, 7, 0, 0}; }, dragged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        struct Twin {
+            std::vector<std::unique_ptr<FakeItem>> items;
+            std::unordered_map<const ILocatable*, int> index;
+            NodePool pool;
+            Tree tree{pool};
+        };
+        Twin again, taken;
+        for (Twin* t : {&again, &taken}) {
+            std::vector<Node*> leaves;
+            for (int i = 0; i < c.count; ++i) {
+                t->items.push_back(std::make_unique<FakeItem>(c.bounds(i)));
+                t->index.emplace(t->items.back().get(), i);
+                leaves.push_back(&t->pool.MakeLeaf(*t->items.back()));
+            }
+            // Scattered, as a diagram's index adds them.
+            std::shuffle(leaves.begin(), leaves.end(), std::mt19937(47));
+            t->tree.Build(leaves);
+        }
+        for (std::size_t k = 0; k < c.steps.size(); ++k) {
+            SCOPED_TRACE("step " + std::to_string(k));
+            for (int i = 0; i < c.count; ++i) {
+                const RectangleD b = again.items[i]->Bounds();
+                const RectangleD to{b.X + c.steps[k].dx, b.Y + c.steps[k].dy, b.Width, b.Height};
+                again.items[i]->SetBounds(to);
+                taken.items[i]->SetBounds(to);
+            }
+            again.tree.Rebuild();
+            taken.tree.Build(taken.tree.TakeLeaves());
+            ASSERT_EQ(ShapeOf(again.tree, again.index), ShapeOf(taken.tree, taken.index));
+            ASSERT_TRUE(Linked(again.tree));
+            EXPECT_EQ(again.pool.LiveCount(), taken.pool.LiveCount());
+        }
+        // One item astray: the others' offset no longer tells where it is.
+        for (Twin* t : {&again, &taken}) {
+            const RectangleD b = t->items[c.count / 2]->Bounds();
+            t->items[c.count / 2]->SetBounds({b.X + 20, b.Y + 1, b.Width, b.Height});
+        }
+        again.tree.Rebuild();
+        taken.tree.Build(taken.tree.TakeLeaves());
+        ASSERT_EQ(ShapeOf(again.tree, again.index), ShapeOf(taken.tree, taken.index));
+    }
+}
+
+// The index places a mass move of a batch by building each tree that moved again, from its
+// leaves in order (Tree::Rebuild), with the bounds it read as the items moved: a tree the same
+// node for node as a build of those leaves with the items' bounds then, whether the move was by
+// a whole offset or not, moved items twice with a read in between or left a tree alone.
+TEST(TreeBuild, AnIndexPlacingAMassMoveBuildsTheTreeOfItsLeavesInOrder) {
+    struct Round {
+        const char* name;
+        std::function<RectangleD(int, const RectangleD&)> to;
+        // Moved again after a read inside the batch.
+        std::function<RectangleD(int, const RectangleD&)> again;
+    };
+    auto by = [](double dx, double dy, bool lower) {
+        return [=](int i, const RectangleD& b) {
+            return lower && i >= 1500 ? b : RectangleD{b.X + dx, b.Y + dy, b.Width, b.Height};
+        };
+    };
+    const Round rounds[] = {
+        {"every item by a whole offset", by(20, 0, false), nullptr},
+        {"back", by(-20, 0, false), nullptr},
+        {"again", by(20, 0, false), nullptr},
+        {"by a fraction", by(0.5, -0.25, false), nullptr},
+        {"the lower depth alone", by(-20, 3, true), nullptr},
+        {"twice, read in between", by(100, 0, false), by(-80, 0, false)},
+        {"most of the lower depth", [](int i, const RectangleD& b) {
+             return i % 3 == 0 ? b : RectangleD{b.X + 7, b.Y, b.Width, b.Height};
+         }, nullptr},
+    };
+    constexpr int count = 1800;
+    std::vector<std::unique_ptr<FakeItem>> items;
+    std::unordered_map<const ILocatable*, int> index;
+    BinaryAllocation a;
+    {
+        BinaryAllocation::Bulk bulk(a, count);
+        for (int i = 0; i < count; ++i) {
+            // A grid of nodes and, at the higher depth, labels under some of them.
+            const int k = i < 1500 ? i : (i - 1500) * 5;
+            const RectangleD node{(k % 50) * 40.0, (k / 50) * 30.0, 25, 20};
+            items.push_back(std::make_unique<FakeItem>(
+                i < 1500 ? node : RectangleD{node.X - 4.5, node.Y + 21, 34, 8.25}, i < 1500 ? 0 : 1));
+            index.emplace(items.back().get(), i);
+            a.Add(*items.back());
+        }
+    }
+    for (const Round& r : rounds) {
+        SCOPED_TRACE(r.name);
+        // Each tree's items in order, and its shape, before the move.
+        std::vector<std::vector<int>> before(a.TreeCount());
+        std::vector<std::vector<Shaped>> shapes(a.TreeCount());
+        for (std::size_t t = 0; t < a.TreeCount(); ++t) {
+            for (InformativeProjector walk(a.TreeAt(t), {}); walk.MoveNext();)
+                before[t].push_back(index.at(walk.Current()->Item()));
+            shapes[t] = ShapeOf(a.TreeAt(t), index);
+        }
+        std::vector<bool> moved(count);
+        {
+            Diagrams::Geometric::BoundsBatch batch;
+            for (int i = 0; i < count; ++i) {
+                const RectangleD b = items[i]->Bounds(), to = r.to(i, b);
+                moved[i] = !(to == b);
+                items[i]->SetBounds(to);
+            }
+            if (r.again) {
+                EXPECT_FALSE(a.Intersect(RectangleD{0, 0, 5000, 5000}, false).begin() == std::default_sentinel);
+                for (int i = 0; i < count; ++i) items[i]->SetBounds(r.again(i, items[i]->Bounds()));
+            }
+        }
+        a.Settle();
+        for (std::size_t t = 0; t < a.TreeCount(); ++t) {
+            SCOPED_TRACE("depth " + std::to_string(a.DepthAt(t)));
+            const std::size_t left = static_cast<std::size_t>(
+                std::count_if(before[t].begin(), before[t].end(), [&](int i) { return !moved[i]; }));
+            if (left == before[t].size()) {
+                EXPECT_EQ(ShapeOf(a.TreeAt(t), index), shapes[t]) << "a tree no item of which moved stays";
+                continue;
+            }
+            // The same items elsewhere, with the bounds they have now, built in the order the
+            // tree had them.
+            NodePool pool;
+            Tree expected(pool);
+            std::vector<std::unique_ptr<FakeItem>> twins;
+            std::unordered_map<const ILocatable*, int> twinIndex;
+            std::vector<Node*> leaves;
+            for (int i : before[t]) {
+                twins.push_back(std::make_unique<FakeItem>(items[i]->Bounds()));
+                twinIndex.emplace(twins.back().get(), i);
+                leaves.push_back(&pool.MakeLeaf(*twins.back()));
+            }
+            expected.Build(leaves);
+            ASSERT_EQ(ShapeOf(a.TreeAt(t), index), ShapeOf(expected, twinIndex));
+            EXPECT_TRUE(Linked(a.TreeAt(t)));
+        }
+    }
+    for (auto& it : items) a.Remove(*it);
 }
 
 }  // namespace
