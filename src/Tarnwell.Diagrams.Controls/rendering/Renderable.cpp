@@ -14,6 +14,13 @@ struct Shown {
 
 }  // namespace
 
+std::shared_ptr<std::vector<Renderable::Part>> Renderable::Block(Part&& first) {
+    auto parts = std::make_shared<std::vector<Part>>();
+    parts->reserve(2);
+    parts->push_back(std::move(first));
+    return parts;
+}
+
 Disposable Renderable::Show(Canvas& canvas) const& { return ShowParts(canvas, false); }
 
 Disposable Renderable::Show(Canvas& canvas) && {
