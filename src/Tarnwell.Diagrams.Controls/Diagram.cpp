@@ -11,11 +11,16 @@ namespace Tarnwell::Diagrams::Controls {
 namespace {
 
 // The range's nodes that have the diagram role, in order. A range is often the whole graph.
-std::vector<IDiagramNode*> Extract(std::span<const Graphs::NodePtr> nodes) {
+// With heard given, the walk also notes the components that have a handler of the change about
+// to begin: the others need not be visited again only to find nobody listening.
+std::vector<IDiagramNode*> Extract(std::span<const Graphs::NodePtr> nodes, std::vector<DiagramComponent*>* heard) {
     std::vector<IDiagramNode*> out;
     out.reserve(nodes.size());
     WalkAhead<8>(nodes.size(), 64, [&](std::size_t i) { return nodes[i].get(); }, [&](std::size_t i) {
-        if (auto* d = CrossCast<IDiagramNode>(nodes[i].get())) out.push_back(d);
+        auto* d = CrossCast<IDiagramNode>(nodes[i].get());
+        if (!d) return;
+        out.push_back(d);
+        if (heard && !d->DiagramComponent().DiagramChanging().IsEmpty()) heard->push_back(&d->DiagramComponent());
     });
     return out;
 }
@@ -140,21 +145,33 @@ Diagram::NodeRangeEvent& Diagram::EventOf(Range range, bool added) {
 }
 
 void Diagram::Change(Range range, std::span<const Graphs::NodePtr> graphNodes, bool adding) {
-    std::vector<IDiagramNode*> list = Extract(graphNodes);
+    const bool selection = range == Range::SelectedNodes || range == Range::SelectedPrototypes;
+    // Components with handlers of the change, in the range's order; handlers are only ever
+    // added when a component is made, so those found empty hear nothing either way.
+    std::vector<DiagramComponent*> heard;
+    std::vector<IDiagramNode*> list = Extract(graphNodes, selection ? nullptr : &heard);
     if (list.empty()) return;
     // One arguments object for every notification of the step.
     DiagramNodeRangeEventArgs args(std::move(list));
     const auto& nodes = args.Nodes();
     DiagramNodeCollection& collection = CollectionOf(range);
     NodeRangeEvent& event = EventOf(range, adding);
-    if (range == Range::SelectedNodes || range == Range::SelectedPrototypes) {
+    if (selection) {
         // A selection change concerns the collection only; the components hear nothing.
         if (adding) collection.InternalAddRange(nodes);
         else collection.InternalRemoveRange(nodes);
         event.Invoke(args);
         return;
     }
-    EachComponent(nodes, [&](DiagramComponent& c) { c.TriggerDiagramChanging(args); });
+    for (DiagramComponent* c : heard) c->TriggerDiagramChanging(args);
+    heard.clear();
+    // The walk that sets each component's diagram notes who hears of the change once made.
+    auto set = [&heard](Controls::Diagram* diagram) {
+        return [&heard, diagram](DiagramComponent& c) {
+            c.diagram_ = diagram;
+            if (!c.DiagramChanged().IsEmpty()) heard.push_back(&c);
+        };
+    };
     if (adding) {
         // The index's trees are kept for the range event alone.
         struct Kept {
@@ -164,13 +181,13 @@ void Diagram::Change(Range range, std::span<const Graphs::NodePtr> graphNodes, b
         // Handlers of the range event still see the components without a diagram.
         collection.InternalAddRange(nodes);
         event.Invoke(args);
-        EachComponent(nodes, [this](DiagramComponent& c) { c.diagram_ = this; });
+        EachComponent(nodes, set(this));
     } else {
-        EachComponent(nodes, [](DiagramComponent& c) { c.diagram_ = nullptr; });
+        EachComponent(nodes, set(nullptr));
         collection.InternalRemoveRange(nodes);
         event.Invoke(args);
     }
-    EachComponent(nodes, [&](DiagramComponent& c) { c.TriggerDiagramChanged(args); });
+    for (DiagramComponent* c : heard) c->TriggerDiagramChanged(args);
 }
 
 }  // namespace Tarnwell::Diagrams::Controls

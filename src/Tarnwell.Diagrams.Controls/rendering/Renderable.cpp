@@ -1,5 +1,6 @@
 #include "Tarnwell.Diagrams.Controls/rendering/Renderable.h"
 
+#include <array>
 #include <iterator>
 
 namespace Tarnwell::Diagrams::Controls::Rendering {
@@ -13,6 +14,13 @@ struct Shown {
 };
 
 }  // namespace
+
+std::shared_ptr<std::vector<Renderable::Part>> Renderable::Block(Part&& first) {
+    auto parts = std::make_shared<std::vector<Part>>();
+    parts->reserve(2);
+    parts->push_back(std::move(first));
+    return parts;
+}
 
 Disposable Renderable::Show(Canvas& canvas) const& { return ShowParts(canvas, false); }
 
@@ -36,20 +44,29 @@ Disposable Renderable::ShowParts(Canvas& canvas, bool take) const {
         if (std::holds_alternative<Rendering::Primitive>(only)) return canvas.Show(primitive(only));
         return std::get<RenderableDelegate>(only)(canvas);
     }
+    auto show = [&](Part& part) -> Shown {
+        if (std::holds_alternative<Rendering::Primitive>(part)) return {canvas.Add(primitive(part)), {}};
+        return {{}, std::get<RenderableDelegate>(part)(canvas)};
+    };
+    auto undo = [weak = canvas.weak_from_this()](auto shown) {
+        return Disposable([weak, shown = std::move(shown)] {
+            std::shared_ptr<Canvas> c = weak.lock();
+            for (const Shown& s : shown) {
+                if (!s.Element) s.Other.Dispose();
+                else if (c) c->Remove(s.Element);
+            }
+        });
+    };
+    // Most drawings of two parts (a shape and its text, a curve and its head): their disposable
+    // holds both itself.
+    if (parts_->size() == 2) {
+        Shown first = show((*parts_)[0]);
+        return undo(std::array<Shown, 2>{std::move(first), show((*parts_)[1])});
+    }
     std::vector<Shown> shown;
     shown.reserve(parts_->size());
-    for (Part& part : *parts_) {
-        if (std::holds_alternative<Rendering::Primitive>(part)) shown.push_back({canvas.Add(primitive(part)), {}});
-        else shown.push_back({{}, std::get<RenderableDelegate>(part)(canvas)});
-    }
-    std::weak_ptr<Canvas> weak = canvas.weak_from_this();
-    return Disposable([weak, shown = std::move(shown)] {
-        std::shared_ptr<Canvas> c = weak.lock();
-        for (const Shown& s : shown) {
-            if (!s.Element) s.Other.Dispose();
-            else if (c) c->Remove(s.Element);
-        }
-    });
+    for (Part& part : *parts_) shown.push_back(show(part));
+    return undo(std::move(shown));
 }
 
 void Renderable::ShowForGood(Canvas& canvas, std::vector<Disposable>& delegated) const {

@@ -22,9 +22,10 @@ public:
 
     Renderable() = default;
     explicit Renderable(RenderableDelegate show) {
-        if (show) parts_ = std::make_shared<std::vector<Part>>(1, Part(std::move(show)));
+        if (show) parts_ = Block(Part(std::in_place_type<RenderableDelegate>, std::move(show)));
     }
-    explicit Renderable(Rendering::Primitive p) : parts_(std::make_shared<std::vector<Part>>(1, Part(std::move(p)))) {}
+    explicit Renderable(Rendering::Primitive p)
+        : parts_(Block(Part(std::in_place_type<Rendering::Primitive>, std::move(p)))) {}
 
     Disposable Show(Canvas& canvas) const&;
     // The same for a drawing made to be shown once (a node's Render()): primitives that no
@@ -38,6 +39,9 @@ public:
     static Renderable Combine(Renderable a, Renderable b);
 
 private:
+    // A block of one part, moved in (a filled vector would copy it, paths and texts included),
+    // with room for the part most drawings add next.
+    static std::shared_ptr<std::vector<Part>> Block(Part&& first);
     Disposable ShowParts(Canvas& canvas, bool take) const;
 
     // Shared by copies and never changed once another copy holds it.

@@ -202,14 +202,19 @@ void ModelControlBase::LineChanged(TextModelNode& line, bool layout) {
         RequestFlush();
         return;
     }
-    auto it = lineIndex_.find(&line);
-    if (it != lineIndex_.end()) RepaintLine(it->second);
+    if (const std::int32_t index = IndexedLine(&line); index >= 0) RepaintLine(index);
+}
+
+std::int32_t ModelControlBase::IndexedLine(const TextModelNode* node) const {
+    const LineSlot* slot =
+        lineIndex_.Find(AddressHash(node), [node](const LineSlot& s) { return s.node == node; });
+    return slot && slot->Taken() ? slot->line : -1;
 }
 
 bool ModelControlBase::Settle() const {
     if (dirty_ || pending_.empty()) return false;
     for (TextModelNode* line : pending_)
-        if (lineIndex_.count(line) == (line->Text().empty() ? 1u : 0u)) {
+        if ((IndexedLine(line) >= 0) == line->Text().empty()) {
             dirty_ = true;
             pending_.clear();
             return true;
@@ -228,10 +233,8 @@ void ModelControlBase::Flush() {
     }
     std::vector<TextModelNode*> lines;
     lines.swap(pending_);
-    for (TextModelNode* line : lines) {
-        auto it = lineIndex_.find(line);
-        if (it != lineIndex_.end()) RepaintLine(it->second);
-    }
+    for (TextModelNode* line : lines)
+        if (const std::int32_t index = IndexedLine(line); index >= 0) RepaintLine(index);
 }
 
 void ModelControlBase::HighlightChanged(ModelNode&) { RepaintAll(); }
@@ -246,9 +249,12 @@ void ModelControlBase::Layout() const {
     Settle();
     if (!dirty_) return;
     pending_.clear();
-    lines_.clear();
     blocks_.clear();
-    lineIndex_.clear();
+    // As many lines as the last layout, most likely: the index is made at that size at once.
+    const std::size_t expected = lines_.size();
+    lines_.clear();
+    lineIndex_ = {};
+    lineIndex_.Reserve(expected);
     // Depth first without recursion: the tree can be deep only by accident, but never overflows.
     struct Frame {
         ModelNode* node;
@@ -259,9 +265,12 @@ void ModelControlBase::Layout() const {
     std::int32_t y = 0;
     std::vector<Frame> stack;
     auto enter = [&](ModelNode* node, std::int32_t x) {
-        if (auto* text = dynamic_cast<TextModelNode*>(node)) {
+        if (auto* text = PerClass::CrossCast<TextModelNode>(node)) {
             if (text->Text().empty()) return;
-            lineIndex_[text] = static_cast<std::int32_t>(lines_.size());
+            LineSlot& slot =
+                lineIndex_.ForInsert(AddressHash(text), [text](const LineSlot& s) { return s.node == text; });
+            if (!slot.Taken()) lineIndex_.Filled();
+            slot = {text, static_cast<std::int32_t>(lines_.size())};
             lines_.push_back({text, y, x});
             y += lineHeight_;
             return;
@@ -308,8 +317,7 @@ std::int32_t ModelControlBase::ContentHeight() const {
 
 std::int32_t ModelControlBase::LineIndexOf(const TextModelNode& node) const {
     Layout();
-    auto it = lineIndex_.find(&node);
-    return it == lineIndex_.end() ? -1 : it->second;
+    return IndexedLine(&node);
 }
 
 std::size_t ModelControlBase::FirstLineAt(std::int32_t y) const {

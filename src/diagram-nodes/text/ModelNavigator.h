@@ -1,10 +1,10 @@
 #pragma once
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "diagram-nodes/text/ModelNode.h"
 #include "model/names/AdapterServer.h"
+#include "platform/ProbedSlots.h"
 
 namespace Tarnwell::UI::Models {
 
@@ -114,6 +114,8 @@ private:
     // Whether a pending line's room differs from the layout's; drops the pending lines then.
     bool Settle() const;
     void Climb(ModelNode* node, ModelNodeSelectionEventArgs& args);
+    // The line of the layout that shows the node, or -1.
+    std::int32_t IndexedLine(const TextModelNode* node) const;
 
     std::unique_ptr<MultipleModelNode> root_;
     std::unique_ptr<ModelNavigator> navigator_;
@@ -127,7 +129,14 @@ private:
     mutable bool dirty_ = true;
     mutable std::vector<Line> lines_;
     mutable std::vector<Block> blocks_;
-    mutable std::unordered_map<const TextModelNode*, std::int32_t> lineIndex_;
+    // Each shown line's index by its node: one array for the whole layout, however many lines.
+    struct LineSlot {
+        const TextModelNode* node = nullptr;
+        std::int32_t line = 0;
+        bool Taken() const { return node != nullptr; }
+        std::size_t Hash() const { return AddressHash(node); }
+    };
+    mutable ProbedSlots<LineSlot> lineIndex_;
     mutable std::int32_t height_ = 0;
     // Lines whose room may have changed since the layout; alive while the layout is clean (their
     // blocks leave only through structural changes, which dirty the layout and drop them).

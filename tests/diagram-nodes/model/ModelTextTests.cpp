@@ -49,6 +49,30 @@ TEST(ModelTextTest, AnEmptyGraphShowsTheModuleHeadAndTailIndented) {
     EXPECT_EQ(t.Texts().front(), "module Second_model {");
 }
 
+// The layout finds each shown line's place by its node, and none for a line without text, also
+// once a line has come or gone.
+TEST(ModelTextTest, EveryShownLineIsFoundAtItsPlace) {
+    ModelText t;
+    auto b = t.d.Aux("b", "1");
+    auto a = t.d.Aux("a", "b * 2");
+    auto check = [&t] {
+        const auto& lines = t.control.Lines();
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            EXPECT_EQ(t.control.LineIndexOf(*lines[i].Node), static_cast<std::int32_t>(i)) << lines[i].Node->Text();
+    };
+    check();
+    M::VariableModelNode* block = t.Block(*a);
+    ASSERT_NE(block, nullptr);
+    // Linked, a shows no warning: the empty line has no place.
+    t.d.Link(*b, *a);
+    ASSERT_EQ(block->Warning().Text(), "");
+    EXPECT_EQ(t.control.LineIndexOf(block->Warning()), -1);
+    check();
+    b->SetExpressionText("1 +");
+    EXPECT_GE(t.control.LineIndexOf(block->Error()), 0);
+    check();
+}
+
 TEST(ModelTextTest, VariablesShowTheirStatementsWarningsAndErrors) {
     ModelText t;
     auto b = t.d.Aux("b", "1 +");
