@@ -12,6 +12,7 @@
 #include "platform/Checked.h"
 #include "platform/InvalidOperationException.h"
 #include "platform/NumberText.h"
+#include "platform/PerClass.h"
 
 namespace Tarnwell::Geometric::Locators::Trees {
 
@@ -245,7 +246,8 @@ Node& NodePool::Make(NodeKind kind) {
 
 Node& NodePool::MakeLeaf(ILocatable& item) {
     Node& n = Make(NodeKind::Informative);
-    n.data_.leaf = {&item, dynamic_cast<ILocatableIrregularly*>(&item), 0};
+    // Asked of every item the index takes: the answer depends on the class alone.
+    n.data_.leaf = {&item, PerClass::CrossCast<ILocatableIrregularly>(&item), 0};
     return n;
 }
 
