@@ -80,11 +80,15 @@ private:
     void Activate(Record& record, OperationElementPtr element);
     // Drops the entry once it is neither active nor referenced.
     void Release(Entries::iterator it);
+    // The record of a parent's id, made when there is none.
+    Record& ParentRecord(const IOperationElement& parent);
 
     std::string id_;
     Entries entries_;
     std::size_t activeCount_ = 0;
     std::size_t referencedCount_ = 0;
+    // The record ParentRecord found last; cleared when that record goes.
+    Record* lastParent_ = nullptr;
     ActiveView active_;
     ReferencedView referenced_;
 };

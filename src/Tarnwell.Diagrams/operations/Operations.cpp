@@ -63,7 +63,17 @@ void OperationContext::ReferencedView::ForEach(
 }
 
 void OperationContext::Release(Entries::iterator it) {
-    if (!it->second.active && it->second.counter == 0) entries_.erase(it);
+    if (it->second.active || it->second.counter != 0) return;
+    if (&*it == lastParent_) lastParent_ = nullptr;
+    entries_.erase(it);
+}
+
+OperationContext::Record& OperationContext::ParentRecord(const IOperationElement& parent) {
+    // The nodes of one graph share their parent: its record is kept from the last look-up, and
+    // taken again while it still stands under the parent's present id.
+    const std::string& id = parent.Id();
+    if (!lastParent_ || lastParent_->first != id) lastParent_ = &*entries_.try_emplace(id).first;
+    return *lastParent_;
 }
 
 void OperationContext::Activate(Record& record, OperationElementPtr element) {
@@ -99,30 +109,33 @@ void OperationContext::Register(const std::string& id, OperationElementPtr eleme
 
 void OperationContext::Reference(Record& first, OperationElementPtr element) {
     // Each step checks before it changes anything, so a failing step leaves its entry as it was.
-    // The ids are the caller's and the ancestors' own, which current keeps alive.
+    // The ids are the caller's and the ancestors' own, which the records keep alive. An ancestor
+    // is taken hold of only where its record does not hold it yet.
     Record* record = &first;
-    OperationElementPtr current = std::move(element);
+    IOperationElement* current = element.get();
+    OperationElementPtr held = std::move(element);
     for (;;) {
         IOperationElement* parent = current->ParentElement();
         Entry& entry = record->second;
         if (entry.counter == 0) {
             // A new record; an active element's entry may be there without one.
-            if (parent) entry.parent = &*entries_.try_emplace(parent->Id()).first;
+            if (parent) entry.parent = &ParentRecord(*parent);
             entry.counter = 1;
-            entry.referenced = std::move(current);
+            entry.referenced = held ? std::move(held) : current->SharedElement();
             ++referencedCount_;
             if (!parent) return;
         } else {
             if (parent && entry.parent && entry.parent->first != parent->Id())
                 throw std::runtime_error("Invalid parent element id.");
             ++entry.counter;
-            entry.referenced = std::move(current);
+            if (entry.referenced.get() != current) entry.referenced = held ? std::move(held) : current->SharedElement();
             // The parent already counts this child.
             if (!parent || entry.parent) return;
-            entry.parent = &*entries_.try_emplace(parent->Id()).first;
+            entry.parent = &ParentRecord(*parent);
         }
         record = entry.parent;
-        current = parent->SharedElement();
+        current = parent;
+        held = nullptr;
     }
 }
 
@@ -185,6 +198,7 @@ void OperationContext::Clear() {
     // Moved out first: destroying an element must not meet half-cleared dictionaries.
     Entries entries = std::move(entries_);
     entries_.clear();
+    lastParent_ = nullptr;
     activeCount_ = 0;
     referencedCount_ = 0;
 }
