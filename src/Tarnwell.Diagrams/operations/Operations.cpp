@@ -15,8 +15,8 @@ namespace Tarnwell::Diagrams::Operations {
 
 namespace {
 
-[[noreturn]] void MissingKey(const std::string& id) {
-    throw std::out_of_range("The given key '" + id + "' was not present in the dictionary.");
+[[noreturn]] void MissingKey(std::string_view id) {
+    throw std::out_of_range("The given key '" + std::string(id) + "' was not present in the dictionary.");
 }
 
 }  // namespace
@@ -48,7 +48,7 @@ const OperationElementPtr* OperationContext::ActiveView::Find(std::string_view i
 void OperationContext::ActiveView::ForEach(
     const std::function<void(const std::string&, const OperationElementPtr&)>& visit) const {
     for (const auto& [id, entry] : c_.entries_)
-        if (entry.active) visit(id, entry.active);
+        if (entry.active) visit(id.ToString(), entry.active);
 }
 
 const OperationElementPtr* OperationContext::ReferencedView::Find(std::string_view id) const {
@@ -59,7 +59,7 @@ const OperationElementPtr* OperationContext::ReferencedView::Find(std::string_vi
 void OperationContext::ReferencedView::ForEach(
     const std::function<void(const std::string&, const OperationElementPtr&)>& visit) const {
     for (const auto& [id, entry] : c_.entries_)
-        if (entry.counter > 0) visit(id, entry.referenced);
+        if (entry.counter > 0) visit(id.ToString(), entry.referenced);
 }
 
 void OperationContext::Release(Entries::iterator it) {
@@ -68,24 +68,29 @@ void OperationContext::Release(Entries::iterator it) {
     entries_.erase(it);
 }
 
+OperationContext::Record& OperationContext::RecordOf(std::string_view id) {
+    // One hash of the id, found or made; the key is built beside the look-up, without allocating.
+    return *entries_.try_emplace(Key(id)).first;
+}
+
 OperationContext::Record& OperationContext::ParentRecord(const IOperationElement& parent) {
     // The nodes of one graph share their parent: its record is kept from the last look-up, and
     // taken again while it still stands under the parent's present id.
     const std::string& id = parent.Id();
-    if (!lastParent_ || lastParent_->first != id) lastParent_ = &*entries_.try_emplace(id).first;
+    if (!lastParent_ || std::string_view(lastParent_->first) != id) lastParent_ = &RecordOf(id);
     return *lastParent_;
 }
 
 void OperationContext::Activate(Record& record, OperationElementPtr element) {
     Entry& entry = record.second;
     if (entry.active)
-        throw std::invalid_argument("An item with the same key has already been added. Key: " + record.first);
+        throw std::invalid_argument("An item with the same key has already been added. Key: " + record.first.ToString());
     entry.active = std::move(element);
     ++activeCount_;
 }
 
 void OperationContext::AddActivity(const std::string& id, OperationElementPtr element) {
-    Activate(*entries_.try_emplace(id).first, std::move(element));
+    Activate(RecordOf(id), std::move(element));
 }
 
 void OperationContext::RemoveActivity(const std::string& id) {
@@ -98,11 +103,11 @@ void OperationContext::RemoveActivity(const std::string& id) {
 }
 
 void OperationContext::AddReference(const std::string& id, OperationElementPtr element) {
-    Reference(*entries_.try_emplace(id).first, std::move(element));
+    Reference(RecordOf(id), std::move(element));
 }
 
 void OperationContext::Register(const std::string& id, OperationElementPtr element) {
-    Record& record = *entries_.try_emplace(id).first;
+    Record& record = RecordOf(id);
     Reference(record, element);
     Activate(record, std::move(element));
 }
@@ -125,7 +130,7 @@ void OperationContext::Reference(Record& first, OperationElementPtr element) {
             ++referencedCount_;
             if (!parent) return;
         } else {
-            if (parent && entry.parent && entry.parent->first != parent->Id())
+            if (parent && entry.parent && std::string_view(entry.parent->first) != parent->Id())
                 throw std::runtime_error("Invalid parent element id.");
             ++entry.counter;
             if (entry.referenced.get() != current) entry.referenced = held ? std::move(held) : current->SharedElement();
@@ -142,7 +147,8 @@ void OperationContext::Reference(Record& first, OperationElementPtr element) {
 void OperationContext::RemoveReference(const std::string& id) {
     auto it = entries_.find(id);
     for (;;) {
-        if (it == entries_.end() || it->second.counter == 0) MissingKey(it == entries_.end() ? id : it->first);
+        if (it == entries_.end() || it->second.counter == 0)
+            MissingKey(it == entries_.end() ? std::string_view(id) : std::string_view(it->first));
         Entry& entry = it->second;
         if (entry.counter > 1) {
             --entry.counter;
@@ -156,7 +162,7 @@ void OperationContext::RemoveReference(const std::string& id) {
         OperationElementPtr released = std::move(entry.referenced);
         Release(it);
         if (!parent) return;
-        it = entries_.find(parent->first);
+        it = entries_.find(std::string_view(parent->first));
     }
 }
 
@@ -164,8 +170,8 @@ std::optional<OperationElementInfo> OperationContext::FindReference(const std::s
     auto it = entries_.find(id);
     if (it == entries_.end() || it->second.counter == 0) return std::nullopt;
     OperationElementInfo info;
-    info.ElementId = it->first;
-    if (it->second.parent) info.ParentId = it->second.parent->first;
+    info.ElementId = it->first.ToString();
+    if (it->second.parent) info.ParentId = it->second.parent->first.ToString();
     info.Counter = it->second.counter;
     return info;
 }
