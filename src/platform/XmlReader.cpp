@@ -242,6 +242,10 @@ struct XmlReader::Impl {
     xmlTextReaderPtr reader = nullptr;
     // The type of the node the reader is on, kept after every move.
     XmlNodeType type = XmlNodeType::None;
+    // On an element without a namespace, its local name, kept after every move: readers ask
+    // each element for its name several times, one child reader after another.
+    std::string_view plainName;
+    bool plain = false;
     std::string error;
     int errorLine = 0;
     int errorColumn = 0;
@@ -522,6 +526,13 @@ bool XmlReader::Read() {
         return false;
     }
     impl_->type = TypeOf(xmlTextReaderNodeType(impl_->reader));
+    impl_->plain = false;
+    if (impl_->type == XmlNodeType::Element) {
+        const xmlChar* name = xmlTextReaderConstLocalName(impl_->reader);
+        const xmlChar* uri = xmlTextReaderConstNamespaceUri(impl_->reader);
+        impl_->plain = name && (!uri || *uri == 0);
+        impl_->plainName = impl_->plain ? std::string_view(reinterpret_cast<const char*>(name)) : std::string_view();
+    }
     switch (NodeType()) {
         case XmlNodeType::DocumentType:
             eof_ = true;
@@ -621,10 +632,7 @@ bool XmlReader::IsStartElement() { return MoveToContent() == XmlNodeType::Elemen
 bool XmlReader::IsStartElement(std::string_view localName) { return IsStartElement() && IsAtElement(localName); }
 
 bool XmlReader::IsAtElement(std::string_view localName) const {
-    if (NodeType() != XmlNodeType::Element) return false;
-    const xmlChar* name = xmlTextReaderConstLocalName(impl_->reader);
-    const xmlChar* uri = xmlTextReaderConstNamespaceUri(impl_->reader);
-    return name && localName == reinterpret_cast<const char*>(name) && (!uri || *uri == 0);
+    return NodeType() == XmlNodeType::Element && impl_->plain && impl_->plainName == localName;
 }
 
 void XmlReader::ReadStartElement() {

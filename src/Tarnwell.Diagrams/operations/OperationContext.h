@@ -1,6 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "Tarnwell.Diagrams/operations/IOperationContext.h"
@@ -45,11 +48,38 @@ private:
     // the entry of its parent as first seen (which counts this entry while it is referenced).
     // One entry serves both roles, so that registering an element makes one entry.
     struct Entry;
-    using Entries = std::unordered_map<std::string, Entry, IdHash, IdEqual>;
+    // An id as its entry keeps it: the 36 characters of a guid fit in the entry itself, so that
+    // an entry takes one allocation; a longer id is kept on the heap.
+    class Key {
+    public:
+        explicit Key(std::string_view id) : size_(id.size()) {
+            char* to = inline_;
+            if (size_ > Inline) {
+                heap_ = std::make_unique<char[]>(size_);
+                to = heap_.get();
+            }
+            if (size_ > 0) std::memcpy(to, id.data(), size_);
+        }
+        Key(Key&& o) noexcept : size_(o.size_), heap_(std::move(o.heap_)) {
+            if (!heap_ && size_ > 0) std::memcpy(inline_, o.inline_, size_);
+        }
+        Key(const Key&) = delete;
+        Key& operator=(const Key&) = delete;
+        Key& operator=(Key&&) = delete;
+        operator std::string_view() const noexcept { return {heap_ ? heap_.get() : inline_, size_}; }
+        std::string ToString() const { return std::string(std::string_view(*this)); }
+
+    private:
+        static constexpr std::size_t Inline = 40;
+        std::size_t size_;
+        std::unique_ptr<char[]> heap_;
+        char inline_[Inline];
+    };
+    using Entries = std::unordered_map<Key, Entry, IdHash, IdEqual>;
     struct Entry {
         OperationElementPtr active;
         OperationElementPtr referenced;
-        std::pair<const std::string, Entry>* parent = nullptr;
+        std::pair<const Key, Entry>* parent = nullptr;
         std::int32_t counter = 0;
     };
 
@@ -74,17 +104,23 @@ private:
         const OperationContext& c_;
     };
 
-    using Record = std::pair<const std::string, Entry>;
+    using Record = std::pair<const Key, Entry>;
     // AddReference from the record of the element's id on.
     void Reference(Record& record, OperationElementPtr element);
     void Activate(Record& record, OperationElementPtr element);
     // Drops the entry once it is neither active nor referenced.
     void Release(Entries::iterator it);
+    // The record of a parent's id, made when there is none.
+    Record& ParentRecord(const IOperationElement& parent);
+    // The record of the id, made when there is none.
+    Record& RecordOf(std::string_view id);
 
     std::string id_;
     Entries entries_;
     std::size_t activeCount_ = 0;
     std::size_t referencedCount_ = 0;
+    // The record ParentRecord found last; cleared when that record goes.
+    Record* lastParent_ = nullptr;
     ActiveView active_;
     ReferencedView referenced_;
 };

@@ -15,8 +15,8 @@ namespace Tarnwell::Diagrams::Operations {
 
 namespace {
 
-[[noreturn]] void MissingKey(const std::string& id) {
-    throw std::out_of_range("The given key '" + id + "' was not present in the dictionary.");
+[[noreturn]] void MissingKey(std::string_view id) {
+    throw std::out_of_range("The given key '" + std::string(id) + "' was not present in the dictionary.");
 }
 
 }  // namespace
@@ -48,7 +48,7 @@ const OperationElementPtr* OperationContext::ActiveView::Find(std::string_view i
 void OperationContext::ActiveView::ForEach(
     const std::function<void(const std::string&, const OperationElementPtr&)>& visit) const {
     for (const auto& [id, entry] : c_.entries_)
-        if (entry.active) visit(id, entry.active);
+        if (entry.active) visit(id.ToString(), entry.active);
 }
 
 const OperationElementPtr* OperationContext::ReferencedView::Find(std::string_view id) const {
@@ -59,23 +59,38 @@ const OperationElementPtr* OperationContext::ReferencedView::Find(std::string_vi
 void OperationContext::ReferencedView::ForEach(
     const std::function<void(const std::string&, const OperationElementPtr&)>& visit) const {
     for (const auto& [id, entry] : c_.entries_)
-        if (entry.counter > 0) visit(id, entry.referenced);
+        if (entry.counter > 0) visit(id.ToString(), entry.referenced);
 }
 
 void OperationContext::Release(Entries::iterator it) {
-    if (!it->second.active && it->second.counter == 0) entries_.erase(it);
+    if (it->second.active || it->second.counter != 0) return;
+    if (&*it == lastParent_) lastParent_ = nullptr;
+    entries_.erase(it);
+}
+
+OperationContext::Record& OperationContext::RecordOf(std::string_view id) {
+    // One hash of the id, found or made; the key is built beside the look-up, without allocating.
+    return *entries_.try_emplace(Key(id)).first;
+}
+
+OperationContext::Record& OperationContext::ParentRecord(const IOperationElement& parent) {
+    // The nodes of one graph share their parent: its record is kept from the last look-up, and
+    // taken again while it still stands under the parent's present id.
+    const std::string& id = parent.Id();
+    if (!lastParent_ || std::string_view(lastParent_->first) != id) lastParent_ = &RecordOf(id);
+    return *lastParent_;
 }
 
 void OperationContext::Activate(Record& record, OperationElementPtr element) {
     Entry& entry = record.second;
     if (entry.active)
-        throw std::invalid_argument("An item with the same key has already been added. Key: " + record.first);
+        throw std::invalid_argument("An item with the same key has already been added. Key: " + record.first.ToString());
     entry.active = std::move(element);
     ++activeCount_;
 }
 
 void OperationContext::AddActivity(const std::string& id, OperationElementPtr element) {
-    Activate(*entries_.try_emplace(id).first, std::move(element));
+    Activate(RecordOf(id), std::move(element));
 }
 
 void OperationContext::RemoveActivity(const std::string& id) {
@@ -88,48 +103,52 @@ void OperationContext::RemoveActivity(const std::string& id) {
 }
 
 void OperationContext::AddReference(const std::string& id, OperationElementPtr element) {
-    Reference(*entries_.try_emplace(id).first, std::move(element));
+    Reference(RecordOf(id), std::move(element));
 }
 
 void OperationContext::Register(const std::string& id, OperationElementPtr element) {
-    Record& record = *entries_.try_emplace(id).first;
+    Record& record = RecordOf(id);
     Reference(record, element);
     Activate(record, std::move(element));
 }
 
 void OperationContext::Reference(Record& first, OperationElementPtr element) {
     // Each step checks before it changes anything, so a failing step leaves its entry as it was.
-    // The ids are the caller's and the ancestors' own, which current keeps alive.
+    // The ids are the caller's and the ancestors' own, which the records keep alive. An ancestor
+    // is taken hold of only where its record does not hold it yet.
     Record* record = &first;
-    OperationElementPtr current = std::move(element);
+    IOperationElement* current = element.get();
+    OperationElementPtr held = std::move(element);
     for (;;) {
         IOperationElement* parent = current->ParentElement();
         Entry& entry = record->second;
         if (entry.counter == 0) {
             // A new record; an active element's entry may be there without one.
-            if (parent) entry.parent = &*entries_.try_emplace(parent->Id()).first;
+            if (parent) entry.parent = &ParentRecord(*parent);
             entry.counter = 1;
-            entry.referenced = std::move(current);
+            entry.referenced = held ? std::move(held) : current->SharedElement();
             ++referencedCount_;
             if (!parent) return;
         } else {
-            if (parent && entry.parent && entry.parent->first != parent->Id())
+            if (parent && entry.parent && std::string_view(entry.parent->first) != parent->Id())
                 throw std::runtime_error("Invalid parent element id.");
             ++entry.counter;
-            entry.referenced = std::move(current);
+            if (entry.referenced.get() != current) entry.referenced = held ? std::move(held) : current->SharedElement();
             // The parent already counts this child.
             if (!parent || entry.parent) return;
-            entry.parent = &*entries_.try_emplace(parent->Id()).first;
+            entry.parent = &ParentRecord(*parent);
         }
         record = entry.parent;
-        current = parent->SharedElement();
+        current = parent;
+        held = nullptr;
     }
 }
 
 void OperationContext::RemoveReference(const std::string& id) {
     auto it = entries_.find(id);
     for (;;) {
-        if (it == entries_.end() || it->second.counter == 0) MissingKey(it == entries_.end() ? id : it->first);
+        if (it == entries_.end() || it->second.counter == 0)
+            MissingKey(it == entries_.end() ? std::string_view(id) : std::string_view(it->first));
         Entry& entry = it->second;
         if (entry.counter > 1) {
             --entry.counter;
@@ -143,7 +162,7 @@ void OperationContext::RemoveReference(const std::string& id) {
         OperationElementPtr released = std::move(entry.referenced);
         Release(it);
         if (!parent) return;
-        it = entries_.find(parent->first);
+        it = entries_.find(std::string_view(parent->first));
     }
 }
 
@@ -151,8 +170,8 @@ std::optional<OperationElementInfo> OperationContext::FindReference(const std::s
     auto it = entries_.find(id);
     if (it == entries_.end() || it->second.counter == 0) return std::nullopt;
     OperationElementInfo info;
-    info.ElementId = it->first;
-    if (it->second.parent) info.ParentId = it->second.parent->first;
+    info.ElementId = it->first.ToString();
+    if (it->second.parent) info.ParentId = it->second.parent->first.ToString();
     info.Counter = it->second.counter;
     return info;
 }
@@ -185,6 +204,7 @@ void OperationContext::Clear() {
     // Moved out first: destroying an element must not meet half-cleared dictionaries.
     Entries entries = std::move(entries_);
     entries_.clear();
+    lastParent_ = nullptr;
     activeCount_ = 0;
     referencedCount_ = 0;
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Tarnwell.Diagrams/graphs/GraphTestSupport.h"
 #include "Tarnwell.Diagrams/operations/OperationAction.h"
 #include "Tarnwell.Diagrams/operations/OperationActionRegister.h"
@@ -127,6 +129,62 @@ TEST(OperationContextTest, ActivityAndReferencesOfOneIdStayApart) {
     c.RemoveActivity("n");
     EXPECT_TRUE(c.ActiveElements().empty());
     EXPECT_EQ(ErrorOf([&] { c.ActiveElements().at("n"); }), "The given key 'n' was not present in the dictionary.");
+}
+
+// Ids of every length are kept whole, short ones inside their entry and long ones beside it, and
+// nodes registered in turn under changing parents are counted by the parent each names.
+TEST(OperationContextTest, IdsOfAnyLengthUnderChangingParents) {
+    OperationContext c("ctx");
+    const std::string guid = "3c1e49e9-2e59-4f2f-b6d2-0d871f292ecd";
+    const std::vector<std::string> ids{"", "n", guid, std::string(40, 'x'), std::string(41, 'y'),
+                                       std::string(200, 'z')};
+    auto g = Make(std::string(64, 'g')), h = Make("h");
+    c.Register(g->Id(), g);
+    c.Register(h->Id(), h);
+    std::vector<std::shared_ptr<Element>> nodes;
+    for (std::size_t k = 0; k < ids.size(); ++k) {
+        nodes.push_back(Make(ids[k], k % 3 == 1 ? h : g));
+        c.Register(ids[k], nodes.back());
+    }
+    EXPECT_EQ(Counter(c, g->Id()), 5);
+    EXPECT_EQ(Counter(c, "h"), 3);
+    for (std::size_t k = 0; k < ids.size(); ++k) {
+        SCOPED_TRACE(ids[k].size());
+        const std::optional<OperationElementInfo> info = c.FindReference(ids[k]);
+        ASSERT_TRUE(info);
+        EXPECT_EQ(info->ElementId, ids[k]);
+        EXPECT_EQ(info->ParentId, std::optional<std::string>(k % 3 == 1 ? "h" : g->Id()));
+        EXPECT_EQ(c.ActiveElements().at(ids[k]), nodes[k]);
+    }
+    std::vector<std::string> active;
+    c.ActiveElements().ForEach([&](const std::string& id, const OperationElementPtr&) { active.push_back(id); });
+    std::sort(active.begin(), active.end());
+    std::vector<std::string> expected = ids;
+    expected.push_back(g->Id());
+    expected.push_back("h");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(active, expected);
+    EXPECT_EQ(ErrorOf([&] { c.AddActivity(ids[4], nodes[4]); }),
+              "An item with the same key has already been added. Key: " + ids[4]);
+
+    // A parent whose entry went is recorded anew when a node names it again.
+    auto lone = Make("lone"), child = Make(std::string(50, 'c'), lone);
+    c.AddReference(child->Id(), child);
+    EXPECT_EQ(Counter(c, "lone"), 1);
+    c.RemoveReference(child->Id());
+    EXPECT_FALSE(c.FindReference("lone"));
+    c.AddReference(child->Id(), child);
+    EXPECT_EQ(Counter(c, "lone"), 1);
+    EXPECT_EQ(c.ReferencedElements().at("lone"), lone);
+
+    for (std::size_t k = 0; k < ids.size(); ++k) {
+        c.RemoveActivity(ids[k]);
+        c.RemoveReference(ids[k]);
+    }
+    EXPECT_EQ(Counter(c, g->Id()), 1);
+    EXPECT_EQ(Counter(c, "h"), 1);
+    EXPECT_EQ(ErrorOf([&] { c.RemoveReference(ids[5]); }),
+              "The given key '" + ids[5] + "' was not present in the dictionary.");
 }
 
 TEST(OperationMarkerTest, TextsAndForms) {
