@@ -261,8 +261,11 @@ void RectangleNode::ReportAllocatedMove() {
 
 void RectangleNode::PrefetchMove(int stage, bool settling) const {
     if (stage == 0) {
+        // Either half suspends or resumes the node's logging and moves or reports its location.
         __builtin_prefetch(this);
+        PrefetchLogging();
         __builtin_prefetch(&left_);
+        __builtin_prefetch(&top_);
         if (settling) PrefetchMadeComponents();
         return;
     }

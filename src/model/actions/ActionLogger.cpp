@@ -74,6 +74,10 @@ void ActionLogger::Log(ActionPtr action) {
     }
     // An included action stays alive until the bookkeeping is done, as a kept one does.
     const unsigned added = Record(action);
+    // A plain action filed inside a bracket leaves everything below as it was: nothing is
+    // cancelled, recovered or dropped before the bracket closes, and undo and redo stay off.
+    // A drag logs thousands of them in a row.
+    if (added == 0 && depth_ > 0 && !canUndo_ && !canRedo_) return;
     // A cancelled bracket whose undo failed is still gone; finish the bookkeeping, then report.
     std::exception_ptr failure;
     // Only a close (a break is one) at the end of the log can cancel anything; a plain action
@@ -94,9 +98,10 @@ void ActionLogger::Log(ActionPtr action) {
 }
 
 unsigned ActionLogger::Record(ActionPtr& action) {
-    if (index_ + 1 < Count()) DemarkRange(index_ + 1, Count() - index_ - 1);
+    const int count = Count();
+    if (index_ + 1 < count) DemarkRange(index_ + 1, count - index_ - 1);
     if (depth_ == 0) recoverMark_ = index_;
-    IAction* last = Last();
+    IAction* last = index_ >= 0 && index_ < count ? actions_[static_cast<std::size_t>(index_)].get() : nullptr;
     if (last && last->CanInclude(*action)) {
         Include(*action, *last);
         // The last entry is now an earlier one, whatever its kind.
@@ -104,6 +109,13 @@ unsigned ActionLogger::Record(ActionPtr& action) {
     }
     if (last && last->CanModify(*action)) last->Modify(*action);
     const unsigned kinds = KindsOf(action.get());
+    if (kinds == 0 && index_ + 1 == Count()) {
+        // A plain action at the end of the log, as Add files it.
+        actions_.push_back(std::move(action));
+        IncreaseGroup();
+        ++index_;
+        return kinds;
+    }
     Add(std::move(action), kinds);
     return kinds;
 }
@@ -279,8 +291,9 @@ void ActionLogger::DoUndo() {
     do {
         Prefetch(index_, -1);
         IAction* x = Last();
-        if (IsOpen(x)) --depth_;
-        else if (IsClose(x)) ++depth_;
+        const unsigned kinds = KindsOf(x);
+        if ((kinds & Open) != 0) --depth_;
+        else if ((kinds & Close) != 0) ++depth_;
         c = depth_ != 0 || x->IsAppend();
         x->Undo();
         --index_;
@@ -296,8 +309,9 @@ void ActionLogger::DoRedo() {
         IAction* x = Next();
         IncreaseGroup();
         ++index_;
-        if (IsOpen(x)) ++depth_;
-        else if (IsClose(x)) --depth_;
+        const unsigned kinds = KindsOf(x);
+        if ((kinds & Open) != 0) ++depth_;
+        else if ((kinds & Close) != 0) --depth_;
         c = depth_ != 0 || x->IsPrepend();
         x->Redo();
     } while (Next() && (c || Next()->IsAppend()));
@@ -308,9 +322,10 @@ void ActionLogger::DoRedo() {
 void ActionLogger::Prefetch(int at, int direction) const {
     // How far ahead the action itself and then each of its four stages are asked for.
     constexpr int Ahead[] = {24, 16, 8, 4, 2};
+    const int count = Count();
     auto ahead = [&](int k) -> const IAction* {
         const int i = at + direction * k;
-        return i >= 0 && i < Count() ? actions_[static_cast<std::size_t>(i)].get() : nullptr;
+        return i >= 0 && i < count ? actions_[static_cast<std::size_t>(i)].get() : nullptr;
     };
     if (const IAction* a = ahead(Ahead[0])) __builtin_prefetch(a);
     for (int stage = 0; stage < 4; ++stage)

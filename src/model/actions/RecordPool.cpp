@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
+#include <vector>
 
 namespace Tarnwell::Actions::RecordPool {
 
@@ -24,8 +26,38 @@ static_assert(sizeof(Block) <= HeaderSize);
 
 std::atomic<std::size_t> blocksInUse{0};
 
+// Empty blocks kept for the next step, so that a drag after a drag does not ask the heap for
+// aligned memory a hundred times over (each such request sorts the heap's free lists). Bounded:
+// beyond it blocks go back to the heap. Blocks may empty on any thread.
+constexpr std::size_t MaxSpares = 128;
+
+struct Spares {
+    std::mutex lock;
+    std::vector<void*> blocks;
+};
+
+// Never destroyed: records may still go while static objects are torn down. Room for every
+// spare is made at once, so that keeping one allocates nothing.
+Spares& TheSpares() {
+    static Spares* spares = [] {
+        auto* made = new Spares;
+        made->blocks.reserve(MaxSpares);
+        return made;
+    }();
+    return *spares;
+}
+
 Block* NewBlock() {
-    void* memory = ::operator new(BlockSize, std::align_val_t{BlockSize});
+    void* memory = nullptr;
+    {
+        Spares& spares = TheSpares();
+        std::lock_guard guard(spares.lock);
+        if (!spares.blocks.empty()) {
+            memory = spares.blocks.back();
+            spares.blocks.pop_back();
+        }
+    }
+    if (memory == nullptr) memory = ::operator new(BlockSize, std::align_val_t{BlockSize});
     blocksInUse.fetch_add(1, std::memory_order_relaxed);
     return new (memory) Block;
 }
@@ -33,11 +65,20 @@ Block* NewBlock() {
 void Drop(Block* block, std::int64_t count) noexcept {
     if (block->live.fetch_sub(count, std::memory_order_acq_rel) != count) return;
     block->~Block();
-    ::operator delete(block, std::align_val_t{BlockSize});
     blocksInUse.fetch_sub(1, std::memory_order_relaxed);
+    {
+        Spares& spares = TheSpares();
+        std::lock_guard guard(spares.lock);
+        if (spares.blocks.size() < MaxSpares) {
+            spares.blocks.push_back(block);
+            return;
+        }
+    }
+    ::operator delete(block, std::align_val_t{BlockSize});
 }
 
-// The block a thread fills; its unused rest is given up when the thread ends.
+// The block a thread fills. Plain, so that reaching it on every record costs no check of whether
+// it was made yet.
 struct Filling {
     Block* block = nullptr;
     char* next = nullptr;
@@ -50,21 +91,27 @@ struct Filling {
         next = end = nullptr;
         made = 0;
     }
-    void Start() {
-        block = NewBlock();
-        next = reinterpret_cast<char*>(block) + HeaderSize;
-        end = reinterpret_cast<char*>(block) + BlockSize;
-    }
-    ~Filling();
+    void Start();
 };
 
-// Plain, so that it can still be read while the thread's other objects are destroyed.
-thread_local bool fillingGone = false;
 thread_local Filling filling;
+// Set once the thread's filling block was given up as the thread ends.
+thread_local bool fillingGone = false;
 
-Filling::~Filling() {
-    Retire();
-    fillingGone = true;
+// Gives up the unused rest of the thread's block when the thread ends; made with its first block.
+struct FillingEnd {
+    ~FillingEnd() {
+        filling.Retire();
+        fillingGone = true;
+    }
+};
+
+void Filling::Start() {
+    thread_local FillingEnd ending;
+    (void)ending;
+    block = NewBlock();
+    next = reinterpret_cast<char*>(block) + HeaderSize;
+    end = reinterpret_cast<char*>(block) + BlockSize;
 }
 
 std::size_t Rounded(std::size_t size) { return (size + RecordAlignment - 1) & ~(RecordAlignment - 1); }

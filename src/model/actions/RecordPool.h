@@ -10,8 +10,8 @@ namespace Tarnwell::Actions {
 // node). Each thread carves records one after the other out of blocks of its own, so that a step's
 // records lie side by side in the order they were logged, and the undo and the redo walk them
 // through memory in a row; making one costs a few additions, not a trip through the allocator.
-// A record is still freed on its own, by whoever drops it last; a block goes back to the heap
-// when its last record does.
+// A record is still freed on its own, by whoever drops it last; a block is free again when its
+// last record goes, and a bounded number of free blocks is kept for the next step.
 namespace RecordPool {
 
 // The largest record a block takes and its alignment.
@@ -21,7 +21,7 @@ inline constexpr std::size_t RecordAlignment = 16;
 void* Allocate(std::size_t size);
 void Free(void* record) noexcept;
 
-// The blocks the pool holds now, records and the block being filled; for tests.
+// The blocks that hold records or are being filled, not counting the free ones kept; for tests.
 std::size_t BlocksInUse() noexcept;
 
 // Hands the memory of std::allocate_shared's one allocation (the record and its counts) to the pool.
