@@ -87,8 +87,7 @@ private:
     void Abandon();
     void DoUndo();
     void DoRedo();
-    // Hints for the replay of the action at and those after it (direction -1 for undo, 1 for redo).
-    void Prefetch(int at, int direction) const;
+    class Lookahead;
     void RemoveAt(int position);
     void DropAfterIndex();
     void IncreaseGroup();
