@@ -14,8 +14,8 @@ namespace Tarnwell::Actions {
 // last record goes, and a bounded number of free blocks is kept for the next step.
 namespace RecordPool {
 
-// The largest record a block takes and its alignment.
-inline constexpr std::size_t MaxRecordSize = 256;
+// The largest record a block takes (a block of the log's entries too) and its alignment.
+inline constexpr std::size_t MaxRecordSize = 512;
 inline constexpr std::size_t RecordAlignment = 16;
 
 void* Allocate(std::size_t size);
@@ -39,6 +39,28 @@ struct Allocator {
     void deallocate(T* p, std::size_t) noexcept { Free(p); }
     template <class U>
     bool operator==(const Allocator<U>&) const noexcept {
+        return true;
+    }
+};
+
+// For a container of records whose pieces come and go with the records they hold, as the log's
+// blocks of entries do: the pieces up to the largest record from the pool, larger ones from the heap.
+template <class T>
+struct PieceAllocator {
+    using value_type = T;
+    PieceAllocator() = default;
+    template <class U>
+    PieceAllocator(const PieceAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) {
+        if (n > MaxRecordSize / sizeof(T) || alignof(T) > RecordAlignment) return std::allocator<T>{}.allocate(n);
+        return static_cast<T*>(Allocate(n * sizeof(T)));
+    }
+    void deallocate(T* p, std::size_t n) noexcept {
+        if (n > MaxRecordSize / sizeof(T) || alignof(T) > RecordAlignment) std::allocator<T>{}.deallocate(p, n);
+        else Free(p);
+    }
+    template <class U>
+    bool operator==(const PieceAllocator<U>&) const noexcept {
         return true;
     }
 };
