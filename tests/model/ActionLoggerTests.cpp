@@ -151,6 +151,43 @@ TEST_F(Log, BreakCancelsTheBracket) {
     EXPECT_THAT(Texts(), ElementsAre("x"));
 }
 
+// A bracket over redoable steps: its actions take their places one by one, and only its ends
+// change what can be undone and redone, whether it is cancelled (the steps come back) or closed.
+TEST_F(Log, BracketOverRedoableStepsChangesTheStateAtItsEndsOnly) {
+    struct Case {
+        bool cancel;
+        std::vector<std::string> texts;
+        std::vector<std::string> events;
+        bool canUndo, canRedo;
+    };
+    const Case cases[] = {
+        {true, {"a", "b", "c"}, {"redo off", "undo off", "redo on", "undo on"}, true, true},
+        {false, {"a", "op", "x", "y", "z", "Closing"}, {"redo off", "undo off", "undo on"}, true, false},
+    };
+    for (const Case& c : cases) {
+        log.Clear();
+        Do("a");
+        Do("b");
+        Do("c");
+        log.Undo();
+        log.Undo();
+        events.clear();
+        journal.clear();
+        log.Log(std::make_shared<OpenAction>("op"));
+        for (const char* name : {"x", "y", "z"}) Do(name);
+        EXPECT_THAT(events, ElementsAre("redo off", "undo off")) << c.cancel;
+        if (c.cancel) log.Log(std::make_shared<BreakAction>());
+        else log.Log(std::make_shared<CloseAction>());
+        EXPECT_EQ(Texts(), c.texts) << c.cancel;
+        EXPECT_EQ(events, c.events) << c.cancel;
+        EXPECT_EQ(log.CanUndo(), c.canUndo) << c.cancel;
+        EXPECT_EQ(log.CanRedo(), c.canRedo) << c.cancel;
+        const std::vector<std::string> undone = c.cancel ? std::vector<std::string>{"undo z", "undo y", "undo x"}
+                                                          : std::vector<std::string>{};
+        EXPECT_EQ(journal, undone) << c.cancel;
+    }
+}
+
 TEST_F(Log, AppendAndPrependJoinSteps) {
     Do("a");
     log.Log(std::make_shared<OpenAction>("appended", true));

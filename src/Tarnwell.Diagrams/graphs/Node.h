@@ -117,6 +117,11 @@ public:
     void Log(Actions::ActionPtr action) override;
     void SuspendLogging() override;
     void ResumeLogging() override;
+    // Asks for what finding the node's logging graph reads, which may lie past the node's first line.
+    void PrefetchLogging() const noexcept {
+        __builtin_prefetch(&prototype_);
+        __builtin_prefetch(&graph_);
+    }
     void BeginOperation(const std::string& message) { BeginOperation(message, false); }
     void BeginOperation(const std::string& message, bool append);
     void EndOperation();

@@ -112,7 +112,8 @@ void OperationActionLogger::Log(SourceOperationPtr operation) {
 // OperationActionRegister
 
 void OperationActionRegister::Log(Actions::ActionPtr action) {
-    if (actionLogger_ && IsLogging(OperationLevel::InnerLevel)) actionLogger_->Log(std::move(action));
+    // The logger this register wraps, asked directly: every record of a drag passes here.
+    if (actionLogger_ && logger_->IsLogging(OperationLevel::InnerLevel)) actionLogger_->Log(std::move(action));
     else if (action) action->Dispose();
 }
 

@@ -5,6 +5,7 @@
 #include "Tarnwell.Diagrams/graphs/GraphScopes.h"
 #include "Tarnwell.Diagrams/relations/Relation.h"
 #include "diagram-nodes/layers/LayerXml.h"
+#include "model/actions/RecordPool.h"
 #include "model/geometry/MoveReplay.h"
 #include "model/utils/DataConvert.h"
 #include "platform/InvalidOperationException.h"
@@ -166,8 +167,8 @@ void RectangleNode::SubGeometricComponent::NodeMovingTarget::OnPhaseChanged(Even
             node.top_ = target.Y;
             updated_ = node.GetRectangle();
             if (node.IsRecording())
-                node.Log(std::make_shared<MoveUpdate>(std::static_pointer_cast<RectangleNode>(node.shared_from_this()),
-                                                      target));
+                node.Log(Actions::MakeRecord<MoveUpdate>(std::static_pointer_cast<RectangleNode>(node.shared_from_this()),
+                                                         target));
             break;
         }
         case Geometric::MovingPhase::Commit:
@@ -176,8 +177,8 @@ void RectangleNode::SubGeometricComponent::NodeMovingTarget::OnPhaseChanged(Even
             // The component that made this target is the node's own, at hand without the node.
             component_.Reallocate(node.GetRectangle() == updated_ ? Bulk() : nullptr);
             if (node.IsRecording())
-                node.Log(std::make_shared<MoveCommit>(std::static_pointer_cast<RectangleNode>(node.shared_from_this()),
-                                                      before_));
+                node.Log(Actions::MakeRecord<MoveCommit>(std::static_pointer_cast<RectangleNode>(node.shared_from_this()),
+                                                         before_));
             node.ReportAllocatedMove();
             break;
         case Geometric::MovingPhase::Rollback: SetLocation(node.GetLocation()); break;
@@ -260,8 +261,11 @@ void RectangleNode::ReportAllocatedMove() {
 
 void RectangleNode::PrefetchMove(int stage, bool settling) const {
     if (stage == 0) {
+        // Either half suspends or resumes the node's logging and moves or reports its location.
         __builtin_prefetch(this);
+        PrefetchLogging();
         __builtin_prefetch(&left_);
+        __builtin_prefetch(&top_);
         if (settling) PrefetchMadeComponents();
         return;
     }

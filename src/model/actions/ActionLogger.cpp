@@ -1,5 +1,6 @@
 #include "model/actions/ActionLogger.h"
 
+#include <array>
 #include <exception>
 #include <typeinfo>
 
@@ -52,6 +53,57 @@ private:
     ActionLogger& log_;
 };
 
+// A step of thousands of actions replays each against objects all over the heap: the action
+// some places ahead is fetched, then, nearer and nearer, what it refers to stage by stage. The
+// actions within reach are remembered as the walk comes to them, so that each step looks up one
+// more entry of the log rather than every one it asks for.
+class ActionLogger::Lookahead {
+public:
+    // From the action at on, in the direction -1 (undo) or 1 (redo).
+    Lookahead(const ActionLogger& log, int at, int direction) : log_(log), direction_(direction) { Refill(at); }
+
+    // Hints for the replay of the action at and those after it.
+    void Step(int at) {
+        // An action that changed the log under the replay leaves nothing remembered to trust.
+        if (log_.Count() != count_) Refill(at);
+        const int far = at + direction_ * Reach;
+        Remember(far);
+        if (const IAction* a = At(far)) __builtin_prefetch(a);
+        for (int stage = 0; stage < 4; ++stage)
+            if (const IAction* a = At(at + direction_ * Stages[stage])) a->Prefetch(stage);
+    }
+
+private:
+    // How far ahead the action itself and then each of its four stages are asked for.
+    static constexpr int Reach = 24;
+    static constexpr int Stages[] = {16, 8, 4, 2};
+    // Slots by position, more than the reach, so that the positions within it never share one.
+    static constexpr int Slots = 32;
+
+    void Refill(int at) {
+        count_ = log_.Count();
+        for (auto& slot : slots_) slot = {};
+        for (int k = 1; k < Reach; ++k) Remember(at + direction_ * k);
+    }
+    void Remember(int i) {
+        slots_[static_cast<std::size_t>(i & (Slots - 1))] = {
+            i, i >= 0 && i < count_ ? log_.actions_[static_cast<std::size_t>(i)].get() : nullptr};
+    }
+    const IAction* At(int i) const {
+        const Slot& slot = slots_[static_cast<std::size_t>(i & (Slots - 1))];
+        return slot.position == i ? slot.action : nullptr;
+    }
+
+    struct Slot {
+        int position = INT_MIN;
+        const IAction* action = nullptr;
+    };
+    const ActionLogger& log_;
+    const int direction_;
+    int count_ = 0;
+    std::array<Slot, Slots> slots_{};
+};
+
 ActionLogger::ActionLogger() { displaced_.reserve(16); }
 
 ActionLogger::~ActionLogger() { Dispose(); }
@@ -74,6 +126,10 @@ void ActionLogger::Log(ActionPtr action) {
     }
     // An included action stays alive until the bookkeeping is done, as a kept one does.
     const unsigned added = Record(action);
+    // A plain action filed inside a bracket leaves everything below as it was: nothing is
+    // cancelled, recovered or dropped before the bracket closes, and undo and redo stay off.
+    // A drag logs thousands of them in a row.
+    if (added == 0 && depth_ > 0 && !canUndo_ && !canRedo_) return;
     // A cancelled bracket whose undo failed is still gone; finish the bookkeeping, then report.
     std::exception_ptr failure;
     // Only a close (a break is one) at the end of the log can cancel anything; a plain action
@@ -94,9 +150,10 @@ void ActionLogger::Log(ActionPtr action) {
 }
 
 unsigned ActionLogger::Record(ActionPtr& action) {
-    if (index_ + 1 < Count()) DemarkRange(index_ + 1, Count() - index_ - 1);
+    const int count = Count();
+    if (index_ + 1 < count) DemarkRange(index_ + 1, count - index_ - 1);
     if (depth_ == 0) recoverMark_ = index_;
-    IAction* last = Last();
+    IAction* last = index_ >= 0 && index_ < count ? actions_[static_cast<std::size_t>(index_)].get() : nullptr;
     if (last && last->CanInclude(*action)) {
         Include(*action, *last);
         // The last entry is now an earlier one, whatever its kind.
@@ -104,6 +161,13 @@ unsigned ActionLogger::Record(ActionPtr& action) {
     }
     if (last && last->CanModify(*action)) last->Modify(*action);
     const unsigned kinds = KindsOf(action.get());
+    if (kinds == 0 && index_ + 1 == Count()) {
+        // A plain action at the end of the log, as Add files it.
+        actions_.push_back(std::move(action));
+        IncreaseGroup();
+        ++index_;
+        return kinds;
+    }
     Add(std::move(action), kinds);
     return kinds;
 }
@@ -275,12 +339,14 @@ void ActionLogger::Abandon() {
 
 void ActionLogger::DoUndo() {
     if (!Last()) return;
+    Lookahead ahead(*this, index_, -1);
     bool c;
     do {
-        Prefetch(index_, -1);
+        ahead.Step(index_);
         IAction* x = Last();
-        if (IsOpen(x)) --depth_;
-        else if (IsClose(x)) ++depth_;
+        const unsigned kinds = KindsOf(x);
+        if ((kinds & Open) != 0) --depth_;
+        else if ((kinds & Close) != 0) ++depth_;
         c = depth_ != 0 || x->IsAppend();
         x->Undo();
         --index_;
@@ -290,31 +356,19 @@ void ActionLogger::DoUndo() {
 
 void ActionLogger::DoRedo() {
     if (!Next()) return;
+    Lookahead ahead(*this, index_ + 1, 1);
     bool c;
     do {
-        Prefetch(index_ + 1, 1);
+        ahead.Step(index_ + 1);
         IAction* x = Next();
         IncreaseGroup();
         ++index_;
-        if (IsOpen(x)) ++depth_;
-        else if (IsClose(x)) --depth_;
+        const unsigned kinds = KindsOf(x);
+        if ((kinds & Open) != 0) ++depth_;
+        else if ((kinds & Close) != 0) --depth_;
         c = depth_ != 0 || x->IsPrepend();
         x->Redo();
     } while (Next() && (c || Next()->IsAppend()));
-}
-
-// A step of thousands of actions replays each against objects all over the heap: the action
-// some places ahead is fetched, then, nearer and nearer, what it refers to stage by stage.
-void ActionLogger::Prefetch(int at, int direction) const {
-    // How far ahead the action itself and then each of its four stages are asked for.
-    constexpr int Ahead[] = {24, 16, 8, 4, 2};
-    auto ahead = [&](int k) -> const IAction* {
-        const int i = at + direction * k;
-        return i >= 0 && i < Count() ? actions_[static_cast<std::size_t>(i)].get() : nullptr;
-    };
-    if (const IAction* a = ahead(Ahead[0])) __builtin_prefetch(a);
-    for (int stage = 0; stage < 4; ++stage)
-        if (const IAction* a = ahead(Ahead[stage + 1])) a->Prefetch(stage);
 }
 
 void ActionLogger::IncreaseGroup() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/actions/IActionLogger.h"
+#include "model/actions/RecordPool.h"
 
 namespace Tarnwell::Actions {
 
@@ -87,8 +88,7 @@ private:
     void Abandon();
     void DoUndo();
     void DoRedo();
-    // Hints for the replay of the action at and those after it (direction -1 for undo, 1 for redo).
-    void Prefetch(int at, int direction) const;
+    class Lookahead;
     void RemoveAt(int position);
     void DropAfterIndex();
     void IncreaseGroup();
@@ -99,7 +99,8 @@ private:
     void CheckUndo();
     void CheckModified();
 
-    std::deque<ActionPtr> actions_;
+    // Its blocks of entries lie among the records a step logs and go with them.
+    std::deque<ActionPtr, RecordPool::PieceAllocator<ActionPtr>> actions_;
     // Start positions of the top-level steps, stored shifted by groupShift_ so that dropping
     // old steps does not touch every entry.
     std::deque<std::int64_t> groups_;
