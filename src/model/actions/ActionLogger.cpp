@@ -1,6 +1,7 @@
 #include "model/actions/ActionLogger.h"
 
 #include <array>
+#include <climits>
 #include <exception>
 #include <typeinfo>
 
@@ -150,10 +151,9 @@ void ActionLogger::Log(ActionPtr action) {
 }
 
 unsigned ActionLogger::Record(ActionPtr& action) {
-    const int count = Count();
-    if (index_ + 1 < count) DemarkRange(index_ + 1, count - index_ - 1);
+    if (index_ + 1 < Count()) DemarkRange(index_ + 1, Count() - index_ - 1);
     if (depth_ == 0) recoverMark_ = index_;
-    IAction* last = index_ >= 0 && index_ < count ? actions_[static_cast<std::size_t>(index_)].get() : nullptr;
+    IAction* last = Last();
     if (last && last->CanInclude(*action)) {
         Include(*action, *last);
         // The last entry is now an earlier one, whatever its kind.
@@ -161,13 +161,6 @@ unsigned ActionLogger::Record(ActionPtr& action) {
     }
     if (last && last->CanModify(*action)) last->Modify(*action);
     const unsigned kinds = KindsOf(action.get());
-    if (kinds == 0 && index_ + 1 == Count()) {
-        // A plain action at the end of the log, as Add files it.
-        actions_.push_back(std::move(action));
-        IncreaseGroup();
-        ++index_;
-        return kinds;
-    }
     Add(std::move(action), kinds);
     return kinds;
 }

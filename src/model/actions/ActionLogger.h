@@ -100,7 +100,7 @@ private:
     void CheckModified();
 
     // Its blocks of entries lie among the records a step logs and go with them.
-    std::deque<ActionPtr, RecordPool::PieceAllocator<ActionPtr>> actions_;
+    std::deque<ActionPtr, RecordPool::Allocator<ActionPtr>> actions_;
     // Start positions of the top-level steps, stored shifted by groupShift_ so that dropping
     // old steps does not touch every entry.
     std::deque<std::int64_t> groups_;

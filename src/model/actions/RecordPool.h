@@ -24,7 +24,9 @@ void Free(void* record) noexcept;
 // The blocks that hold records or are being filled, not counting the free ones kept; for tests.
 std::size_t BlocksInUse() noexcept;
 
-// Hands the memory of std::allocate_shared's one allocation (the record and its counts) to the pool.
+// Hands a record's memory to the pool: std::allocate_shared's one allocation (the record and its
+// counts), or a piece of a container whose pieces come and go with the records they hold, as the
+// log's blocks of entries do. What is larger than the largest record comes from the heap.
 template <class T>
 struct Allocator {
     using value_type = T;
@@ -32,37 +34,20 @@ struct Allocator {
     template <class U>
     Allocator(const Allocator<U>&) noexcept {}
     T* allocate(std::size_t n) {
-        static_assert(sizeof(T) <= MaxRecordSize && alignof(T) <= RecordAlignment, "too large for a record block");
-        if (n != 1) throw std::bad_alloc();
-        return static_cast<T*>(Allocate(sizeof(T)));
+        if (!Fits(n)) return std::allocator<T>{}.allocate(n);
+        return static_cast<T*>(Allocate(n * sizeof(T)));
     }
-    void deallocate(T* p, std::size_t) noexcept { Free(p); }
+    void deallocate(T* p, std::size_t n) noexcept {
+        if (!Fits(n)) std::allocator<T>{}.deallocate(p, n);
+        else Free(p);
+    }
     template <class U>
     bool operator==(const Allocator<U>&) const noexcept {
         return true;
     }
-};
 
-// For a container of records whose pieces come and go with the records they hold, as the log's
-// blocks of entries do: the pieces up to the largest record from the pool, larger ones from the heap.
-template <class T>
-struct PieceAllocator {
-    using value_type = T;
-    PieceAllocator() = default;
-    template <class U>
-    PieceAllocator(const PieceAllocator<U>&) noexcept {}
-    T* allocate(std::size_t n) {
-        if (n > MaxRecordSize / sizeof(T) || alignof(T) > RecordAlignment) return std::allocator<T>{}.allocate(n);
-        return static_cast<T*>(Allocate(n * sizeof(T)));
-    }
-    void deallocate(T* p, std::size_t n) noexcept {
-        if (n > MaxRecordSize / sizeof(T) || alignof(T) > RecordAlignment) std::allocator<T>{}.deallocate(p, n);
-        else Free(p);
-    }
-    template <class U>
-    bool operator==(const PieceAllocator<U>&) const noexcept {
-        return true;
-    }
+private:
+    static bool Fits(std::size_t n) noexcept { return alignof(T) <= RecordAlignment && n <= MaxRecordSize / sizeof(T); }
 };
 
 }  // namespace RecordPool
