@@ -4,6 +4,14 @@
 #include <QFile>
 #include <QMenuBar>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <mutex>
 #include <variant>
 
@@ -50,14 +58,15 @@ private:
     std::shared_ptr<RecordingPanel> panel_;
 };
 
-class SampleTest : public ::testing::TestWithParam<const char*> {
+// A form whose chart nodes record what the renderers give them.
+class RecordedCharts : public ::testing::Test {
 protected:
-    SampleTest() {
+    RecordedCharts() {
         C::ChartAreaModule::SetMaker([sink = recorded]() -> std::shared_ptr<C::IChartArea> {
             return std::make_shared<RecordingArea>(sink);
         });
     }
-    ~SampleTest() override { Diagrams::Charts::View::RegisterChartArea(); }
+    ~RecordedCharts() override { Diagrams::Charts::View::RegisterChartArea(); }
 
     void Open(const QString& path) {
         f.form->ActionLog().Clear();
@@ -94,9 +103,21 @@ protected:
         ASSERT_EQ(f.OverlayText(), "");
     }
 
+    // The text boxes the charts were given, one after another.
+    std::string Tables() {
+        std::lock_guard lock(recorded->mutex);
+        std::string out;
+        for (const auto& content : recorded->contents)
+            for (const auto& control : content.Controls)
+                if (auto* b = std::get_if<P::TextBox>(&control)) out += b->Text + "\n";
+        return out;
+    }
+
     std::shared_ptr<Recorded> recorded = std::make_shared<Recorded>();
     SimulationForm f;
 };
+
+class SampleTest : public RecordedCharts, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(SampleTest, StartDrawsTheRunIntoTheChartNode) {
     Open(Sample(GetParam()));
@@ -117,6 +138,78 @@ TEST_P(SampleTest, StartDrawsTheRunIntoTheChartNode) {
     for (const std::string& name : series) EXPECT_NE(table.find(name), std::string::npos) << name << "\n" << table;
     EXPECT_NE(table.find_first_of("0123456789"), std::string::npos) << table;
 }
+
+// The model corpus of tests/models/: each project, opened and run as the program does, gives the
+// table saved beside it. TARNWELL_WRITE_MODELS=1 writes the tables anew instead, after a change
+// that is meant to change the numbers.
+std::filesystem::path ModelsFolder() { return ::Tarnwell::Testing::FromProgramFolder(TARNWELL_MODELS_DIR); }
+
+std::vector<std::string> CorpusModels() {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(ModelsFolder(), error))
+        if (entry.path().extension() == ".quendel") names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The cells of a table: numbers are compared to a relative 1e-12, other cells exactly.
+void ExpectSameTable(const std::string& expected, const std::string& actual) {
+    auto lines = [](const std::string& text) {
+        std::vector<std::vector<std::string>> rows;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) {
+            std::vector<std::string> cells;
+            std::size_t start = 0;
+            for (std::size_t at; (at = line.find_first_of(",;", start)) != std::string::npos; start = at + 1)
+                cells.push_back(line.substr(start, at - start));
+            cells.push_back(line.substr(start));
+            rows.push_back(std::move(cells));
+        }
+        return rows;
+    };
+    auto number = [](const std::string& cell) -> std::optional<double> {
+        double v = 0;
+        auto [end, ec] = std::from_chars(cell.data(), cell.data() + cell.size(), v);
+        if (ec != std::errc() || end != cell.data() + cell.size()) return std::nullopt;
+        return v;
+    };
+    const auto want = lines(expected), got = lines(actual);
+    ASSERT_EQ(got.size(), want.size()) << actual;
+    for (std::size_t r = 0; r < want.size(); ++r) {
+        ASSERT_EQ(got[r].size(), want[r].size()) << "row " << r + 1;
+        for (std::size_t c = 0; c < want[r].size(); ++c) {
+            const auto a = number(want[r][c]), b = number(got[r][c]);
+            if (a && b && std::isnan(*a)) EXPECT_TRUE(std::isnan(*b)) << "row " << r + 1 << ", column " << c + 1;
+            else if (a && b) EXPECT_NEAR(*b, *a, 1e-12 * std::max(1.0, std::abs(*a))) << "row " << r + 1 << ", column " << c + 1;
+            else EXPECT_EQ(got[r][c], want[r][c]) << "row " << r + 1 << ", column " << c + 1;
+        }
+    }
+}
+
+class CorpusTest : public RecordedCharts, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(CorpusTest, GivesTheValuesSavedBesideIt) {
+    const std::filesystem::path model = ModelsFolder() / (GetParam() + ".quendel");
+    const std::filesystem::path table = ModelsFolder() / (GetParam() + ".csv");
+    Open(QString::fromStdString(model.string()));
+    ASSERT_TRUE(f.Simulation().CanStart());
+    RunFromTheMenu();
+    const std::string actual = Tables();
+    ASSERT_FALSE(actual.empty());
+    if (std::getenv("TARNWELL_WRITE_MODELS")) {
+        std::ofstream(table, std::ios::binary) << actual;
+        return;
+    }
+    std::ifstream in(table, std::ios::binary);
+    ASSERT_TRUE(in) << table;
+    ExpectSameTable(std::string(std::istreambuf_iterator<char>(in), {}), actual);
+}
+
+TEST(Corpus, HoldsTheModels) { EXPECT_GE(CorpusModels().size(), 20u); }
+
+INSTANTIATE_TEST_SUITE_P(Models, CorpusTest, ::testing::ValuesIn(CorpusModels()),
+                         [](const auto& info) { return info.param; });
 
 INSTANTIATE_TEST_SUITE_P(Samples, SampleTest, ::testing::Values("Population.quendel", "Queue.quendel"),
                          [](const auto& info) { return std::string(info.param).substr(0, std::string(info.param).find('.')); });
