@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "CompOperation.h"
+#include "CompUnitHooks.h"
 #include "equation-language/computations/units/CompTag.h"
 #include "model/events/Event.h"
 
@@ -106,40 +107,11 @@ public:
     virtual void OnGraphResolvedChanged(CompGraph& g);
     virtual void OnGraphDefinedChanged(CompGraph& g);
     virtual void OnGraphModifiedChanged(CompGraph& g);
-    virtual void OnUnitCreated(CompUnit& u);
-    virtual void OnUnitRemoved(CompUnit& u);
-    virtual void OnUnitLevelChanging(CompUnit& u);
-    virtual void OnUnitLevelChanged(CompUnit& u);
-    virtual void OnUnitSignalChanging(CompUnit& u);
-    virtual void OnUnitSignalChanged(CompUnit& u);
-    virtual void OnUnitCounterChanging(CompUnit& u);
-    virtual void OnUnitCounterChanged(CompUnit& u);
-    virtual void OnUnitExprChanging(CompUnit& u);
-    virtual void OnUnitExprChanged(CompUnit& u);
-    virtual void OnUnitParameterChanging(CompUnit& u);
-    virtual void OnUnitParameterChanged(CompUnit& u);
-    virtual void OnUnitNameChanging(CompUnit& u);
-    virtual void OnUnitNameChanged(CompUnit& u);
+    // The unit hooks of the shared table (CompUnitHooks.h), and those with other arguments.
+    TARNWELL_COMP_DECLARE_UNIT_HOOKS
     virtual void OnUnitTagChanging(CompUnit& u, const CompTagPtr& tag);
     virtual void OnUnitTagChanged(CompUnit& u, const CompTagPtr& tag);
-    virtual void OnUnitTraced(CompUnit& u);
-    virtual void OnUnitRetraced(CompUnit& u);
-    virtual void OnUnitUntraced(CompUnit& u);
-    virtual void OnUnitBranched(CompUnit& u);
-    virtual void OnUnitUnbranched(CompUnit& u);
-    virtual void OnUnitLinkAdded(CompUnit& input, CompUnit& u);
-    virtual void OnUnitLinkRemoved(CompUnit& input, CompUnit& u);
-    virtual void OnUnitChildAdded(CompUnit& u, CompUnit& child);
-    virtual void OnUnitChildRemoved(CompUnit& u, CompUnit& child);
-    virtual void OnUnitPartialAdded(CompUnit& u, CompUnit& partial);
-    virtual void OnUnitPartialRemoved(CompUnit& u, CompUnit& partial);
-    virtual void OnUnitPartialActivating(CompUnit& u, CompUnit& partial);
-    virtual void OnUnitPartialActivated(CompUnit& u, CompUnit& partial);
-    virtual void OnUnitPartialDeactivating(CompUnit& u, CompUnit& partial);
-    virtual void OnUnitPartialDeactivated(CompUnit& u, CompUnit& partial);
-    virtual void OnUnitOperationStarted(CompUnit& u);
     virtual void OnUnitOperationCreated(CompUnit& u, const CompOperationPtr& op);
-    virtual void OnUnitOperationCompleted(CompUnit& u);
     virtual void OnBranchCreated(CompBranch& b);
     virtual void OnBranchRemoved(CompBranch& b);
     virtual void OnSpaceNameChanging(CompSpace& s);

@@ -157,45 +157,17 @@ void CompSpace::CallOperationCompleted() {
 
 // ---- unit events relayed by the space
 
-#define TARNWELL_SPACE_UNIT_HOOK(HOOK, KEY) \
-    void CompSpace::HOOK(CompUnit& u) { CompUnitChannel::Invoke(channel_, CompUnitEvent::KEY, this, u); }
-TARNWELL_SPACE_UNIT_HOOK(OnUnitCreated, Created)
-TARNWELL_SPACE_UNIT_HOOK(OnUnitRemoved, Removed)
-TARNWELL_SPACE_UNIT_HOOK(OnUnitLevelChanging, LevelChanging)
-TARNWELL_SPACE_UNIT_HOOK(OnUnitLevelChanged, LevelChanged)
-TARNWELL_SPACE_UNIT_HOOK(OnUnitSignalChanging, SignalChanging)
-TARNWELL_SPACE_UNIT_HOOK(OnUnitSignalChanged, SignalChanged)
-TARNWELL_SPACE_UNIT_HOOK(OnUnitCounterChanging, CounterChanging)
-TARNWELL_SPACE_UNIT_HOOK(OnUnitCounterChanged, CounterChanged)
-TARNWELL_SPACE_UNIT_HOOK(OnUnitExprChanging, ExprChanging)
-TARNWELL_SPACE_UNIT_HOOK(OnUnitExprChanged, ExprChanged)
-TARNWELL_SPACE_UNIT_HOOK(OnUnitParameterChanging, ParameterChanging)
-TARNWELL_SPACE_UNIT_HOOK(OnUnitParameterChanged, ParameterChanged)
-TARNWELL_SPACE_UNIT_HOOK(OnUnitNameChanging, NameChanging)
-TARNWELL_SPACE_UNIT_HOOK(OnUnitNameChanged, NameChanged)
-TARNWELL_SPACE_UNIT_HOOK(OnUnitTraced, Traced)
-TARNWELL_SPACE_UNIT_HOOK(OnUnitRetraced, Retraced)
-TARNWELL_SPACE_UNIT_HOOK(OnUnitUntraced, Untraced)
-TARNWELL_SPACE_UNIT_HOOK(OnUnitBranched, Branched)
-TARNWELL_SPACE_UNIT_HOOK(OnUnitUnbranched, Unbranched)
-TARNWELL_SPACE_UNIT_HOOK(OnUnitOperationStarted, OperationStarted)
-TARNWELL_SPACE_UNIT_HOOK(OnUnitOperationCompleted, OperationCompleted)
+#define TARNWELL_SPACE_UNIT_HOOK(HOOK, EVENT) \
+    void CompSpace::HOOK(CompUnit& u) { CompUnitChannel::Invoke(channel_, CompUnitEvent::EVENT, this, u); }
+TARNWELL_COMP_UNIT_HOOKS(TARNWELL_SPACE_UNIT_HOOK)
 #undef TARNWELL_SPACE_UNIT_HOOK
 
-#define TARNWELL_SPACE_PAIR_HOOK(HOOK, KEY)                                   \
-    void CompSpace::HOOK(CompUnit& u, CompUnit& other) {                      \
-        CompUnitChannel::Invoke(channel_, CompUnitEvent::KEY, this, u, other); \
+// A space hands both units on in the order of the hook.
+#define TARNWELL_SPACE_PAIR_HOOK(HOOK, EVENT, SUBJECT)                               \
+    void CompSpace::HOOK(CompUnit& first, CompUnit& second) {                        \
+        CompUnitChannel::Invoke(channel_, CompUnitEvent::EVENT, this, first, second); \
     }
-TARNWELL_SPACE_PAIR_HOOK(OnUnitLinkAdded, LinkAdded)
-TARNWELL_SPACE_PAIR_HOOK(OnUnitLinkRemoved, LinkRemoved)
-TARNWELL_SPACE_PAIR_HOOK(OnUnitChildAdded, ChildAdded)
-TARNWELL_SPACE_PAIR_HOOK(OnUnitChildRemoved, ChildRemoved)
-TARNWELL_SPACE_PAIR_HOOK(OnUnitPartialAdded, PartialAdded)
-TARNWELL_SPACE_PAIR_HOOK(OnUnitPartialRemoved, PartialRemoved)
-TARNWELL_SPACE_PAIR_HOOK(OnUnitPartialActivating, PartialActivating)
-TARNWELL_SPACE_PAIR_HOOK(OnUnitPartialActivated, PartialActivated)
-TARNWELL_SPACE_PAIR_HOOK(OnUnitPartialDeactivating, PartialDeactivating)
-TARNWELL_SPACE_PAIR_HOOK(OnUnitPartialDeactivated, PartialDeactivated)
+TARNWELL_COMP_UNIT_PAIR_HOOKS(TARNWELL_SPACE_PAIR_HOOK)
 #undef TARNWELL_SPACE_PAIR_HOOK
 
 void CompSpace::OnUnitTagChanging(CompUnit& u, const CompTagPtr& tag) {

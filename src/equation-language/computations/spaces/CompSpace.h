@@ -5,6 +5,7 @@
 
 #include "CompIndex.h"
 #include "equation-language/computations/graph/CompOperation.h"
+#include "equation-language/computations/graph/CompUnitHooks.h"
 #include "equation-language/computations/units/SystemUnit.h"
 
 namespace Tarnwell::Names {
@@ -95,40 +96,10 @@ public:
     virtual void OnSpaceOperationCompleted(CompSpace& s);
 
     // ---- unit hooks, with the unit concerned
-    virtual void OnUnitCreated(CompUnit& u);
-    virtual void OnUnitRemoved(CompUnit& u);
-    virtual void OnUnitLevelChanging(CompUnit& u);
-    virtual void OnUnitLevelChanged(CompUnit& u);
-    virtual void OnUnitSignalChanging(CompUnit& u);
-    virtual void OnUnitSignalChanged(CompUnit& u);
-    virtual void OnUnitCounterChanging(CompUnit& u);
-    virtual void OnUnitCounterChanged(CompUnit& u);
-    virtual void OnUnitExprChanging(CompUnit& u);
-    virtual void OnUnitExprChanged(CompUnit& u);
-    virtual void OnUnitParameterChanging(CompUnit& u);
-    virtual void OnUnitParameterChanged(CompUnit& u);
-    virtual void OnUnitNameChanging(CompUnit& u);
-    virtual void OnUnitNameChanged(CompUnit& u);
+    TARNWELL_COMP_DECLARE_UNIT_HOOKS
     virtual void OnUnitTagChanging(CompUnit& u, const CompTagPtr& tag);
     virtual void OnUnitTagChanged(CompUnit& u, const CompTagPtr& tag);
-    virtual void OnUnitTraced(CompUnit& u);
-    virtual void OnUnitRetraced(CompUnit& u);
-    virtual void OnUnitUntraced(CompUnit& u);
-    virtual void OnUnitBranched(CompUnit& u);
-    virtual void OnUnitUnbranched(CompUnit& u);
-    virtual void OnUnitLinkAdded(CompUnit& input, CompUnit& u);
-    virtual void OnUnitLinkRemoved(CompUnit& input, CompUnit& u);
-    virtual void OnUnitChildAdded(CompUnit& u, CompUnit& child);
-    virtual void OnUnitChildRemoved(CompUnit& u, CompUnit& child);
-    virtual void OnUnitPartialAdded(CompUnit& u, CompUnit& partial);
-    virtual void OnUnitPartialRemoved(CompUnit& u, CompUnit& partial);
-    virtual void OnUnitPartialActivating(CompUnit& u, CompUnit& partial);
-    virtual void OnUnitPartialActivated(CompUnit& u, CompUnit& partial);
-    virtual void OnUnitPartialDeactivating(CompUnit& u, CompUnit& partial);
-    virtual void OnUnitPartialDeactivated(CompUnit& u, CompUnit& partial);
-    virtual void OnUnitOperationStarted(CompUnit& u);
     virtual void OnUnitOperationCreated(CompUnit& u, const CompOperationPtr& op);
-    virtual void OnUnitOperationCompleted(CompUnit& u);
 
     // Raise a space event about this space: on this space and each ancestor, then on the domain,
     // then on the system.
