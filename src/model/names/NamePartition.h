@@ -6,6 +6,38 @@
 #include "model/names/INamed.h"
 #include "model/names/NameStorage.h"
 
+// The steps of a change of the partition, in each of its three scopes (a name, a subname of a
+// space, a range of subnames). Every step has a hook, On<Scope><Step>; the state steps have a log
+// hook, Log<Scope><Step>, too; the inclusion steps raise an event with Add and Remove handlers.
+// X(Scope, scope, Args, Handler)
+#define TARNWELL_PARTITION_SCOPES(X)                                             \
+    X(Name, name, NameEventArgs, NameEventHandler)                               \
+    X(Subname, subname, SubnameEventArgs, SubnameEventHandler)                   \
+    X(Subrange, subrange, SubnameRangeEventArgs, SubnameRangeEventHandler)
+// Y(Scope, scope, Args, Handler, Step)
+#define TARNWELL_PARTITION_STATE_STEPS(Y, ...)                                              \
+    Y(__VA_ARGS__, Activating) Y(__VA_ARGS__, Activated) Y(__VA_ARGS__, Deactivating)        \
+    Y(__VA_ARGS__, Deactivated) Y(__VA_ARGS__, Selecting) Y(__VA_ARGS__, Selected)          \
+    Y(__VA_ARGS__, Deselecting) Y(__VA_ARGS__, Deselected)
+#define TARNWELL_PARTITION_INCLUSION_STEPS(Y, ...) \
+    Y(__VA_ARGS__, Including) Y(__VA_ARGS__, Included) Y(__VA_ARGS__, Excluding) Y(__VA_ARGS__, Excluded)
+
+#define TARNWELL_PARTITION_EMPTY_HOOK(Scope, scope, Args, Handler, Step) virtual void On##Scope##Step(Args&) {}
+#define TARNWELL_PARTITION_EVENT_HOOK(Scope, scope, Args, Handler, Step) \
+    virtual void On##Scope##Step(Args& e) { scope##Step##_.Invoke(e); }
+#define TARNWELL_PARTITION_LOG(Scope, scope, Args, Handler, Step) virtual void Log##Scope##Step(Args&) {}
+#define TARNWELL_PARTITION_HANDLER(Scope, scope, Args, Handler, Step)               \
+    void Add##Scope##Step(const Handler& h) { scope##Step##_ += h; }                \
+    void Remove##Scope##Step(const Handler& h) { scope##Step##_ -= h; }
+#define TARNWELL_PARTITION_CHANNEL(Scope, scope, Args, Handler, Step) Events::Multicast<Args> scope##Step##_;
+
+#define TARNWELL_PARTITION_HOOKS(...)                                           \
+    TARNWELL_PARTITION_STATE_STEPS(TARNWELL_PARTITION_EMPTY_HOOK, __VA_ARGS__) \
+    TARNWELL_PARTITION_INCLUSION_STEPS(TARNWELL_PARTITION_EVENT_HOOK, __VA_ARGS__)
+#define TARNWELL_PARTITION_LOGS(...) TARNWELL_PARTITION_STATE_STEPS(TARNWELL_PARTITION_LOG, __VA_ARGS__)
+#define TARNWELL_PARTITION_HANDLERS(...) TARNWELL_PARTITION_INCLUSION_STEPS(TARNWELL_PARTITION_HANDLER, __VA_ARGS__)
+#define TARNWELL_PARTITION_CHANNELS(...) TARNWELL_PARTITION_INCLUSION_STEPS(TARNWELL_PARTITION_CHANNEL, __VA_ARGS__)
+
 namespace Tarnwell::Names {
 
 class NamePartition;
@@ -103,30 +135,7 @@ public:
     void FireSubrangeDeselected(SubnameRangeEventArgs& e);
 
     // The inclusion events: what a sub-model's variables are built from.
-    void AddNameIncluding(const NameEventHandler& h) { nameIncluding_ += h; }
-    void RemoveNameIncluding(const NameEventHandler& h) { nameIncluding_ -= h; }
-    void AddNameIncluded(const NameEventHandler& h) { nameIncluded_ += h; }
-    void RemoveNameIncluded(const NameEventHandler& h) { nameIncluded_ -= h; }
-    void AddNameExcluding(const NameEventHandler& h) { nameExcluding_ += h; }
-    void RemoveNameExcluding(const NameEventHandler& h) { nameExcluding_ -= h; }
-    void AddNameExcluded(const NameEventHandler& h) { nameExcluded_ += h; }
-    void RemoveNameExcluded(const NameEventHandler& h) { nameExcluded_ -= h; }
-    void AddSubnameIncluding(const SubnameEventHandler& h) { subnameIncluding_ += h; }
-    void RemoveSubnameIncluding(const SubnameEventHandler& h) { subnameIncluding_ -= h; }
-    void AddSubnameIncluded(const SubnameEventHandler& h) { subnameIncluded_ += h; }
-    void RemoveSubnameIncluded(const SubnameEventHandler& h) { subnameIncluded_ -= h; }
-    void AddSubnameExcluding(const SubnameEventHandler& h) { subnameExcluding_ += h; }
-    void RemoveSubnameExcluding(const SubnameEventHandler& h) { subnameExcluding_ -= h; }
-    void AddSubnameExcluded(const SubnameEventHandler& h) { subnameExcluded_ += h; }
-    void RemoveSubnameExcluded(const SubnameEventHandler& h) { subnameExcluded_ -= h; }
-    void AddSubrangeIncluding(const SubnameRangeEventHandler& h) { subrangeIncluding_ += h; }
-    void RemoveSubrangeIncluding(const SubnameRangeEventHandler& h) { subrangeIncluding_ -= h; }
-    void AddSubrangeIncluded(const SubnameRangeEventHandler& h) { subrangeIncluded_ += h; }
-    void RemoveSubrangeIncluded(const SubnameRangeEventHandler& h) { subrangeIncluded_ -= h; }
-    void AddSubrangeExcluding(const SubnameRangeEventHandler& h) { subrangeExcluding_ += h; }
-    void RemoveSubrangeExcluding(const SubnameRangeEventHandler& h) { subrangeExcluding_ -= h; }
-    void AddSubrangeExcluded(const SubnameRangeEventHandler& h) { subrangeExcluded_ += h; }
-    void RemoveSubrangeExcluded(const SubnameRangeEventHandler& h) { subrangeExcluded_ -= h; }
+    TARNWELL_PARTITION_SCOPES(TARNWELL_PARTITION_HANDLERS)
 
     // Whether changes come from the user (not from an undo log replaying them).
     virtual bool IsInteractive() const { return true; }
@@ -156,71 +165,13 @@ protected:
 
     virtual void OnReplicaStarted(EventArgs&) {}
     virtual void OnReplicaCompleted(EventArgs&) {}
-    virtual void OnNameActivating(NameEventArgs&) {}
-    virtual void OnNameActivated(NameEventArgs&) {}
-    virtual void OnNameDeactivating(NameEventArgs&) {}
-    virtual void OnNameDeactivated(NameEventArgs&) {}
-    virtual void OnNameSelecting(NameEventArgs&) {}
-    virtual void OnNameSelected(NameEventArgs&) {}
-    virtual void OnNameDeselecting(NameEventArgs&) {}
-    virtual void OnNameDeselected(NameEventArgs&) {}
-    virtual void OnNameIncluding(NameEventArgs& e) { nameIncluding_.Invoke(e); }
-    virtual void OnNameIncluded(NameEventArgs& e) { nameIncluded_.Invoke(e); }
-    virtual void OnNameExcluding(NameEventArgs& e) { nameExcluding_.Invoke(e); }
-    virtual void OnNameExcluded(NameEventArgs& e) { nameExcluded_.Invoke(e); }
-    virtual void OnSubnameActivating(SubnameEventArgs&) {}
-    virtual void OnSubnameActivated(SubnameEventArgs&) {}
-    virtual void OnSubnameDeactivating(SubnameEventArgs&) {}
-    virtual void OnSubnameDeactivated(SubnameEventArgs&) {}
-    virtual void OnSubnameSelecting(SubnameEventArgs&) {}
-    virtual void OnSubnameSelected(SubnameEventArgs&) {}
-    virtual void OnSubnameDeselecting(SubnameEventArgs&) {}
-    virtual void OnSubnameDeselected(SubnameEventArgs&) {}
-    virtual void OnSubnameIncluding(SubnameEventArgs& e) { subnameIncluding_.Invoke(e); }
-    virtual void OnSubnameIncluded(SubnameEventArgs& e) { subnameIncluded_.Invoke(e); }
-    virtual void OnSubnameExcluding(SubnameEventArgs& e) { subnameExcluding_.Invoke(e); }
-    virtual void OnSubnameExcluded(SubnameEventArgs& e) { subnameExcluded_.Invoke(e); }
-    virtual void OnSubrangeActivating(SubnameRangeEventArgs&) {}
-    virtual void OnSubrangeActivated(SubnameRangeEventArgs&) {}
-    virtual void OnSubrangeDeactivating(SubnameRangeEventArgs&) {}
-    virtual void OnSubrangeDeactivated(SubnameRangeEventArgs&) {}
-    virtual void OnSubrangeSelecting(SubnameRangeEventArgs&) {}
-    virtual void OnSubrangeSelected(SubnameRangeEventArgs&) {}
-    virtual void OnSubrangeDeselecting(SubnameRangeEventArgs&) {}
-    virtual void OnSubrangeDeselected(SubnameRangeEventArgs&) {}
-    virtual void OnSubrangeIncluding(SubnameRangeEventArgs& e) { subrangeIncluding_.Invoke(e); }
-    virtual void OnSubrangeIncluded(SubnameRangeEventArgs& e) { subrangeIncluded_.Invoke(e); }
-    virtual void OnSubrangeExcluding(SubnameRangeEventArgs& e) { subrangeExcluding_.Invoke(e); }
-    virtual void OnSubrangeExcluded(SubnameRangeEventArgs& e) { subrangeExcluded_.Invoke(e); }
+    TARNWELL_PARTITION_SCOPES(TARNWELL_PARTITION_HOOKS)
 
     virtual void LogReplicaStarted(EventArgs&) {}
     virtual void LogReplicaCompleted(EventArgs&) {}
     virtual void LogSemiReplicaStarted(EventArgs&) {}
     virtual void LogSemiReplicaCompleted(EventArgs&) {}
-    virtual void LogNameActivating(NameEventArgs&) {}
-    virtual void LogNameActivated(NameEventArgs&) {}
-    virtual void LogNameDeactivating(NameEventArgs&) {}
-    virtual void LogNameDeactivated(NameEventArgs&) {}
-    virtual void LogNameSelecting(NameEventArgs&) {}
-    virtual void LogNameSelected(NameEventArgs&) {}
-    virtual void LogNameDeselecting(NameEventArgs&) {}
-    virtual void LogNameDeselected(NameEventArgs&) {}
-    virtual void LogSubnameActivating(SubnameEventArgs&) {}
-    virtual void LogSubnameActivated(SubnameEventArgs&) {}
-    virtual void LogSubnameDeactivating(SubnameEventArgs&) {}
-    virtual void LogSubnameDeactivated(SubnameEventArgs&) {}
-    virtual void LogSubnameSelecting(SubnameEventArgs&) {}
-    virtual void LogSubnameSelected(SubnameEventArgs&) {}
-    virtual void LogSubnameDeselecting(SubnameEventArgs&) {}
-    virtual void LogSubnameDeselected(SubnameEventArgs&) {}
-    virtual void LogSubrangeActivating(SubnameRangeEventArgs&) {}
-    virtual void LogSubrangeActivated(SubnameRangeEventArgs&) {}
-    virtual void LogSubrangeDeactivating(SubnameRangeEventArgs&) {}
-    virtual void LogSubrangeDeactivated(SubnameRangeEventArgs&) {}
-    virtual void LogSubrangeSelecting(SubnameRangeEventArgs&) {}
-    virtual void LogSubrangeSelected(SubnameRangeEventArgs&) {}
-    virtual void LogSubrangeDeselecting(SubnameRangeEventArgs&) {}
-    virtual void LogSubrangeDeselected(SubnameRangeEventArgs&) {}
+    TARNWELL_PARTITION_SCOPES(TARNWELL_PARTITION_LOGS)
 
 private:
     class ItemAgent;
@@ -249,10 +200,7 @@ private:
     NameStorage* storage_;
     int replicaDepth_ = 0;
     bool disposed_ = false;
-    Events::Multicast<NameEventArgs> nameIncluding_, nameIncluded_, nameExcluding_, nameExcluded_;
-    Events::Multicast<SubnameEventArgs> subnameIncluding_, subnameIncluded_, subnameExcluding_, subnameExcluded_;
-    Events::Multicast<SubnameRangeEventArgs> subrangeIncluding_, subrangeIncluded_, subrangeExcluding_,
-        subrangeExcluded_;
+    TARNWELL_PARTITION_SCOPES(TARNWELL_PARTITION_CHANNELS)
 };
 
 // The state a partition keeps for one of its names, and the steps that change it.
