@@ -107,7 +107,7 @@ Disposable ContId::Subscribe(Ref<Detail::ContSubscription> s) {
     WeakRef<Detail::ContSubscription> weak(s);
     Attach(std::move(s));
     return Disposable([weak = std::move(weak)] {
-        if (auto s = weak.Lock()) s->Unlink();
+        if (auto subscription = weak.Lock()) subscription->Unlink();
     });
 }
 

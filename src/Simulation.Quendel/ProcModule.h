@@ -48,9 +48,9 @@ inline void HoldWith(double dt, ProcId& pid, C&& c, const Point& p) {
     // changes the version, so the event finds its continuation in the identity when it is due.
     p.Run->EventQueue->Enqueue(t, p.Priority, [pid = Ref<ProcId>(&pid), version](const Point& e) {
         if (pid->InterruptVersion != version || !pid->InterruptCont) return;
-        ContParams<Unit> c = std::move(*pid->InterruptCont);
+        ContParams<Unit> cont = std::move(*pid->InterruptCont);
         pid->InterruptCont.reset();
-        ContInvoke::resumeOwnedCont(std::move(c), unit, e);
+        ContInvoke::resumeOwnedCont(std::move(cont), unit, e);
     });
 }
 

@@ -165,6 +165,7 @@ private:
 class DesignPageState final : public DiagramPageState {
 public:
     explicit DesignPageState(DiagramPage& page);
+    using DiagramPageState::Restore;
     void Restore(DiagramPage& page) override;
     bool CanInclude(const DocumentPageState& other) const override;
     std::string ToString() const override;

@@ -84,7 +84,7 @@ private:
 class DiagramTableMenu {
 public:
     DiagramTableMenu();
-    ~DiagramTableMenu();
+    virtual ~DiagramTableMenu();
     DiagramTableMenu(const DiagramTableMenu&) = delete;
     DiagramTableMenu& operator=(const DiagramTableMenu&) = delete;
 

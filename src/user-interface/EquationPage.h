@@ -66,6 +66,7 @@ private:
 class EquationPageState final : public DiagramPageState {
 public:
     explicit EquationPageState(DiagramPage& page);
+    using DiagramPageState::Restore;
     void Restore(DiagramPage& page) override;
     bool CanInclude(const DocumentPageState& other) const override;
     std::string ToString() const override;

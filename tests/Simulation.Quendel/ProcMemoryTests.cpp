@@ -60,7 +60,7 @@ Proc<Unit> Server(const std::shared_ptr<Shop>& shop) {
 
 // A counted node that keeps the next one, and counts the live ones.
 struct ChainNode final : ::Simulation::Quendel::Detail::RefCounted {
-    ChainNode(Ref<const ChainNode> next, int& live) : next(std::move(next)), live(live) { ++live; }
+    ChainNode(Ref<const ChainNode> following, int& counter) : next(std::move(following)), live(counter) { ++live; }
     ~ChainNode() override { --live; }
     Ref<const ChainNode> next;
     int& live;

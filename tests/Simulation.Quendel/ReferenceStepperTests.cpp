@@ -78,9 +78,9 @@ std::vector<State> Swept(Method method, const Field& f, const State& y0, double 
             (*stocks)[i] = SD::Integ(derivative, DynamicsBuilder::Return(y0[i]));
         }
         std::vector<State> out;
-        const Point start = RunModule::integStartPoint(r);
+        const Point origin = RunModule::integStartPoint(r);
         for (int k = 0; k <= steps; ++k) {
-            const Point p = PointModule::gridPoint(start, k, 0);
+            const Point p = PointModule::gridPoint(origin, k, 0);
             State y(n);
             for (std::size_t i = 0; i < n; ++i) y[i] = (*stocks)[i].Invoke(p);
             out.push_back(std::move(y));

@@ -55,7 +55,9 @@ TEST(XmlReader, AttributesOfEveryFormReadAsTheDocumentGivesThem) {
         // The view of the same value, also where the parser puts the value together.
         const std::optional<std::string_view> view = r.GetAttributeView(name);
         EXPECT_EQ(view.has_value(), value.has_value()) << name;
-        if (view && value) EXPECT_EQ(*view, *value) << name;
+        if (view && value) {
+            EXPECT_EQ(*view, *value) << name;
+        }
     }
     r.Read();
     ASSERT_EQ(r.NodeType(), XmlNodeType::Element);

@@ -183,8 +183,8 @@ TEST(DocumentTableTest, FocusEntersAndLeavesOnce) {
 
 // A page state that records its restores.
 struct NoteState final : Documents::DocumentPageState {
-    NoteState(std::string name, std::vector<std::string>& out, bool includes = true)
-        : name(std::move(name)), out(out), includes(includes) {}
+    NoteState(std::string text, std::vector<std::string>& notes, bool included = true)
+        : name(std::move(text)), out(notes), includes(included) {}
     void Restore() override { out.push_back(name); }
     bool CanInclude(const DocumentPageState&) const override { return includes; }
     std::string ToString() const override { return name; }

@@ -209,10 +209,10 @@ TEST_P(CorpusTest, GivesTheValuesSavedBesideIt) {
 TEST(Corpus, HoldsTheModels) { EXPECT_GE(CorpusModels().size(), 20u); }
 
 INSTANTIATE_TEST_SUITE_P(Models, CorpusTest, ::testing::ValuesIn(CorpusModels()),
-                         [](const auto& info) { return info.param; });
+                         [](const auto& test) { return test.param; });
 
 INSTANTIATE_TEST_SUITE_P(Samples, SampleTest, ::testing::Values("Population.quendel", "Queue.quendel"),
-                         [](const auto& info) { return std::string(info.param).substr(0, std::string(info.param).find('.')); });
+                         [](const auto& test) { return std::string(test.param).substr(0, std::string(test.param).find('.')); });
 
 }  // namespace
 }  // namespace Tarnwell::UI::Testing

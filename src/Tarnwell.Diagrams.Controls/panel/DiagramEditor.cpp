@@ -447,15 +447,15 @@ void DiagramEditor::PaintOverlay(QPainter& painter, const Geometric::Rect& area)
     const double margin = (SelectionHandleSize / 2 + 2) / t.Scale;
     const Geometric::Rect diagramArea = t.InverseMap(area).Extend(margin, margin);
     const QColor selection = Platform::ToQColor(Primitives::ColorModule::Selection);
-    struct Shown {
+    struct OverlayNode {
         IDiagramNode* node;
         SelectionState* state;
         SelectionMarks marks;
     };
-    std::vector<Shown> shown;
+    std::vector<OverlayNode> shown;
     for (IDiagramNode* n : Diagram().SelectedNodes().Intersect(Geometric::SelectOrder::AscendingByZ, diagramArea)) {
         if (!SlotOf(*n)) continue;  // not shown here
-        Shown& s = shown.emplace_back(Shown{n, &EnsureState(*n), {}});
+        OverlayNode& s = shown.emplace_back(OverlayNode{n, &EnsureState(*n), {}});
         n->DiagramComponent().CollectSelectionMarks(s.marks);
         // Where the marks are drawn from now on, for repainting them when they change or go.
         s.state->recoloured = s.marks.Recoloured;
@@ -465,7 +465,7 @@ void DiagramEditor::PaintOverlay(QPainter& painter, const Geometric::Rect& area)
     painter.save();
     painter.translate(t.Dx, t.Dy);
     painter.scale(t.Scale, t.Scale);
-    for (const Shown& s : shown) {
+    for (const OverlayNode& s : shown) {
         if (!s.state->recoloured) continue;
         if (!s.state->copy) CopyDrawing(*s.node, *s.state);
         Platform::PaintCanvasIn(painter, *s.state->copy, diagramArea, selection);
@@ -481,7 +481,7 @@ void DiagramEditor::PaintOverlay(QPainter& painter, const Geometric::Rect& area)
     painter.save();
     painter.resetTransform();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    for (const Shown& s : shown) {
+    for (const OverlayNode& s : shown) {
         for (const Geometric::Point& p : s.marks.Handles) {
             Geometric::Point v = t.Map(p);
             QPointF at = device.map(QPointF(v.X, v.Y));

@@ -43,6 +43,8 @@ public:
     std::string ToString() const override;
 
 protected:
+    // The public Dispose () of the base stays visible beside this overload.
+    using Operations::UndoableOperation::Dispose;
     void Dispose(bool disposing) override;
 
 private:

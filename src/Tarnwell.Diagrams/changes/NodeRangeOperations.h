@@ -54,6 +54,8 @@ public:
     const std::string& GraphId() const { return graphId_; }
 
 protected:
+    // The public Dispose () of the base stays visible beside this overload.
+    using Operations::UndoableOperation::Dispose;
     void Dispose(bool disposing) override;
 
 private:
@@ -115,6 +117,8 @@ public:
     const std::string& GraphId() const { return graphId_; }
 
 protected:
+    // The public Dispose () of the base stays visible beside this overload.
+    using Operations::UndoableOperation::Dispose;
     void Dispose(bool disposing) override;
 
 private:

@@ -64,6 +64,8 @@ public:
     }
 
 protected:
+    // The public Dispose () of the base stays visible beside this overload.
+    using Operations::UndoableOperation::Dispose;
     void Dispose(bool disposing) override;
 
 private:

@@ -8,7 +8,12 @@
 
 namespace Tarnwell::Layers {
 
+// GCC 12 reports a scoped enumerator that shares a name with a type as shadowing it, though
+// the enumerator is reached only through its enumeration.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
 enum class CurveLayerMember : std::int32_t { Alpha = 0, Weight = 1, Color = 2, Style = 3, Head = 4, IsDelayed = 5 };
+#pragma GCC diagnostic pop
 
 class CurveLayer;
 using CurveLayerEventArgs = LayerMemberEventArgs<CurveLayer, CurveLayerMember>;

@@ -11,7 +11,12 @@
 
 namespace Tarnwell::Layers {
 
+// GCC 12 reports a scoped enumerator that shares a name with a type as shadowing it, though
+// the enumerator is reached only through its enumeration.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
 enum class ImageLayerMember : std::int32_t { Image = 0, ImageName = 1, ImageItem = 2, IsImageScaled = 3, ImageScale = 4 };
+#pragma GCC diagnostic pop
 
 class ImageLayer;
 using ImageLayerEventArgs = LayerMemberEventArgs<ImageLayer, ImageLayerMember>;

@@ -26,7 +26,12 @@ std::string ToString(LabelAlignment alignment);
 LabelAlignment FromString(const std::string& text);
 }  // namespace LabelAlignmentConverter
 
+// GCC 12 reports a scoped enumerator that shares a name with a type as shadowing it, though
+// the enumerator is reached only through its enumeration.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
 enum class LabelLayerMember : std::int32_t { Text = 0, Size = 1, Font = 2, Color = 3, Alignment = 4 };
+#pragma GCC diagnostic pop
 
 // A change of a text from the old one to the new one.
 struct TextChangeArgs : Events::EventArgs {

@@ -171,9 +171,9 @@ void ConnectingArc::ClipEllipsis(const RectangleD& r, bool atStart) {
     auto crossings = CircleCrossings((A + B) / 2, atStart ? start_ : end_);
     if (!crossings) return;
     for (const PointD& near : *crossings) {
-        PointD p = PolishOnEllipse(near, ex, ey, A, B);
-        if (offCircle(p) <= CrossingBound && IsPointInSector(p)) {
-            Replace(p, atStart);
+        PointD polished = PolishOnEllipse(near, ex, ey, A, B);
+        if (offCircle(polished) <= CrossingBound && IsPointInSector(polished)) {
+            Replace(polished, atStart);
             return;
         }
     }

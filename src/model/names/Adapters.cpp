@@ -161,6 +161,7 @@ public:
         if (others && first >= 0) Renumber(first + 1);
         owner_->ActivateRange(range);
     }
+    using InternalList::ReIndex;
     void ReIndex(Adapter* adapter) override {
         int index = adapter->index_;
         if (index > 0 && NameCompare(adapter, At(index - 1)) < 0) {

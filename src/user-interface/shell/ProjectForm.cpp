@@ -242,8 +242,8 @@ void ProjectForm::Popup(PopupFiller filler) {
     isolation_.SetIsolator(popup_);
     // An overlay that placed the focus itself (a prompt on its text) keeps it there.
     if (QWidget* child = popup_->Child()) {
-        QWidget* focus = window_->focusWidget();
-        if (!focus || !child->isAncestorOf(focus)) child->setFocus();
+        QWidget* placed = window_->focusWidget();
+        if (!placed || !child->isAncestorOf(placed)) child->setFocus();
     }
 }
 

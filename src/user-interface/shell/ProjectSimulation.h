@@ -53,7 +53,7 @@ class ProjectForm;
 class ProjectSimulation {
 public:
     explicit ProjectSimulation(ProjectForm& form);
-    ~ProjectSimulation();
+    virtual ~ProjectSimulation();
     ProjectSimulation(const ProjectSimulation&) = delete;
     ProjectSimulation& operator=(const ProjectSimulation&) = delete;
 

@@ -218,6 +218,8 @@ public:
     std::string ToString() const override { return name_; }
 
 protected:
+    // The public Dispose () of the base stays visible beside this overload.
+    using UndoableOperation::Dispose;
     void Dispose(bool disposing) override {
         ++t_.disposed;
         UndoableOperation::Dispose(disposing);

@@ -109,13 +109,13 @@ TEST(CausalLoopTest, AnArrowRunsOnlyBetweenTwoDifferentTexts) {
     EXPECT_TRUE(b->Relations().ContainsSource(Cld::ArrowNode::ArrowFromText(), *back));
     EXPECT_EQ(arrow->GetSourceDescriptor(*aux), Cld::ArrowNode::ArrowFromImage());
     EXPECT_EQ(arrow->GetTargetDescriptor(*aux), Cld::ArrowNode::ArrowToImage());
-    for (const auto& d : {Cld::ArrowNode::ArrowFromText(), Cld::ArrowNode::ArrowFromImage()}) {
-        EXPECT_TRUE(arrow->IsSourceDescriptor(d));
-        EXPECT_FALSE(arrow->IsTargetDescriptor(d));
+    for (const auto& descriptor : {Cld::ArrowNode::ArrowFromText(), Cld::ArrowNode::ArrowFromImage()}) {
+        EXPECT_TRUE(arrow->IsSourceDescriptor(descriptor));
+        EXPECT_FALSE(arrow->IsTargetDescriptor(descriptor));
     }
-    for (const auto& d : {Cld::ArrowNode::ArrowToText(), Cld::ArrowNode::ArrowToImage()}) {
-        EXPECT_TRUE(arrow->IsTargetDescriptor(d));
-        EXPECT_FALSE(arrow->IsSourceDescriptor(d));
+    for (const auto& descriptor : {Cld::ArrowNode::ArrowToText(), Cld::ArrowNode::ArrowToImage()}) {
+        EXPECT_TRUE(arrow->IsTargetDescriptor(descriptor));
+        EXPECT_FALSE(arrow->IsSourceDescriptor(descriptor));
     }
     EXPECT_FALSE(arrow->IsDiscrete());
 }

@@ -142,9 +142,9 @@ int Run(int argc, char** argv) {
                            static_cast<int>(std::lround(p.Y - panel.VerticalOffset())));
     };
     int failures = 0;
-    auto expect = [&](const char* what, double x, double y, const Color& c) {
+    auto expect = [&](const char* what, double x, double y, const Color& colour) {
         const QRgb p = at(x, y);
-        if (Near(p, c)) return;
+        if (Near(p, colour)) return;
         std::fprintf(stderr, "%s at (%g, %g): got #%02x%02x%02x\n", what, x, y, qRed(p), qGreen(p), qBlue(p));
         ++failures;
     };

@@ -40,7 +40,7 @@ struct Units {
 // Draws "next" from a generator of the class "G".
 template <class Base>
 struct FakeAdapter final : Base {
-    explicit FakeAdapter(Code::CodeArena& a) : a(a) {}
+    explicit FakeAdapter(Code::CodeArena& arena) : a(arena) {}
     const Code::TypeRef* TypeGenerator() const override { return a.Type("G"); }
     const Code::Expr* CreateGenerator() const override { return a.New(a.Type("G"), {a.Argument("ctx")}); }
     const Code::Expr* NextGenerator() const override { return a.Variable("next"); }
@@ -48,7 +48,7 @@ struct FakeAdapter final : Base {
 };
 
 struct FakeProperty final : EntityPropertyDynamicsGenerator::Adapter {
-    explicit FakeProperty(Code::CodeArena& a) : a(a) {}
+    explicit FakeProperty(Code::CodeArena& arena) : a(arena) {}
     const Code::TypeRef* GetTypeReference() const override { return a.Type("System.Int32"); }
     const Code::Expr* GetInitialExpresson() const override { return a.Variable("first"); }
     const Code::Expr* EvaluateExpression() const override { return a.Variable("now"); }

@@ -24,7 +24,7 @@ using Tarnwell::Lang::Syntaxis::EquationModel;
 // A source of values that reads a local "s".
 class Source final : public CompEvaluable {
     struct Value final : Evaluators::ScalarEvaluator {
-        explicit Value(Code::CodeArena& a) : a(a) {}
+        explicit Value(Code::CodeArena& arena) : a(arena) {}
         const Code::Expr* EvaluateDouble() const override { return a.Variable("s"); }
         const Code::Expr* EvaluateInteger() const override { return a.Variable("i"); }
         const Code::Expr* EvaluateBoolean() const override { return a.Variable("b"); }

@@ -127,11 +127,11 @@ private:
                     rightMin = std::numeric_limits<double>::infinity();
                     for (Placed* p = at; p != last; ++p) rightMin = std::min(rightMin, p->key);
                 }
-                if (std::optional<std::int32_t> at = PositionBetween(leftMax, rightMin)) {
+                if (std::optional<std::int32_t> between = PositionBetween(leftMax, rightMin)) {
                     bestSide = side;
                     split = k;
                     type = t;
-                    position = *at;
+                    position = *between;
                 }
             };
             consider(a, true);

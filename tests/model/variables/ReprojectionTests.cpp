@@ -207,12 +207,12 @@ TEST_F(Reprojection, RaisesTheWholeBatchInOrderBothWays) {
     };
     Trace trace;
     trace.WatchAll(*projector);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const Case& step : cases) {
+        SCOPED_TRACE(step.name);
         trace.Clear();
-        projector->SetProjectedDomain(c.toDomain ? domain : nullptr);
-        EXPECT_EQ(trace.lines, c.trace);
-        EXPECT_EQ(projector->ProjectedDomain(), c.toDomain ? domain : nullptr);
+        projector->SetProjectedDomain(step.toDomain ? domain : nullptr);
+        EXPECT_EQ(trace.lines, step.trace);
+        EXPECT_EQ(projector->ProjectedDomain(), step.toDomain ? domain : nullptr);
         EXPECT_EQ(projector->UpdateDepth(), 0);
     }
     // Every projector is back on its principal.

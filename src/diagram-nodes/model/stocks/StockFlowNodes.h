@@ -274,6 +274,9 @@ public:
     // Taking over a cloud: true when the boundary may give its flows to this stock.
     bool Connect(Graphs::Node& boundary);
     void Disconnect() { detected_ = nullptr; }
+    // A stock is also a connectable node, which connectors connect to.
+    using ::Tarnwell::Diagrams::Nodes::ConnectableNode::Connect;
+    using ::Tarnwell::Diagrams::Nodes::ConnectableNode::Disconnect;
 
     // IConnecting: the diagram offers clouds to a stock being placed or dragged.
     void AddConnectionRequested(const Events::Handler<Events::EventArgs>& h) override { requested_ += h; }

@@ -116,11 +116,11 @@ struct UnitWalk {
                     if (canEnter(*r->Child, false)) enter(*r->Child, nullptr, r);
                     break;
                 }
-                if (UnitSlot* r = x->demarkReturnSlot_) {
-                    if (r->Input != x) ThrowInvalidState();
-                    x = r->Owner;
+                if (UnitSlot* s = x->demarkReturnSlot_) {
+                    if (s->Input != x) ThrowInvalidState();
+                    x = s->Owner;
                     state = Inputs;
-                    slot = r->NextIn;
+                    slot = s->NextIn;
                 } else if (UnitRelation* r = x->demarkReturnRelation_) {
                     if (r->Child == x) {
                         x = r->Parent;

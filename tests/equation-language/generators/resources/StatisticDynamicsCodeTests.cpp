@@ -96,9 +96,9 @@ TEST_F(StatisticDynamicsCode, EachFamilyStartsFromItsOwnValueAndReadsTheLibraryI
             AddValidatorTo(context, expr, others, m);
             EXPECT_TRUE(others.empty()) << row.update;
             EXPECT_THROW(AddCorrectorTo(context, expr, others, m), Tarnwell::NotSupportedException);
-            const std::string field = Text(members);
-            ASSERT_EQ(field.rfind("private " + std::string(row.type) + " var", 0), 0u) << field;
-            const std::string name = field.substr(field.rfind(' ') + 1, field.size() - field.rfind(' ') - 3);
+            const std::string declared = Text(members);
+            ASSERT_EQ(declared.rfind("private " + std::string(row.type) + " var", 0), 0u) << declared;
+            const std::string name = declared.substr(declared.rfind(' ') + 1, declared.size() - declared.rfind(' ') - 3);
             EXPECT_EQ(Text(init), "this." + name + " = " + row.start + ";\n");
             EXPECT_EQ(Text(phase0), "this." + name + " = " + row.update + ".Invoke.Invoke(point.Point);\n");
             // Read by other units: the field itself, both overloads alike.
