@@ -3,7 +3,6 @@
 // is grabbed before the run (<prefix>-before.png) and after one run of the model through the
 // variable layer's run driver with the default run settings (<prefix>-after.png).
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPixmap>
 #include <QVBoxLayout>
@@ -15,6 +14,7 @@
 #include "Simulation.Quendel.Experiments.Presentation/Widgets/QtUiDispatcher.h"
 #include "Tarnwell.Diagrams.Controls/panel/DiagramEditor.h"
 #include "TestProject.h"
+#include "support/EventWait.h"
 #include "diagram-nodes/charts/ChartNode.h"
 #include "diagram-nodes/charts/GraphNodeFactory.h"
 #include "diagram-nodes/charts/view/ChartAreaView.h"
@@ -87,15 +87,7 @@ private:
 };
 
 // Runs the event loop until done answers true, for at most a minute.
-bool Await(const std::function<bool()>& done) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > 60000) return false;
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    }
-    return true;
-}
+bool Await(const std::function<bool()>& done) { return Tarnwell::Testing::ProcessEventsUntil(done); }
 
 void Save(QWidget& window, const std::string& path) {
     QApplication::processEvents();

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -25,6 +24,7 @@
 #include "user-interface/project/Project.h"
 #include "user-interface/shell/ProjectFile.h"
 #include "user-interface/shell/ProjectMenu.h"
+#include "support/EventWait.h"
 
 // What the chart nodes show after a run, for every plot type, checked against what each result
 // type is to show of the model's values; and the order and colours of a chart's series after its
@@ -84,15 +84,12 @@ protected:
         ASSERT_EQ(f.OverlayText(), "");
         ASSERT_TRUE(f.WaitForRunEnd());
         ASSERT_EQ(f.OverlayText(), "");
-        QElapsedTimer timer;
-        timer.start();
         auto shown = [&] {
             for (const auto& c : charts)
                 if (!PanelOf(*c) || PanelOf(*c)->Replaced == 0) return false;
             return true;
         };
-        while (!shown() && timer.elapsed() < 60000) QApplication::processEvents(QEventLoop::AllEvents, 20);
-        ASSERT_TRUE(shown());
+        ASSERT_TRUE(::Tarnwell::Testing::ProcessEventsUntil(shown));
     }
 
     SimulationForm f;

@@ -7,7 +7,6 @@
 // a table before and after its table is scrolled sideways (population-table*.png).
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTest>
 #include <QToolButton>
 #include <cstdio>
@@ -30,6 +29,7 @@
 #include "user-interface/shell/ProjectMenu.h"
 #include "user-interface/shell/ProjectSimulation.h"
 #include "user-interface/shell/Startup.h"
+#include "support/EventWait.h"
 #include "support/ProgramFolder.h"
 
 using namespace Tarnwell;
@@ -46,15 +46,7 @@ bool Save(QWidget& window, const QString& path) {
     return ok;
 }
 
-bool Await(const std::function<bool()>& done) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > 60000) return false;
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    }
-    return true;
-}
+bool Await(const std::function<bool()>& done) { return Testing::ProcessEventsUntil(done); }
 
 int Scenes(const QString& dir) {
     int failures = 0;

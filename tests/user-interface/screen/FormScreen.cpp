@@ -15,7 +15,6 @@
 // opened again. Each step prints "ok" or "FAILED" with what it saw.
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -26,7 +25,6 @@
 #include <QScreen>
 #include <QTabBar>
 #include <QTest>
-#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -34,6 +32,7 @@
 #include <functional>
 
 #include "Tarnwell.Diagrams.Controls/panel/DiagramEditor.h"
+#include "support/EventWait.h"
 #include "Tarnwell.Diagrams/graphs/Graph.h"
 #include "Tarnwell.Diagrams/project/GraphCollection.h"
 #include "diagram-nodes/model/SfmNodes.h"
@@ -76,20 +75,9 @@ void Check(bool ok, const char* what) {
 }
 
 // Lets the X server, the window manager and the program answer, until cond holds.
-bool WaitFor(const std::function<bool()>& cond, int ms = 4000) {
-    QElapsedTimer t;
-    t.start();
-    while (!cond()) {
-        if (t.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(10);
-    }
-    return true;
-}
+bool WaitFor(const std::function<bool()>& cond, int ms = 4000) { return Testing::ProcessEventsUntil(cond, ms); }
 
-void Settle() {
-    WaitFor([] { return false; }, 250);
-}
+void Settle() { Testing::DrainEvents(); }
 
 void Shot(const char* name) {
     Settle();

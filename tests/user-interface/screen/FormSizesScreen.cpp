@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "support/EventWait.h"
 #include "Tarnwell.Diagrams/graphs/Graph.h"
 #include "Tarnwell.Diagrams/graphs/NodeFactory.h"
 #include "model/variables/solutions/Solution.h"
@@ -51,7 +52,7 @@ bool SelectFirst(ProjectForm& form, const std::string& kind) {
         if (node->Factory().QualifiedName() == kind) {
             page->Graph()->SelectedNodes().Clear();
             page->Graph()->SelectedNodes().Add(node);
-            QTest::qWait(50);
+            Testing::DrainEvents();
             return true;
         }
     return false;
@@ -72,7 +73,7 @@ int Scenes(ProjectForm& form, const QString& dir, const QString& tag) {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (!dialog || !dialog->isVisible()) return;
         poll.stop();
-        QTest::qWait(100);
+        Testing::DrainEvents();
         pictured = Save(*dialog, name("open"));
         dialog->reject();
     });
@@ -125,7 +126,7 @@ int main(int argc, char** argv) {
             form.Window().resize(size);
             form.Window().show();
             if (!QTest::qWaitForWindowExposed(&form.Window())) return 1;
-            QTest::qWait(50);
+            Testing::DrainEvents();
             const QSize got = form.Window().size();
             std::printf("window %dx%d\n", got.width(), got.height());
             if (got != size) ++failures;

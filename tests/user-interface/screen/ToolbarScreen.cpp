@@ -11,6 +11,7 @@
 #include <QToolTip>
 #include <cstdio>
 
+#include "support/EventWait.h"
 #include "Tarnwell.Diagrams/graphs/Graph.h"
 #include "diagram-nodes/model/ModelKinds.h"
 #include "diagram-nodes/model/SfmFactories.h"
@@ -58,6 +59,9 @@ int main(int argc, char** argv) {
     const bool russian = argc > 2 && QByteArray(argv[2]) == "ru";
     const QString suffix = russian ? QStringLiteral("-ru") : QStringLiteral("-en");
     Startup::ConfigureApplication(app);
+    // The tool tip shows at once, so that its picture needs no wait for a fade.
+    QApplication::setEffectEnabled(Qt::UI_FadeTooltip, false);
+    QApplication::setEffectEnabled(Qt::UI_AnimateTooltip, false);
     Startup::InstallTranslations(app, QLocale(russian ? QLocale::Russian : QLocale::English));
     Designer::Nodes::NodeRegistry::Register();
 
@@ -80,7 +84,7 @@ int main(int argc, char** argv) {
         node->SetPrototype(false);
         node->GetNamedNode()->SetName(Names::Name::FromText("growth"));
         page->Graph()->SelectedNodes().Add(node);
-        QTest::qWait(50);
+        Testing::DrainEvents();
         ok &= SaveWindow(form.Window(), folder + "/toolbar" + suffix + ".png");
 
         QToolButton* start = form.ToolBar().ButtonOf(ProjectToolBar::Button::Start);
@@ -92,13 +96,13 @@ int main(int argc, char** argv) {
             QApplication::sendEvent(start, &hover);
             (void)QTest::qWaitFor([] { return QToolTip::isVisible(); }, 1000);
         }
-        QTest::qWait(300);
+        Testing::DrainEvents();
         std::printf("tool tip %s\n", QToolTip::isVisible() ? qPrintable(QToolTip::text()) : "not shown");
         ok &= SaveScreenTop(form.Window(), folder + "/toolbar-tooltip" + suffix + ".png");
         QToolTip::hideText();
 
         form.Help().ShowAbout();
-        QTest::qWait(50);
+        Testing::DrainEvents();
         ok &= SaveWindow(form.Window(), folder + "/about" + suffix + ".png");
         form.Overlay().Close();
         form.Window().hide();
