@@ -13,6 +13,7 @@
 #include "model/variables/solutions/Solution.h"
 #include "platform/PerClass.h"
 #include "platform/XmlException.h"
+#include "model/actions/KeepingAction.h"
 
 namespace Tarnwell::Diagrams::Graphs {
 
@@ -149,37 +150,9 @@ bool GraphCollection::Read(Xml::PullReader& reader, bool legacy) {
 
 // LoggingGraphCollection
 
-namespace {
-
-// A record of the list that also keeps the graph it names alive while it is in the history.
-class KeepingAction final : public Actions::IAction {
-public:
-    KeepingAction(Actions::ActionPtr inner, GraphPtr graph) : inner_(std::move(inner)), graph_(std::move(graph)) {}
-    void Undo() override { inner_->Undo(); }
-    void Redo() override { inner_->Redo(); }
-    bool CanInclude(const Actions::IAction& next) const override { return inner_->CanInclude(next); }
-    bool CanModify(const Actions::IAction& next) const override { return inner_->CanModify(next); }
-    void Include(Actions::IAction& next) override { inner_->Include(next); }
-    void Modify(Actions::IAction& next) override { inner_->Modify(next); }
-    bool IsEmpty() const override { return inner_->IsEmpty(); }
-    bool IsAppend() const override { return inner_->IsAppend(); }
-    bool IsPrepend() const override { return inner_->IsPrepend(); }
-    void Dispose() override {
-        inner_->Dispose();
-        graph_.reset();
-    }
-    std::string ToString() const override { return inner_->ToString(); }
-
-private:
-    Actions::ActionPtr inner_;
-    GraphPtr graph_;
-};
-
-}  // namespace
-
 void LoggingGraphCollection::LogEntry(Actions::ActionPtr record, INamed* item) {
     auto* graph = dynamic_cast<Graph*>(item);
-    if (graph) record = std::make_shared<KeepingAction>(std::move(record), graph->shared_from_this());
+    if (graph) record = std::make_shared<Actions::KeepingAction>(std::move(record), graph->shared_from_this());
     logger_->Log(std::move(record));
 }
 

@@ -11,6 +11,7 @@
 #include "platform/XmlException.h"
 #include "platform/XmlReader.h"
 #include "platform/XmlWriter.h"
+#include "model/actions/KeepingAction.h"
 
 namespace Tarnwell::Domains {
 
@@ -219,37 +220,8 @@ void SubdomainCollection::OnNameRemoved(Names::IndexedNameEventArgs& e) {
 
 // LoggingSubdomainCollection
 
-namespace {
-
-// A list record that keeps the sub-domain it names alive while it is in the history.
-class KeepingAction final : public Actions::IAction {
-public:
-    KeepingAction(Actions::ActionPtr inner, SubdomainPtr subdomain)
-        : inner_(std::move(inner)), subdomain_(std::move(subdomain)) {}
-    void Undo() override { inner_->Undo(); }
-    void Redo() override { inner_->Redo(); }
-    bool CanInclude(const Actions::IAction& next) const override { return inner_->CanInclude(next); }
-    bool CanModify(const Actions::IAction& next) const override { return inner_->CanModify(next); }
-    void Include(Actions::IAction& next) override { inner_->Include(next); }
-    void Modify(Actions::IAction& next) override { inner_->Modify(next); }
-    bool IsEmpty() const override { return inner_->IsEmpty(); }
-    bool IsAppend() const override { return inner_->IsAppend(); }
-    bool IsPrepend() const override { return inner_->IsPrepend(); }
-    void Dispose() override {
-        inner_->Dispose();
-        subdomain_.reset();
-    }
-    std::string ToString() const override { return inner_->ToString(); }
-
-private:
-    Actions::ActionPtr inner_;
-    SubdomainPtr subdomain_;
-};
-
-}  // namespace
-
 void LoggingSubdomainCollection::LogEntry(Actions::ActionPtr record, INamed* item) {
-    if (auto* s = dynamic_cast<Subdomain*>(item)) record = std::make_shared<KeepingAction>(std::move(record), s->shared_from_this());
+    if (auto* s = dynamic_cast<Subdomain*>(item)) record = std::make_shared<Actions::KeepingAction>(std::move(record), s->shared_from_this());
     logger_->Log(std::move(record));
 }
 
