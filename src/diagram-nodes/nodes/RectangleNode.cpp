@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Tarnwell.Diagrams.Controls/DiagramTransform.h"
 #include "Tarnwell.Diagrams/graphs/GraphScopes.h"
 #include "Tarnwell.Diagrams/relations/Relation.h"
 #include "diagram-nodes/layers/LayerXml.h"
@@ -146,6 +147,15 @@ bool RectangleNode::HasFiniteGeometry() const {
         if (!std::isfinite(v)) return false;
     return ConnectableNode::HasFiniteGeometry();
 }
+
+bool RectangleNode::HasReachableGeometry() const {
+    for (double v : {left_, top_, width_, height_})
+        if (!(std::abs(v) <= MaxCoordinate)) return false;
+    return ConnectableNode::HasReachableGeometry();
+}
+
+// The panel's view holds at most 2^30 pixels on an axis.
+static_assert(3 * RectangleNode::MaxCoordinate * Diagrams::Controls::DiagramTransform::MaxScale < (1 << 30));
 
 // Moving target
 

@@ -53,6 +53,7 @@ std::string LocalPath(const QString& path) { return QFile::encodeName(path).toSt
                       "Illegal relation %1 from the node \"%2\" (%3) to the node \"%4\" (%5): the node \"%6\" has one already."),
     QT_TRANSLATE_NOOP("ProjectFile", "%1 In the node \"%2\" (%3)."),
     QT_TRANSLATE_NOOP("ProjectFile", "The node \"%1\" (%2) has a position or a size that is not a finite number."),
+    QT_TRANSLATE_NOOP("ProjectFile", "The node \"%1\" (%2) has a position or a size too far out to be drawn."),
     QT_TRANSLATE_NOOP("ProjectFile", "The diagram cannot be read while the undo history holds steps of it or of its "
                                      "elements under other identifiers than the file gives them."),
     QT_TRANSLATE_NOOP("ProjectFile", "The project file is empty."),

@@ -24,6 +24,7 @@ It was expected only one file.</source><translation>Слишком много в
     <message><source>Illegal relation %1 from the node &quot;%2&quot; (%3) to the node &quot;%4&quot; (%5): the node &quot;%6&quot; has one already.</source><translation>Недопустимая связь %1 от узла «%2» (%3) к узлу «%4» (%5): у узла «%6» такая связь уже есть.</translation></message>
     <message><source>%1 In the node &quot;%2&quot; (%3).</source><translation>%1 В узле «%2» (%3).</translation></message>
     <message><source>The node &quot;%1&quot; (%2) has a position or a size that is not a finite number.</source><translation>Положение или размер узла «%1» (%2) не является конечным числом.</translation></message>
+    <message><source>The node &quot;%1&quot; (%2) has a position or a size too far out to be drawn.</source><translation>Положение или размер узла «%1» (%2) слишком велики для рисования.</translation></message>
     <message><source>The diagram cannot be read while the undo history holds steps of it or of its elements under other identifiers than the file gives them.</source><translation>Диаграмму нельзя прочитать, пока журнал отмены хранит шаги её самой или её элементов под другими идентификаторами, чем в файле.</translation></message>
     <message><source>The project file is empty.</source><translation>Файл проекта пуст.</translation></message>
     <message><source>The project file is not in the gzip format.</source><translation>Файл проекта не в формате gzip.</translation></message>
