@@ -10,6 +10,7 @@
     <message><source>Save</source><translation>Сохранить</translation></message>
     <message><source>Open</source><translation>Открыть</translation></message>
     <message><source>Would you like to save changes to the current model?</source><translation>Сохранить изменения для текущей модели?</translation></message>
+    <message><source>The file &quot;%1&quot; has other names (hard links). Saving makes it a new file, and those names keep the old content. Save anyway?</source><translation>У файла «%1» есть другие имена (жёсткие ссылки). При сохранении он станет новым файлом, а под теми именами останется прежнее содержимое. Всё равно сохранить?</translation></message>
     <message><source>Tarnwell file</source><translation>Файл формата Tarnwell</translation></message>
     <message><source>There are too many input files.&#13;
 It was expected only one file.</source><translation>Слишком много входных файлов.&#13;
