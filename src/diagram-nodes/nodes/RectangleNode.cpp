@@ -5,6 +5,7 @@
 #include "Tarnwell.Diagrams.Controls/DiagramTransform.h"
 #include "Tarnwell.Diagrams/graphs/GraphScopes.h"
 #include "Tarnwell.Diagrams/relations/Relation.h"
+#include "diagram-nodes/layers/Layer.h"
 #include "diagram-nodes/layers/LayerXml.h"
 #include "model/actions/RecordPool.h"
 #include "model/geometry/MoveReplay.h"
@@ -149,13 +150,13 @@ bool RectangleNode::HasFiniteGeometry() const {
 }
 
 bool RectangleNode::HasReachableGeometry() const {
-    for (double v : {left_, top_, width_, height_})
-        if (!(std::abs(v) <= MaxCoordinate)) return false;
+    for (double v : {left_, top_, left_ + width_, top_ + height_})
+        if (!(std::abs(v) <= Layers::MaxReach)) return false;
     return ConnectableNode::HasReachableGeometry();
 }
 
-// The panel's view holds at most 2^30 pixels on an axis.
-static_assert(3 * RectangleNode::MaxCoordinate * Diagrams::Controls::DiagramTransform::MaxScale < (1 << 30));
+// The panel's view holds at most 2^30 pixels on an axis; routes span at most 4 MaxReach.
+static_assert(4 * Layers::MaxReach * Diagrams::Controls::DiagramTransform::MaxScale < (1 << 30));
 
 // Moving target
 

@@ -83,9 +83,6 @@ public:
     // Its corners too: a huge left and width can add up to no number.
     bool HasFiniteGeometry() const override;
     bool HasReachableGeometry() const override;
-    // The farthest a coordinate and the largest a size may be: a diagram three times as wide, at
-    // the largest zoom, still fits the panel's view, and it is far beyond any drawing.
-    static constexpr double MaxCoordinate = 5e7;
 
     class SubGeometricComponent : public ConnectableNode::SubGeometricComponent, public Geometric::IMovable {
     public:
