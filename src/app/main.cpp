@@ -5,10 +5,13 @@
 #include <QLoggingCategory>
 #include <QEvent>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "Simulation.Quendel.Experiments/ThreadPool.h"
 #include "model/variables/solutions/Solution.h"
@@ -88,10 +91,12 @@ int main(int argc, char** argv) {
     form->Window().show();
 
     // The command line is read once the window is up, so that its messages have a place.
-    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    // Taken as the bytes the program was given (QApplication has removed its own options): a path
+    // that is not UTF-8 would not survive a QString.
+    const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
     const QString screenshot = qEnvironmentVariable("TARNWELL_SCREENSHOT");
     QTimer::singleShot(0, &form->Window(), [&form, arguments, screenshot] {
-        form->Guarded([&] { form->File().OpenMany(arguments); });
+        form->Guarded([&] { form->File().OpenCommandLine(arguments); });
         if (!screenshot.isEmpty()) SaveScreenshotAndQuit(*form, screenshot);
     });
     int code = 0;

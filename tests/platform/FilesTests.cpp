@@ -121,5 +121,99 @@ TEST(Files, RefusesWhatIsNotARegularFile) {
     EXPECT_EQ(ReadFile(link, 100), "content");
 }
 
+bool IsLink(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// A save through a symbolic link replaces the file it points to, so that whoever opens the file
+// through the link or by its own name sees the new content; the link itself stays a link.
+TEST(Files, ASaveThroughASymbolicLinkReplacesItsTarget) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> links;  // link, what it holds
+        std::string target;                                     // the file the save reaches
+        bool exists;
+    };
+    const std::vector<Case> cases = {
+        {"absolute", {{"link.quendel", "@/sub/model.quendel"}}, "sub/model.quendel", true},
+        {"relative", {{"link.quendel", "sub/model.quendel"}}, "sub/model.quendel", true},
+        {"relative from the link's folder", {{"sub/link.quendel", "../model.quendel"}}, "model.quendel", true},
+        {"a chain", {{"link.quendel", "second.quendel"}, {"second.quendel", "sub/model.quendel"}}, "sub/model.quendel", true},
+        {"dangling", {{"link.quendel", "sub/new.quendel"}}, "sub/new.quendel", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Folder folder;
+        fs::create_directory(folder.path / "sub");
+        const std::string target = (folder.path / c.target).string();
+        if (c.exists) ReplaceFile(target, "old");
+        for (const auto& [link, text] : c.links) {
+            const std::string held = text.front() == '@' ? folder.path.string() + text.substr(1) : text;
+            ASSERT_EQ(::symlink(held.c_str(), (folder.path / link).c_str()), 0);
+        }
+        const std::string first = (folder.path / c.links.front().first).string();
+        ReplaceFile(first, "new");
+        EXPECT_EQ(ReadFile(target, 100), "new");
+        EXPECT_EQ(ReadFile(first, 100), "new");
+        for (const auto& [link, text] : c.links) EXPECT_TRUE(IsLink((folder.path / link).string())) << link;
+        // Nothing but the links and the target was left behind.
+        std::size_t entries = 0;
+        for ([[maybe_unused]] const auto& e : fs::recursive_directory_iterator(folder.path)) ++entries;
+        EXPECT_EQ(entries, c.links.size() + 2);
+    }
+}
+
+TEST(Files, ALinkLoopIsAnError) {
+    Folder folder;
+    const std::string a = (folder.path / "a.quendel").string(), b = (folder.path / "b.quendel").string();
+    ASSERT_EQ(::symlink(b.c_str(), a.c_str()), 0);
+    ASSERT_EQ(::symlink(a.c_str(), b.c_str()), 0);
+    EXPECT_EQ(ErrorOf([&] { ReplaceFile(a, "x"); }),
+              "Could not save the file \"" + a + "\": Too many levels of symbolic links.");
+    EXPECT_EQ(folder.Entries(), 2u);
+}
+
+// The save stays one atomic step, so a hard-linked file is parted from its other names: the
+// caller is told how many there are beforehand.
+TEST(Files, CountsTheOtherHardLinks) {
+    Folder folder;
+    const std::string file = (folder.path / "model.quendel").string(), other = (folder.path / "other.quendel").string(),
+                      link = (folder.path / "link.quendel").string();
+    EXPECT_EQ(OtherLinks(file), 0u);
+    ReplaceFile(file, "old");
+    EXPECT_EQ(OtherLinks(file), 0u);
+    ASSERT_EQ(::link(file.c_str(), other.c_str()), 0);
+    ASSERT_EQ(::symlink(file.c_str(), link.c_str()), 0);
+    EXPECT_EQ(OtherLinks(file), 1u);
+    EXPECT_EQ(OtherLinks(link), 1u);
+    EXPECT_EQ(OtherLinks(folder.path.string()), 0u);
+    ReplaceFile(link, "new");
+    EXPECT_EQ(ReadFile(file, 100), "new");
+    EXPECT_EQ(ReadFile(other, 100), "old");
+    EXPECT_EQ(OtherLinks(file), 0u);
+}
+
+// The temporary beside the file must fit the folder's name limit too, whatever the name's length.
+TEST(Files, SavesUnderEveryNameTheFolderTakes) {
+    Folder folder;
+    for (std::size_t length : {1u, 200u, 240u, 241u, 254u, 255u}) {
+        SCOPED_TRACE(length);
+        // Two-byte letters where they fit, so that the temporary's shortened name could cut one.
+        std::string name;
+        while (name.size() + 2 <= length) name += "\xd0\xb6";
+        name.resize(length, 'x');
+        const std::string file = (folder.path / name).string();
+        ReplaceFile(file, "first");
+        ReplaceFile(file, "second");
+        EXPECT_EQ(ReadFile(file, 100), "second");
+        ASSERT_EQ(::unlink(file.c_str()), 0);
+        EXPECT_EQ(folder.Entries(), 0u);
+    }
+    const std::string tooLong = (folder.path / std::string(256, 'x')).string();
+    EXPECT_EQ(ErrorOf([&] { ReplaceFile(tooLong, "x"); }), "Could not save the file \"" + tooLong + "\": File name too long.");
+    EXPECT_EQ(folder.Entries(), 0u);
+}
+
 }  // namespace
 }  // namespace Tarnwell::Files

@@ -63,6 +63,9 @@ public:
     // Whether every coordinate and size the node holds, and what they add up to, is a finite
     // number: a file may give anything.
     virtual bool HasFiniteGeometry() const { return true; }
+    // Whether the node lies near enough to the origin, and is small enough, for the diagram panel
+    // to show it and scroll to it at every zoom.
+    virtual bool HasReachableGeometry() const { return true; }
     // Whether a relation from this node to target, as a file gives it, is one the node can hold.
     virtual bool AcceptsRelation(const RelationDescriptor& descriptor, Node& target) const {
         (void)descriptor;

@@ -193,6 +193,9 @@ XmlReaderOf<Nothing> Store(XmlReaderOf<NodePtr> node, GraphContents& g) {
         if (!n->HasFiniteGeometry())
             Refuse(reader, "The node \"%1\" (%2) has a position or a size that is not a finite number.",
                    {key, KindOf(*n)});
+        // Opened, it would show an empty canvas that cannot be scrolled to it.
+        if (!n->HasReachableGeometry())
+            Refuse(reader, "The node \"%1\" (%2) has a position or a size too far out to be drawn.", {key, KindOf(*n)});
         if (!g.table.Insert(key, n.get()))
             Refuse(reader, "The diagram \"%1\" has two nodes with the guid \"%2\".", {g.text, key});
         g.nodes.push_back(std::move(n));

@@ -16,6 +16,11 @@ using XmlWriter = ::Tarnwell::Xml::XmlWriter;
 
 class LayerLogging;
 
+// The farthest a node's corners may lie from the origin; the points of a route, which may pass
+// beside the nodes it joins, may lie twice as far. A diagram that wide still fits the panel's view
+// at the largest zoom, and it is far beyond any drawing. A file that goes further is refused.
+inline constexpr double MaxReach = 4e7;
+
 // How a node drives one of its property layers.
 class ILayer {
 public:
@@ -33,6 +38,8 @@ public:
     virtual LayerLogging& Log() = 0;
     // Whether every coordinate and size the layer holds is a finite number.
     virtual bool IsFinite() const { return true; }
+    // Whether every position the layer holds lies within its reach (MaxReach).
+    virtual bool IsReachable() const { return true; }
 };
 
 using LayerPtr = std::shared_ptr<ILayer>;

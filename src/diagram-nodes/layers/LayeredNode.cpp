@@ -53,6 +53,12 @@ bool LayeredNode::HasFiniteGeometry() const {
     return ComponentNode::HasFiniteGeometry();
 }
 
+bool LayeredNode::HasReachableGeometry() const {
+    for (const LayerPtr& layer : layers_)
+        if (!layer->IsReachable()) return false;
+    return ComponentNode::HasReachableGeometry();
+}
+
 void LayeredNode::OnAttachedChanging(Diagrams::Graphs::NodeRangeEventArgs& args) {
     ComponentNode::OnAttachedChanging(args);
     Unsubscribe();

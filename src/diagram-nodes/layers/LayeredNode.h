@@ -52,6 +52,7 @@ public:
     // The first layer that takes the element consumes it; else the node's own reading decides.
     bool ReadInnerContents(Diagrams::Xml::PullReader& reader) override;
     bool HasFiniteGeometry() const override;
+    bool HasReachableGeometry() const override;
 
 protected:
     void OnAttachedChanging(Diagrams::Graphs::NodeRangeEventArgs& args) override;

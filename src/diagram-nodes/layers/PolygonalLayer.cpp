@@ -273,4 +273,16 @@ bool PolygonalLayer::IsFinite() const {
     return std::isfinite(right - left) && std::isfinite(bottom - top);
 }
 
+bool PolygonalLayer::IsReachable() const {
+    if (!polygon_) return true;
+    const PolygonalDescriptor d = polygon_->GetDescriptor();
+    auto near = [](double v) { return std::abs(v) <= 2 * MaxReach; };
+    if (d.Manipulated && !(near(d.LocationX) && near(d.LocationY))) return false;
+    const std::size_t n =
+        std::min<std::size_t>(static_cast<std::size_t>(std::max(d.Count, 0)), std::min(d.X.size(), d.Y.size()));
+    for (std::size_t i = 0; i < n; ++i)
+        if (!near(d.X[i]) || !near(d.Y[i])) return false;
+    return true;
+}
+
 }  // namespace Tarnwell::Layers::Polygonal

@@ -56,6 +56,7 @@ public:
     void UnsafeCopyContents(const ILayer& source) override;
     bool ReadInnerContents(PullReader& reader) override;
     bool IsFinite() const override;
+    bool IsReachable() const override;
     void WriteContents(XmlWriter& writer) override;
 
 protected:

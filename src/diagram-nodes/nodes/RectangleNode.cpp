@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "Tarnwell.Diagrams.Controls/DiagramTransform.h"
 #include "Tarnwell.Diagrams/graphs/GraphScopes.h"
 #include "Tarnwell.Diagrams/relations/Relation.h"
+#include "diagram-nodes/layers/Layer.h"
 #include "diagram-nodes/layers/LayerXml.h"
 #include "model/actions/RecordPool.h"
 #include "model/geometry/MoveReplay.h"
@@ -146,6 +148,15 @@ bool RectangleNode::HasFiniteGeometry() const {
         if (!std::isfinite(v)) return false;
     return ConnectableNode::HasFiniteGeometry();
 }
+
+bool RectangleNode::HasReachableGeometry() const {
+    for (double v : {left_, top_, left_ + width_, top_ + height_})
+        if (!(std::abs(v) <= Layers::MaxReach)) return false;
+    return ConnectableNode::HasReachableGeometry();
+}
+
+// The panel's view holds at most 2^30 pixels on an axis; routes span at most 4 MaxReach.
+static_assert(4 * Layers::MaxReach * Diagrams::Controls::DiagramTransform::MaxScale < (1 << 30));
 
 // Moving target
 

@@ -82,6 +82,7 @@ public:
     bool ReadInnerContents(Xml::PullReader& reader) override;
     // Its corners too: a huge left and width can add up to no number.
     bool HasFiniteGeometry() const override;
+    bool HasReachableGeometry() const override;
 
     class SubGeometricComponent : public ConnectableNode::SubGeometricComponent, public Geometric::IMovable {
     public:

@@ -1,7 +1,9 @@
 #include "equation-language/syntax/SyntacticParser.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <typeinfo>
 #include <string_view>
 #include <utility>
@@ -11,6 +13,7 @@
 #include "equation-language/syntax/SyntacticNameRegistry.h"
 #include "equation-language/syntax/SyntacticTerms.h"
 #include "equation-language/syntax/SyntacticTokenizer.h"
+#include "platform/UiCulture.h"
 
 namespace Tarnwell::Lang::Syntaxis {
 
@@ -40,6 +43,15 @@ std::optional<SyntacticBinaryOpCode> ComparisonOf(C code) {
 }
 
 bool IsSeparator(C code) { return code == C::Comma || code == C::Semicolon; }
+
+// A call, a parenthesised list or a subscript takes no more items than an array literal takes
+// elements. Unlike a literal, it fails at the limit: nothing after it could change the verdict.
+std::string TooManyItemsMessage() {
+    const std::string limit = std::to_string(::Simulation::Quendel::ElementLimit);
+    if (::Tarnwell::GetUiCulture() == ::Tarnwell::UiCulture::Russian)
+        return "Слишком много аргументов: допускается не более " + limit + ".";
+    return "Too many arguments: at most " + limit + " are allowed.";
+}
 
 // Functions on the recursion path stay out of line and keep few locals: a nesting level costs
 // one frame of each, and MaxDepth levels must fit the editing thread's stack with room to spare,
@@ -385,9 +397,10 @@ private:
 
     // The items after the first one of a list, from the token after it up to the closing token.
     template <typename Missing>
-    OUT_OF_LINE void Items(SyntacticTermList& items, C close) {
+    OUT_OF_LINE void Items(Position at, SyntacticTermList& items, C close) {
         while (Code() != close) {
             if (!IsSeparator(Code())) Missed<Missing>();
+            if (items.size() >= static_cast<std::size_t>(::Simulation::Quendel::ElementLimit)) TooManyItems(at);
             Next();
             items.push_back(Expression());
             Next();
@@ -400,7 +413,7 @@ private:
         SyntacticTermList items;
         items.reserve(4);
         items.push_back(std::move(first));
-        Items<Missing>(items, close);
+        Items<Missing>(at, items, close);
         first = Make<SyntacticVector>(at, std::move(items));
     }
 
@@ -438,6 +451,10 @@ private:
         }
         if (elements > ::Simulation::Quendel::ElementLimit) TooLarge(at, elements);
         first = Make<SyntacticInitArray>(at, std::move(items));
+    }
+
+    [[noreturn]] OUT_OF_LINE void TooManyItems(Position at) {
+        throw SyntacticException(TooManyItemsMessage(), t_.LocationAt(at));
     }
 
     [[noreturn]] OUT_OF_LINE void TooLarge(Position at, std::int64_t elements) {

@@ -10,6 +10,7 @@
 #include "Tarnwell.Diagrams/project/GraphCollection.h"
 #include "model/actions/ActionScopes.h"
 #include "model/names/Name.h"
+#include "platform/Files.h"
 #include "platform/TextError.h"
 #include "platform/XmlReader.h"
 #include "user-interface/DiagramTable.h"
@@ -53,6 +54,7 @@ std::string LocalPath(const QString& path) { return QFile::encodeName(path).toSt
                       "Illegal relation %1 from the node \"%2\" (%3) to the node \"%4\" (%5): the node \"%6\" has one already."),
     QT_TRANSLATE_NOOP("ProjectFile", "%1 In the node \"%2\" (%3)."),
     QT_TRANSLATE_NOOP("ProjectFile", "The node \"%1\" (%2) has a position or a size that is not a finite number."),
+    QT_TRANSLATE_NOOP("ProjectFile", "The node \"%1\" (%2) has a position or a size too far out to be drawn."),
     QT_TRANSLATE_NOOP("ProjectFile", "The diagram cannot be read while the undo history holds steps of it or of its "
                                      "elements under other identifiers than the file gives them."),
     QT_TRANSLATE_NOOP("ProjectFile", "The project file is empty."),
@@ -205,7 +207,9 @@ void ProjectFile::Open() {
     });
 }
 
-bool ProjectFile::OpenPath(const QString& path) {
+bool ProjectFile::OpenPath(const QString& path) { return OpenLocal(LocalPath(path)); }
+
+bool ProjectFile::OpenLocal(const std::string& path) {
     WaitCursor wait;
     auto& log = form_.ActionLog();
     auto& project = form_.Project();
@@ -215,7 +219,7 @@ bool ProjectFile::OpenPath(const QString& path) {
         // A file that cannot hold a project (not a regular file, not gzip, truncated, not
         // well-formed, no project, a newer version) leaves the open model and its undo steps as
         // they are: it is read and checked before anything is cleared.
-        const std::string xml = ProjectArchive::Read(LocalPath(path));
+        const std::string xml = ProjectArchive::Read(path);
         const Tarnwell::Xml::CheckedXml checked = Tarnwell::Projects::Project::CheckXml(xml);
         EndGestures();
         log.SuspendLogging();
@@ -244,11 +248,18 @@ bool ProjectFile::OpenPath(const QString& path) {
 }
 
 void ProjectFile::OpenMany(const QStringList& arguments) {
-    if (arguments.isEmpty()) {
+    std::vector<std::string> local;
+    local.reserve(static_cast<std::size_t>(arguments.size()));
+    for (const QString& argument : arguments) local.push_back(LocalPath(argument));
+    OpenCommandLine(local);
+}
+
+void ProjectFile::OpenCommandLine(const std::vector<std::string>& arguments) {
+    if (arguments.empty()) {
         for (int i = 0; i < 3; ++i) form_.Diagrams().CreateDiagram();
         form_.ActionLog().Clear();
     } else if (arguments.size() == 1) {
-        OpenPath(arguments.front());
+        OpenLocal(arguments.front());
     } else {
         form_.ShowMessage(Text("There are too many input files.\r\nIt was expected only one file."));
     }
@@ -256,17 +267,58 @@ void ProjectFile::OpenMany(const QStringList& arguments) {
 
 void ProjectFile::Save(SaveContinuation then) {
     std::optional<QString> path = dialogs_->SaveFile(&form_.TopLevel(), Text("Save"), QStringLiteral("quendel"));
-    bool saved = path && SaveTo(*path);
-    if (then) then(saved);
+    if (!path) {
+        if (then) then(false);
+        return;
+    }
+    SaveAfterAsking(LocalPath(*path), std::move(then));
 }
 
-bool ProjectFile::SaveTo(const QString& path) {
+void ProjectFile::SaveAfterAsking(const std::string& path, SaveContinuation then) {
+    // Writing into the shared file in place would keep its links but could leave it half written;
+    // the save stays one step, and the user decides whether the other names may keep the old file.
+    if (Files::OtherLinks(path) == 0) {
+        const bool saved = SaveToLocal(path);
+        if (then) then(saved);
+        return;
+    }
+    form_.Popup([this, path, then](Utils::OverlayPopup& popup) {
+        auto* question = new Utils::YesNoControl(
+            Text("The file \"%1\" has other names (hard links). Saving makes it a new file, and those names keep "
+                 "the old content. Save anyway?")
+                .arg(QFile::decodeName(QByteArray::fromStdString(path))));
+        question->InitBackground(&form_.RootPanel());
+        Utils::OverlayPopup* p = &popup;
+        question->NoClick() += Events::Handler<Events::EventArgs>([this, p, then](Events::EventArgs&) {
+            form_.Guarded([&] {
+                const SaveContinuation done = then;
+                p->Close();
+                if (done) done(false);
+            });
+        });
+        question->YesClick() += Events::Handler<Events::EventArgs>([this, p, path, then](Events::EventArgs&) {
+            form_.Guarded([&] {
+                // Closing drops the question and this handler with it.
+                const std::string target = path;
+                const SaveContinuation done = then;
+                p->Close();
+                const bool saved = SaveToLocal(target);
+                if (done) done(saved);
+            });
+        });
+        popup.SetChild(question);
+    });
+}
+
+bool ProjectFile::SaveTo(const QString& path) { return SaveToLocal(LocalPath(path)); }
+
+bool ProjectFile::SaveToLocal(const std::string& path) {
     WaitCursor wait;
     try {
         form_.Diagrams().Regulate();
         // The whole file is built in memory; the target is replaced only once it is complete.
         std::string xml = form_.Project().SaveXml();
-        ProjectArchive::Write(LocalPath(path), xml);
+        ProjectArchive::Write(path, xml);
         form_.ActionLog().MarkSaved();
         UpdateTitle();
         return true;

@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "model/events/Event.h"
 #include "model/names/NameEvents.h"
@@ -35,14 +37,20 @@ public:
     void Save(SaveContinuation then = nullptr);
     void SaveAs(SaveContinuation then = nullptr) { Save(std::move(then)); }
     // The command line: no argument makes three diagrams, one opens that file, more are refused.
+    // The arguments are the bytes the program was given: a name need not be UTF-8.
+    void OpenCommandLine(const std::vector<std::string>& arguments);
     void OpenMany(const QStringList& arguments);
     // Reads the file into the cleared model. A file that is no project (not a regular file, not
     // gzip, not well-formed XML, no project, a newer version) is refused before the model is
     // cleared; after that, what was read before an error stays. False on an error, which the
     // message overlay shows.
     bool OpenPath(const QString& path);
-    // Writes the model to the file, replacing it only once the whole file is ready.
+    // The same for a path in the system's bytes, kept as they are.
+    bool OpenLocal(const std::string& path);
+    // Writes the model to the file, replacing it only once the whole file is ready. A symbolic
+    // link is followed: its target gets the content and the link stays.
     bool SaveTo(const QString& path);
+    bool SaveToLocal(const std::string& path);
 
     // Ctrl+S: while the model has unsaved changes.
     Documents::TableCommand& SaveCommand() { return *saveCommand_; }
@@ -56,6 +64,9 @@ public:
     void IsSaved(const std::function<void(bool)>& cont);
 
 private:
+    // A save to a file with other hard links parts them from it (the save replaces the file as
+    // one step): the user is asked first, and No saves nothing.
+    void SaveAfterAsking(const std::string& path, SaveContinuation then);
     void NewImpl();
     void CloseOverlay();
     void EndGestures();

@@ -10,6 +10,7 @@
     <message><source>Save</source><translation>Сохранить</translation></message>
     <message><source>Open</source><translation>Открыть</translation></message>
     <message><source>Would you like to save changes to the current model?</source><translation>Сохранить изменения для текущей модели?</translation></message>
+    <message><source>The file &quot;%1&quot; has other names (hard links). Saving makes it a new file, and those names keep the old content. Save anyway?</source><translation>У файла «%1» есть другие имена (жёсткие ссылки). При сохранении он станет новым файлом, а под теми именами останется прежнее содержимое. Всё равно сохранить?</translation></message>
     <message><source>Tarnwell file</source><translation>Файл формата Tarnwell</translation></message>
     <message><source>There are too many input files.&#13;
 It was expected only one file.</source><translation>Слишком много входных файлов.&#13;
@@ -24,6 +25,7 @@ It was expected only one file.</source><translation>Слишком много в
     <message><source>Illegal relation %1 from the node &quot;%2&quot; (%3) to the node &quot;%4&quot; (%5): the node &quot;%6&quot; has one already.</source><translation>Недопустимая связь %1 от узла «%2» (%3) к узлу «%4» (%5): у узла «%6» такая связь уже есть.</translation></message>
     <message><source>%1 In the node &quot;%2&quot; (%3).</source><translation>%1 В узле «%2» (%3).</translation></message>
     <message><source>The node &quot;%1&quot; (%2) has a position or a size that is not a finite number.</source><translation>Положение или размер узла «%1» (%2) не является конечным числом.</translation></message>
+    <message><source>The node &quot;%1&quot; (%2) has a position or a size too far out to be drawn.</source><translation>Положение или размер узла «%1» (%2) слишком велики для рисования.</translation></message>
     <message><source>The diagram cannot be read while the undo history holds steps of it or of its elements under other identifiers than the file gives them.</source><translation>Диаграмму нельзя прочитать, пока журнал отмены хранит шаги её самой или её элементов под другими идентификаторами, чем в файле.</translation></message>
     <message><source>The project file is empty.</source><translation>Файл проекта пуст.</translation></message>
     <message><source>The project file is not in the gzip format.</source><translation>Файл проекта не в формате gzip.</translation></message>

@@ -224,6 +224,46 @@ TEST(HostileModels, AnArrayLiteralBeyondTheLimitIsALocatedErrorBeforeItIsBuilt) 
     EXPECT_EQ(RunError(model), "");
 }
 
+// A call, a parenthesised list or a subscript takes no more items than an array takes elements,
+// and fails at the limit without reading on: what follows the limit is never looked at, so the
+// invalid token at the end of the long cases goes unseen.
+TEST(HostileModels, ACallBeyondTheArgumentLimitIsALocatedErrorAtTheLimit) {
+    const std::string tooMany = "Too many arguments: at most " + std::to_string(Q::ElementLimit) + " are allowed.";
+    struct Case {
+        std::string text;
+        std::int32_t offset;
+    };
+    const Case cases[] = {
+        {"max(" + Digits(3500000) + ", @)", 3},
+        {"1 + max(" + Digits(1000001) + ")", 7},
+        {"(" + Digits(1000001) + ")", 0},
+        {"x[" + Digits(1000001) + "]", 1},
+    };
+    EquationModel model(ShortSpecs());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 24));
+        try {
+            model.Set("x", c.text);
+            ADD_FAILURE() << "accepted";
+        } catch (const SyntacticException& e) {
+            EXPECT_EQ(std::string(e.what()), tooMany);
+            EXPECT_EQ(e.Location().Offset, c.offset);
+        }
+    }
+    SetUiCulture(UiCulture::Russian);
+    try {
+        model.Set("x", cases[1].text);
+        ADD_FAILURE() << "accepted";
+    } catch (const SyntacticException& e) {
+        EXPECT_EQ(std::string(e.what()), "Слишком много аргументов: допускается не более 1000000.");
+    }
+    SetUiCulture(UiCulture::English);
+    // At the limit the call is read as ever.
+    EXPECT_NE(SyntacticParser::ParseExpression(SyntacticTokenEnumeration("max(" + Digits(1000000) + ")")), nullptr);
+    model.Set("x", "max(1, 2, 3)");
+    EXPECT_EQ(RunError(model), "");
+}
+
 // A literal of ten megabytes is refused with the memory a text of that size takes to read.
 TEST(HostileModels, ATenMegabyteArrayLiteralIsRefusedInBoundedMemory) {
     const int code = InChild(std::size_t{1} << 30, [] {

@@ -145,8 +145,47 @@ TEST_F(OpeningTest, CoordinatesThatAreNoFiniteNumbersAreRefusedNamingTheirNode) 
         EXPECT_EQ(OverlayText().toStdString().substr(0, expected.size()), expected);
         CloseMessage();
     }
-    // A large coordinate whose sums stay numbers opens.
-    EXPECT_TRUE(form->File().OpenPath(Document("far.quendel", Replaced(PopulationXml(), "<p>300; 180</p>", "<p>1e300; 180</p>"))));
+}
+
+// A node so far out that the panel could not scroll to it is refused like a coordinate that is no
+// number; one at the edge of the reach opens, and saves as it was read.
+TEST_F(OpeningTest, PositionsTooFarOutToBeDrawnAreRefusedNamingTheirNode) {
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* node;
+    };
+    const char* const stock = "308e3566-a70f-401c-868a-63a3ac7056d2\" (Tarnwell.SFM.Stock)";
+    const Case cases[] = {
+        {"<p>300; 180</p>", "<p>1e308; 180</p>", stock},
+        {"<p>300; 180</p>", "<p>1e300; 180</p>", stock},
+        {"<p>300; 180</p>", "<p>300; -40000001</p>", stock},
+        {"<p>300; 180</p>", "<p>39999961; 180</p>", stock},
+        {"<dp>60; 40</dp>", "<dp>60; 1e9</dp>", stock},
+        {"<p>130; 70</p>", "<p>130; 1e300</p>", "128beae8-f325-4d29-baae-84659ce12862\" (Tarnwell.SFM.Auxiliary)"},
+        {"<p>92.5; 200.5</p>", "<p>-1e300; 200.5</p>", "dca96675-946e-48dd-bdb0-4c7451f7f852\" (Tarnwell.SFM.Flow)"},
+        {"<dp>123; 0</dp>", "<dp>123; 1e300</dp>", "dca96675-946e-48dd-bdb0-4c7451f7f852\" (Tarnwell.SFM.Flow)"},
+    };
+    OpenAModel();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        EXPECT_FALSE(form->File().OpenPath(Document("far.quendel", Replaced(PopulationXml(), c.from, c.to))));
+        const std::string expected =
+            "The node \"" + std::string(c.node) + " has a position or a size too far out to be drawn. Line ";
+        EXPECT_EQ(OverlayText().toStdString().substr(0, expected.size()), expected);
+        CloseMessage();
+    }
+    // The stock's corners at the reach; the flows that join it are routed out to it.
+    const std::string edge = Replaced(Replaced(PopulationXml(), "<p>300; 180</p>", "<p>-40000000; 39999960</p>"),
+                                      "<dp>60; 40</dp>", "<dp>80000000; 40</dp>");
+    ASSERT_TRUE(form->File().OpenPath(Document("edge.quendel", edge))) << OverlayText().toStdString();
+    const QString saved = Path("edge-saved.quendel");
+    ASSERT_TRUE(form->File().SaveTo(saved)) << OverlayText().toStdString();
+    const std::string first = Archive::Read(saved.toStdString());
+    EXPECT_NE(first.find("<p>-40000000; 39999960</p>"), std::string::npos);
+    ASSERT_TRUE(form->File().OpenPath(saved)) << OverlayText().toStdString();
+    ASSERT_TRUE(form->File().SaveTo(saved)) << OverlayText().toStdString();
+    EXPECT_EQ(Archive::Read(saved.toStdString()), first);
 }
 
 // The refusals that said only what a library said now say what is wrong and where, in the
@@ -191,6 +230,11 @@ TEST_F(OpeningTest, RefusalsSayWhatIsWrongAndWhereInBothLanguages) {
          "(Tarnwell.SFM.Auxiliary). Line ",
          "The string ' seventy' is not a valid Double value. В узле «128beae8-f325-4d29-baae-84659ce12862» "
          "(Tarnwell.SFM.Auxiliary). Строка "},
+        {"a node too far out", Document("far.quendel", Replaced(xml, "<p>300; 180</p>", "<p>1e308; 180</p>")),
+         "The node \"308e3566-a70f-401c-868a-63a3ac7056d2\" (Tarnwell.SFM.Stock) has a position or a size too far out to "
+         "be drawn. Line ",
+         "Положение или размер узла «308e3566-a70f-401c-868a-63a3ac7056d2» (Tarnwell.SFM.Stock) слишком велики для "
+         "рисования. Строка "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
