@@ -72,6 +72,12 @@ std::string VariableEquation::TextExceptionMessage() const {
     }
 }
 
+std::optional<Lang::Computations::ArrayOperandProblem> VariableEquation::ArrayProblem() const {
+    if (textException_ || !rawTerm_) return std::nullopt;
+    if (owner_->IsResolved()) return std::nullopt;
+    return Lang::Computations::FindArrayOperandProblem(Unit());
+}
+
 void VariableEquation::SetTextException(std::exception_ptr error) {
     if (error == textException_) return;
     OnTextExceptionChanging();
