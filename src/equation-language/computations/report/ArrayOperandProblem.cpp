@@ -14,6 +14,9 @@
 #include "equation-language/computations/exprs/sd/SmoothNExpr.h"
 #include "equation-language/computations/spaces/CompSpace.h"
 #include "equation-language/computations/spaces/CompSubSpace.h"
+#include "equation-language/computations/terms/arrays/ArrayTerm.h"
+#include "equation-language/computations/terms/arrays/RangeTerm.h"
+#include "equation-language/computations/terms/arrays/SubscriptTerm.h"
 #include "equation-language/computations/terms/base/ResultTerm.h"
 #include "equation-language/computations/terms/base/UnitTerm.h"
 #include "equation-language/computations/terms/levels/InitTerm.h"
@@ -68,7 +71,6 @@ bool IsArray(const CompTypePtr& t) { return CompType::IsArray(t.get()); }
 CompTypePtr TypeOfTerm(const CompTermPtr& t) { return t ? t->GetSignal().Type : nullptr; }
 
 CompUnit& OwnerOf(CompUnit& u) { return u.IsInitialUnit() && u.InitialOwner() ? *u.InitialOwner() : u; }
-bool IsHidden(const CompUnit& u) { return dynamic_cast<const CompSubSpace*>(u.Space()) != nullptr; }
 
 // The term of a unit's raw formula, as the equation wrote it; none for other formulas.
 CompTermPtr RawTermOf(const CompUnit& u) {
@@ -104,7 +106,13 @@ const T* As(const CompTermPtr& t) {
 
 // A term as the language writes it: operators in their own syntax, a nested operator of two
 // operands in parentheses; other terms in their own text form.
-std::string Written(const CompTermPtr& t, int depth = 0);
+// Units are written by the name they go by, or those under home (hidden units of a formula) by
+// the term they compute.
+std::string Written(const CompTermPtr& t, const CompSpace* home = nullptr, int depth = 0);
+
+bool IsUnder(const CompUnit& u, const CompSpace* home) {
+    return home && (u.Space() == home || (u.Space() && u.Space()->IsDescendantOf(*home)));
+}
 
 // An operand's text in an operator's place: in parentheses when it has operators of its own.
 std::string Paren(const std::string& x) {
@@ -121,10 +129,15 @@ std::string DiText(std::int32_t code, const std::string& a, const std::string& b
     return std::string(DiFunction(code)) + "(" + a + ", " + b + ")";
 }
 
-std::string Written(const CompTermPtr& t, int depth) {
+std::string Written(const CompTermPtr& t, const CompSpace* home, int depth) {
     if (!t) return {};
     if (depth > 100) return t->ToString();
-    auto w = [depth](const CompTermPtr& x) { return Written(x, depth + 1); };
+    auto w = [home, depth](const CompTermPtr& x) { return Written(x, home, depth + 1); };
+    if (auto* r = As<UnitTerm>(t)) {
+        CompUnit& u = OwnerOf(r->Unit());
+        CompTermPtr raw = IsUnder(u, home) ? RawTermOf(u) : nullptr;
+        return raw ? w(raw) : u.Name();
+    }
     if (auto* m = As<Terms::NumericMonoTerm>(t)) return MonoText(m->Code(), w(m->Operand()));
     if (auto* m = As<Terms::LogicalMonoTerm>(t)) return "not " + Paren(w(m->Operand()));
     if (auto* b = As<Terms::NumericDiTerm>(t)) return DiText(b->Code(), w(b->Left()), w(b->Right()));
@@ -133,18 +146,20 @@ std::string Written(const CompTermPtr& t, int depth) {
     if (auto* b = As<Terms::RelationTerm>(t)) return Paren(w(b->Left())) + RelationOperator(b->Code()) + Paren(w(b->Right()));
     if (auto* c = As<Terms::InlineConditionTerm>(t))
         return "if " + w(c->Condition()) + " then " + w(c->Then()) + " else " + w(c->Else());
-    return t->ToString();
-}
-
-// The text of an operand: as written where the raw term is known, else the name it reads.
-std::string TextOfOperand(const CompTermPtr& raw, const CompTermPtr& resolved) {
-    if (raw) return Written(raw);
-    if (auto* r = dynamic_cast<const UnitTerm*>(resolved.get())) {
-        CompUnit& u = OwnerOf(r->Unit());
-        if (!IsHidden(u)) return u.Name();
-        if (CompTermPtr t = RawTermOf(u)) return Written(t);
+    if (auto* i = As<Terms::InitTerm>(t)) return "init(" + w(i->Operand()) + ")";
+    if (auto* r = As<Terms::RangeTerm>(t)) return w(r->Low()) + " .. " + w(r->High());
+    if (auto* x = As<Terms::SubscriptTerm>(t)) {
+        std::string text = Paren(w(x->Array())) + "[";
+        for (std::size_t k = 0; k < x->Indexes().size(); ++k) text += (k ? ", " : "") + w(x->Indexes()[k]);
+        return text + "]";
     }
-    return TextOf(resolved);
+    if (auto* a = As<Terms::ArrayTerm>(t)) {
+        std::string text = "[" + w(a->Element()) + " | ";
+        for (std::size_t k = 0; k < a->Names().size() && k < a->Ranges().size(); ++k)
+            text += (k ? ", " : "") + a->Names()[k] + " <- " + w(a->Ranges()[k]);
+        return text + "]";
+    }
+    return t->ToString();
 }
 
 bool IsPlainName(const std::string& text) {
@@ -161,9 +176,8 @@ std::string RangeText(const CompUnit& index) {
     auto* t = e ? dynamic_cast<const UnitTerm*>(e->Term().get()) : nullptr;
     if (!t) return {};
     CompUnit& range = OwnerOf(t->Unit());
-    if (!IsHidden(range)) return range.Name();
     auto* r = dynamic_cast<const Exprs::RangeExpr*>(range.Resolvent().get());
-    if (!r) return {};
+    if (!r) return range.Name();
     CompTermPtr start = RawTermOf(r->Descriptor().Start()), last = RawTermOf(r->Descriptor().Last());
     if (!start || !last) return {};
     return Written(start) + " .. " + Written(last);
@@ -196,160 +210,196 @@ std::size_t RankOf(const CompType& type) {
     return static_cast<std::size_t>(std::clamp(rank, 1, 5));
 }
 
-// One operand of a refused operation: its text as written and its type.
+// One operand of a refused operation: its text as written, its type and its term as the
+// equation wrote it (none when not known).
 struct Operand {
     std::string Text;
     CompTypePtr Type;
+    CompTermPtr Raw;
 };
 
-// The problem of an operation over operands, whose formula render gives from the operands'
-// texts; none unless an operand is an array. No operation here takes an array, so an operand
-// that is not resolved yet changes nothing.
-template <typename Render>
-std::optional<ArrayOperandProblem> Refused(const std::vector<Operand>& operands, Render&& render) {
-    const Operand* first = nullptr;
-    for (const Operand& o : operands)
-        if (IsArray(o.Type) && !first) first = &o;
-    if (!first) return std::nullopt;
-    const std::size_t rank = RankOf(*first->Type);
-    std::string subscript = "[";
-    for (std::size_t k = 0; k < rank; ++k) subscript += std::string(k ? ", " : "") + IndexNames[k];
-    subscript += "]";
-    ArrayOperandProblem p;
-    std::vector<std::string> texts;
-    for (const Operand& o : operands) {
-        if (!IsArray(o.Type)) {
-            texts.push_back(o.Text);
-            continue;
-        }
-        ++p.Count;
-        if (std::find(p.Arrays.begin(), p.Arrays.end(), o.Text) == p.Arrays.end()) p.Arrays.push_back(o.Text);
-        texts.push_back((IsPlainName(o.Text) ? o.Text : "(" + o.Text + ")") + subscript);
-    }
-    p.Example = "[" + render(texts) + " | " + Binds(*first->Type, first->Text, rank) + "]";
-    return p;
-}
+// The refusals found so far, gathered into one problem: the first shows the example, and every
+// one adds its array operands, each term once.
+struct Findings {
+    // The space of the variable's unit: the units under it are hidden units of its formula.
+    const CompSpace* Home;
+    ArrayOperandProblem Problem;
+    std::set<const CompTerm*> Terms;
 
-// The first refused operation of a resolved term, innermost first, with raw the same term as
-// the equation wrote it (or none when the two forms differ).
-std::optional<ArrayOperandProblem> InTerm(const CompTermPtr& raw, const CompTermPtr& resolved, int depth = 0) {
-    if (!resolved || depth > 200) return std::nullopt;
-    if (auto* r = As<Terms::ResultTerm>(resolved)) {
-        auto* w = As<Terms::ResultTerm>(raw);
-        return InTerm(w ? w->Term() : raw, r->Term(), depth + 1);
+    bool IsHidden(const CompUnit& u) const { return IsUnder(u, Home); }
+
+    // An operand: as written where the raw term is known, else the term of the hidden unit it
+    // reads, else the name of the variable it reads.
+    Operand OperandOf(const CompTermPtr& raw, const CompTermPtr& resolved) const {
+        Operand o{{}, TypeOfTerm(resolved), raw && !As<UnitTerm>(raw) ? raw : nullptr};
+        if (o.Raw) {
+            o.Text = Written(o.Raw, Home);
+        } else if (auto* r = As<UnitTerm>(raw ? raw : resolved)) {
+            CompUnit& u = OwnerOf(r->Unit());
+            o.Raw = IsHidden(u) ? RawTermOf(u) : nullptr;
+            o.Text = o.Raw ? Written(o.Raw, Home) : u.Name();
+        } else {
+            o.Text = Written(resolved, Home);
+        }
+        return o;
     }
-    auto operand = [](const CompTermPtr& w, const CompTermPtr& t) { return Operand{TextOfOperand(w, t), TypeOfTerm(t)}; };
-    const bool refused = IsBad(TypeOfTerm(resolved));
-    if (auto* m = As<Terms::NumericMonoTerm>(resolved)) {
-        auto* w = As<Terms::NumericMonoTerm>(raw);
-        const CompTermPtr x = w ? w->Operand() : nullptr;
-        if (auto p = InTerm(x, m->Operand(), depth + 1)) return p;
-        if (!refused) return std::nullopt;
-        const std::int32_t code = m->Code();
-        return Refused({operand(x, m->Operand())},
-                       [code](const std::vector<std::string>& s) { return MonoText(code, s[0]); });
+
+    bool Any() const { return !Problem.Example.empty(); }
+
+    // An operation over operands, whose formula render gives from the operands' texts; nothing
+    // unless an operand is an array. No operation here takes an array, so an operand that is not
+    // resolved yet changes nothing.
+    template <typename Render>
+    void Refused(const std::vector<Operand>& operands, Render&& render) {
+        const Operand* first = nullptr;
+        for (const Operand& o : operands)
+            if (IsArray(o.Type) && !first) first = &o;
+        if (!first) return;
+        ArrayOperandProblem& p = Problem;
+        if (!Any()) {
+            const std::size_t rank = RankOf(*first->Type);
+            p.Subscript = "[";
+            for (std::size_t k = 0; k < rank; ++k) p.Subscript += std::string(k ? ", " : "") + IndexNames[k];
+            p.Subscript += "]";
+            p.Binds = Binds(*first->Type, first->Text, rank);
+            std::vector<std::string> texts;
+            for (const Operand& o : operands)
+                texts.push_back(!IsArray(o.Type) ? o.Text : (IsPlainName(o.Text) ? o.Text : "(" + o.Text + ")") + p.Subscript);
+            p.Example = "[" + render(texts) + " | " + p.Binds + "]";
+        }
+        for (const Operand& o : operands) {
+            if (!IsArray(o.Type) || (o.Raw && !Terms.insert(o.Raw.get()).second)) continue;
+            ++p.Count;
+            p.Operands.push_back(o.Raw);
+            if (std::find(p.Arrays.begin(), p.Arrays.end(), o.Text) == p.Arrays.end()) p.Arrays.push_back(o.Text);
+        }
     }
-    if (auto* m = As<Terms::LogicalMonoTerm>(resolved)) {
-        auto* w = As<Terms::LogicalMonoTerm>(raw);
-        const CompTermPtr x = w ? w->Operand() : nullptr;
-        if (auto p = InTerm(x, m->Operand(), depth + 1)) return p;
-        if (!refused) return std::nullopt;
-        return Refused({operand(x, m->Operand())},
-                       [](const std::vector<std::string>& s) { return "not " + Paren(s[0]); });
+
+    // Every refused operation of a resolved term, innermost first, with raw the same term as the
+    // equation wrote it (or none when the two forms differ).
+    void InTerm(const CompTermPtr& raw, const CompTermPtr& resolved, int depth = 0) {
+        if (!resolved || depth > 200) return;
+        if (auto* r = As<Terms::ResultTerm>(resolved)) {
+            auto* w = As<Terms::ResultTerm>(raw);
+            return InTerm(w ? w->Term() : raw, r->Term(), depth + 1);
+        }
+        auto operand = [this](const CompTermPtr& w, const CompTermPtr& t) { return OperandOf(w, t); };
+        const bool refused = IsBad(TypeOfTerm(resolved));
+        if (auto* m = As<Terms::NumericMonoTerm>(resolved)) {
+            auto* w = As<Terms::NumericMonoTerm>(raw);
+            const CompTermPtr x = w ? w->Operand() : nullptr;
+            InTerm(x, m->Operand(), depth + 1);
+            const std::int32_t code = m->Code();
+            if (refused)
+                Refused({operand(x, m->Operand())},
+                        [code](const std::vector<std::string>& s) { return MonoText(code, s[0]); });
+            return;
+        }
+        if (auto* m = As<Terms::LogicalMonoTerm>(resolved)) {
+            auto* w = As<Terms::LogicalMonoTerm>(raw);
+            const CompTermPtr x = w ? w->Operand() : nullptr;
+            InTerm(x, m->Operand(), depth + 1);
+            if (refused)
+                Refused({operand(x, m->Operand())}, [](const std::vector<std::string>& s) { return "not " + Paren(s[0]); });
+            return;
+        }
+        auto binary = [&](const auto* b, const auto* w, auto&& render) {
+            const CompTermPtr l = w ? w->Left() : nullptr, r = w ? w->Right() : nullptr;
+            InTerm(l, b->Left(), depth + 1);
+            InTerm(r, b->Right(), depth + 1);
+            if (refused) Refused({operand(l, b->Left()), operand(r, b->Right())}, render);
+        };
+        if (auto* b = As<Terms::NumericDiTerm>(resolved)) {
+            const std::int32_t code = b->Code();
+            return binary(b, As<Terms::NumericDiTerm>(raw),
+                          [code](const std::vector<std::string>& s) { return DiText(code, s[0], s[1]); });
+        }
+        if (auto* b = As<Terms::LogicalDiTerm>(resolved)) {
+            const char* op = b->Code() == 0 ? " and " : " or ";
+            return binary(b, As<Terms::LogicalDiTerm>(raw),
+                          [op](const std::vector<std::string>& s) { return Paren(s[0]) + op + Paren(s[1]); });
+        }
+        if (auto* b = As<Terms::RelationTerm>(resolved)) {
+            const char* op = RelationOperator(b->Code());
+            return binary(b, As<Terms::RelationTerm>(raw),
+                          [op](const std::vector<std::string>& s) { return Paren(s[0]) + op + Paren(s[1]); });
+        }
+        if (auto* c = As<Terms::InlineConditionTerm>(resolved)) {
+            auto* w = As<Terms::InlineConditionTerm>(raw);
+            const CompTermPtr wc = w ? w->Condition() : nullptr, wt = w ? w->Then() : nullptr,
+                              we = w ? w->Else() : nullptr;
+            InTerm(wc, c->Condition(), depth + 1);
+            InTerm(wt, c->Then(), depth + 1);
+            InTerm(we, c->Else(), depth + 1);
+            if (refused)
+                Refused({operand(wc, c->Condition()), operand(wt, c->Then()), operand(we, c->Else())},
+                        [](const std::vector<std::string>& s) { return "if " + s[0] + " then " + s[1] + " else " + s[2]; });
+        }
     }
-    auto binary = [&](const auto* b, const auto* w, auto&& render) -> std::optional<ArrayOperandProblem> {
-        const CompTermPtr l = w ? w->Left() : nullptr, r = w ? w->Right() : nullptr;
-        if (auto p = InTerm(l, b->Left(), depth + 1)) return p;
-        if (auto p = InTerm(r, b->Right(), depth + 1)) return p;
-        if (!refused) return std::nullopt;
-        return Refused({operand(l, b->Left()), operand(r, b->Right())}, render);
-    };
-    if (auto* b = As<Terms::NumericDiTerm>(resolved)) {
-        const std::int32_t code = b->Code();
-        return binary(b, As<Terms::NumericDiTerm>(raw),
-                      [code](const std::vector<std::string>& s) { return DiText(code, s[0], s[1]); });
-    }
-    if (auto* b = As<Terms::LogicalDiTerm>(resolved)) {
-        const char* op = b->Code() == 0 ? " and " : " or ";
-        return binary(b, As<Terms::LogicalDiTerm>(raw),
-                      [op](const std::vector<std::string>& s) { return Paren(s[0]) + op + Paren(s[1]); });
-    }
-    if (auto* b = As<Terms::RelationTerm>(resolved)) {
-        const char* op = RelationOperator(b->Code());
-        return binary(b, As<Terms::RelationTerm>(raw),
-                      [op](const std::vector<std::string>& s) { return Paren(s[0]) + op + Paren(s[1]); });
-    }
-    if (auto* c = As<Terms::InlineConditionTerm>(resolved)) {
-        auto* w = As<Terms::InlineConditionTerm>(raw);
-        const CompTermPtr wc = w ? w->Condition() : nullptr, wt = w ? w->Then() : nullptr, we = w ? w->Else() : nullptr;
-        if (auto p = InTerm(wc, c->Condition(), depth + 1)) return p;
-        if (auto p = InTerm(wt, c->Then(), depth + 1)) return p;
-        if (auto p = InTerm(we, c->Else(), depth + 1)) return p;
-        if (!refused) return std::nullopt;
-        return Refused({operand(wc, c->Condition()), operand(wt, c->Then()), operand(we, c->Else())},
-                       [](const std::vector<std::string>& s) { return "if " + s[0] + " then " + s[1] + " else " + s[2]; });
-    }
-    return std::nullopt;
-}
+
+    void InUnit(CompUnit& u);
+};
 
 // An argument of an integral, delay or smoothing held by a hidden unit.
-Operand UnitOperand(const CompUnit& u) {
+Operand UnitOperand(const CompUnit& u, const CompSpace* home) {
     CompTermPtr raw = RawTermOf(u);
-    return Operand{Written(raw), u.Signal().Type};
+    return Operand{Written(raw, home), u.Signal().Type, raw && !As<UnitTerm>(raw) ? raw : nullptr};
 }
 
 // The initial value argument; none when the equation gave none (the input's own start).
-Operand InitialOperand(const Exprs::SdValueExpr& e) {
+Operand InitialOperand(const Exprs::SdValueExpr& e, const CompSpace* home) {
     const CompTermPtr& t = e.InitialTerm();
     if (!t || As<Terms::InitTerm>(t)) return Operand{};
-    return Operand{Written(t), e.ValueInitial().Signal().Type};
+    return Operand{Written(t, home), e.ValueInitial().Signal().Type, As<UnitTerm>(t) ? nullptr : t};
 }
 
 std::string Family(const char* name, std::int32_t order) {
     return order == 1 ? name : order == 3 ? std::string(name) + "3" : std::string(name) + "N";
 }
 
-std::optional<ArrayOperandProblem> InUnit(CompUnit& u) {
+void Findings::InUnit(CompUnit& u) {
     const CompExprPtr& e = u.Resolvent();
-    if (!e) return std::nullopt;
+    if (!e) return;
     if (auto* b = dynamic_cast<const BoundTermExpr*>(e.get())) return InTerm(RawTermOf(u), b->Term());
     if (auto* i = dynamic_cast<const Exprs::IntegExpr*>(e.get()))
-        return Refused({UnitOperand(i->Diff()), InitialOperand(*i)}, [](const std::vector<std::string>& s) {
-            return "integ(" + s[0] + ", " + s[1] + ")";
-        });
+        return Refused({UnitOperand(i->Diff(), Home), InitialOperand(*i, Home)},
+                       [](const std::vector<std::string>& s) { return "integ(" + s[0] + ", " + s[1] + ")"; });
     if (auto* d = dynamic_cast<const Exprs::DelayedValueExpr*>(e.get())) {
-        const Operand initial = InitialOperand(*d);
+        const Operand initial = InitialOperand(*d, Home);
         const std::int32_t order = d->Order();
         const std::string name = Family(dynamic_cast<const Exprs::SmoothNExpr*>(d) ? "smooth" : "delay", order);
-        return Refused({UnitOperand(d->Input()), UnitOperand(d->Delay()), initial},
-                       [name, order, given = !initial.Text.empty()](const std::vector<std::string>& s) {
-                           std::string text = name + "(" + s[0] + ", " + s[1];
-                           if (order != 1 && order != 3) text += ", " + NumberText::ToString(order);
-                           if (given) text += ", " + s[2];
-                           return text + ")";
-                       });
+        Refused({UnitOperand(d->Input(), Home), UnitOperand(d->Delay(), Home), initial},
+                [name, order, given = !initial.Text.empty()](const std::vector<std::string>& s) {
+                    std::string text = name + "(" + s[0] + ", " + s[1];
+                    if (order != 1 && order != 3) text += ", " + NumberText::ToString(order);
+                    if (given) text += ", " + s[2];
+                    return text + ")";
+                });
     }
-    return std::nullopt;
 }
 
 }  // namespace
 
 std::optional<ArrayOperandProblem> FindArrayOperandProblem(CompUnit& unit) {
     CompSpace* home = unit.Space();
-    auto mine = [home](const CompUnit& u) { return u.Space() == home || (u.Space() && u.Space()->IsDescendantOf(*home)); };
-    // The formula the modeller wrote comes before the hidden units that it expands into.
+    // The formula the modeller wrote comes before the hidden units that it expands into. The
+    // start-of-run companions repeat the same operations over other terms: they count only when
+    // nothing else is refused.
+    Findings findings{home, {}, {}}, initial{home, {}, {}};
     std::vector<CompUnit*> stack{&unit};
     std::set<const CompUnit*> seen{&unit};
     while (!stack.empty()) {
         CompUnit& u = *stack.back();
         stack.pop_back();
-        if (auto p = InUnit(u)) return p;
+        (u.IsInitialUnit() ? initial : findings).InUnit(u);
         std::vector<CompUnit*> next;
         for (UnitSlot* s = u.FirstInputSlot(); s != u.InputEnd(); s = s->NextIn) next.push_back(s->Input);
         for (UnitRelation* r = u.FirstChildRelation(); r != u.ChildEnd(); r = r->Next) next.push_back(r->Child);
         for (auto it = next.rbegin(); it != next.rend(); ++it)
-            if (*it && mine(**it) && seen.insert(*it).second) stack.push_back(*it);
+            if (*it && findings.IsHidden(**it) && seen.insert(*it).second) stack.push_back(*it);
     }
+    if (findings.Any()) return std::move(findings.Problem);
+    if (initial.Any()) return std::move(initial.Problem);
     return std::nullopt;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -6,6 +7,7 @@
 namespace Tarnwell::Lang::Computations {
 
 class CompUnit;
+class CompTerm;
 
 // Why a unit is ill-typed when an array stands where the language expects a number: operators
 // and the arguments of integrals, delays and smoothings take numbers, and arrays are combined
@@ -14,10 +16,17 @@ class CompUnit;
 struct ArrayOperandProblem {
     // The arrays as the equation writes them, each once, in the order of the text.
     std::vector<std::string> Arrays;
-    // The comprehension, as in "[a[i] + a[i] | i <- 1 .. 3]".
+    // The comprehension, as in "[a[i] + a[i] | i <- 1 .. 3]": the first refused operation with
+    // its arrays subscripted.
     std::string Example;
-    // How many operands of the refused operation are arrays.
+    // How many operands of the refused operations are arrays.
     int Count = 0;
+    // Those operands as the equation's terms, each once, in the order found (none where the term
+    // is not known); the equation's owner may rewrite its own text with them subscripted.
+    std::vector<std::shared_ptr<const CompTerm>> Operands;
+    // The subscript "[i]" or "[i, j]" and the binds "i <- 1 .. 3" of the comprehension.
+    std::string Subscript;
+    std::string Binds;
 
     // The sentence's patterns (%1 the arrays, %2 the comprehension), the English source texts of
     // their translations: one array taken once, one array taken more than once, several arrays.

@@ -43,12 +43,12 @@ const Misuse Misuses[] = {
     {"two arrays", "b = a - r", "b",
      "a and r are arrays: combine arrays element by element, as in [a[i] - r[i] | i <- 1 .. 3]"},
     {"array compared", "b = if a > 10 then 1 else 0", "b",
-     "a is an array where a number is expected: work element by element, as in [a[i] > 10 | i <- 1 .. 3]"},
+     "a is an array where a number is expected: work element by element, as in [if a[i] > 10 then 1 else 0 | i <- 1 .. 3]"},
     {"array as a condition", "b = if a then 1 else 0", "b",
      "a is an array where a number is expected: work element by element, as in [if a[i] then 1 else 0 | i <- 1 .. "
      "3]"},
     {"array inside an operand", "b = 1 + (2 - a) * 3", "b",
-     "a is an array where a number is expected: work element by element, as in [2 - a[i] | i <- 1 .. 3]"},
+     "a is an array where a number is expected: work element by element, as in [1 + (2 - a[i]) * 3 | i <- 1 .. 3]"},
     {"arrayed rate and initial value", "S = integ(r, n0)", "S",
      "r and n0 are arrays: combine arrays element by element, as in [integ(r[i], n0[i]) | i <- 1 .. 3]"},
     {"arrayed rate", "S = integ(r, 0)", "S",
@@ -68,12 +68,29 @@ const Misuse Misuses[] = {
      ".. 3]"},
     {"array inside a comprehension", "b = [a + i | i <- 1 .. 3]", "b",
      "a is an array where a number is expected: work element by element, as in [a[i] + i | i <- 1 .. 3]"},
+    {"every place of the array", "b = a * a + a", "b",
+     "a is an array: combine arrays element by element, as in [a[i] * a[i] + a[i] | i <- 1 .. 3]"},
+    {"array beside its sum", "b = sum(a) * a", "b",
+     "a is an array where a number is expected: work element by element, as in [sum(a) * a[i] | i <- 1 .. 3]"},
+    {"equation of two lines", "b = a\r  * 2", "b",
+     "a is an array where a number is expected: work element by element, as in [a[i]   * 2 | i <- 1 .. 3]"},
+    // Built-ins that the language writes with operators and smoothings are shown as written.
+    {"forecast of an array", "f = forecast(a, 6, 2)", "f",
+     "a is an array where a number is expected: work element by element, as in [forecast(a[i], 6, 2) | i <- 1 .. 3]"},
+    {"trend of an array", "f = trend(a, 6, 0)", "f",
+     "a is an array where a number is expected: work element by element, as in [trend(a[i], 6, 0) | i <- 1 .. 3]"},
+    {"present value of an array", "f = npv(a, 0.1, 0, 1)", "f",
+     "a is an array where a number is expected: work element by element, as in [npv(a[i], 0.1, 0, 1) | i <- 1 .. 3]"},
+    {"step of an array", "f = step(a, 1) + ramp(1, a, 4)", "f",
+     "a is an array: combine arrays element by element, as in [step(a[i], 1) + ramp(1, a[i], 4) | i <- 1 .. 3]"},
     // The arrayed diffusion written as if operators took arrays: its first refusal is the
     // division by the arrayed population, and the stock's initial value is that array too. A
     // list's range is not written anywhere, so the example takes the array's own bounds.
     {"arrayed diffusion: the adoption", "N = [300000, 500000, 200000]\n p = 0.03\n q = 0.4\n"
      " ad = (p + q * Ado / N) * Pot\n Pot = integ(-ad, N)\n Ado = integ(ad, 0)", "ad",
-     "N is an array where a number is expected: work element by element, as in [(q * Ado) / N[i] | i <- low(N) .. high(N)]"},
+     "N is an array where a number is expected: work element by element, as in [(p + q * Ado / N[i]) * Pot | i <- low(N) .. "
+     "high(N)]",
+     false},
     {"arrayed diffusion: the stock", "N = [300000, 500000, 200000]\n p = 0.03\n q = 0.4\n"
      " ad = (p + q * Ado / N) * Pot\n Pot = integ(-ad, N)\n Ado = integ(ad, 0)", "Pot",
      "N is an array where a number is expected: work element by element, as in [integ(-ad, N[i]) | i <- low(N) .. high(N)]", false},
