@@ -13,7 +13,6 @@
 #include "equation-language/computations/exprs/sd/IntegExpr.h"
 #include "equation-language/computations/exprs/sd/SmoothNExpr.h"
 #include "equation-language/computations/spaces/CompSpace.h"
-#include "equation-language/computations/spaces/CompSubSpace.h"
 #include "equation-language/computations/terms/arrays/ArrayTerm.h"
 #include "equation-language/computations/terms/arrays/RangeTerm.h"
 #include "equation-language/computations/terms/arrays/SubscriptTerm.h"
@@ -104,20 +103,25 @@ const T* As(const CompTermPtr& t) {
     return dynamic_cast<const T*>(t.get());
 }
 
-// A term as the language writes it: operators in their own syntax, a nested operator of two
-// operands in parentheses; other terms in their own text form.
-// Units are written by the name they go by, or those under home (hidden units of a formula) by
-// the term they compute.
+// A term as the language writes it: operators in their own syntax, an operand with operators of
+// its own in parentheses; units by the name they go by, or those under home (hidden units of a
+// formula) by the term they compute; other terms in their own text form.
 std::string Written(const CompTermPtr& t, const CompSpace* home = nullptr, int depth = 0);
 
 bool IsUnder(const CompUnit& u, const CompSpace* home) {
     return home && (u.Space() == home || (u.Space() && u.Space()->IsDescendantOf(*home)));
 }
 
-// An operand's text in an operator's place: in parentheses when it has operators of its own.
+// An operand's text in an operator's place: in parentheses when it has operators of its own,
+// that is a space outside its brackets.
 std::string Paren(const std::string& x) {
-    const bool bare = x.find(' ') == std::string::npos || x.back() == ']';
-    return bare ? x : "(" + x + ")";
+    int depth = 0;
+    for (char c : x) {
+        if (c == '(' || c == '[') ++depth;
+        else if (c == ')' || c == ']') --depth;
+        else if (c == ' ' && depth <= 0) return "(" + x + ")";
+    }
+    return x;
 }
 
 std::string MonoText(std::int32_t code, const std::string& x) {

@@ -76,7 +76,13 @@ std::string VariableEquation::TextExceptionMessage() const {
 std::optional<Lang::Computations::ArrayOperandProblem> VariableEquation::ArrayProblem() const {
     if (textException_ || !rawTerm_) return std::nullopt;
     if (owner_->IsResolved()) return std::nullopt;
-    std::optional<Lang::Computations::ArrayOperandProblem> problem = Lang::Computations::FindArrayOperandProblem(Unit());
+    std::optional<Lang::Computations::ArrayOperandProblem> problem;
+    try {
+        problem = Lang::Computations::FindArrayOperandProblem(Unit());
+    } catch (const std::exception&) {
+        // An explanation is a help only: a formula it cannot read leaves the task's own text.
+        return std::nullopt;
+    }
     if (!problem || problem->Operands.empty()) return problem;
     // The example is best the modeller's own text with the arrays subscripted, when each array
     // is a name of it and no comprehension of it binds an index already.
