@@ -234,7 +234,9 @@ struct Findings {
 
     // An operand: as written where the raw term is known, else the term of the hidden unit it
     // reads, else the name of the variable it reads.
-    Operand OperandOf(const CompTermPtr& raw, const CompTermPtr& resolved) const {
+    Operand OperandOf(CompTermPtr raw, const CompTermPtr& resolved) const {
+        // The start value of a variable is that variable where the text is concerned.
+        while (auto* i = As<Terms::InitTerm>(raw)) raw = i->Operand();
         Operand o{{}, TypeOfTerm(resolved), raw && !As<UnitTerm>(raw) ? raw : nullptr};
         if (o.Raw) {
             o.Text = Written(o.Raw, Home);
@@ -365,6 +367,10 @@ void Findings::InUnit(CompUnit& u) {
     const CompExprPtr& e = u.Resolvent();
     if (!e) return;
     if (auto* b = dynamic_cast<const BoundTermExpr*>(e.get())) return InTerm(RawTermOf(u), b->Term());
+    // The initial value's own operations, in their start-of-run form beside the term written.
+    if (auto* v = dynamic_cast<const Exprs::SdValueExpr*>(e.get()))
+        if (auto* b = dynamic_cast<const BoundTermExpr*>(v->ValueInitial().Resolvent().get()))
+            if (!As<Terms::InitTerm>(v->InitialTerm())) InTerm(v->InitialTerm(), b->Term());
     if (auto* i = dynamic_cast<const Exprs::IntegExpr*>(e.get()))
         return Refused({UnitOperand(i->Diff(), Home), InitialOperand(*i, Home)},
                        [](const std::vector<std::string>& s) { return "integ(" + s[0] + ", " + s[1] + ")"; });

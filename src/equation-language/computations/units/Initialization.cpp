@@ -12,7 +12,7 @@ namespace Tarnwell::Lang::Computations {
 struct InitializationWalk {
     // Runs step on every unit reachable from u (u excluded) through inputs, and through parents and
     // children in u's domain, that needs it. A unit is entered at most once per walk.
-    // The units stepped are appended to entered, when given.
+    // The units stepped are appended to stepped, when given.
     template <typename Needs, typename Step>
     static void Run(CompUnit& u, Needs&& needs, Step&& step, std::vector<CompUnit*>* stepped = nullptr) {
         std::vector<CompUnit*> entered;

@@ -55,6 +55,8 @@ const Misuse Misuses[] = {
      "r is an array where a number is expected: work element by element, as in [integ(r[i], 0) | i <- 1 .. 3]"},
     {"arrayed initial value", "S = integ(1, n0)", "S",
      "n0 is an array where a number is expected: work element by element, as in [integ(1, n0[i]) | i <- 1 .. 3]"},
+    {"arrayed sum as the initial value", "S = integ(1, n0 + a)", "S",
+     "n0 and a are arrays: combine arrays element by element, as in [integ(1, n0[i] + a[i]) | i <- 1 .. 3]"},
     {"smoothed array", "s = smooth(a, 2)", "s",
      "a is an array where a number is expected: work element by element, as in [smooth(a[i], 2) | i <- 1 .. 3]"},
     {"third-order delay of an array", "s = delay3(a, 2)", "s",
