@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "equation-language/computations/exprs/ComputationExpr.h"
+#include "equation-language/computations/exprs/NumericPolyExpr.h"
 #include "equation-language/computations/exprs/arrays/ArrayDescriptor.h"
 #include "equation-language/computations/exprs/arrays/ArrayExpr.h"
 #include "equation-language/computations/exprs/arrays/RangeExpr.h"
@@ -367,6 +368,29 @@ void Findings::InUnit(CompUnit& u) {
     const CompExprPtr& e = u.Resolvent();
     if (!e) return;
     if (auto* b = dynamic_cast<const BoundTermExpr*>(e.get())) return InTerm(RawTermOf(u), b->Term());
+    // min, max, mean, sum and prod take one array, or numbers.
+    if (auto* n = dynamic_cast<const Exprs::NumericPolyExpr*>(e.get())) {
+        auto* w = dynamic_cast<const Exprs::NumericPolyExpr*>(u.RawExprField().get());
+        const auto& args = n->Arguments();
+        std::vector<Operand> operands;
+        for (std::size_t k = 0; k < args.size(); ++k) {
+            const CompTermPtr raw = w && w->Arguments().size() == args.size() ? w->Arguments()[k] : nullptr;
+            const int before = Problem.Count;
+            InTerm(raw, args[k]);
+            // A lone argument may be an array: the comprehension belongs inside it.
+            if (args.size() == 1 && Problem.Count > before) Problem.Local = true;
+            operands.push_back(OperandOf(raw, args[k]));
+        }
+        static const char* const names[] = {"min", "max", "mean", "sum", "prod"};
+        const char* name = n->Op() >= 0 && n->Op() < 5 ? names[n->Op()] : "";
+        if (args.size() > 1 && IsBad(n->GetSignal().Type))
+            Refused(operands, [name](const std::vector<std::string>& s) {
+                std::string text = std::string(name) + "(";
+                for (std::size_t k = 0; k < s.size(); ++k) text += (k ? ", " : "") + s[k];
+                return text + ")";
+            });
+        return;
+    }
     // The initial value's own operations, in their start-of-run form beside the term written.
     if (auto* v = dynamic_cast<const Exprs::SdValueExpr*>(e.get()))
         if (auto* b = dynamic_cast<const BoundTermExpr*>(v->ValueInitial().Resolvent().get()))

@@ -24,6 +24,9 @@ struct ArrayOperandProblem {
     // Those operands as the equation's terms, each once, in the order found (none where the term
     // is not known); the equation's owner may rewrite its own text with them subscripted.
     std::vector<std::shared_ptr<const CompTerm>> Operands;
+    // Whether a refusal sits inside an argument that takes a whole array (as sum's): the
+    // comprehension belongs there, not around the whole equation.
+    bool Local = false;
     // The subscript "[i]" or "[i, j]" and the binds "i <- 1 .. 3" of the comprehension.
     std::string Subscript;
     std::string Binds;

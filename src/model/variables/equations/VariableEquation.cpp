@@ -83,7 +83,7 @@ std::optional<Lang::Computations::ArrayOperandProblem> VariableEquation::ArrayPr
         // An explanation is a help only: a formula it cannot read leaves the task's own text.
         return std::nullopt;
     }
-    if (!problem || problem->Operands.empty()) return problem;
+    if (!problem || problem->Operands.empty() || problem->Local) return problem;
     // The example is best the modeller's own text with the arrays subscripted, when each array
     // is a name of it and no comprehension of it binds an index already.
     std::set<std::size_t> names;

@@ -70,6 +70,11 @@ const Misuse Misuses[] = {
      ".. 3]"},
     {"array inside a comprehension", "b = [a + i | i <- 1 .. 3]", "b",
      "a is an array where a number is expected: work element by element, as in [a[i] + i | i <- 1 .. 3]"},
+    {"greatest of an array and a number", "b = max(a, 1)", "b",
+     "a is an array where a number is expected: work element by element, as in [max(a[i], 1) | i <- 1 .. 3]"},
+    // The comprehension goes inside the sum, which takes the whole array.
+    {"sum over an operation on an array", "b = 2 * sum(a + 1)", "b",
+     "a is an array where a number is expected: work element by element, as in [a[i] + 1 | i <- 1 .. 3]"},
     {"every place of the array", "b = a * a + a", "b",
      "a is an array: combine arrays element by element, as in [a[i] * a[i] + a[i] | i <- 1 .. 3]"},
     {"array beside its sum", "b = sum(a) * a", "b",
