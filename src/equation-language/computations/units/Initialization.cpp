@@ -12,8 +12,9 @@ namespace Tarnwell::Lang::Computations {
 struct InitializationWalk {
     // Runs step on every unit reachable from u (u excluded) through inputs, and through parents and
     // children in u's domain, that needs it. A unit is entered at most once per walk.
+    // The units stepped are appended to stepped, when given.
     template <typename Needs, typename Step>
-    static void Run(CompUnit& u, Needs&& needs, Step&& step) {
+    static void Run(CompUnit& u, Needs&& needs, Step&& step, std::vector<CompUnit*>* stepped = nullptr) {
         std::vector<CompUnit*> entered;
         struct Clear {
             std::vector<CompUnit*>& units;
@@ -33,6 +34,7 @@ struct InitializationWalk {
                 entered.push_back(&y);
                 step(y);
             });
+        if (stepped) stepped->insert(stepped->end(), entered.begin(), entered.end());
     }
 };
 
@@ -109,11 +111,19 @@ void Initialization::PostInitialize(CompUnit& u) {
 void Initialization::CreateInitial(CompUnit& u) {
     BackgroundScope computing(u);
     PreInitialize(u);
-    InitializationWalk::Run(u, [](CompUnit& y) { return y.initial_ == nullptr; }, &PreInitialize);
+    std::vector<CompUnit*> made;
+    InitializationWalk::Run(u, [](CompUnit& y) { return y.initial_ == nullptr; }, &PreInitialize, &made);
     Initialize(u);
     InitializationWalk::Run(u, &IsInitializable, &Initialize);
+    // The first walk passes through a unit that is being resolved (it has inputs but no formula
+    // yet) to the inputs it has so far; the second stops at it. A companion made behind it would
+    // stay without a formula, and everything reading it unresolved.
+    for (CompUnit* y : made)
+        if (IsInitializable(*y)) Initialize(*y);
     PostInitialize(u);
     InitializationWalk::Run(u, &IsPostInitializable, &PostInitialize);
+    for (CompUnit* y : made)
+        if (IsPostInitializable(*y)) PostInitialize(*y);
     computing.Leave();
 }
 

@@ -1,5 +1,6 @@
 #include "model/variables/equations/VariableEquation.h"
 
+#include <set>
 #include <stdexcept>
 
 #include "equation-language/computations/exprs/TermExpr.h"
@@ -70,6 +71,41 @@ std::string VariableEquation::TextExceptionMessage() const {
     } catch (...) {
         return {};
     }
+}
+
+std::optional<Lang::Computations::ArrayOperandProblem> VariableEquation::ArrayProblem() const {
+    if (textException_ || !rawTerm_) return std::nullopt;
+    if (owner_->IsResolved()) return std::nullopt;
+    std::optional<Lang::Computations::ArrayOperandProblem> problem;
+    try {
+        problem = Lang::Computations::FindArrayOperandProblem(Unit());
+    } catch (const std::exception&) {
+        // An explanation is a help only: a formula it cannot read leaves the task's own text.
+        return std::nullopt;
+    }
+    if (!problem || problem->Operands.empty() || problem->Local) return problem;
+    // The example is best the modeller's own text with the arrays subscripted, when each array
+    // is a name of it and no comprehension of it binds an index already.
+    std::set<std::size_t> names;
+    for (const CompTermPtr& t : problem->Operands) {
+        auto* name = dynamic_cast<const SubTerm*>(t.get());
+        if (!name || name->Equation() != this || name->TokenIndex() < 0 ||
+            static_cast<std::size_t>(name->TokenIndex()) >= tokens_.size())
+            return problem;
+        names.insert(static_cast<std::size_t>(name->TokenIndex()));
+    }
+    std::string text;
+    for (std::size_t k = 0; k < tokens_.size(); ++k) {
+        if (tokens_[k]->Code() == Lang::Syntaxis::SyntacticTokenCode::LeftArrow) return problem;
+        text += tokens_[k]->Text();
+        if (names.count(k)) text += problem->Subscript;
+    }
+    for (char& c : text)
+        if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+    const std::size_t first = text.find_first_not_of(' '), last = text.find_last_not_of(' ');
+    if (first == std::string::npos) return problem;
+    problem->Example = "[" + text.substr(first, last - first + 1) + " | " + problem->Binds + "]";
+    return problem;
 }
 
 void VariableEquation::SetTextException(std::exception_ptr error) {

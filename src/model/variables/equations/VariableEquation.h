@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "equation-language/compiler/SyntacticCompiler.h"
+#include "equation-language/computations/report/ArrayOperandProblem.h"
 #include "equation-language/computations/terms/variables/VariableTerm.h"
 #include "equation-language/syntax/SyntacticToken.h"
 #include "model/names/NamePath.h"
@@ -78,6 +79,10 @@ public:
     std::string TextExceptionMessage() const;
     // Replaces the text exception; nothing when it is the same object.
     void SetTextException(std::exception_ptr error);
+    // Why the unit is ill-typed where an array stands for a number (an operand of an operator,
+    // an argument of an integral, delay or smoothing); empty when the text has an error, the unit
+    // is resolved or the fault is another. Computed on each call from the unit's current formula.
+    std::optional<Lang::Computations::ArrayOperandProblem> ArrayProblem() const;
 
     void Compile(const std::string& text);
     // The same, with the names of translation replaced; Text then shows the new names.

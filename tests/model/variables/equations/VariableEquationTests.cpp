@@ -372,5 +372,41 @@ TEST(VariableEquationTest, ARenameThroughTheNameSystemIsOneUndoStepForEveryEquat
     EXPECT_TRUE(e2.Unit().IsResolved());
 }
 
+// What the compiler refuses is the equation's error in the compiler's own words, at the place
+// of the term it names, and the unit gets no formula: the variable is not defined because of it.
+TEST(VariableEquationTest, TheCompilersMessageIsTheTextError) {
+    EquationFixture f;
+    VariableEquation& e = f.Equation("d", "y");
+    struct Case {
+        std::string text;
+        std::string message;
+        std::int32_t line, column;
+    } cases[] = {
+        {"(300000, 500000, 200000)", "Unexpected list of terms", 1, 1},
+        {"a + (1, 2)", "Unexpected list of terms", 1, 5},
+        {"a +\n  (1, 2)", "Unexpected list of terms", 2, 3},
+        {"[f(i) | 1 <- r]", "A variable bind is expected: 1 <- r", 1, 9},
+        {"sin + 1", "The sin keyword is not supported", 1, 1},
+        {"random(5)", "Expected a list of arguments: 5", 1, 8},
+        {"smooth(x, 1, 2, 3)", "The smooth function must have 2 or 3 arguments: (x, 1, 2, 3)", 1, 7},
+        {"a :+: b", "Yet not supported multiple operator Pipe", 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        e.SetText(c.text);
+        ASSERT_NE(e.TextException(), nullptr);
+        EXPECT_EQ(e.Unit().RawExprField(), nullptr);
+        try {
+            std::rethrow_exception(e.TextException());
+        } catch (const VariableException& x) {
+            EXPECT_EQ(std::string(x.Error().what()), c.message);
+            EXPECT_EQ(x.Location().Line, c.line);
+            EXPECT_EQ(x.Location().Column, c.column);
+        } catch (...) {
+            ADD_FAILURE() << "not a located error";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace Tarnwell::Names::Variables

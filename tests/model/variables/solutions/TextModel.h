@@ -88,6 +88,11 @@ public:
         it->second->SetText(text);
         return *it->second;
     }
+    V::VariableEquation& Equation(const std::string& name) { return *equations_.at(name); }
+    // Whether the variable of name is resolved, every unit of its expansion included.
+    bool IsResolved(const std::string& name) {
+        return solution_->GetVariableSystem().Spaces().Item(diagram_)->Variables().Item(items_.at(name))->IsResolved();
+    }
     void Load(const std::string& lines) {
         std::size_t at = 0;
         while (at < lines.size()) {
