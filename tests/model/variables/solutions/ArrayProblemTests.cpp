@@ -128,9 +128,9 @@ TEST_P(ArrayOperand, TheEquationNamesTheArrayAndShowsTheComprehension) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Misuses, ArrayOperand, ::testing::ValuesIn(Misuses),
-                         [](const ::testing::TestParamInfo<Misuse>& info) {
+                         [](const ::testing::TestParamInfo<Misuse>& test) {
                              std::string name;
-                             for (const char* c = info.param.name; *c; ++c)
+                             for (const char* c = test.param.name; *c; ++c)
                                  name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
                              return name;
                          });

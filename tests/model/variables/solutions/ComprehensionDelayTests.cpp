@@ -67,9 +67,9 @@ TEST_P(ComprehensionDelay, ResolvesWithTheValuesOfTheFormWithTheDelayFirst) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ComprehensionDelay, ::testing::ValuesIn(Shapes),
-                         [](const ::testing::TestParamInfo<Shape>& info) {
+                         [](const ::testing::TestParamInfo<Shape>& test) {
                              std::string name;
-                             for (const char* c = info.param.name; *c; ++c)
+                             for (const char* c = test.param.name; *c; ++c)
                                  name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
                              return name;
                          });
