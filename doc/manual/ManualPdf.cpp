@@ -5,6 +5,7 @@
 // from the pictures folder. Beside the PDF it writes <target>.names, one line per reference entry
 // (name, a tab, its example), for the check that every entry reached the PDF. Runs at build time
 // on the offscreen platform; it needs no display and downloads nothing.
+#include <QColor>
 #include <QFile>
 #include <QFont>
 #include <QApplication>
@@ -18,6 +19,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QTextImageFormat>
 #include <QUrl>
 #include <algorithm>
@@ -50,7 +53,7 @@ QString Escaped(const QString& text) {
 QString Code(const QString& text) { return QStringLiteral("`` ") + text + QStringLiteral(" ``"); }
 
 QString Reference(bool russian) {
-    const QString returns = russian ? QStringLiteral("Возвращает: ") : QStringLiteral("Returns: ");
+    const QString returns = russian ? QStringLiteral("Результат: ") : QStringLiteral("Returns: ");
     const QString example = russian ? QStringLiteral("Пример: ") : QStringLiteral("Example: ");
     QString md;
     int group = -1;
@@ -80,11 +83,19 @@ QString Reference(bool russian) {
 }
 
 // Pictures wider than the text are shown at the text's width; each heading of the first level
-// after the title starts a page.
+// after the title starts a page. The lines of code blocks (one equation each) wrap, indented,
+// so that a long block chain stays whole on the page.
 void Arrange(QTextDocument& document, double textWidth) {
     QTextCursor cursor(&document);
     bool first = true;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block.blockFormat().hasProperty(QTextFormat::BlockCodeFence) || block.blockFormat().nonBreakableLines()) {
+            QTextBlockFormat format = block.blockFormat();
+            format.setNonBreakableLines(false);
+            format.setLeftMargin(format.leftMargin() + 12);
+            cursor.setPosition(block.position());
+            cursor.setBlockFormat(format);
+        }
         if (block.blockFormat().headingLevel() == 1) {
             if (!first) {
                 QTextBlockFormat format = block.blockFormat();
@@ -109,6 +120,16 @@ void Arrange(QTextDocument& document, double textWidth) {
             cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
             cursor.setCharFormat(image);
         }
+    }
+    // Tables with single rules and some room in their cells.
+    for (QTextFrame* frame : document.rootFrame()->childFrames()) {
+        auto* table = qobject_cast<QTextTable*>(frame);
+        if (!table) continue;
+        QTextTableFormat format = table->format();
+        format.setBorderCollapse(true);
+        format.setCellPadding(3);
+        format.setBorderBrush(QColor(0x99, 0x99, 0x99));
+        table->setFormat(format);
     }
 }
 
