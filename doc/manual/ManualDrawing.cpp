@@ -6,6 +6,7 @@
 #include "Tarnwell.Diagrams/graphs/Graph.h"
 #include "diagram-nodes/charts/ChartNode.h"
 #include "diagram-nodes/charts/GraphNodeFactory.h"
+#include "diagram-nodes/charts/PlotType.h"
 #include "diagram-nodes/charts/view/ChartAreaView.h"
 #include "diagram-nodes/model/SfmFactories.h"
 #include "diagram-nodes/model/SfmNodes.h"
@@ -84,11 +85,19 @@ Node& Chart(Graph& g, const char* title, std::initializer_list<const char*> plot
     return chart;
 }
 
+void ShowLastValueStatistics(Node& node, double width, double height) {
+    auto& chart = dynamic_cast<Charts::GraphNodeEntity&>(node);
+    chart.SetPlotType(Charts::Plots::PlotType::LastValueStats);
+    chart.SetRectangle({chart.Left(), chart.Top(), width, height});
+}
+
 bool ChartDrawn(Node& node) {
     auto* chart = dynamic_cast<Charts::GraphNodeEntity*>(&node);
     auto panel = chart ? chart->ChartPanel() : nullptr;
     auto area = panel ? Charts::View::DrawingOf(*panel) : nullptr;
-    return area && area->Layout(chart->ChartHostBounds()).Scrollers().front().ContentHeight > 0;
+    if (!area) return false;
+    const auto scrollers = area->Layout(chart->ChartHostBounds()).Scrollers();
+    return !scrollers.empty() && scrollers.front().ContentHeight > 0;
 }
 
 void Select(Graph& g, Node& node) {

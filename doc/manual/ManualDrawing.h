@@ -25,7 +25,9 @@ Node& Flow(Graph& g, Node& from, Node& to, const char* rate, const char* equatio
 // bend: how far the link's curve bows out, 0 for a straight link.
 void Link(Graph& g, Node& from, Node& to, double bend = 0);
 Node& Chart(Graph& g, const char* title, std::initializer_list<const char*> plotted, double x, double y);
-// Whether the chart shows the charts of a finished run.
+// The same chart showing the statistics of the values at the stop time.
+void ShowLastValueStatistics(Node& chart, double width, double height);
+// Whether the chart shows what a finished run gave it.
 bool ChartDrawn(Node& chart);
 void Select(Graph& g, Node& node);
 void Unselect(Graph& g);

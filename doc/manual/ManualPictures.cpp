@@ -160,6 +160,18 @@ void Desks() {
     Select(g, customer);
     Centre(page, 400, 330);
     Save(form->Window(), "desks");
+
+    // The statistics of a long run, as the worked model reads them.
+    Unselect(g);
+    parameters.SetStopTime(10000);
+    Aux(g, "waiting_time", "Queue.waitTime(line)", 620, 40);
+    Aux(g, "queue_stats", "Queue.contentStats(line)", 760, 40);
+    Aux(g, "desks_stats", "Storage.contentUtilisationStats(desks)", 900, 40);
+    Node& results = Chart(g, "Results", {"waiting_time", "queue_stats", "desks_stats"}, 600, 110);
+    ShowLastValueStatistics(results, 420, 560);
+    RunAndWait(*form, results);
+    Centre(page, 720, 360);
+    Save(form->Window(), "desks-results");
     Close(*form, g);
 }
 
