@@ -288,6 +288,9 @@ void ProjectForm::OnPopupClosed() {
 // A variable brings the equation editor into the side column, a chart the chart editor; any
 // other selection leaves the column as it is.
 void ProjectForm::ChooseSideEditor() {
+    // The form's teardown deletes the side editors before the diagram tabs, whose going changes
+    // the selected tab.
+    if (!plotTool_ || !equationTool_) return;
     const Documents::DocumentElement& element = table_->SelectedElement();
     if (Equations::EquationMonitor::ModelOf(element)) {
         plotTool_->hide();

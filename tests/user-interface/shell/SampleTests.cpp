@@ -3,13 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <QTabWidget>
+#include <QTest>
 #include <QTemporaryDir>
 #include <cmath>
+#include <memory>
 
 #include "diagram-nodes/charts/ChartNode.h"
 #include "shell/SampleForm.h"
+#include "Tarnwell.Diagrams/graphs/Graph.h"
+#include "Tarnwell.Diagrams/graphs/NodeFactory.h"
+#include "user-interface/DiagramPage.h"
 #include "user-interface/DiagramTable.h"
 #include "user-interface/project/ProjectArchive.h"
+#include "user-interface/shell/MainWindow.h"
 #include "user-interface/shell/ProjectFile.h"
 
 namespace Tarnwell::UI::Projects {
@@ -93,6 +99,33 @@ TEST(SampleProjects, TheChartVariablesGetValuesInARun) {
         EXPECT_GE(v[0], 0.0);
         EXPECT_EQ(v[0], std::floor(v[0]));
         EXPECT_TRUE(v[1] == 0.0 || v[1] == 1.0) << v[1];
+    }
+}
+
+// Closing the window with a node selected: the side editors go first, and the diagram tabs that
+// go after them must not ask them to show or hide.
+TEST(SampleProjects, TheFormGoesWithANodeSelected) {
+    for (const char* kind : {"Tarnwell.SFM.Stock", "Tarnwell.Graphs.Graph"}) {
+        SCOPED_TRACE(kind);
+        auto f = std::make_unique<SampleForm>();
+        f->form->Window().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f->form->Window()));
+        ASSERT_TRUE(f->form->File().OpenPath(SamplePath("Population.quendel")));
+        // More tabs than one, so that the tabs going choose another page as they go.
+        f->form->Diagrams().CreateDiagram();
+        f->form->Diagrams().CreateDiagram();
+        f->form->Diagrams().TabControl()->setCurrentIndex(0);
+        auto* page = f->form->Diagrams().DiagramPageAt(0);
+        bool selected = false;
+        for (const auto& node : page->Graph()->InternalNodes().ToVector())
+            if (!selected && node->Factory().QualifiedName() == kind) {
+                page->Graph()->SelectedNodes().Add(node);
+                selected = true;
+            }
+        ASSERT_TRUE(selected);
+        // Another tab in front, so that the tab of the selection comes in front as the others go.
+        f->form->Diagrams().TabControl()->setCurrentIndex(2);
+        f.reset();
     }
 }
 
