@@ -1,10 +1,10 @@
 // How soon a cancelled experiment of an equation model ends when the model itself sets the length
-// of the work (aim: within 100 ms). Twice as many runs as pool threads start; 300 ms later (later
+// of the work (aim: within 50 ms). Twice as many runs as pool threads start; 300 ms later (later
 // for a model that takes longer to translate) the token is cancelled and the time to the job's end
 // is measured. 0: an arrayed stock of 100,000 elements; 1: an array of 10^6 elements being
-// translated; 2: a stock of poisson(2e9) draws, each ~10^9 steps; 3: a stock of
+// translated; 2: a stock of poisson(2e9) draws over a long horizon; 3: a stock of
 // binomial(0.5, 2147483647) draws; 4: a block model whose every transact takes milliseconds to
-// advance (its delay reads a sum over 100,000 elements).
+// advance (its delay reads a sum over 100,000 elements); 5: the M/M/1 queue typed as equations.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -17,6 +17,32 @@
 
 namespace {
 
+// Reads the result named "total" of each run at its stop time: a block model's queue and facility
+// are results that have no double value.
+class TotalValue final : public Bench::E::IExperimentProvider<Bench::E::ExperimentWriter> {
+    class Renderer final : public Bench::E::IExperimentRenderer {
+    public:
+        void BeginRendering() override {}
+        Bench::Q::Eventive<Bench::Q::Disposable> Simulate(const Bench::Q::PredefinedSignalSet& predefined,
+                                                          const Bench::R::ResultSetPtr& results) override {
+            auto values = Bench::R::ResultSetModule::DoubleValues(Bench::R::ResultSetModule::FindByName("total", results))
+                              .ToVector();
+            return predefined.SignalInStopTime.Subscribe([values](const double&, const Bench::Q::Point& p) {
+                double sum = 0;
+                for (const auto& v : values) sum += v.Data().Invoke(p);
+                benchmark::DoNotOptimize(sum);
+            });
+        }
+        void EndRendering() override {}
+    };
+
+public:
+    Bench::E::ExperimentRendererPtr CreateRenderer(
+        const std::shared_ptr<const Bench::E::ExperimentContext<Bench::E::ExperimentWriter>>&) override {
+        return std::make_shared<Renderer>();
+    }
+};
+
 // Each model with a horizon short enough that its values are being computed when it is cancelled
 // (a renderer reads them at the stop time).
 struct Case {
@@ -27,12 +53,16 @@ struct Case {
 const Case Models[] = {
     {"x = [integ(-0.001 * x[i], i) | i <- 1 .. 100000]\n total = sum(x)", 1000},
     {"x = [i | i <- 1 .. 1000000]\n total = sum(x)", 1e6},
-    {"total = integ(poisson(2e9), 0)", 100},
-    {"total = integ(binomial(0.5, 2147483647), 0)", 100},
+    {"total = integ(poisson(2e9), 0)", 1e9},
+    {"total = integ(binomial(0.5, 2147483647), 0)", 1e9},
     {"x = [time * i | i <- 1 .. 100000]\n arrivals = Stream.exponential(1)\n"
      " chain = Block.advance(0.001 + 0 * sum(x)) >>> Block.terminate\n model = do! Block.runByStream(arrivals, chain)\n"
      " total = integ(1, 0)",
      1e9, 2000},
+    {"q = Queue.create()\n f = Facility.create()\n arrivals = Stream.exponential(1)\n"
+     " chain = Block.queue(q) >>> Block.seize(f) >>> Block.depart(q) >>> Block.advance(exponential(0.5)) >>>"
+     " Block.release(f) >>> Block.terminate\n model = do! Block.runByStream(arrivals, chain)\n total = integ(1, 0)",
+     1e9},
 };
 
 void BM_CancelModelRuns(benchmark::State& state) {
@@ -46,7 +76,7 @@ void BM_CancelModelRuns(benchmark::State& state) {
     const Bench::E::Iterations::ModelSimulation simulation = model->Translate();
     for (auto _ : state) {
         std::stop_source stop;
-        auto handle = Bench::E::Iterations::IterateRenderingAsync(e, simulation, {std::make_shared<Bench::LastValues>()})
+        auto handle = Bench::E::Iterations::IterateRenderingAsync(e, simulation, {std::make_shared<TotalValue>()})
                           .Start(pool, stop.get_token());
         std::this_thread::sleep_for(std::chrono::milliseconds(c.settleMs));
         auto t0 = std::chrono::steady_clock::now();
@@ -57,7 +87,7 @@ void BM_CancelModelRuns(benchmark::State& state) {
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     }
 }
-BENCHMARK(BM_CancelModelRuns)->DenseRange(0, 4)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CancelModelRuns)->DenseRange(0, 5)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

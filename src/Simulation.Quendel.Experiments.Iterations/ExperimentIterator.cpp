@@ -64,6 +64,32 @@ private:
     bool open_ = false;
 };
 
+// Keeps a run's results until the run's teardown, itself through a cycle that the teardown
+// breaks. Dropping the results of a large model takes long, and a cancelled run reports its stop
+// only once it has unwound: the drop waits until after that.
+class HeldUntilTeardown final : public ITeardown {
+public:
+    static void Hold(const Run& r, Results::ResultSetPtr& results) noexcept {
+        try {
+            auto holder = std::make_shared<HeldUntilTeardown>();
+            r.AddTeardown(holder);
+            holder->results_ = std::move(results);
+            holder->self_ = holder;
+        } catch (...) {
+            // Without room to hold them, they go now.
+        }
+    }
+
+    void Teardown() noexcept override {
+        std::shared_ptr<HeldUntilTeardown> self = std::move(self_);
+        Results::ResultSetPtr results = std::move(results_);
+    }
+
+private:
+    Results::ResultSetPtr results_;
+    std::shared_ptr<HeldUntilTeardown> self_;
+};
+
 }  // namespace
 
 ::Simulation::Quendel::Simulation<Unit> ExperimentIterator::Simulation() const {
@@ -90,7 +116,8 @@ private:
             EventiveModule::RunInStopTime(EventiveBuilder::Zero()).Invoke(r);
         } catch (const RunCancelledException&) {
             // Nothing of a cancelled run is shown: the run's teardown drops the subscriptions
-            // without drawing what they gathered.
+            // without drawing what they gathered, and the results with them.
+            HeldUntilTeardown::Hold(r, results);
             throw;
         } catch (...) {
             if (experiment->Verbose)

@@ -7,11 +7,13 @@
 #include <cmath>
 #include <mutex>
 #include <stdexcept>
+#include <string>
 #include <system_error>
 #include <type_traits>
 
 #include "Simulation.Quendel/RunLimits.h"
 #include "platform/Checked.h"
+#include "platform/UiCulture.h"
 
 namespace Simulation::Quendel {
 
@@ -67,6 +69,135 @@ constexpr std::int32_t StopCheckMask = 4095;
 // Means up to this bound are searched directly; e^-mean stays a normal double well below it.
 constexpr double PoissonPartLimit = 700.0;
 
+// Above these sizes the samplers that take one step per unit of the mean or per trial (a few
+// milliseconds a draw at a million, half a minute at 2^31) switch to rejection methods of constant
+// expected cost; below them every draw is the one the sequential algorithms give.
+constexpr double PoissonSearchLimit = 1e6;
+constexpr std::int32_t BinomialTrialLimit = 1'000'000;
+// Beyond about 745 draws the product of uniforms underflows to zero and the Erlang value becomes
+// infinite; up to this shape that has a chance below 1e-20.
+constexpr std::int32_t ErlangProductLimit = 500;
+
+// A rejection loop that has rejected this many candidates is fed by a source that cannot produce
+// an acceptable one (a constant, say); with any real source it never happens (below 10^-60).
+constexpr int RejectionLimit = 1000;
+
+[[noreturn]] void ThrowSourceStuck() {
+    if (::Tarnwell::GetUiCulture() == ::Tarnwell::UiCulture::Russian)
+        throw std::runtime_error("Источник равномерных случайных чисел не дал пригодного значения за " +
+                                 std::to_string(RejectionLimit) + " попыток.");
+    throw std::runtime_error("The uniform random source gave no usable value in " + std::to_string(RejectionLimit) +
+                             " tries.");
+}
+
+double LogFactorial(double k) {
+    int sign = 0;
+    return ::lgamma_r(k + 1.0, &sign);
+}
+
+// Transformed rejection with squeeze (Hoermann 1993) for means of ten and more.
+double PoissonRejection(UniformSource& uniform, double mean) {
+    const double root = std::sqrt(mean), logMean = std::log(mean);
+    const double b = 0.931 + 2.53 * root;
+    const double a = -0.059 + 0.02483 * b;
+    const double logInverseAlpha = std::log(1.1239 + 1.1328 / (b - 3.4));
+    const double vr = 0.9277 - 3.6224 / (b - 2.0);
+    for (int tries = 0; tries < RejectionLimit; ++tries) {
+        const double u = uniform() - 0.5;
+        const double v = uniform();
+        const double us = 0.5 - std::fabs(u);
+        const double k = std::floor((2.0 * a / us + b) * u + mean + 0.43);
+        if (us >= 0.07 && v <= vr) return k;
+        if (k < 0.0 || (us < 0.013 && v > us)) continue;
+        if (std::log(v) + logInverseAlpha - std::log(a / (us * us) + b) <= -mean + k * logMean - LogFactorial(k))
+            return k;
+    }
+    ThrowSourceStuck();
+}
+
+// Binomial draws for many trials: transformed rejection (Hoermann 1993) when the mean is ten or
+// more, else inversion by the recurrence of the probabilities; p is at most one half here.
+double BinomialLarge(UniformSource& uniform, double n, double p) {
+    const double q = 1.0 - p;
+    if (n * p < 10.0) {
+        const double s = p / q, a = (n + 1.0) * s;
+        double r = std::exp(n * std::log1p(-p));
+        double u = uniform();
+        double x = 0.0;
+        // The terms fall geometrically past the mode; rounding can leave u above the computed mass.
+        while (u > r && r > 0.0 && x < n) {
+            u -= r;
+            x += 1.0;
+            r *= a / x - s;
+        }
+        return x;
+    }
+    const double spq = std::sqrt(n * p * q);
+    const double b = 1.15 + 2.53 * spq;
+    const double a = -0.0873 + 0.0248 * b + 0.01 * p;
+    const double c = n * p + 0.5;
+    const double alpha = (2.83 + 5.1 / b) * spq;
+    const double vr = 0.92 - 4.2 / b;
+    const double logRatio = std::log(p / q);
+    const double mode = std::floor((n + 1.0) * p);
+    const double h = LogFactorial(mode) + LogFactorial(n - mode);
+    for (int tries = 0; tries < RejectionLimit; ++tries) {
+        const double u = uniform() - 0.5;
+        const double v = uniform();
+        const double us = 0.5 - std::fabs(u);
+        const double k = std::floor((2.0 * a / us + b) * u + c);
+        if (k < 0.0 || k > n) continue;
+        if (us >= 0.07 && v <= vr) return k;
+        const double logV = std::log(v * alpha / (a / (us * us) + b));
+        if (logV <= h - LogFactorial(k) - LogFactorial(n - k) + (k - mode) * logRatio) return k;
+    }
+    ThrowSourceStuck();
+}
+
+// Standard normal pairs by the polar method, for samplers that must not disturb the generator's
+// own cached normal value.
+struct PolarPair {
+    UniformSource& uniform;
+    double cached = 0.0;
+    bool valid = false;
+
+    double operator()() {
+        if (valid) {
+            valid = false;
+            return cached;
+        }
+        for (int tries = 0; tries < RejectionLimit; ++tries) {
+            const double x1 = 2.0 * uniform() - 1.0;
+            const double x2 = 2.0 * uniform() - 1.0;
+            const double s = x1 * x1 + x2 * x2;
+            if (s >= 1.0 || s == 0.0) continue;
+            const double d = std::sqrt(std::log(s) * -2.0 / s);
+            cached = d * x2;
+            valid = true;
+            return d * x1;
+        }
+        ThrowSourceStuck();
+    }
+};
+
+// A gamma variate of a large integer shape (Marsaglia and Tsang 2000), of scale one.
+double GammaLarge(UniformSource& uniform, double shape) {
+    PolarPair normal{uniform};
+    const double d = shape - 1.0 / 3.0;
+    const double c = 1.0 / std::sqrt(9.0 * d);
+    for (int tries = 0; tries < RejectionLimit; ++tries) {
+        const double x = normal();
+        double v = 1.0 + c * x;
+        if (v <= 0.0) continue;
+        v = v * v * v;
+        const double u = uniform();
+        const double x2 = x * x;
+        if (u < 1.0 - 0.0331 * (x2 * x2)) return d * v;
+        if (u > 0.0 && std::log(u) < 0.5 * x2 + d * (1.0 - v + std::log(v))) return d * v;
+    }
+    ThrowSourceStuck();
+}
+
 }  // namespace
 
 SeededUniform::SeededUniform(std::uint32_t seed) {
@@ -99,7 +230,9 @@ double NormalSource::operator()() {
         return cached_;
     }
     double x1, x2, s;
+    int tries = 0;
     do {
+        if (tries++ == RejectionLimit) ThrowSourceStuck();
         x1 = 2.0 * (*uniform_)() - 1.0;
         x2 = 2.0 * (*uniform_)() - 1.0;
         s = x1 * x1 + x2 * x2;
@@ -196,6 +329,10 @@ std::int32_t poisson(UniformSource& uniform, double mean) {
     if (!(mean > PoissonPartLimit)) return PoissonSearch(uniform, mean);  // also NaN and negative means
     // Beyond the int32 range there is no answer to give but the largest one.
     if (mean >= 2147483647.0) return INT32_MAX;
+    if (mean > PoissonSearchLimit) {
+        double k = PoissonRejection(uniform, mean);
+        return k >= 2147483647.0 ? INT32_MAX : static_cast<std::int32_t>(k);
+    }
     // A sum of independent Poisson draws is a Poisson draw with the summed mean.
     std::int32_t parts = Tarnwell::Checked::TruncateToInt32(std::ceil(mean / PoissonPartLimit));
     double part = mean / parts;
@@ -209,6 +346,7 @@ std::int32_t poisson(UniformSource& uniform, double mean) {
 }
 
 double erlang(std::int32_t m, UniformSource& uniform, double beta) {
+    if (m > ErlangProductLimit) return GammaLarge(uniform, m) * beta;
     double p = 1.0;
     for (std::int32_t i = 0; i < m; ++i) {
         if ((i & StopCheckMask) == 0) CheckStopOfCurrentRun();
@@ -218,6 +356,14 @@ double erlang(std::int32_t m, UniformSource& uniform, double beta) {
 }
 
 std::int32_t binomial(std::int32_t trials, UniformSource& uniform, double probability) {
+    if (trials > BinomialTrialLimit) {
+        // A draw is never above 1, nor at or below a probability under 0 (or NaN).
+        if (probability >= 1.0) return trials;
+        if (!(probability > 0.0)) return 0;
+        const double n = trials;
+        if (probability <= 0.5) return static_cast<std::int32_t>(BinomialLarge(uniform, n, probability));
+        return trials - static_cast<std::int32_t>(BinomialLarge(uniform, n, 1.0 - probability));
+    }
     std::int32_t count = 0;
     for (std::int32_t i = 0; i < trials; ++i) {
         if ((i & StopCheckMask) == 0) CheckStopOfCurrentRun();

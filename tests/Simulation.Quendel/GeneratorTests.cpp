@@ -225,7 +225,9 @@ TEST(Generator, PoissonSearchesSmallMeansWithOneDraw) {
         double mean;
         int draws;
     };
-    for (auto [mean, draws] : {Case{700, 1}, Case{700.5, 2}, Case{1400, 2}, Case{2100.1, 4}}) {
+    // Past a million the split search gives way to a rejection method (one pair when 0.5 is drawn).
+    for (auto [mean, draws] : {Case{700, 1}, Case{700.5, 2}, Case{1400, 2}, Case{2100.1, 4}, Case{1e6, 1429},
+                               Case{1e6 + 1, 2}, Case{2e9, 2}}) {
         Scripted half{{0.5}};
         BasicGenerator split(half.Source());
         split.NextPoisson(mean);
@@ -273,6 +275,63 @@ TEST(Generator, SamplerMomentsHold) {
         double standardError = std::sqrt(c.variance / n);
         EXPECT_NEAR(stats.Mean(), c.mean, 5 * standardError) << c.name;
         EXPECT_NEAR(stats.Variance(), c.variance, 0.1 * c.variance) << c.name;
+    }
+}
+
+TEST(Generator, HugeParametersDrawWithTheirMomentsAtConstantCost) {
+    struct Case {
+        const char* name;
+        std::function<double(Generator&)> draw;
+        double mean, variance;
+    };
+    const double most = INT32_MAX;
+    const Case cases[] = {
+        {"poisson 2e9", [](Generator& g) { return double(g.NextPoisson(2e9)); }, 2e9, 2e9},
+        {"poisson past the search", [](Generator& g) { return double(g.NextPoisson(1.5e6)); }, 1.5e6, 1.5e6},
+        {"binomial half", [](Generator& g) { return double(g.NextBinomial(0.5, INT32_MAX)); }, most / 2, most / 4},
+        {"binomial above half", [](Generator& g) { return double(g.NextBinomial(0.9, 2'000'000'000)); }, 1.8e9,
+         1.8e8},
+        {"binomial rare", [](Generator& g) { return double(g.NextBinomial(2e-9, 2'000'000'000)); }, 4, 4},
+        {"erlang 2e9", [](Generator& g) { return g.NextErlang(1, 2'000'000'000); }, 2e9, 2e9},
+        {"erlang past the product", [](Generator& g) { return g.NextErlang(0.5, 2000); }, 1000, 500},
+    };
+    const int n = 20000;
+    for (const auto& c : cases) {
+        auto g = Generator::Create(SimpleGeneratorWithSeed{77});
+        DoubleSamplingStats stats;
+        for (int i = 0; i < n; ++i) stats = stats.Add(c.draw(*g));
+        EXPECT_NEAR(stats.Mean(), c.mean, 5 * std::sqrt(c.variance / n)) << c.name;
+        EXPECT_NEAR(stats.Variance(), c.variance, 0.1 * c.variance) << c.name;
+    }
+    // The product of 600 uniforms may underflow; the Erlang value must stay finite.
+    auto g = Generator::Create(SimpleGeneratorWithSeed{5});
+    for (int i = 0; i < 1000; ++i) ASSERT_TRUE(std::isfinite(g->NextErlang(1, 800)));
+}
+
+TEST(Generator, ASourceThatNeverYieldsAnAcceptableValueIsAnError) {
+    struct Case {
+        const char* name;
+        double value;
+        std::function<void(Generator&)> draw;
+    };
+    const double top = 1.0 - 0x1.0p-53;
+    const Case cases[] = {
+        {"normal at the centre", 0.5, [](Generator& g) { g.NextNormal(0, 1); }},
+        {"normal outside the circle", 0.9, [](Generator& g) { g.NextNormal(0, 1); }},
+        {"huge poisson", top, [](Generator& g) { g.NextPoisson(2e9); }},
+        {"huge binomial", top, [](Generator& g) { g.NextBinomial(0.5, INT32_MAX); }},
+        {"huge erlang", 0.5, [](Generator& g) { g.NextErlang(1, 1'000'000); }},
+    };
+    for (const auto& c : cases) {
+        Scripted constant{{c.value}};
+        BasicGenerator g(constant.Source());
+        try {
+            c.draw(g);
+            ADD_FAILURE() << c.name << " returned";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "The uniform random source gave no usable value in 1000 tries.") << c.name;
+        }
+        EXPECT_LE(*constant.draws, 2000) << c.name;
     }
 }
 
