@@ -8,6 +8,19 @@ using R = ProjectionRangeEvent;
 using P = ProjectorEvent;
 }  // namespace
 
+// Most member hooks pass the change on to the projections as they are shown: an -ing hook raises
+// its event before the base behaviour, an -ed hook after it.
+#define TARNWELL_RAISE_BEFORE(Class, Base, Hook, Param, Event) \
+    void Class::Hook(Param x) {                                \
+        RaiseIfProjected(Event, x);                            \
+        Base::Hook(x);                                         \
+    }
+#define TARNWELL_RAISE_AFTER(Class, Base, Hook, Param, Event) \
+    void Class::Hook(Param x) {                               \
+        Base::Hook(x);                                        \
+        RaiseIfProjected(Event, x);                           \
+    }
+
 // Arguments.
 
 ProjectedArgument::ProjectedArgument(Variable& variable, VariableArgumentProjector* shared)
@@ -233,30 +246,12 @@ void ProjectedSpace::OnDegeneratedChanged() {
     if (IsProjected()) projector_->Raise(P::DegeneratedChanged);
 }
 
-void ProjectedSpace::OnVariableResolvedChanged(Variable& v) {
-    DefinedSpace::OnVariableResolvedChanged(v);
-    RaiseIfProjected(E::ProjectorResolvedChanged, v);
-}
-void ProjectedSpace::OnVariableDefinedChanged(Variable& v) {
-    DefinedSpace::OnVariableDefinedChanged(v);
-    RaiseIfProjected(E::ProjectorDefinedChanged, v);
-}
-void ProjectedSpace::OnVariableConnectedChanged(Variable& v) {
-    DefinedSpace::OnVariableConnectedChanged(v);
-    RaiseIfProjected(E::ProjectorConnectedChanged, v);
-}
-void ProjectedSpace::OnVariableReferencedChanged(Variable& v) {
-    DefinedSpace::OnVariableReferencedChanged(v);
-    RaiseIfProjected(E::ProjectorReferencedChanged, v);
-}
-void ProjectedSpace::OnVariableCompleteChanged(Variable& v) {
-    DefinedSpace::OnVariableCompleteChanged(v);
-    RaiseIfProjected(E::ProjectorCompleteChanged, v);
-}
-void ProjectedSpace::OnArgumentCompleteChanged(VariableArgument& a) {
-    DefinedSpace::OnArgumentCompleteChanged(a);
-    RaiseIfProjected(E::ProjectorCompleteChanged, a);
-}
+TARNWELL_RAISE_AFTER(ProjectedSpace, DefinedSpace, OnVariableResolvedChanged, Variable&, E::ProjectorResolvedChanged)
+TARNWELL_RAISE_AFTER(ProjectedSpace, DefinedSpace, OnVariableDefinedChanged, Variable&, E::ProjectorDefinedChanged)
+TARNWELL_RAISE_AFTER(ProjectedSpace, DefinedSpace, OnVariableConnectedChanged, Variable&, E::ProjectorConnectedChanged)
+TARNWELL_RAISE_AFTER(ProjectedSpace, DefinedSpace, OnVariableReferencedChanged, Variable&, E::ProjectorReferencedChanged)
+TARNWELL_RAISE_AFTER(ProjectedSpace, DefinedSpace, OnVariableCompleteChanged, Variable&, E::ProjectorCompleteChanged)
+TARNWELL_RAISE_AFTER(ProjectedSpace, DefinedSpace, OnArgumentCompleteChanged, VariableArgument&, E::ProjectorCompleteChanged)
 
 void ProjectedSpace::OnVariableAdding(Variable& v) {
     AssignVariableProjector(v);
@@ -298,38 +293,14 @@ void ProjectedSpace::OnVariableRangeRemoved(VariableRange r) {
     Membership(R::ProjectorRangeRemoved, R::ProjectorRangeDisabled, r);
     DeassignVariableProjectorRange(r);
 }
-void ProjectedSpace::OnVariableIncluding(Variable& v) {
-    RaiseIfProjected(E::ProjectorIncluding, v);
-    DefinedSpace::OnVariableIncluding(v);
-}
-void ProjectedSpace::OnVariableIncluded(Variable& v) {
-    DefinedSpace::OnVariableIncluded(v);
-    RaiseIfProjected(E::ProjectorIncluded, v);
-}
-void ProjectedSpace::OnVariableExcluding(Variable& v) {
-    RaiseIfProjected(E::ProjectorExcluding, v);
-    DefinedSpace::OnVariableExcluding(v);
-}
-void ProjectedSpace::OnVariableExcluded(Variable& v) {
-    DefinedSpace::OnVariableExcluded(v);
-    RaiseIfProjected(E::ProjectorExcluded, v);
-}
-void ProjectedSpace::OnVariableRangeIncluding(VariableRange r) {
-    RaiseIfProjected(R::ProjectorRangeIncluding, r);
-    DefinedSpace::OnVariableRangeIncluding(r);
-}
-void ProjectedSpace::OnVariableRangeIncluded(VariableRange r) {
-    DefinedSpace::OnVariableRangeIncluded(r);
-    RaiseIfProjected(R::ProjectorRangeIncluded, r);
-}
-void ProjectedSpace::OnVariableRangeExcluding(VariableRange r) {
-    RaiseIfProjected(R::ProjectorRangeExcluding, r);
-    DefinedSpace::OnVariableRangeExcluding(r);
-}
-void ProjectedSpace::OnVariableRangeExcluded(VariableRange r) {
-    DefinedSpace::OnVariableRangeExcluded(r);
-    RaiseIfProjected(R::ProjectorRangeExcluded, r);
-}
+TARNWELL_RAISE_BEFORE(ProjectedSpace, DefinedSpace, OnVariableIncluding, Variable&, E::ProjectorIncluding)
+TARNWELL_RAISE_AFTER(ProjectedSpace, DefinedSpace, OnVariableIncluded, Variable&, E::ProjectorIncluded)
+TARNWELL_RAISE_BEFORE(ProjectedSpace, DefinedSpace, OnVariableExcluding, Variable&, E::ProjectorExcluding)
+TARNWELL_RAISE_AFTER(ProjectedSpace, DefinedSpace, OnVariableExcluded, Variable&, E::ProjectorExcluded)
+TARNWELL_RAISE_BEFORE(ProjectedSpace, DefinedSpace, OnVariableRangeIncluding, VariableRange, R::ProjectorRangeIncluding)
+TARNWELL_RAISE_AFTER(ProjectedSpace, DefinedSpace, OnVariableRangeIncluded, VariableRange, R::ProjectorRangeIncluded)
+TARNWELL_RAISE_BEFORE(ProjectedSpace, DefinedSpace, OnVariableRangeExcluding, VariableRange, R::ProjectorRangeExcluding)
+TARNWELL_RAISE_AFTER(ProjectedSpace, DefinedSpace, OnVariableRangeExcluded, VariableRange, R::ProjectorRangeExcluded)
 void ProjectedSpace::OnArgumentAdding(VariableArgument& a) {
     Membership(E::ProjectorAdding, E::ProjectorEnabling, a);
     DefinedSpace::OnArgumentAdding(a);
@@ -346,22 +317,10 @@ void ProjectedSpace::OnArgumentRemoved(VariableArgument& a) {
     DefinedSpace::OnArgumentRemoved(a);
     Membership(E::ProjectorRemoved, E::ProjectorDisabled, a);
 }
-void ProjectedSpace::OnArgumentIncluding(VariableArgument& a) {
-    RaiseIfProjected(E::ProjectorIncluding, a);
-    DefinedSpace::OnArgumentIncluding(a);
-}
-void ProjectedSpace::OnArgumentIncluded(VariableArgument& a) {
-    DefinedSpace::OnArgumentIncluded(a);
-    RaiseIfProjected(E::ProjectorIncluded, a);
-}
-void ProjectedSpace::OnArgumentExcluding(VariableArgument& a) {
-    RaiseIfProjected(E::ProjectorExcluding, a);
-    DefinedSpace::OnArgumentExcluding(a);
-}
-void ProjectedSpace::OnArgumentExcluded(VariableArgument& a) {
-    DefinedSpace::OnArgumentExcluded(a);
-    RaiseIfProjected(E::ProjectorExcluded, a);
-}
+TARNWELL_RAISE_BEFORE(ProjectedSpace, DefinedSpace, OnArgumentIncluding, VariableArgument&, E::ProjectorIncluding)
+TARNWELL_RAISE_AFTER(ProjectedSpace, DefinedSpace, OnArgumentIncluded, VariableArgument&, E::ProjectorIncluded)
+TARNWELL_RAISE_BEFORE(ProjectedSpace, DefinedSpace, OnArgumentExcluding, VariableArgument&, E::ProjectorExcluding)
+TARNWELL_RAISE_AFTER(ProjectedSpace, DefinedSpace, OnArgumentExcluded, VariableArgument&, E::ProjectorExcluded)
 
 // Graphs: member flags.
 
@@ -492,14 +451,8 @@ void ProjectedDomain::OnSpaceAdding(VariableSpace& s) {
     s.Projector()->Raise(P::ProjectedChanged);
     s.Projector()->Raise(P::EnabledChanged);
 }
-void ProjectedDomain::OnSpaceAdded(VariableSpace& s) {
-    ProjectedGraph::OnSpaceAdded(s);
-    RaiseIfProjected(E::ProjectorEnabled, s);
-}
-void ProjectedDomain::OnSpaceRemoving(VariableSpace& s) {
-    RaiseIfProjected(E::ProjectorDisabling, s);
-    ProjectedGraph::OnSpaceRemoving(s);
-}
+TARNWELL_RAISE_AFTER(ProjectedDomain, ProjectedGraph, OnSpaceAdded, VariableSpace&, E::ProjectorEnabled)
+TARNWELL_RAISE_BEFORE(ProjectedDomain, ProjectedGraph, OnSpaceRemoving, VariableSpace&, E::ProjectorDisabling)
 void ProjectedDomain::OnSpaceRemoved(VariableSpace& s) {
     if (IsProjected()) {
         s.Projector()->SetProjected(nullptr);
@@ -514,149 +467,47 @@ void ProjectedDomain::OnSpaceRangeAdding(VariableSpaceRange r) {
     ProjectedGraph::OnSpaceRangeAdding(r);
     if (IsProjected()) SetSpaces(r, true);
 }
-void ProjectedDomain::OnSpaceRangeAdded(VariableSpaceRange r) {
-    ProjectedGraph::OnSpaceRangeAdded(r);
-    RaiseIfProjected(R::ProjectorRangeEnabled, r);
-}
-void ProjectedDomain::OnSpaceRangeRemoving(VariableSpaceRange r) {
-    RaiseIfProjected(R::ProjectorRangeDisabling, r);
-    ProjectedGraph::OnSpaceRangeRemoving(r);
-}
+TARNWELL_RAISE_AFTER(ProjectedDomain, ProjectedGraph, OnSpaceRangeAdded, VariableSpaceRange, R::ProjectorRangeEnabled)
+TARNWELL_RAISE_BEFORE(ProjectedDomain, ProjectedGraph, OnSpaceRangeRemoving, VariableSpaceRange, R::ProjectorRangeDisabling)
 void ProjectedDomain::OnSpaceRangeRemoved(VariableSpaceRange r) {
     if (IsProjected()) SetSpaces(r, false);
     ProjectedGraph::OnSpaceRangeRemoved(r);
     RaiseIfProjected(R::ProjectorRangeDisabled, r);
 }
-void ProjectedDomain::OnSpaceIncluding(VariableSpace& s) {
-    RaiseIfProjected(E::ProjectorIncluding, s);
-    ProjectedGraph::OnSpaceIncluding(s);
-}
-void ProjectedDomain::OnSpaceIncluded(VariableSpace& s) {
-    ProjectedGraph::OnSpaceIncluded(s);
-    RaiseIfProjected(E::ProjectorIncluded, s);
-}
-void ProjectedDomain::OnSpaceExcluding(VariableSpace& s) {
-    RaiseIfProjected(E::ProjectorExcluding, s);
-    ProjectedGraph::OnSpaceExcluding(s);
-}
-void ProjectedDomain::OnSpaceExcluded(VariableSpace& s) {
-    ProjectedGraph::OnSpaceExcluded(s);
-    RaiseIfProjected(E::ProjectorExcluded, s);
-}
-void ProjectedDomain::OnSpaceRangeIncluding(VariableSpaceRange r) {
-    RaiseIfProjected(R::ProjectorRangeIncluding, r);
-    ProjectedGraph::OnSpaceRangeIncluding(r);
-}
-void ProjectedDomain::OnSpaceRangeIncluded(VariableSpaceRange r) {
-    ProjectedGraph::OnSpaceRangeIncluded(r);
-    RaiseIfProjected(R::ProjectorRangeIncluded, r);
-}
-void ProjectedDomain::OnSpaceRangeExcluding(VariableSpaceRange r) {
-    RaiseIfProjected(R::ProjectorRangeExcluding, r);
-    ProjectedGraph::OnSpaceRangeExcluding(r);
-}
-void ProjectedDomain::OnSpaceRangeExcluded(VariableSpaceRange r) {
-    ProjectedGraph::OnSpaceRangeExcluded(r);
-    RaiseIfProjected(R::ProjectorRangeExcluded, r);
-}
+TARNWELL_RAISE_BEFORE(ProjectedDomain, ProjectedGraph, OnSpaceIncluding, VariableSpace&, E::ProjectorIncluding)
+TARNWELL_RAISE_AFTER(ProjectedDomain, ProjectedGraph, OnSpaceIncluded, VariableSpace&, E::ProjectorIncluded)
+TARNWELL_RAISE_BEFORE(ProjectedDomain, ProjectedGraph, OnSpaceExcluding, VariableSpace&, E::ProjectorExcluding)
+TARNWELL_RAISE_AFTER(ProjectedDomain, ProjectedGraph, OnSpaceExcluded, VariableSpace&, E::ProjectorExcluded)
+TARNWELL_RAISE_BEFORE(ProjectedDomain, ProjectedGraph, OnSpaceRangeIncluding, VariableSpaceRange, R::ProjectorRangeIncluding)
+TARNWELL_RAISE_AFTER(ProjectedDomain, ProjectedGraph, OnSpaceRangeIncluded, VariableSpaceRange, R::ProjectorRangeIncluded)
+TARNWELL_RAISE_BEFORE(ProjectedDomain, ProjectedGraph, OnSpaceRangeExcluding, VariableSpaceRange, R::ProjectorRangeExcluding)
+TARNWELL_RAISE_AFTER(ProjectedDomain, ProjectedGraph, OnSpaceRangeExcluded, VariableSpaceRange, R::ProjectorRangeExcluded)
 
-void ProjectedDomain::OnVariableAdding(Variable& v) {
-    RaiseIfProjected(E::ProjectorEnabling, v);
-    ProjectedGraph::OnVariableAdding(v);
-}
-void ProjectedDomain::OnVariableAdded(Variable& v) {
-    ProjectedGraph::OnVariableAdded(v);
-    RaiseIfProjected(E::ProjectorEnabled, v);
-}
-void ProjectedDomain::OnVariableRemoving(Variable& v) {
-    RaiseIfProjected(E::ProjectorDisabling, v);
-    ProjectedGraph::OnVariableRemoving(v);
-}
-void ProjectedDomain::OnVariableRemoved(Variable& v) {
-    ProjectedGraph::OnVariableRemoved(v);
-    RaiseIfProjected(E::ProjectorDisabled, v);
-}
-void ProjectedDomain::OnVariableRangeAdding(VariableRange r) {
-    RaiseIfProjected(R::ProjectorRangeEnabling, r);
-    ProjectedGraph::OnVariableRangeAdding(r);
-}
-void ProjectedDomain::OnVariableRangeAdded(VariableRange r) {
-    ProjectedGraph::OnVariableRangeAdded(r);
-    RaiseIfProjected(R::ProjectorRangeEnabled, r);
-}
-void ProjectedDomain::OnVariableRangeRemoving(VariableRange r) {
-    RaiseIfProjected(R::ProjectorRangeDisabling, r);
-    ProjectedGraph::OnVariableRangeRemoving(r);
-}
-void ProjectedDomain::OnVariableRangeRemoved(VariableRange r) {
-    ProjectedGraph::OnVariableRangeRemoved(r);
-    RaiseIfProjected(R::ProjectorRangeDisabled, r);
-}
-void ProjectedDomain::OnVariableIncluding(Variable& v) {
-    RaiseIfProjected(E::ProjectorIncluding, v);
-    ProjectedGraph::OnVariableIncluding(v);
-}
-void ProjectedDomain::OnVariableIncluded(Variable& v) {
-    ProjectedGraph::OnVariableIncluded(v);
-    RaiseIfProjected(E::ProjectorIncluded, v);
-}
-void ProjectedDomain::OnVariableExcluding(Variable& v) {
-    RaiseIfProjected(E::ProjectorExcluding, v);
-    ProjectedGraph::OnVariableExcluding(v);
-}
-void ProjectedDomain::OnVariableExcluded(Variable& v) {
-    ProjectedGraph::OnVariableExcluded(v);
-    RaiseIfProjected(E::ProjectorExcluded, v);
-}
-void ProjectedDomain::OnVariableRangeIncluding(VariableRange r) {
-    RaiseIfProjected(R::ProjectorRangeIncluding, r);
-    ProjectedGraph::OnVariableRangeIncluding(r);
-}
-void ProjectedDomain::OnVariableRangeIncluded(VariableRange r) {
-    ProjectedGraph::OnVariableRangeIncluded(r);
-    RaiseIfProjected(R::ProjectorRangeIncluded, r);
-}
-void ProjectedDomain::OnVariableRangeExcluding(VariableRange r) {
-    RaiseIfProjected(R::ProjectorRangeExcluding, r);
-    ProjectedGraph::OnVariableRangeExcluding(r);
-}
-void ProjectedDomain::OnVariableRangeExcluded(VariableRange r) {
-    ProjectedGraph::OnVariableRangeExcluded(r);
-    RaiseIfProjected(R::ProjectorRangeExcluded, r);
-}
+TARNWELL_RAISE_BEFORE(ProjectedDomain, ProjectedGraph, OnVariableAdding, Variable&, E::ProjectorEnabling)
+TARNWELL_RAISE_AFTER(ProjectedDomain, ProjectedGraph, OnVariableAdded, Variable&, E::ProjectorEnabled)
+TARNWELL_RAISE_BEFORE(ProjectedDomain, ProjectedGraph, OnVariableRemoving, Variable&, E::ProjectorDisabling)
+TARNWELL_RAISE_AFTER(ProjectedDomain, ProjectedGraph, OnVariableRemoved, Variable&, E::ProjectorDisabled)
+TARNWELL_RAISE_BEFORE(ProjectedDomain, ProjectedGraph, OnVariableRangeAdding, VariableRange, R::ProjectorRangeEnabling)
+TARNWELL_RAISE_AFTER(ProjectedDomain, ProjectedGraph, OnVariableRangeAdded, VariableRange, R::ProjectorRangeEnabled)
+TARNWELL_RAISE_BEFORE(ProjectedDomain, ProjectedGraph, OnVariableRangeRemoving, VariableRange, R::ProjectorRangeDisabling)
+TARNWELL_RAISE_AFTER(ProjectedDomain, ProjectedGraph, OnVariableRangeRemoved, VariableRange, R::ProjectorRangeDisabled)
+TARNWELL_RAISE_BEFORE(ProjectedDomain, ProjectedGraph, OnVariableIncluding, Variable&, E::ProjectorIncluding)
+TARNWELL_RAISE_AFTER(ProjectedDomain, ProjectedGraph, OnVariableIncluded, Variable&, E::ProjectorIncluded)
+TARNWELL_RAISE_BEFORE(ProjectedDomain, ProjectedGraph, OnVariableExcluding, Variable&, E::ProjectorExcluding)
+TARNWELL_RAISE_AFTER(ProjectedDomain, ProjectedGraph, OnVariableExcluded, Variable&, E::ProjectorExcluded)
+TARNWELL_RAISE_BEFORE(ProjectedDomain, ProjectedGraph, OnVariableRangeIncluding, VariableRange, R::ProjectorRangeIncluding)
+TARNWELL_RAISE_AFTER(ProjectedDomain, ProjectedGraph, OnVariableRangeIncluded, VariableRange, R::ProjectorRangeIncluded)
+TARNWELL_RAISE_BEFORE(ProjectedDomain, ProjectedGraph, OnVariableRangeExcluding, VariableRange, R::ProjectorRangeExcluding)
+TARNWELL_RAISE_AFTER(ProjectedDomain, ProjectedGraph, OnVariableRangeExcluded, VariableRange, R::ProjectorRangeExcluded)
 
-void ProjectedDomain::OnArgumentAdding(VariableArgument& a) {
-    RaiseIfProjected(E::ProjectorEnabling, a);
-    ProjectedGraph::OnArgumentAdding(a);
-}
-void ProjectedDomain::OnArgumentAdded(VariableArgument& a) {
-    ProjectedGraph::OnArgumentAdded(a);
-    RaiseIfProjected(E::ProjectorEnabled, a);
-}
-void ProjectedDomain::OnArgumentRemoving(VariableArgument& a) {
-    RaiseIfProjected(E::ProjectorDisabling, a);
-    ProjectedGraph::OnArgumentRemoving(a);
-}
-void ProjectedDomain::OnArgumentRemoved(VariableArgument& a) {
-    ProjectedGraph::OnArgumentRemoved(a);
-    RaiseIfProjected(E::ProjectorDisabled, a);
-}
-void ProjectedDomain::OnArgumentIncluding(VariableArgument& a) {
-    RaiseIfProjected(E::ProjectorIncluding, a);
-    ProjectedGraph::OnArgumentIncluding(a);
-}
-void ProjectedDomain::OnArgumentIncluded(VariableArgument& a) {
-    ProjectedGraph::OnArgumentIncluded(a);
-    RaiseIfProjected(E::ProjectorIncluded, a);
-}
-void ProjectedDomain::OnArgumentExcluding(VariableArgument& a) {
-    RaiseIfProjected(E::ProjectorExcluding, a);
-    ProjectedGraph::OnArgumentExcluding(a);
-}
-void ProjectedDomain::OnArgumentExcluded(VariableArgument& a) {
-    ProjectedGraph::OnArgumentExcluded(a);
-    RaiseIfProjected(E::ProjectorExcluded, a);
-}
+TARNWELL_RAISE_BEFORE(ProjectedDomain, ProjectedGraph, OnArgumentAdding, VariableArgument&, E::ProjectorEnabling)
+TARNWELL_RAISE_AFTER(ProjectedDomain, ProjectedGraph, OnArgumentAdded, VariableArgument&, E::ProjectorEnabled)
+TARNWELL_RAISE_BEFORE(ProjectedDomain, ProjectedGraph, OnArgumentRemoving, VariableArgument&, E::ProjectorDisabling)
+TARNWELL_RAISE_AFTER(ProjectedDomain, ProjectedGraph, OnArgumentRemoved, VariableArgument&, E::ProjectorDisabled)
+TARNWELL_RAISE_BEFORE(ProjectedDomain, ProjectedGraph, OnArgumentIncluding, VariableArgument&, E::ProjectorIncluding)
+TARNWELL_RAISE_AFTER(ProjectedDomain, ProjectedGraph, OnArgumentIncluded, VariableArgument&, E::ProjectorIncluded)
+TARNWELL_RAISE_BEFORE(ProjectedDomain, ProjectedGraph, OnArgumentExcluding, VariableArgument&, E::ProjectorExcluding)
+TARNWELL_RAISE_AFTER(ProjectedDomain, ProjectedGraph, OnArgumentExcluded, VariableArgument&, E::ProjectorExcluded)
 
 // The system.
 
@@ -802,5 +653,8 @@ void ProjectedSystem::OnDomainRangeRemoved(VariableDomainRange r) {
             break;
         }
 }
+
+#undef TARNWELL_RAISE_BEFORE
+#undef TARNWELL_RAISE_AFTER
 
 }  // namespace Tarnwell::Names::Variables
