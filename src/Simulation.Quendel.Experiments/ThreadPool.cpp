@@ -40,6 +40,10 @@ ThreadPool::ThreadPool(std::size_t threadCount, std::size_t stackBytes) : stackB
     }
 }
 
+ThreadPool::ThreadPool(CallingThread) : stackBytes_(0), onCallingThread_(true) {}
+
+std::unique_ptr<ThreadPool> ThreadPool::OnCallingThread() { return std::unique_ptr<ThreadPool>(new ThreadPool(CallingThread{})); }
+
 ThreadPool::~ThreadPool() {
     {
         std::lock_guard lock(mutex_);
@@ -72,6 +76,10 @@ void ThreadPool::Submit(std::function<void()> task) {
 
 void ThreadPool::SubmitBulk(std::size_t count, std::function<void(std::size_t)> task) {
     if (count == 0) return;
+    if (onCallingThread_) {
+        for (std::size_t i = 0; i < count; ++i) RunTask(task, i);
+        return;
+    }
     {
         std::lock_guard lock(mutex_);
         queue_.push_back(Entry{std::make_shared<const std::function<void(std::size_t)>>(std::move(task)), 0, count});
@@ -96,20 +104,24 @@ void ThreadPool::Work() {
             if (front.next == front.count) queue_.pop_front();
             ++active_;
         }
-        try {
-            (*task)(index);
-        } catch (const std::exception& e) {
-            std::string line = std::string("Unexpected error in a worker task: ") + e.what() + "\n";
-            std::fwrite(line.data(), 1, line.size(), stderr);
-        } catch (...) {
-            std::fputs("Unexpected error in a worker task.\n", stderr);
-        }
+        RunTask(*task, index);
         task.reset();
         {
             std::lock_guard lock(mutex_);
             --active_;
         }
         idle_.notify_all();
+    }
+}
+
+void ThreadPool::RunTask(const std::function<void(std::size_t)>& task, std::size_t index) {
+    try {
+        task(index);
+    } catch (const std::exception& e) {
+        std::string line = std::string("Unexpected error in a worker task: ") + e.what() + "\n";
+        std::fwrite(line.data(), 1, line.size(), stderr);
+    } catch (...) {
+        std::fputs("Unexpected error in a worker task.\n", stderr);
     }
 }
 

@@ -38,6 +38,11 @@ public:
     std::size_t ThreadCount() const { return threads_.size(); }
     std::size_t StackBytes() const { return stackBytes_; }
 
+    // A pool without threads: every task runs at once on the thread that submits it, in the order
+    // a worker would take it. For tests whose runs must not depend on other threads.
+    static std::unique_ptr<ThreadPool> OnCallingThread();
+    bool RunsOnCallingThread() const { return onCallingThread_; }
+
     // The hardware concurrency, at least 2.
     static std::size_t DefaultThreadCount();
     // The process-wide pool. Its workers are joined only by Shutdown.
@@ -51,7 +56,10 @@ private:
     };
     struct Thread;
 
+    struct CallingThread {};
+    explicit ThreadPool(CallingThread);
     void Work();
+    static void RunTask(const std::function<void(std::size_t)>& task, std::size_t index);
 
     std::size_t stackBytes_;
     std::mutex mutex_;
@@ -60,6 +68,7 @@ private:
     std::size_t active_ = 0;
     std::deque<Entry> queue_;
     bool stopping_ = false;
+    bool onCallingThread_ = false;
     std::vector<std::unique_ptr<Thread>> threads_;
 };
 

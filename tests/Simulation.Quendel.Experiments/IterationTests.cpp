@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <thread>
 #include <pthread.h>
 
 #include <algorithm>
@@ -226,6 +229,24 @@ TEST_F(Iteration, ManyRunsOnABoundedPoolEachRunOnceWithItsIndex) {
     EXPECT_LE(most, 2);
     EXPECT_EQ(log->With("dispose C").size(), 20u);
     EXPECT_THAT(log->With("end"), ElementsAre("end A", "end B", "end C"));
+}
+
+TEST_F(Iteration, APoolOnTheCallingThreadRunsTheWholeExperimentBeforeStartReturns) {
+    auto here = ThreadPool::OnCallingThread();
+    const std::thread::id caller = std::this_thread::get_id();
+    std::vector<std::int32_t> order;
+    ModelSimulation model([&](const SimRun& r) {
+        EXPECT_EQ(std::this_thread::get_id(), caller);
+        order.push_back(r.Index);
+        return Results::ResultSetModule::Empty();
+    });
+    std::optional<JobOutcome> ended;
+    IterateRenderingAsync(Short(5), model, Providers()).Start(JobEnvironment{here.get(), {}}, [&](const JobOutcome& o) { ended = o; });
+    ASSERT_TRUE(ended.has_value());
+    EXPECT_EQ(ended->Status, JobStatus::Completed);
+    EXPECT_THAT(order, ElementsAre(0, 1, 2, 3, 4));
+    EXPECT_THAT(log->With("end"), ElementsAre("end A", "end B", "end C"));
+    EXPECT_EQ(here->ThreadCount(), 0u);
 }
 
 TEST_F(Iteration, NoRunsStillBeginsAndEnds) {

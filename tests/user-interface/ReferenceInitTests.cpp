@@ -69,7 +69,7 @@ protected:
         QTest::mouseClick(picker->OKButton(), Qt::LeftButton);
     }
 
-    SimulationForm f;
+    SimulationForm f{RunThreads::CallingThread};
 };
 
 TEST_F(ReferenceInitTest, ThePickerOpensAfterThePlacingOperationAndCancelLeavesTheReference) {

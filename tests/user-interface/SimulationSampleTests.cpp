@@ -114,7 +114,7 @@ protected:
     }
 
     std::shared_ptr<Recorded> recorded = std::make_shared<Recorded>();
-    SimulationForm f;
+    SimulationForm f{RunThreads::CallingThread};
 };
 
 class SampleTest : public RecordedCharts, public ::testing::WithParamInterface<const char*> {};

@@ -92,7 +92,7 @@ protected:
         ASSERT_TRUE(::Tarnwell::Testing::ProcessEventsUntil(shown));
     }
 
-    SimulationForm f;
+    SimulationForm f{RunThreads::CallingThread};
 };
 
 // The plots of the chart images of a content, in order.

@@ -16,6 +16,7 @@
 #include "diagram-nodes/model/SfmFactories.h"
 #include "diagram-nodes/model/SfmNodes.h"
 #include "diagram-nodes/model/stocks/StockFlowNodes.h"
+#include "model/variables/results/ResultGraph.h"
 #include "model/variables/solutions/Solution.h"
 
 namespace Tarnwell::UI::Testing {
@@ -129,12 +130,39 @@ std::shared_ptr<G::Node> PlaceAuxiliary(G::Graph& graph, double x, double y, con
     return node;
 }
 
-SimulationForm::SimulationForm() {
+namespace {
+
+// The shell's solution whose runs go to a pool of the test's.
+class PoolSolution final : public Solutions::BasicSolution {
+public:
+    static std::unique_ptr<Solutions::Solution> Make(Names::INameSystem& names, X::ThreadPool& pool) {
+        std::unique_ptr<PoolSolution> solution(new PoolSolution(names, pool));
+        solution->Construct();
+        return solution;
+    }
+
+private:
+    PoolSolution(Names::INameSystem& names, X::ThreadPool& pool) : BasicSolution(names), pool_(pool) {}
+    std::unique_ptr<Results::ResultSystem> CreateResultSystem(Names::INameTranslator& translator) override {
+        Results::ResultDriver driver = Results::ResultDriver::Default();
+        driver.Pool = &pool_;
+        return std::make_unique<Results::BasicResultSystem>(translator, std::move(driver));
+    }
+
+    X::ThreadPool& pool_;
+};
+
+}  // namespace
+
+SimulationForm::SimulationForm(RunThreads threads) {
     Diagrams::Models::RegisterModelKinds();
     auto d = std::make_unique<NoDialogs>();
     dialogs = d.get();
+    if (threads == RunThreads::CallingThread) callingThread = X::ThreadPool::OnCallingThread();
+    X::ThreadPool* pool = callingThread.get();
     form = std::make_unique<Projects::ProjectForm>(
-        [](Tarnwell::Projects::Project& p) -> std::unique_ptr<Solutions::Solution> {
+        [pool](Tarnwell::Projects::Project& p) -> std::unique_ptr<Solutions::Solution> {
+            if (pool) return PoolSolution::Make(p, *pool);
             return Solutions::BasicSolution::Make(p);
         },
         std::move(d));

@@ -10,6 +10,7 @@
 
 #include "Simulation.Quendel.Experiments/ExperimentWriter.h"
 #include "Simulation.Quendel.Experiments/IExperimentProvider.h"
+#include "Simulation.Quendel.Experiments/ThreadPool.h"
 #include "user-interface/Overlays.h"
 #include "user-interface/shell/FileDialogs.h"
 #include "user-interface/shell/ProjectForm.h"
@@ -55,9 +56,13 @@ struct NoDialogs final : Projects::IFileDialogs {
     std::optional<QString> SaveFile(QWidget*, const QString&, const QString&) override { return save; }
 };
 
+// Where a form's runs execute: on the pool's threads, as in the program, or on the thread that
+// presses Start, so that the run is over when Start returns and only its posted reports remain.
+enum class RunThreads { Pool, CallingThread };
+
 class SimulationForm {
 public:
-    SimulationForm();
+    explicit SimulationForm(RunThreads threads = RunThreads::Pool);
     ~SimulationForm();
 
     Projects::ProjectSimulation& Simulation() { return form->Simulation(); }
@@ -83,6 +88,8 @@ public:
     }
 
     NoDialogs* dialogs = nullptr;
+    // Outlives the form, whose runs it executes.
+    std::unique_ptr<X::ThreadPool> callingThread;
     std::unique_ptr<Projects::ProjectForm> form;
     G::Graph* graph = nullptr;
 };
