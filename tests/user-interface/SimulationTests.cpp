@@ -253,7 +253,12 @@ TEST_F(SimulationTest, AnUnresolvedModelIsExplainedAndNothingStarts) {
     // Start stays enabled: its click explains.
     EXPECT_TRUE(Start()->isEnabled());
     Start()->trigger();
-    EXPECT_EQ(f.OverlayText(), "The current simulation is not resolved.\r\nPlease check the equations!");
+    // The text stays first, then the variables that keep the model from resolving.
+    const QString said = f.OverlayText();
+    EXPECT_TRUE(said.startsWith(QStringLiteral("The current simulation is not resolved.\r\nPlease check the equations!\r\n\r\n"
+                                               "Unresolved variables: ")))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral(".a"))) << said.toStdString();
     EXPECT_FALSE(f.Simulation().CanStop());
     EXPECT_FALSE(Stop()->isEnabled());
     EXPECT_EQ(Process(), nullptr);

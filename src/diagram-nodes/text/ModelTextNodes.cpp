@@ -1,8 +1,11 @@
 #include "diagram-nodes/text/ModelTextNodes.h"
 
 #include <QCoreApplication>
+#include <QTimer>
+#include <cstdio>
 
 #include "Tarnwell.Diagrams/graphs/Node.h"
+#include "diagram-nodes/model/VariableProblems.h"
 #include "model/names/NameConvert.h"
 #include "model/variables/graph/Variable.h"
 #include "model/variables/models/VariableModelExporter.h"
@@ -236,6 +239,8 @@ void VariableModelNode::Dispose(bool disposing) {
     enabled_.Reset();
     included_.Reset();
     resolvedOrDefined_.Reset();
+    connected_.Reset();
+    expression_.Reset();
     projector_ = nullptr;
 }
 
@@ -252,6 +257,7 @@ Names::Name VariableModelNode::GetName() const {
 void VariableModelNode::OnModelControlChanging(Events::EventArgs& e) {
     MultipleModelNode::OnModelControlChanging(e);
     if (!ModelControl()) return;
+    expression_.Reset();
     VariableChangingStep();
     variableChanging_.Reset();
     variableChanged_.Reset();
@@ -264,6 +270,9 @@ void VariableModelNode::OnModelControlChanged(Events::EventArgs& e) {
         ListenModel(model_, anchor_, V::VariableModelEvent::VariableChanging, [this] { VariableChangingStep(); });
     variableChanged_ =
         ListenModel(model_, anchor_, V::VariableModelEvent::VariableChanged, [this] { VariableChangedStep(); });
+    // Another error or another unknown name leaves the variable's flags as they were.
+    expression_ = ListenModel(model_, anchor_, V::VariableModelEvent::ExpressionChanged,
+                              V::VariableModelEvent::ExpressionExceptionChanged, [this] { Invalidate(); });
     VariableChangedStep();
 }
 
@@ -271,6 +280,7 @@ void VariableModelNode::VariableChangingStep() {
     enabled_.Reset();
     included_.Reset();
     resolvedOrDefined_.Reset();
+    connected_.Reset();
     projector_ = nullptr;
 }
 
@@ -291,6 +301,9 @@ void VariableModelNode::VariableChangedStep() {
                                   [this](Events::EventArgs&) {
                                       if (projector_ && projector_->Projected()) Invalidate();
                                   });
+        connected_ = projector_->Subscribe(V::ProjectorEvent::ConnectedChanged, [this](Events::EventArgs&) {
+            if (projector_ && projector_->Projected()) Invalidate();
+        });
     }
     Invalidate();
     Colour();
@@ -304,15 +317,79 @@ void VariableModelNode::Colour() {
     body_->SetForeground(included ? ModelColors::Black : ModelColors::Gray);
 }
 
-void VariableModelNode::Invalidate() {
+void VariableModelNode::Invalidate() { Invalidate(true); }
+
+void VariableModelNode::PostRecheck() {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (recheckPosted_ || !app) return;
+    recheckPosted_ = true;
+    std::weak_ptr<char> alive = alive_;
+    QTimer::singleShot(0, app, [this, alive] {
+        if (alive.expired()) return;
+        recheckPosted_ = false;
+        try {
+            if (ModelControl() && !IsDisposed()) Invalidate(false);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "VariableModelNode recheck: %s\n", e.what());
+        }
+    });
+}
+
+void VariableModelNode::Invalidate(bool recheck) {
     V::Variable* projected = projector_ ? projector_->Projected() : nullptr;
     std::string text;
-    if (projected && !projected->IsDefined())
-        text = ErrorPrefix() + QCoreApplication::translate("VariableModelNode", "the variable is not defined").toStdString();
-    else if (projected && !projected->IsResolved())
-        text = ErrorPrefix() +
-               QCoreApplication::translate("VariableModelNode", "the variable cannot be resolved").toStdString();
+    std::string lead;
+    std::int32_t tab = 0;
+    if (projected && (!projected->IsDefined() || !projected->IsResolved())) {
+        text = QCoreApplication::translate("VariableModelNode", projected->IsDefined() ? "the variable cannot be resolved"
+                                                                                        : "the variable is not defined")
+                   .toStdString();
+        // What is wrong, in the words of the side editor, after the page's own text.
+        const auto problems = Diagrams::Equations::Nodes::Problems::DescribeVariable(*projected, model_->ExpressionException());
+        for (const std::string& d : problems.Details) text += ". " + d;
+        if (recheck && projected->IsDefined()) PostRecheck();
+        const StatementModelNode* statement = problems.Mark ? EquationLine() : nullptr;
+        if (statement && MarkLead(*statement, problems.Mark->Offset, lead)) {
+            tab = statement->Indent() - error_->Indent();
+            text = "^^^ " + text;
+        } else {
+            lead.clear();
+            text = ErrorPrefix() + text;
+        }
+    }
+    error_->SetLead(std::move(lead), tab);
     error_->SetText(std::move(text));
+}
+
+const StatementModelNode* VariableModelNode::EquationLine() const {
+    // The statement that shows the equation's text as it is, depth first.
+    const std::string shown = V::VariableModelExporter::ExportShortExpression(*model_);
+    std::vector<const ModelNode*> stack{body_};
+    while (!stack.empty()) {
+        const ModelNode* n = stack.back();
+        stack.pop_back();
+        if (const auto* s = PerClass::CrossCast<const StatementModelNode>(n); s && s->Model() == model_ &&
+                                                                                s->RightExpression() == shown)
+            return s;
+        const ModelNodeCollection& children = const_cast<ModelNode*>(n)->Nodes();
+        for (std::int32_t i = children.Count(); i-- > 0;) stack.push_back(children.At(i));
+    }
+    return nullptr;
+}
+
+bool VariableModelNode::MarkLead(const StatementModelNode& statement, std::int32_t offset, std::string& lead) const {
+    const std::optional<std::string> expression = model_->Expression();
+    if (!expression || expression->empty() || offset < 0) return false;
+    // The statement reads "left = expression;" or "left = table (expression);", drawn as one
+    // line: the lead is all of it before the marked character.
+    const std::string& line = statement.Text();
+    const std::string shown = V::VariableModelExporter::ExportShortExpression(*model_);
+    const std::size_t tail = shown.size() == expression->size() ? 1 : 2;
+    if (line.size() < expression->size() + tail) return false;
+    const std::size_t start = line.size() - tail - expression->size();
+    if (line.compare(start, expression->size(), *expression) != 0) return false;
+    lead = line.substr(0, start + Diagrams::Equations::Nodes::Problems::ByteOfChar(*expression, offset));
+    return true;
 }
 
 void VariableModelNode::Press() {

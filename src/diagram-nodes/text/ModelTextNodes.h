@@ -177,6 +177,8 @@ public:
     // The prefixes of the warning and error lines.
     static const std::string& WarningPrefix();
     static const std::string& ErrorPrefix();
+    // The statement line that shows the equation's text, or null.
+    const StatementModelNode* EquationLine() const;
     // A pointer press inside the block.
     void Press();
 
@@ -191,6 +193,11 @@ private:
     void VariableChangedStep();
     void Colour();
     void IssueChanged();
+    void Invalidate(bool recheck);
+    // What an unresolved variable reads may settle after its own flags: once more after the edit.
+    void PostRecheck();
+    // The text before the marked character of the equation in the statement's line.
+    bool MarkLead(const StatementModelNode& statement, std::int32_t offset, std::string& lead) const;
 
     V::VariableModel* model_;
     CommentModelNode* comment_;
@@ -201,7 +208,9 @@ private:
     V::VariableProjector* projector_ = nullptr;
     std::weak_ptr<const char> anchor_;
     Events::Subscription issueChanged_, variableChanging_, variableChanged_;
-    Events::Subscription enabled_, included_, resolvedOrDefined_;
+    Events::Subscription enabled_, included_, resolvedOrDefined_, connected_, expression_;
+    std::shared_ptr<char> alive_ = std::make_shared<char>('\0');
+    bool recheckPosted_ = false;
 };
 
 }  // namespace Tarnwell::UI::Models

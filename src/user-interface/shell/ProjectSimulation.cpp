@@ -15,6 +15,7 @@
 #include "equation-language/computations/graph/CompDomain.h"
 #include "equation-language/computations/graph/CompSystem.h"
 #include "equation-language/computations/report/CompSystemDescriptor.h"
+#include "diagram-nodes/model/VariableProblems.h"
 #include "equation-language/generators/CompGenerators.h"
 #include "model/variables/collections/KeyedCollection.h"
 #include "model/variables/graph/VariableDomain.h"
@@ -277,8 +278,10 @@ TARNWELL_STATE_SETTER(CanReset, canReset_)
 
 void ProjectSimulation::Launch() {
     if (!canLaunch_) {
-        form_.ShowMessage(QString::fromStdString(
-            Tr("The current simulation is not resolved.\r\nPlease check the equations!")));
+        QString text = QString::fromStdString(Tr("The current simulation is not resolved.\r\nPlease check the equations!"));
+        const QString which = QString::fromStdString(UnresolvedText());
+        if (!which.isEmpty()) text += QStringLiteral("\r\n\r\n") + QString(which).replace(QChar('\n'), QStringLiteral("\r\n"));
+        form_.ShowMessage(text);
         return;
     }
     auto& params = project_->Parameters();
@@ -289,6 +292,14 @@ void ProjectSimulation::Launch() {
         return;
     }
     Start(false);
+}
+
+std::string ProjectSimulation::UnresolvedText() const {
+    if (!project_ || !project_->Solution()) return {};
+    // The variables as the selected sub-model sees them.
+    const Names::Variables::VariableGraph* graph = variableProjector_ ? variableProjector_->ProjectedDomain() : nullptr;
+    if (!graph) graph = &project_->Solution()->GetVariableSystem();
+    return Diagrams::Equations::Nodes::Problems::DescribeUnresolved(*graph, 5);
 }
 
 std::string ProjectSimulation::CheckSpecs(double startTime, double stopTime, double dt, std::int32_t runCount,

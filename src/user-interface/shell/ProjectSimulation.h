@@ -98,6 +98,10 @@ public:
     std::int64_t GetRunTick() const;
     Results::ResultProviderList GetExperimentProviders() const;
 
+    // Which variables keep the model from resolving, and their cycles, translated; empty when
+    // none is known.
+    std::string UnresolvedText() const;
+
     // The run settings' checks: the first failing message (translated), or empty when the
     // settings can run.
     static std::string CheckSpecs(double startTime, double stopTime, double dt, std::int32_t runCount,

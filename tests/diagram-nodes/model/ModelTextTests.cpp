@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include "ModelTesting.h"
 #include "diagram-nodes/text/ModelNavigator.h"
 #include "diagram-nodes/text/ModelTextNodes.h"
@@ -83,8 +85,11 @@ TEST(ModelTextTest, VariablesShowTheirStatementsWarningsAndErrors) {
     EXPECT_EQ(t.Texts(),
               (std::vector<std::string>{"module Model {", "a = b * 2;",
                                         "     ^^^ Parameter b is applied but that one is not declared",
-                                        "   ^^^ the variable cannot be resolved", "b = 1 +;",
-                                        "   ^^^ the variable is not defined", "c = ?;",
+                                        "   ^^^ the variable cannot be resolved. It reads variables that cannot be resolved: b",
+                                        "b = 1 +;",
+                                        "^^^ the variable is not defined. Incomplete expression (line 1, column 4, at the end "
+                                        "of the equation)",
+                                        "c = ?;",
                                         "   ^^^ the variable is not defined", "}"}));
     M::VariableModelNode* block = t.Block(*a);
     ASSERT_NE(block, nullptr);
@@ -108,7 +113,10 @@ TEST(ModelTextTest, VariablesShowTheirStatementsWarningsAndErrors) {
     // A cycle cannot be resolved.
     b->SetExpressionText("a");
     t.d.Link(*a, *b);
-    EXPECT_EQ(block->Error().Text(), "   ^^^ the variable cannot be resolved");
+    // What a reads settles after a's own flags: the line says it after the edit.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(block->Error().Text(), "   ^^^ the variable cannot be resolved. These variables form a cycle: a, b");
+    EXPECT_EQ(t.Block(*b)->Error().Text(), "   ^^^ the variable cannot be resolved. These variables form a cycle: b, a");
     a->SetDescriptionText("Twice b");
     EXPECT_EQ(block->Comment().Text(), "/* Twice b */");
 }
@@ -127,7 +135,17 @@ TEST(ModelTextTest, AnEquationThatDoesNotParseWarnsOfNoLinks) {
     // Infected is used without a link: the one warning while the text parses.
     EXPECT_EQ(infection->GetConsistencyState(), 2);
     EXPECT_EQ(t.d.TaskTexts(), std::vector<std::string>{"1/2 The variable equation is inconsistent (Model.infection)"});
-    for (const char* broken : {"contact_rate*Susceptible*Infected/(population_size", "contact_rate*Susceptible*"}) {
+    const struct {
+        const char* broken;
+        const char* error;
+    } cases[] = {
+        {"contact_rate*Susceptible*Infected/(population_size",
+         "^^^ the variable is not defined. Incomplete expression (line 1, column 51, at the end of the equation). "
+         "The \"(\" at line 1, column 35 is not closed by a \")\"."},
+        {"contact_rate*Susceptible*",
+         "^^^ the variable is not defined. Incomplete expression (line 1, column 26, at the end of the equation)"},
+    };
+    for (const auto& [broken, error] : cases) {
         SCOPED_TRACE(broken);
         infection->SetExpressionText(broken);
         EXPECT_EQ(infection->GetConsistencyState(), 0);
@@ -137,7 +155,7 @@ TEST(ModelTextTest, AnEquationThatDoesNotParseWarnsOfNoLinks) {
         const std::vector<std::string> texts = t.Texts();
         const auto at = std::find(texts.begin(), texts.end(), "infection = " + std::string(broken) + ";");
         ASSERT_NE(at, texts.end());
-        EXPECT_EQ(*(at + 1), "   ^^^ the variable is not defined");
+        EXPECT_EQ(*(at + 1), error);
         for (const std::string& line : texts) EXPECT_EQ(line.find("Parameter "), std::string::npos) << line;
     }
     infection->SetExpressionText("contact_rate*Susceptible/population_size");
