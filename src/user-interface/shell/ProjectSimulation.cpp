@@ -207,7 +207,7 @@ void ProjectSimulation::Bind() {
         simSub(p.ProjectedSimulationCompleteChanged, [this] { CheckStart(); });
         Events::Handler<Results::ResultErrorEventArgs> error([this](Results::ResultErrorEventArgs& e) {
             std::exception_ptr err = e.Error;
-            form_.Guarded([this, err] { ShowLarge(MessageOf(err)); });
+            form_.Guarded([this, err] { ShowLarge(MessageOf(err), true); });
         });
         p.ProcessError += error;
         auto* c = &p.ProcessError;
@@ -578,10 +578,10 @@ std::string ProjectSimulation::GenerateText() {
 
 void ProjectSimulation::Generate() { ShowLarge(GenerateText()); }
 
-void ProjectSimulation::ShowLarge(const std::string& text) {
+void ProjectSimulation::ShowLarge(const std::string& text, bool fitted) {
     QString message = QString::fromStdString(text);
-    form_.Popup([this, message](Utils::OverlayPopup& popup) {
-        auto* control = new Utils::LargeMessageControl(message);
+    form_.Popup([this, message, fitted](Utils::OverlayPopup& popup) {
+        auto* control = new Utils::LargeMessageControl(message, fitted);
         control->InitBackground(form_.Diagrams().TabControl());
         Utils::OverlayPopup* p = &popup;
         control->OKClick() += Events::Handler<Events::EventArgs>([this, p](Events::EventArgs&) {

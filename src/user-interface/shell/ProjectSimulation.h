@@ -140,7 +140,7 @@ private:
     void SetCanReset(bool value);
     Results::ResultSimulation* ProjectedSimulation() const;
     Results::ResultProcess& GetProcess(Results::ResultSimulation& simulation);
-    void ShowLarge(const std::string& text);
+    void ShowLarge(const std::string& text, bool fitted = false);
     // The dialog's OK: every value in order inside one undoable action; the first unreadable box
     // ends it.
     void ApplyParameters(const std::string& start, const std::string& stop, const std::string& step,
