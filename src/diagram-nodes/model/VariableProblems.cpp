@@ -74,12 +74,15 @@ V::DependentVariable* Dependent(const V::Variable* v) {
     return dynamic_cast<V::DependentVariable*>(const_cast<V::Variable*>(v));
 }
 
-// Every variable (and phantom) the variable reads, in every pair of periods, once each.
-std::vector<V::Variable*> InputsOf(V::DependentVariable& v) {
+// Every variable (and phantom) the variable reads, once each: in every pair of periods, or only
+// where both are the same period. A stock reads its flows into the next period, so a loop through
+// a stock is no cycle.
+std::vector<V::Variable*> InputsOf(V::DependentVariable& v, bool samePeriod = false) {
     std::vector<V::Variable*> out;
     for (int input = 0; input < 3; ++input)
         for (int output = 0; output < 3; ++output)
-            for (V::Variable* u : v.Inputs(input, output).Members())
+            if (!samePeriod || input == output)
+                for (V::Variable* u : v.Inputs(input, output).Members())
                 if (u && std::find(out.begin(), out.end(), u) == out.end()) out.push_back(u);
     return out;
 }
@@ -196,7 +199,7 @@ std::vector<std::string> CycleThrough(const V::Variable& start, bool fullNames) 
     while (!queue.empty() && cameFrom.size() < Budget) {
         V::DependentVariable* u = queue.front();
         queue.pop_front();
-        for (V::Variable* w : InputsOf(*u)) {
+        for (V::Variable* w : InputsOf(*u, true)) {
             if (w == v) {
                 std::vector<std::string> names;
                 for (V::Variable* p = u; p; p = cameFrom[p]) names.push_back(fullNames ? p->ToString() : SeenFrom(*p, start));
