@@ -323,3 +323,48 @@ TEST(ModelSectionTest, AnAuxiliaryWritesItsElementOfTheModelSection) {
 
 }  // namespace
 }  // namespace Tarnwell::Testing
+namespace Tarnwell::Testing {
+namespace {
+
+// The carets stand under the error's column: the lead is the statement up to the character the
+// language names, counted in characters, not bytes, and across lines.
+TEST(ModelTextTest, TheCaretsStandUnderTheColumnOfTheError) {
+    ModelText t;
+    auto a = t.d.Aux("a", "1");
+    const struct {
+        const char* text;
+        const char* error;
+        const char* lead;
+    } cases[] = {
+        {"1 + * 2", "^^^ the variable is not defined. Invalid token * in the current context (line 1, column 5, at \"*\")",
+         "a = 1 + "},
+        {"1 +\n* 2", "^^^ the variable is not defined. Invalid token * in the current context (line 2, column 1, at \"*\")",
+         "a = 1 +\n"},
+        {"\"\u00e9\" + (1",
+         "^^^ the variable is not defined. Incomplete expression (line 1, column 9, at the end of the equation). "
+         "The \"(\" at line 1, column 7 is not closed by a \")\".",
+         "a = \"\u00e9\" + (1"},
+        {"\u00fc + 1)", "^^^ the variable is not defined. Invalid token ) in the current context (line 1, column 6, at \")\")",
+         "a = \u00fc + 1"},
+        {"max(1, 2",
+         "^^^ the variable is not defined. Incomplete expression (line 1, column 9, at the end of the equation). "
+         "The \"(\" at line 1, column 4 is not closed by a \")\".",
+         "a = max(1, 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        a->SetExpressionText(c.text);
+        M::VariableModelNode* block = t.Block(*a);
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(block->Error().Text(), c.error);
+        EXPECT_EQ(block->Error().Lead(), c.lead);
+        EXPECT_EQ(block->Error().LeadTab(), 0);
+    }
+    // Mended, the line and its lead are gone.
+    a->SetExpressionText("max(1, 2)");
+    EXPECT_EQ(t.Block(*a)->Error().Text(), "");
+    EXPECT_EQ(t.Block(*a)->Error().Lead(), "");
+}
+
+}  // namespace
+}  // namespace Tarnwell::Testing

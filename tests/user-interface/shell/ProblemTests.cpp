@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -94,7 +95,15 @@ protected:
         auto& box = editor.EquationPage().EquationBox();
         box.setFocus();
         box.selectAll();
-        QTest::keyClicks(&box, text);
+        for (const QChar c : text) {
+            // QTest types ASCII only: any other character comes as the key event a keyboard sends.
+            if (c.unicode() < 128) {
+                QTest::keyClick(&box, c.toLatin1());
+            } else {
+                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(&box, &press);
+            }
+        }
         QTest::mouseClick(&editor.ApplyButton(), Qt::LeftButton);
         ASSERT_EQ(ModelOf(node)->Expression(), std::optional<std::string>(text.toStdString()));
     }
@@ -129,6 +138,20 @@ const Mistake mistakes[] = {
      25,
      26,
      {"Unresolved variables: Diagram_1.adoption.", "Невычислимые переменные: Diagram_1.adoption."}},
+    {"a token out of place, after a name that is no ASCII",
+     {{"\u00e9t\u00e9", "3"}},
+     "growth",
+     "\u00e9t\u00e9 + * 2",
+     {"There is a syntactical error in the variable equation\n"
+      "Invalid token * in the current context (line 1, column 7, at \"*\")",
+      "В уравнении переменной есть синтаксическая ошибка\n"
+      "Invalid token * in the current context (строка 1, столбец 7, на месте «*»)"},
+     {"^^^ the variable is not defined. Invalid token * in the current context (line 1, column 7, at \"*\")",
+      "^^^ переменная не определена. Invalid token * in the current context (строка 1, столбец 7, на месте «*»)"},
+     "growth = \u00e9t\u00e9 + ",
+     6,
+     7,
+     {"Unresolved variables: Diagram_1.growth.", "Невычислимые переменные: Diagram_1.growth."}},
     {"unknown name",
      {{"p", "0.03"}, {"q", "0.4"}, {"N", "1000"}, {"Users", "10"}, {"Potential", "990"}},
      "adoption",
