@@ -193,9 +193,9 @@ std::vector<std::string> CycleThrough(const V::Variable& start, bool fullNames) 
     std::unordered_map<V::Variable*, V::Variable*> cameFrom;
     std::deque<V::DependentVariable*> queue{v};
     cameFrom[v] = nullptr;
-    // Every unresolved variable of a large model asks this at each change of its flags: a cycle
-    // longer than this many variables goes unnamed.
-    constexpr std::size_t Budget = 512;
+    // Every unresolved variable of a large model asks this once its flags settle: a cycle longer
+    // than this many variables goes unnamed.
+    const std::size_t Budget = fullNames ? 512 : 64;
     while (!queue.empty() && cameFrom.size() < Budget) {
         V::DependentVariable* u = queue.front();
         queue.pop_front();

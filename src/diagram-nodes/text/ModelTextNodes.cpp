@@ -1,7 +1,7 @@
 #include "diagram-nodes/text/ModelTextNodes.h"
 
 #include <QCoreApplication>
-#include <QTimer>
+#include <QMetaObject>
 #include <cstdio>
 
 #include "Tarnwell.Diagrams/graphs/Node.h"
@@ -171,11 +171,24 @@ void StatementModelNode::Follow() {
     following_.push_back(Listen(V::VariableModelEvent::ExpressionChanged, [this] {
         UpdateText();
         CheckUnderscore();
+        TellBlock();
     }));
     following_.push_back(Listen(V::VariableModelEvent::ExpressionExceptionChanged,
-                                V::VariableModelEvent::ConsistencyStateChanged, [this] { CheckUnderscore(); }));
+                                V::VariableModelEvent::ConsistencyStateChanged, [this] {
+                                    CheckUnderscore();
+                                    TellBlock();
+                                }));
     following_.push_back(Listen(V::VariableModelEvent::ExpressionTableChanged, [this] { UpdateText(); }));
     CheckUnderscore();
+}
+
+void StatementModelNode::TellBlock() {
+    // Another error, or another unknown name, leaves the variable's flags as they were: the block
+    // of the same variable looks again. The statement's own handlers carry it, so that a block
+    // adds no handler of its own to the model.
+    for (MultipleModelNode* p = Parent(); p; p = p->Parent())
+        if (auto* block = PerClass::CrossCast<VariableModelNode>(p); block && block->GetVariableModel() == Model())
+            return block->EquationChanged();
 }
 
 std::string AssignmentModelNode::LeftExpression() const {
@@ -239,8 +252,6 @@ void VariableModelNode::Dispose(bool disposing) {
     enabled_.Reset();
     included_.Reset();
     resolvedOrDefined_.Reset();
-    connected_.Reset();
-    expression_.Reset();
     projector_ = nullptr;
 }
 
@@ -257,7 +268,6 @@ Names::Name VariableModelNode::GetName() const {
 void VariableModelNode::OnModelControlChanging(Events::EventArgs& e) {
     MultipleModelNode::OnModelControlChanging(e);
     if (!ModelControl()) return;
-    expression_.Reset();
     VariableChangingStep();
     variableChanging_.Reset();
     variableChanged_.Reset();
@@ -270,9 +280,6 @@ void VariableModelNode::OnModelControlChanged(Events::EventArgs& e) {
         ListenModel(model_, anchor_, V::VariableModelEvent::VariableChanging, [this] { VariableChangingStep(); });
     variableChanged_ =
         ListenModel(model_, anchor_, V::VariableModelEvent::VariableChanged, [this] { VariableChangedStep(); });
-    // Another error or another unknown name leaves the variable's flags as they were.
-    expression_ = ListenModel(model_, anchor_, V::VariableModelEvent::ExpressionChanged,
-                              V::VariableModelEvent::ExpressionExceptionChanged, [this] { Invalidate(); });
     VariableChangedStep();
 }
 
@@ -280,7 +287,6 @@ void VariableModelNode::VariableChangingStep() {
     enabled_.Reset();
     included_.Reset();
     resolvedOrDefined_.Reset();
-    connected_.Reset();
     projector_ = nullptr;
 }
 
@@ -301,9 +307,6 @@ void VariableModelNode::VariableChangedStep() {
                                   [this](Events::EventArgs&) {
                                       if (projector_ && projector_->Projected()) Invalidate();
                                   });
-        connected_ = projector_->Subscribe(V::ProjectorEvent::ConnectedChanged, [this](Events::EventArgs&) {
-            if (projector_ && projector_->Projected()) Invalidate();
-        });
     }
     Invalidate();
     Colour();
@@ -317,25 +320,33 @@ void VariableModelNode::Colour() {
     body_->SetForeground(included ? ModelColors::Black : ModelColors::Gray);
 }
 
-void VariableModelNode::Invalidate() { Invalidate(true); }
+void VariableModelNode::Invalidate() { Invalidate(false); }
+
+void VariableModelNode::EquationChanged() {
+    if (!error_->Text().empty()) PostRecheck();
+}
 
 void VariableModelNode::PostRecheck() {
     QCoreApplication* app = QCoreApplication::instance();
     if (recheckPosted_ || !app) return;
     recheckPosted_ = true;
+    if (!alive_) alive_ = std::make_shared<char>('\0');
     std::weak_ptr<char> alive = alive_;
-    QTimer::singleShot(0, app, [this, alive] {
-        if (alive.expired()) return;
-        recheckPosted_ = false;
-        try {
-            if (ModelControl() && !IsDisposed()) Invalidate(false);
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "VariableModelNode recheck: %s\n", e.what());
-        }
-    });
+    QMetaObject::invokeMethod(
+        app,
+        [this, alive] {
+            if (alive.expired()) return;
+            recheckPosted_ = false;
+            try {
+                if (ModelControl() && !IsDisposed()) Invalidate(true);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "VariableModelNode recheck: %s\n", e.what());
+            }
+        },
+        Qt::QueuedConnection);
 }
 
-void VariableModelNode::Invalidate(bool recheck) {
+void VariableModelNode::Invalidate(bool detailed) {
     V::Variable* projected = projector_ ? projector_->Projected() : nullptr;
     std::string text;
     std::string lead;
@@ -344,12 +355,15 @@ void VariableModelNode::Invalidate(bool recheck) {
         text = QCoreApplication::translate("VariableModelNode", projected->IsDefined() ? "the variable cannot be resolved"
                                                                                         : "the variable is not defined")
                    .toStdString();
-        // What is wrong, in the words of the side editor, after the page's own text.
-        const auto problems = Diagrams::Equations::Nodes::Problems::DescribeVariable(*projected, model_->ExpressionException());
-        for (const std::string& d : problems.Details) text += ". " + d;
-        if (recheck && projected->IsDefined()) PostRecheck();
-        const StatementModelNode* statement = problems.Mark ? EquationLine() : nullptr;
-        if (statement && MarkLead(*statement, problems.Mark->Offset, lead)) {
+        std::optional<Diagrams::Equations::Nodes::VariableProblems> problems;
+        // What is wrong in detail, once the edit has settled: while an edit passes, flags of the
+        // variables it touches change more than once, and what they read settles after them.
+        if (detailed) problems = Diagrams::Equations::Nodes::Problems::DescribeVariable(*projected, model_->ExpressionException());
+        else PostRecheck();
+        if (problems)
+            for (const std::string& d : problems->Details) text += ". " + d;
+        const StatementModelNode* statement = problems && problems->Mark ? EquationLine() : nullptr;
+        if (statement && MarkLead(*statement, problems->Mark->Offset, lead)) {
             tab = statement->Indent() - error_->Indent();
             text = "^^^ " + text;
         } else {

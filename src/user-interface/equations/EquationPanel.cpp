@@ -4,7 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QTimer>
+#include <QMetaObject>
 #include <QVBoxLayout>
 
 #include "diagram-nodes/model/VariableProblems.h"
@@ -170,7 +170,7 @@ void EquationPanel::OnVariableModelChanged() {
     FollowVariable();
     SyncArgView();
     SyncEquationBox();
-    SyncProblems();
+    ShowProblems();
     SyncEquationLabel();
     SetVariableDraft(box_->toPlainText());
     SetActive(m != nullptr);
@@ -224,25 +224,23 @@ void EquationPanel::FollowVariable() {
     if (!projector) return;
     using Names::Variables::ProjectorEvent;
     // The flags of the variable as the selected sub-model sees it; another sub-model re-projects.
-    auto sync = [this](Events::EventArgs&) { Utils::Guarded("EquationPanel.Problems", [&] { SyncProblems(); }); };
+    auto sync = [this](Events::EventArgs&) { SyncProblems(); };
     projected_.push_back(projector->Subscribe(ProjectorEvent::ResolvedChanged, ProjectorEvent::DefinedChanged, sync));
     projected_.push_back(projector->Subscribe(ProjectorEvent::ConnectedChanged, ProjectorEvent::EnabledChanged, sync));
     projected_.push_back(projector->Subscribe(ProjectorEvent::ProjectedChanged, sync));
 }
 
 void EquationPanel::SyncProblems() {
-    VariableModel* m = GetVariableModel();
-    Diagrams::Equations::Nodes::VariableProblems problems;
-    if (m) problems = Diagrams::Equations::Nodes::Problems::Describe(*m);
-    // What an unresolved variable reads may settle after its own flags: once more after the edit.
-    if (!problems.Empty() && !recheckPosted_) {
-        recheckPosted_ = true;
-        QTimer::singleShot(0, this, [this] {
+    // Once the edit has settled: while it passes, the variable's flags change more than once.
+    if (recheckPosted_) return;
+    recheckPosted_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
             recheckPosted_ = false;
-            Utils::Guarded("EquationPanel.Recheck", [&] { ShowProblems(); });
-        });
-    }
-    ShowProblems(problems);
+            Utils::Guarded("EquationPanel.Problems", [&] { ShowProblems(); });
+        },
+        Qt::QueuedConnection);
 }
 
 void EquationPanel::ShowProblems() {
@@ -299,6 +297,9 @@ void EquationPanel::SyncMark() {
             marks.push_back(mark);
         }
     }
+    // A keystroke must not relayout the box for nothing.
+    if (marks.isEmpty() && !marked_) return;
+    marked_ = !marks.isEmpty();
     box_->setExtraSelections(marks);
 }
 

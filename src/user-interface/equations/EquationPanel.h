@@ -88,6 +88,7 @@ private:
     QString kept_;
     std::optional<Diagrams::Equations::Nodes::ProblemMark> mark_;
     bool recheckPosted_ = false;
+    bool marked_ = false;
     Events::Handler<Events::EventArgs> expressionChanged_, problemChanged_, variableChanged_;
     std::vector<Events::Subscription> projected_;
     Names::Parameters::IndexedParameterEventHandler parameterAdded_, parameterRemoved_;

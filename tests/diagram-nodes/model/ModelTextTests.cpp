@@ -31,7 +31,9 @@ struct ModelText {
     }
     ~ModelText() { control.Navigator().SetAdapterServer(nullptr); }
 
+    // The lines once the edits have settled: the details of a variable's problems come after.
     std::vector<std::string> Texts() const {
+        QCoreApplication::processEvents();
         std::vector<std::string> out;
         for (const auto& l : control.Lines()) out.push_back(l.Node->Text());
         return out;
@@ -106,6 +108,7 @@ TEST(ModelTextTest, VariablesShowTheirStatementsWarningsAndErrors) {
     auto* empty = static_cast<M::TextModelNode*>(&t.Block(*c)->Body());
     EXPECT_EQ(empty->Text(), "c = ?;");
     EXPECT_TRUE(empty->IsUnderscored());
+    QCoreApplication::processEvents();
     EXPECT_EQ(t.Block(*c)->Error().Text(), "   ^^^ the variable is not defined");
     EXPECT_EQ(block->Comment().Foreground(), M::ModelColors::Green);
     EXPECT_EQ(statement.Foreground(), M::ModelColors::Black);
@@ -113,7 +116,8 @@ TEST(ModelTextTest, VariablesShowTheirStatementsWarningsAndErrors) {
     // A cycle cannot be resolved.
     b->SetExpressionText("a");
     t.d.Link(*a, *b);
-    // What a reads settles after a's own flags: the line says it after the edit.
+    // The page's own text at once, what is wrong in detail once the edit has settled.
+    EXPECT_EQ(block->Error().Text(), "   ^^^ the variable cannot be resolved");
     QCoreApplication::processEvents();
     EXPECT_EQ(block->Error().Text(), "   ^^^ the variable cannot be resolved. These variables form a cycle: a, b");
     EXPECT_EQ(t.Block(*b)->Error().Text(), "   ^^^ the variable cannot be resolved. These variables form a cycle: b, a");
@@ -356,12 +360,14 @@ TEST(ModelTextTest, TheCaretsStandUnderTheColumnOfTheError) {
         a->SetExpressionText(c.text);
         M::VariableModelNode* block = t.Block(*a);
         ASSERT_NE(block, nullptr);
+        QCoreApplication::processEvents();
         EXPECT_EQ(block->Error().Text(), c.error);
         EXPECT_EQ(block->Error().Lead(), c.lead);
         EXPECT_EQ(block->Error().LeadTab(), 0);
     }
     // Mended, the line and its lead are gone.
     a->SetExpressionText("max(1, 2)");
+    QCoreApplication::processEvents();
     EXPECT_EQ(t.Block(*a)->Error().Text(), "");
     EXPECT_EQ(t.Block(*a)->Error().Lead(), "");
 }

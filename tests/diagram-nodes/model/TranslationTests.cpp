@@ -52,6 +52,7 @@ TEST(TranslationTest, TasksAndErrorLinesComeFromTheRussianTables) {
         UI::Models::ModelControlBase control;
         control.Navigator().SetAdapterServer(&server);
         // The carets stand under the error's column, and the language's message is Russian too.
+        QCoreApplication::processEvents();
         EXPECT_EQ(control.Lines()[2].Node->Text(),
                   "^^^ переменная не определена. Незавершённое выражение (строка 1, столбец 4, в конце уравнения)");
         EXPECT_EQ(control.Lines()[2].Node->Lead(), "a = 2 +");

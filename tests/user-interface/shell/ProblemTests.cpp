@@ -105,6 +105,8 @@ protected:
             }
         }
         QTest::mouseClick(&editor.ApplyButton(), Qt::LeftButton);
+        // The explanations come once the edit has settled.
+        QApplication::processEvents();
         ASSERT_EQ(ModelOf(node)->Expression(), std::optional<std::string>(text.toStdString()));
     }
     QString Side() { return form->EquationTool().Editor().EquationPage().ProblemsLabel().text(); }
