@@ -24,6 +24,12 @@ std::string FillPattern(const std::string& pattern, const std::vector<std::strin
 
 std::string MessageText::ToString() const {
     std::string text = FillPattern(pattern, arguments);
+    for (const MessageText& s : sentences) {
+        MessageText alone = s;
+        alone.line = 0;
+        text += ' ';
+        text += alone.ToString();
+    }
     if (line > 0)
         text += " Line " + NumberText::ToString(static_cast<std::int32_t>(line)) + ", position " +
                 NumberText::ToString(static_cast<std::int32_t>(position)) + ".";

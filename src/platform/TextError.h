@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -13,8 +14,13 @@ struct MessageText {
     std::vector<std::string> arguments;
     int line = 0;
     int position = 0;
+    // The arguments (by index) that are the program's own words, said in the user's language too.
+    std::vector<std::size_t> words = {};
+    // Sentences that follow the text, each with its own pattern (their places are not used).
+    std::vector<MessageText> sentences = {};
 
-    // The pattern with its arguments in place and, when the place is known, " Line L, position P.".
+    // The pattern with its arguments in place, the sentences after it, and, when the place is
+    // known, " Line L, position P.".
     std::string ToString() const;
 };
 

@@ -194,7 +194,11 @@ void MessageControl::ShowIn(OverlayPopup& popup, const QString& message, QWidget
 
 // LargeMessageControl
 
-LargeMessageControl::LargeMessageControl(const QString& message, QWidget* parent) : OverlayControl(parent) {
+LargeMessageControl::LargeMessageControl(const QString& message, QWidget* parent)
+    : LargeMessageControl(message, false, parent) {}
+
+LargeMessageControl::LargeMessageControl(const QString& message, bool fitted, QWidget* parent)
+    : OverlayControl(parent), fitted_(fitted) {
     scroll_ = new QScrollArea;
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -203,7 +207,7 @@ LargeMessageControl::LargeMessageControl(const QString& message, QWidget* parent
     text->setContentsMargins(3, 3, 3, 3);
     scroll_->setWidget(text);
     scroll_->setWidgetResizable(true);
-    scroll_->setFixedSize(800, 600);
+    scroll_->setFixedSize(Wanted());
     Stack().addWidget(scroll_);
     ok_ = MakeButton(Caption("OK"));
     auto* row = ButtonRow({ok_});
@@ -212,9 +216,20 @@ LargeMessageControl::LargeMessageControl(const QString& message, QWidget* parent
     OnClick(ok_, this, [this] { OnOKClick(Events::EventArgs::Empty()); });
 }
 
+QSize LargeMessageControl::Wanted() const {
+    const QSize large(800, 600);
+    if (!fitted_ || !scroll_->widget()) return large;
+    const int frame = 2 * scroll_->frameWidth();
+    QSize text = scroll_->widget()->sizeHint() + QSize(frame, frame);
+    // A text taller than the box gets a scroll bar beside it.
+    if (text.height() > large.height())
+        text.rwidth() += scroll_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
+    return text.boundedTo(large).expandedTo(QSize(200, 40));
+}
+
 void LargeMessageControl::FitWithin(const QSize& available) {
     OverlayControl::FitWithin(available);
-    scroll_->setFixedSize(CappedScroll(QSize(800, 600), available));
+    scroll_->setFixedSize(CappedScroll(Wanted(), available));
 }
 
 // YesNoControl

@@ -91,6 +91,8 @@ private:
 class LargeMessageControl : public OverlayControl {
 public:
     explicit LargeMessageControl(const QString& message, QWidget* parent = nullptr);
+    // fitted: the box takes the size of its text, up to the large size, instead of that size.
+    LargeMessageControl(const QString& message, bool fitted, QWidget* parent = nullptr);
     Events::Multicast<Events::EventArgs>& OKClick() { return okClick_; }
     QPushButton* OKButton() const { return ok_; }
     QScrollArea* Scroller() const { return scroll_; }
@@ -100,8 +102,12 @@ protected:
     virtual void OnOKClick(Events::EventArgs& e) { okClick_.Invoke(e); }
 
 private:
+    // The scrolled part's size: the large size, or the text's up to it.
+    QSize Wanted() const;
+
     QScrollArea* scroll_;
     QPushButton* ok_;
+    bool fitted_ = false;
     Events::Multicast<Events::EventArgs> okClick_;
 };
 

@@ -160,6 +160,24 @@ TEST(OverlayTest, ScrolledOverlaysShowTheirContentButNeverHideTheirButtons) {
     EXPECT_TRUE(ShowsAll(specs->Scroller()));
 }
 
+// A run's failure is a box the size of its text: a short one is small, a long one is as large
+// as a large message and scrolls.
+TEST(OverlayTest, AFittedLargeMessageTakesTheSizeOfItsText) {
+    Host big({1500, 950});
+    auto* brief = new Utils::LargeMessageControl(QStringLiteral("The array is too large: 3000000000 elements."), true);
+    big.Show(brief);
+    EXPECT_LT(brief->Scroller()->width(), 800);
+    EXPECT_LT(brief->Scroller()->height(), 200);
+    EXPECT_GE(brief->Scroller()->width(), brief->Scroller()->widget()->sizeHint().width());
+    EXPECT_EQ(brief->Scroller()->verticalScrollBar()->maximum(), 0);
+    QString longText;
+    for (int i = 0; i < 300; ++i) longText += QStringLiteral("A very long line of a simulation error report %1\n").arg(i);
+    auto* full = new Utils::LargeMessageControl(longText, true);
+    big.Show(full);
+    EXPECT_EQ(full->Scroller()->height(), 600);
+    EXPECT_GT(full->Scroller()->verticalScrollBar()->maximum(), 0);
+}
+
 // The settings dialog shows every one of its fields at the program's usual size and at the
 // smallest it allows, in both languages.
 TEST(OverlayTest, TheSettingsDialogFitsItsContentAtBothWindowSizes) {

@@ -253,10 +253,35 @@ TEST_F(SimulationTest, AnUnresolvedModelIsExplainedAndNothingStarts) {
     // Start stays enabled: its click explains.
     EXPECT_TRUE(Start()->isEnabled());
     Start()->trigger();
-    EXPECT_EQ(f.OverlayText(), "The current simulation is not resolved.\r\nPlease check the equations!");
+    // The text stays first, then the variables that keep the model from resolving.
+    const QString said = f.OverlayText();
+    EXPECT_TRUE(said.startsWith(QStringLiteral("The current simulation is not resolved.\r\nPlease check the equations!\r\n\r\n"
+                                               "Unresolved variables: ")))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral(".a"))) << said.toStdString();
     EXPECT_FALSE(f.Simulation().CanStop());
     EXPECT_FALSE(Stop()->isEnabled());
     EXPECT_EQ(Process(), nullptr);
+}
+
+// A loop through a stock is no cycle: only the variables that read each other within one step
+// are named as one.
+TEST_F(SimulationTest, StartNamesTheCyclesButNotALoopThroughAStock) {
+    f.Probe();
+    auto s = f.Stock("S", "100");
+    f.Inflow(*s, "r", "S * k");
+    f.Aux("k", "1 +");
+    f.Aux("x", "y * 2");
+    f.Aux("y", "x / 5");
+    Start()->trigger();
+    const QString said = f.OverlayText();
+    EXPECT_TRUE(said.contains(QStringLiteral("Unresolved variables: "))) << said.toStdString();
+    for (const char* name : {"S", "r", "k", "x", "y"})
+        EXPECT_TRUE(said.contains(QStringLiteral(".") + QString::fromLatin1(name))) << name << ": " << said.toStdString();
+    EXPECT_EQ(said.count(QStringLiteral("These variables form a cycle: ")), 1) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("These variables form a cycle: Diagram_1.x, Diagram_1.y")) ||
+                said.contains(QStringLiteral("These variables form a cycle: Diagram_1.y, Diagram_1.x")))
+        << said.toStdString();
 }
 
 TEST_F(SimulationTest, SettingsThatCannotRunAreRefusedBeforeAnythingStarts) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <new>
+#include <optional>
 #include <unordered_map>
 #include <string_view>
 #include <unordered_set>
@@ -19,6 +20,7 @@
 #include "Tarnwell.Diagrams/operations/IOperationContext.h"
 #include "platform/Format.h"
 #include "platform/ProbedSlots.h"
+#include "platform/TextError.h"
 #include "platform/XmlException.h"
 
 namespace Tarnwell::Diagrams::Graphs {
@@ -43,6 +45,66 @@ namespace {
 }
 
 const std::string& KindOf(const Node& node) { return node.Factory().QualifiedName(); }
+
+// A node's kind in the modeller's words, which the user interface says in its language.
+std::string KindWord(std::string_view kind) {
+    static const std::pair<std::string_view, const char*> words[] = {
+        {"Tarnwell.SFM.Auxiliary", "auxiliary"}, {"Tarnwell.SFM.Stock", "stock"},
+        {"Tarnwell.SFM.Flow", "flow"},           {"Tarnwell.SFM.Rate", "rate"},
+        {"Tarnwell.SFM.Boundary", "cloud"},      {"Tarnwell.SFM.Link", "link"},
+        {"Tarnwell.SFM.Name", "name label"},     {"Tarnwell.SFM.Polarity", "polarity"},
+        {"Tarnwell.SFM.Reference", "reference"}, {"Tarnwell.SFM.Reflection", "reflection"},
+        {"Tarnwell.Graphs.Graph", "chart"},      {"Tarnwell.CLD.Text", "text"},
+        {"Tarnwell.CLD.Polarity", "polarity"},   {"Tarnwell.CLD.Arrow", "arrow"},
+    };
+    for (const auto& [k, w] : words)
+        if (k == kind) return w;
+    return "element";
+}
+
+// The name the modeller gave the node, when it has one and it was read.
+std::string NameOf(const Node* node) {
+    const auto* named = dynamic_cast<const Names::INamed*>(node);
+    return named ? named->GetName().Text() : std::string();
+}
+
+// Which element of the diagram a refusal is about: its kind in words and its name.
+MessageText PlaceOf(std::string_view kind, const std::string& name) {
+    if (name.empty()) return MessageText{"The element: %1.", {KindWord(kind)}, 0, 0, {0}};
+    return MessageText{"The element: %1 \"%2\".", {KindWord(kind), name}, 0, 0, {0}};
+}
+
+// A library's text as a sentence of its own.
+std::string Sentence(std::string text) {
+    if (!text.empty() && text.back() != '.' && text.back() != '!' && text.back() != '?') text += '.';
+    return text;
+}
+
+// What a library's bare text about a value means, for the element of the file that held it.
+std::optional<MessageText> ValueProblem(const std::string& message, const std::string& element) {
+    if (element.empty() || element[0] == '#') return std::nullopt;
+    if (message.find("Value was either too large or too small for an Int32") != std::string::npos)
+        return MessageText{"The value of <%1> must be a whole number from -2147483648 to 2147483647.", {element}};
+    if (message.find("is not a valid Double value") != std::string::npos ||
+        message.find("Input string was not in a correct format") != std::string::npos)
+        return MessageText{"The value of <%1> must be a number.", {element}};
+    return std::nullopt;
+}
+
+// A node's own reader refused without saying where: the text, then which element and what.
+[[noreturn]] void RefuseIn(const PullReader& reader, const std::exception& e, std::string_view kind, const Node* node,
+                           const std::string& element) {
+    MessageText text{"%1", {Sentence(e.what())}, reader.LineNumber(), reader.LinePosition()};
+    if (const auto* said = dynamic_cast<const TextError*>(&e)) {
+        text = said->Text();
+        text.line = reader.LineNumber();
+        text.position = reader.LinePosition();
+        text.pattern = Sentence(text.pattern);
+    }
+    text.sentences.push_back(PlaceOf(kind, NameOf(node)));
+    if (auto problem = ValueProblem(e.what(), element)) text.sentences.push_back(std::move(*problem));
+    throw XmlException(std::move(text));
+}
 
 std::string Required(PullReader& reader, const char* name) {
     std::optional<std::string> value = reader.GetAttribute(name);
@@ -190,12 +252,26 @@ XmlReaderOf<Nothing> Store(XmlReaderOf<NodePtr> node, GraphContents& g) {
         if (r.IsSkip()) return XmlResult<Nothing>::Skip();
         NodePtr n = std::move(r).Value();
         const std::string& key = n->LegacyId() ? *n->LegacyId() : n->Id();
-        if (!n->HasFiniteGeometry())
-            Refuse(reader, "The node \"%1\" (%2) has a position or a size that is not a finite number.",
-                   {key, KindOf(*n)});
+        if (!n->HasFiniteGeometry()) {
+            MessageText text{"A position or a size is not a finite number.", {},
+                             reader.LineNumber(), reader.LinePosition()};
+            text.sentences.push_back(PlaceOf(KindOf(*n), NameOf(n.get())));
+            throw XmlException(std::move(text));
+        }
         // Opened, it would show an empty canvas that cannot be scrolled to it.
-        if (!n->HasReachableGeometry())
-            Refuse(reader, "The node \"%1\" (%2) has a position or a size too far out to be drawn.", {key, KindOf(*n)});
+        if (!n->HasReachableGeometry()) {
+            MessageText text{"A position or a size is too far out to be drawn.", {}, reader.LineNumber(),
+                             reader.LinePosition()};
+            text.sentences.push_back(PlaceOf(KindOf(*n), NameOf(n.get())));
+            throw XmlException(std::move(text));
+        }
+        // The diagram and its elements share one set of identifiers in the undo history.
+        if (key == g.id) {
+            MessageText text{"An element has the identifier of its diagram \"%1\".", {g.text}, reader.LineNumber(),
+                             reader.LinePosition()};
+            text.sentences.push_back(PlaceOf(KindOf(*n), NameOf(n.get())));
+            throw XmlException(std::move(text));
+        }
         if (!g.table.Insert(key, n.get()))
             Refuse(reader, "The diagram \"%1\" has two nodes with the guid \"%2\".", {g.text, key});
         g.nodes.push_back(std::move(n));
@@ -388,18 +464,20 @@ XmlReaderOf<NodePtr> ReadNode(bool legacy, FactoryCache* cache) {
         }
         // What the node's own readers refuse without saying where gets the node and the place.
         std::optional<std::string> guid = reader.GetAttribute(legacy ? "id" : "guid");
+        NodePtr node;
         try {
             if (legacy) return factory->ReadLegacy()(reader);
             // The factory's Read, with the guid read once.
             if (!guid) Fail(reader, "Missing attribute guid");
-            return XmlResult<NodePtr>::NewSuccessWithEffect(ReadContents(factory->Create(*guid), reader));
+            node = factory->Create(*guid);
+            return XmlResult<NodePtr>::NewSuccessWithEffect(ReadContents(node, reader));
         } catch (const std::bad_alloc&) {
             throw;
         } catch (const XmlException& e) {
             if (e.LineNumber() > 0) throw;
-            Refuse(reader, "%1 In the node \"%2\" (%3).", {e.what(), guid.value_or(""), factory->QualifiedName()});
+            RefuseIn(reader, e, factory->QualifiedName(), node.get(), reader.Name());
         } catch (const std::exception& e) {
-            Refuse(reader, "%1 In the node \"%2\" (%3).", {e.what(), guid.value_or(""), factory->QualifiedName()});
+            RefuseIn(reader, e, factory->QualifiedName(), node.get(), reader.Name());
         }
     };
 }

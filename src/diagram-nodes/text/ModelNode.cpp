@@ -141,6 +141,13 @@ void TextModelNode::SetText(std::string&& text) {
     if (IModelControl* c = ModelControl()) c->LineChanged(*this, layout);
 }
 
+void TextModelNode::SetLead(std::string lead, std::int32_t tab) {
+    if (lead == lead_ && tab == leadTab_) return;
+    lead_ = std::move(lead);
+    leadTab_ = tab;
+    if (IModelControl* c = ModelControl()) c->LineChanged(*this, false);
+}
+
 void TextModelNode::SetUnderscored(bool value) {
     if (value == underscored_) return;
     underscored_ = value;

@@ -144,6 +144,11 @@ public:
     void SetForeground(Argb color) override;
     // The line's indentation in pixels: the tabs of its ancestors.
     std::int32_t Indent() const;
+    // Room before the text: tab pixels and then the width of the lead text, so that the text
+    // starts under a place of another line (the carets under an error's column). Empty for most.
+    const std::string& Lead() const { return lead_; }
+    std::int32_t LeadTab() const { return leadTab_; }
+    void SetLead(std::string lead, std::int32_t tab);
 
     Events::Multicast<Events::EventArgs>& TextChanged() { return textChanged_; }
     Events::Multicast<Events::EventArgs>& UnderscoredChanged() { return underscoredChanged_; }
@@ -154,6 +159,8 @@ protected:
 
 private:
     std::string text_;
+    std::string lead_;
+    std::int32_t leadTab_ = 0;
     bool underscored_ = false;
     Argb foreground_ = ModelColors::Black;
     Events::Multicast<Events::EventArgs> textChanged_, underscoredChanged_;

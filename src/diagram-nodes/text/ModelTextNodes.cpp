@@ -1,8 +1,11 @@
 #include "diagram-nodes/text/ModelTextNodes.h"
 
 #include <QCoreApplication>
+#include <QMetaObject>
+#include <cstdio>
 
 #include "Tarnwell.Diagrams/graphs/Node.h"
+#include "diagram-nodes/model/VariableProblems.h"
 #include "model/names/NameConvert.h"
 #include "model/variables/graph/Variable.h"
 #include "model/variables/models/VariableModelExporter.h"
@@ -168,11 +171,24 @@ void StatementModelNode::Follow() {
     following_.push_back(Listen(V::VariableModelEvent::ExpressionChanged, [this] {
         UpdateText();
         CheckUnderscore();
+        TellBlock();
     }));
     following_.push_back(Listen(V::VariableModelEvent::ExpressionExceptionChanged,
-                                V::VariableModelEvent::ConsistencyStateChanged, [this] { CheckUnderscore(); }));
+                                V::VariableModelEvent::ConsistencyStateChanged, [this] {
+                                    CheckUnderscore();
+                                    TellBlock();
+                                }));
     following_.push_back(Listen(V::VariableModelEvent::ExpressionTableChanged, [this] { UpdateText(); }));
     CheckUnderscore();
+}
+
+void StatementModelNode::TellBlock() {
+    // Another error, or another unknown name, leaves the variable's flags as they were: the block
+    // of the same variable looks again. The statement's own handlers carry it, so that a block
+    // adds no handler of its own to the model.
+    for (MultipleModelNode* p = Parent(); p; p = p->Parent())
+        if (auto* block = PerClass::CrossCast<VariableModelNode>(p); block && block->GetVariableModel() == Model())
+            return block->EquationChanged();
 }
 
 std::string AssignmentModelNode::LeftExpression() const {
@@ -304,15 +320,90 @@ void VariableModelNode::Colour() {
     body_->SetForeground(included ? ModelColors::Black : ModelColors::Gray);
 }
 
-void VariableModelNode::Invalidate() {
+void VariableModelNode::Invalidate() { Invalidate(false); }
+
+void VariableModelNode::EquationChanged() {
+    if (!error_->Text().empty()) PostRecheck();
+}
+
+void VariableModelNode::PostRecheck() {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (recheckPosted_ || !app) return;
+    recheckPosted_ = true;
+    if (!alive_) alive_ = std::make_shared<char>('\0');
+    std::weak_ptr<char> alive = alive_;
+    QMetaObject::invokeMethod(
+        app,
+        [this, alive] {
+            if (alive.expired()) return;
+            recheckPosted_ = false;
+            try {
+                if (ModelControl() && !IsDisposed()) Invalidate(true);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "VariableModelNode recheck: %s\n", e.what());
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void VariableModelNode::Invalidate(bool detailed) {
     V::Variable* projected = projector_ ? projector_->Projected() : nullptr;
     std::string text;
-    if (projected && !projected->IsDefined())
-        text = ErrorPrefix() + QCoreApplication::translate("VariableModelNode", "the variable is not defined").toStdString();
-    else if (projected && !projected->IsResolved())
-        text = ErrorPrefix() +
-               QCoreApplication::translate("VariableModelNode", "the variable cannot be resolved").toStdString();
+    std::string lead;
+    std::int32_t tab = 0;
+    if (projected && (!projected->IsDefined() || !projected->IsResolved())) {
+        text = QCoreApplication::translate("VariableModelNode", projected->IsDefined() ? "the variable cannot be resolved"
+                                                                                        : "the variable is not defined")
+                   .toStdString();
+        std::optional<Diagrams::Equations::Nodes::VariableProblems> problems;
+        // What is wrong in detail, once the edit has settled: while an edit passes, flags of the
+        // variables it touches change more than once, and what they read settles after them.
+        if (detailed) problems = Diagrams::Equations::Nodes::Problems::DescribeVariable(*projected, model_->ExpressionException());
+        else PostRecheck();
+        if (problems)
+            for (const std::string& d : problems->Details) text += ". " + d;
+        const StatementModelNode* statement = problems && problems->Mark ? EquationLine() : nullptr;
+        if (statement && MarkLead(*statement, problems->Mark->Offset, lead)) {
+            tab = statement->Indent() - error_->Indent();
+            text = "^^^ " + text;
+        } else {
+            lead.clear();
+            text = ErrorPrefix() + text;
+        }
+    }
+    error_->SetLead(std::move(lead), tab);
     error_->SetText(std::move(text));
+}
+
+const StatementModelNode* VariableModelNode::EquationLine() const {
+    // The statement that shows the equation's text as it is, depth first.
+    const std::string shown = V::VariableModelExporter::ExportShortExpression(*model_);
+    std::vector<const ModelNode*> stack{body_};
+    while (!stack.empty()) {
+        const ModelNode* n = stack.back();
+        stack.pop_back();
+        if (const auto* s = PerClass::CrossCast<const StatementModelNode>(n); s && s->Model() == model_ &&
+                                                                                s->RightExpression() == shown)
+            return s;
+        const ModelNodeCollection& children = const_cast<ModelNode*>(n)->Nodes();
+        for (std::int32_t i = children.Count(); i-- > 0;) stack.push_back(children.At(i));
+    }
+    return nullptr;
+}
+
+bool VariableModelNode::MarkLead(const StatementModelNode& statement, std::int32_t offset, std::string& lead) const {
+    const std::optional<std::string> expression = model_->Expression();
+    if (!expression || expression->empty() || offset < 0) return false;
+    // The statement reads "left = expression;" or "left = table (expression);", drawn as one
+    // line: the lead is all of it before the marked character.
+    const std::string& line = statement.Text();
+    const std::string shown = V::VariableModelExporter::ExportShortExpression(*model_);
+    const std::size_t tail = shown.size() == expression->size() ? 1 : 2;
+    if (line.size() < expression->size() + tail) return false;
+    const std::size_t start = line.size() - tail - expression->size();
+    if (line.compare(start, expression->size(), *expression) != 0) return false;
+    lead = line.substr(0, start + Diagrams::Equations::Nodes::Problems::ByteOfChar(*expression, offset));
+    return true;
 }
 
 void VariableModelNode::Press() {

@@ -101,6 +101,8 @@ public:
     std::string RightExpression() const override;
     V::VariableModel* GetVariableModel() override { return Model(); }
     void CheckUnderscore();
+    // Tells the block of its variable that the equation or its error changed.
+    void TellBlock();
 
 protected:
     void Follow() override;
@@ -177,6 +179,10 @@ public:
     // The prefixes of the warning and error lines.
     static const std::string& WarningPrefix();
     static const std::string& ErrorPrefix();
+    // The equation or its error changed: what is wrong may read otherwise with the same flags.
+    void EquationChanged();
+    // The statement line that shows the equation's text, or null.
+    const StatementModelNode* EquationLine() const;
     // A pointer press inside the block.
     void Press();
 
@@ -191,6 +197,11 @@ private:
     void VariableChangedStep();
     void Colour();
     void IssueChanged();
+    // detailed: with what is wrong in detail, else the page's own text and a posted recheck.
+    void Invalidate(bool detailed);
+    void PostRecheck();
+    // The text before the marked character of the equation in the statement's line.
+    bool MarkLead(const StatementModelNode& statement, std::int32_t offset, std::string& lead) const;
 
     V::VariableModel* model_;
     CommentModelNode* comment_;
@@ -202,6 +213,9 @@ private:
     std::weak_ptr<const char> anchor_;
     Events::Subscription issueChanged_, variableChanging_, variableChanged_;
     Events::Subscription enabled_, included_, resolvedOrDefined_;
+    // Made at the first posted recheck; the recheck finds it gone when the block went.
+    std::shared_ptr<char> alive_;
+    bool recheckPosted_ = false;
 };
 
 }  // namespace Tarnwell::UI::Models

@@ -39,4 +39,79 @@
         <translation>переменную невозможно вычислить</translation>
     </message>
 </context>
+<context>
+    <name>VariableProblems</name>
+    <message>
+        <source>at the end of the equation</source>
+        <translation>в конце уравнения</translation>
+    </message>
+    <message>
+        <source>at &quot;%1&quot;</source>
+        <translation>на месте «%1»</translation>
+    </message>
+    <message>
+        <source>%1 (line %2, column %3, %4)</source>
+        <translation>%1 (строка %2, столбец %3, %4)</translation>
+    </message>
+    <message>
+        <source>The &quot;(&quot; at line %1, column %2 is not closed by a &quot;)&quot;.</source>
+        <translation>Скобка «(» в строке %1, столбце %2 не закрыта скобкой «)».</translation>
+    </message>
+    <message>
+        <source>Unknown name: %1</source>
+        <translation>Неизвестное имя: %1</translation>
+    </message>
+    <message>
+        <source>Unknown names: %1</source>
+        <translation>Неизвестные имена: %1</translation>
+    </message>
+    <message>
+        <source>These variables form a cycle: %1</source>
+        <translation>Эти переменные образуют цикл: %1</translation>
+    </message>
+    <message>
+        <source>It reads variables that cannot be resolved: %1</source>
+        <translation>Она зависит от переменных, которые невозможно вычислить: %1</translation>
+    </message>
+    <message>
+        <source>Unresolved variables: %1</source>
+        <translation>Невычислимые переменные: %1</translation>
+    </message>
+    <message>
+        <source> and %1 more</source>
+        <translation> и ещё %1</translation>
+    </message>
+    <message>
+        <source>Incomplete expression</source>
+        <translation>Незавершённое выражение</translation>
+    </message>
+    <message>
+        <source>Expected the right bracket</source>
+        <translation>Ожидалась правая квадратная скобка</translation>
+    </message>
+    <message>
+        <source>Expected the 'else' keyword</source>
+        <translation>Ожидалось ключевое слово 'else'</translation>
+    </message>
+    <message>
+        <source>Expected symbol =</source>
+        <translation>Ожидался символ =</translation>
+    </message>
+    <message>
+        <source>Expected the left arrow &lt;-</source>
+        <translation>Ожидалась левая стрелка &lt;-</translation>
+    </message>
+    <message>
+        <source>Expected the right parenthesis</source>
+        <translation>Ожидалась правая круглая скобка</translation>
+    </message>
+    <message>
+        <source>Expected the 'then' keyword</source>
+        <translation>Ожидалось ключевое слово 'then'</translation>
+    </message>
+    <message>
+        <source>Unexpected list of terms</source>
+        <translation>Неожиданный список термов</translation>
+    </message>
+</context>
 </TS>

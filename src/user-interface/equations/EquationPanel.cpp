@@ -4,9 +4,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QMetaObject>
 #include <QVBoxLayout>
 
+#include "diagram-nodes/model/VariableProblems.h"
+#include "model/variables/facets/PhantomVariable.h"
+#include "model/variables/graph/Variable.h"
 #include "model/variables/models/VariableModel.h"
+#include "model/variables/projection/VariableProjector.h"
 #include "model/variables/parameters/IParameterCollection.h"
 #include "user-interface/UiGuard.h"
 #include "user-interface/equations/DiscriminantPanel.h"
@@ -58,6 +63,13 @@ EquationPanel::EquationPanel(QWidget* parent) : ModelPanel(parent) {
     // Of the height the column has to spare, the list of constructs below takes two parts and
     // the box one, up to its maximum.
     stack->addWidget(box_, 1);
+    problems_ = new QLabel(this);
+    problems_->setTextFormat(Qt::PlainText);
+    problems_->setWordWrap(true);
+    problems_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    problems_->setStyleSheet(QStringLiteral("color: #c00000;"));
+    problems_->hide();
+    stack->addWidget(problems_);
     auto* middle = new QHBoxLayout();
     middle->setContentsMargins(0, 8, 0, 8);
     arguments_ = new ArgumentView(this);
@@ -87,6 +99,12 @@ EquationPanel::EquationPanel(QWidget* parent) : ModelPanel(parent) {
     expressionChanged_ = Events::Handler<Events::EventArgs>([this](Events::EventArgs&) {
         SyncEquationBox();
         SetModified(false);
+        SyncProblems();
+    });
+    problemChanged_ = Events::Handler<Events::EventArgs>([this](Events::EventArgs&) { SyncProblems(); });
+    variableChanged_ = Events::Handler<Events::EventArgs>([this](Events::EventArgs&) {
+        FollowVariable();
+        SyncProblems();
     });
     parameterAdded_ = IndexedParameterEventHandler([this](IndexedParameterEventArgs& e) {
         auto& list = arguments_->Panel().Lexemes();
@@ -130,7 +148,11 @@ void EquationPanel::OnVariableModelChanging() {
         params.RemoveParameterRemoved(parameterRemoved_);
         params.RemoveParameterRenamed(parameterRenamed_);
         m->Event(VariableModelEvent::ExpressionChanged) -= expressionChanged_;
+        m->Event(VariableModelEvent::ExpressionExceptionChanged) -= problemChanged_;
+        m->Event(VariableModelEvent::ConsistencyIssueChanged) -= problemChanged_;
+        m->Event(VariableModelEvent::VariableChanged) -= variableChanged_;
     }
+    projected_.clear();
 }
 
 void EquationPanel::OnVariableModelChanged() {
@@ -141,9 +163,14 @@ void EquationPanel::OnVariableModelChanged() {
         params.AddParameterRemoved(parameterRemoved_);
         params.AddParameterRenamed(parameterRenamed_);
         m->Event(VariableModelEvent::ExpressionChanged) += expressionChanged_;
+        m->Event(VariableModelEvent::ExpressionExceptionChanged) += problemChanged_;
+        m->Event(VariableModelEvent::ConsistencyIssueChanged) += problemChanged_;
+        m->Event(VariableModelEvent::VariableChanged) += variableChanged_;
     }
+    FollowVariable();
     SyncArgView();
     SyncEquationBox();
+    ShowProblems();
     SyncEquationLabel();
     SetVariableDraft(box_->toPlainText());
     SetActive(m != nullptr);
@@ -188,8 +215,97 @@ void EquationPanel::SyncEquationLabel() {
     else label_->clear();
 }
 
+void EquationPanel::FollowVariable() {
+    projected_.clear();
+    VariableModel* m = GetVariableModel();
+    Names::Variables::Variable* v = m ? m->GetVariable() : nullptr;
+    if (!v || dynamic_cast<Names::Variables::PhantomVariable*>(v)) return;
+    Names::Variables::VariableProjector* projector = v->Projector();
+    if (!projector) return;
+    using Names::Variables::ProjectorEvent;
+    // The flags of the variable as the selected sub-model sees it; another sub-model re-projects.
+    auto sync = [this](Events::EventArgs&) { SyncProblems(); };
+    projected_.push_back(projector->Subscribe(ProjectorEvent::ResolvedChanged, ProjectorEvent::DefinedChanged, sync));
+    projected_.push_back(projector->Subscribe(ProjectorEvent::ConnectedChanged, ProjectorEvent::EnabledChanged, sync));
+    projected_.push_back(projector->Subscribe(ProjectorEvent::ProjectedChanged, sync));
+}
+
+void EquationPanel::SyncProblems() {
+    // Once the edit has settled: while it passes, the variable's flags change more than once.
+    if (recheckPosted_) return;
+    recheckPosted_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            recheckPosted_ = false;
+            Utils::Guarded("EquationPanel.Problems", [&] { ShowProblems(); });
+        },
+        Qt::QueuedConnection);
+}
+
+void EquationPanel::ShowProblems() {
+    VariableModel* m = GetVariableModel();
+    ShowProblems(m ? Diagrams::Equations::Nodes::Problems::Describe(*m) : Diagrams::Equations::Nodes::VariableProblems());
+}
+
+void EquationPanel::ShowProblems(const Diagrams::Equations::Nodes::VariableProblems& problems) {
+    VariableModel* m = GetVariableModel();
+    std::string text = problems.ToString();
+    if (m) {
+        if (std::optional<std::string> issue = m->ConsistencyIssue(); issue && !issue->empty()) {
+            if (!text.empty()) text += '\n';
+            text += *issue;
+        }
+    }
+    problems_->setText(QString::fromStdString(text));
+    problems_->setVisible(!text.empty());
+    mark_ = problems.Mark;
+    SyncMark();
+}
+
+void EquationPanel::SyncMark() {
+    QList<QTextEdit::ExtraSelection> marks;
+    VariableModel* m = GetVariableModel();
+    // The place belongs to the applied text: an edit moves it, so it shows only while the box
+    // holds that text.
+    if (mark_ && m && box_->toPlainText() == QString::fromStdString(m->Expression().value_or(std::string()))) {
+        QTextCursor cursor(box_->document());
+        const int size = box_->document()->characterCount() - 1;
+        // Characters of the language to positions of the box (two for a character past the
+        // basic plane).
+        const QString text = box_->toPlainText();
+        auto position = [&text](std::int32_t chars) {
+            int at = 0;
+            for (std::int32_t i = 0; i < chars && at < text.size(); ++i)
+                at += text.at(at).isHighSurrogate() && at + 1 < text.size() ? 2 : 1;
+            return at;
+        };
+        int start = position(mark_->Offset), end = position(mark_->Offset + mark_->Length);
+        // At the end of the text the last character stands for the place.
+        if (end <= start) {
+            if (start >= size) start = std::max(0, size - 1);
+            end = std::min(size, start + 1);
+        }
+        if (end > start) {
+            QTextEdit::ExtraSelection mark;
+            cursor.setPosition(start);
+            cursor.setPosition(end, QTextCursor::KeepAnchor);
+            mark.cursor = cursor;
+            mark.format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+            mark.format.setUnderlineColor(QColor(0xc0, 0, 0));
+            mark.format.setBackground(QColor(0xff, 0xe0, 0xe0));
+            marks.push_back(mark);
+        }
+    }
+    // A keystroke must not relayout the box for nothing.
+    if (marks.isEmpty() && !marked_) return;
+    marked_ = !marks.isEmpty();
+    box_->setExtraSelections(marks);
+}
+
 void EquationPanel::BoxTextChanged() {
     const QString text = box_->toPlainText();
+    SyncMark();
     if (text == kept_) return;
     kept_ = text;
     SetVariableDraft(text);

@@ -1,6 +1,9 @@
 #pragma once
 #include <memory>
+#include <optional>
+#include <vector>
 
+#include "diagram-nodes/model/VariableProblems.h"
 #include "model/variables/parameters/ParameterEvents.h"
 #include "user-interface/equations/Lexeme.h"
 #include "user-interface/equations/ModelPanel.h"
@@ -43,6 +46,8 @@ public:
     DiscriminantPanel& Discriminant() const { return *discriminant_; }
     QLabel& EquationLabel() const { return *label_; }
     QPlainTextEdit& EquationBox() const { return *box_; }
+    // What is wrong with the applied equation, under the box; hidden while nothing is.
+    QLabel& ProblemsLabel() const { return *problems_; }
     ArgumentView& Arguments() const { return *arguments_; }
     AssistantPanel& Assistant() const { return *assistant_; }
     NumericalPad& Pad() const { return *pad_; }
@@ -63,6 +68,12 @@ private:
     void SyncEquationBox();
     void SyncEquationLabel();
     void BoxTextChanged();
+    // Shows the variable's problems and marks the place of its equation's error.
+    void SyncProblems();
+    void ShowProblems();
+    void ShowProblems(const Diagrams::Equations::Nodes::VariableProblems& problems);
+    void FollowVariable();
+    void SyncMark();
     void Insert(Lexeme* lexeme);
     void BackSpace();
     static LexemePtr ToLexeme(const Names::Parameters::IParameter& parameter);
@@ -70,11 +81,16 @@ private:
     DiscriminantPanel* discriminant_;
     QLabel* label_;
     QPlainTextEdit* box_;
+    QLabel* problems_;
     ArgumentView* arguments_;
     NumericalPad* pad_;
     AssistantPanel* assistant_;
     QString kept_;
-    Events::Handler<Events::EventArgs> expressionChanged_;
+    std::optional<Diagrams::Equations::Nodes::ProblemMark> mark_;
+    bool recheckPosted_ = false;
+    bool marked_ = false;
+    Events::Handler<Events::EventArgs> expressionChanged_, problemChanged_, variableChanged_;
+    std::vector<Events::Subscription> projected_;
     Names::Parameters::IndexedParameterEventHandler parameterAdded_, parameterRemoved_;
     Names::Parameters::IndexedParameterRenameHandler parameterRenamed_;
 };

@@ -12,6 +12,7 @@
 #include "model/names/Name.h"
 #include "platform/Files.h"
 #include "platform/TextError.h"
+#include "platform/XmlException.h"
 #include "platform/XmlReader.h"
 #include "user-interface/DiagramTable.h"
 #include "user-interface/Overlays.h"
@@ -52,9 +53,28 @@ std::string LocalPath(const QString& path) { return QFile::encodeName(path).toSt
     QT_TRANSLATE_NOOP("ProjectFile", "Illegal relation %1 from the node \"%2\" (%3) to the node \"%4\" (%5)."),
     QT_TRANSLATE_NOOP("ProjectFile",
                       "Illegal relation %1 from the node \"%2\" (%3) to the node \"%4\" (%5): the node \"%6\" has one already."),
-    QT_TRANSLATE_NOOP("ProjectFile", "%1 In the node \"%2\" (%3)."),
-    QT_TRANSLATE_NOOP("ProjectFile", "The node \"%1\" (%2) has a position or a size that is not a finite number."),
-    QT_TRANSLATE_NOOP("ProjectFile", "The node \"%1\" (%2) has a position or a size too far out to be drawn."),
+    QT_TRANSLATE_NOOP("ProjectFile", "A position or a size is not a finite number."),
+    QT_TRANSLATE_NOOP("ProjectFile", "A position or a size is too far out to be drawn."),
+    QT_TRANSLATE_NOOP("ProjectFile", "An element has the identifier of its diagram \"%1\"."),
+    QT_TRANSLATE_NOOP("ProjectFile", "The element: %1."),
+    QT_TRANSLATE_NOOP("ProjectFile", "The element: %1 \"%2\"."),
+    QT_TRANSLATE_NOOP("ProjectFile", "The value of <%1> must be a number."),
+    QT_TRANSLATE_NOOP("ProjectFile", "The value of <%1> must be a whole number from -2147483648 to 2147483647."),
+    // The kinds of element in words.
+    QT_TRANSLATE_NOOP("ProjectFile", "auxiliary"),
+    QT_TRANSLATE_NOOP("ProjectFile", "stock"),
+    QT_TRANSLATE_NOOP("ProjectFile", "flow"),
+    QT_TRANSLATE_NOOP("ProjectFile", "rate"),
+    QT_TRANSLATE_NOOP("ProjectFile", "cloud"),
+    QT_TRANSLATE_NOOP("ProjectFile", "link"),
+    QT_TRANSLATE_NOOP("ProjectFile", "name label"),
+    QT_TRANSLATE_NOOP("ProjectFile", "polarity"),
+    QT_TRANSLATE_NOOP("ProjectFile", "reference"),
+    QT_TRANSLATE_NOOP("ProjectFile", "reflection"),
+    QT_TRANSLATE_NOOP("ProjectFile", "chart"),
+    QT_TRANSLATE_NOOP("ProjectFile", "text"),
+    QT_TRANSLATE_NOOP("ProjectFile", "arrow"),
+    QT_TRANSLATE_NOOP("ProjectFile", "element"),
     QT_TRANSLATE_NOOP("ProjectFile", "The diagram cannot be read while the undo history holds steps of it or of its "
                                      "elements under other identifiers than the file gives them."),
     QT_TRANSLATE_NOOP("ProjectFile", "The project file is empty."),
@@ -66,14 +86,51 @@ std::string LocalPath(const QString& path) { return QFile::encodeName(path).toSt
     QT_TRANSLATE_NOOP("ProjectFile", "The project file is too large."),
 };
 
+// A message kept apart from its language, said in the user's: its pattern, its own words among
+// the arguments and the sentences that follow.
+QString Said(const MessageText& m) {
+    std::vector<std::string> arguments = m.arguments;
+    for (std::size_t i : m.words)
+        if (i < arguments.size())
+            arguments[i] = QCoreApplication::translate("ProjectFile", arguments[i].c_str()).toStdString();
+    const QString pattern = QCoreApplication::translate("ProjectFile", m.pattern.c_str());
+    QString text = QString::fromStdString(FillPattern(pattern.toStdString(), arguments));
+    for (const MessageText& s : m.sentences) text += QLatin1Char(' ') + Said(s);
+    return text;
+}
+
+// What the XML parser's own texts mean for a project file.
+QString ParserHint(const std::string& message) {
+    if (message.rfind("Extra content at the end of the document", 0) == 0)
+        return Text("The file goes on after the end of the project: an element is closed too early, or there is "
+                    "more than one top element.");
+    if (message.rfind("Opening and ending tag mismatch", 0) == 0)
+        return Text("An element ends with the end tag of another one: the element named first is not closed.");
+    if (message.rfind("Premature end of data", 0) == 0 || message.rfind("EndTag: '</' not found", 0) == 0)
+        return Text("The file ends before its elements are closed.");
+    return {};
+}
+
 // An error's message in the user's language: a message kept apart from its language is
 // translated, with its place; any other is shown as it came.
 QString MessageOf(const std::exception& e) {
     const auto* error = dynamic_cast<const TextError*>(&e);
     if (!error) return QString::fromStdString(e.what());
     const MessageText& m = error->Text();
-    const QString pattern = QCoreApplication::translate("ProjectFile", m.pattern.c_str());
-    QString text = QString::fromStdString(FillPattern(pattern.toStdString(), m.arguments));
+    QString text = Said(m);
+    if (m.sentences.empty()) {
+        if (const QString hint = ParserHint(m.pattern); !hint.isEmpty()) {
+            // The parser's text keeps its place, said in the user's language, after what it means.
+            const auto* xml = dynamic_cast<const Xml::XmlException*>(&e);
+            const int cut = text.indexOf(QStringLiteral(" Line "));
+            if (cut >= 0 && xml && xml->LineNumber() > 0 && m.line == 0) {
+                text.truncate(cut);
+                return text + QStringLiteral(". ") + hint +
+                       Text(" Line %1, position %2.").arg(xml->LineNumber()).arg(xml->LinePosition());
+            }
+            text += QStringLiteral(". ") + hint;
+        }
+    }
     if (m.line > 0) text += Text(" Line %1, position %2.").arg(m.line).arg(m.position);
     return text;
 }

@@ -15,6 +15,7 @@
 #include "equation-language/computations/graph/CompDomain.h"
 #include "equation-language/computations/graph/CompSystem.h"
 #include "equation-language/computations/report/CompSystemDescriptor.h"
+#include "diagram-nodes/model/VariableProblems.h"
 #include "equation-language/generators/CompGenerators.h"
 #include "model/variables/collections/KeyedCollection.h"
 #include "model/variables/graph/VariableDomain.h"
@@ -206,7 +207,7 @@ void ProjectSimulation::Bind() {
         simSub(p.ProjectedSimulationCompleteChanged, [this] { CheckStart(); });
         Events::Handler<Results::ResultErrorEventArgs> error([this](Results::ResultErrorEventArgs& e) {
             std::exception_ptr err = e.Error;
-            form_.Guarded([this, err] { ShowLarge(MessageOf(err)); });
+            form_.Guarded([this, err] { ShowLarge(MessageOf(err), true); });
         });
         p.ProcessError += error;
         auto* c = &p.ProcessError;
@@ -277,8 +278,10 @@ TARNWELL_STATE_SETTER(CanReset, canReset_)
 
 void ProjectSimulation::Launch() {
     if (!canLaunch_) {
-        form_.ShowMessage(QString::fromStdString(
-            Tr("The current simulation is not resolved.\r\nPlease check the equations!")));
+        QString text = QString::fromStdString(Tr("The current simulation is not resolved.\r\nPlease check the equations!"));
+        const QString which = QString::fromStdString(UnresolvedText());
+        if (!which.isEmpty()) text += QStringLiteral("\r\n\r\n") + QString(which).replace(QChar('\n'), QStringLiteral("\r\n"));
+        form_.ShowMessage(text);
         return;
     }
     auto& params = project_->Parameters();
@@ -289,6 +292,14 @@ void ProjectSimulation::Launch() {
         return;
     }
     Start(false);
+}
+
+std::string ProjectSimulation::UnresolvedText() const {
+    if (!project_ || !project_->Solution()) return {};
+    // The variables as the selected sub-model sees them.
+    const Names::Variables::VariableGraph* graph = variableProjector_ ? variableProjector_->ProjectedDomain() : nullptr;
+    if (!graph) graph = &project_->Solution()->GetVariableSystem();
+    return Diagrams::Equations::Nodes::Problems::DescribeUnresolved(*graph, 5);
 }
 
 std::string ProjectSimulation::CheckSpecs(double startTime, double stopTime, double dt, std::int32_t runCount,
@@ -567,10 +578,10 @@ std::string ProjectSimulation::GenerateText() {
 
 void ProjectSimulation::Generate() { ShowLarge(GenerateText()); }
 
-void ProjectSimulation::ShowLarge(const std::string& text) {
+void ProjectSimulation::ShowLarge(const std::string& text, bool fitted) {
     QString message = QString::fromStdString(text);
-    form_.Popup([this, message](Utils::OverlayPopup& popup) {
-        auto* control = new Utils::LargeMessageControl(message);
+    form_.Popup([this, message, fitted](Utils::OverlayPopup& popup) {
+        auto* control = new Utils::LargeMessageControl(message, fitted);
         control->InitBackground(form_.Diagrams().TabControl());
         Utils::OverlayPopup* p = &popup;
         control->OKClick() += Events::Handler<Events::EventArgs>([this, p](Events::EventArgs&) {

@@ -98,6 +98,10 @@ public:
     std::int64_t GetRunTick() const;
     Results::ResultProviderList GetExperimentProviders() const;
 
+    // Which variables keep the model from resolving, and their cycles, translated; empty when
+    // none is known.
+    std::string UnresolvedText() const;
+
     // The run settings' checks: the first failing message (translated), or empty when the
     // settings can run.
     static std::string CheckSpecs(double startTime, double stopTime, double dt, std::int32_t runCount,
@@ -136,7 +140,7 @@ private:
     void SetCanReset(bool value);
     Results::ResultSimulation* ProjectedSimulation() const;
     Results::ResultProcess& GetProcess(Results::ResultSimulation& simulation);
-    void ShowLarge(const std::string& text);
+    void ShowLarge(const std::string& text, bool fitted = false);
     // The dialog's OK: every value in order inside one undoable action; the first unreadable box
     // ends it.
     void ApplyParameters(const std::string& start, const std::string& stop, const std::string& step,

@@ -23,9 +23,30 @@ It was expected only one file.</source><translation>Слишком много в
     <message><source>The relation &quot;%1&quot; refers to the node &quot;%2&quot;, which the diagram &quot;%3&quot; does not hold before it.</source><translation>Связь «%1» ссылается на узел «%2», которого нет в диаграмме «%3» до этой связи.</translation></message>
     <message><source>Illegal relation %1 from the node &quot;%2&quot; (%3) to the node &quot;%4&quot; (%5).</source><translation>Недопустимая связь %1 от узла «%2» (%3) к узлу «%4» (%5).</translation></message>
     <message><source>Illegal relation %1 from the node &quot;%2&quot; (%3) to the node &quot;%4&quot; (%5): the node &quot;%6&quot; has one already.</source><translation>Недопустимая связь %1 от узла «%2» (%3) к узлу «%4» (%5): у узла «%6» такая связь уже есть.</translation></message>
-    <message><source>%1 In the node &quot;%2&quot; (%3).</source><translation>%1 В узле «%2» (%3).</translation></message>
-    <message><source>The node &quot;%1&quot; (%2) has a position or a size that is not a finite number.</source><translation>Положение или размер узла «%1» (%2) не является конечным числом.</translation></message>
-    <message><source>The node &quot;%1&quot; (%2) has a position or a size too far out to be drawn.</source><translation>Положение или размер узла «%1» (%2) слишком велики для рисования.</translation></message>
+    <message><source>An element has the identifier of its diagram &quot;%1&quot;.</source><translation>У элемента тот же идентификатор, что у его диаграммы «%1».</translation></message>
+    <message><source>A position or a size is not a finite number.</source><translation>Положение или размер не является конечным числом.</translation></message>
+    <message><source>A position or a size is too far out to be drawn.</source><translation>Положение или размер слишком велики для рисования.</translation></message>
+    <message><source>The element: %1.</source><translation>Элемент: %1.</translation></message>
+    <message><source>The element: %1 &quot;%2&quot;.</source><translation>Элемент: %1 «%2».</translation></message>
+    <message><source>The value of &lt;%1&gt; must be a number.</source><translation>Значение &lt;%1&gt; должно быть числом.</translation></message>
+    <message><source>The value of &lt;%1&gt; must be a whole number from -2147483648 to 2147483647.</source><translation>Значение &lt;%1&gt; должно быть целым числом от -2147483648 до 2147483647.</translation></message>
+    <message><source>auxiliary</source><translation>вспомогательная переменная</translation></message>
+    <message><source>stock</source><translation>накопитель</translation></message>
+    <message><source>flow</source><translation>поток</translation></message>
+    <message><source>rate</source><translation>темп</translation></message>
+    <message><source>cloud</source><translation>граница</translation></message>
+    <message><source>link</source><translation>связь</translation></message>
+    <message><source>name label</source><translation>метка имени</translation></message>
+    <message><source>polarity</source><translation>полярность</translation></message>
+    <message><source>reference</source><translation>ссылка</translation></message>
+    <message><source>reflection</source><translation>отражение</translation></message>
+    <message><source>chart</source><translation>график</translation></message>
+    <message><source>text</source><translation>текст</translation></message>
+    <message><source>arrow</source><translation>стрелка</translation></message>
+    <message><source>element</source><translation>элемент</translation></message>
+    <message><source>The file goes on after the end of the project: an element is closed too early, or there is more than one top element.</source><translation>Файл продолжается после конца проекта: какой-то элемент закрыт слишком рано или верхних элементов больше одного.</translation></message>
+    <message><source>An element ends with the end tag of another one: the element named first is not closed.</source><translation>Элемент завершается закрывающим тегом другого элемента: первый из названных элементов не закрыт.</translation></message>
+    <message><source>The file ends before its elements are closed.</source><translation>Файл кончается раньше, чем закрыты его элементы.</translation></message>
     <message><source>The diagram cannot be read while the undo history holds steps of it or of its elements under other identifiers than the file gives them.</source><translation>Диаграмму нельзя прочитать, пока журнал отмены хранит шаги её самой или её элементов под другими идентификаторами, чем в файле.</translation></message>
     <message><source>The project file is empty.</source><translation>Файл проекта пуст.</translation></message>
     <message><source>The project file is not in the gzip format.</source><translation>Файл проекта не в формате gzip.</translation></message>

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include "ModelTesting.h"
 #include "diagram-nodes/text/ModelNavigator.h"
 #include "diagram-nodes/text/ModelTextNodes.h"
@@ -29,7 +31,9 @@ struct ModelText {
     }
     ~ModelText() { control.Navigator().SetAdapterServer(nullptr); }
 
+    // The lines once the edits have settled: the details of a variable's problems come after.
     std::vector<std::string> Texts() const {
+        QCoreApplication::processEvents();
         std::vector<std::string> out;
         for (const auto& l : control.Lines()) out.push_back(l.Node->Text());
         return out;
@@ -83,8 +87,11 @@ TEST(ModelTextTest, VariablesShowTheirStatementsWarningsAndErrors) {
     EXPECT_EQ(t.Texts(),
               (std::vector<std::string>{"module Model {", "a = b * 2;",
                                         "     ^^^ Parameter b is applied but that one is not declared",
-                                        "   ^^^ the variable cannot be resolved", "b = 1 +;",
-                                        "   ^^^ the variable is not defined", "c = ?;",
+                                        "   ^^^ the variable cannot be resolved. It reads variables that cannot be resolved: b",
+                                        "b = 1 +;",
+                                        "^^^ the variable is not defined. Incomplete expression (line 1, column 4, at the end "
+                                        "of the equation)",
+                                        "c = ?;",
                                         "   ^^^ the variable is not defined", "}"}));
     M::VariableModelNode* block = t.Block(*a);
     ASSERT_NE(block, nullptr);
@@ -101,6 +108,7 @@ TEST(ModelTextTest, VariablesShowTheirStatementsWarningsAndErrors) {
     auto* empty = static_cast<M::TextModelNode*>(&t.Block(*c)->Body());
     EXPECT_EQ(empty->Text(), "c = ?;");
     EXPECT_TRUE(empty->IsUnderscored());
+    QCoreApplication::processEvents();
     EXPECT_EQ(t.Block(*c)->Error().Text(), "   ^^^ the variable is not defined");
     EXPECT_EQ(block->Comment().Foreground(), M::ModelColors::Green);
     EXPECT_EQ(statement.Foreground(), M::ModelColors::Black);
@@ -108,7 +116,11 @@ TEST(ModelTextTest, VariablesShowTheirStatementsWarningsAndErrors) {
     // A cycle cannot be resolved.
     b->SetExpressionText("a");
     t.d.Link(*a, *b);
+    // The page's own text at once, what is wrong in detail once the edit has settled.
     EXPECT_EQ(block->Error().Text(), "   ^^^ the variable cannot be resolved");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(block->Error().Text(), "   ^^^ the variable cannot be resolved. These variables form a cycle: a, b");
+    EXPECT_EQ(t.Block(*b)->Error().Text(), "   ^^^ the variable cannot be resolved. These variables form a cycle: b, a");
     a->SetDescriptionText("Twice b");
     EXPECT_EQ(block->Comment().Text(), "/* Twice b */");
 }
@@ -127,7 +139,17 @@ TEST(ModelTextTest, AnEquationThatDoesNotParseWarnsOfNoLinks) {
     // Infected is used without a link: the one warning while the text parses.
     EXPECT_EQ(infection->GetConsistencyState(), 2);
     EXPECT_EQ(t.d.TaskTexts(), std::vector<std::string>{"1/2 The variable equation is inconsistent (Model.infection)"});
-    for (const char* broken : {"contact_rate*Susceptible*Infected/(population_size", "contact_rate*Susceptible*"}) {
+    const struct {
+        const char* broken;
+        const char* error;
+    } cases[] = {
+        {"contact_rate*Susceptible*Infected/(population_size",
+         "^^^ the variable is not defined. Incomplete expression (line 1, column 51, at the end of the equation). "
+         "The \"(\" at line 1, column 35 is not closed by a \")\"."},
+        {"contact_rate*Susceptible*",
+         "^^^ the variable is not defined. Incomplete expression (line 1, column 26, at the end of the equation)"},
+    };
+    for (const auto& [broken, error] : cases) {
         SCOPED_TRACE(broken);
         infection->SetExpressionText(broken);
         EXPECT_EQ(infection->GetConsistencyState(), 0);
@@ -137,7 +159,7 @@ TEST(ModelTextTest, AnEquationThatDoesNotParseWarnsOfNoLinks) {
         const std::vector<std::string> texts = t.Texts();
         const auto at = std::find(texts.begin(), texts.end(), "infection = " + std::string(broken) + ";");
         ASSERT_NE(at, texts.end());
-        EXPECT_EQ(*(at + 1), "   ^^^ the variable is not defined");
+        EXPECT_EQ(*(at + 1), error);
         for (const std::string& line : texts) EXPECT_EQ(line.find("Parameter "), std::string::npos) << line;
     }
     infection->SetExpressionText("contact_rate*Susceptible/population_size");
@@ -301,6 +323,53 @@ TEST(ModelSectionTest, AnAuxiliaryWritesItsElementOfTheModelSection) {
               std::string::npos)
         << text;
     EXPECT_NE(text.find("<auxiliary text-id=\"b\">\n\t\t\t\t<value>2</value>"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace Tarnwell::Testing
+namespace Tarnwell::Testing {
+namespace {
+
+// The carets stand under the error's column: the lead is the statement up to the character the
+// language names, counted in characters, not bytes, and across lines.
+TEST(ModelTextTest, TheCaretsStandUnderTheColumnOfTheError) {
+    ModelText t;
+    auto a = t.d.Aux("a", "1");
+    const struct {
+        const char* text;
+        const char* error;
+        const char* lead;
+    } cases[] = {
+        {"1 + * 2", "^^^ the variable is not defined. Invalid token * in the current context (line 1, column 5, at \"*\")",
+         "a = 1 + "},
+        {"1 +\n* 2", "^^^ the variable is not defined. Invalid token * in the current context (line 2, column 1, at \"*\")",
+         "a = 1 +\n"},
+        {"\"\u00e9\" + (1",
+         "^^^ the variable is not defined. Incomplete expression (line 1, column 9, at the end of the equation). "
+         "The \"(\" at line 1, column 7 is not closed by a \")\".",
+         "a = \"\u00e9\" + (1"},
+        {"\u00fc + 1)", "^^^ the variable is not defined. Invalid token ) in the current context (line 1, column 6, at \")\")",
+         "a = \u00fc + 1"},
+        {"max(1, 2",
+         "^^^ the variable is not defined. Incomplete expression (line 1, column 9, at the end of the equation). "
+         "The \"(\" at line 1, column 4 is not closed by a \")\".",
+         "a = max(1, 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        a->SetExpressionText(c.text);
+        M::VariableModelNode* block = t.Block(*a);
+        ASSERT_NE(block, nullptr);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(block->Error().Text(), c.error);
+        EXPECT_EQ(block->Error().Lead(), c.lead);
+        EXPECT_EQ(block->Error().LeadTab(), 0);
+    }
+    // Mended, the line and its lead are gone.
+    a->SetExpressionText("max(1, 2)");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(t.Block(*a)->Error().Text(), "");
+    EXPECT_EQ(t.Block(*a)->Error().Lead(), "");
 }
 
 }  // namespace

@@ -51,7 +51,11 @@ TEST(TranslationTest, TasksAndErrorLinesComeFromTheRussianTables) {
         server.Activate();
         UI::Models::ModelControlBase control;
         control.Navigator().SetAdapterServer(&server);
-        EXPECT_EQ(control.Lines()[2].Node->Text(), "   ^^^ переменная не определена");
+        // The carets stand under the error's column, and the language's message is Russian too.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(control.Lines()[2].Node->Text(),
+                  "^^^ переменная не определена. Незавершённое выражение (строка 1, столбец 4, в конце уравнения)");
+        EXPECT_EQ(control.Lines()[2].Node->Lead(), "a = 2 +");
         control.Navigator().SetAdapterServer(nullptr);
     }
     EXPECT_EQ(Diagrams::Equations::Nodes::ComputationalNode::TaskText("undefinedVariable"),

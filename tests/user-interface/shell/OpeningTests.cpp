@@ -123,8 +123,8 @@ TEST_F(OpeningTest, CoordinatesThatAreNoFiniteNumbersAreRefusedNamingTheirNode) 
         const char* to;
         const char* node;
     };
-    const std::string stock = "308e3566-a70f-401c-868a-63a3ac7056d2\" (Tarnwell.SFM.Stock)";
-    const std::string flow = "dca96675-946e-48dd-bdb0-4c7451f7f852\" (Tarnwell.SFM.Flow)";
+    const std::string stock = "stock";
+    const std::string flow = "flow";
     const Case cases[] = {
         {"<p>300; 180</p>", "<p>NaN; 180</p>", stock.c_str()},
         {"<p>300; 180</p>", "<p>300; INF</p>", stock.c_str()},
@@ -133,15 +133,16 @@ TEST_F(OpeningTest, CoordinatesThatAreNoFiniteNumbersAreRefusedNamingTheirNode) 
         {"<dp>123; 0</dp>", "<dp>1e308; 0</dp><dp>1e308; 0</dp>", flow.c_str()},
         {"<p>92.5; 200.5</p>", "<p>-1e308; 200.5</p><dp>1.7e308; 0</dp><dp>1.7e308; 0</dp>", flow.c_str()},
         {"<dp>35; 0</dp>", "<dp>NaN; 0</dp>", flow.c_str()},
-        {"<size>65; 15</size>", "<size>NaN; 15</size>", "13cfbe76-608a-4510-9074-f288ba2d73ee\" (Tarnwell.SFM.Name)"},
-        {"<alpha>0.5; -0.3</alpha>", "<alpha>INF; -0.3</alpha>", "6d48f0aa-8d88-4f7b-9fbd-967d7228d2c7\" (Tarnwell.SFM.Link)"},
+        {"<size>65; 15</size>", "<size>NaN; 15</size>", "name label"},
+        {"<alpha>0.5; -0.3</alpha>", "<alpha>INF; -0.3</alpha>", "link"},
     };
     OpenAModel();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.to);
         EXPECT_FALSE(form->File().OpenPath(Document("numbers.quendel", Replaced(PopulationXml(), c.from, c.to))));
+        // The kind in words, never the identifier or the kind's internal name.
         const std::string expected =
-            "The node \"" + std::string(c.node) + " has a position or a size that is not a finite number. Line ";
+            "A position or a size is not a finite number. The element: " + std::string(c.node) + ". Line ";
         EXPECT_EQ(OverlayText().toStdString().substr(0, expected.size()), expected);
         CloseMessage();
     }
@@ -149,29 +150,29 @@ TEST_F(OpeningTest, CoordinatesThatAreNoFiniteNumbersAreRefusedNamingTheirNode) 
 
 // A node so far out that the panel could not scroll to it is refused like a coordinate that is no
 // number; one at the edge of the reach opens, and saves as it was read.
-TEST_F(OpeningTest, PositionsTooFarOutToBeDrawnAreRefusedNamingTheirNode) {
+TEST_F(OpeningTest, PositionsTooFarOutToBeDrawnAreRefusedNamingTheirKind) {
     struct Case {
         const char* from;
         const char* to;
         const char* node;
     };
-    const char* const stock = "308e3566-a70f-401c-868a-63a3ac7056d2\" (Tarnwell.SFM.Stock)";
+    const char* const stock = "stock";
     const Case cases[] = {
         {"<p>300; 180</p>", "<p>1e308; 180</p>", stock},
         {"<p>300; 180</p>", "<p>1e300; 180</p>", stock},
         {"<p>300; 180</p>", "<p>300; -40000001</p>", stock},
         {"<p>300; 180</p>", "<p>39999961; 180</p>", stock},
         {"<dp>60; 40</dp>", "<dp>60; 1e9</dp>", stock},
-        {"<p>130; 70</p>", "<p>130; 1e300</p>", "128beae8-f325-4d29-baae-84659ce12862\" (Tarnwell.SFM.Auxiliary)"},
-        {"<p>92.5; 200.5</p>", "<p>-1e300; 200.5</p>", "dca96675-946e-48dd-bdb0-4c7451f7f852\" (Tarnwell.SFM.Flow)"},
-        {"<dp>123; 0</dp>", "<dp>123; 1e300</dp>", "dca96675-946e-48dd-bdb0-4c7451f7f852\" (Tarnwell.SFM.Flow)"},
+        {"<p>130; 70</p>", "<p>130; 1e300</p>", "auxiliary"},
+        {"<p>92.5; 200.5</p>", "<p>-1e300; 200.5</p>", "flow"},
+        {"<dp>123; 0</dp>", "<dp>123; 1e300</dp>", "flow"},
     };
     OpenAModel();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.to);
         EXPECT_FALSE(form->File().OpenPath(Document("far.quendel", Replaced(PopulationXml(), c.from, c.to))));
         const std::string expected =
-            "The node \"" + std::string(c.node) + " has a position or a size too far out to be drawn. Line ";
+            "A position or a size is too far out to be drawn. The element: " + std::string(c.node) + ". Line ";
         EXPECT_EQ(OverlayText().toStdString().substr(0, expected.size()), expected);
         CloseMessage();
     }
@@ -226,15 +227,13 @@ TEST_F(OpeningTest, RefusalsSayWhatIsWrongAndWhereInBothLanguages) {
          "Документ XML содержит текст, имя или значение, слишком длинные для чтения. Строка 3, позиция "},
         {"a value no number in a node",
          Document("value.quendel", Replaced(xml, "<p>130; 70</p>", "<p>130; seventy</p>")),
-         "The string ' seventy' is not a valid Double value. In the node \"128beae8-f325-4d29-baae-84659ce12862\" "
-         "(Tarnwell.SFM.Auxiliary). Line ",
-         "The string ' seventy' is not a valid Double value. В узле «128beae8-f325-4d29-baae-84659ce12862» "
-         "(Tarnwell.SFM.Auxiliary). Строка "},
+         "The string ' seventy' is not a valid Double value. The element: auxiliary. The value of <p> must be a number. "
+         "Line ",
+         "The string ' seventy' is not a valid Double value. Элемент: вспомогательная переменная. Значение <p> должно "
+         "быть числом. Строка "},
         {"a node too far out", Document("far.quendel", Replaced(xml, "<p>300; 180</p>", "<p>1e308; 180</p>")),
-         "The node \"308e3566-a70f-401c-868a-63a3ac7056d2\" (Tarnwell.SFM.Stock) has a position or a size too far out to "
-         "be drawn. Line ",
-         "Положение или размер узла «308e3566-a70f-401c-868a-63a3ac7056d2» (Tarnwell.SFM.Stock) слишком велики для "
-         "рисования. Строка "},
+         "A position or a size is too far out to be drawn. The element: stock. Line ",
+         "Положение или размер слишком велики для рисования. Элемент: накопитель. Строка "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -248,6 +247,76 @@ TEST_F(OpeningTest, RefusalsSayWhatIsWrongAndWhereInBothLanguages) {
         EXPECT_FALSE(form->File().OpenPath(c.path));
         EXPECT_TRUE(OverlayText().startsWith(c.russian)) << OverlayText().toStdString();
         CloseMessage();
+    }
+    I18n::RemoveTranslators(*qApp);
+}
+
+// A library's bare text stays first, as a sentence of its own; then which element of the model
+// it is about, in words, and what is wrong with it; then the line.
+TEST_F(OpeningTest, LibraryTextsSayWhichElementIsWrongAndWhat) {
+    const std::string xml = PopulationXml();
+    const std::string aux = "<node guid=\"128beae8-f325-4d29-baae-84659ce12862\" name=\"Tarnwell.SFM.Auxiliary\">\n\t\t\t\t\t";
+    struct Case {
+        const char* what;
+        std::string from, to;
+        const char* english;
+        const char* russian;
+    };
+    const Case cases[] = {
+        {"an infinite coordinate", "<p>130; 70</p>", "<p>Infinity; 70</p>",
+         "The string 'Infinity' is not a valid Double value. The element: auxiliary. The value of <p> must be a number. "
+         "Line ",
+         "The string 'Infinity' is not a valid Double value. Элемент: вспомогательная переменная. Значение <p> должно "
+         "быть числом. Строка "},
+        {"a z that is no number", aux + "<z>2</z>", aux + "<z>two</z>",
+         "Input string was not in a correct format. The element: auxiliary. The value of <z> must be a number. Line ",
+         "Input string was not in a correct format. Элемент: вспомогательная переменная. Значение <z> должно быть "
+         "числом. Строка "},
+        {"a z beyond 32 bits", aux + "<z>2</z>", aux + "<z>99999999999</z>",
+         "Value was either too large or too small for an Int32. The element: auxiliary. The value of <z> must be a whole "
+         "number from -2147483648 to 2147483647. Line ",
+         "Value was either too large or too small for an Int32. Элемент: вспомогательная переменная. Значение <z> "
+         "должно быть целым числом от -2147483648 до 2147483647. Строка "},
+        {"content after the project", "</graphs>\n</project>", "</graphs>\n</project><project/>",
+         "Extra content at the end of the document. The file goes on after the end of the project: an element is closed "
+         "too early, or there is more than one top element. Line ",
+         "Extra content at the end of the document. Файл продолжается после конца проекта: какой-то элемент закрыт "
+         "слишком рано или верхних элементов больше одного. Строка "},
+        {"an element left open", "</relations>\n\t\t</graph>", "</relations>\n\t\t",
+         "Opening and ending tag mismatch: graph line 38 and graphs. An element ends with the end tag of another one: "
+         "the element named first is not closed. Line ",
+         "Opening and ending tag mismatch: graph line 38 and graphs. Элемент завершается закрывающим тегом другого "
+         "элемента: первый из названных элементов не закрыт. Строка "},
+    };
+    std::vector<QString> paths;
+    for (const Case& c : cases) paths.push_back(Document((std::string(c.what) + ".quendel").c_str(), Replaced(xml, c.from, c.to)));
+    // A node under its diagram's identifier, everywhere the file names it.
+    std::string same = xml;
+    const std::string node = "128beae8-f325-4d29-baae-84659ce12862", diagram = "3c1e49e9-2e59-4f2f-b6d2-0d871f292ecd";
+    for (std::size_t at = same.find(node); at != std::string::npos; at = same.find(node, at))
+        same.replace(at, node.size(), diagram);
+    paths.push_back(Document("same.quendel", same));
+    const Case sameId{"a node under its diagram's identifier", "", "",
+                      "An element has the identifier of its diagram \"Growth\". The element: auxiliary. Line ",
+                      "У элемента тот же идентификатор, что у его диаграммы «Growth». Элемент: вспомогательная "
+                      "переменная. Строка "};
+    for (bool russian : {false, true}) {
+        if (russian) {
+            ASSERT_GT(I18n::InstallTranslators(*qApp, QStringLiteral("ru")), 0);
+        }
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            const Case& c = i < std::size(cases) ? cases[i] : sameId;
+            SCOPED_TRACE(std::string(c.what) + (russian ? " (ru)" : ""));
+            EXPECT_FALSE(form->File().OpenPath(paths[i]));
+            const QString said = OverlayText();
+            EXPECT_TRUE(said.startsWith(QString::fromUtf8(russian ? c.russian : c.english)))
+                << said.toStdString();
+            // Never an identifier or an internal kind name.
+            EXPECT_FALSE(said.contains(QStringLiteral("Tarnwell."))) << said.toStdString();
+            EXPECT_FALSE(said.contains(QStringLiteral("128beae8"))) << said.toStdString();
+            EXPECT_FALSE(said.contains(QStringLiteral("3c1e49e9"))) << said.toStdString();
+            CloseMessage();
+        }
     }
     I18n::RemoveTranslators(*qApp);
 }
@@ -277,3 +346,4 @@ TEST_F(OpeningTest, StockTypesFromAFileReportTheirOwnProblem) {
 
 }  // namespace
 }  // namespace Tarnwell::UI::Projects
+

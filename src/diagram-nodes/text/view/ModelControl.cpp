@@ -64,10 +64,15 @@ void ModelControl::UpdateScrollBars() {
         auto it = widths_.find(text);
         if (it == widths_.end())
             it = widths_.emplace(text, metrics.horizontalAdvance(QString::fromStdString(text))).first;
-        width = std::max(width, line.X + LineMargin + it->second);
+        width = std::max(width, line.X + LineMargin + LeadWidth(*line.Node) + it->second);
     }
     horizontalScrollBar()->setPageStep(viewport()->width());
     horizontalScrollBar()->setRange(0, std::max(0, width + LineMargin - viewport()->width()));
+}
+
+int ModelControl::LeadWidth(const TextModelNode& line) const {
+    if (line.Lead().empty()) return line.LeadTab();
+    return line.LeadTab() + QFontMetrics(font()).horizontalAdvance(QString::fromStdString(line.Lead()));
 }
 
 void ModelControl::RepaintLine(std::int32_t index) {
@@ -116,7 +121,7 @@ void ModelControl::paintEvent(QPaintEvent*) {
         for (std::size_t i = FirstLineAt(top); i < lines.size() && lines[i].Y < bottom; ++i) {
             const Line& l = lines[i];
             painter.setPen(ToColor(l.Node->Foreground()));
-            painter.drawText(l.X + LineMargin - dx, l.Y + LineMargin - dy + metrics.ascent(),
+            painter.drawText(l.X + LineMargin + LeadWidth(*l.Node) - dx, l.Y + LineMargin - dy + metrics.ascent(),
                              QString::fromStdString(l.Node->Text()));
         }
     });

@@ -30,6 +30,8 @@ private:
     bool posted_ = false;
     bool relayout_ = false;
     void Measure();
+    // The room before a line's text that its lead asks for.
+    int LeadWidth(const TextModelNode& line) const;
     void UpdateScrollBars();
     // The widths of the lines' texts in the control's font: a large model's lines are laid out
     // again at every relayout and resize, and shaping each anew took seconds.
