@@ -233,7 +233,10 @@ void HoverAfterUndo(benchmark::State& state) {
     }
     Counters(state, scene);
 }
-BENCHMARK(HoverAfterUndo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// Most of each iteration is the untimed undo, redo and paints around a short timed move: the
+// automatic count, aiming at 0.5 s of timed part, would run for many minutes. A fixed count.
+constexpr benchmark::IterationCount BoxHoverIterations = 50;
+BENCHMARK(HoverAfterUndo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(BoxHoverIterations);
 BENCHMARK(HoverAfterUndo)->Arg(Auxiliaries)->Arg(StockFlows)->Unit(benchmark::kMillisecond)->Iterations(ModelIterations);
 
 void DragRelease(benchmark::State& state) {

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "SecondThread.h"
@@ -83,6 +84,32 @@ void BM_Translate(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * Count);
 }
 BENCHMARK(BM_Translate)->Unit(benchmark::kMillisecond);
+
+// A chain of n equations, each reading the one before, set in order on a new model: the cost per
+// equation should not grow with n.
+void BM_SetChain(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    std::vector<std::pair<std::string, std::string>> eqs;
+    eqs.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        std::string name = "c";
+        name += std::to_string(i);
+        std::string text = i == 0 ? std::string("time") : "c" + std::to_string(i - 1);
+        text += " + 1";
+        eqs.emplace_back(std::move(name), std::move(text));
+    }
+    for (auto _ : state) {
+        EquationModel model(Specs());
+        for (const auto& [name, text] : eqs) model.Set(name, text);
+        state.PauseTiming();
+        {
+            EquationModel drop = std::move(model);
+        }
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_SetChain)->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // One auxiliary in the middle of the model edited back and forth.
 void BM_EditOneEquation(benchmark::State& state) {

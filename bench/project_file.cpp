@@ -4,7 +4,8 @@
 // an open. "SaveModel"/"OpenModel" take a model of n auxiliaries with equations, their name labels
 // and links (AuxiliaryDiagram.h: a<i> = a<i-1> + 1) on one diagram, read through the program's own
 // node kinds into the project's solution, where each equation is bound, compiled and resolved; the
-// read includes that. "Save"/"Open" take n bench boxes over five diagrams (a rectangle each,
+// read includes that; "OpenIndependent" the same number of constant auxiliaries without links.
+// "Save"/"Open" take n bench boxes over five diagrams (a rectangle each,
 // chained by relations): the file layer alone.
 #include <benchmark/benchmark.h>
 
@@ -246,10 +247,24 @@ void Open(benchmark::State& state) {
 
 void BoxFill(Form& form, int n) { Fill(form, static_cast<std::size_t>(n)); }
 
+// As FillModel, with every auxiliary a constant and no links: what a chain's open is held against.
+void FillIndependent(Form& form, int n) {
+    Actions::LoggingSuspension quiet(*form.project), quietLog(form.log);
+    GraphPtr g = form.project->Graphs().Builder().CreateGraph("3c1e49e9-2e59-4f2f-b6d2-0d871f292ecd");
+    g->SetName(Names::Name::FromText("Diagram 1"));
+    form.project->Graphs().Add(g);
+    Bench::FillAuxiliaries(*g, n, false);
+    form.log.Clear();
+}
+
 BENCHMARK(Save<BoxFill>)->Name("Save")->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Open<BoxFill>)->Name("Open")->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Save<FillModel>)->Name("SaveModel")->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Open<FillModel>)->Name("OpenModel")->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
+// A chain of 5 x 10^4 against as many independent auxiliaries: the chain's open should cost about
+// the same.
+BENCHMARK(Open<FillModel>)->Name("OpenModel")->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(Open<FillIndependent>)->Name("OpenIndependent")->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 

@@ -102,6 +102,36 @@ void BuildModel(benchmark::State& state) {
 }
 BENCHMARK(BuildModel)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// n variables in one diagram, each reading the one before, with their equations compiled and
+// activated in order: the cost per variable should not grow with n.
+void BuildChain(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        auto m = std::make_unique<Model>();
+        std::vector<std::unique_ptr<VariableEquation>> equations;
+        equations.reserve(static_cast<std::size_t>(n));
+        TestSpace* diagram = m->Diagram("Chain");
+        std::vector<TestItem*> items;
+        items.reserve(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) items.push_back(m->tree.Item("c" + std::to_string(i)));
+        diagram->AddRange(items);
+        for (int i = 0; i < n; ++i) {
+            auto e = New<VariableEquation>(m->Var(items[static_cast<std::size_t>(i)]));
+            e->Compile(i == 0 ? std::string("time + 1") : "c" + std::to_string(i - 1) + " + 1");
+            e->Activate();
+            equations.push_back(std::move(e));
+        }
+        benchmark::DoNotOptimize(m.get());
+        state.PauseTiming();
+        equations.clear();
+        m.reset();
+        state.ResumeTiming();
+    }
+    state.counters["us/variable"] = benchmark::Counter(static_cast<double>(n) * static_cast<double>(state.iterations()),
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BuildChain)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // Setting the text of an equation, between a text that reads a missing name and one that does
 // not: the variable and its dependants become unresolved and resolved again. Projector events
 // are raised inside the setter, so its time runs to the last of them.

@@ -314,6 +314,47 @@ TEST(StockNodeTest, ADraggedStockDroppedOnACloudTakesItsFlowsAndAskedTheDiagramF
     EXPECT_EQ(StockDiagram::Compiled(*s), "result(integ ((0 - F), 1))");
 }
 
+// A stock dragged over a cloud asks for it unless another stock is dragged along, wherever that
+// stock sits in the selection.
+TEST(StockNodeTest, ADraggedStockAsksForTheCloudUnlessAnotherStockIsDraggedAlong) {
+    struct Case {
+        const char* name;
+        bool selectDragged;
+        int flowsBefore;  // selected flows ahead of the other stock
+        bool otherStock;
+        bool asks;
+    };
+    const Case cases[] = {
+        {"nothing selected", false, 0, false, true},
+        {"the stock alone", true, 0, false, true},
+        {"the stock and flows", true, 3, false, true},
+        {"another stock first", true, 0, true, false},
+        {"another stock after flows", true, 3, true, false},
+        {"another stock, the dragged one unselected", false, 2, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StockDiagram d;
+        auto target = d.Stock("T", "1", 400, 100);
+        auto f = d.Flow(nullptr, target.get(), "F", "1");
+        auto s = d.Stock("S", "1", 100, 300);
+        Diagrams::Graphs::NodeRange selected;
+        if (c.selectDragged) selected.push_back(s);
+        for (int k = 0; k < c.flowsBefore; ++k)
+            selected.push_back(d.Flow(nullptr, nullptr, "G" + std::to_string(k), "1", {600, 500.0 + 40 * k},
+                                      {700, 500.0 + 40 * k}));
+        if (c.otherStock) selected.push_back(d.Stock("O", "1", 700, 300));
+        if (!selected.empty()) d.g->SelectedNodes().AddRange(selected);
+        int requested = 0;
+        s->AddConnectionRequested(Events::Handler<Events::EventArgs>([&](Events::EventArgs&) { ++requested; }));
+        auto& mover = dynamic_cast<Diagrams::Geometric::IMovable&>(s->GeometricComponent()).Mover();
+        mover.SetPhase(Diagrams::Geometric::MovingPhase::Init);
+        mover.SetLocation({120, 300});
+        EXPECT_EQ(requested > 0, c.asks);
+        mover.SetPhase(Diagrams::Geometric::MovingPhase::Rollback);
+    }
+}
+
 TEST(FlowNodeTest, MovingTheRateSlidesTheValveInAStepAppendedToTheMove) {
     StockDiagram d;
     auto a = d.Stock("A", "1", 100, 100);

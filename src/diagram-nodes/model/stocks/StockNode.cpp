@@ -427,10 +427,13 @@ void StockNode::OnPointerLeft() {
 
 void StockNode::OnMoverLocationChanged() {
     if (detected_) return verified_.Invoke(Events::EventArgs::Empty());
-    // Several stocks dragged together take over nothing.
-    if (Graphs::Graph* g = GetGraph())
-        for (const auto& n : g->InternalSelectedNodes().ToVector())
-            if (n.get() != this && dynamic_cast<StockNode*>(n.get())) return;
+    // Several stocks dragged together take over nothing. Every dragged stock asks at every
+    // step: the walk stops at the first other stock and takes no reference to the nodes.
+    if (Graphs::Graph* g = GetGraph()) {
+        const auto& selected = g->InternalSelectedNodes();
+        for (auto it = selected.begin(); it != selected.end(); ++it)
+            if (Graphs::Node* n = it.operator->(); n != this && dynamic_cast<StockNode*>(n)) return;
+    }
     requested_.Invoke(Events::EventArgs::Empty());
 }
 

@@ -1,5 +1,6 @@
 #include "CompSystem.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "CompBranch.h"
@@ -131,8 +132,10 @@ void CompSystem::MarkTombstones(First&& first) {
 
 void CompSystem::ReclaimTombstones() {
     if (tombstones_.empty() || gcSuspension_ != 0 || deferralDepth_ != 0) return;
-    // Room first: nothing below may fail half way.
-    unitArena_.reserve(unitArena_.size() + tombstones_.size());
+    // Room first: nothing below may fail half way. The arena grows geometrically: an exact size
+    // here would copy every unit on each call that returns one.
+    if (const std::size_t need = unitArena_.size() + tombstones_.size(); need > unitArena_.capacity())
+        unitArena_.reserve(std::max(need, 2 * unitArena_.capacity()));
     std::vector<Tombstone> freed;
     freed.reserve(tombstones_.size());
 
