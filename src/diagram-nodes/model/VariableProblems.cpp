@@ -6,7 +6,9 @@
 #include <set>
 #include <unordered_map>
 
+#include "diagram-nodes/model/BoundEquation.h"
 #include "diagram-nodes/model/ComputationalNode.h"
+#include "equation-language/computations/report/ArrayOperandProblem.h"
 #include "model/variables/equations/VariableException.h"
 #include "model/variables/facets/Dependent.h"
 #include "model/variables/facets/PhantomVariable.h"
@@ -215,7 +217,23 @@ std::vector<std::string> CycleThrough(const V::Variable& start, bool fullNames) 
     return {};
 }
 
-VariableProblems DescribeVariable(const V::Variable& variable, const std::exception_ptr& error) {
+std::string ArrayExplanation(const V::VariableModel& model) {
+    const auto* node = dynamic_cast<const EquationNode*>(&model);
+    const EquationNode::SubEquation* equation = node ? node->BoundEquation() : nullptr;
+    if (!equation) return {};
+    const std::optional<Lang::Computations::ArrayOperandProblem> problem = equation->ArrayProblem();
+    if (!problem) return {};
+    static const char* const texts[] = {
+        QT_TRANSLATE_NOOP("VariableProblems", "%1 is an array where a number is expected: work element by element, as in %2"),
+        QT_TRANSLATE_NOOP("VariableProblems", "%1 is an array: combine arrays element by element, as in %2"),
+        QT_TRANSLATE_NOOP("VariableProblems", "%1 are arrays: combine arrays element by element, as in %2"),
+        QT_TRANSLATE_NOOP("VariableProblems", " and "),
+    };
+    (void)texts;
+    return Fill(Tr(problem->Pattern()), {problem->Names(Tr(" and ")), problem->Example});
+}
+
+VariableProblems DescribeVariable(const V::Variable& variable, const std::exception_ptr& error, const std::string& arrays) {
     VariableProblems p;
     std::string message, hint;
     if (error) {
@@ -259,6 +277,7 @@ VariableProblems DescribeVariable(const V::Variable& variable, const std::except
         }
     }
     if (!message.empty()) p.Details.push_back(message);
+    if (!arrays.empty()) p.Details.push_back(arrays);
     return p;
 }
 
@@ -269,7 +288,7 @@ VariableProblems Describe(const V::VariableModel& model) {
     V::Variable* seen = v;
     if (V::VariableProjector* projector = v->Projector()) seen = projector->Projected();
     if (!seen) return {};
-    return DescribeVariable(*seen, model.ExpressionException());
+    return DescribeVariable(*seen, model.ExpressionException(), ArrayExplanation(model));
 }
 
 std::string DescribeUnresolved(const V::VariableGraph& graph, std::size_t limit) {

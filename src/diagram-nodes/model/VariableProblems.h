@@ -41,8 +41,13 @@ namespace Problems {
 // The problems of the variable of a model, as the selected sub-model sees it; empty when it has
 // none.
 VariableProblems Describe(const Names::Variables::VariableModel& model);
-// The problems of a variable itself.
-VariableProblems DescribeVariable(const Names::Variables::Variable& variable, const std::exception_ptr& error);
+// The problems of a variable itself; arrays, the explanation of an array that its equation puts
+// where a number is expected (ArrayExplanation), is the last detail when given.
+VariableProblems DescribeVariable(const Names::Variables::Variable& variable, const std::exception_ptr& error,
+                                  const std::string& arrays = {});
+// Why the model's equation refuses an array where it takes a number, and the comprehension that
+// does the same element by element, in the user interface's language; empty when it does not.
+std::string ArrayExplanation(const Names::Variables::VariableModel& model);
 // The shortest cycle of unresolved variables through v, as names starting with v's (full, or as
 // v's equation writes them); empty when there is none.
 std::vector<std::string> CycleThrough(const Names::Variables::Variable& v, bool fullNames);

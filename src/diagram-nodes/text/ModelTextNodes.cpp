@@ -358,7 +358,9 @@ void VariableModelNode::Invalidate(bool detailed) {
         std::optional<Diagrams::Equations::Nodes::VariableProblems> problems;
         // What is wrong in detail, once the edit has settled: while an edit passes, flags of the
         // variables it touches change more than once, and what they read settles after them.
-        if (detailed) problems = Diagrams::Equations::Nodes::Problems::DescribeVariable(*projected, model_->ExpressionException());
+        if (detailed)
+            problems = Diagrams::Equations::Nodes::Problems::DescribeVariable(
+                *projected, model_->ExpressionException(), Diagrams::Equations::Nodes::Problems::ArrayExplanation(*model_));
         else PostRecheck();
         if (problems)
             for (const std::string& d : problems->Details) text += ". " + d;

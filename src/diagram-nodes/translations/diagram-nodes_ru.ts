@@ -42,6 +42,22 @@
 <context>
     <name>VariableProblems</name>
     <message>
+        <source>%1 is an array where a number is expected: work element by element, as in %2</source>
+        <translation>%1 — массив, а здесь нужно число: работайте поэлементно, как в %2</translation>
+    </message>
+    <message>
+        <source>%1 is an array: combine arrays element by element, as in %2</source>
+        <translation>%1 — массив: сочетайте массивы поэлементно, как в %2</translation>
+    </message>
+    <message>
+        <source>%1 are arrays: combine arrays element by element, as in %2</source>
+        <translation>%1 — массивы: сочетайте массивы поэлементно, как в %2</translation>
+    </message>
+    <message>
+        <source> and </source>
+        <translation> и </translation>
+    </message>
+    <message>
         <source>at the end of the equation</source>
         <translation>в конце уравнения</translation>
     </message>

@@ -180,6 +180,21 @@ const Mistake mistakes[] = {
      {"Unresolved variables: Diagram_1.extra, Diagram_1.q.\nThese variables form a cycle: Diagram_1.extra, Diagram_1.q",
       "Невычислимые переменные: Diagram_1.extra, Diagram_1.q.\n"
       "Эти переменные образуют цикл: Diagram_1.extra, Diagram_1.q"}},
+    {"an array where a number is expected",
+     {{"a", "[10 * i | i <- 1 .. 3]"}},
+     "b",
+     "a + a",
+     {"The variable cannot be resolved\na is an array: combine arrays element by element, as in "
+      "[a[i] + a[i] | i <- 1 .. 3]",
+      "Переменную невозможно вычислить\na — массив: сочетайте массивы поэлементно, как в [a[i] + a[i] | i <- 1 .. 3]"},
+     {"   ^^^ the variable cannot be resolved. a is an array: combine arrays element by element, as in "
+      "[a[i] + a[i] | i <- 1 .. 3]",
+      "   ^^^ переменную невозможно вычислить. a — массив: сочетайте массивы поэлементно, как в "
+      "[a[i] + a[i] | i <- 1 .. 3]"},
+     "",
+     -1,
+     -1,
+     {"Unresolved variables: Diagram_1.b.", "Невычислимые переменные: Diagram_1.b."}},
 };
 
 TEST_F(ProblemTest, EachMistakeIsExplainedInTheSideColumnOnTheEquationsPageAndByStart) {
