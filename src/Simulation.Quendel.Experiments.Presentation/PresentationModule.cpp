@@ -121,7 +121,8 @@ std::shared_ptr<const PngImage> RenderImage(const PlotModel& model, std::int32_t
 DrawnChart DrawChart(PlotModel model, std::int32_t width) {
     DrawnChart chart;
     chart.Image = RenderImage(model, width);
-    if (chart.Image) chart.Plot = std::make_shared<const PlotModel>(std::move(model));
+    // The panel redraws the plot at its zoom: what a chart of the largest size shows is enough.
+    if (chart.Image) chart.Plot = std::make_shared<const PlotModel>(PlotImage::Reduced(model, 2 * PlotImage::MaxSide));
     return chart;
 }
 
