@@ -21,6 +21,7 @@
 #include <string>
 #include <type_traits>
 #include <variant>
+#include <utility>
 #include <vector>
 
 #include "platform/NumberText.h"
@@ -220,7 +221,8 @@ public:
             if (e->HasAfter) keep(e->AtIndex + 1, e->After);
         }
         keep(n_, last_);
-        std::sort(kept, kept + count, [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (std::size_t i = 1; i < count; ++i)
+            for (std::size_t j = i; j > 0 && kept[j].first < kept[j - 1].first; --j) std::swap(kept[j], kept[j - 1]);
         for (std::size_t i = 0; i < count; ++i) out_.push_back(kept[i].second);
     }
 

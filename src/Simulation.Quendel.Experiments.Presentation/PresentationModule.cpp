@@ -120,9 +120,12 @@ std::shared_ptr<const PngImage> RenderImage(const PlotModel& model, std::int32_t
 
 DrawnChart DrawChart(PlotModel model, std::int32_t width) {
     DrawnChart chart;
-    chart.Image = RenderImage(model, width);
-    // The panel redraws the plot at its zoom: what a chart of the largest size shows is enough.
-    if (chart.Image) chart.Plot = std::make_shared<const PlotModel>(PlotImage::Reduced(model, 2 * PlotImage::MaxSide));
+    // What a chart of the largest size shows: the image is drawn from it, and the panel redraws
+    // it at its zoom.
+    auto kept = std::make_shared<const PlotModel>(PlotImage::Reduced(model, 2 * PlotImage::MaxSide));
+    model = PlotModel();
+    chart.Image = RenderImage(*kept, width);
+    if (chart.Image) chart.Plot = std::move(kept);
     return chart;
 }
 
