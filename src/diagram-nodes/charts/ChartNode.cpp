@@ -198,6 +198,16 @@ void ChartNode::SubDiagramComponent::Place(const Controls::DiagramMouseEventArgs
                          height > 0 ? height : preferred.Height});
 }
 
+bool ChartNode::SubDiagramComponent::OnWheel(const Geometric::Point& p, double across, double down) {
+    IChartArea* area = chart_.chartPanel_.get();
+    return area && !chart_.IsPrototype() && area->Wheel(p, chart_.ChartHostBounds(), across, down);
+}
+
+std::string ChartNode::SubDiagramComponent::CopiedText(const Geometric::Point& p) const {
+    const IChartArea* area = chart_.chartPanel_.get();
+    return area && !chart_.IsPrototype() ? area->TextAt(p, chart_.ChartHostBounds()) : std::string();
+}
+
 void ChartNode::SubDiagramComponent::OnMouseDown(Controls::DiagramMouseEventArgs& e) {
     if (!e.Handled && e.ChangedButton() == Controls::MouseButton::Left) {
         if (chart_.IsPrototype()) {

@@ -83,6 +83,8 @@ public:
     // The area's scrolling first, then one per text box in content order.
     std::vector<Scroller>& Scrollers() { return scrollers_; }
     const std::vector<Scroller>& Scrollers() const { return scrollers_; }
+    // The blocks in content order.
+    const std::vector<LaidBlock>& Blocks() const { return blocks_; }
     // Keeps the offsets of another layout of the same content.
     void TakeOffsets(const AreaLayout& other);
 

@@ -5,6 +5,7 @@
 #include <QTransform>
 #include <cmath>
 #include <memory>
+#include <variant>
 
 namespace Tarnwell::Diagrams::Charts::View {
 
@@ -42,6 +43,8 @@ public:
     bool PressScrollBar(const Point& p, const Rect& box) override { return drawing_->Press(p, box); }
     void DragScrollBar(const Point& p, const Rect& box) override { drawing_->Drag(p, box); }
     void ReleaseScrollBar() override { drawing_->Release(); }
+    bool Wheel(const Point& p, const Rect& box, double across, double down) override { return drawing_->Wheel(p, box, across, down); }
+    std::string TextAt(const Point& p, const Rect& box) const override { return drawing_->TextAt(p, box); }
 
     const std::shared_ptr<AreaDrawing>& Area() const { return drawing_; }
 
@@ -174,6 +177,52 @@ void AreaDrawing::Release() {
     if (held_.Scroller < 0) return;
     held_ = {};
     Changed();
+}
+
+namespace {
+// How far a notch of the wheel scrolls: three lines of the area's text.
+constexpr double WheelStep = 3 * 15.0;
+}  // namespace
+
+bool AreaDrawing::Wheel(const Point& p, const Rect& box, double across, double down) {
+    if (!Usable(box) || !std::isfinite(across) || !std::isfinite(down)) return false;
+    AreaLayout& layout = LayoutFor(box.Width, box.Height);
+    const double x = p.X - box.X, y = p.Y - box.Y;
+    auto& scrollers = layout.Scrollers();
+    const Scroller& area = scrollers[0];
+    // The scroller that takes the turn: the box under the pointer when it scrolls that way.
+    auto scrolls = [&](const Scroller& s) { return (across != 0 && s.Horizontal) || (down != 0 && s.Vertical); };
+    Scroller* target = nullptr;
+    if (x >= 0 && y >= 0 && x < area.ViewWidth() && y < area.ViewHeight()) {
+        for (std::size_t i = 1; i < scrollers.size() && !target; ++i) {
+            const Rect frame = layout.OnArea(scrollers[i].Frame);
+            if (frame.X <= x && x < frame.X + frame.Width && frame.Y <= y && y < frame.Y + frame.Height && scrolls(scrollers[i]))
+                target = &scrollers[i];
+        }
+    }
+    if (!target && x >= 0 && y >= 0 && x < box.Width && y < box.Height && scrolls(scrollers[0])) target = &scrollers[0];
+    if (!target) return false;
+    const double beforeX = target->X, beforeY = target->Y;
+    target->X += across * WheelStep;
+    target->Y += down * WheelStep;
+    target->Clamp();
+    if (target->X != beforeX || target->Y != beforeY) Changed();
+    return true;
+}
+
+std::string AreaDrawing::TextAt(const Point& p, const Rect& box) const {
+    if (!Usable(box)) return {};
+    const AreaLayout& layout = LayoutFor(box.Width, box.Height);
+    const double x = p.X - box.X, y = p.Y - box.Y;
+    const Scroller& area = layout.Scrollers()[0];
+    if (!(x >= 0 && y >= 0 && x < area.ViewWidth() && y < area.ViewHeight())) return {};
+    for (const LaidBlock& b : layout.Blocks()) {
+        const auto* text = std::get_if<P::TextBox>(b.Control);
+        if (!text) continue;
+        const Rect frame = layout.OnArea(b.Bounds);
+        if (frame.X <= x && x < frame.X + frame.Width && frame.Y <= y && y < frame.Y + frame.Height) return text->Text;
+    }
+    return {};
 }
 
 void RegisterChartArea() {

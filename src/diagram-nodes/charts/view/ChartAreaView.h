@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "Tarnwell.Diagrams.Controls/panel/CanvasPainter.h"
 #include "diagram-nodes/charts/ChartArea.h"
@@ -33,6 +34,11 @@ public:
     bool Press(const Geometric::Point& p, const Geometric::Rect& box);
     void Drag(const Geometric::Point& p, const Geometric::Rect& box);
     void Release();
+    // The wheel at a point: the text box under it scrolls when its content is larger along that
+    // way, else the area does; false when neither can.
+    bool Wheel(const Geometric::Point& p, const Geometric::Rect& box, double across, double down);
+    // The text of the text box at a point, as the renderer gave it; empty elsewhere.
+    std::string TextAt(const Geometric::Point& p, const Geometric::Rect& box) const;
 
     // The layout for an area of the box's size, with the offsets scrolled so far.
     const AreaLayout& Layout(const Geometric::Rect& box) const;
