@@ -401,9 +401,13 @@ bool DiagramPanel::RaiseWheel(QWheelEvent* event) {
     Geometric::Point at;
     IOwnScrolling* own = OwnScrollingAt(*view_, transform_, {p.x() + offsetX_, p.y() + offsetY_}, at);
     if (!own) return false;
-    // A notch is 120; Shift turns the wheel sideways, as list views do.
+    // A notch is 120; Shift turns the wheel sideways, as list views do (the platform may have
+    // turned it already).
     double across = -event->angleDelta().x() / 120.0, down = -event->angleDelta().y() / 120.0;
-    if (event->modifiers() & Qt::ShiftModifier) std::swap(across, down);
+    if (event->modifiers() & Qt::ShiftModifier) {
+        across = across != 0 ? across : down;
+        down = 0;
+    }
     if (!own->OnWheel(at, across, down)) return false;
     event->accept();
     return true;
