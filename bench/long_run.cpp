@@ -1,7 +1,8 @@
 // A long run and many short ones through the main form, on the offscreen platform.
-// - LongRunToChart: the Population sample's three-series chart over 0..100 at dt 1e-4 with Euler
-//   (10^6 steps), from Start until the chart's area has been painted once. Counters: the peak
-//   resident size of the process, and the worker threads' processor time beside the wall time.
+// - LongRunToChart: a three-stock SIR model with one time-series chart of its stocks, over 0..100
+//   at dt 1e-4 with Euler (10^6 steps), from Start until the chart's area has been painted once,
+//   five times in one program. Counters: the peak resident size of the process, the resident size
+//   after the run, and what the allocator holds in use and keeps free.
 // - StartStopCycles: 200 Start/Stop cycles of the Population sample as it ships; the resident
 //   size after the first and after the last cycle.
 #include <benchmark/benchmark.h>
@@ -12,6 +13,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <malloc.h>
+
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -21,6 +24,8 @@
 #include "Simulation.Quendel.Experiments/ThreadPool.h"
 #include "Tarnwell.Diagrams/project/GraphCollection.h"
 #include "diagram-nodes/charts/ChartNode.h"
+#include "diagram-nodes/charts/GraphNodeFactory.h"
+#include "model/names/NamePath.h"
 #include "diagram-nodes/charts/view/ChartAreaView.h"
 #include "support/SimulationSupport.h"
 #include "user-interface/project/Project.h"
@@ -58,18 +63,29 @@ bool OpenPopulation(SimulationForm& f) {
     return f.OverlayText().isEmpty();
 }
 
-Diagrams::Charts::ChartNode* FirstChart(SimulationForm& f) {
-    for (const auto& g : f.form->Project().Graphs().Graphs())
-        for (const auto& n : g->InternalNodes().ToVector())
-            if (auto* c = dynamic_cast<Diagrams::Charts::ChartNode*>(n.get())) return c;
-    return nullptr;
+// S, I and R: an infection at rate 0.3 S I / N and recovery at 0.1 I, N = 1000; a chart of the
+// three stocks.
+Diagrams::Charts::ChartNode* BuildSir(SimulationForm& f) {
+    auto s = f.Stock("S", "990", 200, 200);
+    auto i = f.Stock("I", "10", 400, 200);
+    auto r = f.Stock("R", "0", 600, 200);
+    f.Inflow(*s, "toS", "-0.3 * S * I / 1000");
+    f.Inflow(*i, "toI", "0.3 * S * I / 1000 - 0.1 * I");
+    f.Inflow(*r, "toR", "0.1 * I");
+    auto chart = std::static_pointer_cast<Diagrams::Charts::GraphNodeEntity>(Diagrams::Charts::GraphNodeFactory::Instance().Create());
+    chart->SetLocation({100, 300});
+    f.graph->Prototypes().Add(chart);
+    chart->SetPrototype(false);
+    for (const char* name : {"S", "I", "R"}) chart->GetPlottedParameters().Add(Names::NamePath::FromString(name));
+    return chart.get();
 }
 
 void LongRunToChart(benchmark::State& state) {
     // One program over the repetitions, as a modeller starts the same model again.
+    static Diagrams::Charts::ChartNode* chart = nullptr;
     if (!longRunForm) {
         longRunForm = std::make_unique<SimulationForm>();
-        if (!OpenPopulation(*longRunForm)) return state.SkipWithError("the sample did not open");
+        chart = BuildSir(*longRunForm);
     }
     SimulationForm& f = *longRunForm;
     auto& params = f.form->Project().Parameters();
@@ -77,8 +93,6 @@ void LongRunToChart(benchmark::State& state) {
     params.SetStartTime(0);
     params.SetStopTime(100);
     params.SetDTime(1e-4);
-    Diagrams::Charts::ChartNode* chart = FirstChart(f);
-    if (!chart) return state.SkipWithError("no chart");
     QImage image(1200, 1000, QImage::Format_RGB32);
     for (auto _ : state) {
         f.Simulation().Launch();
@@ -87,7 +101,8 @@ void LongRunToChart(benchmark::State& state) {
         // diagram would.
         QApplication::processEvents();
         auto drawing = Diagrams::Charts::View::DrawingOf(*chart->ChartPanel());
-        if (!drawing) return state.SkipWithError("no chart area");
+        if (!drawing || !(drawing->Layout(chart->ChartHostBounds()).Scrollers().front().ContentHeight > 0))
+            return state.SkipWithError("the chart shows nothing");
         QPainter painter(&image);
         drawing->Paint(painter, chart->ChartHostBounds());
         painter.end();
@@ -96,6 +111,10 @@ void LongRunToChart(benchmark::State& state) {
     Simulation::Quendel::Experiments::ThreadPool::Shared().WaitIdle(std::chrono::seconds(60));
     state.counters["peak_MB"] = StatusMb("VmHWM");
     state.counters["rss_after_MB"] = StatusMb("VmRSS");
+    // What the allocator holds in use, beside what it keeps free in its arenas (resident or not).
+    const struct mallinfo2 mi = mallinfo2();
+    state.counters["in_use_MB"] = double(mi.uordblks + mi.hblkhd) / 1e6;
+    state.counters["kept_free_MB"] = double(mi.fordblks) / 1e6;
 }
 BENCHMARK(LongRunToChart)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->UseRealTime();
 
