@@ -487,8 +487,10 @@ void Draw(QPainter& painter, const PlotModel& model, double width, double height
 
 namespace {
 
-// The envelope of a line in data coordinates, its breaks kept as one point that is not finite.
-std::vector<DataPoint> Reduce(const std::vector<DataPoint>& points, double scale, double shift) {
+// The envelope of the line through (x(k), y(k)) in data coordinates, its breaks kept as one point
+// that is not finite.
+template <typename X, typename Y>
+std::vector<DataPoint> Reduce(std::size_t n, const X& x, const Y& y, double scale, double shift) {
     std::vector<QPointF> run;
     std::vector<DataPoint> out;
     ColumnEnvelope envelope(scale, shift, true, run);
@@ -498,29 +500,49 @@ std::vector<DataPoint> Reduce(const std::vector<DataPoint>& points, double scale
         run.clear();
     };
     bool gap = false;
-    for (const DataPoint& p : points) {
-        if (!std::isfinite(p.X) || !std::isfinite(p.Y)) {
+    for (std::size_t k = 0; k < n; ++k) {
+        const double px = x(k), py = y(k);
+        if (!std::isfinite(px) || !std::isfinite(py)) {
             end();
-            if (!gap) out.push_back(p);
+            if (!gap) out.push_back({px, py});
             gap = true;
             continue;
         }
         gap = false;
-        envelope.Add(QPointF(p.X, p.Y));
+        envelope.Add(QPointF(px, py));
     }
     end();
     return out;
 }
 
+std::vector<DataPoint> Reduce(const std::vector<DataPoint>& points, double scale, double shift) {
+    return Reduce(points.size(), [&](std::size_t k) { return points[k].X; }, [&](std::size_t k) { return points[k].Y; }, scale, shift);
+}
+
+// Column k of the extent holds the x values from k / columns of the way across it; false where
+// the extent has no columns.
+bool ColumnScale(const Range& xr, std::size_t columns, double& scale, double& shift) {
+    scale = static_cast<double>(columns) / (xr.Max * 0.5 - xr.Min * 0.5) * 0.5;
+    shift = -xr.Min * scale;
+    return columns > 0 && std::isfinite(scale) && std::isfinite(shift) && scale > 0;
+}
+
 }  // namespace
+
+std::vector<DataPoint> ReducedLine(const double* xs, const double* ys, std::size_t n, double xMin, double xMax, std::size_t columns) {
+    double scale = 0, shift = 0;
+    if (!ColumnScale(Range{xMin, xMax}, columns, scale, shift)) {
+        std::vector<DataPoint> all(n);
+        for (std::size_t k = 0; k < n; ++k) all[k] = {xs[k], ys[k]};
+        return all;
+    }
+    return Reduce(n, [xs](std::size_t k) { return xs[k]; }, [ys](std::size_t k) { return ys[k]; }, scale, shift);
+}
 
 PlotModel Reduced(const PlotModel& model, std::size_t columns) {
     PlotModel out = model;
-    const Range xr = DataRange(model.Series, true);
-    // Column k of the extent holds the x values from k / columns of the way across it.
-    const double scale = static_cast<double>(columns) / (xr.Max * 0.5 - xr.Min * 0.5) * 0.5;
-    const double shift = -xr.Min * scale;
-    if (columns == 0 || !std::isfinite(scale) || !std::isfinite(shift)) return out;
+    double scale = 0, shift = 0;
+    if (!ColumnScale(DataRange(model.Series, true), columns, scale, shift)) return out;
     for (PlotSeries& s : out.Series) {
         if (auto* line = std::get_if<LineSeries>(&s)) {
             line->Points = Reduce(line->Points, scale, shift);

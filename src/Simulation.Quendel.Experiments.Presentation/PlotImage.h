@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "PanelContent.h"
 #include "PlotModel.h"
@@ -31,10 +32,17 @@ void Draw(QPainter& painter, const PlotModel& model, double width, double height
 // font database: without a running Qt Gui application the chart is drawn without text.
 std::optional<PngImage> RenderPng(const PlotModel& model, std::int32_t width, std::int32_t height);
 
+// The columns a chart keeps of its lines: twice the largest side, so that a chart of any size
+// draws from them what it would draw from every point.
+inline constexpr std::size_t KeptColumns = 2 * static_cast<std::size_t>(MaxSide);
+
 // A chart's lines and bands cut down to the envelope of each of columns equal columns across the
 // extent of x: drawn at up to that many pixels across, it shows what the model shows, and a view
 // that zooms can keep it in place of every point. Bars are kept as they are.
 PlotModel Reduced(const PlotModel& model, std::size_t columns);
+// The line through (xs[k], ys[k]) cut down the same way over the columns of [xMin, xMax], the
+// extent of the chart's finite points; every point where that extent has no columns.
+std::vector<DataPoint> ReducedLine(const double* xs, const double* ys, std::size_t n, double xMin, double xMax, std::size_t columns);
 
 // The family of the font the chart text is drawn in.
 const char* FontFamily();

@@ -130,7 +130,7 @@ DrawnChart DrawChart(PlotModel model, std::int32_t width) {
     DrawnChart chart;
     // What a chart of the largest size shows: the image is drawn from it, and the panel redraws
     // it at its zoom.
-    auto kept = std::make_shared<const PlotModel>(PlotImage::Reduced(model, 2 * PlotImage::MaxSide));
+    auto kept = std::make_shared<const PlotModel>(PlotImage::Reduced(model, PlotImage::KeptColumns));
     model = PlotModel();
     chart.Image = RenderImage(*kept, width);
     if (chart.Image) chart.Plot = std::move(kept);

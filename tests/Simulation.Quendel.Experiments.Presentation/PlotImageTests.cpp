@@ -244,7 +244,7 @@ TEST(PlotImage, TheEnvelopeOfEachPixelColumnDrawsWhatEveryPointDraws) {
             const QImage all = DrawnAt(model, PlotImage::Detail::EveryPoint, scale, shift);
             // Drawn by envelope, and from the plot a panel keeps for its redrawing.
             const QImage drawn[] = {DrawnAt(model, PlotImage::Detail::Envelope, scale, shift),
-                                    DrawnAt(PlotImage::Reduced(model, 2 * PlotImage::MaxSide), PlotImage::Detail::Envelope, scale, shift)};
+                                    DrawnAt(PlotImage::Reduced(model, PlotImage::KeptColumns), PlotImage::Detail::Envelope, scale, shift)};
             for (const QImage& reduced : drawn) {
                 // Steps, spikes and lone points come out pixel for pixel. The edges of dense
                 // zigzags may shift by a shade or a pixel here and there: every pixel but a few

@@ -1,10 +1,12 @@
 #include "Simulation.Quendel.Experiments.Presentation/Charts/TimeSeriesChart.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <exception>
 #include <limits>
 
+#include "Simulation.Quendel.Experiments.Presentation/PlotImage.h"
 #include "Simulation.Quendel.Experiments.Presentation/PresentationModule.h"
 #include "Simulation.Quendel.Results/ResultSignal.h"
 #include "Simulation.Quendel/SpecsModule.h"
@@ -45,16 +47,27 @@ PlotModel Plot(const std::vector<std::string>& names, const std::vector<Recordin
     PlotModel model = PresentationModule::ChartModel("t");
     const bool titled = names.size() <= PresentationModule::MaxTitledSeries;
     model.Series.reserve(data.size());
+    // The times of the finite samples span the chart: each line is read straight into what a
+    // chart of the largest size can show of it.
+    double first = 0, last = 0;
+    bool any = false;
+    for (const RecordingPtr& r : data) {
+        if (!r) continue;
+        const std::size_t n = std::min(r->Times.size(), r->Values.size());
+        for (std::size_t k = 0; k < n; ++k)
+            if (std::isfinite(r->Times[k]) && std::isfinite(r->Values[k])) {
+                first = any ? std::min(first, r->Times[k]) : r->Times[k];
+                last = any ? std::max(last, r->Times[k]) : r->Times[k];
+                any = true;
+            }
+    }
     for (std::size_t j = 0; j < data.size(); ++j) {
         LineSeries series;
         series.Color = colors.empty() ? ColorModule::Black : colors[j % colors.size()];
         if (titled && j < names.size()) series.Title = names[j];
         if (data[j]) {
-            const auto& times = data[j]->Times;
-            const auto& samples = data[j]->Values;
-            const std::size_t n = std::min(times.size(), samples.size());
-            series.Points.reserve(n);
-            for (std::size_t k = 0; k < n; ++k) series.Points.push_back({times[k], samples[k]});
+            const std::size_t n = std::min(data[j]->Times.size(), data[j]->Values.size());
+            series.Points = PlotImage::ReducedLine(data[j]->Times.data(), data[j]->Values.data(), n, first, last, PlotImage::KeptColumns);
         }
         model.Series.emplace_back(std::move(series));
     }
