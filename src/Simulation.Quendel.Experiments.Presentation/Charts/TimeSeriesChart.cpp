@@ -48,18 +48,26 @@ PlotModel Plot(const std::vector<std::string>& names, const std::vector<Recordin
     const bool titled = names.size() <= PresentationModule::MaxTitledSeries;
     model.Series.reserve(data.size());
     // The times of the finite samples span the chart: each line is read straight into what a
-    // chart of the largest size can show of it.
+    // chart of the largest size can show of it. Samples come in time order, so the first and
+    // the last finite ones of each recording bound it.
     double first = 0, last = 0;
     bool any = false;
+    auto take = [&](double t) {
+        first = any ? std::min(first, t) : t;
+        last = any ? std::max(last, t) : t;
+        any = true;
+    };
     for (const RecordingPtr& r : data) {
         if (!r) continue;
         const std::size_t n = std::min(r->Times.size(), r->Values.size());
-        for (std::size_t k = 0; k < n; ++k)
-            if (std::isfinite(r->Times[k]) && std::isfinite(r->Values[k])) {
-                first = any ? std::min(first, r->Times[k]) : r->Times[k];
-                last = any ? std::max(last, r->Times[k]) : r->Times[k];
-                any = true;
-            }
+        auto finite = [&](std::size_t k) { return std::isfinite(r->Times[k]) && std::isfinite(r->Values[k]); };
+        std::size_t from = 0, to = n;
+        while (from < n && !finite(from)) ++from;
+        while (to > from && !finite(to - 1)) --to;
+        if (from < to) {
+            take(r->Times[from]);
+            take(r->Times[to - 1]);
+        }
     }
     for (std::size_t j = 0; j < data.size(); ++j) {
         LineSeries series;
