@@ -160,9 +160,9 @@ std::optional<LegendEntry> LegendOf(const PlotSeries& series) {
         series);
 }
 
-// Keeps, of each run of consecutive points that fall into one device-pixel column, the first and
-// the last, and the lowest and the highest with the points just before and after each, in the
-// order they came: the steep edges of steps and spikes keep their places in the column. A stroke
+// Keeps, of each run of consecutive points that fall into one column (a quarter of a device
+// pixel across), the first and the last, and the lowest and the highest with the points just
+// before and after each, in the order they came: the steep edges of steps and spikes keep their places in the column. A stroke
 // through them covers the pixels that one through every point does, and a series of a million
 // points costs the stroker a few thousand.
 class ColumnEnvelope {
