@@ -51,7 +51,20 @@ public:
         (void)down;
         return false;
     }
-    // The text of the text box at the point, as it is shown; empty elsewhere.
+    // Selecting lines of a text box by a press on its text and a drag: true when the press is on
+    // a box's text, and with it the moves up to the release.
+    virtual bool PressText(const Geometric::Point& p, const Geometric::Rect& box) {
+        (void)p;
+        (void)box;
+        return false;
+    }
+    virtual void DragText(const Geometric::Point& p, const Geometric::Rect& box) {
+        (void)p;
+        (void)box;
+    }
+    virtual void ReleaseText() {}
+    // The text of the text box at the point (its selected lines when it has some), as it is
+    // shown; empty elsewhere.
     virtual std::string TextAt(const Geometric::Point& p, const Geometric::Rect& box) const {
         (void)p;
         (void)box;

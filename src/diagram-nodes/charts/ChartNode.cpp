@@ -181,7 +181,7 @@ R::Renderable ChartNode::SubDiagramComponent::RenderOutline() const {
 }
 
 bool ChartNode::SubDiagramComponent::IsResizing() const {
-    return FrameNode::SubDiagramComponent::IsResizing() || overScrollBar_ || scrolling_;
+    return FrameNode::SubDiagramComponent::IsResizing() || overScrollBar_ || scrolling_ || selectingText_;
 }
 
 void ChartNode::SubDiagramComponent::Place(const Controls::DiagramMouseEventArgs& e) {
@@ -225,6 +225,12 @@ void ChartNode::SubDiagramComponent::OnMouseDown(Controls::DiagramMouseEventArgs
             e.Handled = true;
             return;
         }
+        if (area && !FrameNode::SubDiagramComponent::IsResizing() && area->PressText({e.X(), e.Y()}, chart_.ChartHostBounds())) {
+            selectingText_ = true;
+            SetMouseCaptured(true);
+            e.Handled = true;
+            return;
+        }
     }
     FrameNode::SubDiagramComponent::OnMouseDown(e);
 }
@@ -238,6 +244,11 @@ void ChartNode::SubDiagramComponent::OnMouseMove(Controls::DiagramMouseEventArgs
     }
     if (scrolling_) {
         if (IChartArea* area = chart_.chartPanel_.get()) area->DragScrollBar({e.X(), e.Y()}, chart_.ChartHostBounds());
+        e.Handled = true;
+        return;
+    }
+    if (selectingText_) {
+        if (IChartArea* area = chart_.chartPanel_.get()) area->DragText({e.X(), e.Y()}, chart_.ChartHostBounds());
         e.Handled = true;
         return;
     }
@@ -261,6 +272,13 @@ void ChartNode::SubDiagramComponent::OnMouseUp(Controls::DiagramMouseEventArgs& 
             scrolling_ = false;
             SetMouseCaptured(false);
             if (IChartArea* area = chart_.chartPanel_.get()) area->ReleaseScrollBar();
+            e.Handled = true;
+            return;
+        }
+        if (selectingText_) {
+            selectingText_ = false;
+            SetMouseCaptured(false);
+            if (IChartArea* area = chart_.chartPanel_.get()) area->ReleaseText();
             e.Handled = true;
             return;
         }

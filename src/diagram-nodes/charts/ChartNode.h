@@ -76,6 +76,8 @@ public:
         std::optional<Geometric::Point> anchor_;
         bool overScrollBar_ = false;
         bool scrolling_ = false;
+        // A press on a table's text selects its lines up to the release.
+        bool selectingText_ = false;
     };
 
 protected:

@@ -191,8 +191,9 @@ TEST(ChartCanvasTest, AWideTableScrollsInsideItsBoxAndTallContentInsideTheArea) 
     EXPECT_GT(scrollers()[0].Y, y);
     EXPECT_EQ(chart->GetLocation(), at);
 
-    // Elsewhere in the area a drag still moves the chart.
-    s.Drag({box.X + 20, box.Y + 300}, {box.X + 60, box.Y + 300});
+    // Elsewhere in the area, off the boxes' text (which a drag selects), a drag still moves the
+    // chart.
+    s.Drag({box.X + 5, box.Y + 300}, {box.X + 45, box.Y + 300});
     EXPECT_EQ(chart->GetLocation(), (Point{at.X + 40, at.Y}));
 
     // The handle at the middle of the right edge lies on the area's bar: it resizes the chart.
@@ -222,7 +223,7 @@ TEST(ChartCanvasTest, AWideTableScrollsInsideItsBoxAndTallContentInsideTheArea) 
 // The top of a box in the area's coordinates, under the area's offsets.
 double layoutTop(const std::vector<Diagrams::Charts::View::Scroller>& all, std::size_t i) { return all[i].Frame.Y - all[0].Y; }
 
-TEST(ChartCanvasTest, TheWheelScrollsTheTableUnderThePointerAndItsTextIsCopiedAsItIs) {
+TEST(ChartCanvasTest, TheWheelScrollsTheTableUnderThePointerAndItsTextIsSelectedAndCopiedAsItIs) {
     ShownChart s;
     auto chart = s.Chart(100, 50);
     const P::PanelContent content = WideTables();
@@ -275,6 +276,32 @@ TEST(ChartCanvasTest, TheWheelScrollsTheTableUnderThePointerAndItsTextIsCopiedAs
     QKeyEvent press(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, QStringLiteral("c"));
     QApplication::sendEvent(s.editor->viewport(), &press);
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), csv);
+
+    // A drag over the box's text selects whole lines: Ctrl+C copies them as they stand.
+    const double spacing = drawing->Layout(box).Blocks()[1].LineSpacing;
+    ASSERT_GT(spacing, 0);
+    s.Move(inFirst);
+    s.Press(inFirst);
+    s.Move({inFirst.X + 30, inFirst.Y + 1.5 * spacing}, Qt::LeftButton);
+    s.Move({inFirst.X + 60, inFirst.Y + 3.2 * spacing}, Qt::LeftButton);
+    s.Release({inFirst.X + 60, inFirst.Y + 3.2 * spacing});
+    const auto selection = drawing->Selection();
+    ASSERT_EQ(selection.Block, 1);
+    ASSERT_EQ(selection.Last - selection.First, 3);
+    std::string lines;
+    for (int line = selection.First; line <= selection.Last; ++line) {
+        lines += std::to_string(line);
+        for (int c = 0; c < 40; ++c) lines += ",12.5";
+        lines += '\n';
+    }
+    EXPECT_EQ(chart->GetLocation(), (Point{100, 50})) << "the drag selected, it did not move the chart";
+    QKeyEvent copyLines(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, QStringLiteral("c"));
+    QApplication::sendEvent(s.editor->viewport(), &copyLines);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), lines);
+    // A click there selects nothing again.
+    s.Press(inFirst);
+    s.Release(inFirst);
+    EXPECT_EQ(drawing->Selection().Block, -1);
 
     QGuiApplication::clipboard()->clear();
     const QPointF v = s.ViewportPoint(inSecond);

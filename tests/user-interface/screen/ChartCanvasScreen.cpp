@@ -6,8 +6,9 @@
 // population-dragged.png, population-dragged-300.png, population-new-chart.png, and the chart as
 // a table before and after its table is scrolled sideways (population-table*.png). Where xdotool
 // is installed, the table is then scrolled by the wheel under the real pointer, down and
-// sideways, pressed on, copied with Ctrl+C and pasted into an auxiliary's equation field, not
-// applied (population-table-wheel.png, population-table-pasted.png). A second argument "ru" shows the
+// sideways, four of its lines selected by a drag, copied with Ctrl+C and pasted into an
+// auxiliary's equation field, not applied (population-table-wheel.png,
+// population-table-selected.png, population-table-pasted.png). A second argument "ru" shows the
 // Russian interface.
 #include <QApplication>
 #include <QClipboard>
@@ -191,7 +192,7 @@ int Scenes(const QString& dir) {
 
     if (!QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) {
         // The real pointer over the table in the middle of the area: three notches down, one
-        // sideways with Shift; then a press there, Ctrl+C, and Ctrl+V into a text field.
+        // sideways with Shift; then a drag over its lines, Ctrl+C, and Ctrl+V into a text field.
         const Point inBox{box.X + box.Width / 2 - 60, box.Y + box.Height / 2};
         const QPoint global = viewport->mapToGlobal(at(inBox));
         auto offsets = [&] {
@@ -214,10 +215,18 @@ int Scenes(const QString& dir) {
         std::printf("%s one box scrolled down (%d) and sideways (%d), the area stayed\n", scrolled ? "ok" : "FAILED", down, sideways);
         failures += !scrolled;
         failures += !Save(window, dir + QStringLiteral("/population-table-wheel.png"));
+        // A drag down over four lines of the box selects them; Ctrl+C copies those lines.
         QGuiApplication::clipboard()->clear();
-        X({"click", "1"});
+        X({"mousedown", "1"});
+        X({"mousemove", QString::number(global.x() + 20), QString::number(global.y() + 30)});
+        X({"mousemove", QString::number(global.x() + 40), QString::number(global.y() + 55)});
+        X({"mouseup", "1"});
+        failures += !Save(window, dir + QStringLiteral("/population-table-selected.png"));
         X({"key", "ctrl+c"});
         const QString copied = QGuiApplication::clipboard()->text();
+        std::printf("%s the selection copied %lld lines\n", copied.count(QLatin1Char('\n')) > 1 ? "ok" : "FAILED",
+                    static_cast<long long>(copied.count(QLatin1Char('\n'))));
+        failures += !(copied.count(QLatin1Char('\n')) > 1);
         // An auxiliary chosen, so that the side column shows its equation's text field.
         Diagrams::Nodes::RectangleNode* aux = nullptr;
         for (const auto& n : page->Graph()->InternalNodes().ToVector())
@@ -240,7 +249,7 @@ int Scenes(const QString& dir) {
             X({"mousemove", QString::number(inField.x()), QString::number(inField.y()), "click", "1"});
             X({"key", "ctrl+a", "ctrl+v"});
             const QString pasted = field->toPlainText();
-            const bool ok = !copied.isEmpty() && pasted.contains(copied.section(QLatin1Char('\n'), 0, 1));
+            const bool ok = !copied.isEmpty() && pasted.contains(copied.trimmed());
             std::printf("%s copied %lld characters, the field holds %lld; first line: %s\n", ok ? "ok" : "FAILED",
                         static_cast<long long>(copied.size()), static_cast<long long>(pasted.size()),
                         qPrintable(copied.section(QLatin1Char('\n'), 0, 0)));

@@ -45,6 +45,9 @@ public:
     void ReleaseScrollBar() override { drawing_->Release(); }
     bool Wheel(const Point& p, const Rect& box, double across, double down) override { return drawing_->Wheel(p, box, across, down); }
     std::string TextAt(const Point& p, const Rect& box) const override { return drawing_->TextAt(p, box); }
+    bool PressText(const Point& p, const Rect& box) override { return drawing_->PressText(p, box); }
+    void DragText(const Point& p, const Rect& box) override { drawing_->DragText(p, box); }
+    void ReleaseText() override { drawing_->ReleaseText(); }
 
     const std::shared_ptr<AreaDrawing>& Area() const { return drawing_; }
 
@@ -73,6 +76,8 @@ void AreaDrawing::SetContent(const P::PanelContent& content) {
     content_ = std::make_shared<const P::PanelContent>(content);
     laidOut_ = false;
     held_ = {};
+    selection_ = {};
+    selecting_ = false;
     Changed();
 }
 
@@ -100,7 +105,7 @@ void AreaDrawing::Paint(QPainter& painter, const Rect& box) const {
             p.setRenderHint(QPainter::Antialiasing);
             p.setRenderHint(QPainter::TextAntialiasing);
             p.scale(scale, scale);
-            layout.Paint(p, held_);
+            layout.Paint(p, held_, selection_);
             p.end();
             pictureVersion_ = version_;
             pictureScale_ = scale;
@@ -125,7 +130,7 @@ void AreaDrawing::Paint(QPainter& painter, const Rect& box) const {
     painter.save();
     painter.translate(box.X, box.Y);
     painter.setClipRect(QRectF(0, 0, box.Width, box.Height), Qt::IntersectClip);
-    layout.Paint(painter, held_);
+    layout.Paint(painter, held_, selection_);
     painter.restore();
 }
 
@@ -216,14 +221,58 @@ std::string AreaDrawing::TextAt(const Point& p, const Rect& box) const {
     const double x = p.X - box.X, y = p.Y - box.Y;
     const Scroller& area = layout.Scrollers()[0];
     if (!(x >= 0 && y >= 0 && x < area.ViewWidth() && y < area.ViewHeight())) return {};
-    for (const LaidBlock& b : layout.Blocks()) {
-        const auto* text = std::get_if<P::TextBox>(b.Control);
+    const auto& blocks = layout.Blocks();
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const auto* text = std::get_if<P::TextBox>(blocks[i].Control);
         if (!text) continue;
-        const Rect frame = layout.OnArea(b.Bounds);
-        if (frame.X <= x && x < frame.X + frame.Width && frame.Y <= y && y < frame.Y + frame.Height) return text->Text;
+        const Rect frame = layout.OnArea(blocks[i].Bounds);
+        if (!(frame.X <= x && x < frame.X + frame.Width && frame.Y <= y && y < frame.Y + frame.Height)) continue;
+        if (selection_.Block != static_cast<int>(i)) return text->Text;
+        // The selected lines as they stand in the text, each with its line feed.
+        std::string out;
+        std::size_t at = 0;
+        for (int line = 0; at < text->Text.size(); ++line) {
+            std::size_t end = text->Text.find('\n', at);
+            end = end == std::string::npos ? text->Text.size() : end + 1;
+            if (selection_.Contains(static_cast<int>(i), static_cast<std::size_t>(line))) out.append(text->Text, at, end - at);
+            at = end;
+        }
+        return out;
     }
     return {};
 }
+
+bool AreaDrawing::PressText(const Point& p, const Rect& box) {
+    if (!Usable(box)) return false;
+    const AreaLayout& layout = LayoutFor(box.Width, box.Height);
+    if (layout.HitBar(p.X - box.X, p.Y - box.Y).Scroller >= 0) return false;
+    const LineSelection at = layout.LineAt(p.X - box.X, p.Y - box.Y);
+    if (at.Block < 0) return false;
+    const bool had = selection_.Block >= 0;
+    anchor_ = at;
+    selection_ = {};
+    selecting_ = true;
+    if (had) Changed();
+    return true;
+}
+
+void AreaDrawing::DragText(const Point& p, const Rect& box) {
+    if (!selecting_ || !Usable(box)) return;
+    const AreaLayout& layout = LayoutFor(box.Width, box.Height);
+    // Above or below the box the nearest line of the same box.
+    const Scroller& s = layout.Scrollers()[static_cast<std::size_t>(layout.Blocks()[static_cast<std::size_t>(anchor_.Block)].ScrollerIndex)];
+    const Rect view = layout.OnArea({s.Frame.X, s.Frame.Y, s.ViewWidth(), s.ViewHeight()});
+    const double x = std::clamp(p.X - box.X, view.X, view.X + view.Width - 0.5);
+    const double y = std::clamp(p.Y - box.Y, view.Y, view.Y + view.Height - 0.5);
+    const LineSelection at = layout.LineAt(x, y);
+    if (at.Block != anchor_.Block) return;
+    LineSelection next = at.First == anchor_.First && selection_.Block < 0 ? LineSelection{} : LineSelection{anchor_.Block, anchor_.First, at.First};
+    if (next == selection_) return;
+    selection_ = next;
+    Changed();
+}
+
+void AreaDrawing::ReleaseText() { selecting_ = false; }
 
 void RegisterChartArea() {
     ChartAreaModule::SetMaker([]() -> std::shared_ptr<IChartArea> { return std::make_shared<DrawnArea>(); });
