@@ -13,6 +13,7 @@
 #include <QPen>
 #include <QPolygonF>
 #include <QString>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +21,7 @@
 #include <string>
 #include <type_traits>
 #include <variant>
+#include <utility>
 #include <vector>
 
 #include "platform/NumberText.h"
@@ -158,23 +160,123 @@ std::optional<LegendEntry> LegendOf(const PlotSeries& series) {
         series);
 }
 
-// A polyline through the finite points in order, broken where a point is not finite.
+// Keeps, of each run of consecutive points that fall into one column (a quarter of a device
+// pixel across), the first and the last, and the lowest and the highest with the points just
+// before and after each, in the order they came: the steep edges of steps and spikes keep their places in the column. A stroke
+// through them covers the pixels that one through every point does, and a series of a million
+// points costs the stroker a few thousand.
+class ColumnEnvelope {
+public:
+    // A dense zigzag fills its column from side to side, the envelope's strokes only about their
+    // own places: narrower columns keep that difference to a shade of the edge pixels.
+    static constexpr double ColumnsPerPixel = 4;
+
+    // The column of a point is floor(x * scale + shift); reduce false keeps every point.
+    ColumnEnvelope(double scale, double shift, bool reduce, std::vector<QPointF>& out)
+        : scale_(scale), shift_(shift), reduce_(reduce && std::isfinite(scale) && std::isfinite(shift) && scale != 0), out_(out) {}
+    // Columns of a part of a device pixel; a rotated or sheared painter has none along x.
+    ColumnEnvelope(const QTransform& device, bool reduce, std::vector<QPointF>& out)
+        : ColumnEnvelope(device.m11() * ColumnsPerPixel, device.dx() * ColumnsPerPixel, reduce && device.type() <= QTransform::TxScale, out) {}
+
+    void Add(const QPointF& q) {
+        if (!reduce_) {
+            out_.push_back(q);
+            return;
+        }
+        const double column = std::floor(std::clamp(q.x() * scale_ + shift_, -1e15, 1e15));
+        if (open_ && column == column_) {
+            ++n_;
+            low_.Next(q, n_);
+            high_.Next(q, n_);
+            if (q.y() < low_.At.y()) low_.Set(q, n_, last_);
+            if (q.y() > high_.At.y()) high_.Set(q, n_, last_);
+            last_ = q;
+            return;
+        }
+        Flush();
+        open_ = true;
+        column_ = column;
+        first_ = last_ = q;
+        n_ = 0;
+        low_.Set(q, 0, q);
+        high_.Set(q, 0, q);
+    }
+
+    // Ends the current column; the next point starts a new one.
+    void Flush() {
+        if (!open_) return;
+        open_ = false;
+        // At most eight points, by their place in the column; each once.
+        std::pair<std::size_t, QPointF> kept[8];
+        std::size_t count = 0;
+        auto keep = [&](std::size_t at, const QPointF& q) {
+            for (std::size_t i = 0; i < count; ++i)
+                if (kept[i].first == at) return;
+            kept[count++] = {at, q};
+        };
+        keep(0, first_);
+        for (const Extreme* e : {&low_, &high_}) {
+            if (e->AtIndex > 0) keep(e->AtIndex - 1, e->Before);
+            keep(e->AtIndex, e->At);
+            if (e->HasAfter) keep(e->AtIndex + 1, e->After);
+        }
+        keep(n_, last_);
+        for (std::size_t i = 1; i < count; ++i)
+            for (std::size_t j = i; j > 0 && kept[j].first < kept[j - 1].first; --j) std::swap(kept[j], kept[j - 1]);
+        for (std::size_t i = 0; i < count; ++i) out_.push_back(kept[i].second);
+    }
+
+private:
+    struct Extreme {
+        QPointF At, Before, After;
+        std::size_t AtIndex = 0;
+        bool HasAfter = false;
+        void Set(const QPointF& q, std::size_t at, const QPointF& before) {
+            At = q;
+            AtIndex = at;
+            Before = before;
+            HasAfter = false;
+        }
+        void Next(const QPointF& q, std::size_t at) {
+            if (!HasAfter && at == AtIndex + 1) {
+                After = q;
+                HasAfter = true;
+            }
+        }
+    };
+
+    double scale_, shift_;
+    bool reduce_;
+    std::vector<QPointF>& out_;
+    bool open_ = false;
+    double column_ = 0;
+    QPointF first_, last_;
+    Extreme low_, high_;
+    std::size_t n_ = 0;
+};
+
+// A polyline through the finite points in order, broken where a point is not finite; each
+// unbroken run reduced to its column envelope where reduce is set.
 template <typename Map>
-QPainterPath Polyline(const std::vector<DataPoint>& points, const Map& at) {
+QPainterPath Polyline(const std::vector<DataPoint>& points, const Map& at, const QTransform& device, bool reduce) {
     QPainterPath path;
-    bool open = false;
+    std::vector<QPointF> run;
+    ColumnEnvelope envelope(device, reduce, run);
+    auto end = [&] {
+        envelope.Flush();
+        if (run.empty()) return;
+        path.moveTo(run.front());
+        for (std::size_t i = 1; i < run.size(); ++i) path.lineTo(run[i]);
+        run.clear();
+    };
     for (const DataPoint& p : points) {
         if (!std::isfinite(p.X) || !std::isfinite(p.Y)) {
-            open = false;
+            end();
             continue;
         }
-        QPointF q = at(p);
-        if (open)
-            path.lineTo(q);
-        else
-            path.moveTo(q);
-        open = true;
+        envelope.Add(at(p));
     }
+    end();
     return path;
 }
 
@@ -201,17 +303,26 @@ std::vector<QPointF> LonePoints(const std::vector<DataPoint>& points, const Map&
     return out;
 }
 
-// The region between the two boundaries: the lower one forwards, the upper one backwards.
+// The region between the two boundaries: the lower one forwards, the upper one backwards, each
+// reduced to its column envelope where reduce is set.
 template <typename Map>
-QPainterPath Band(const AreaSeries& area, const Map& at) {
-    QPolygonF polygon;
-    for (const DataPoint& p : area.Lower)
-        if (std::isfinite(p.X) && std::isfinite(p.Y)) polygon << at(p);
-    for (auto it = area.Upper.rbegin(); it != area.Upper.rend(); ++it)
-        if (std::isfinite(it->X) && std::isfinite(it->Y)) polygon << at(*it);
+QPainterPath Band(const AreaSeries& area, const Map& at, const QTransform& device, bool reduce) {
+    std::vector<QPointF> points;
+    {
+        ColumnEnvelope lower(device, reduce, points);
+        for (const DataPoint& p : area.Lower)
+            if (std::isfinite(p.X) && std::isfinite(p.Y)) lower.Add(at(p));
+        lower.Flush();
+    }
+    {
+        ColumnEnvelope upper(device, reduce, points);
+        for (auto it = area.Upper.rbegin(); it != area.Upper.rend(); ++it)
+            if (std::isfinite(it->X) && std::isfinite(it->Y)) upper.Add(at(*it));
+        upper.Flush();
+    }
     QPainterPath path;
-    if (polygon.size() >= 3) {
-        path.addPolygon(polygon);
+    if (points.size() >= 3) {
+        path.addPolygon(QPolygonF(QList<QPointF>(points.begin(), points.end())));
         path.closeSubpath();
     }
     return path;
@@ -228,7 +339,7 @@ QFont ChartFont() {
 
 const char* FontFamily() { return "Inter"; }
 
-void Draw(QPainter& painter, const PlotModel& model, double width, double height) {
+void Draw(QPainter& painter, const PlotModel& model, double width, double height, Detail detail) {
     if (!(width > 0) || !(height > 0)) return;
     painter.save();
     painter.setClipRect(QRectF(0, 0, width, height), Qt::IntersectClip);
@@ -294,11 +405,13 @@ void Draw(QPainter& painter, const PlotModel& model, double width, double height
             painter.save();
             painter.setClipRect(QRectF(left, top, pw, ph));
             auto at = [&](const DataPoint& p) { return QPointF(px(p.X), py(p.Y)); };
+            const QTransform device = painter.deviceTransform();
+            const bool reduce = detail == Detail::Envelope;
             for (const PlotSeries& series : model.Series) {
                 if (const auto* line = std::get_if<LineSeries>(&series)) {
                     painter.setPen(QPen(ToQColor(line->Color), LineWidth, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin));
                     painter.setBrush(Qt::NoBrush);
-                    painter.drawPath(Polyline(line->Points, at));
+                    painter.drawPath(Polyline(line->Points, at, device, reduce));
                     // A line that stays at one point is shown as a dot of the line's width.
                     painter.setPen(Qt::NoPen);
                     painter.setBrush(ToQColor(line->Color));
@@ -306,11 +419,11 @@ void Draw(QPainter& painter, const PlotModel& model, double width, double height
                 } else if (const auto* area = std::get_if<AreaSeries>(&series)) {
                     painter.setPen(Qt::NoPen);
                     painter.setBrush(ToQColor(area->FillColor));
-                    painter.drawPath(Band(*area, at));
+                    painter.drawPath(Band(*area, at, device, reduce));
                     painter.setPen(QPen(ToQColor(area->LineColor), 1.0, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin));
                     painter.setBrush(Qt::NoBrush);
-                    painter.drawPath(Polyline(area->Lower, at));
-                    painter.drawPath(Polyline(area->Upper, at));
+                    painter.drawPath(Polyline(area->Lower, at, device, reduce));
+                    painter.drawPath(Polyline(area->Upper, at, device, reduce));
                 } else {
                     const auto& bars = std::get<RectangleBarSeries>(series);
                     painter.setPen(Qt::NoPen);
@@ -370,6 +483,75 @@ void Draw(QPainter& painter, const PlotModel& model, double width, double height
         }
     }
     painter.restore();
+}
+
+namespace {
+
+// The envelope of the line through (x(k), y(k)) in data coordinates, its breaks kept as one point
+// that is not finite.
+template <typename X, typename Y>
+std::vector<DataPoint> Reduce(std::size_t n, const X& x, const Y& y, double scale, double shift) {
+    std::vector<QPointF> run;
+    std::vector<DataPoint> out;
+    ColumnEnvelope envelope(scale, shift, true, run);
+    auto end = [&] {
+        envelope.Flush();
+        for (const QPointF& q : run) out.push_back({q.x(), q.y()});
+        run.clear();
+    };
+    bool gap = false;
+    for (std::size_t k = 0; k < n; ++k) {
+        const double px = x(k), py = y(k);
+        if (!std::isfinite(px) || !std::isfinite(py)) {
+            end();
+            if (!gap) out.push_back({px, py});
+            gap = true;
+            continue;
+        }
+        gap = false;
+        envelope.Add(QPointF(px, py));
+    }
+    end();
+    return out;
+}
+
+std::vector<DataPoint> Reduce(const std::vector<DataPoint>& points, double scale, double shift) {
+    return Reduce(points.size(), [&](std::size_t k) { return points[k].X; }, [&](std::size_t k) { return points[k].Y; }, scale, shift);
+}
+
+// Column k of the extent holds the x values from k / columns of the way across it; false where
+// the extent has no columns.
+bool ColumnScale(const Range& xr, std::size_t columns, double& scale, double& shift) {
+    scale = static_cast<double>(columns) / (xr.Max * 0.5 - xr.Min * 0.5) * 0.5;
+    shift = -xr.Min * scale;
+    return columns > 0 && std::isfinite(scale) && std::isfinite(shift) && scale > 0;
+}
+
+}  // namespace
+
+std::vector<DataPoint> ReducedLine(const double* xs, const double* ys, std::size_t n, double xMin, double xMax, std::size_t columns) {
+    double scale = 0, shift = 0;
+    if (!ColumnScale(Range{xMin, xMax}, columns, scale, shift)) {
+        std::vector<DataPoint> all(n);
+        for (std::size_t k = 0; k < n; ++k) all[k] = {xs[k], ys[k]};
+        return all;
+    }
+    return Reduce(n, [xs](std::size_t k) { return xs[k]; }, [ys](std::size_t k) { return ys[k]; }, scale, shift);
+}
+
+PlotModel Reduced(const PlotModel& model, std::size_t columns) {
+    PlotModel out = model;
+    double scale = 0, shift = 0;
+    if (!ColumnScale(DataRange(model.Series, true), columns, scale, shift)) return out;
+    for (PlotSeries& s : out.Series) {
+        if (auto* line = std::get_if<LineSeries>(&s)) {
+            line->Points = Reduce(line->Points, scale, shift);
+        } else if (auto* area = std::get_if<AreaSeries>(&s)) {
+            area->Lower = Reduce(area->Lower, scale, shift);
+            area->Upper = Reduce(area->Upper, scale, shift);
+        }
+    }
+    return out;
 }
 
 std::optional<PngImage> RenderPng(const PlotModel& model, std::int32_t width, std::int32_t height) {

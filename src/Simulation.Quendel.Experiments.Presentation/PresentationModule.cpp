@@ -1,5 +1,8 @@
 #include "PresentationModule.h"
 
+#include <QCoreApplication>
+#include <QString>
+
 #include <stdexcept>
 
 #include "PlotImage.h"
@@ -19,13 +22,18 @@ std::string ReplaceAll(std::string s, const std::string& what, const std::string
 }
 }  // namespace
 
+std::string Shown(const std::string& text) {
+    if (text.empty()) return text;
+    return QCoreApplication::translate("Presentation", text.c_str()).toStdString();
+}
+
 std::int32_t HeightOf(std::int32_t width) { return Tarnwell::Checked::WrapMul(width, 5) / 8; }
 
 namespace {
 std::string RunText(const std::string& pattern, std::int32_t k, std::int32_t n, const char* placeholder, const std::string& text) {
-    std::string s = ReplaceAll(pattern, "$RUN_INDEX", Tarnwell::NumberText::ToString(k));
+    std::string s = ReplaceAll(Shown(pattern), "$RUN_INDEX", Tarnwell::NumberText::ToString(k));
     s = ReplaceAll(std::move(s), "$RUN_COUNT", Tarnwell::NumberText::ToString(n));
-    return ReplaceAll(std::move(s), placeholder, text);
+    return ReplaceAll(std::move(s), placeholder, Shown(text));
 }
 }  // namespace
 
@@ -80,12 +88,12 @@ std::string CsvField(const std::string& text, const std::string& separator) {
 }
 
 void AddChartHeader(PanelContent& content, const std::string& title, const std::string& description) {
-    content.Controls.push_back(TextBlock{title, 700, HorizontalAlignment::Center, {0, 20, 0, 10}});
-    if (!description.empty()) content.Controls.push_back(TextBlock{description, 400, HorizontalAlignment::Stretch, {0, 10, 0, 10}});
+    content.Controls.push_back(TextBlock{Shown(title), 700, HorizontalAlignment::Center, {0, 20, 0, 10}});
+    if (!description.empty()) content.Controls.push_back(TextBlock{Shown(description), 400, HorizontalAlignment::Stretch, {0, 10, 0, 10}});
 }
 
 void AddRunTitle(PanelContent& content, const std::string& text) {
-    content.Controls.push_back(TextBlock{text, 500, HorizontalAlignment::Center, {0, 10, 0, 10}});
+    content.Controls.push_back(TextBlock{Shown(text), 500, HorizontalAlignment::Center, {0, 10, 0, 10}});
 }
 
 void AddTextBox(PanelContent& content, std::string text, std::int32_t width, std::int32_t height) {
@@ -120,8 +128,12 @@ std::shared_ptr<const PngImage> RenderImage(const PlotModel& model, std::int32_t
 
 DrawnChart DrawChart(PlotModel model, std::int32_t width) {
     DrawnChart chart;
-    chart.Image = RenderImage(model, width);
-    if (chart.Image) chart.Plot = std::make_shared<const PlotModel>(std::move(model));
+    // What a chart of the largest size shows: the image is drawn from it, and the panel redraws
+    // it at its zoom.
+    auto kept = std::make_shared<const PlotModel>(PlotImage::Reduced(model, PlotImage::KeptColumns));
+    model = PlotModel();
+    chart.Image = RenderImage(*kept, width);
+    if (chart.Image) chart.Plot = std::move(kept);
     return chart;
 }
 

@@ -21,6 +21,10 @@ namespace Simulation::Quendel::Experiments::Presentation::PresentationModule {
 
 inline constexpr const char* DefaultRunTitle = "$TITLE / Run $RUN_INDEX of $RUN_COUNT";
 
+// A text as the user interface's language shows it: the providers' English defaults (and the
+// chart layer's "Untitled") have translations; any other text is shown as it is.
+std::string Shown(const std::string& text);
+
 // Width x 5 / 8 in 32-bit integer arithmetic, truncated.
 std::int32_t HeightOf(std::int32_t width);
 

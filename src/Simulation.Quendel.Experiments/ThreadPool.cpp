@@ -1,5 +1,7 @@
 #include "ThreadPool.h"
 
+#include "platform/FreedMemory.h"
+
 #include <pthread.h>
 
 #include <algorithm>
@@ -106,10 +108,15 @@ void ThreadPool::Work() {
         }
         RunTask(*task, index);
         task.reset();
+        bool allDone = false;
         {
             std::lock_guard lock(mutex_);
             --active_;
+            allDone = queue_.empty();
         }
+        // A worker that finds nothing left to do hands back what its runs freed: each thread frees into its own
+        // arena, which glibc would otherwise keep at its peak.
+        if (allDone) ::Tarnwell::FreedMemory::ReturnToSystem();
         idle_.notify_all();
     }
 }

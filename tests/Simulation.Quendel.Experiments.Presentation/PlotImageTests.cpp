@@ -3,8 +3,11 @@
 #include <QFont>
 #include <QFontInfo>
 #include <QImage>
+#include <QPainter>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <thread>
 
@@ -146,5 +149,120 @@ TEST(PlotImage, AConstantAtTheEdgeOfTheValuesAndASeriesThatStaysAtOnePointCanBeS
         model.Series.push_back(std::move(grow));
         QImage image = Decode(*PlotImage::RenderPng(model, 450, 281));
         EXPECT_GE(CountPixels(image, qRgb(255, 0, 0)), c.atLeast) << c.constant.front().X;
+    }
+}
+
+namespace {
+
+// A deterministic noise in [-1, 1).
+struct Noise {
+    std::uint32_t state = 12345;
+    double operator()() {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<double>(state >> 8) / static_cast<double>(1u << 23) - 1.0;
+    }
+};
+
+PlotModel OneSeries(PlotSeries series) {
+    PlotModel model = PresentationModule::ChartModel("t");
+    model.Series.push_back(std::move(series));
+    return model;
+}
+
+constexpr int Shade = 8;
+
+int Difference(QRgb a, QRgb b) {
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+}
+
+// Whether the image has the colour, give or take a quarter, at or next to the pixel.
+bool NearBy(const QImage& image, int x, int y, QRgb colour) {
+    for (int v = std::max(0, y - 1); v <= std::min(image.height() - 1, y + 1); ++v)
+        for (int u = std::max(0, x - 1); u <= std::min(image.width() - 1, x + 1); ++u)
+            if (Difference(image.pixel(u, v), colour) <= 64) return true;
+    return false;
+}
+
+QImage DrawnAt(const PlotModel& model, PlotImage::Detail detail, double scale, QPointF shift) {
+    QImage image(500, 330, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.translate(shift);
+    painter.scale(scale, scale);
+    PlotImage::Draw(painter, model, 400, 250, detail);
+    return image;
+}
+
+}  // namespace
+
+TEST(PlotImage, TheEnvelopeOfEachPixelColumnDrawsWhatEveryPointDraws) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Color colour = ColorModule::Predefined()[0];
+    auto line = [&](auto y, std::size_t n = 40000) {
+        LineSeries s{colour, "s", {}};
+        for (std::size_t k = 0; k < n; ++k) s.Points.push_back({double(k) * 0.01, y(k)});
+        return s;
+    };
+    Noise noise;
+    struct Case {
+        const char* name;
+        PlotSeries series;
+        bool exact = false;  // whether the envelope keeps every pixel as it is
+    };
+    std::vector<Case> cases;
+    cases.push_back({"steps", line([](std::size_t k) { return double((k / 3000) % 4); }), true});
+    cases.push_back({"spikes", line([](std::size_t k) { return k % 997 == 0 ? 10.0 : k % 1499 == 0 ? -7.0 : 0.0; }), true});
+    cases.push_back({"noise", line([&](std::size_t) { return noise(); })});
+    cases.push_back({"noise over a trend", line([&](std::size_t k) { return double(k) * 1e-4 + 0.3 * noise(); })});
+    cases.push_back({"gaps", line([&](std::size_t k) {
+                         return (k / 5000) % 3 == 1 || k % 700 == 0 ? nan : std::sin(double(k) * 1e-3) + 0.1 * noise();
+                     })});
+    cases.push_back({"constant", line([](std::size_t) { return 3.0; }), true});
+    cases.push_back({"lone points between gaps", line([&](std::size_t k) { return k % 4000 == 0 ? 1.0 * double(k / 4000) : nan; }), true});
+    cases.push_back({"one point", LineSeries{colour, "s", {{2, 5}}}, true});
+    {
+        // A closed curve: x goes back and forth.
+        LineSeries xy{colour, "xy", {}};
+        for (int k = 0; k < 50000; ++k) xy.Points.push_back({std::sin(k * 3e-3), std::cos(k * 7e-3) + 0.05 * noise()});
+        cases.push_back({"xy", std::move(xy)});
+    }
+    {
+        AreaSeries band{Color{0x640000FFu}, Color{0x640000FFu}, "band", {}, {}};
+        for (int k = 0; k < 40000; ++k) {
+            const double m = std::sin(k * 4e-4);
+            band.Lower.push_back({k * 0.01, m - 0.5 - 0.2 * std::abs(noise())});
+            band.Upper.push_back({k * 0.01, m + 0.5 + 0.2 * std::abs(noise())});
+        }
+        cases.push_back({"band", std::move(band)});
+    }
+
+    // The chart as it is, and zoomed onto a canvas at an odd offset.
+    const std::pair<double, QPointF> views[] = {{1.0, {0, 0}}, {1.25, {3.3, 7.6}}};
+    for (const Case& c : cases) {
+        for (const auto& [scale, shift] : views) {
+            const PlotModel model = OneSeries(c.series);
+            const QImage all = DrawnAt(model, PlotImage::Detail::EveryPoint, scale, shift);
+            // Drawn by envelope, and from the plot a panel keeps for its redrawing.
+            const QImage drawn[] = {DrawnAt(model, PlotImage::Detail::Envelope, scale, shift),
+                                    DrawnAt(PlotImage::Reduced(model, PlotImage::KeptColumns), PlotImage::Detail::Envelope, scale, shift)};
+            for (const QImage& reduced : drawn) {
+                // Steps, spikes and lone points come out pixel for pixel. The edges of dense
+                // zigzags may shift by a shade or a pixel here and there: every pixel but a few
+                // has its colour within one pixel in the other picture.
+                int strict = 0, lost = 0, painted = 0;
+                for (int y = 0; y < all.height(); ++y)
+                    for (int x = 0; x < all.width(); ++x) {
+                        if (Difference(all.pixel(x, y), qRgb(255, 255, 255)) > Shade) ++painted;
+                        if (Difference(all.pixel(x, y), reduced.pixel(x, y)) <= Shade) continue;
+                        ++strict;
+                        if (!NearBy(reduced, x, y, all.pixel(x, y)) || !NearBy(all, x, y, reduced.pixel(x, y))) ++lost;
+                    }
+                const std::string where = std::string(c.name) + " at " + std::to_string(scale) + (&reduced == drawn ? "" : ", kept");
+                if (c.exact)
+                    EXPECT_EQ(strict, 0) << where;
+                else
+                    EXPECT_LE(lost, painted / 50) << where << " of " << painted;
+            }
+        }
     }
 }

@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QTranslator>
+
 #include "Simulation.Quendel.Experiments.Presentation/Color.h"
 #include "Simulation.Quendel.Experiments.Presentation/PresentationModule.h"
 #include "TestPanels.h"
@@ -32,6 +35,27 @@ TEST(PresentationModule, HeaderShowsTheDescriptionOnlyWhenItIsNotEmpty) {
     EXPECT_THAT(Describe(b), ElementsAre("Title|700|center", "Text|400"));
     EXPECT_EQ(std::get<TextBlock>(b.Controls[0]).Margin, (Thickness{0, 20, 0, 10}));
     EXPECT_EQ(std::get<TextBlock>(b.Controls[1]).Margin, (Thickness{0, 10, 0, 10}));
+}
+
+TEST(PresentationModule, UnderTheRussianInterfaceTheDefaultTextsAreRussianAndTheUsersStayAsTheyAre) {
+    QTranslator russian;
+    ASSERT_TRUE(russian.load(QStringLiteral(":/i18n/presentation_ru.qm")));
+    QCoreApplication::installTranslator(&russian);
+    PanelContent content;
+    PresentationModule::AddChartHeader(content, "Untitled", "This section contains the CSV data with the simulation results.");
+    PresentationModule::AddRunTitle(content, "Browse the CSV data");
+    PresentationModule::AddChartHeader(content, "Births", "");
+    const std::string links = PresentationModule::RunLinkText("$LINK / Run $RUN_INDEX of $RUN_COUNT", 1, 2, "Browse the CSV data");
+    const std::string runs = PresentationModule::RunTitle(PresentationModule::DefaultRunTitle, 2, 3, "Births");
+    QCoreApplication::removeTranslator(&russian);
+    std::vector<std::string> texts;
+    for (const auto& c : content.Controls) texts.push_back(std::get<TextBlock>(c).Text);
+    EXPECT_THAT(texts, testing::ElementsAre("Без названия", "Этот раздел содержит данные CSV с результатами моделирования.",
+                                            "Просмотреть данные CSV", "Births"));
+    EXPECT_EQ(links, "Просмотреть данные CSV / Прогон 1 из 2");
+    EXPECT_EQ(runs, "Births / Прогон 2 из 3");
+    // Without the translator the English texts come back.
+    EXPECT_EQ(PresentationModule::Shown("Untitled"), "Untitled");
 }
 
 TEST(ColorModule, PredefinedColours) {

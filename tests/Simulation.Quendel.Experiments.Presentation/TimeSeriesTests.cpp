@@ -35,7 +35,6 @@ Results::ResultValue<double> TimeValue(std::string name, double factor = 1) {
         Dynamics<double>([factor](const Point& p) { return factor * p.Time; }), std::move(name), Results::ResultIdCase::CustomResultId);
 }
 
-std::vector<double> Times(const TimeSeriesChart::History::Data& d) { return d.first; }
 
 
 TEST(TimeSeriesRecording, RecordsAtGridTimesAndAtAnnouncements) {
@@ -51,24 +50,23 @@ TEST(TimeSeriesRecording, RecordsAtGridTimesAndAtAnnouncements) {
         Eventive<bool> filter([](const Point& p) { return p.Time <= 0.5; });
         auto histories = TimeSeriesChart::Record(start, predefined, {TimeValue("x"), announced}, filter);
         EventiveModule::RunInStopTime(EventiveBuilder::Zero()).Invoke(r);
-        Point stop = RunModule::integStopPoint(r);
-        auto x = histories[0].Read.Invoke(stop);
-        auto a = histories[1].Read.Invoke(stop);
-        EXPECT_THAT(Times(x), ElementsAre(0, 0.25, 0.5, 0.75, 1));
-        EXPECT_THAT(Times(a), ElementsAre(0, 0.25, 0.5, 0.6, 0.6, 0.75, 1));
-        EXPECT_EQ(x.second[2], 0.5);
-        EXPECT_TRUE(std::isnan(x.second[3]));
-        EXPECT_TRUE(std::isnan(a.second[3]));
+        const auto& x = *histories[0];
+        const auto& a = *histories[1];
+        EXPECT_THAT(x.Times, ElementsAre(0, 0.25, 0.5, 0.75, 1));
+        EXPECT_THAT(a.Times, ElementsAre(0, 0.25, 0.5, 0.6, 0.6, 0.75, 1));
+        EXPECT_EQ(x.Values[2], 0.5);
+        EXPECT_TRUE(std::isnan(x.Values[3]));
+        EXPECT_TRUE(std::isnan(a.Values[3]));
     });
 }
 
 TEST(TimeSeriesPlot, ColoursCycleAndTitlesStopAfterTenSeries) {
     for (std::size_t count : {10u, 11u}) {
         Strings names;
-        std::vector<TimeSeriesChart::History::Data> data;
+        std::vector<TimeSeriesChart::RecordingPtr> data;
         for (std::size_t j = 0; j < count; ++j) {
             names.push_back(std::string("s").append(1, static_cast<char>('a' + j)));
-            data.push_back({{0, 1, 2}, {1, std::nan(""), 3}});
+            data.push_back(std::make_shared<TimeSeriesChart::Recording>(TimeSeriesChart::Recording{{0, 1, 2}, {1, std::nan(""), 3}}));
         }
         PlotModel model = TimeSeriesChart::Plot(names, data, ColorModule::Predefined());
         EXPECT_EQ(model.HorizontalAxis.Title, "t");

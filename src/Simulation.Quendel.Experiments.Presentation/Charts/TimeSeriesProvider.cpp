@@ -39,10 +39,10 @@ Eventive<Disposable> TimeSeriesRenderer::Simulate(const PredefinedSignalSet& pre
     auto self = shared_from_this();
     return Eventive<Disposable>([self, predefined, values = std::move(values), names = std::move(names)](const Point& p) {
         Eventive<bool> filter = self->settings_.Filter ? self->settings_.Filter : PresentationModule::AlwaysTrue();
-        std::vector<SignalHistory<double>> histories = TimeSeriesChart::Record(p, predefined, values, filter);
+        std::vector<TimeSeriesChart::RecordingPtr> recordings = TimeSeriesChart::Record(p, predefined, values, filter);
         std::int32_t index = p.Run->Index;
-        Eventive<Unit> draw([self, index, names, histories = std::move(histories)](const Point& q) {
-            self->Draw(index, names, histories, q);
+        Eventive<Unit> draw([self, index, names, recordings = std::move(recordings)](const Point&) {
+            self->Draw(index, names, recordings);
             return Unit{};
         });
         return EventiveModule::ToDisposable(std::move(draw)).Invoke(p);
@@ -50,12 +50,9 @@ Eventive<Disposable> TimeSeriesRenderer::Simulate(const PredefinedSignalSet& pre
 }
 
 void TimeSeriesRenderer::Draw(std::int32_t runIndex, const std::vector<std::string>& names,
-                              const std::vector<SignalHistory<double>>& histories, const Point& p) {
+                              const std::vector<TimeSeriesChart::RecordingPtr>& recordings) {
     if (!CanDraw(runIndex)) return;
-    std::vector<SignalHistory<double>::Data> data;
-    data.reserve(histories.size());
-    for (const auto& h : histories) data.push_back(SignalHistoryModule::Read(h).Invoke(p));
-    Store(runIndex, TimeSeriesChart::Plot(names, data, settings_.SeriesColors));
+    Store(runIndex, TimeSeriesChart::Plot(names, recordings, settings_.SeriesColors));
 }
 
 }  // namespace Simulation::Quendel::Experiments::Presentation

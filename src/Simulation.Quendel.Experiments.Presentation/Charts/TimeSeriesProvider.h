@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Simulation.Quendel.Experiments.Presentation/Charts/RunChartRenderer.h"
-#include "Simulation.Quendel/SignalHistory.h"
+#include "Simulation.Quendel.Experiments.Presentation/Charts/TimeSeriesChart.h"
 
 namespace Simulation::Quendel::Experiments::Presentation {
 
@@ -45,8 +45,7 @@ public:
     Eventive<Disposable> Simulate(const PredefinedSignalSet& predefined, const Results::ResultSetPtr& results) override;
 
 private:
-    void Draw(std::int32_t runIndex, const std::vector<std::string>& names, const std::vector<SignalHistory<double>>& histories,
-              const Point& p);
+    void Draw(std::int32_t runIndex, const std::vector<std::string>& names, const std::vector<TimeSeriesChart::RecordingPtr>& recordings);
 };
 
 }  // namespace Simulation::Quendel::Experiments::Presentation

@@ -1,6 +1,9 @@
 #include "Tarnwell.Diagrams.Controls/panel/DiagramPanel.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QKeyEvent>
 #include <QMetaObject>
 #include <QMouseEvent>
@@ -9,11 +12,15 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 #include <exception>
 #include <iostream>
 
+#include "Tarnwell.Diagrams.Controls/IDiagramNode.h"
+#include "Tarnwell.Diagrams.Controls/DiagramComponent.h"
+#include "Tarnwell.Diagrams.Controls/IOwnScrolling.h"
 #include "Tarnwell.Diagrams.Controls/panel/CanvasPainter.h"
 #include "Tarnwell.Diagrams.Controls/panel/PlatformText.h"
 #include "Tarnwell.Diagrams.Controls/panel/OverlayHost.h"
@@ -329,13 +336,25 @@ void DiagramPanel::RaisePointer(QMouseEvent* event) {
 
 bool DiagramPanel::viewportEvent(QEvent* event) {
     try {
+        if (CopyKey(event)) return true;
         switch (event->type()) {
+            case QEvent::MouseButtonPress: {
+                const QPointF p = static_cast<QMouseEvent*>(event)->position();
+                pressedAt_ = Geometric::Point{p.x() + offsetX_, p.y() + offsetY_};
+                RaisePointer(static_cast<QMouseEvent*>(event));
+                return true;
+            }
             case QEvent::MouseMove:
-            case QEvent::MouseButtonPress:
             case QEvent::MouseButtonDblClick:
             case QEvent::MouseButtonRelease:
                 RaisePointer(static_cast<QMouseEvent*>(event));
                 return true;
+            case QEvent::Wheel:
+                if (RaiseWheel(static_cast<QWheelEvent*>(event))) return true;
+                break;
+            case QEvent::ContextMenu:
+                if (ShowCopyMenu(static_cast<QContextMenuEvent*>(event)->pos())) return true;
+                break;
             case QEvent::Enter: {
                 DiagramEventArgs args;
                 view_->PointerEntered().Raise(args);
@@ -361,8 +380,75 @@ bool DiagramPanel::viewportEvent(QEvent* event) {
     }
 }
 
+namespace {
+
+// The component under a view point that scrolls text of its own, and that point in diagram
+// coordinates.
+IOwnScrolling* OwnScrollingAt(const DiagramView& view, const DiagramTransform& transform, const Geometric::Point& viewPoint,
+                              Geometric::Point& diagramPoint) {
+    const IDiagramNodeProvider* provider = view.Pick(viewPoint);
+    if (!provider) return nullptr;
+    diagramPoint = transform.InverseApply(viewPoint);
+    return dynamic_cast<IOwnScrolling*>(&provider->DiagramNode().DiagramComponent());
+}
+
+bool IsCopy(const QKeyEvent* key) { return key->key() == Qt::Key_C && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier; }
+
+}  // namespace
+
+bool DiagramPanel::RaiseWheel(QWheelEvent* event) {
+    const QPointF p = event->position();
+    Geometric::Point at;
+    IOwnScrolling* own = OwnScrollingAt(*view_, transform_, {p.x() + offsetX_, p.y() + offsetY_}, at);
+    if (!own) return false;
+    // A notch is 120; Shift turns the wheel sideways, as list views do (the platform may have
+    // turned it already).
+    double across = -event->angleDelta().x() / 120.0, down = -event->angleDelta().y() / 120.0;
+    if (event->modifiers() & Qt::ShiftModifier) {
+        across = across != 0 ? across : down;
+        down = 0;
+    }
+    if (!own->OnWheel(at, across, down)) return false;
+    event->accept();
+    return true;
+}
+
+std::string DiagramPanel::PressedText() const {
+    if (!pressedAt_) return {};
+    Geometric::Point at;
+    IOwnScrolling* own = OwnScrollingAt(*view_, transform_, *pressedAt_, at);
+    return own ? own->CopiedText(at) : std::string();
+}
+
+bool DiagramPanel::CopyKey(QEvent* event) {
+    // Ctrl+C after a press on a result table copies its text, ahead of the window's Copy.
+    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress) return false;
+    if (!IsCopy(static_cast<QKeyEvent*>(event))) return false;
+    const std::string text = PressedText();
+    if (text.empty()) return false;
+    if (event->type() == QEvent::KeyPress) QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+    event->accept();
+    return true;
+}
+
+bool DiagramPanel::ShowCopyMenu(const QPoint& pos) {
+    Geometric::Point at;
+    IOwnScrolling* own = OwnScrollingAt(*view_, transform_, {pos.x() + offsetX_, pos.y() + offsetY_}, at);
+    const std::string text = own ? own->CopiedText(at) : std::string();
+    if (text.empty()) return false;
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setObjectName(QStringLiteral("ResultTextMenu"));
+    QAction* copy = menu->addAction(QCoreApplication::translate("DiagramPanel", "Copy"));
+    copy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    QObject::connect(copy, &QAction::triggered, menu, [text] { QGuiApplication::clipboard()->setText(QString::fromStdString(text)); });
+    menu->popup(viewport()->mapToGlobal(pos));
+    return true;
+}
+
 bool DiagramPanel::event(QEvent* event) {
     try {
+        if (CopyKey(event)) return true;
         if (event->type() == QEvent::WindowDeactivate) {
             DiagramEventArgs args;
             view_->PointerCaptureLost().Raise(args);

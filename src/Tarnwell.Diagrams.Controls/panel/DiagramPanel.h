@@ -1,6 +1,8 @@
 #pragma once
 #include <QAbstractScrollArea>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "Tarnwell.Diagrams.Controls/Diagram.h"
@@ -10,6 +12,7 @@
 class QKeyEvent;
 class QPainter;
 class QMouseEvent;
+class QWheelEvent;
 
 namespace Tarnwell::Diagrams::Controls {
 
@@ -102,6 +105,12 @@ private:
     void PlaceTextBoxes();
     void RaisePointer(QMouseEvent* event);
     bool RaiseKey(QKeyEvent* event);
+    // The wheel and the context menu over a node that scrolls text of its own.
+    bool RaiseWheel(QWheelEvent* event);
+    bool ShowCopyMenu(const QPoint& at);
+    bool CopyKey(QEvent* event);
+    // The text Copy takes where the pointer last pressed, when it pressed on such a node.
+    std::string PressedText() const;
     void WatchKeys(QObject* object);
 
     std::shared_ptr<Controls::Diagram> diagram_;
@@ -120,6 +129,8 @@ private:
     // few dozen the whole view is invalidated once instead.
     static constexpr int MaxDirtyAreas = 64;
     int dirtyAreas_ = 0;
+    // Where the pointer last pressed, in view coordinates, for Ctrl+C over a result table.
+    std::optional<Geometric::Point> pressedAt_;
     // The last time a double click arrived, for telling a third press.
     qint64 doubleClickTime_ = -1;
     std::shared_ptr<const Measuring::ITextMeasure> measure_;

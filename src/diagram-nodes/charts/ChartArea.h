@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "Simulation.Quendel.Experiments.Presentation/PanelContent.h"
 #include "Tarnwell.Diagrams.Controls/rendering/Shapes.h"
@@ -41,6 +42,34 @@ public:
         (void)box;
     }
     virtual void ReleaseScrollBar() {}
+    // A turn of the wheel in notches at the point, positive towards the end of the content:
+    // true when a text box or the area scrolled.
+    virtual bool Wheel(const Geometric::Point& p, const Geometric::Rect& box, double across, double down) {
+        (void)p;
+        (void)box;
+        (void)across;
+        (void)down;
+        return false;
+    }
+    // Selecting lines of a text box by a press on its text and a drag: true when the press is on
+    // a box's text, and with it the moves up to the release.
+    virtual bool PressText(const Geometric::Point& p, const Geometric::Rect& box) {
+        (void)p;
+        (void)box;
+        return false;
+    }
+    virtual void DragText(const Geometric::Point& p, const Geometric::Rect& box) {
+        (void)p;
+        (void)box;
+    }
+    virtual void ReleaseText() {}
+    // The text of the text box at the point (its selected lines when it has some), as it is
+    // shown; empty elsewhere.
+    virtual std::string TextAt(const Geometric::Point& p, const Geometric::Rect& box) const {
+        (void)p;
+        (void)box;
+        return {};
+    }
 };
 
 namespace ChartAreaModule {

@@ -181,7 +181,7 @@ R::Renderable ChartNode::SubDiagramComponent::RenderOutline() const {
 }
 
 bool ChartNode::SubDiagramComponent::IsResizing() const {
-    return FrameNode::SubDiagramComponent::IsResizing() || overScrollBar_ || scrolling_;
+    return FrameNode::SubDiagramComponent::IsResizing() || overScrollBar_ || scrolling_ || selectingText_;
 }
 
 void ChartNode::SubDiagramComponent::Place(const Controls::DiagramMouseEventArgs& e) {
@@ -196,6 +196,16 @@ void ChartNode::SubDiagramComponent::Place(const Controls::DiagramMouseEventArgs
     const double width = std::abs(at.X - anchor_->X), height = std::abs(at.Y - anchor_->Y);
     chart_.SetRectangle({std::min(at.X, anchor_->X), std::min(at.Y, anchor_->Y), width > 0 ? width : preferred.Width,
                          height > 0 ? height : preferred.Height});
+}
+
+bool ChartNode::SubDiagramComponent::OnWheel(const Geometric::Point& p, double across, double down) {
+    IChartArea* area = chart_.chartPanel_.get();
+    return area && !chart_.IsPrototype() && area->Wheel(p, chart_.ChartHostBounds(), across, down);
+}
+
+std::string ChartNode::SubDiagramComponent::CopiedText(const Geometric::Point& p) const {
+    const IChartArea* area = chart_.chartPanel_.get();
+    return area && !chart_.IsPrototype() ? area->TextAt(p, chart_.ChartHostBounds()) : std::string();
 }
 
 void ChartNode::SubDiagramComponent::OnMouseDown(Controls::DiagramMouseEventArgs& e) {
@@ -215,6 +225,12 @@ void ChartNode::SubDiagramComponent::OnMouseDown(Controls::DiagramMouseEventArgs
             e.Handled = true;
             return;
         }
+        if (area && !FrameNode::SubDiagramComponent::IsResizing() && area->PressText({e.X(), e.Y()}, chart_.ChartHostBounds())) {
+            selectingText_ = true;
+            SetMouseCaptured(true);
+            e.Handled = true;
+            return;
+        }
     }
     FrameNode::SubDiagramComponent::OnMouseDown(e);
 }
@@ -228,6 +244,11 @@ void ChartNode::SubDiagramComponent::OnMouseMove(Controls::DiagramMouseEventArgs
     }
     if (scrolling_) {
         if (IChartArea* area = chart_.chartPanel_.get()) area->DragScrollBar({e.X(), e.Y()}, chart_.ChartHostBounds());
+        e.Handled = true;
+        return;
+    }
+    if (selectingText_) {
+        if (IChartArea* area = chart_.chartPanel_.get()) area->DragText({e.X(), e.Y()}, chart_.ChartHostBounds());
         e.Handled = true;
         return;
     }
@@ -251,6 +272,13 @@ void ChartNode::SubDiagramComponent::OnMouseUp(Controls::DiagramMouseEventArgs& 
             scrolling_ = false;
             SetMouseCaptured(false);
             if (IChartArea* area = chart_.chartPanel_.get()) area->ReleaseScrollBar();
+            e.Handled = true;
+            return;
+        }
+        if (selectingText_) {
+            selectingText_ = false;
+            SetMouseCaptured(false);
+            if (IChartArea* area = chart_.chartPanel_.get()) area->ReleaseText();
             e.Handled = true;
             return;
         }

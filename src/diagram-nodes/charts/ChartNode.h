@@ -7,6 +7,7 @@
 #include "Simulation.Quendel.Experiments.Iterations/IExperimentComponent.h"
 #include "Simulation.Quendel.Experiments/ExperimentWriter.h"
 #include "Tarnwell.Diagrams.Controls/IDiagramPanel.h"
+#include "Tarnwell.Diagrams.Controls/IOwnScrolling.h"
 #include "diagram-nodes/charts/AxisNode.h"
 #include "diagram-nodes/charts/ChartArea.h"
 
@@ -49,9 +50,11 @@ public:
 
     // Draws the area, the header strip and, while the node is selected, a dashed outline, all at
     // the node's depth; takes the pointer on the area's scroll bars and while the node is placed.
-    class SubDiagramComponent : public Nodes::FrameNode::SubDiagramComponent {
+    class SubDiagramComponent : public Nodes::FrameNode::SubDiagramComponent, public Controls::IOwnScrolling {
     public:
         explicit SubDiagramComponent(ChartNode& node) : FrameNode::SubDiagramComponent(node), chart_(node) {}
+        bool OnWheel(const Geometric::Point& p, double across, double down) override;
+        std::string CopiedText(const Geometric::Point& p) const override;
         Controls::Rendering::Renderable Render() const override;
         // Also over a scroll bar and while dragging one, so that a press there moves no node.
         bool IsResizing() const override;
@@ -73,6 +76,8 @@ public:
         std::optional<Geometric::Point> anchor_;
         bool overScrollBar_ = false;
         bool scrolling_ = false;
+        // A press on a table's text selects its lines up to the release.
+        bool selectingText_ = false;
     };
 
 protected:

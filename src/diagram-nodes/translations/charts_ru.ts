@@ -36,4 +36,11 @@
         <translation>Последние значения</translation>
     </message>
 </context>
+<context>
+    <name>DiagramPanel</name>
+    <message>
+        <source>Copy</source>
+        <translation>Копировать</translation>
+    </message>
+</context>
 </TS>

@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
+#include <QWheelEvent>
 #include <cstdlib>
 #include <string>
 
@@ -184,8 +191,9 @@ TEST(ChartCanvasTest, AWideTableScrollsInsideItsBoxAndTallContentInsideTheArea) 
     EXPECT_GT(scrollers()[0].Y, y);
     EXPECT_EQ(chart->GetLocation(), at);
 
-    // Elsewhere in the area a drag still moves the chart.
-    s.Drag({box.X + 20, box.Y + 300}, {box.X + 60, box.Y + 300});
+    // Elsewhere in the area, off the boxes' text (which a drag selects), a drag still moves the
+    // chart.
+    s.Drag({box.X + 5, box.Y + 300}, {box.X + 45, box.Y + 300});
     EXPECT_EQ(chart->GetLocation(), (Point{at.X + 40, at.Y}));
 
     // The handle at the middle of the right edge lies on the area's bar: it resizes the chart.
@@ -210,6 +218,102 @@ TEST(ChartCanvasTest, AWideTableScrollsInsideItsBoxAndTallContentInsideTheArea) 
     EXPECT_EQ(aux->GetLocation(), (Point{r.X + 20, r.Y + 20}));
     EXPECT_EQ(chart->GetLocation(), (Point{at.X + 60, at.Y + 20}));
     EXPECT_EQ(chart->Width(), 540);
+}
+
+// The top of a box in the area's coordinates, under the area's offsets.
+double layoutTop(const std::vector<Diagrams::Charts::View::Scroller>& all, std::size_t i) { return all[i].Frame.Y - all[0].Y; }
+
+TEST(ChartCanvasTest, TheWheelScrollsTheTableUnderThePointerAndItsTextIsSelectedAndCopiedAsItIs) {
+    ShownChart s;
+    auto chart = s.Chart(100, 50);
+    const P::PanelContent content = WideTables();
+    const std::string csv = std::get<P::TextBox>(content.Controls[1]).Text;
+    ShownChart::Fill(*chart, content);
+    auto drawing = Diagrams::Charts::View::DrawingOf(*chart->ChartPanel());
+    const Rect box = chart->ChartHostBounds();
+    auto scrollers = [&] { return drawing->Layout(box).Scrollers(); };
+    s.View(1, {350, 240});
+    const Rect first = scrollers()[1].Frame;
+    const Point inFirst{box.X + first.X + 40, box.Y + first.Y + 40};
+    auto wheel = [&](const Point& at, QPoint angle, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        const QPointF v = s.ViewportPoint(at);
+        QWheelEvent e(v, s.editor->viewport()->mapToGlobal(v), QPoint(), angle, Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(s.editor->viewport(), &e);
+    };
+    const double diagramY = s.editor->VerticalOffset();
+    // Over the header there is nothing of its own to copy.
+    EXPECT_TRUE(drawing->TextAt({box.X + 200, box.Y + 10}, box).empty());
+
+    // Down, then sideways by Shift and by a sideways wheel: the box under the pointer scrolls,
+    // the area and the diagram stay.
+    struct Turn {
+        QPoint angle;
+        Qt::KeyboardModifiers modifiers;
+        double x, y;
+    };
+    const Turn turns[] = {{{0, -240}, Qt::NoModifier, 0, 90}, {{0, -120}, Qt::ShiftModifier, 45, 90}, {{-120, 0}, Qt::NoModifier, 90, 90},
+                          {{0, 120}, Qt::NoModifier, 90, 45}};
+    for (const Turn& t : turns) {
+        wheel(inFirst, t.angle, t.modifiers);
+        EXPECT_EQ(scrollers()[1].X, t.x);
+        EXPECT_EQ(scrollers()[1].Y, t.y);
+        EXPECT_EQ(scrollers()[0].Y, 0);
+        EXPECT_EQ(s.editor->VerticalOffset(), diagramY);
+    }
+    EXPECT_EQ(scrollers()[2].Y, 0) << "only the box under the pointer scrolls";
+
+    // Over the header, outside every box, the area itself scrolls.
+    wheel({box.X + 200, box.Y + 10}, {0, -120});
+    EXPECT_GT(scrollers()[0].Y, 0);
+    EXPECT_EQ(scrollers()[1].Y, 45);
+
+    // Ctrl+C after a press on a box, and the Copy of its context menu, give the table's text.
+    QGuiApplication::clipboard()->clear();
+    const Point inSecond{box.X + 100, box.Y + layoutTop(scrollers(), 1) + 30};
+    s.Move(inFirst);
+    s.Press(inFirst);
+    s.Release(inFirst);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, QStringLiteral("c"));
+    QApplication::sendEvent(s.editor->viewport(), &press);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), csv);
+
+    // A drag over the box's text selects whole lines: Ctrl+C copies them as they stand.
+    const double spacing = drawing->Layout(box).Blocks()[1].LineSpacing;
+    ASSERT_GT(spacing, 0);
+    s.Move(inFirst);
+    s.Press(inFirst);
+    s.Move({inFirst.X + 30, inFirst.Y + 1.5 * spacing}, Qt::LeftButton);
+    s.Move({inFirst.X + 60, inFirst.Y + 3.2 * spacing}, Qt::LeftButton);
+    s.Release({inFirst.X + 60, inFirst.Y + 3.2 * spacing});
+    const auto selection = drawing->Selection();
+    ASSERT_EQ(selection.Block, 1);
+    ASSERT_EQ(selection.Last - selection.First, 3);
+    std::string lines;
+    for (int line = selection.First; line <= selection.Last; ++line) {
+        lines += std::to_string(line);
+        for (int c = 0; c < 40; ++c) lines += ",12.5";
+        lines += '\n';
+    }
+    EXPECT_EQ(chart->GetLocation(), (Point{100, 50})) << "the drag selected, it did not move the chart";
+    QKeyEvent copyLines(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, QStringLiteral("c"));
+    QApplication::sendEvent(s.editor->viewport(), &copyLines);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), lines);
+    // A click there selects nothing again.
+    s.Press(inFirst);
+    s.Release(inFirst);
+    EXPECT_EQ(drawing->Selection().Block, -1);
+
+    QGuiApplication::clipboard()->clear();
+    const QPointF v = s.ViewportPoint(inSecond);
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, v.toPoint(), s.editor->viewport()->mapToGlobal(v.toPoint()));
+    QApplication::sendEvent(s.editor->viewport(), &menuEvent);
+    QMenu* menu = s.editor->findChild<QMenu*>(QStringLiteral("ResultTextMenu"));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("Copy"));
+    menu->actions()[0]->trigger();
+    menu->close();
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), csv);
 }
 
 }  // namespace

@@ -4,15 +4,26 @@
 // covers it); and a new chart placed by a click of the chart tool. Pictures go into the folder
 // given as the first argument: population-35.png, population-100.png, population-300.png,
 // population-dragged.png, population-dragged-300.png, population-new-chart.png, and the chart as
-// a table before and after its table is scrolled sideways (population-table*.png).
+// a table before and after its table is scrolled sideways (population-table*.png). Where xdotool
+// is installed, the table is then scrolled by the wheel under the real pointer, down and
+// sideways, four of its lines selected by a drag, copied with Ctrl+C and pasted into an
+// auxiliary's equation field, not applied (population-table-wheel.png,
+// population-table-selected.png, population-table-pasted.png). A second argument "ru" shows the
+// Russian interface.
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
 #include <cstdio>
 #include <exception>
 #include <functional>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "Tarnwell.Diagrams.Controls/panel/DiagramEditor.h"
 #include "Tarnwell.Diagrams/graphs/Graph.h"
@@ -47,6 +58,19 @@ bool Save(QWidget& window, const QString& path) {
 }
 
 bool Await(const std::function<bool()>& done) { return Testing::ProcessEventsUntil(done); }
+
+// xdotool runs while the program goes on answering: its input reaches the program through the
+// event loop.
+void X(const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), args);
+    p.waitForStarted();
+    while (p.state() != QProcess::NotRunning) {
+        p.waitForFinished(10);
+        QCoreApplication::processEvents();
+    }
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+}
 
 int Scenes(const QString& dir) {
     int failures = 0;
@@ -157,6 +181,74 @@ int Scenes(const QString& dir) {
     const Point along = grip(1, false);
     drag(along, {along.X + 250, along.Y});
     failures += !Save(window, dir + QStringLiteral("/population-table-scrolled.png"));
+
+    if (!QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) {
+        // The real pointer over the table in the middle of the area: three notches down, one
+        // sideways with Shift; then a drag over its lines, Ctrl+C, and Ctrl+V into a text field.
+        const Point inBox{box.X + box.Width / 2 - 60, box.Y + box.Height / 2};
+        const QPoint global = viewport->mapToGlobal(at(inBox));
+        auto offsets = [&] {
+            std::vector<std::pair<double, double>> out;
+            for (const auto& s : area()->Layout(box).Scrollers()) out.emplace_back(s.X, s.Y);
+            return out;
+        };
+        const auto before = offsets();
+        X({"mousemove", QString::number(global.x()), QString::number(global.y())});
+        X({"click", "--repeat", "3", "5"});
+        // The table was scrolled to its right end by its bar: sideways goes back to the left.
+        X({"keydown", "shift", "click", "4", "keyup", "shift"});
+        const auto after = offsets();
+        int lowered = 0, sideways = 0;
+        for (std::size_t i = 1; i < after.size() && i < before.size(); ++i) {
+            lowered += after[i].second > before[i].second;
+            sideways += after[i].first < before[i].first;
+        }
+        const bool scrolled = lowered == 1 && sideways == 1 && after[0] == before[0];
+        std::printf("%s one box scrolled down (%d) and sideways (%d), the area stayed\n", scrolled ? "ok" : "FAILED", lowered, sideways);
+        failures += !scrolled;
+        failures += !Save(window, dir + QStringLiteral("/population-table-wheel.png"));
+        // A drag down over four lines of the box selects them; Ctrl+C copies those lines.
+        QGuiApplication::clipboard()->clear();
+        X({"mousedown", "1"});
+        X({"mousemove", QString::number(global.x() + 20), QString::number(global.y() + 30)});
+        X({"mousemove", QString::number(global.x() + 40), QString::number(global.y() + 55)});
+        X({"mouseup", "1"});
+        failures += !Save(window, dir + QStringLiteral("/population-table-selected.png"));
+        X({"key", "ctrl+c"});
+        const QString copied = QGuiApplication::clipboard()->text();
+        std::printf("%s the selection copied %lld lines\n", copied.count(QLatin1Char('\n')) > 1 ? "ok" : "FAILED",
+                    static_cast<long long>(copied.count(QLatin1Char('\n'))));
+        failures += !(copied.count(QLatin1Char('\n')) > 1);
+        // An auxiliary chosen, so that the side column shows its equation's text field.
+        Diagrams::Nodes::RectangleNode* aux = nullptr;
+        for (const auto& n : page->Graph()->InternalNodes().ToVector())
+            if (n->Factory().QualifiedName() == "Tarnwell.SFM.Auxiliary" && !aux) aux = dynamic_cast<Diagrams::Nodes::RectangleNode*>(n.get());
+        if (aux) {
+            const QPoint node = viewport->mapToGlobal(at({aux->Left() + aux->Width() / 2, aux->Top() + aux->Height() / 2}));
+            X({"mousemove", QString::number(node.x()), QString::number(node.y()), "click", "1"});
+        }
+        QPlainTextEdit* field = nullptr;
+        Await([&] {
+            for (QPlainTextEdit* e : window.findChildren<QPlainTextEdit*>())
+                if (e->isVisible() && !e->isReadOnly()) field = e;
+            return field != nullptr;
+        });
+        if (!field) {
+            std::printf("FAILED no text field\n");
+            ++failures;
+        } else {
+            const QPoint inField = field->viewport()->mapToGlobal(QPoint(20, 20));
+            X({"mousemove", QString::number(inField.x()), QString::number(inField.y()), "click", "1"});
+            X({"key", "ctrl+a", "ctrl+v"});
+            const QString pasted = field->toPlainText();
+            const bool ok = !copied.isEmpty() && pasted.contains(copied.trimmed());
+            std::printf("%s copied %lld characters, the field holds %lld; first line: %s\n", ok ? "ok" : "FAILED",
+                        static_cast<long long>(copied.size()), static_cast<long long>(pasted.size()),
+                        qPrintable(copied.section(QLatin1Char('\n'), 0, 0)));
+            failures += !ok;
+            failures += !Save(window, dir + QStringLiteral("/population-table-pasted.png"));
+        }
+    }
     form.ActionLog().Clear();
     window.hide();
     return failures;
@@ -168,7 +260,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     try {
         UI::Projects::Startup::ConfigureApplication(app);
-        UI::Projects::Startup::InstallTranslations(app, QLocale(QLocale::English));
+        const bool russian = argc > 2 && QString::fromLocal8Bit(argv[2]) == QStringLiteral("ru");
+        UI::Projects::Startup::InstallTranslations(app, QLocale(russian ? QLocale::Russian : QLocale::English));
         Designer::Nodes::NodeRegistry::Register();
         Charts::View::RegisterChartArea();
         const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();

@@ -31,6 +31,7 @@ const QColor BoxBorder(0xA0, 0xA0, 0xA0);
 const QColor Track(0xEE, 0xEE, 0xEE);
 const QColor ThumbColour(0xB8, 0xB8, 0xB8);
 const QColor HeldThumb(0x80, 0x80, 0x80);
+const QColor SelectedLines(0xCC, 0xE4, 0xF7);
 
 double Size(std::int32_t v) { return std::clamp(static_cast<double>(v), 0.0, MaxExtent); }
 double Size(double v) { return std::isfinite(v) ? std::clamp(v, 0.0, MaxExtent) : 0.0; }
@@ -210,9 +211,26 @@ BarHit AreaLayout::HitBar(double x, double y) const {
     return {};
 }
 
+LineSelection AreaLayout::LineAt(double x, double y) const {
+    const Scroller& area = scrollers_[0];
+    if (!(x >= 0 && y >= 0 && x < area.ViewWidth() && y < area.ViewHeight())) return {};
+    for (std::size_t i = 0; i < blocks_.size(); ++i) {
+        const LaidBlock& b = blocks_[i];
+        if (b.ScrollerIndex < 0 || b.Lines.empty() || !(b.LineSpacing > 0)) continue;
+        const Scroller& s = scrollers_[static_cast<std::size_t>(b.ScrollerIndex)];
+        const Rect view = OnArea({s.Frame.X, s.Frame.Y, s.ViewWidth(), s.ViewHeight()});
+        if (!Contains(view, x, y)) continue;
+        const double line = std::floor((y - view.Y + s.Y - BoxPadding) / b.LineSpacing);
+        const int last = static_cast<int>(b.Lines.size()) - 1;
+        const int at = static_cast<int>(std::clamp(line, 0.0, static_cast<double>(last)));
+        return {static_cast<int>(i), at, at};
+    }
+    return {};
+}
+
 // Painting
 
-void AreaLayout::Paint(QPainter& painter, const BarHit& held) const {
+void AreaLayout::Paint(QPainter& painter, const BarHit& held, const LineSelection& selection) const {
     painter.fillRect(QRectF(0, 0, width_, height_), Qt::white);
     const Scroller& area = scrollers_[0];
     painter.save();
@@ -220,15 +238,16 @@ void AreaLayout::Paint(QPainter& painter, const BarHit& held) const {
     painter.translate(-area.X, -area.Y);
     // Only what the viewport shows.
     const Rect shown{area.X, area.Y, area.ViewWidth(), area.ViewHeight()};
-    for (const LaidBlock& b : blocks_) {
+    for (std::size_t i = 0; i < blocks_.size(); ++i) {
+        const LaidBlock& b = blocks_[i];
         if (b.Bounds.Y > shown.Y + shown.Height || b.Bounds.Y + b.Bounds.Height < shown.Y) continue;
-        PaintBlock(painter, b, held);
+        PaintBlock(painter, b, static_cast<int>(i), held, selection);
     }
     painter.restore();
     PaintBars(painter, area, 0, held);
 }
 
-void AreaLayout::PaintBlock(QPainter& painter, const LaidBlock& b, const BarHit& held) const {
+void AreaLayout::PaintBlock(QPainter& painter, const LaidBlock& b, int index, const BarHit& held, const LineSelection& selection) const {
     const P::PanelControl& control = *b.Control;
     if (const auto* text = std::get_if<P::TextBlock>(&control)) {
         painter.setFont(b.Font);
@@ -267,8 +286,11 @@ void AreaLayout::PaintBlock(QPainter& painter, const LaidBlock& b, const BarHit&
             const double last = std::ceil((s.Y + s.ViewHeight()) / b.LineSpacing) + 1;
             const auto from = static_cast<std::size_t>(std::clamp(first, 0.0, static_cast<double>(b.Lines.size())));
             const auto to = static_cast<std::size_t>(std::clamp(last, 0.0, static_cast<double>(b.Lines.size())));
-            for (std::size_t i = from; i < to; ++i)
+            for (std::size_t i = from; i < to; ++i) {
+                if (selection.Contains(index, i))
+                    painter.fillRect(QRectF(s.Frame.X, top + static_cast<double>(i) * b.LineSpacing, s.ViewWidth(), b.LineSpacing), SelectedLines);
                 painter.drawText(QPointF(left, top + b.Ascent + static_cast<double>(i) * b.LineSpacing), b.Lines[i]);
+            }
         }
         painter.restore();
         PaintBars(painter, s, b.ScrollerIndex, held);

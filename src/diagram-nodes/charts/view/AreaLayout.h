@@ -2,6 +2,7 @@
 #include <QFont>
 #include <QImage>
 #include <QString>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -71,6 +72,17 @@ struct BarHit {
     bool OnThumb = false;
 };
 
+// Whole lines of one text box, from the first to the last, both included; none when Block < 0.
+struct LineSelection {
+    int Block = -1;
+    int First = 0;
+    int Last = -1;
+    bool Contains(int block, std::size_t line) const {
+        return block == Block && static_cast<int>(line) >= std::min(First, Last) && static_cast<int>(line) <= std::max(First, Last);
+    }
+    friend bool operator==(const LineSelection&, const LineSelection&) = default;
+};
+
 // The content laid out for a viewport of a given size. Text boxes scroll inside themselves; the
 // whole content scrolls inside the area when it is larger than the area.
 class AreaLayout {
@@ -83,20 +95,27 @@ public:
     // The area's scrolling first, then one per text box in content order.
     std::vector<Scroller>& Scrollers() { return scrollers_; }
     const std::vector<Scroller>& Scrollers() const { return scrollers_; }
+    // The blocks in content order.
+    const std::vector<LaidBlock>& Blocks() const { return blocks_; }
     // Keeps the offsets of another layout of the same content.
     void TakeOffsets(const AreaLayout& other);
 
     // The scroller and the axis of the bar at a point of the area, topmost first.
     BarHit HitBar(double x, double y) const;
 
-    // Paints the area white, then the content under the offsets, then the scroll bars (the held
-    // one darker), into (0, 0, Width, Height) of the painter's coordinates.
-    void Paint(QPainter& painter, const BarHit& held = {}) const;
+    // The text box whose text shows at a point of the area (its bars left out), and the line
+    // there, clamped to the box's lines; Block < 0 when no box's text is there.
+    LineSelection LineAt(double x, double y) const;
+
+    // Paints the area white, then the content under the offsets (the selected lines marked),
+    // then the scroll bars (the held one darker), into (0, 0, Width, Height) of the painter's
+    // coordinates.
+    void Paint(QPainter& painter, const BarHit& held = {}, const LineSelection& selection = {}) const;
     // A text box's frame in the area's coordinates (the area's offsets applied).
     Geometric::Rect OnArea(const Geometric::Rect& inContent) const;
 
 private:
-    void PaintBlock(QPainter& painter, const LaidBlock& block, const BarHit& held) const;
+    void PaintBlock(QPainter& painter, const LaidBlock& block, int index, const BarHit& held, const LineSelection& selection) const;
     void PaintBars(QPainter& painter, const Scroller& s, int index, const BarHit& held) const;
 
     std::shared_ptr<const P::PanelContent> content_;

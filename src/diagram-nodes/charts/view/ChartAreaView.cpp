@@ -5,6 +5,7 @@
 #include <QTransform>
 #include <cmath>
 #include <memory>
+#include <variant>
 
 namespace Tarnwell::Diagrams::Charts::View {
 
@@ -42,6 +43,11 @@ public:
     bool PressScrollBar(const Point& p, const Rect& box) override { return drawing_->Press(p, box); }
     void DragScrollBar(const Point& p, const Rect& box) override { drawing_->Drag(p, box); }
     void ReleaseScrollBar() override { drawing_->Release(); }
+    bool Wheel(const Point& p, const Rect& box, double across, double down) override { return drawing_->Wheel(p, box, across, down); }
+    std::string TextAt(const Point& p, const Rect& box) const override { return drawing_->TextAt(p, box); }
+    bool PressText(const Point& p, const Rect& box) override { return drawing_->PressText(p, box); }
+    void DragText(const Point& p, const Rect& box) override { drawing_->DragText(p, box); }
+    void ReleaseText() override { drawing_->ReleaseText(); }
 
     const std::shared_ptr<AreaDrawing>& Area() const { return drawing_; }
 
@@ -70,6 +76,8 @@ void AreaDrawing::SetContent(const P::PanelContent& content) {
     content_ = std::make_shared<const P::PanelContent>(content);
     laidOut_ = false;
     held_ = {};
+    selection_ = {};
+    selecting_ = false;
     Changed();
 }
 
@@ -97,7 +105,7 @@ void AreaDrawing::Paint(QPainter& painter, const Rect& box) const {
             p.setRenderHint(QPainter::Antialiasing);
             p.setRenderHint(QPainter::TextAntialiasing);
             p.scale(scale, scale);
-            layout.Paint(p, held_);
+            layout.Paint(p, held_, selection_);
             p.end();
             pictureVersion_ = version_;
             pictureScale_ = scale;
@@ -122,7 +130,7 @@ void AreaDrawing::Paint(QPainter& painter, const Rect& box) const {
     painter.save();
     painter.translate(box.X, box.Y);
     painter.setClipRect(QRectF(0, 0, box.Width, box.Height), Qt::IntersectClip);
-    layout.Paint(painter, held_);
+    layout.Paint(painter, held_, selection_);
     painter.restore();
 }
 
@@ -175,6 +183,96 @@ void AreaDrawing::Release() {
     held_ = {};
     Changed();
 }
+
+namespace {
+// How far a notch of the wheel scrolls: three lines of the area's text.
+constexpr double WheelStep = 3 * 15.0;
+}  // namespace
+
+bool AreaDrawing::Wheel(const Point& p, const Rect& box, double across, double down) {
+    if (!Usable(box) || !std::isfinite(across) || !std::isfinite(down)) return false;
+    AreaLayout& layout = LayoutFor(box.Width, box.Height);
+    const double x = p.X - box.X, y = p.Y - box.Y;
+    auto& scrollers = layout.Scrollers();
+    const Scroller& area = scrollers[0];
+    // The scroller that takes the turn: the box under the pointer when it scrolls that way.
+    auto scrolls = [&](const Scroller& s) { return (across != 0 && s.Horizontal) || (down != 0 && s.Vertical); };
+    Scroller* target = nullptr;
+    if (x >= 0 && y >= 0 && x < area.ViewWidth() && y < area.ViewHeight()) {
+        for (std::size_t i = 1; i < scrollers.size() && !target; ++i) {
+            const Rect frame = layout.OnArea(scrollers[i].Frame);
+            if (frame.X <= x && x < frame.X + frame.Width && frame.Y <= y && y < frame.Y + frame.Height && scrolls(scrollers[i]))
+                target = &scrollers[i];
+        }
+    }
+    if (!target && x >= 0 && y >= 0 && x < box.Width && y < box.Height && scrolls(scrollers[0])) target = &scrollers[0];
+    if (!target) return false;
+    const double beforeX = target->X, beforeY = target->Y;
+    target->X += across * WheelStep;
+    target->Y += down * WheelStep;
+    target->Clamp();
+    if (target->X != beforeX || target->Y != beforeY) Changed();
+    return true;
+}
+
+std::string AreaDrawing::TextAt(const Point& p, const Rect& box) const {
+    if (!Usable(box)) return {};
+    const AreaLayout& layout = LayoutFor(box.Width, box.Height);
+    const double x = p.X - box.X, y = p.Y - box.Y;
+    const Scroller& area = layout.Scrollers()[0];
+    if (!(x >= 0 && y >= 0 && x < area.ViewWidth() && y < area.ViewHeight())) return {};
+    const auto& blocks = layout.Blocks();
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const auto* text = std::get_if<P::TextBox>(blocks[i].Control);
+        if (!text) continue;
+        const Rect frame = layout.OnArea(blocks[i].Bounds);
+        if (!(frame.X <= x && x < frame.X + frame.Width && frame.Y <= y && y < frame.Y + frame.Height)) continue;
+        if (selection_.Block != static_cast<int>(i)) return text->Text;
+        // The selected lines as they stand in the text, each with its line feed.
+        std::string out;
+        std::size_t at = 0;
+        for (int line = 0; at < text->Text.size(); ++line) {
+            std::size_t end = text->Text.find('\n', at);
+            end = end == std::string::npos ? text->Text.size() : end + 1;
+            if (selection_.Contains(static_cast<int>(i), static_cast<std::size_t>(line))) out.append(text->Text, at, end - at);
+            at = end;
+        }
+        return out;
+    }
+    return {};
+}
+
+bool AreaDrawing::PressText(const Point& p, const Rect& box) {
+    if (!Usable(box)) return false;
+    const AreaLayout& layout = LayoutFor(box.Width, box.Height);
+    if (layout.HitBar(p.X - box.X, p.Y - box.Y).Scroller >= 0) return false;
+    const LineSelection at = layout.LineAt(p.X - box.X, p.Y - box.Y);
+    if (at.Block < 0) return false;
+    const bool had = selection_.Block >= 0;
+    anchor_ = at;
+    selection_ = {};
+    selecting_ = true;
+    if (had) Changed();
+    return true;
+}
+
+void AreaDrawing::DragText(const Point& p, const Rect& box) {
+    if (!selecting_ || !Usable(box)) return;
+    const AreaLayout& layout = LayoutFor(box.Width, box.Height);
+    // Above or below the box the nearest line of the same box.
+    const Scroller& s = layout.Scrollers()[static_cast<std::size_t>(layout.Blocks()[static_cast<std::size_t>(anchor_.Block)].ScrollerIndex)];
+    const Rect view = layout.OnArea({s.Frame.X, s.Frame.Y, s.ViewWidth(), s.ViewHeight()});
+    const double x = std::clamp(p.X - box.X, view.X, view.X + view.Width - 0.5);
+    const double y = std::clamp(p.Y - box.Y, view.Y, view.Y + view.Height - 0.5);
+    const LineSelection at = layout.LineAt(x, y);
+    if (at.Block != anchor_.Block) return;
+    LineSelection next = at.First == anchor_.First && selection_.Block < 0 ? LineSelection{} : LineSelection{anchor_.Block, anchor_.First, at.First};
+    if (next == selection_) return;
+    selection_ = next;
+    Changed();
+}
+
+void AreaDrawing::ReleaseText() { selecting_ = false; }
 
 void RegisterChartArea() {
     ChartAreaModule::SetMaker([]() -> std::shared_ptr<IChartArea> { return std::make_shared<DrawnArea>(); });

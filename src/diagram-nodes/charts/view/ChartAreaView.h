@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "Tarnwell.Diagrams.Controls/panel/CanvasPainter.h"
 #include "diagram-nodes/charts/ChartArea.h"
@@ -33,6 +34,19 @@ public:
     bool Press(const Geometric::Point& p, const Geometric::Rect& box);
     void Drag(const Geometric::Point& p, const Geometric::Rect& box);
     void Release();
+    // The wheel at a point: the text box under it scrolls when its content is larger along that
+    // way, else the area does; false when neither can.
+    bool Wheel(const Geometric::Point& p, const Geometric::Rect& box, double across, double down);
+    // The text of the text box at a point, as the renderer gave it: its selected lines when it
+    // has some, else all of it; empty elsewhere.
+    std::string TextAt(const Geometric::Point& p, const Geometric::Rect& box) const;
+    // Selecting whole lines of a text box: a press on its text, a drag to another line, the
+    // release. A press that ends on its own line selects nothing. False when the press is not on
+    // a box's text.
+    bool PressText(const Geometric::Point& p, const Geometric::Rect& box);
+    void DragText(const Geometric::Point& p, const Geometric::Rect& box);
+    void ReleaseText();
+    const LineSelection& Selection() const { return selection_; }
 
     // The layout for an area of the box's size, with the offsets scrolled so far.
     const AreaLayout& Layout(const Geometric::Rect& box) const;
@@ -58,6 +72,10 @@ private:
     mutable std::uint64_t pictureVersion_ = 0;
     mutable double pictureScale_ = 0;
     mutable int renders_ = 0;
+    // The selected lines, and whether a press is selecting now.
+    LineSelection selection_;
+    LineSelection anchor_;
+    bool selecting_ = false;
     // The thumb being dragged and where on it the press took hold.
     BarHit held_;
     double grab_ = 0;

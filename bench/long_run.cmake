@@ -1,0 +1,6 @@
+find_package(Qt6 REQUIRED COMPONENTS Widgets)
+if(TARGET user-interface)
+  tarnwell_bench(long_run SOURCES long_run.cpp ${CMAKE_SOURCE_DIR}/tests/user-interface/support/SimulationSupport.cpp LIBS user-interface Qt6::Widgets)
+  target_include_directories(long_run PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tests/user-interface)
+  target_compile_definitions(long_run PRIVATE TARNWELL_SAMPLES_DIR="${CMAKE_SOURCE_DIR}/samples")
+endif()
