@@ -8,6 +8,7 @@
 #include "Tarnwell.Diagrams/project/GraphEventArgs.h"
 #include "Tarnwell.Diagrams/xml/XmlReaderModule.h"
 #include "model/actions/ActionScopes.h"
+#include "model/names/LoggingCollection.h"
 #include "model/names/NameList.h"
 #include "platform/XmlWriter.h"
 
@@ -90,27 +91,14 @@ private:
 
 // A graph list whose additions, removals, moves and clears are undoable in the project's log,
 // which it does not own. A clear is one group, "Clearing the graphs".
-class LoggingGraphCollection : public GraphCollection {
+class LoggingGraphCollection : public Names::LoggingCollection<GraphCollection> {
 public:
     LoggingGraphCollection(std::shared_ptr<GraphBuilder> builder, Actions::IActionLogger* logger)
-        : GraphCollection(std::move(builder)), logger_(logger) {}
-    Actions::IActionLogger* Logger() const { return logger_; }
+        : LoggingCollection(logger, "Clearing the graphs", std::move(builder)) {}
 
 protected:
-    void OnClearing(Events::EventArgs& e) override;
-    void OnCleared(Events::EventArgs& e) override;
-    void OnNameAdded(Names::IndexedNameEventArgs& e) override;
-    void OnNameRemoved(Names::IndexedNameEventArgs& e) override;
-    void OnNameMoved(Names::IndexedNameMoveArgs& e) override;
-    void OnClearFailed() override { clearing_.reset(); }
-
-private:
-    bool Recording() const { return logger_ && logger_->IsRecording(); }
     // The record keeps the graph it names alive.
-    void LogEntry(Actions::ActionPtr record, Names::INamed* item);
-
-    Actions::IActionLogger* logger_;
-    std::optional<Actions::ActionBracket> clearing_;
+    std::shared_ptr<const void> Kept(Names::INamed* item) override;
 };
 
 }  // namespace Tarnwell::Diagrams::Graphs

@@ -150,38 +150,9 @@ bool GraphCollection::Read(Xml::PullReader& reader, bool legacy) {
 
 // LoggingGraphCollection
 
-void LoggingGraphCollection::LogEntry(Actions::ActionPtr record, INamed* item) {
+std::shared_ptr<const void> LoggingGraphCollection::Kept(INamed* item) {
     auto* graph = dynamic_cast<Graph*>(item);
-    if (graph) record = std::make_shared<Actions::KeepingAction>(std::move(record), graph->shared_from_this());
-    logger_->Log(std::move(record));
-}
-
-void LoggingGraphCollection::OnClearing(Events::EventArgs& e) {
-    GraphCollection::OnClearing(e);
-    clearing_.emplace(logger_, "Clearing the graphs");
-}
-
-void LoggingGraphCollection::OnCleared(Events::EventArgs& e) {
-    if (clearing_) {
-        clearing_->Complete();
-        clearing_.reset();
-    }
-    GraphCollection::OnCleared(e);
-}
-
-void LoggingGraphCollection::OnNameAdded(Names::IndexedNameEventArgs& e) {
-    if (Recording()) LogEntry(std::make_shared<Names::LoggingNameList::NameAddedAction>(this, logger_, e), e.Item);
-    GraphCollection::OnNameAdded(e);
-}
-
-void LoggingGraphCollection::OnNameRemoved(Names::IndexedNameEventArgs& e) {
-    if (Recording()) LogEntry(std::make_shared<Names::LoggingNameList::NameRemovedAction>(this, logger_, e), e.Item);
-    GraphCollection::OnNameRemoved(e);
-}
-
-void LoggingGraphCollection::OnNameMoved(Names::IndexedNameMoveArgs& e) {
-    if (Recording()) logger_->Log(std::make_shared<Names::LoggingNameList::NameMovedAction>(this, logger_, e));
-    GraphCollection::OnNameMoved(e);
+    return graph ? std::shared_ptr<const void>(graph->shared_from_this()) : nullptr;
 }
 
 // ModelGraph

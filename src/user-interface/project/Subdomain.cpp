@@ -220,37 +220,9 @@ void SubdomainCollection::OnNameRemoved(Names::IndexedNameEventArgs& e) {
 
 // LoggingSubdomainCollection
 
-void LoggingSubdomainCollection::LogEntry(Actions::ActionPtr record, INamed* item) {
-    if (auto* s = dynamic_cast<Subdomain*>(item)) record = std::make_shared<Actions::KeepingAction>(std::move(record), s->shared_from_this());
-    logger_->Log(std::move(record));
-}
-
-void LoggingSubdomainCollection::OnClearing(Events::EventArgs& e) {
-    SubdomainCollection::OnClearing(e);
-    clearing_.emplace(logger_, "Clearing the subdomains");
-}
-
-void LoggingSubdomainCollection::OnCleared(Events::EventArgs& e) {
-    if (clearing_) {
-        clearing_->Complete();
-        clearing_.reset();
-    }
-    SubdomainCollection::OnCleared(e);
-}
-
-void LoggingSubdomainCollection::OnNameAdded(Names::IndexedNameEventArgs& e) {
-    if (Recording()) LogEntry(std::make_shared<Names::LoggingNameList::NameAddedAction>(this, logger_, e), e.Item);
-    SubdomainCollection::OnNameAdded(e);
-}
-
-void LoggingSubdomainCollection::OnNameRemoved(Names::IndexedNameEventArgs& e) {
-    if (Recording()) LogEntry(std::make_shared<Names::LoggingNameList::NameRemovedAction>(this, logger_, e), e.Item);
-    SubdomainCollection::OnNameRemoved(e);
-}
-
-void LoggingSubdomainCollection::OnNameMoved(Names::IndexedNameMoveArgs& e) {
-    if (Recording()) logger_->Log(std::make_shared<Names::LoggingNameList::NameMovedAction>(this, logger_, e));
-    SubdomainCollection::OnNameMoved(e);
+std::shared_ptr<const void> LoggingSubdomainCollection::Kept(Names::INamed* item) {
+    auto* s = dynamic_cast<Subdomain*>(item);
+    return s ? std::shared_ptr<const void>(s->shared_from_this()) : nullptr;
 }
 
 }  // namespace Tarnwell::Domains

@@ -7,6 +7,7 @@
 #include "model/actions/ActionScopes.h"
 #include "model/actions/IActionLogger.h"
 #include "model/names/NameItem.h"
+#include "model/names/LoggingCollection.h"
 #include "model/names/NameList.h"
 #include "model/names/NamePartition.h"
 #include "model/names/NameStorage.h"
@@ -190,26 +191,15 @@ private:
 
 // A sub-domain list whose changes are undoable in the logger (the project): a clear is the group
 // "Clearing the subdomains", each addition, removal and move a list action.
-class LoggingSubdomainCollection : public SubdomainCollection {
+class LoggingSubdomainCollection : public Names::LoggingCollection<SubdomainCollection> {
 public:
     LoggingSubdomainCollection(SubdomainBuilder& builder, Actions::IActionLogger* logger)
-        : SubdomainCollection(builder), logger_(logger) {}
+        : LoggingCollection(logger, "Clearing the subdomains", builder) {}
 
 protected:
-    void OnClearing(Events::EventArgs& e) override;
-    void OnCleared(Events::EventArgs& e) override;
-    void OnNameAdded(Names::IndexedNameEventArgs& e) override;
-    void OnNameRemoved(Names::IndexedNameEventArgs& e) override;
-    void OnNameMoved(Names::IndexedNameMoveArgs& e) override;
     bool KeepsRemoved() const override { return Recording(); }
-    void OnClearFailed() override { clearing_.reset(); }
-
-private:
-    bool Recording() const { return logger_ && logger_->IsRecording(); }
-    void LogEntry(Actions::ActionPtr record, Names::INamed* item);
-
-    Actions::IActionLogger* logger_;
-    std::optional<Actions::ActionBracket> clearing_;
+    // The record keeps the sub-domain it names alive.
+    std::shared_ptr<const void> Kept(Names::INamed* item) override;
 };
 
 }  // namespace Tarnwell::Domains
