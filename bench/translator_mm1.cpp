@@ -48,16 +48,16 @@ struct MM1Units {
           customer(3,
                    [this, serviceMean](const Map& map) {
                        return OptionSim([q = map.Item(queue), s = map.Item(server), serviceMean](const Q::Run& r) {
-                           const T::TranslationOption queue = q.Invoke(r), server = s.Invoke(r), one = O::FromInt(1);
+                           const T::TranslationOption qv = q.Invoke(r), sv = s.Invoke(r), one = O::FromInt(1);
                            return O::ComposeBlock(
-                               O::QueueBlock(queue, one),
+                               O::QueueBlock(qv, one),
                                O::ComposeBlock(
-                                   O::SeizeBlock(server),
+                                   O::SeizeBlock(sv),
                                    O::ComposeBlock(
-                                       O::DepartBlock(queue, one),
+                                       O::DepartBlock(qv, one),
                                        O::ComposeBlock(
                                            O::AdvanceBlock(O::ExponentialBlockExpression(O::FromDouble(serviceMean))),
-                                           O::ComposeBlock(O::ReleaseBlock(server), O::TerminateBlock())))));
+                                           O::ComposeBlock(O::ReleaseBlock(sv), O::TerminateBlock())))));
                        });
                    }),
           arrivals(4,

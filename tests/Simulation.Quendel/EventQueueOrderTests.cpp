@@ -80,6 +80,8 @@ struct OrderCase {
     int TimeSteps;      // distinct delays 0 .. TimeSteps-1 (1: every event at one time)
     int PrioritySteps;  // distinct priorities drawn from the table below
     bool EdgeTimes = false;  // delays drawn from EdgeDelays instead, starting from -0.0
+    int Fanout = 1;          // events each dispatched event schedules, while the budget lasts
+    bool Sliced = false;     // run up to each whole time in turn, with and without its current events
 };
 
 // Signed zeros compare equal and must tie; +inf times pile up behind every finite one and tie there.
@@ -98,8 +100,8 @@ struct Draws {
 
 }  // namespace
 
-// Each dispatched event schedules one more (while the budget lasts); the queue must fire events in
-// exactly the reference heap's order, ties included.
+// Each dispatched event schedules one or more (while the budget lasts); the queue must fire events
+// in exactly the reference heap's order, ties included, also when it is run in slices.
 TEST(EventQueue, FiresEqualAndMixedKeysInTheHeapsExactOrder) {
     const OrderCase cases[] = {
         {3, 3, 1, 1},          // the three-event tie
@@ -110,11 +112,20 @@ TEST(EventQueue, FiresEqualAndMixedKeysInTheHeapsExactOrder) {
         {16, 500, 4, 6},
         {1000, 4000, 4, 6, true},  // -0.0, +0.0, finite and +inf times
         {300, 1500, 2, 1, true},   // only signed zeros: all tied
+        // Few pending, so that events scheduled at the current time often come out next.
+        {1, 3000, 2, 1, false, 1},
+        {2, 3000, 3, 2, false, 2},
+        {3, 3000, 2, 6, false, 3},
+        {5, 4000, 3, 1, false, 2},
+        {2, 3000, 2, 2, true, 2},
+        {2, 3000, 3, 2, false, 2, true},
+        {4, 3000, 2, 6, false, 1, true},
     };
     for (const OrderCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "population " << c.Population << ", times " << c.TimeSteps
                                         << ", priorities " << c.PrioritySteps
-                                        << (c.EdgeTimes ? ", edge times" : ""));
+                                        << (c.EdgeTimes ? ", edge times" : "") << ", fanout " << c.Fanout
+                                        << (c.Sliced ? ", sliced" : ""));
         const double start = c.EdgeTimes ? -0.0 : 0.0;
         auto draw = [&c](Draws& d, double now, double& time, std::int32_t& priority) {
             const std::uint32_t step = d.Next(static_cast<std::uint32_t>(c.TimeSteps));
@@ -138,7 +149,7 @@ TEST(EventQueue, FiresEqualAndMixedKeysInTheHeapsExactOrder) {
                 const double now = ref.FrontKey().Time;
                 expected.push_back(ref.FrontValue());
                 ref.Pop();
-                if (next < c.Total) {
+                for (int k = 0; k < c.Fanout && next < c.Total; ++k) {
                     double t;
                     std::int32_t pr;
                     draw(d, now, t, pr);
@@ -160,11 +171,12 @@ TEST(EventQueue, FiresEqualAndMixedKeysInTheHeapsExactOrder) {
                 int id;
                 void operator()(const Point& p) const {
                     fired->push_back(id);
-                    if (*next >= c->Total) return;
-                    double t;
-                    std::int32_t pr;
-                    (*drawKey)(*d, p.Time, t, pr);
-                    p.Run->EventQueue->Enqueue(t, pr, Fire{fired, d, next, c, drawKey, (*next)++});
+                    for (int k = 0; k < c->Fanout && *next < c->Total; ++k) {
+                        double t;
+                        std::int32_t pr;
+                        (*drawKey)(*d, p.Time, t, pr);
+                        p.Run->EventQueue->Enqueue(t, pr, Fire{fired, d, next, c, drawKey, (*next)++});
+                    }
                 }
             };
             for (; next < c.Population;) {
@@ -173,6 +185,10 @@ TEST(EventQueue, FiresEqualAndMixedKeysInTheHeapsExactOrder) {
                 draw(d, start, t, pr);
                 r.EventQueue->Enqueue(t, pr, Fire{&fired, &d, &next, &c, &draw, next++});
             }
+            // Slices end at whole times, where events wait for the next slice when it is run
+            // without its current events.
+            for (int u = 0; c.Sliced && r.EventQueue->Count() > 0; ++u)
+                r.EventQueue->Run(Point{&r, &r.Specs, static_cast<double>(u / 2), 0, 0, -1}, u % 2 == 1);
             r.EventQueue->Run(Point{&r, &r.Specs, INFINITY, 0, 0, -1}, true);
             EXPECT_EQ(r.EventQueue->Count(), 0);
         });
