@@ -1,6 +1,8 @@
 #include "user-interface/FormIsolation.h"
 
 #include <QEvent>
+#include <cstdio>
+#include <string>
 
 #include "user-interface/UiGuard.h"
 
@@ -74,6 +76,19 @@ void FormIsolation::OnFormRemoved(QWidget* form) {
     form->setEnabled(true);
     FormEventArgs e(form);
     formRemoved_.Invoke(e);
+}
+
+void FormIsolation::FollowEditor(QWidget* editor, bool modified, const char* what) {
+    if (modified) {
+        if (!isolator_) {
+            SetIsolator(editor);
+        } else if (isolator_ != editor) {
+            const std::string note = std::string("\nThe ") + what + " was modified while another control isolates the form.\n";
+            std::fputs(note.c_str(), stderr);
+        }
+    } else if (isolator_ == editor) {
+        SetIsolator(nullptr);
+    }
 }
 
 void FormIsolation::SetIsolator(QWidget* isolator) {

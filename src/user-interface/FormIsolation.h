@@ -34,6 +34,10 @@ public:
 
     QWidget* Isolator() const { return isolator_; }
     void SetIsolator(QWidget* isolator);
+    // A side editor with changes not yet applied isolates the form, and lets go once it has none;
+    // while another control (an open overlay) isolates the form, the editor takes the isolation
+    // back when that control lets go. what names the editor in the note on standard error.
+    void FollowEditor(QWidget* editor, bool modified, const char* what);
 
     Events::Multicast<Events::EventArgs>& IsolatorChanged() { return isolatorChanged_; }
     Events::Multicast<Events::EventArgs>& IsolatorChanging() { return isolatorChanging_; }

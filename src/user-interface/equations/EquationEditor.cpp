@@ -403,20 +403,7 @@ void EquationEditorTool::CheckEditorMonitoring() {
 }
 
 void EquationEditorTool::EditorModifiedChanged() {
-    if (auto* form = editor_->ProjectForm()) {
-        auto& isolation = form->Isolation();
-        if (editor_->Modified()) {
-            if (!isolation.Isolator()) {
-                isolation.SetIsolator(editor_);
-            } else if (isolation.Isolator() != editor_) {
-                // Another control (an open overlay) isolates the form; the editor takes the
-                // isolation back when that control lets go.
-                std::fputs("\nThe equation editor was modified while another control isolates the form.\n", stderr);
-            }
-        } else if (isolation.Isolator() == editor_) {
-            isolation.SetIsolator(nullptr);
-        }
-    }
+    if (auto* form = editor_->ProjectForm()) form->Isolation().FollowEditor(editor_, editor_->Modified(), "equation editor");
     CheckEditorMonitoring();
 }
 
