@@ -110,17 +110,17 @@ struct Scene {
         graph = std::make_shared<Graphs::Graph>("bench");
         diagram = std::make_shared<Diagram>();
         diagram->SetGraph(graph);
-        Graphs::NodeRange nodes;
-        nodes.reserve(n);
+        Graphs::NodeRange made;
+        made.reserve(n);
         for (std::size_t i = 0; i < n; ++i) {
             auto node = std::static_pointer_cast<FrameNode>(FrameNode("").Factory().Create());
             double x = static_cast<double>(i % columns) * pitchX, y = static_cast<double>(i / columns) * pitchY;
             node->box = {x, y, width, height};
             node->text = std::to_string(i);
             node->text.insert(node->text.begin(), 'N');
-            nodes.push_back(node);
+            made.push_back(node);
         }
-        graph->Nodes().AddRange(nodes);
+        graph->Nodes().AddRange(made);
         panel = std::make_unique<DiagramPanel>(diagram);
         panel->setFrameShape(QFrame::NoFrame);
         panel->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -129,8 +129,8 @@ struct Scene {
         panel->show();
         QApplication::processEvents();
         Rendering::Canvas& basic = panel->DiagramContent().BasicContent();
-        for (const auto& node : nodes) shown.push_back(static_cast<FrameNode&>(*node).drawing.Render().Show(basic));
-        this->nodes = std::move(nodes);
+        for (const auto& node : made) shown.push_back(static_cast<FrameNode&>(*node).drawing.Render().Show(basic));
+        nodes = std::move(made);
     }
     ~Scene() {
         for (auto& d : shown) d.Dispose();
