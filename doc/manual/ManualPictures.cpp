@@ -6,10 +6,10 @@
 // "ru" the Russian texts are installed first.
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLocale>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <cstdio>
 #include <exception>
 #include <functional>
@@ -49,12 +49,16 @@ void Save(QWidget& widget, const char* name) {
 }
 
 // Lets the program answer until done holds: a run reports its end through the event loop.
+// Each pass blocks until an event arrives; the single-shot limit only turns a hang into an error.
 void Await(const std::function<bool()>& done, const char* what) {
-    QElapsedTimer timer;
-    timer.start();
+    bool expired = false;
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, [&expired] { expired = true; });
+    limit.start(120000);
     while (!done()) {
-        if (timer.elapsed() > 120000) throw std::runtime_error(std::string("timed out waiting for ") + what);
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        if (expired) throw std::runtime_error(std::string("timed out waiting for ") + what);
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 }
 
