@@ -224,9 +224,17 @@ void PolygonalNode::OnConnectionStateChanged(Events::EventArgs& args) {
         GeometricComponent().Reallocate();
     }
     // From here on the handle's place is the user's and is kept in the file.
-    if (GetConnectionState() == S::Idle)
-        for (const auto* path : {&committed_, &working_})
-            if (*path && !(*path)->Manipulated()) (*path)->SetManipulated(true);
+    // The committed path is the layer's: it is marked on a copy stored through the layer, so that
+    // the step's record, and a redo of it, keep the handle too.
+    if (GetConnectionState() == S::Idle) {
+        if (working_ && !working_->Manipulated()) working_->SetManipulated(true);
+        if (committed_ && !committed_->Manipulated()) {
+            Layers::Polygonal::PolygonRef marked = Layers::Polygonal::Copy(committed_);
+            marked->SetManipulated(true);
+            committed_ = marked;
+            StorePolygon(committed_);
+        }
+    }
     AttachingNode::OnConnectionStateChanged(args);
     if (In(GetConnectionState(), {S::Incomplete, S::Idle})) DiagramComponent().SetCursor(std::nullopt);
     else if (CanBeFixed()) DiagramComponent().SetCursor(Controls::DiagramCursors::Cross);
