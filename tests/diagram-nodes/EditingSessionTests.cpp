@@ -223,9 +223,14 @@ public:
     std::optional<std::string> TakeAndCheck(const Step& s, std::string& trace) {
         const std::string before = WriteGraph(*g_);
         const int from = chain_.log.Index();
+        const Actions::IAction* oldest = chain_.log.Count() > 0 ? chain_.log.At(0).get() : nullptr;
         trace += "  " + Take(s) + "\n";
+        // A log past its limit drops its oldest actions: from then on undo stops short of the start.
+        const bool trimmed = from >= 0 && (chain_.log.Count() == 0 || chain_.log.At(0).get() != oldest);
+        trimmed_ = trimmed_ || trimmed;
         const std::string after = WriteGraph(*g_);
-        if (s.kind == Step::Undo || s.kind == Step::Redo || chain_.log.Index() <= from) {
+        // Where the log dropped entries the step's own are no longer told by their places.
+        if (s.kind == Step::Undo || s.kind == Step::Redo || trimmed || chain_.log.Index() <= from) {
             // One undo and one redo of whatever is last.
             if (!chain_.log.CanUndo()) return ReadBack(after);
             chain_.log.Undo();
@@ -245,13 +250,13 @@ public:
         return ReadBack(after);
     }
 
-    // Undo of everything gives the empty diagram, redo of everything the last one; and the file
-    // read back into another graph writes the same.
+    // Undo of everything gives the empty diagram (unless the log dropped its oldest actions),
+    // redo of everything the last one; and the file read back into another graph writes the same.
     std::optional<std::string> CheckEnd() {
         const std::string last = WriteGraph(*g_);
         int undone = 0;
         for (; chain_.log.CanUndo(); ++undone) chain_.log.Undo();
-        if (const std::string empty = WriteGraph(*g_); empty != empty_)
+        if (const std::string empty = WriteGraph(*g_); !trimmed_ && empty != empty_)
             return "undoing everything left:\n" + Difference(empty_, empty);
         for (int i = 0; i < undone; ++i) chain_.log.Redo();
         if (const std::string redone = WriteGraph(*g_); redone != last)
@@ -305,6 +310,7 @@ private:
     Controls::DiagramToolbox toolbox_;
     Events::Subscription dispatch_;
     std::string empty_;
+    bool trimmed_ = false;
     int next_ = 0;
 };
 
