@@ -7,7 +7,10 @@
 #include "Tarnwell.Diagrams.Controls/rendering/Stepper.h"
 #include "Tarnwell.Diagrams/graphs/GraphScopes.h"
 #include "Tarnwell.Diagrams/primitives/PrimitiveModules.h"
+#include "Tarnwell.Diagrams/graphs/Graph.h"
 #include "diagram-nodes/nodes/ConnectorMath.h"
+#include "model/actions/ActionLogger.h"
+#include "model/connecting/polygonal/PolygonalEnd.h"
 #include "platform/InvalidOperationException.h"
 
 namespace Tarnwell::Diagrams::Nodes {
@@ -101,6 +104,32 @@ bool PolygonalNode::CanBeFixed() const {
                                      S::SourceDropped, S::TargetDropped, S::OverStart, S::OverEnd});
 }
 
+PolygonalNode::EndsAt PolygonalNode::EndsOf(const Connecting::IConnectableEntry& start,
+                                            const Connecting::IConnectableEntry& end) {
+    const Polygonal::PolygonalEnd a(start), b(end);
+    EndsAt at{a.Center(), b.Center(), a.IsRectangle(), b.IsRectangle(), {}, {}};
+    if (a.IsRectangle()) at.StartRectangle = a.Rectangle();
+    if (b.IsRectangle()) at.EndRectangle = b.Rectangle();
+    return at;
+}
+
+bool PolygonalNode::Keeps(const Connecting::IConnectableEntry& start, const Connecting::IConnectableEntry& end) {
+    if (keeping_ == Keeping::None || !(working_->GetDescriptor() == committed_->GetDescriptor())) return false;
+    const EndsAt now = EndsOf(start, end);
+    if (keeping_ == Keeping::Kept) return now == keptEnds_;
+    const Polygonal::PolygonalCurve& path = *committed_;
+    if (path.Count() < 4 || !(path.Point(0) == now.Start) || !(path.Point(path.Count() - 1) == now.End)) return false;
+    keeping_ = Keeping::Kept;
+    keptEnds_ = now;
+    return true;
+}
+
+bool PolygonalNode::IsReplaying() const {
+    Graphs::Graph* g = GetGraph();
+    const auto* log = g ? dynamic_cast<const Actions::ActionLogger*>(g->RootLogger()) : nullptr;
+    return log && log->IsReplaying();
+}
+
 void PolygonalNode::SetDragged(bool value) {
     if (value == dragged_) return;
     dragged_ = value;
@@ -119,6 +148,20 @@ void PolygonalNode::OnCurveUpdate() {
     if (dragged_) return;
     const Connecting::IConnectableEntry* se = SourceEntry();
     const Connecting::IConnectableEntry* te = TargetEntry();
+    // Undo and redo put back every path the step changed, and leave the others as the step
+    // found them: routing in between, while the ends come and go one by one, or after, could
+    // only move what the user saw. A kept path (or one read from a file) is routed again once
+    // its ends have moved.
+    if (IsReplaying()) {
+        keeping_ = Keeping::Pending;
+        UpdateCache();
+        return;
+    }
+    if (se && te && Keeps(*se, *te)) {
+        UpdateCache();
+        return;
+    }
+    keeping_ = Keeping::None;
     if (se && te) {
         parameter_.SetStep(RoutingMode);
         handler_.reset();
@@ -184,11 +227,15 @@ void PolygonalNode::UpdateCache() {
 
 void PolygonalNode::OnPolygonalLayerChanged(std::int32_t member) {
     switch (static_cast<PolygonalLayerMember>(member)) {
-        case PolygonalLayerMember::Polygon:
+        case PolygonalLayerMember::Polygon: {
+            const Layers::LayerLogging* logging = GetPolygonalLayer().Logging();
+            if (logging && logging->IsReplaying()) keeping_ = Keeping::Pending;
+            else if (!marking_) keeping_ = Keeping::None;
             if (GetPolygonalLayer().GetPolygon() == committed_) return;
             TakeCommitted();
             GeometricComponent().Reallocate();
             break;
+        }
         case PolygonalLayerMember::InteriorWeight:
         case PolygonalLayerMember::ExteriorWeight: GeometricComponent().Reallocate(); break;
         case PolygonalLayerMember::InteriorColor:
@@ -224,9 +271,20 @@ void PolygonalNode::OnConnectionStateChanged(Events::EventArgs& args) {
         GeometricComponent().Reallocate();
     }
     // From here on the handle's place is the user's and is kept in the file.
-    if (GetConnectionState() == S::Idle)
-        for (const auto* path : {&committed_, &working_})
-            if (*path && !(*path)->Manipulated()) (*path)->SetManipulated(true);
+    // The committed path is the layer's: it is marked on a copy stored through the layer, so that
+    // the step's record, and a redo of it, keep the handle too.
+    if (GetConnectionState() == S::Idle) {
+        if (working_ && !working_->Manipulated()) working_->SetManipulated(true);
+        if (committed_ && !committed_->Manipulated()) {
+            Layers::Polygonal::PolygonRef marked = Layers::Polygonal::Copy(committed_);
+            marked->SetManipulated(true);
+            committed_ = marked;
+            // Marking is no routing: a path kept as it stands stays kept.
+            marking_ = true;
+            StorePolygon(committed_);
+            marking_ = false;
+        }
+    }
     AttachingNode::OnConnectionStateChanged(args);
     if (In(GetConnectionState(), {S::Incomplete, S::Idle})) DiagramComponent().SetCursor(std::nullopt);
     else if (CanBeFixed()) DiagramComponent().SetCursor(Controls::DiagramCursors::Cross);
@@ -240,6 +298,9 @@ void PolygonalNode::UnsafeCopyContents(const Graphs::Node& source) {
 bool PolygonalNode::ReadInnerContents(Xml::PullReader& reader) {
     const bool taken = AttachingNode::ReadInnerContents(reader);
     TakeCommitted();
+    // A path read from a file is shown as it was saved while its ends meet its shapes: routing
+    // it again would move what the user saw, and a file saved again would differ.
+    if (taken) keeping_ = Keeping::Pending;
     return taken;
 }
 

@@ -124,6 +124,8 @@ protected:
 
 private:
     void SetDisplaced(bool value);
+    // The graph's log is undoing or redoing.
+    bool IsReplaying() const;
     void EntryChanged();
     void UpdateCache();
 
@@ -133,6 +135,22 @@ private:
     std::unique_ptr<Polygonal::IPolygonalHandler> handler_;
     bool dragged_ = false;
     bool displaced_ = false;
+    // A path put back by an undo or redo, or read from a file, is kept as it stands (Pending until
+    // its ends are found where it starts and ends, then Kept while they stay there) until a
+    // routing has something to follow.
+    enum class Keeping { None, Pending, Kept };
+    struct EndsAt {
+        Utils::PointD Start, End;
+        bool StartBox = false, EndBox = false;
+        Utils::RectangleD StartRectangle, EndRectangle;
+        friend bool operator==(const EndsAt&, const EndsAt&) = default;
+    };
+    static EndsAt EndsOf(const Connecting::IConnectableEntry& start, const Connecting::IConnectableEntry& end);
+    // Whether the path is kept as it stands.
+    bool Keeps(const Connecting::IConnectableEntry& start, const Connecting::IConnectableEntry& end);
+    Keeping keeping_ = Keeping::None;
+    bool marking_ = false;
+    EndsAt keptEnds_;
     bool shiftLatch_ = false;
     std::vector<SideEntry> sides_;
     bool sidesValid_ = false;

@@ -45,8 +45,14 @@ bool IsCut(const IAction* a) { return (KindsOf(a) & Cut) != 0; }
 // action throws.
 class ActionLogger::Busy {
 public:
-    explicit Busy(ActionLogger& log) : log_(log) { ++log_.suspendCount_; }
-    ~Busy() { --log_.suspendCount_; }
+    explicit Busy(ActionLogger& log) : log_(log) {
+        ++log_.suspendCount_;
+        ++log_.replaying_;
+    }
+    ~Busy() {
+        --log_.suspendCount_;
+        --log_.replaying_;
+    }
     Busy(const Busy&) = delete;
     Busy& operator=(const Busy&) = delete;
 

@@ -59,6 +59,9 @@ public:
     const ActionPtr& At(int i) const { return actions_[static_cast<std::size_t>(i)]; }
     int Index() const { return index_; }
     int Depth() const { return depth_; }
+    // True while the log itself undoes, redoes or cancels actions (not while logging is merely
+    // suspended, as a file is read).
+    bool IsReplaying() const { return replaying_ != 0; }
     int Limit() const { return limit_; }
 
 protected:
@@ -70,6 +73,7 @@ protected:
 
 private:
     class Busy;
+    int replaying_ = 0;
 
     IAction* Last() const;
     IAction* Next() const;

@@ -172,6 +172,11 @@ TEST(FileRoundTrip, SamplesAndEditedModelsReopenAsSaved) {
         {"two stocks and a flow drawn", {}, TwoStocksAndAFlow},
         {"a random run", {}, [](Canvas& c) { RandomEdits(c, 3, 8); }},
         {"zeros written with a sign", WriteDocument(dir, "zeros.quendel", negativeZero), nullptr},
+        // Its flows no longer meet it: they are routed as the file opens, and saved as routed.
+        {"the population's stock moved to (-5, -5)",
+         WriteDocument(dir, "moved.quendel",
+                       Replaced(SampleXml("Population.quendel"), {{"<p>300; 180</p>", "<p>-5; -5</p>"}})),
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -34,12 +34,26 @@ PointD Manipulator::Location() const {
     std::int32_t e = ClampedEdge();
     if (e < 0) return c.Point(0);
     PointD a = c.Point(e), b = c.Point(e + 1);
-    return {(1 - position_) * a.X + position_ * b.X, (1 - position_) * a.Y + position_ * b.Y};
+    if (pin_.Edge == e && e == edge_ && pin_.Position == position_ && pin_.A == a && pin_.B == b) return pin_.At;
+    PointD at{(1 - position_) * a.X + position_ * b.X, (1 - position_) * a.Y + position_ * b.Y};
+    // Exactly on the line of an axis-parallel edge, where the blend can land an ulp off it.
+    if (a.Y == b.Y) at.Y = a.Y;
+    if (a.X == b.X) at.X = a.X;
+    return at;
 }
 
 void Manipulator::SetLocation(const PointD& point) {
     std::int32_t e = GetClosestEdge(point);
-    if (e > 0) UpdateLocation(e, curve_->InnerProjectionAt(e, point));
+    if (e <= 0) return;
+    // Along an axis-parallel edge the nearest point is the point clamped, exactly: a handle put
+    // back where it stood stays there to the last digit.
+    PointD a = curve_->Point(e), b = curve_->Point(e + 1);
+    if (a.Y == b.Y && a.X != b.X)
+        UpdateLocation(e, {std::clamp(point.X, std::min(a.X, b.X), std::max(a.X, b.X)), a.Y});
+    else if (a.X == b.X && a.Y != b.Y)
+        UpdateLocation(e, {a.X, std::clamp(point.Y, std::min(a.Y, b.Y), std::max(a.Y, b.Y))});
+    else
+        UpdateLocation(e, curve_->InnerProjectionAt(e, point));
 }
 
 // The edge that holds the halfway point of the route, or -1 for a route without length.
@@ -112,9 +126,16 @@ void Manipulator::UpdateLocation(std::int32_t index, const PointD& point) {
     PointD a = curve_->Point(index), b = curve_->Point(index + 1);
     edge_ = index;
     double dx = b.X - a.X, dy = b.Y - a.Y;
+    pin_ = {};
     if (std::abs(dx) > Tolerance) position_ = (point.X - a.X) / dx;
     else if (std::abs(dy) > Tolerance) position_ = (point.Y - a.Y) / dy;
     else position_ = 0.5;
+    if (std::abs(dx) <= Tolerance && std::abs(dy) <= Tolerance) return;
+    // On an axis-parallel edge the point keeps the edge's own coordinate across it.
+    PointD at = point;
+    if (a.Y == b.Y) at.Y = a.Y;
+    else if (a.X == b.X) at.X = a.X;
+    pin_ = {index, position_, a, b, at};
 }
 
 double Manipulator::GetError(const PointD& a, const PointD& b) { return Plane::SquaredDistance(a, b); }

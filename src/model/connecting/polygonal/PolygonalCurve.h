@@ -257,6 +257,15 @@ private:
     void UpdateParallelly(const Utils::PointD& p);
 
     PolygonalCurve* curve_;  // the owning curve
+    // The point last put on the edge, given back exactly while the edge and the fraction stay:
+    // the fraction alone comes back an ulp off, and a handle read from a file, or carried over
+    // a routing that changed nothing, would creep.
+    struct Pin {
+        std::int32_t Edge = -1;
+        double Position = 0;
+        Utils::PointD A, B, At;
+    };
+    Pin pin_;
     double range_ = 0;
     double position_ = 0.5;
     std::int32_t mode_ = ManipulatorMode::None;

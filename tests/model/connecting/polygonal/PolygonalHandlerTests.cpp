@@ -145,5 +145,37 @@ TEST(PolygonalHandlers, CenterIsTheMiddleOfTheEdgeHoldingTheHalfwayPoint) {
     EXPECT_EQ(d.curve.Manipulator().Tangent(), (PointD{1, 0}));
 }
 
+// A handle put on the route is given back to the last digit, through a copy, a stored descriptor
+// and a routing that changes nothing; the blend of its edge's ends alone lands an ulp away.
+TEST(PolygonalHandlers, AHandleComesBackExactlyWhereItWasPut) {
+    struct Case {
+        const char* what;
+        std::vector<PointD> route;
+        PointD at;
+    };
+    const Case cases[] = {
+        {"along a horizontal edge", {{0, 200}, {20, 200}, {300.1, 200}, {320, 200}}, {46.29, 200}},
+        {"along a vertical edge", {{5, -5}, {5, 0.1}, {5, 300.7}, {5, 320}}, {5, 130.19}},
+        {"an awkward fraction", {{0, 0}, {0.3, 0}, {426.0975609756099, 0}, {500, 0}}, {309.366, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PolygonalDescriptor d = DescriptorOf(c.route);
+        d.Manipulated = true;
+        d.LocationX = c.at.X;
+        d.LocationY = c.at.Y;
+        PolygonalCurve read(d);
+        EXPECT_EQ(read.Manipulator().Location(), c.at);
+        EXPECT_EQ(read.GetDescriptor(), d);
+        EXPECT_EQ(read.Clone()->Manipulator().Location(), c.at);
+        read.Manipulator().SetState(read.Manipulator().State());
+        EXPECT_EQ(read.Manipulator().Location(), c.at);
+    }
+    // Off the route it lands on it, exactly on the edge's line.
+    PolygonalCurve read(DescriptorOf({{0, 200}, {20, 200}, {300, 200}, {320, 200}}));
+    read.Manipulator().SetLocation({100.3, 200.00000000000003});
+    EXPECT_EQ(read.Manipulator().Location(), (PointD{100.3, 200}));
+}
+
 }  // namespace
 }  // namespace Tarnwell::Geometric::Connecting::Polygonal::Testing
