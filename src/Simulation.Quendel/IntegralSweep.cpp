@@ -29,17 +29,20 @@ template <Method M, int K>
 [[gnu::always_inline]] inline double ZAt(IntegBlock& b, std::uint32_t j, double c, double d) {
     const double y = b.base[j];
     if constexpr (M == Method::Euler) {
-        return d * c + y;
+        return d * c + y;  // y(n + 1) = y(n) + h f(n)
     } else if constexpr (M == Method::RungeKutta2) {
-        if constexpr (K == 0) return (d + b.stage[0][j]) * c + y;
+        // k1 = f(t, y), k2 = f(t + h, y + h k1)
+        if constexpr (K == 0) return (d + b.stage[0][j]) * c + y;  // y(n + 1) = y + (h / 2)(k2 + k1)
         b.stage[0][j] = d;
-        return d * c + y;
+        return d * c + y;  // y + h k1
     } else {
+        // k1 = f(t, y), k2 = f(t + h/2, y + (h/2) k1), k3 = f(t + h/2, y + (h/2) k2), k4 = f(t + h, y + h k3)
         if constexpr (K == 0) {
+            // y(n + 1) = y + (h / 6)(k4 + (k3 + k3 + (k2 + k2 + k1)))
             return (d + (b.stage[2][j] + b.stage[2][j] + (b.stage[1][j] + b.stage[1][j] + b.stage[0][j]))) * c + y;
         } else {
             b.stage[K - 1][j] = d;
-            return d * c + y;
+            return d * c + y;  // y + (h/2) k1, y + (h/2) k2, y + h k3
         }
     }
 }
@@ -266,6 +269,49 @@ double IntegralSweep::ReadDropped(IntegState& s, const Run& run, std::uint64_t s
     return z;
 }
 
+namespace {
+
+// The step of one column at slot t in a pass by method M at phase K: the derivative at the grid
+// point before, the method's formula and the stores. Whoever calls it has marked the column's
+// count; a failure of the derivative leaves it at t.
+template <Method M, int K, bool W>
+struct ColumnStep {
+    const Run& run;
+    const Point& previous;
+    IntegBlock& b;
+    const std::uint64_t t;
+    const double c;  // StepFactor<M, K>(h)
+    IntegBlock::Row row;
+    double* const y0;  // the iteration's phase-0 row, windowed at phase 0 only
+
+    [[gnu::always_inline]] void operator()(std::uint32_t j) {
+        run.CountStep();
+        double d;
+        try {
+            d = b.derivative[j]->Eval(previous);
+        } catch (...) {
+            if (b.passing) {
+                if (b.inStep) b.Spread();
+                b.passing = false;
+            }
+            b.filled[j] = t;
+            throw;
+        }
+        const double z = ZAt<M, K>(b, j, c, d);
+        if constexpr (W) {
+            if constexpr (K == 0) y0[j] = z;
+            // A derivative that fills a column of the block ahead may have moved the window.
+            if (b.lo != row.lo) [[unlikely]]
+                row = b.RowOf(t);
+        }
+        row.at[j] = z;
+        if constexpr (K == 0) b.base[j] = z;
+        b.views[j]->Held = W ? row.held : t + 1;
+    }
+};
+
+}  // namespace
+
 // One pass over the integrals at slot next, the grid point at (past the first slot), by method M
 // at phase K: the method's step is chosen once for the whole pass.
 template <Method M, int K, bool W>
@@ -273,7 +319,6 @@ void IntegralSweep::Pass(const Run& run, const Point& previous, const Point& at)
     const std::uint64_t t = next_;
     const double c = StepFactor<M, K>(run.Specs.DT);
     const auto iteration = static_cast<std::uint64_t>(at.Iteration);
-    const std::uint64_t marked = t | IntegBlock::FillingBit;
     // An integral read for the first time during the pass joins its block or a new one: indices,
     // and the ends looked at again, since a derivative may take new integrals in.
     for (std::size_t m = 0; m < blocks_.size(); ++m) {
@@ -282,10 +327,14 @@ void IntegralSweep::Pass(const Run& run, const Point& previous, const Point& at)
         // stores the slot at its end: here if at all in this pass, before the columns in step
         // store slot t. Past the end, every column lags and moves it as it gets there.
         if (W && K == 0 && t == b.end) b.Slide(t);
-        // Where slot t goes: a derivative that fills a column of the block ahead may still move
-        // a window. A block of every slot keeps them all in place.
-        IntegBlock::Row row = W ? b.RowOf(t) : IntegBlock::Row{0, b.values.get() + t * b.width, t + 1};
-        double* const y0 = W && K == 0 ? b.y0.get() + iteration * b.width : nullptr;
+        // Where slot t goes. A block of every slot keeps them all in place.
+        ColumnStep<M, K, W> step{run,
+                                 previous,
+                                 b,
+                                 t,
+                                 c,
+                                 W ? b.RowOf(t) : IntegBlock::Row{0, b.values.get() + t * b.width, t + 1},
+                                 W && K == 0 ? b.y0.get() + iteration * b.width : nullptr};
         std::uint32_t j = 0;
         if (b.inStep && b.common == t) {
             // Every column is at slot t: each is stepped in turn, and the block's counts move on
@@ -295,25 +344,7 @@ void IntegralSweep::Pass(const Run& run, const Point& previous, const Point& at)
             b.stepEnd = b.used;
             for (; j < b.stepEnd; ++j) {
                 b.frontier = j;
-                run.CountStep();
-                double d;
-                try {
-                    d = b.derivative[j]->Eval(previous);
-                } catch (...) {
-                    if (b.inStep) b.Spread();
-                    b.filled[j] = t;
-                    b.passing = false;
-                    throw;
-                }
-                const double z = ZAt<M, K>(b, j, c, d);
-                if constexpr (W) {
-                    if constexpr (K == 0) y0[j] = z;
-                    if (b.lo != row.lo) [[unlikely]]
-                        row = b.RowOf(t);
-                }
-                row.at[j] = z;
-                if constexpr (K == 0) b.base[j] = z;
-                b.views[j]->Held = W ? row.held : t + 1;
+                step(j);
             }
             b.passing = false;
             if (b.inStep) {
@@ -337,25 +368,9 @@ void IntegralSweep::Pass(const Run& run, const Point& previous, const Point& at)
                 else if (filled != t + 1) even = false;
                 continue;
             }
-            run.CountStep();
-            b.filled[j] = marked;
-            double d;
-            try {
-                d = b.derivative[j]->Eval(previous);
-            } catch (...) {
-                b.filled[j] = t;
-                throw;
-            }
-            const double z = ZAt<M, K>(b, j, c, d);
-            if constexpr (W) {
-                if constexpr (K == 0) y0[j] = z;
-                if (b.lo != row.lo) [[unlikely]]
-                    row = b.RowOf(t);
-            }
-            row.at[j] = z;
-            if constexpr (K == 0) b.base[j] = z;
+            b.filled[j] = t | IntegBlock::FillingBit;
+            step(j);
             b.filled[j] = t + 1;
-            b.views[j]->Held = W ? row.held : t + 1;
         }
         // A derivative may have stepped a column already passed by itself, so all are looked at.
         if (even && !b.inStep && std::all_of(b.filled, b.filled + b.used, [&](std::uint64_t n) { return n == t + 1; })) {
