@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "Formula.h"
 #include "Run.h"
 #include "SimulationModule.h"
 #include "SpecsModule.h"
@@ -86,7 +87,10 @@ double DeriveFirst(IntegState& s, const Point& p) {
         while (const Computation<Point, double>* g = f->GetNode()->Forwarded(*p.Run)) f = g;
         s.derivative = f;
     }
-    if (!f->GetNode()->Memo()) s.block->derivative[s.column] = f->GetNode().get();
+    if (!f->GetNode()->Memo()) {
+        s.block->derivative[s.column] = f->GetNode().get();
+        s.block->batchStale = true;
+    }
     return f->Invoke(p);
 }
 
@@ -124,6 +128,233 @@ std::uint64_t NextWidth(std::uint64_t taken, std::uint64_t expected) {
 }
 
 }  // namespace
+
+namespace {
+
+// The columns first .. first + count - 1 as bits.
+constexpr std::uint64_t Columns(std::uint32_t first, std::uint32_t count) {
+    return (count >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1) << first;
+}
+
+}  // namespace
+
+// The compiled derivatives of a block's columns, in groups of the same shape: a pass runs each
+// step of a group's program over all its columns before the next step, with every column's own
+// constants and the rows of the blocks it reads.
+struct DerivativeBatch {
+    // Columns first .. end - 1 of a group read, at one step, the columns from .. of one block.
+    struct Span {
+        const IntegBlock* block;
+        std::uint32_t first, end, from;
+    };
+    struct Group {
+        const FormulaProgram* shape;
+        std::vector<std::uint32_t> columns;
+        bool contiguous;  // the columns follow one another
+        // Per step s, per column i of the group, at s * n + i: its constant.
+        std::vector<double> constants;
+        std::vector<Span> spans;              // of every read, in step order
+        std::vector<std::uint32_t> spanEnds;  // per step: the end of its spans
+    };
+    std::vector<Group> groups;
+    std::size_t longest = 0;              // steps of the longest program
+    double values[IntegBlock::MaxWidth];  // the derivative of each column the last evaluation gave
+
+    // The batch of block b among the run's blocks, or null when no derivative of b is compiled and
+    // reads integrals of the sweep only, all of them taken in; complete tells whether every
+    // compiled derivative does.
+    static std::unique_ptr<DerivativeBatch> Make(const IntegBlock& b,
+                                                 const std::vector<std::unique_ptr<IntegBlock>>& blocks,
+                                                 bool& complete);
+    // Evaluates every group at p, the grid point of slot t - 1 before the slot a pass steps, in
+    // registers of longest * MaxWidth values: bit j of the result tells that values[j] is column
+    // j's derivative at p. A column that reads a block not in step through slot t - 1 is left to
+    // its own evaluation.
+    std::uint64_t Evaluate(const Point& p, std::uint64_t t, double* registers) noexcept;
+};
+
+namespace {
+
+// The block and column whose values view shows, among blocks.
+bool FindColumn(const GridView<double>* view, const std::vector<std::unique_ptr<IntegBlock>>& blocks,
+                const IntegBlock*& block, std::uint32_t& column) {
+    for (const auto& b : blocks) {
+        const double* v = b->values.get();
+        if (view->Values < v || view->Values >= v + b->width) continue;
+        const auto j = static_cast<std::uint32_t>(view->Values - v);
+        if (j >= b->used || b->views[j] != view) return false;
+        block = b.get();
+        column = j;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::unique_ptr<DerivativeBatch> DerivativeBatch::Make(const IntegBlock& b,
+                                                       const std::vector<std::unique_ptr<IntegBlock>>& blocks,
+                                                       bool& complete) {
+    complete = true;
+    auto batch = std::make_unique<DerivativeBatch>();
+    // Per column taken: its group, its program and, per step, the block and column it reads.
+    struct Column {
+        std::size_t group;
+        const FormulaProgram* program;
+        std::vector<const IntegBlock*> blocks;
+        std::vector<std::uint32_t> columns;
+    };
+    std::vector<Column> taken;
+    for (std::uint32_t j = 0; j < b.used; ++j) {
+        const auto* f = dynamic_cast<const FormulaNode*>(b.derivative[j]);
+        if (!f) continue;
+        const FormulaProgram& program = f->Program();
+        Column c{0, &program, std::vector<const IntegBlock*>(program.steps.size()),
+                 std::vector<std::uint32_t>(program.steps.size())};
+        bool found = true;
+        for (std::size_t s = 0; s < program.steps.size() && found; ++s) {
+            const FormulaStep& step = program.steps[s];
+            if (step.op != FormulaOp::Read) continue;
+            const GridView<double>* view = program.reads[step.read].GetNode()->Memo();
+            found = view && FindColumn(view, blocks, c.blocks[s], c.columns[s]);
+        }
+        if (!found) {
+            complete = false;
+            continue;
+        }
+        while (c.group < batch->groups.size() && !batch->groups[c.group].shape->SameShape(program)) ++c.group;
+        if (c.group == batch->groups.size()) batch->groups.push_back({&program, {}, true, {}, {}, {}});
+        Group& group = batch->groups[c.group];
+        if (!group.columns.empty() && group.columns.back() + 1 != j) group.contiguous = false;
+        group.columns.push_back(j);
+        batch->longest = std::max(batch->longest, program.steps.size());
+        taken.push_back(std::move(c));
+    }
+    if (batch->groups.empty()) return nullptr;
+    for (std::size_t g = 0; g < batch->groups.size(); ++g) {
+        Group& group = batch->groups[g];
+        std::vector<const Column*> members;
+        for (const Column& c : taken)
+            if (c.group == g) members.push_back(&c);
+        const auto n = static_cast<std::uint32_t>(members.size());
+        const std::size_t steps = group.shape->steps.size();
+        group.constants.assign(steps * n, 0.0);
+        for (std::size_t s = 0; s < steps; ++s) {
+            for (std::uint32_t i = 0; i < n; ++i) group.constants[s * n + i] = members[i]->program->steps[s].constant;
+            if (group.shape->steps[s].op == FormulaOp::Read) {
+                const std::size_t start = group.spans.size();
+                for (std::uint32_t i = 0; i < n; ++i) {
+                    const IntegBlock* from = members[i]->blocks[s];
+                    const std::uint32_t column = members[i]->columns[s];
+                    Span* last = group.spans.size() > start ? &group.spans.back() : nullptr;
+                    if (last && last->block == from && last->from + (i - last->first) == column)
+                        ++last->end;
+                    else
+                        group.spans.push_back({from, i, i + 1, column});
+                }
+            }
+            group.spanEnds.push_back(static_cast<std::uint32_t>(group.spans.size()));
+        }
+    }
+    return batch;
+}
+
+[[gnu::target_clones("avx2", "default")]] std::uint64_t DerivativeBatch::Evaluate(const Point& p, std::uint64_t t,
+                                                                                  double* registers) noexcept {
+    constexpr std::size_t stride = IntegBlock::MaxWidth;
+    std::uint64_t ready = 0;
+    for (const Group& group : groups) {
+        const std::uint32_t n = static_cast<std::uint32_t>(group.columns.size());
+        const std::vector<FormulaStep>& steps = group.shape->steps;
+        std::uint64_t missing = 0;
+        const double* r[FormulaProgram::MaxSteps];
+        const double* result = nullptr;
+        std::uint32_t span = 0;
+        // The last step of a group of columns in a row writes their values in place.
+        double* const last = group.contiguous ? values + group.columns[0] : registers + (steps.size() - 1) * stride;
+        for (std::size_t s = 0; s < steps.size(); ++s) {
+            const FormulaStep& step = steps[s];
+            double* const out = s + 1 == steps.size() ? last : registers + s * stride;
+            r[s] = out;
+            switch (step.op) {
+                case FormulaOp::Constant:
+                    r[s] = group.constants.data() + s * n;
+                    break;
+                case FormulaOp::Read: {
+                    const std::uint32_t spanEnd = group.spanEnds[s];
+                    for (; span < spanEnd; ++span) {
+                        const Span& sp = group.spans[span];
+                        const IntegBlock& b = *sp.block;
+                        // In step through slot t - 1: its row is final. A read of a whole row
+                        // reads it in place.
+                        if (b.inStep && b.common >= t) [[likely]] {
+                            const double* row = b.values.get() + (t - 1 - b.lo) * b.width + sp.from;
+                            if (sp.end - sp.first == n)
+                                r[s] = row;
+                            else
+                                std::copy_n(row, sp.end - sp.first, out + sp.first);
+                        } else {
+                            missing |= Columns(sp.first, sp.end - sp.first);
+                            std::fill(out + sp.first, out + sp.end, 0.0);
+                        }
+                    }
+                    break;
+                }
+                case FormulaOp::Time:
+                    std::fill_n(out, n, p.Time);
+                    break;
+                case FormulaOp::Negate: {
+                    const double* x = r[step.a];
+                    for (std::uint32_t i = 0; i < n; ++i) out[i] = -x[i];
+                    break;
+                }
+                case FormulaOp::Add: {
+                    const double *x = r[step.a], *y = r[step.b];
+                    for (std::uint32_t i = 0; i < n; ++i) out[i] = x[i] + y[i];
+                    break;
+                }
+                case FormulaOp::Subtract: {
+                    const double *x = r[step.a], *y = r[step.b];
+                    for (std::uint32_t i = 0; i < n; ++i) out[i] = x[i] - y[i];
+                    break;
+                }
+                case FormulaOp::Multiply: {
+                    const double *x = r[step.a], *y = r[step.b];
+                    for (std::uint32_t i = 0; i < n; ++i) out[i] = x[i] * y[i];
+                    break;
+                }
+                case FormulaOp::Divide: {
+                    const double *x = r[step.a], *y = r[step.b];
+                    for (std::uint32_t i = 0; i < n; ++i) out[i] = x[i] / y[i];
+                    break;
+                }
+                case FormulaOp::Apply1: {
+                    const double* x = r[step.a];
+                    for (std::uint32_t i = 0; i < n; ++i) out[i] = step.f1(x[i]);
+                    break;
+                }
+                case FormulaOp::Apply2: {
+                    const double *x = r[step.a], *y = r[step.b];
+                    for (std::uint32_t i = 0; i < n; ++i) out[i] = step.f2(x[i], y[i]);
+                    break;
+                }
+            }
+            result = r[s];
+        }
+        if (group.contiguous) {
+            if (result != last) std::copy_n(result, n, last);
+            ready |= Columns(group.columns[0], n) & ~(missing << group.columns[0]);
+            continue;
+        }
+        for (std::uint32_t i = 0; i < n; ++i) {
+            values[group.columns[i]] = result[i];
+            if (!(missing >> i & 1u)) ready |= std::uint64_t{1} << group.columns[i];
+        }
+    }
+    return ready;
+}
+
+IntegBlock::~IntegBlock() = default;
 
 IntegBlock::IntegBlock(std::uint64_t columns, std::int32_t iterations, std::int32_t phaseCount, bool windowed)
     : width(columns), phases(phaseCount) {
@@ -183,6 +414,7 @@ void IntegralSweep::Add(std::shared_ptr<const SweptIntegral> integral, IntegStat
     b.filled[j] = 0;
     state->first.state = state;
     b.derivative[j] = &state->first;
+    b.batchStale = true;
     b.views[j] = state->view;
     b.states[j] = state;
     state->block = &b;
@@ -282,13 +514,28 @@ struct ColumnStep {
     const std::uint64_t t;
     const double c;  // StepFactor<M, K>(h)
     IntegBlock::Row row;
-    double* const y0;  // the iteration's phase-0 row, windowed at phase 0 only
+    double* const y0;             // the iteration's phase-0 row, windowed at phase 0 only
+    const std::uint64_t batched;  // bit j: column j's derivative at previous is in batch
+    const DerivativeBatch* const batch;
 
     [[gnu::always_inline]] void operator()(std::uint32_t j) {
         run.CountStep();
-        double d;
+        Store(j, Derivative(j));
+    }
+
+    // Columns 0 .. n - 1, whose derivatives are all in the batch. Their views show the new slots
+    // from phase 0 on: a reader of an inner phase before then takes the integral's own path.
+    [[gnu::always_inline]] void Batched(std::uint32_t n) {
+        for (std::uint32_t j = 0; j < n; ++j) run.CountStep();
+        for (std::uint32_t j = 0; j < n; ++j) Store<false>(j, batch->values[j]);
+        if constexpr (K == 0)
+            for (std::uint32_t j = 0; j < n; ++j) b.views[j]->Held = W ? row.held : t + 1;
+    }
+
+    [[gnu::always_inline]] double Derivative(std::uint32_t j) {
+        if (batched >> j & 1u) return batch->values[j];
         try {
-            d = b.derivative[j]->Eval(previous);
+            return b.derivative[j]->Eval(previous);
         } catch (...) {
             if (b.passing) {
                 if (b.inStep) b.Spread();
@@ -297,6 +544,10 @@ struct ColumnStep {
             b.filled[j] = t;
             throw;
         }
+    }
+
+    template <bool Show = true>
+    [[gnu::always_inline]] void Store(std::uint32_t j, double d) {
         const double z = ZAt<M, K>(b, j, c, d);
         if constexpr (W) {
             if constexpr (K == 0) y0[j] = z;
@@ -306,7 +557,7 @@ struct ColumnStep {
         }
         row.at[j] = z;
         if constexpr (K == 0) b.base[j] = z;
-        b.views[j]->Held = W ? row.held : t + 1;
+        if constexpr (Show) b.views[j]->Held = W ? row.held : t + 1;
     }
 };
 
@@ -327,6 +578,17 @@ void IntegralSweep::Pass(const Run& run, const Point& previous, const Point& at)
         // stores the slot at its end: here if at all in this pass, before the columns in step
         // store slot t. Past the end, every column lags and moves it as it gets there.
         if (W && K == 0 && t == b.end) b.Slide(t);
+        if (b.batchStale || (b.batchPartial && b.batchTaken != integrals_.size())) [[unlikely]] {
+            bool complete = true;
+            b.batch = DerivativeBatch::Make(b, blocks_, complete);
+            b.batchPartial = !complete;
+            if (b.batch && registers_.size() < b.batch->longest * IntegBlock::MaxWidth)
+                registers_.resize(b.batch->longest * IntegBlock::MaxWidth);
+            b.batchTaken = integrals_.size();
+            b.batchStale = false;
+        }
+        // The compiled derivatives read slot t - 1, which no step of this pass changes.
+        const std::uint64_t batched = b.batch ? b.batch->Evaluate(previous, t, registers_.data()) : 0;
         // Where slot t goes. A block of every slot keeps them all in place.
         ColumnStep<M, K, W> step{run,
                                  previous,
@@ -334,12 +596,20 @@ void IntegralSweep::Pass(const Run& run, const Point& previous, const Point& at)
                                  t,
                                  c,
                                  W ? b.RowOf(t) : IntegBlock::Row{0, b.values.get() + t * b.width, t + 1},
-                                 W && K == 0 ? b.y0.get() + iteration * b.width : nullptr};
+                                 W && K == 0 ? b.y0.get() + iteration * b.width : nullptr,
+                                 batched,
+                                 b.batch.get()};
         std::uint32_t j = 0;
         if (b.inStep && b.common == t) {
             // Every column is at slot t: each is stepped in turn, and the block's counts move on
             // together at the end. A derivative that steps a column by itself spreads the counts
             // and ends this loop after the column in hand, whose count it left marked.
+            if (batched == Columns(0, b.used)) {
+                // No derivative to call: nothing can step a column by itself meanwhile.
+                step.Batched(b.used);
+                b.common = t + 1;
+                continue;
+            }
             b.passing = true;
             b.stepEnd = b.used;
             for (; j < b.stepEnd; ++j) {
