@@ -151,14 +151,17 @@ struct DerivativeBatch {
         const FormulaProgram* shape;
         std::vector<std::uint32_t> columns;
         bool contiguous;  // the columns follow one another
-        // Per step s, per column i of the group, at s * n + i: its constant.
+        // The constants of the columns, a row per constant step, and per step where its row starts.
         std::vector<double> constants;
+        std::vector<std::uint32_t> constantAt;
         std::vector<Span> spans;              // of every read, in step order
         std::vector<std::uint32_t> spanEnds;  // per step: the end of its spans
     };
     std::vector<Group> groups;
-    std::size_t longest = 0;              // steps of the longest program
-    double values[IntegBlock::MaxWidth];  // the derivative of each column the last evaluation gave
+    std::size_t longest = 0;  // steps of the longest program
+    // The derivative of each column the last evaluation gave, in the registers' last row: the
+    // pass reads them right after, while they are in the cache.
+    const double* values = nullptr;
 
     // The batch of block b among the run's blocks, or null when no derivative of b is compiled and
     // reads integrals of the sweep only, all of them taken in; complete tells whether every
@@ -167,7 +170,7 @@ struct DerivativeBatch {
                                                  const std::vector<std::unique_ptr<IntegBlock>>& blocks,
                                                  bool& complete);
     // Evaluates every group at p, the grid point of slot t - 1 before the slot a pass steps, in
-    // registers of longest * MaxWidth values: bit j of the result tells that values[j] is column
+    // registers of (longest + 1) * MaxWidth values: bit j of the result tells that values[j] is column
     // j's derivative at p. A column that reads a block not in step through slot t - 1 is left to
     // its own evaluation.
     std::uint64_t Evaluate(const Point& p, std::uint64_t t, double* registers) noexcept;
@@ -223,7 +226,7 @@ std::unique_ptr<DerivativeBatch> DerivativeBatch::Make(const IntegBlock& b,
             continue;
         }
         while (c.group < batch->groups.size() && !batch->groups[c.group].shape->SameShape(program)) ++c.group;
-        if (c.group == batch->groups.size()) batch->groups.push_back({&program, {}, true, {}, {}, {}});
+        if (c.group == batch->groups.size()) batch->groups.push_back({&program, {}, true, {}, {}, {}, {}});
         Group& group = batch->groups[c.group];
         if (!group.columns.empty() && group.columns.back() + 1 != j) group.contiguous = false;
         group.columns.push_back(j);
@@ -238,9 +241,10 @@ std::unique_ptr<DerivativeBatch> DerivativeBatch::Make(const IntegBlock& b,
             if (c.group == g) members.push_back(&c);
         const auto n = static_cast<std::uint32_t>(members.size());
         const std::size_t steps = group.shape->steps.size();
-        group.constants.assign(steps * n, 0.0);
         for (std::size_t s = 0; s < steps; ++s) {
-            for (std::uint32_t i = 0; i < n; ++i) group.constants[s * n + i] = members[i]->program->steps[s].constant;
+            group.constantAt.push_back(static_cast<std::uint32_t>(group.constants.size()));
+            if (group.shape->steps[s].op == FormulaOp::Constant)
+                for (std::uint32_t i = 0; i < n; ++i) group.constants.push_back(members[i]->program->steps[s].constant);
             if (group.shape->steps[s].op == FormulaOp::Read) {
                 const std::size_t start = group.spans.size();
                 for (std::uint32_t i = 0; i < n; ++i) {
@@ -263,6 +267,8 @@ std::unique_ptr<DerivativeBatch> DerivativeBatch::Make(const IntegBlock& b,
                                                                                   double* registers) noexcept {
     constexpr std::size_t stride = IntegBlock::MaxWidth;
     std::uint64_t ready = 0;
+    double* const results = registers + longest * stride;
+    values = results;
     for (const Group& group : groups) {
         const std::uint32_t n = static_cast<std::uint32_t>(group.columns.size());
         const std::vector<FormulaStep>& steps = group.shape->steps;
@@ -271,14 +277,14 @@ std::unique_ptr<DerivativeBatch> DerivativeBatch::Make(const IntegBlock& b,
         const double* result = nullptr;
         std::uint32_t span = 0;
         // The last step of a group of columns in a row writes their values in place.
-        double* const last = group.contiguous ? values + group.columns[0] : registers + (steps.size() - 1) * stride;
+        double* const last = group.contiguous ? results + group.columns[0] : registers + (steps.size() - 1) * stride;
         for (std::size_t s = 0; s < steps.size(); ++s) {
             const FormulaStep& step = steps[s];
             double* const out = s + 1 == steps.size() ? last : registers + s * stride;
             r[s] = out;
             switch (step.op) {
                 case FormulaOp::Constant:
-                    r[s] = group.constants.data() + s * n;
+                    r[s] = group.constants.data() + group.constantAt[s];
                     break;
                 case FormulaOp::Read: {
                     const std::uint32_t spanEnd = group.spanEnds[s];
@@ -347,7 +353,7 @@ std::unique_ptr<DerivativeBatch> DerivativeBatch::Make(const IntegBlock& b,
             continue;
         }
         for (std::uint32_t i = 0; i < n; ++i) {
-            values[group.columns[i]] = result[i];
+            results[group.columns[i]] = result[i];
             if (!(missing >> i & 1u)) ready |= std::uint64_t{1} << group.columns[i];
         }
     }
@@ -582,8 +588,8 @@ void IntegralSweep::Pass(const Run& run, const Point& previous, const Point& at)
             bool complete = true;
             b.batch = DerivativeBatch::Make(b, blocks_, complete);
             b.batchPartial = !complete;
-            if (b.batch && registers_.size() < b.batch->longest * IntegBlock::MaxWidth)
-                registers_.resize(b.batch->longest * IntegBlock::MaxWidth);
+            if (b.batch && registers_.size() < (b.batch->longest + 1) * IntegBlock::MaxWidth)
+                registers_.resize((b.batch->longest + 1) * IntegBlock::MaxWidth);
             b.batchTaken = integrals_.size();
             b.batchStale = false;
         }
