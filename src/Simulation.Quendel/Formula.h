@@ -59,7 +59,7 @@ private:
 // dynamics it gives what the same expression written with closures gives, operation for
 // operation; as an integral's derivative, the run's sweep evaluates it beside the other compiled
 // derivatives of the integral's block, without a call per integral. A formula made of other
-// compiled dynamics takes their programs in. Functions must not throw.
+// compiled dynamics takes their programs in.
 class Formula {
 public:
     Formula(double constant);  // NOLINT(google-explicit-constructor): a number is a formula

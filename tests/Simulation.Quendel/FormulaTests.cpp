@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,32 @@ TEST(Formula, ComposesConstantsAndTimeAndRefusesAnEmptyValue) {
         return (Formula(3.0) * Formula::Time() + Formula(1.0)).ToDynamics().Invoke(PointModule::gridPoint(p, 2, 0));
     });
     EXPECT_EQ(value, 4.0);
+}
+
+double FailPastOne(double t) {
+    if (t > 1.0) throw std::runtime_error("past one");
+    return t;
+}
+
+TEST(Formula, AFunctionThatFailsFailsTheReadOfItsIntegral) {
+    for (bool compiled : {false, true}) {
+        SCOPED_TRACE(compiled ? "formula" : "closure");
+        InRun(MakeSpecs(0, 2, 0.25, Method::RungeKutta4), [&](const SimRun& r) {
+            auto stocks = std::make_shared<std::vector<Dynamics<double>>>(3);
+            for (std::size_t i = 0; i < 3; ++i) {
+                auto derivative = Lazy<Dynamics<double>>::Create([stocks, i, compiled] {
+                    if (compiled)
+                        return (Formula::Apply(FailPastOne, Formula::Time()) - Formula::Read((*stocks)[i]))
+                            .ToDynamics();
+                    return (Closure(Apply(FailPastOne, Closure::Time())) - Closure::Read((*stocks)[i])).ToDynamics();
+                });
+                (*stocks)[i] = SD::Integ(derivative, DynamicsBuilder::Return(1.0));
+            }
+            const Point origin = RunModule::integStartPoint(r);
+            for (std::size_t i = 0; i < 3; ++i) (*stocks)[i].Invoke(PointModule::gridPoint(origin, 4, 0));
+            EXPECT_THROW((*stocks)[1].Invoke(PointModule::gridPoint(origin, 8, 0)), std::runtime_error);
+        });
+    }
 }
 
 }  // namespace
