@@ -540,7 +540,7 @@ struct ColumnStep {
     // Columns 0 .. n - 1, whose derivatives are all in the batch. Their views show the new slots
     // from phase 0 on: a reader of an inner phase before then takes the integral's own path.
     [[gnu::always_inline]] void Batched(std::uint32_t n) {
-        for (std::uint32_t j = 0; j < n; ++j) run.CountStep();
+        run.CountSteps(static_cast<std::int32_t>(n));
         for (std::uint32_t j = 0; j < n; ++j) Store<false>(j, batch->values[j]);
         if constexpr (K == 0)
             for (std::uint32_t j = 0; j < n; ++j) b.views[j]->Held = W ? row.held : t + 1;

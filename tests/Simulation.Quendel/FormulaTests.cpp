@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -205,6 +206,25 @@ TEST(Formula, AFunctionThatFailsFailsTheReadOfItsIntegral) {
             EXPECT_THROW((*stocks)[1].Invoke(PointModule::gridPoint(origin, 8, 0)), std::runtime_error);
         });
     }
+}
+
+TEST(Formula, AStopEndsAnIntegrationOfCompiledDerivatives) {
+    std::stop_source stop;
+    Sim<double> model([](const SimRun& r) {
+        auto stocks = std::make_shared<std::vector<Dynamics<double>>>(100);
+        for (std::size_t i = 0; i < stocks->size(); ++i) {
+            auto derivative = Lazy<Dynamics<double>>::Create(
+                [stocks, i] { return (Formula(0.5) - Formula::Read((*stocks)[i]) * Formula(0.1)).ToDynamics(); });
+            (*stocks)[i] = SD::Integ(derivative, DynamicsBuilder::Return(0.0));
+        }
+        // Every stock is read at the start, so that each pass steps them all in one batch.
+        const Point origin = RunModule::integStartPoint(r);
+        for (const auto& s : *stocks) s.Invoke(origin);
+        return DynamicsModule::RunInStopTime(stocks->back()).Invoke(r);
+    });
+    stop.request_stop();
+    EXPECT_THROW(SimulationModule::RunBySeriesIndex(1, 0, MakeSpecs(0, 1e6, 1), model, stop.get_token()),
+                 RunCancelledException);
 }
 
 }  // namespace
