@@ -53,6 +53,23 @@ bool FormulaProgram::SameShape(const FormulaProgram& o) const noexcept {
                       [](const FormulaStep& x, const FormulaStep& y) { return x.SameShape(y); });
 }
 
+// The node of a compiled formula: evaluated alone it runs its program at the point, and the
+// integral sweep runs the programs of a block's derivatives side by side instead.
+class FormulaNode final : public Node<Point, double> {
+public:
+    explicit FormulaNode(std::shared_ptr<const FormulaProgram> program) : program_(std::move(program)) {}
+    double Eval(const Point& p) const override { return program_->Eval(p); }
+    const FormulaProgram& Program() const noexcept { return *program_; }
+
+private:
+    std::shared_ptr<const FormulaProgram> program_;
+};
+
+const FormulaProgram* ProgramOf(const Node<Point, double>* node) noexcept {
+    const auto* f = dynamic_cast<const FormulaNode*>(node);
+    return f ? &f->Program() : nullptr;
+}
+
 }  // namespace Detail
 
 namespace {
@@ -92,8 +109,8 @@ Formula::Formula(double constant) {
 
 Formula Formula::Read(const Dynamics<double>& value) {
     if (!value) throw std::invalid_argument("A formula cannot read an empty dynamics.");
-    if (const auto* f = dynamic_cast<const Detail::FormulaNode*>(value.GetNode().get()))
-        return Formula(std::shared_ptr<const FormulaProgram>(value.GetNode(), &f->Program()));
+    if (const FormulaProgram* program = Detail::ProgramOf(value.GetNode().get()))
+        return Formula(std::shared_ptr<const FormulaProgram>(value.GetNode(), program));
     FormulaStep s;
     s.op = FormulaOp::Read;
     return Formula(Single(s, {value}));

@@ -40,17 +40,9 @@ struct FormulaProgram {
     bool SameShape(const FormulaProgram& o) const noexcept;
 };
 
-// The node of a compiled formula: evaluated alone it runs its program at the point, and the
-// integral sweep runs the programs of a block's derivatives side by side instead.
-class FormulaNode final : public Node<Point, double> {
-public:
-    explicit FormulaNode(std::shared_ptr<const FormulaProgram> program) : program_(std::move(program)) {}
-    double Eval(const Point& p) const override { return program_->Eval(p); }
-    const FormulaProgram& Program() const noexcept { return *program_; }
-
-private:
-    std::shared_ptr<const FormulaProgram> program_;
-};
+// The program of node when it is a compiled formula's, else null. The node's type stays in its own
+// unit: a caller of derivatives that saw it would guess every call to be a formula's.
+const FormulaProgram* ProgramOf(const Node<Point, double>* node) noexcept;
 
 }  // namespace Detail
 

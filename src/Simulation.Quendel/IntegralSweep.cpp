@@ -236,9 +236,9 @@ std::unique_ptr<DerivativeBatch> DerivativeBatch::Make(const IntegBlock& b,
     };
     std::vector<Column> taken;
     for (std::uint32_t j = 0; j < b.used; ++j) {
-        const auto* f = dynamic_cast<const FormulaNode*>(b.derivative[j]);
-        if (!f) continue;
-        const FormulaProgram& program = f->Program();
+        const FormulaProgram* compiled = ProgramOf(b.derivative[j]);
+        if (!compiled) continue;
+        const FormulaProgram& program = *compiled;
         Column c{0, &program, std::vector<const IntegBlock*>(program.steps.size()),
                  std::vector<std::uint32_t>(program.steps.size())};
         bool found = true;
@@ -547,7 +547,7 @@ struct ColumnStep {
     }
 
     [[gnu::always_inline]] double Derivative(std::uint32_t j) {
-        if (batched >> j & 1u) return batch->values[j];
+        if (batched != 0 && (batched >> j & 1u)) return batch->values[j];
         try {
             return b.derivative[j]->Eval(previous);
         } catch (...) {
