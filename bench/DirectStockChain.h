@@ -1,5 +1,5 @@
 #pragma once
-// The system-dynamics chain of the benchmarks, written directly with SD.Integ:
+// The system-dynamics chain of the benchmarks, written directly with SD.Integ and compiled formulas:
 // s0' = -k s0, si' = k (s(i-1) - si), every stock read at every grid point in time order as the
 // experiment's samplers read a model.
 #include <benchmark/benchmark.h>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Simulation.Quendel/DynamicsModule.h"
+#include "Simulation.Quendel/Formula.h"
 #include "Simulation.Quendel/Lazy.h"
 #include "Simulation.Quendel/RunModule.h"
 #include "Simulation.Quendel/SD.h"
@@ -40,12 +41,12 @@ inline double DirectChain(double stop, Q::Method method, bool keepStages = true,
         auto stocks = std::make_shared<std::vector<Q::Dynamics<double>>>();
         stocks->reserve(static_cast<std::size_t>(count));
         for (int i = 0; i < count; ++i) {
+            // Compiled formulas: the run's sweep evaluates them a block of stocks at a time.
             auto derivative = Q::Lazy<Q::Dynamics<double>>::Create([stocks, i] {
-                const Q::Dynamics<double> self = (*stocks)[static_cast<std::size_t>(i)];
-                if (i == 0) return Q::Dynamics<double>([self](const Q::Point& p) { return -ChainRate * self.Invoke(p); });
-                const Q::Dynamics<double> prev = (*stocks)[static_cast<std::size_t>(i - 1)];
-                return Q::Dynamics<double>(
-                    [self, prev](const Q::Point& p) { return ChainRate * (prev.Invoke(p) - self.Invoke(p)); });
+                const Q::Formula self = Q::Formula::Read((*stocks)[static_cast<std::size_t>(i)]);
+                if (i == 0) return (Q::Formula(-ChainRate) * self).ToDynamics();
+                const Q::Formula prev = Q::Formula::Read((*stocks)[static_cast<std::size_t>(i - 1)]);
+                return (Q::Formula(ChainRate) * (prev - self)).ToDynamics();
             });
             stocks->push_back(Q::SD::Integ(derivative, Q::DynamicsBuilder::Return(i == 0 ? 100.0 : 0.0)));
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "Formula.h"
 #include "Run.h"
 #include "SimulationModule.h"
 #include "SpecsModule.h"
@@ -29,17 +30,20 @@ template <Method M, int K>
 [[gnu::always_inline]] inline double ZAt(IntegBlock& b, std::uint32_t j, double c, double d) {
     const double y = b.base[j];
     if constexpr (M == Method::Euler) {
-        return d * c + y;
+        return d * c + y;  // y(n + 1) = y(n) + h f(n)
     } else if constexpr (M == Method::RungeKutta2) {
-        if constexpr (K == 0) return (d + b.stage[0][j]) * c + y;
+        // k1 = f(t, y), k2 = f(t + h, y + h k1)
+        if constexpr (K == 0) return (d + b.stage[0][j]) * c + y;  // y(n + 1) = y + (h / 2)(k2 + k1)
         b.stage[0][j] = d;
-        return d * c + y;
+        return d * c + y;  // y + h k1
     } else {
+        // k1 = f(t, y), k2 = f(t + h/2, y + (h/2) k1), k3 = f(t + h/2, y + (h/2) k2), k4 = f(t + h, y + h k3)
         if constexpr (K == 0) {
+            // y(n + 1) = y + (h / 6)(k4 + (k3 + k3 + (k2 + k2 + k1)))
             return (d + (b.stage[2][j] + b.stage[2][j] + (b.stage[1][j] + b.stage[1][j] + b.stage[0][j]))) * c + y;
         } else {
             b.stage[K - 1][j] = d;
-            return d * c + y;
+            return d * c + y;  // y + (h/2) k1, y + (h/2) k2, y + h k3
         }
     }
 }
@@ -83,7 +87,10 @@ double DeriveFirst(IntegState& s, const Point& p) {
         while (const Computation<Point, double>* g = f->GetNode()->Forwarded(*p.Run)) f = g;
         s.derivative = f;
     }
-    if (!f->GetNode()->Memo()) s.block->derivative[s.column] = f->GetNode().get();
+    if (!f->GetNode()->Memo()) {
+        s.block->derivative[s.column] = f->GetNode().get();
+        s.block->batchStale = true;
+    }
     return f->Invoke(p);
 }
 
@@ -121,6 +128,247 @@ std::uint64_t NextWidth(std::uint64_t taken, std::uint64_t expected) {
 }
 
 }  // namespace
+
+namespace {
+
+// The columns first .. first + count - 1 as bits.
+constexpr std::uint64_t Columns(std::uint32_t first, std::uint32_t count) {
+    return (count >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1) << first;
+}
+
+}  // namespace
+
+// The compiled derivatives of a block's columns, in groups of the same shape: a pass runs each
+// step of a group's program over all its columns before the next step, with every column's own
+// constants and the rows of the blocks it reads.
+struct DerivativeBatch {
+    // Columns first .. end - 1 of a group read, at one step, the columns from .. of one block.
+    struct Span {
+        const IntegBlock* block;
+        std::uint32_t first, end, from;
+    };
+    struct Group {
+        const FormulaProgram* shape;
+        std::vector<std::uint32_t> columns;
+        bool contiguous;  // the columns follow one another
+        // The constants of the columns, a row per constant step, and per step where its row starts.
+        std::vector<double> constants;
+        std::vector<std::uint32_t> constantAt;
+        std::vector<Span> spans;              // of every read, in step order
+        std::vector<std::uint32_t> spanEnds;  // per step: the end of its spans
+    };
+    std::vector<Group> groups;
+    std::size_t longest = 0;  // steps of the longest program
+    // The derivative of each column the last evaluation gave, in the registers' last row: the
+    // pass reads them right after, while they are in the cache.
+    const double* values = nullptr;
+
+    // The batch of block b among the run's blocks, or null when no derivative of b is compiled and
+    // reads integrals of the sweep only, all of them taken in; complete tells whether every
+    // compiled derivative does.
+    static std::unique_ptr<DerivativeBatch> Make(const IntegBlock& b,
+                                                 const std::vector<std::unique_ptr<IntegBlock>>& blocks,
+                                                 bool& complete);
+    // Evaluates every group at p, the grid point of slot t - 1 before the slot a pass steps, in
+    // registers of (longest + 1) * MaxWidth values: bit j of the result tells that values[j] is column
+    // j's derivative at p. A column that reads a block not in step through slot t - 1 is left to
+    // its own evaluation.
+    std::uint64_t Evaluate(const Point& p, std::uint64_t t, double* registers);
+};
+
+namespace {
+
+// out = x op y over n values, for the arithmetic operations. The wider registers a processor may
+// have give the same doubles: each operation is rounded by itself either way. The RK4 chain of
+// 1,000 stocks takes 134 instructions per stock-step without the clones, 121 with them. Nothing
+// here throws: an exception does not unwind through a clone.
+[[gnu::target_clones("avx2", "default")]] void Arithmetic(FormulaOp op, double* out, const double* x, const double* y,
+                                                          std::uint32_t n) noexcept {
+    switch (op) {
+        case FormulaOp::Negate:
+            for (std::uint32_t i = 0; i < n; ++i) out[i] = -x[i];
+            break;
+        case FormulaOp::Add:
+            for (std::uint32_t i = 0; i < n; ++i) out[i] = x[i] + y[i];
+            break;
+        case FormulaOp::Subtract:
+            for (std::uint32_t i = 0; i < n; ++i) out[i] = x[i] - y[i];
+            break;
+        case FormulaOp::Multiply:
+            for (std::uint32_t i = 0; i < n; ++i) out[i] = x[i] * y[i];
+            break;
+        case FormulaOp::Divide:
+            for (std::uint32_t i = 0; i < n; ++i) out[i] = x[i] / y[i];
+            break;
+        default:
+            break;
+    }
+}
+
+// The block and column whose values view shows, among blocks.
+bool FindColumn(const GridView<double>* view, const std::vector<std::unique_ptr<IntegBlock>>& blocks,
+                const IntegBlock*& block, std::uint32_t& column) {
+    for (const auto& b : blocks) {
+        const double* v = b->values.get();
+        if (view->Values < v || view->Values >= v + b->width) continue;
+        const auto j = static_cast<std::uint32_t>(view->Values - v);
+        if (j >= b->used || b->views[j] != view) return false;
+        block = b.get();
+        column = j;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::unique_ptr<DerivativeBatch> DerivativeBatch::Make(const IntegBlock& b,
+                                                       const std::vector<std::unique_ptr<IntegBlock>>& blocks,
+                                                       bool& complete) {
+    complete = true;
+    auto batch = std::make_unique<DerivativeBatch>();
+    // Per column taken: its group, its program and, per step, the block and column it reads.
+    struct Column {
+        std::size_t group;
+        const FormulaProgram* program;
+        std::vector<const IntegBlock*> blocks;
+        std::vector<std::uint32_t> columns;
+    };
+    std::vector<Column> taken;
+    for (std::uint32_t j = 0; j < b.used; ++j) {
+        const FormulaProgram* compiled = ProgramOf(b.derivative[j]);
+        if (!compiled) continue;
+        const FormulaProgram& program = *compiled;
+        Column c{0, &program, std::vector<const IntegBlock*>(program.steps.size()),
+                 std::vector<std::uint32_t>(program.steps.size())};
+        bool found = true;
+        for (std::size_t s = 0; s < program.steps.size() && found; ++s) {
+            const FormulaStep& step = program.steps[s];
+            if (step.op != FormulaOp::Read) continue;
+            const GridView<double>* view = program.reads[step.read].GetNode()->Memo();
+            found = view && FindColumn(view, blocks, c.blocks[s], c.columns[s]);
+        }
+        if (!found) {
+            complete = false;
+            continue;
+        }
+        while (c.group < batch->groups.size() && !batch->groups[c.group].shape->SameShape(program)) ++c.group;
+        if (c.group == batch->groups.size()) batch->groups.push_back({&program, {}, true, {}, {}, {}, {}});
+        Group& group = batch->groups[c.group];
+        if (!group.columns.empty() && group.columns.back() + 1 != j) group.contiguous = false;
+        group.columns.push_back(j);
+        batch->longest = std::max(batch->longest, program.steps.size());
+        taken.push_back(std::move(c));
+    }
+    if (batch->groups.empty()) return nullptr;
+    for (std::size_t g = 0; g < batch->groups.size(); ++g) {
+        Group& group = batch->groups[g];
+        std::vector<const Column*> members;
+        for (const Column& c : taken)
+            if (c.group == g) members.push_back(&c);
+        const auto n = static_cast<std::uint32_t>(members.size());
+        const std::size_t steps = group.shape->steps.size();
+        for (std::size_t s = 0; s < steps; ++s) {
+            group.constantAt.push_back(static_cast<std::uint32_t>(group.constants.size()));
+            if (group.shape->steps[s].op == FormulaOp::Constant)
+                for (std::uint32_t i = 0; i < n; ++i) group.constants.push_back(members[i]->program->steps[s].constant);
+            if (group.shape->steps[s].op == FormulaOp::Read) {
+                const std::size_t start = group.spans.size();
+                for (std::uint32_t i = 0; i < n; ++i) {
+                    const IntegBlock* from = members[i]->blocks[s];
+                    const std::uint32_t column = members[i]->columns[s];
+                    Span* last = group.spans.size() > start ? &group.spans.back() : nullptr;
+                    if (last && last->block == from && last->from + (i - last->first) == column)
+                        ++last->end;
+                    else
+                        group.spans.push_back({from, i, i + 1, column});
+                }
+            }
+            group.spanEnds.push_back(static_cast<std::uint32_t>(group.spans.size()));
+        }
+    }
+    return batch;
+}
+
+std::uint64_t DerivativeBatch::Evaluate(const Point& p, std::uint64_t t, double* registers) {
+    constexpr std::size_t stride = IntegBlock::MaxWidth;
+    std::uint64_t ready = 0;
+    double* const results = registers + longest * stride;
+    values = results;
+    for (const Group& group : groups) {
+        const std::uint32_t n = static_cast<std::uint32_t>(group.columns.size());
+        const std::vector<FormulaStep>& steps = group.shape->steps;
+        std::uint64_t missing = 0;
+        const double* r[FormulaProgram::MaxSteps];
+        const double* result = nullptr;
+        std::uint32_t span = 0;
+        // The last step of a group of columns in a row writes their values in place.
+        double* const last = group.contiguous ? results + group.columns[0] : registers + (steps.size() - 1) * stride;
+        for (std::size_t s = 0; s < steps.size(); ++s) {
+            const FormulaStep& step = steps[s];
+            double* const out = s + 1 == steps.size() ? last : registers + s * stride;
+            r[s] = out;
+            switch (step.op) {
+                case FormulaOp::Constant:
+                    r[s] = group.constants.data() + group.constantAt[s];
+                    break;
+                case FormulaOp::Read: {
+                    const std::uint32_t spanEnd = group.spanEnds[s];
+                    for (; span < spanEnd; ++span) {
+                        const Span& sp = group.spans[span];
+                        const IntegBlock& b = *sp.block;
+                        // In step through slot t - 1: its row is final. A read of a whole row
+                        // reads it in place.
+                        if (b.inStep && b.common >= t) [[likely]] {
+                            const double* row = b.values.get() + (t - 1 - b.lo) * b.width + sp.from;
+                            if (sp.end - sp.first == n)
+                                r[s] = row;
+                            else
+                                std::copy_n(row, sp.end - sp.first, out + sp.first);
+                        } else {
+                            missing |= Columns(sp.first, sp.end - sp.first);
+                            std::fill(out + sp.first, out + sp.end, 0.0);
+                        }
+                    }
+                    break;
+                }
+                case FormulaOp::Time:
+                    std::fill_n(out, n, p.Time);
+                    break;
+                case FormulaOp::Negate:
+                case FormulaOp::Add:
+                case FormulaOp::Subtract:
+                case FormulaOp::Multiply:
+                case FormulaOp::Divide:
+                    Arithmetic(step.op, out, r[step.a], r[step.b], n);
+                    break;
+                case FormulaOp::Apply1: {
+                    const double* x = r[step.a];
+                    for (std::uint32_t i = 0; i < n; ++i) out[i] = step.f1(x[i]);
+                    break;
+                }
+                case FormulaOp::Apply2: {
+                    const double *x = r[step.a], *y = r[step.b];
+                    for (std::uint32_t i = 0; i < n; ++i) out[i] = step.f2(x[i], y[i]);
+                    break;
+                }
+            }
+            result = r[s];
+        }
+        if (group.contiguous) {
+            if (result != last) std::copy_n(result, n, last);
+            ready |= Columns(group.columns[0], n) & ~(missing << group.columns[0]);
+            continue;
+        }
+        for (std::uint32_t i = 0; i < n; ++i) {
+            results[group.columns[i]] = result[i];
+            if (!(missing >> i & 1u)) ready |= std::uint64_t{1} << group.columns[i];
+        }
+    }
+    return ready;
+}
+
+IntegBlock::~IntegBlock() = default;
 
 IntegBlock::IntegBlock(std::uint64_t columns, std::int32_t iterations, std::int32_t phaseCount, bool windowed)
     : width(columns), phases(phaseCount) {
@@ -180,6 +428,7 @@ void IntegralSweep::Add(std::shared_ptr<const SweptIntegral> integral, IntegStat
     b.filled[j] = 0;
     state->first.state = state;
     b.derivative[j] = &state->first;
+    b.batchStale = true;
     b.views[j] = state->view;
     b.states[j] = state;
     state->block = &b;
@@ -266,6 +515,68 @@ double IntegralSweep::ReadDropped(IntegState& s, const Run& run, std::uint64_t s
     return z;
 }
 
+namespace {
+
+// The step of one column at slot t in a pass by method M at phase K: the derivative at the grid
+// point before, the method's formula and the stores. Whoever calls it has marked the column's
+// count; a failure of the derivative leaves it at t.
+template <Method M, int K, bool W>
+struct ColumnStep {
+    const Run& run;
+    const Point& previous;
+    IntegBlock& b;
+    const std::uint64_t t;
+    const double c;  // StepFactor<M, K>(h)
+    IntegBlock::Row row;
+    double* const y0;             // the iteration's phase-0 row, windowed at phase 0 only
+    const std::uint64_t batched;  // bit j: column j's derivative at previous is in batch
+    const DerivativeBatch* const batch;
+
+    [[gnu::always_inline]] void operator()(std::uint32_t j) {
+        run.CountStep();
+        Store(j, Derivative(j));
+    }
+
+    // Columns 0 .. n - 1, whose derivatives are all in the batch. Their views show the new slots
+    // from phase 0 on: a reader of an inner phase before then takes the integral's own path.
+    [[gnu::always_inline]] void Batched(std::uint32_t n) {
+        run.CountSteps(static_cast<std::int32_t>(n));
+        for (std::uint32_t j = 0; j < n; ++j) Store<false>(j, batch->values[j]);
+        if constexpr (K == 0)
+            for (std::uint32_t j = 0; j < n; ++j) b.views[j]->Held = W ? row.held : t + 1;
+    }
+
+    [[gnu::always_inline]] double Derivative(std::uint32_t j) {
+        if (batched != 0 && (batched >> j & 1u)) return batch->values[j];
+        try {
+            return b.derivative[j]->Eval(previous);
+        } catch (...) {
+            if (b.passing) {
+                if (b.inStep) b.Spread();
+                b.passing = false;
+            }
+            b.filled[j] = t;
+            throw;
+        }
+    }
+
+    template <bool Show = true>
+    [[gnu::always_inline]] void Store(std::uint32_t j, double d) {
+        const double z = ZAt<M, K>(b, j, c, d);
+        if constexpr (W) {
+            if constexpr (K == 0) y0[j] = z;
+            // A derivative that fills a column of the block ahead may have moved the window.
+            if (b.lo != row.lo) [[unlikely]]
+                row = b.RowOf(t);
+        }
+        row.at[j] = z;
+        if constexpr (K == 0) b.base[j] = z;
+        if constexpr (Show) b.views[j]->Held = W ? row.held : t + 1;
+    }
+};
+
+}  // namespace
+
 // One pass over the integrals at slot next, the grid point at (past the first slot), by method M
 // at phase K: the method's step is chosen once for the whole pass.
 template <Method M, int K, bool W>
@@ -273,7 +584,6 @@ void IntegralSweep::Pass(const Run& run, const Point& previous, const Point& at)
     const std::uint64_t t = next_;
     const double c = StepFactor<M, K>(run.Specs.DT);
     const auto iteration = static_cast<std::uint64_t>(at.Iteration);
-    const std::uint64_t marked = t | IntegBlock::FillingBit;
     // An integral read for the first time during the pass joins its block or a new one: indices,
     // and the ends looked at again, since a derivative may take new integrals in.
     for (std::size_t m = 0; m < blocks_.size(); ++m) {
@@ -282,38 +592,43 @@ void IntegralSweep::Pass(const Run& run, const Point& previous, const Point& at)
         // stores the slot at its end: here if at all in this pass, before the columns in step
         // store slot t. Past the end, every column lags and moves it as it gets there.
         if (W && K == 0 && t == b.end) b.Slide(t);
-        // Where slot t goes: a derivative that fills a column of the block ahead may still move
-        // a window. A block of every slot keeps them all in place.
-        IntegBlock::Row row = W ? b.RowOf(t) : IntegBlock::Row{0, b.values.get() + t * b.width, t + 1};
-        double* const y0 = W && K == 0 ? b.y0.get() + iteration * b.width : nullptr;
+        if (b.batchStale || (b.batchPartial && b.batchTaken != integrals_.size())) [[unlikely]] {
+            bool complete = true;
+            b.batch = DerivativeBatch::Make(b, blocks_, complete);
+            b.batchPartial = !complete;
+            if (b.batch && registers_.size() < (b.batch->longest + 1) * IntegBlock::MaxWidth)
+                registers_.resize((b.batch->longest + 1) * IntegBlock::MaxWidth);
+            b.batchTaken = integrals_.size();
+            b.batchStale = false;
+        }
+        // The compiled derivatives read slot t - 1, which no step of this pass changes.
+        const std::uint64_t batched = b.batch ? b.batch->Evaluate(previous, t, registers_.data()) : 0;
+        // Where slot t goes. A block of every slot keeps them all in place.
+        ColumnStep<M, K, W> step{run,
+                                 previous,
+                                 b,
+                                 t,
+                                 c,
+                                 W ? b.RowOf(t) : IntegBlock::Row{0, b.values.get() + t * b.width, t + 1},
+                                 W && K == 0 ? b.y0.get() + iteration * b.width : nullptr,
+                                 batched,
+                                 b.batch.get()};
         std::uint32_t j = 0;
         if (b.inStep && b.common == t) {
             // Every column is at slot t: each is stepped in turn, and the block's counts move on
             // together at the end. A derivative that steps a column by itself spreads the counts
             // and ends this loop after the column in hand, whose count it left marked.
+            if (batched == Columns(0, b.used)) {
+                // No derivative to call: nothing can step a column by itself meanwhile.
+                step.Batched(b.used);
+                b.common = t + 1;
+                continue;
+            }
             b.passing = true;
             b.stepEnd = b.used;
             for (; j < b.stepEnd; ++j) {
                 b.frontier = j;
-                run.CountStep();
-                double d;
-                try {
-                    d = b.derivative[j]->Eval(previous);
-                } catch (...) {
-                    if (b.inStep) b.Spread();
-                    b.filled[j] = t;
-                    b.passing = false;
-                    throw;
-                }
-                const double z = ZAt<M, K>(b, j, c, d);
-                if constexpr (W) {
-                    if constexpr (K == 0) y0[j] = z;
-                    if (b.lo != row.lo) [[unlikely]]
-                        row = b.RowOf(t);
-                }
-                row.at[j] = z;
-                if constexpr (K == 0) b.base[j] = z;
-                b.views[j]->Held = W ? row.held : t + 1;
+                step(j);
             }
             b.passing = false;
             if (b.inStep) {
@@ -337,25 +652,9 @@ void IntegralSweep::Pass(const Run& run, const Point& previous, const Point& at)
                 else if (filled != t + 1) even = false;
                 continue;
             }
-            run.CountStep();
-            b.filled[j] = marked;
-            double d;
-            try {
-                d = b.derivative[j]->Eval(previous);
-            } catch (...) {
-                b.filled[j] = t;
-                throw;
-            }
-            const double z = ZAt<M, K>(b, j, c, d);
-            if constexpr (W) {
-                if constexpr (K == 0) y0[j] = z;
-                if (b.lo != row.lo) [[unlikely]]
-                    row = b.RowOf(t);
-            }
-            row.at[j] = z;
-            if constexpr (K == 0) b.base[j] = z;
+            b.filled[j] = t | IntegBlock::FillingBit;
+            step(j);
             b.filled[j] = t + 1;
-            b.views[j]->Held = W ? row.held : t + 1;
         }
         // A derivative may have stepped a column already passed by itself, so all are looked at.
         if (even && !b.inStep && std::all_of(b.filled, b.filled + b.used, [&](std::uint64_t n) { return n == t + 1; })) {

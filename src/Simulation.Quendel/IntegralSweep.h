@@ -11,6 +11,7 @@ namespace Simulation::Quendel::Detail {
 
 class SweptIntegral;
 struct IntegState;
+struct DerivativeBatch;
 
 // The grid values of up to MaxWidth integrals of one run, slot-major: the values of the block's
 // integrals at one slot lie side by side, so that a pass over the integrals at a slot walks memory
@@ -26,6 +27,7 @@ struct IntegState;
 // phase-0 values only until it reaches it.
 struct IntegBlock {
     IntegBlock(std::uint64_t width, std::int32_t iterations, std::int32_t phases, bool windowed);
+    ~IntegBlock();
 
     // The most columns a block has.
     static constexpr std::uint32_t MaxWidth = 64;
@@ -61,6 +63,14 @@ struct IntegBlock {
     double stage[3][MaxWidth];  // f at phases 0 .. 2 of the step being filled
     IntegState* states[MaxWidth];
     double scratch[MaxWidth];  // what a pass stores of a slot before the window
+    // The compiled derivatives among the columns', which a pass evaluates side by side before it
+    // steps the columns; made again when a column comes in or its derivative is made.
+    std::unique_ptr<DerivativeBatch> batch;
+    bool batchStale = true;
+    // Some compiled derivative reads an integral not taken in when the batch was made, at the
+    // count of integrals taken then: one taken in later makes the batch again.
+    bool batchPartial = false;
+    std::size_t batchTaken = 0;
 
     bool Windowed() const noexcept { return y0 != nullptr; }
 
@@ -256,6 +266,7 @@ private:
     std::int32_t phase_ = 0;
     std::int32_t phases_ = 0;  // of the run's method; 0 before the first pass
     Point previous_{};
+    std::vector<double> registers_;     // where the blocks' compiled derivatives are evaluated
     std::vector<IntegState*> lagging_;  // the states a catch-up steps, in the order they came
     bool catching_ = false;
     bool sweeping_ = false;

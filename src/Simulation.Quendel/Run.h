@@ -104,6 +104,14 @@ public:
         if (--untilStopCheck_ == 0) [[unlikely]]
             CheckStop();
     }
+    // The same as n calls of CountStep, for a pass that computes n grid points together.
+    void CountSteps(std::int32_t n) const {
+        while (n >= untilStopCheck_) {
+            n -= untilStopCheck_;
+            CheckStop();
+        }
+        untilStopCheck_ -= n;
+    }
     // How many steps were counted so far.
     std::uint64_t StepCount() const noexcept {
         return stepsChecked_ + static_cast<std::uint64_t>(StopCheckInterval - untilStopCheck_);

@@ -108,6 +108,28 @@ TEST(RunStop, TheStepCountGrowsByOneAcrossTheStopChecks) {
     SimulationModule::RunBySeriesIndex(1, 0, MakeSpecs(0, 1, 1), model, stop.get_token());
 }
 
+TEST(RunStop, CountingStepsTogetherCountsAndChecksAsOneByOne) {
+    // Counts that end short of a check, right on one, and across several.
+    const std::int32_t counts[] = {
+        1, Run::StopCheckInterval - 2, 1, 64, Run::StopCheckInterval, 2 * Run::StopCheckInterval + 3, 0};
+    std::stop_source stop;
+    Sim<Unit> model([&](const SimRun& r) {
+        std::uint64_t total = 0;
+        for (std::int32_t n : counts) {
+            r.CountSteps(n);
+            total += static_cast<std::uint64_t>(n);
+            EXPECT_EQ(r.StepCount(), total) << "after " << n;
+        }
+        // Once a stop is asked for, the count that reaches the next check throws, and none before.
+        stop.request_stop();
+        const auto left = static_cast<std::int32_t>(Run::StopCheckInterval - r.StepCount() % Run::StopCheckInterval);
+        r.CountSteps(left - 1);
+        EXPECT_THROW(r.CountSteps(2), RunCancelledException);
+        return Unit{};
+    });
+    SimulationModule::RunBySeriesIndex(1, 0, MakeSpecs(0, 1, 1), model, stop.get_token());
+}
+
 // Events count as steps and as events; the grid points an integral computes count as steps only.
 TEST(RunStop, OnlyEventsCountAsEvents) {
     InRun(MakeSpecs(0, 10, 1), [](const SimRun& r) {

@@ -1,0 +1,183 @@
+#include "Formula.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace Simulation::Quendel {
+
+namespace Detail {
+
+double FormulaProgram::Eval(const Point& p) const {
+    double r[MaxSteps];
+    const std::size_t n = steps.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const FormulaStep& s = steps[i];
+        switch (s.op) {
+            case FormulaOp::Constant:
+                r[i] = s.constant;
+                break;
+            case FormulaOp::Read:
+                r[i] = reads[s.read].Invoke(p);
+                break;
+            case FormulaOp::Time:
+                r[i] = p.Time;
+                break;
+            case FormulaOp::Negate:
+                r[i] = -r[s.a];
+                break;
+            case FormulaOp::Add:
+                r[i] = r[s.a] + r[s.b];
+                break;
+            case FormulaOp::Subtract:
+                r[i] = r[s.a] - r[s.b];
+                break;
+            case FormulaOp::Multiply:
+                r[i] = r[s.a] * r[s.b];
+                break;
+            case FormulaOp::Divide:
+                r[i] = r[s.a] / r[s.b];
+                break;
+            case FormulaOp::Apply1:
+                r[i] = s.f1(r[s.a]);
+                break;
+            case FormulaOp::Apply2:
+                r[i] = s.f2(r[s.a], r[s.b]);
+                break;
+        }
+    }
+    return r[n - 1];
+}
+
+bool FormulaProgram::SameShape(const FormulaProgram& o) const noexcept {
+    return std::equal(steps.begin(), steps.end(), o.steps.begin(), o.steps.end(),
+                      [](const FormulaStep& x, const FormulaStep& y) { return x.SameShape(y); });
+}
+
+// The node of a compiled formula: evaluated alone it runs its program at the point, and the
+// integral sweep runs the programs of a block's derivatives side by side instead.
+class FormulaNode final : public Node<Point, double> {
+public:
+    explicit FormulaNode(std::shared_ptr<const FormulaProgram> program) : program_(std::move(program)) {}
+    double Eval(const Point& p) const override { return program_->Eval(p); }
+    const FormulaProgram& Program() const noexcept { return *program_; }
+
+private:
+    std::shared_ptr<const FormulaProgram> program_;
+};
+
+const FormulaProgram* ProgramOf(const Node<Point, double>* node) noexcept {
+    const auto* f = dynamic_cast<const FormulaNode*>(node);
+    return f ? &f->Program() : nullptr;
+}
+
+}  // namespace Detail
+
+namespace {
+
+using Detail::FormulaOp;
+using Detail::FormulaProgram;
+using Detail::FormulaStep;
+
+std::shared_ptr<const FormulaProgram> Single(FormulaStep step, std::vector<Dynamics<double>> reads = {}) {
+    auto p = std::make_shared<FormulaProgram>();
+    p->steps.push_back(step);
+    p->reads = std::move(reads);
+    return p;
+}
+
+// Appends the steps of x to p, its registers and reads after those already there.
+void Append(FormulaProgram& p, const FormulaProgram& x) {
+    const auto offset = static_cast<std::uint8_t>(p.steps.size());
+    const auto readOffset = static_cast<std::uint16_t>(p.reads.size());
+    for (FormulaStep s : x.steps) {
+        s.a = static_cast<std::uint8_t>(s.a + offset);
+        s.b = static_cast<std::uint8_t>(s.b + offset);
+        if (s.op == FormulaOp::Read) s.read = static_cast<std::uint16_t>(s.read + readOffset);
+        p.steps.push_back(s);
+    }
+    p.reads.insert(p.reads.end(), x.reads.begin(), x.reads.end());
+}
+
+}  // namespace
+
+Formula::Formula(double constant) {
+    FormulaStep s;
+    s.op = FormulaOp::Constant;
+    s.constant = constant;
+    program_ = Single(s);
+}
+
+Formula Formula::Read(const Dynamics<double>& value) {
+    if (!value) throw std::invalid_argument("A formula cannot read an empty dynamics.");
+    if (const FormulaProgram* program = Detail::ProgramOf(value.GetNode().get()))
+        return Formula(std::shared_ptr<const FormulaProgram>(value.GetNode(), program));
+    FormulaStep s;
+    s.op = FormulaOp::Read;
+    return Formula(Single(s, {value}));
+}
+
+Formula Formula::Time() {
+    FormulaStep s;
+    s.op = FormulaOp::Time;
+    return Formula(Single(s));
+}
+
+Formula Formula::Combine(FormulaStep step, const Formula& x, const Formula* y) {
+    // A program too long for one evaluation's registers reads its longest operand as a value.
+    auto opaque = [](const Formula& f) {
+        FormulaStep s;
+        s.op = FormulaOp::Read;
+        return Formula(Single(s, {f.ToDynamics()}));
+    };
+    const std::size_t nx = x.program_->steps.size(), ny = y ? y->program_->steps.size() : 0;
+    if (nx + ny + 1 > FormulaProgram::MaxSteps) {
+        if (!y) return Combine(step, opaque(x), nullptr);
+        if (nx >= ny) return Combine(step, opaque(x), y);
+        const Formula shorter = opaque(*y);
+        return Combine(step, x, &shorter);
+    }
+    auto p = std::make_shared<FormulaProgram>();
+    p->steps.reserve(nx + ny + 1);
+    Append(*p, *x.program_);
+    step.a = static_cast<std::uint8_t>(nx - 1);
+    if (y) {
+        Append(*p, *y->program_);
+        step.b = static_cast<std::uint8_t>(nx + ny - 1);
+    }
+    p->steps.push_back(step);
+    return Formula(std::move(p));
+}
+
+Formula Formula::Apply(double (*f)(double), const Formula& x) {
+    FormulaStep s;
+    s.op = FormulaOp::Apply1;
+    s.f1 = f;
+    return Combine(s, x, nullptr);
+}
+
+Formula Formula::Apply(double (*f)(double, double), const Formula& x, const Formula& y) {
+    FormulaStep s;
+    s.op = FormulaOp::Apply2;
+    s.f2 = f;
+    return Combine(s, x, &y);
+}
+
+namespace {
+FormulaStep OpStep(FormulaOp op) {
+    FormulaStep s;
+    s.op = op;
+    return s;
+}
+}  // namespace
+
+Formula operator-(const Formula& x) { return Formula::Combine(OpStep(FormulaOp::Negate), x, nullptr); }
+Formula operator+(const Formula& x, const Formula& y) { return Formula::Combine(OpStep(FormulaOp::Add), x, &y); }
+Formula operator-(const Formula& x, const Formula& y) { return Formula::Combine(OpStep(FormulaOp::Subtract), x, &y); }
+Formula operator*(const Formula& x, const Formula& y) { return Formula::Combine(OpStep(FormulaOp::Multiply), x, &y); }
+Formula operator/(const Formula& x, const Formula& y) { return Formula::Combine(OpStep(FormulaOp::Divide), x, &y); }
+
+Dynamics<double> Formula::ToDynamics() const {
+    return Dynamics<double>(std::make_shared<const Detail::FormulaNode>(program_));
+}
+
+}  // namespace Simulation::Quendel

@@ -1,0 +1,78 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "Computation.h"
+
+namespace Simulation::Quendel {
+
+namespace Detail {
+
+enum class FormulaOp : std::uint8_t { Constant, Read, Time, Negate, Add, Subtract, Multiply, Divide, Apply1, Apply2 };
+
+// One operation of a straight-line program: its result is the register of its own index, its
+// operands the registers a and b of operations before it.
+struct FormulaStep {
+    FormulaOp op = FormulaOp::Constant;
+    std::uint8_t a = 0;
+    std::uint8_t b = 0;
+    std::uint16_t read = 0;  // Read: the index in the program's reads
+    double constant = 0.0;
+    double (*f1)(double) = nullptr;
+    double (*f2)(double, double) = nullptr;
+
+    // Whether two steps do the same to their operands, whatever constant or value they read.
+    bool SameShape(const FormulaStep& o) const noexcept {
+        return op == o.op && a == o.a && b == o.b && f1 == o.f1 && f2 == o.f2;
+    }
+};
+
+// A formula compiled to a straight-line program; its value is the last register.
+struct FormulaProgram {
+    // The most steps a program has: the registers of one evaluation fit on the stack.
+    static constexpr std::size_t MaxSteps = 64;
+
+    std::vector<FormulaStep> steps;
+    std::vector<Dynamics<double>> reads;
+
+    double Eval(const Point& p) const;
+    bool SameShape(const FormulaProgram& o) const noexcept;
+};
+
+// The program of node when it is a compiled formula's, else null. The node's type stays in its own
+// unit: a caller of derivatives that saw it would guess every call to be a formula's.
+const FormulaProgram* ProgramOf(const Node<Point, double>* node) noexcept;
+
+}  // namespace Detail
+
+// A value made of constants, the time, values read at the point (integrals, or any other
+// dynamics), arithmetic and elementary functions, compiled to a straight-line program. As a
+// dynamics it gives what the same expression written with closures gives, operation for
+// operation; as an integral's derivative, the run's sweep evaluates it beside the other compiled
+// derivatives of the integral's block, without a call per integral. A formula made of other
+// compiled dynamics takes their programs in.
+class Formula {
+public:
+    Formula(double constant);  // NOLINT(google-explicit-constructor): a number is a formula
+    static Formula Read(const Dynamics<double>& value);
+    static Formula Time();
+    static Formula Apply(double (*f)(double), const Formula& x);
+    static Formula Apply(double (*f)(double, double), const Formula& x, const Formula& y);
+
+    friend Formula operator-(const Formula& x);
+    friend Formula operator+(const Formula& x, const Formula& y);
+    friend Formula operator-(const Formula& x, const Formula& y);
+    friend Formula operator*(const Formula& x, const Formula& y);
+    friend Formula operator/(const Formula& x, const Formula& y);
+
+    Dynamics<double> ToDynamics() const;
+
+private:
+    explicit Formula(std::shared_ptr<const Detail::FormulaProgram> program) : program_(std::move(program)) {}
+    static Formula Combine(Detail::FormulaStep step, const Formula& x, const Formula* y);
+
+    std::shared_ptr<const Detail::FormulaProgram> program_;
+};
+
+}  // namespace Simulation::Quendel

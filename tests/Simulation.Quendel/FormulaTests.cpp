@@ -1,0 +1,230 @@
+// Compiled formulas against the same expressions written as closures: every value of every
+// integral at every grid point must be the same double, whichever way the run reads them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <stop_token>
+#include <string>
+#include <vector>
+
+#include "Simulation.Quendel/DynamicsModule.h"
+#include "Simulation.Quendel/Formula.h"
+#include "Simulation.Quendel/RunModule.h"
+#include "Simulation.Quendel/SD.h"
+#include "Simulation.Quendel/SpecsModule.h"
+#include "TestRun.h"
+
+using namespace ::Simulation::Quendel;
+using namespace ::Simulation::Quendel::Testing;
+
+namespace {
+
+// An expression written with closures, one node per operation, as code without formulas writes it.
+struct Closure {
+    Dynamics<double> d;
+
+    Closure(double c) : d(DynamicsBuilder::Return(c)) {}  // NOLINT(google-explicit-constructor)
+    explicit Closure(Dynamics<double> value) : d(std::move(value)) {}
+    static Closure Read(const Dynamics<double>& value) { return Closure(value); }
+    static Closure Time() { return Closure(DynamicsModule::Time()); }
+    Dynamics<double> ToDynamics() const { return d; }
+};
+
+template <typename Op>
+Closure Binary(const Closure& x, const Closure& y, Op op) {
+    return Closure(Dynamics<double>([x, y, op](const Point& p) { return op(x.d.Invoke(p), y.d.Invoke(p)); }));
+}
+Closure operator+(const Closure& x, const Closure& y) {
+    return Binary(x, y, [](double a, double b) { return a + b; });
+}
+Closure operator-(const Closure& x, const Closure& y) {
+    return Binary(x, y, [](double a, double b) { return a - b; });
+}
+Closure operator*(const Closure& x, const Closure& y) {
+    return Binary(x, y, [](double a, double b) { return a * b; });
+}
+Closure operator/(const Closure& x, const Closure& y) {
+    return Binary(x, y, [](double a, double b) { return a / b; });
+}
+Closure operator-(const Closure& x) {
+    return Closure(Dynamics<double>([x](const Point& p) { return -x.d.Invoke(p); }));
+}
+Closure Apply(double (*f)(double), const Closure& x) {
+    return Closure(Dynamics<double>([x, f](const Point& p) { return f(x.d.Invoke(p)); }));
+}
+Closure Apply(double (*f)(double, double), const Closure& x, const Closure& y) { return Binary(x, y, f); }
+
+Formula Apply(double (*f)(double), const Formula& x) { return Formula::Apply(f, x); }
+Formula Apply(double (*f)(double, double), const Formula& x, const Formula& y) { return Formula::Apply(f, x, y); }
+
+double Sine(double x) { return std::sin(x); }
+double Exp(double x) { return std::exp(x); }
+double Power(double x, double y) { return std::pow(x, y); }
+
+// The derivative of stock i, as an expression of type E over the stocks and the time.
+template <typename E>
+using Field = std::function<E(std::size_t i, const std::function<E(std::size_t)>& stock, const E& time)>;
+
+struct System {
+    std::string name;
+    std::size_t stocks;
+    Field<Formula> compiled;
+    Field<Closure> closures;
+};
+
+// One system, written once for both kinds of expression.
+template <typename F>
+System Make(std::string name, std::size_t stocks, F field) {
+    return {std::move(name), stocks, Field<Formula>(field), Field<Closure>(field)};
+}
+
+enum class Reads { InTimeOrder, Backwards, LastStockAtStopFirst };
+
+// Every stock at every grid point (every phase when the run keeps them), point after point.
+template <typename E>
+std::vector<double> Values(const System& system, const Field<E>& field, Method method, bool keepStages, Reads reads) {
+    const Specs specs{0.0, 4.0, 0.05, method, SimpleGeneratorWithSeed{1}};
+    return InRun(specs, [&](const SimRun& r) {
+        SD::KeepStageValues(r, keepStages);
+        const std::size_t n = system.stocks;
+        auto stocks = std::make_shared<std::vector<Dynamics<double>>>(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            auto derivative = Lazy<Dynamics<double>>::Create([stocks, field, i] {
+                const std::function<E(std::size_t)> stock = [stocks](std::size_t j) { return E::Read((*stocks)[j]); };
+                return field(i, stock, E::Time()).ToDynamics();
+            });
+            (*stocks)[i] =
+                SD::Integ(derivative, DynamicsBuilder::Return(i == 0 ? 10.0 : 1.0 + 0.1 * static_cast<double>(i)));
+        }
+        const Point origin = RunModule::integStartPoint(r);
+        const int steps = 80, phases = keepStages ? SpecsModule::phaseCount(specs) : 1;
+        if (reads == Reads::LastStockAtStopFirst) (*stocks)[n - 1].Invoke(PointModule::gridPoint(origin, steps, 0));
+        std::vector<double> out;
+        for (int k = 0; k <= steps; ++k)
+            for (int phase = 0; phase < (k < steps ? phases : 1); ++phase) {
+                const Point p = PointModule::gridPoint(origin, k, phase);
+                const std::size_t at = out.size();
+                out.resize(at + n);
+                for (std::size_t m = 0; m < n; ++m) {
+                    const std::size_t i = reads == Reads::Backwards ? n - 1 - m : m;
+                    out[at + i] = (*stocks)[i].Invoke(p);
+                }
+            }
+        return out;
+    });
+}
+
+TEST(Formula, IntegralsOfCompiledDerivativesEqualTheirClosuresBitForBit) {
+    // An auxiliary value written as a plain closure: a formula reads it as any other value.
+    const Dynamics<double> wave([](const Point& p) { return 2.0 + std::cos(p.Time); });
+    const System systems[] = {
+        // Past two blocks of columns: reads cross from one block to the next.
+        Make("a chain of 150", 150,
+             [](std::size_t i, const auto& stock, const auto&) {
+                 using E = std::decay_t<decltype(stock(0))>;
+                 return i == 0 ? E(-0.1) * stock(0) : E(0.1) * (stock(i - 1) - stock(i));
+             }),
+        // The predation term is an auxiliary made into a dynamics of its own and read back.
+        Make("predator and prey", 2,
+             [](std::size_t i, const auto& stock, const auto&) {
+                 using E = std::decay_t<decltype(stock(0))>;
+                 const E predation = E::Read((stock(0) * stock(1)).ToDynamics());
+                 return i == 0 ? E(1.1) * stock(0) - E(0.4) * predation : E(0.1) * predation - E(0.4) * stock(1);
+             }),
+        Make("time, functions, division and negation", 3,
+             [](std::size_t i, const auto& stock, const auto& time) {
+                 using E = std::decay_t<decltype(stock(0))>;
+                 if (i == 0) return Apply(Sine, time) - stock(0) / E(3.0);
+                 if (i == 1)
+                     return -Apply(Power, stock(1) * stock(1) + E(1.0), E(0.25)) + Apply(Exp, -stock(0) * E(0.1));
+                 return (stock(2) - stock(1)) / (stock(0) * stock(0) + E(1.0));
+             }),
+        Make("a value of a closure", 4,
+             [wave](std::size_t i, const auto& stock, const auto&) {
+                 using E = std::decay_t<decltype(stock(0))>;
+                 return E::Read(wave) - stock(i) * E(0.5) + (i > 0 ? stock(i - 1) : E(0.0));
+             }),
+        // Longer than one program holds: its operands are read as values of their own.
+        Make("sums of forty terms", 6,
+             [](std::size_t i, const auto& stock, const auto&) {
+                 using E = std::decay_t<decltype(stock(0))>;
+                 E sum = E(0.0);
+                 for (std::size_t k = 0; k < 40; ++k)
+                     sum = sum + E(0.001 * static_cast<double>(k + i)) * stock((k + i) % 6);
+                 return sum - stock(i) * E(0.3);
+             }),
+    };
+    for (const System& system : systems)
+        for (Method method : {Method::Euler, Method::RungeKutta2, Method::RungeKutta4})
+            for (bool keep : {true, false})
+                for (Reads reads : {Reads::InTimeOrder, Reads::Backwards, Reads::LastStockAtStopFirst}) {
+                    SCOPED_TRACE(system.name + ", method " + std::to_string(static_cast<int>(method)) +
+                                 (keep ? ", every stage" : ", latest stages") + ", reads " +
+                                 std::to_string(static_cast<int>(reads)));
+                    const auto want = Values(system, system.closures, method, keep, reads);
+                    const auto got = Values(system, system.compiled, method, keep, reads);
+                    ASSERT_EQ(got.size(), want.size());
+                    for (std::size_t k = 0; k < want.size(); ++k)
+                        ASSERT_EQ(got[k], want[k]) << "point " << k / system.stocks << ", stock " << k % system.stocks;
+                }
+}
+
+TEST(Formula, ComposesConstantsAndTimeAndRefusesAnEmptyValue) {
+    EXPECT_THROW(Formula::Read(Dynamics<double>()), std::invalid_argument);
+    const double value = InRun(MakeSpecs(0, 1, 0.5), [](const SimRun& r) {
+        const Point p = RunModule::integStartPoint(r);
+        return (Formula(3.0) * Formula::Time() + Formula(1.0)).ToDynamics().Invoke(PointModule::gridPoint(p, 2, 0));
+    });
+    EXPECT_EQ(value, 4.0);
+}
+
+double FailPastOne(double t) {
+    if (t > 1.0) throw std::runtime_error("past one");
+    return t;
+}
+
+TEST(Formula, AFunctionThatFailsFailsTheReadOfItsIntegral) {
+    for (bool compiled : {false, true}) {
+        SCOPED_TRACE(compiled ? "formula" : "closure");
+        InRun(MakeSpecs(0, 2, 0.25, Method::RungeKutta4), [&](const SimRun& r) {
+            auto stocks = std::make_shared<std::vector<Dynamics<double>>>(3);
+            for (std::size_t i = 0; i < 3; ++i) {
+                auto derivative = Lazy<Dynamics<double>>::Create([stocks, i, compiled] {
+                    if (compiled)
+                        return (Formula::Apply(FailPastOne, Formula::Time()) - Formula::Read((*stocks)[i]))
+                            .ToDynamics();
+                    return (Closure(Apply(FailPastOne, Closure::Time())) - Closure::Read((*stocks)[i])).ToDynamics();
+                });
+                (*stocks)[i] = SD::Integ(derivative, DynamicsBuilder::Return(1.0));
+            }
+            const Point origin = RunModule::integStartPoint(r);
+            for (std::size_t i = 0; i < 3; ++i) (*stocks)[i].Invoke(PointModule::gridPoint(origin, 4, 0));
+            EXPECT_THROW((*stocks)[1].Invoke(PointModule::gridPoint(origin, 8, 0)), std::runtime_error);
+        });
+    }
+}
+
+TEST(Formula, AStopEndsAnIntegrationOfCompiledDerivatives) {
+    std::stop_source stop;
+    Sim<double> model([](const SimRun& r) {
+        auto stocks = std::make_shared<std::vector<Dynamics<double>>>(100);
+        for (std::size_t i = 0; i < stocks->size(); ++i) {
+            auto derivative = Lazy<Dynamics<double>>::Create(
+                [stocks, i] { return (Formula(0.5) - Formula::Read((*stocks)[i]) * Formula(0.1)).ToDynamics(); });
+            (*stocks)[i] = SD::Integ(derivative, DynamicsBuilder::Return(0.0));
+        }
+        // Every stock is read at the start, so that each pass steps them all in one batch.
+        const Point origin = RunModule::integStartPoint(r);
+        for (const auto& s : *stocks) s.Invoke(origin);
+        return DynamicsModule::RunInStopTime(stocks->back()).Invoke(r);
+    });
+    stop.request_stop();
+    EXPECT_THROW(SimulationModule::RunBySeriesIndex(1, 0, MakeSpecs(0, 1e6, 1), model, stop.get_token()),
+                 RunCancelledException);
+}
+
+}  // namespace
