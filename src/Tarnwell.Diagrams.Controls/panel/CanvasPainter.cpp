@@ -256,7 +256,8 @@ void PaintKept(QPainter& painter, Prepared& p, const Geometry& geometry, double 
     painter.fillPath(kept, outline);
 }
 
-void PaintPrimitive(QPainter& painter, const CanvasElement& e, const QColor* colour) {
+// scale: the painter's plain device scale (PlainScale), asked once for the canvas.
+void PaintPrimitive(QPainter& painter, const CanvasElement& e, const QColor* colour, std::optional<double> scale) {
     auto& cache = e.PlatformCache();
     if (!cache) {
         auto prepared = Prepare(*e.Primitive());
@@ -310,7 +311,7 @@ void PaintPrimitive(QPainter& painter, const CanvasElement& e, const QColor* col
     // An ellipse without area is drawn by the platform as a line of its own making.
     const bool flat = std::holds_alternative<EllipseShape>(prim.Geometry) && !(p.rect.width() > 0 && p.rect.height() > 0);
     if (!flat && !std::holds_alternative<RectangleShape>(prim.Geometry)) {
-        if (const std::optional<double> scale = PlainScale(painter); scale && StrokedAsShape(*scale, p)) {
+        if (scale && StrokedAsShape(*scale, p)) {
             const QBrush fill = colour ? QBrush(*colour) : p.brush;
             PaintKept(painter, p, prim.Geometry, *scale, p.hasBrush ? &fill : nullptr,
                       colour ? QBrush(*colour) : p.pen.brush());
@@ -373,6 +374,7 @@ namespace {
 void Paint(QPainter& painter, const Canvas& canvas, const Rect& area, const QColor* colour) {
     std::vector<const CanvasElement*> elements;
     canvas.ElementsIn(area, elements);
+    const std::optional<double> scale = PlainScale(painter);
     for (const CanvasElement* e : elements) {
         if (const Canvas* child = e->Child()) {
             const CanvasTransform& t = child->Transform();
@@ -382,7 +384,7 @@ void Paint(QPainter& painter, const Canvas& canvas, const Rect& area, const QCol
             Paint(painter, *child, t.InverseMap(area), colour);
             painter.restore();
         } else {
-            PaintPrimitive(painter, *e, colour);
+            PaintPrimitive(painter, *e, colour, scale);
         }
     }
 }
