@@ -223,8 +223,6 @@ void MakeFilled(Prepared& p, const Geometry& geometry) {
         p.filled.setFillRule(Qt::OddEvenFill);
         p.filled.addPolygon(p.polygon);
         p.filled.closeSubpath();
-    } else if (std::holds_alternative<PathShape>(geometry)) {
-        p.filled = p.path;
     }
 }
 
@@ -308,9 +306,13 @@ void PaintPrimitive(QPainter& painter, const CanvasElement& e, const QColor* col
             if (side.width() > 0 && side.height() > 0) painter.fillRect(side, colour ? *colour : p.penColor);
         return;
     }
-    // An ellipse without area is drawn by the platform as a line of its own making.
+    // An ellipse without area is drawn by the platform as a line of its own making. The arcs of
+    // a path it offsets more finely when zoomed in: paths stay its own.
     const bool flat = std::holds_alternative<EllipseShape>(prim.Geometry) && !(p.rect.width() > 0 && p.rect.height() > 0);
-    if (!flat && !std::holds_alternative<RectangleShape>(prim.Geometry)) {
+    const bool kept = std::holds_alternative<EllipseShape>(prim.Geometry) ||
+                      std::holds_alternative<PolygonShape>(prim.Geometry) ||
+                      std::holds_alternative<PolylineShape>(prim.Geometry);
+    if (kept && !flat) {
         if (scale && StrokedAsShape(*scale, p)) {
             const QBrush fill = colour ? QBrush(*colour) : p.brush;
             PaintKept(painter, p, prim.Geometry, *scale, p.hasBrush ? &fill : nullptr,
