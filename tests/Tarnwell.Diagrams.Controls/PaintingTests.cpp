@@ -129,10 +129,11 @@ TEST(Painting, PicturesAreDrawnIntoTheirRectangle) {
     EXPECT_EQ(out.pixel(40, 40), qRgb(255, 255, 255));
 }
 
-// Outlines wider than a device pixel are painted from kept paths: what comes out is exactly what
-// the platform's own drawing calls make, at every zoom and pixel ratio, painted again at a zoom
-// seen before or not, and in the selection colour.
-TEST(Painting, KeptOutlinesDrawWhatThePlatformDraws) {
+// What the painter makes of outlined and filled shapes is exactly what the platform's own drawing
+// calls make with the pens the shapes ask for (flat caps, mitred joins, the outline inside an
+// ellipse's rectangle), at every zoom and pixel ratio, painted again at a zoom seen before or
+// not, and in the selection colour: a painter that keeps geometry of its own must not move a pixel.
+TEST(Painting, OutlinesDrawWhatThePlatformDraws) {
     const Color blue{0, 0, 1, 1}, cream{1, 1, 0.8, 1}, selection{1, 0, 0, 1};
     const QPainterPath arc = Platform::ToPainterPath(ResolvePath(
         PathShape{{{{150, 60}, {ArcSegment{{190, 60}, 20, false, true}, LineSegment{{185, 80}}}, false}}}));

@@ -2,14 +2,12 @@
 
 #include <QImage>
 #include <QList>
-#include <QPainterPathStroker>
 #include <QPen>
 #include <QPolygonF>
 #include <QStaticText>
 #include <cmath>
 #include <limits>
 #include <memory>
-#include <optional>
 #include <variant>
 #include <vector>
 
@@ -36,16 +34,6 @@ struct Prepared {
     QRectF sides[4];
     QPolygonF polygon;
     QPainterPath path;
-    // A solid outline wider than a device pixel is stroked by the platform anew on every paint
-    // (thinner ones it draws as hairlines, cheaply and differently). Its outline does not
-    // depend on the zoom, so it is made once, on first need, and filled as the platform would
-    // fill it, its curves kept flattened for the zoom it was last painted at; an ellipse or a
-    // polygon keeps its fill's path beside it.
-    bool outlineMade = false;
-    QPainterPath outline;
-    QPainterPath filled;
-    double outlineScale = 0;
-    QPainterPath flatOutline;
     // Image: the decoded picture, and its copy scaled to the device size it was last drawn at.
     QImage image;
     QImage scaled;
@@ -181,81 +169,7 @@ void PaintImage(QPainter& painter, Prepared& p, const ImageShape& shape) {
     painter.drawImage(target, p.scaled);
 }
 
-constexpr double MaxFlattenedScale = 2;
-
-// The painter's device scale when it is a plain one (no rotation, equal in both directions).
-std::optional<double> PlainScale(const QPainter& painter) {
-    const QTransform device = painter.deviceTransform();
-    if (device.type() > QTransform::TxScale || device.m11() != device.m22()) return std::nullopt;
-    const double scale = std::abs(device.m11());
-    if (!(scale > 0) || !Finite(scale)) return std::nullopt;
-    return scale;
-}
-
-// Whether the platform would stroke the pen as a shape of its own at that scale, with a margin
-// at one pixel where the answer is left to the platform.
-bool StrokedAsShape(double scale, const Prepared& p) {
-    if (!p.hasPen || p.pen.style() != Qt::SolidLine || p.pen.isCosmetic()) return false;
-    const double pixels = p.pen.widthF() * scale;
-    return Finite(pixels) && pixels > 1 + 1e-6;
-}
-
-// The outline with its curves as runs of lines, split exactly where the platform's filling
-// would split them at that scale: it flattens in the painter's coordinates to a quarter of a
-// device pixel, which is what flattening to half a unit does at twice the scale. Zoomed in
-// further it splits them otherwise, and the curves are left to it. (The fill of a curved shape
-// is not split so exactly: its edge would move by a shade here and there, so it stays whole.)
-QPainterPath Flattened(const QPainterPath& path, double scale) {
-    if (scale > MaxFlattenedScale) return path;
-    QPainterPath out;
-    out.setFillRule(path.fillRule());
-    const QTransform there = QTransform::fromScale(2 * scale, 2 * scale);
-    const QTransform back = QTransform::fromScale(1 / (2 * scale), 1 / (2 * scale));
-    for (const QPolygonF& figure : path.toSubpathPolygons(there)) out.addPolygon(back.map(figure));
-    return out;
-}
-
-void MakeFilled(Prepared& p, const Geometry& geometry) {
-    if (!p.filled.isEmpty()) return;
-    if (std::holds_alternative<EllipseShape>(geometry)) {
-        p.filled.addEllipse(p.rect);
-    } else if (std::holds_alternative<PolygonShape>(geometry)) {
-        p.filled.setFillRule(Qt::OddEvenFill);
-        p.filled.addPolygon(p.polygon);
-        p.filled.closeSubpath();
-    }
-}
-
-void MakeOutline(Prepared& p, const Geometry& geometry) {
-    if (p.outlineMade) return;
-    p.outlineMade = true;
-    MakeFilled(p, geometry);
-    QPainterPath shape;
-    if (std::holds_alternative<PolylineShape>(geometry)) shape.addPolygon(p.polygon);
-    else shape = p.filled;
-    p.outline = QPainterPathStroker(p.pen).createStroke(shape);
-}
-
-const QPainterPath& FlatOutline(Prepared& p, const Geometry& geometry, double scale) {
-    MakeOutline(p, geometry);
-    if (p.outlineScale != scale) {
-        p.outlineScale = scale;
-        p.flatOutline = Flattened(p.outline, scale);
-    }
-    return p.flatOutline;
-}
-
-// Fills and outlines the shape as the platform's own drawing calls would, from kept paths.
-void PaintKept(QPainter& painter, Prepared& p, const Geometry& geometry, double scale, const QBrush* fill,
-               const QBrush& outline) {
-    const QPainterPath& kept = FlatOutline(p, geometry, scale);
-    // A run of points is only ever stroked.
-    if (fill && !std::holds_alternative<PolylineShape>(geometry)) painter.fillPath(p.filled, *fill);
-    painter.fillPath(kept, outline);
-}
-
-// scale: the painter's plain device scale (PlainScale), asked once for the canvas.
-void PaintPrimitive(QPainter& painter, const CanvasElement& e, const QColor* colour, std::optional<double> scale) {
+void PaintPrimitive(QPainter& painter, const CanvasElement& e, const QColor* colour) {
     auto& cache = e.PlatformCache();
     if (!cache) {
         auto prepared = Prepare(*e.Primitive());
@@ -305,20 +219,6 @@ void PaintPrimitive(QPainter& painter, const CanvasElement& e, const QColor* col
         for (const QRectF& side : p.sides)
             if (side.width() > 0 && side.height() > 0) painter.fillRect(side, colour ? *colour : p.penColor);
         return;
-    }
-    // An ellipse without area is drawn by the platform as a line of its own making. The arcs of
-    // a path it offsets more finely when zoomed in: paths stay its own.
-    const bool flat = std::holds_alternative<EllipseShape>(prim.Geometry) && !(p.rect.width() > 0 && p.rect.height() > 0);
-    const bool kept = std::holds_alternative<EllipseShape>(prim.Geometry) ||
-                      std::holds_alternative<PolygonShape>(prim.Geometry) ||
-                      std::holds_alternative<PolylineShape>(prim.Geometry);
-    if (kept && !flat) {
-        if (scale && StrokedAsShape(*scale, p)) {
-            const QBrush fill = colour ? QBrush(*colour) : p.brush;
-            PaintKept(painter, p, prim.Geometry, *scale, p.hasBrush ? &fill : nullptr,
-                      colour ? QBrush(*colour) : p.pen.brush());
-            return;
-        }
     }
     painter.setPen(p.hasPen ? pen() : QPen(Qt::NoPen));
     painter.setBrush(p.hasBrush ? (colour ? QBrush(*colour) : p.brush) : QBrush(Qt::NoBrush));
@@ -376,7 +276,6 @@ namespace {
 void Paint(QPainter& painter, const Canvas& canvas, const Rect& area, const QColor* colour) {
     std::vector<const CanvasElement*> elements;
     canvas.ElementsIn(area, elements);
-    const std::optional<double> scale = PlainScale(painter);
     for (const CanvasElement* e : elements) {
         if (const Canvas* child = e->Child()) {
             const CanvasTransform& t = child->Transform();
@@ -386,7 +285,7 @@ void Paint(QPainter& painter, const Canvas& canvas, const Rect& area, const QCol
             Paint(painter, *child, t.InverseMap(area), colour);
             painter.restore();
         } else {
-            PaintPrimitive(painter, *e, colour, scale);
+            PaintPrimitive(painter, *e, colour);
         }
     }
 }
