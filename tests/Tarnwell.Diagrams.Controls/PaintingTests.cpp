@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <functional>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -126,6 +127,89 @@ TEST(Painting, PicturesAreDrawnIntoTheirRectangle) {
     canvas->Add(p);
     QImage out = Paint(*canvas);
     EXPECT_EQ(out.pixel(40, 40), qRgb(255, 255, 255));
+}
+
+// What the painter makes of outlined and filled shapes is exactly what the platform's own drawing
+// calls make with the pens the shapes ask for (flat caps, mitred joins, the outline inside an
+// ellipse's rectangle), at every zoom and pixel ratio, painted again at a zoom seen before or
+// not, and in the selection colour: a painter that keeps geometry of its own must not move a pixel.
+TEST(Painting, OutlinesDrawWhatThePlatformDraws) {
+    const Color blue{0, 0, 1, 1}, cream{1, 1, 0.8, 1}, selection{1, 0, 0, 1};
+    const QPainterPath arc = Platform::ToPainterPath(ResolvePath(
+        PathShape{{{{150, 60}, {ArcSegment{{190, 60}, 20, false, true}, LineSegment{{185, 80}}}, false}}}));
+    // A weight of 0 is no outline.
+    struct Shape {
+        Geometry geometry;
+        double weight;
+        bool filled;
+    };
+    const Shape shapes[] = {
+        {EllipseShape{{10, 10, 29, 29}}, 2, true},
+        {EllipseShape{{50, 10, 40, 25}}, 3, false},
+        {EllipseShape{{100, 10, 20, 20}}, 1, true},
+        {EllipseShape{{130, 10, 25, 18}}, 0, true},
+        {PolygonShape{{{10, 60}, {50, 64}, {30, 90}, {12, 82}}}, 3, true},
+        {PolylineShape{{{60, 60}, {100, 62}, {80, 95}}}, 2, false},
+        {PolylineShape{{{110, 60}, {140, 90}}}, 1.5, false},
+        {PathShape{{{{150, 60}, {ArcSegment{{190, 60}, 20, false, true}, LineSegment{{185, 80}}}, false}}}, 2, true},
+    };
+    auto canvas = Canvas::Create();
+    for (const Shape& s : shapes) {
+        Primitive p;
+        p.Geometry = s.geometry;
+        if (s.weight > 0) p.Pen = Pen{blue, s.weight, {}};
+        if (s.filled) p.Fill = cream;
+        canvas->Add(p);
+    }
+    // The same shapes through the platform's calls, with the pens the painter makes.
+    auto reference = [&](QPainter& painter, const Color* recolour) {
+        for (const Shape& s : shapes) {
+            QPen pen(QBrush(Platform::ToQColor(recolour ? *recolour : blue)), s.weight, Qt::SolidLine, Qt::FlatCap,
+                     Qt::MiterJoin);
+            pen.setMiterLimit(MiterLimit / 2);
+            painter.setPen(s.weight > 0 ? pen : QPen(Qt::NoPen));
+            painter.setBrush(s.filled ? QBrush(Platform::ToQColor(recolour ? *recolour : cream)) : QBrush(Qt::NoBrush));
+            if (const auto* e = std::get_if<EllipseShape>(&s.geometry)) {
+                const double h = s.weight / 2;
+                painter.drawEllipse(QRectF(e->Bounds.X + h, e->Bounds.Y + h, e->Bounds.Width - s.weight,
+                                           e->Bounds.Height - s.weight));
+            } else if (const auto* g = std::get_if<PolygonShape>(&s.geometry)) {
+                QPolygonF polygon;
+                for (const Point& q : g->Points) polygon << QPointF(q.X, q.Y);
+                painter.drawPolygon(polygon, Qt::OddEvenFill);
+            } else if (const auto* l = std::get_if<PolylineShape>(&s.geometry)) {
+                QPolygonF polyline;
+                for (const Point& q : l->Points) polyline << QPointF(q.X, q.Y);
+                painter.drawPolyline(polyline);
+            } else {
+                painter.drawPath(arc);
+            }
+        }
+    };
+    auto draw = [](double ratio, double scale, const std::function<void(QPainter&)>& f) {
+        QImage image(static_cast<int>(200 * ratio * scale) + 8, static_cast<int>(100 * ratio * scale) + 8,
+                     QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(0.3, 0.7);
+        painter.scale(scale, scale);
+        f(painter);
+        painter.end();
+        return image;
+    };
+    const QColor recoloured = Platform::ToQColor(selection);
+    for (double ratio : {1.0, 2.0}) {
+        for (double scale : {1.0, 0.35, 0.6, 0.9, 1.25, 1.5, 1.8, 2.0, 4.0, 1.0}) {
+            SCOPED_TRACE(testing::Message() << "pixel ratio " << ratio << ", zoom " << scale);
+            const Rect all{0, 0, 200, 100};
+            QImage kept = draw(ratio, scale, [&](QPainter& p) { Platform::PaintCanvas(p, *canvas, all); });
+            EXPECT_EQ(kept, draw(ratio, scale, [&](QPainter& p) { reference(p, nullptr); }));
+            QImage selected = draw(ratio, scale, [&](QPainter& p) { Platform::PaintCanvasIn(p, *canvas, all, recoloured); });
+            EXPECT_EQ(selected, draw(ratio, scale, [&](QPainter& p) { reference(p, &selection); }));
+        }
+    }
 }
 
 }  // namespace
