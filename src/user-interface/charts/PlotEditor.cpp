@@ -20,6 +20,7 @@
 #include "user-interface/FormIsolation.h"
 #include "user-interface/UiGuard.h"
 #include "user-interface/pickers/ParameterEditBox.h"
+#include "user-interface/SelectedModel.h"
 
 namespace Tarnwell::UI::Graphs {
 
@@ -48,14 +49,7 @@ bool IsVisibleProperty(const QWidget& widget) {
 PlotMonitor::~PlotMonitor() { Dispose(); }
 
 Plots::PlotModel* PlotMonitor::ModelOf(const Documents::DocumentElement& element) {
-    if (!element) return nullptr;
-    if (auto* m = element.Get<Plots::PlotModel>()) return m;
-    if (auto* p = element.Get<Plots::PlotModelProvider>()) return p->GetPlotModel();
-    if (auto* node = element.Get<Diagrams::Graphs::Node>()) {
-        if (auto* m = dynamic_cast<Plots::PlotModel*>(node)) return m;
-        if (auto* p = dynamic_cast<Plots::PlotModelProvider*>(node)) return p->GetPlotModel();
-    }
-    return nullptr;
+    return Documents::SelectedModel::Of(element, &Plots::PlotModelProvider::GetPlotModel);
 }
 
 void PlotMonitor::Synch() {
@@ -67,8 +61,7 @@ void PlotMonitor::Synch() {
     }
     // The old element, and the node whose chart the editor shows, stay alive until the editor
     // has left that chart: the posted call may come after both have left their diagrams.
-    Documents::DocumentElement owner;
-    if (auto* node = dynamic_cast<Diagrams::Graphs::Node*>(model)) owner = Documents::DocumentElement(node->weak_from_this().lock());
+    Documents::DocumentElement owner = Documents::SelectedModel::NodeOf(model);
     SetPlotModel(model);
     kept_ = model ? std::move(element) : Documents::DocumentElement();
     keptModel_ = std::move(owner);

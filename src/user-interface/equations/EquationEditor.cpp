@@ -23,6 +23,7 @@
 #include "user-interface/equations/DescriptionPanel.h"
 #include "user-interface/equations/DiscriminantPanel.h"
 #include "user-interface/equations/EquationPanel.h"
+#include "user-interface/SelectedModel.h"
 
 namespace Tarnwell::UI::Equations {
 
@@ -53,14 +54,7 @@ EquationMonitor::EquationMonitor() : nameSubscription_(std::make_unique<NameSubs
 EquationMonitor::~EquationMonitor() { SetVariableModel(nullptr); }
 
 VariableModel* EquationMonitor::ModelOf(const Documents::DocumentElement& element) {
-    if (!element) return nullptr;
-    if (auto* m = element.Get<VariableModel>()) return m;
-    if (auto* p = element.Get<VariableModelProvider>()) return p->GetVariableModel();
-    if (auto* node = element.Get<Diagrams::Graphs::Node>()) {
-        if (auto* m = dynamic_cast<VariableModel*>(node)) return m;
-        if (auto* p = dynamic_cast<VariableModelProvider*>(node)) return p->GetVariableModel();
-    }
-    return nullptr;
+    return Documents::SelectedModel::Of(element, &VariableModelProvider::GetVariableModel);
 }
 
 void EquationMonitor::Synch() {
@@ -73,8 +67,7 @@ void EquationMonitor::Synch() {
     // The old element, and the node whose model the pages show (a reflection shows a node of
     // elsewhere), stay alive until the pages have left that model: the posted call may come
     // after both have left their diagrams.
-    Documents::DocumentElement owner;
-    if (auto* node = dynamic_cast<Diagrams::Graphs::Node*>(model)) owner = Documents::DocumentElement(node->weak_from_this().lock());
+    Documents::DocumentElement owner = Documents::SelectedModel::NodeOf(model);
     SetVariableModel(model);
     kept_ = model ? std::move(element) : Documents::DocumentElement();
     keptModel_ = std::move(owner);
