@@ -370,16 +370,18 @@ TEST_F(Iteration, CancellationSkipsRunsNotBegunAndEndsRunsUnderWayAtTheirNextEve
 }
 
 // A cancelled job ends once no run executes the model any more, while the runs it stopped may
-// still be dropping what they made: a large model's teardown takes far longer than the stop.
-TEST_F(Iteration, ACancelledJobEndsBeforeItsRunsAreTornDown) {
+// still be dropping what they made: a large model's teardown, and the results of a large model,
+// take far longer to drop than the stop. Each case holds a slow object where a run keeps it: in
+// the run's pending event, or as its only result, which a cancelled run keeps until its teardown.
+TEST_F(Iteration, ACancelledJobEndsBeforeWhatItsRunsMadeIsDropped) {
     struct Gate {
         std::mutex mutex;
         std::condition_variable changed;
         bool open = false;
         int dropped = 0;
     };
-    // Held by each run's pending event; the run's teardown drops it and waits for the gate (for a
-    // minute at most, so that a job that waited for its teardowns fails instead of hanging).
+    // Dropping it waits for the gate (for a minute at most, so that a job that waited for the
+    // drops fails instead of hanging).
     struct Holder {
         std::shared_ptr<Gate> gate;
         ~Holder() {
@@ -389,82 +391,40 @@ TEST_F(Iteration, ACancelledJobEndsBeforeItsRunsAreTornDown) {
             gate->changed.notify_all();
         }
     };
-    ThreadPool two(2);
-    std::stop_source stop;
-    auto gate = std::make_shared<Gate>();
-    auto arrived = std::make_shared<std::latch>(3);  // the two runs under way and the test
-    ModelSimulation model([arrived, gate](const SimRun& r) {
-        auto holder = std::make_shared<Holder>();
-        holder->gate = gate;
-        auto first = std::make_shared<bool>(true);
-        auto loop = std::make_shared<std::function<void(const Point&)>>();
-        std::weak_ptr<std::function<void(const Point&)>> weak = loop;
-        *loop = [arrived, weak, first, holder](const Point& p) {
-            if (std::exchange(*first, false)) arrived->count_down();
-            p.Run->EventQueue->Enqueue(p.Time, 0, [self = weak.lock()](const Point& q) { (*self)(q); });
-        };
-        EventiveModule::EnqueueAt(RunModule::integStartPoint(r), 0.5, 0, [loop](const Point& p) { (*loop)(p); });
-        return Results::ResultSetModule::Empty();
-    });
-    JobHandle handle = IterateRenderingAsync(Short(2), model, Providers()).Start(two, stop.get_token());
-    arrived->arrive_and_wait();
-    stop.request_stop();
-    EXPECT_EQ(handle.Wait().Status, JobStatus::Cancelled);
-    std::unique_lock lock(gate->mutex);
-    EXPECT_EQ(gate->dropped, 0);
-    gate->open = true;
-    gate->changed.notify_all();
-    gate->changed.wait(lock, [&] { return gate->dropped == 2; });
-}
-
-// The results of a large model take long to drop too: a cancelled run keeps them until its
-// teardown, after it has told that it stopped.
-TEST_F(Iteration, ACancelledJobEndsBeforeItsResultsAreDropped) {
-    struct Gate {
-        std::mutex mutex;
-        std::condition_variable changed;
-        bool open = false;
-        int dropped = 0;
-    };
-    // Held by each run's only result; dropping it waits for the gate, a minute at most.
-    struct Holder {
-        std::shared_ptr<Gate> gate;
-        ~Holder() {
-            std::unique_lock lock(gate->mutex);
-            gate->changed.wait_for(lock, std::chrono::seconds(60), [this] { return gate->open; });
-            ++gate->dropped;
-            gate->changed.notify_all();
-        }
-    };
-    ThreadPool two(2);
-    std::stop_source stop;
-    auto gate = std::make_shared<Gate>();
-    auto arrived = std::make_shared<std::latch>(3);  // the two runs under way and the test
-    ModelSimulation model([arrived, gate](const SimRun& r) {
-        auto holder = std::make_shared<Holder>();
-        holder->gate = gate;
-        auto first = std::make_shared<bool>(true);
-        auto loop = std::make_shared<std::function<void(const Point&)>>();
-        std::weak_ptr<std::function<void(const Point&)>> weak = loop;
-        *loop = [arrived, weak, first](const Point& p) {
-            if (std::exchange(*first, false)) arrived->count_down();
-            p.Run->EventQueue->Enqueue(p.Time, 0, [self = weak.lock()](const Point& q) { (*self)(q); });
-        };
-        EventiveModule::EnqueueAt(RunModule::integStartPoint(r), 0.5, 0, [loop](const Point& p) { (*loop)(p); });
-        auto held = Results::ResultValueExtensions::ToResultValue(
-            Dynamics<double>([holder](const Point&) { return 0.0; }), "held", Results::ResultIdCase::TimeId);
-        return Results::ResultSetModule::Create(
-            {Results::ResultSource::Of(std::shared_ptr<const Results::ResultItem>(std::make_shared<const Results::DoubleResultItem>(held)))});
-    });
-    JobHandle handle = IterateRenderingAsync(Short(2), model, Providers()).Start(two, stop.get_token());
-    arrived->arrive_and_wait();
-    stop.request_stop();
-    EXPECT_EQ(handle.Wait().Status, JobStatus::Cancelled);
-    std::unique_lock lock(gate->mutex);
-    EXPECT_EQ(gate->dropped, 0);
-    gate->open = true;
-    gate->changed.notify_all();
-    gate->changed.wait(lock, [&] { return gate->dropped == 2; });
+    for (const bool inResult : {false, true}) {
+        SCOPED_TRACE(inResult ? "held by the result" : "held by the pending event");
+        ThreadPool two(2);
+        std::stop_source stop;
+        auto gate = std::make_shared<Gate>();
+        auto arrived = std::make_shared<std::latch>(3);  // the two runs under way and the test
+        ModelSimulation model([arrived, gate, inResult](const SimRun& r) {
+            auto holder = std::make_shared<Holder>();
+            holder->gate = gate;
+            auto first = std::make_shared<bool>(true);
+            auto loop = std::make_shared<std::function<void(const Point&)>>();
+            std::weak_ptr<std::function<void(const Point&)>> weak = loop;
+            std::shared_ptr<Holder> inEvent = inResult ? nullptr : holder;
+            *loop = [arrived, weak, first, inEvent](const Point& p) {
+                if (std::exchange(*first, false)) arrived->count_down();
+                p.Run->EventQueue->Enqueue(p.Time, 0, [self = weak.lock()](const Point& q) { (*self)(q); });
+            };
+            EventiveModule::EnqueueAt(RunModule::integStartPoint(r), 0.5, 0, [loop](const Point& p) { (*loop)(p); });
+            if (!inResult) return Results::ResultSetModule::Empty();
+            auto held = Results::ResultValueExtensions::ToResultValue(
+                Dynamics<double>([holder](const Point&) { return 0.0; }), "held", Results::ResultIdCase::TimeId);
+            return Results::ResultSetModule::Create({Results::ResultSource::Of(
+                std::shared_ptr<const Results::ResultItem>(std::make_shared<const Results::DoubleResultItem>(held)))});
+        });
+        JobHandle handle = IterateRenderingAsync(Short(2), model, Providers()).Start(two, stop.get_token());
+        arrived->arrive_and_wait();
+        stop.request_stop();
+        EXPECT_EQ(handle.Wait().Status, JobStatus::Cancelled);
+        std::unique_lock lock(gate->mutex);
+        EXPECT_EQ(gate->dropped, 0);
+        gate->open = true;
+        gate->changed.notify_all();
+        gate->changed.wait(lock, [&] { return gate->dropped == 2; });
+    }
 }
 
 TEST_F(Iteration, CancellationEndsRunsUnderWayThatWouldNeverEnd) {
