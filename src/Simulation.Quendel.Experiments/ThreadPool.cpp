@@ -108,15 +108,16 @@ void ThreadPool::Work() {
         }
         RunTask(*task, index);
         task.reset();
-        bool allDone = false;
+        bool idle = false;
         {
             std::lock_guard lock(mutex_);
             --active_;
-            allDone = queue_.empty();
+            idle = queue_.empty() && active_ == 0;
         }
-        // A worker that finds nothing left to do hands back what its runs freed: each thread frees into its own
-        // arena, which glibc would otherwise keep at its peak.
-        if (allDone) ::Tarnwell::FreedMemory::ReturnToSystem();
+        // The last worker to go idle hands back what the runs freed: each thread frees into its own
+        // arena, which glibc would otherwise keep at its peak. One trim covers every arena, and
+        // trimming while other workers still run would take their arenas' locks.
+        if (idle) ::Tarnwell::FreedMemory::ReturnToSystem();
         idle_.notify_all();
     }
 }
