@@ -17,6 +17,7 @@
 #include "model/variables/models/VariableModel.h"
 #include "model/variables/projection/VariableProjector.h"
 #include "platform/NumberText.h"
+#include "platform/TextError.h"
 
 namespace Tarnwell::Diagrams::Equations::Nodes {
 
@@ -27,25 +28,6 @@ using Problems::ByteOfChar;
 namespace {
 
 std::string Tr(const char* text) { return QCoreApplication::translate("VariableProblems", text).toStdString(); }
-
-// Fills %1 to %9 in one pass, so that an argument's own "%2" stays as it is.
-std::string Fill(const std::string& pattern, const std::vector<std::string>& arguments) {
-    std::string out;
-    out.reserve(pattern.size() + 32);
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        const char c = pattern[i];
-        if (c == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' && pattern[i + 1] <= '9') {
-            const std::size_t k = static_cast<std::size_t>(pattern[i + 1] - '1');
-            if (k < arguments.size()) {
-                out.append(arguments[k]);
-                ++i;
-                continue;
-            }
-        }
-        out.push_back(c);
-    }
-    return out;
-}
 
 std::string Number(std::int32_t n) { return NumberText::ToString(n); }
 
@@ -132,8 +114,8 @@ std::vector<std::string> UnknownNames(V::DependentVariable& v) {
 std::string Located(const V::VariableException& e) {
     const auto& at = e.Location();
     const std::string token = TokenAt(at.TextView(), at.Offset);
-    const std::string where = token.empty() ? Tr("at the end of the equation") : Fill(Tr("at \"%1\""), {token});
-    return Fill(Tr("%1 (line %2, column %3, %4)"),
+    const std::string where = token.empty() ? Tr("at the end of the equation") : FillPattern(Tr("at \"%1\""), {token});
+    return FillPattern(Tr("%1 (line %2, column %3, %4)"),
                 {Problems::LanguageMessage(e.Error().what()), Number(at.Line), Number(at.Column), where});
 }
 
@@ -230,7 +212,7 @@ std::string ArrayExplanation(const V::VariableModel& model) {
         QT_TRANSLATE_NOOP("VariableProblems", " and "),
     };
     (void)texts;
-    return Fill(Tr(problem->Pattern()), {problem->Names(Tr(" and ")), problem->Example});
+    return FillPattern(Tr(problem->Pattern()), {problem->Names(Tr(" and ")), problem->Example});
 }
 
 VariableProblems DescribeVariable(const V::Variable& variable, const std::exception_ptr& error, const std::string& arrays) {
@@ -243,7 +225,7 @@ VariableProblems DescribeVariable(const V::Variable& variable, const std::except
             message = Located(e);
             const auto& at = e.Location();
             if (const auto unclosed = UnclosedParenthesis(at.TextView()))
-                hint = Fill(Tr("The \"(\" at line %1, column %2 is not closed by a \")\"."),
+                hint = FillPattern(Tr("The \"(\" at line %1, column %2 is not closed by a \")\"."),
                                        {Number(unclosed->first), Number(unclosed->second)});
             const std::string token = TokenAt(at.TextView(), at.Offset);
             p.Mark = ProblemMark{at.Offset, CharCount(token), at.Line, at.Column};
@@ -262,18 +244,18 @@ VariableProblems DescribeVariable(const V::Variable& variable, const std::except
     if (!variable.IsConnected()) {
         p.Headline = ComputationalNode::TaskText("disconnectedVariable");
         const std::vector<std::string> names = d ? UnknownNames(*d) : std::vector<std::string>();
-        if (names.size() == 1) p.Details.push_back(Fill(Tr("Unknown name: %1"), {names[0]}));
-        else if (!names.empty()) p.Details.push_back(Fill(Tr("Unknown names: %1"), {JoinNames(names)}));
+        if (names.size() == 1) p.Details.push_back(FillPattern(Tr("Unknown name: %1"), {names[0]}));
+        else if (!names.empty()) p.Details.push_back(FillPattern(Tr("Unknown names: %1"), {JoinNames(names)}));
     } else if (!variable.IsResolved()) {
         p.Headline = ComputationalNode::TaskText("unresolvedVariable");
         if (const std::vector<std::string> cycle = CycleThrough(variable, false); !cycle.empty()) {
-            p.Details.push_back(Fill(Tr("These variables form a cycle: %1"), {JoinNames(cycle)}));
+            p.Details.push_back(FillPattern(Tr("These variables form a cycle: %1"), {JoinNames(cycle)}));
         } else if (d) {
             std::vector<std::string> names;
             for (V::Variable* u : InputsOf(*d))
                 if (!u->IsResolved() && !dynamic_cast<V::PhantomVariable*>(u)) names.push_back(SeenFrom(*u, variable));
             if (!names.empty())
-                p.Details.push_back(Fill(Tr("It reads variables that cannot be resolved: %1"), {JoinNames(names)}));
+                p.Details.push_back(FillPattern(Tr("It reads variables that cannot be resolved: %1"), {JoinNames(names)}));
         }
     }
     if (!message.empty()) p.Details.push_back(message);
@@ -299,9 +281,9 @@ std::string DescribeUnresolved(const V::VariableGraph& graph, std::size_t limit)
     if (unresolved.empty()) return {};
     std::vector<std::string> names;
     for (std::size_t i = 0; i < unresolved.size() && i < limit; ++i) names.push_back(unresolved[i]->ToString());
-    std::string text = Fill(Tr("Unresolved variables: %1"), {JoinNames(names)});
+    std::string text = FillPattern(Tr("Unresolved variables: %1"), {JoinNames(names)});
     if (unresolved.size() > limit)
-        text += Fill(Tr(" and %1 more"), {Number(static_cast<std::int32_t>(unresolved.size() - limit))});
+        text += FillPattern(Tr(" and %1 more"), {Number(static_cast<std::int32_t>(unresolved.size() - limit))});
     text += '.';
     // Each cycle once, whichever of its variables found it.
     std::set<std::set<std::string>> seen;
@@ -313,7 +295,7 @@ std::string DescribeUnresolved(const V::VariableGraph& graph, std::size_t limit)
         if (cycle.empty() || !seen.insert(std::set<std::string>(cycle.begin(), cycle.end())).second) continue;
         ++cycles;
         text += '\n';
-        text += Fill(Tr("These variables form a cycle: %1"), {JoinNames(cycle)});
+        text += FillPattern(Tr("These variables form a cycle: %1"), {JoinNames(cycle)});
     }
     return text;
 }
