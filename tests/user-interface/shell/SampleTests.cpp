@@ -129,6 +129,44 @@ TEST(SampleProjects, TheFormGoesWithANodeSelected) {
     }
 }
 
+// Open and New replace the project while a node of each kind is selected, and the side column
+// lets go of what it showed.
+TEST(SampleProjects, OpenAndNewReplaceTheProjectWithEachKindSelected) {
+    const char* const kinds[] = {"Tarnwell.SFM.Stock",    "Tarnwell.SFM.Name",     "Tarnwell.SFM.Boundary",
+                                 "Tarnwell.SFM.Flow",     "Tarnwell.SFM.Rate",     "Tarnwell.SFM.Auxiliary",
+                                 "Tarnwell.SFM.Link",     "Tarnwell.SFM.Polarity", "Tarnwell.Graphs.Graph"};
+    SampleForm f;
+    f.form->Window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.form->Window()));
+    auto select = [&](const char* kind) {
+        auto* page = f.form->Diagrams().DiagramPageAt(0);
+        for (const auto& node : page->Graph()->InternalNodes().ToVector())
+            if (node->Factory().QualifiedName() == kind) {
+                page->Graph()->SelectedNodes().Clear();
+                page->Graph()->SelectedNodes().Add(node);
+                QCoreApplication::processEvents();
+                return true;
+            }
+        return false;
+    };
+    for (const char* kind : kinds) {
+        SCOPED_TRACE(kind);
+        f.form->ActionLog().Clear();
+        ASSERT_TRUE(f.form->File().OpenPath(SamplePath("Population.quendel")));
+        ASSERT_TRUE(select(kind));
+        f.form->ActionLog().Clear();
+        ASSERT_TRUE(f.form->File().OpenPath(SamplePath("Population.quendel")));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(f.form->Diagrams().DiagramPageAt(0)->Graph()->InternalSelectedNodes().Count(), 0);
+        ASSERT_TRUE(select(kind));
+        f.form->ActionLog().Clear();
+        f.form->File().New();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(f.OverlayText(), "");
+        EXPECT_EQ(f.form->Diagrams().Count(), 3);
+    }
+}
+
 // A file whose diagram bears the name of one of its own variables, which the model refuses, is
 // not opened: the diagram would be left, and saved, without its name.
 TEST(SampleProjects, ADiagramNameTheModelRefusesIsAnError) {
