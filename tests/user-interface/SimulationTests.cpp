@@ -310,6 +310,24 @@ TEST_F(SimulationTest, AFailedRunShowsItsMessageInTheLargeOverlay) {
     EXPECT_TRUE(f.Simulation().CanStart());
 }
 
+// A run refused as it is translated says which variable refused it.
+TEST_F(SimulationTest, AFailedRunNamesItsVariable) {
+    f.Probe();
+    f.Aux("big", "2 * sum([i | i <- 1 .. 2000000])");
+    f.Aux("z", "big + 1");
+    QEventLoop loop;
+    Events::Handler<Results::ResultErrorEventArgs> quit([&](Results::ResultErrorEventArgs&) { loop.quit(); });
+    Projector().ProcessError += quit;
+    Start()->trigger();
+    QTimer::singleShot(120000, &loop, [&] { loop.exit(1); });
+    ASSERT_EQ(loop.exec(), 0);
+    Projector().ProcessError -= quit;
+    EXPECT_EQ(f.OverlayText().toStdString(),
+              "The array is too large: 2000000 elements; at most 1000000 are allowed. The variable: Diagram_1.big.");
+    CloseOverlay();
+    EXPECT_TRUE(f.Simulation().CanStart());
+}
+
 TEST_F(SimulationTest, StopEndsALongRunAndStopTurnsOffAtOnce) {
     f.Tank();
     MakeLong();

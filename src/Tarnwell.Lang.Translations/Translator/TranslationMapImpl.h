@@ -594,6 +594,49 @@ inline const TranslationOption& Entry<Spec>::Force(const Run& run) const {
     return ForceSlow(run);
 }
 
+// The variable a failing unit belongs to: the unit itself, or the nearest variable reached through
+// its parents, the units it is the start value of, and its readers (never down into its own
+// parts). None when the unit kind keeps no such links, or within a bounded search.
+template <typename Spec>
+const Spec* VariableOf(const Spec& unit) noexcept {
+    if constexpr (requires {
+                      unit.IsVariable();
+                      unit.Influence();
+                      unit.Parent();
+                      unit.InitialOwner();
+                  }) {
+        if (unit.IsVariable()) return &unit;
+        try {
+            std::vector<const Spec*> queue{&unit};
+            std::unordered_set<const Spec*> seen{&unit};
+            for (std::size_t i = 0; i < queue.size() && seen.size() < 1024; ++i) {
+                const Spec& u = *queue[i];
+                auto visit = [&](const Spec* v) {
+                    if (!v || v->Parent() == &u || !seen.insert(v).second) return false;
+                    if (v->IsVariable()) return true;
+                    queue.push_back(v);
+                    return false;
+                };
+                if (visit(u.Parent())) return u.Parent();
+                if (visit(u.InitialOwner())) return u.InitialOwner();
+                for (const Spec* v : u.Influence())
+                    if (visit(v)) return v;
+            }
+        } catch (...) {
+            // Out of memory while failing: the failure goes unnamed.
+        }
+    }
+    return nullptr;
+}
+
+template <typename Spec>
+std::string VariableName(const Spec& variable) {
+    if constexpr (requires { variable.EncodedName(); })
+        return variable.EncodedName();
+    else
+        return variable.ToString();
+}
+
 template <typename Spec>
 const TranslationOption& Entry<Spec>::ForceSlow(const Run& run) const {
     static_assert(alignof(MapNode<Spec>) > StateBits);
@@ -616,6 +659,11 @@ const TranslationOption& Entry<Spec>::ForceSlow(const Run& run) const {
             map()->Values().Make(Place(), Unit(), std::move(value));
             set(State::Done);
         }
+    } catch (const std::exception& e) {
+        if (state() == State::Busy) set(State::Fresh);
+        if (NamesItsVariable(e))
+            if (const Spec* variable = VariableOf(Unit())) ThrowNamed(e, VariableName(*variable));
+        throw;
     } catch (...) {
         if (state() == State::Busy) set(State::Fresh);
         throw;

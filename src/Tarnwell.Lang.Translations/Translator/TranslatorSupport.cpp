@@ -4,10 +4,11 @@
 
 #include <cstdint>
 #include <stdexcept>
+#include <typeinfo>
 #include <variant>
 
-#include "Simulation.Quendel/RunLimits.h"
 #include "Simulation.Quendel/Run.h"
+#include "Simulation.Quendel/RunLimits.h"
 #include "Simulation.Quendel/SimulationModule.h"
 #include "Tarnwell.Lang.Translations/ActionTranslationModule.h"
 #include "Tarnwell.Lang.Translations/TranslationException.h"
@@ -15,6 +16,7 @@
 #include "Tarnwell.Lang.Translations/TranslationOptionModule.h"
 #include "Tarnwell.Lang.Translations/TranslationValueModule.h"
 #include "platform/InvalidOperationException.h"
+#include "platform/UiCulture.h"
 
 namespace Tarnwell::Lang::Translations::Detail::Translator {
 
@@ -30,6 +32,33 @@ void ThrowAfterRun() { throw InvalidOperationException("The translation map was 
 
 void ThrowTooDeep(const std::string& unitText) {
     throw TranslationException("Unit " + unitText + " is translated too deeply.");
+}
+
+namespace {
+
+// The failure of a unit with its variable named: still caught where its type was, and never named
+// twice, since its type is no longer the plain one.
+template <typename Base>
+class NamedFailure final : public Base {
+public:
+    explicit NamedFailure(const std::string& message) : Base(message) {}
+};
+
+}  // namespace
+
+bool NamesItsVariable(const std::exception& e) noexcept {
+    return typeid(e) == typeid(TranslationException) || typeid(e) == typeid(std::runtime_error) ||
+           typeid(e) == typeid(std::out_of_range);
+}
+
+void ThrowNamed(const std::exception& e, const std::string& variable) {
+    std::string text = e.what();
+    text += ::Tarnwell::GetUiCulture() == ::Tarnwell::UiCulture::Russian ? " Переменная: " : " The variable: ";
+    text += variable;
+    text += '.';
+    if (typeid(e) == typeid(TranslationException)) throw NamedFailure<TranslationException>(text);
+    if (typeid(e) == typeid(std::out_of_range)) throw NamedFailure<std::out_of_range>(text);
+    throw NamedFailure<std::runtime_error>(text);
 }
 
 void CheckArraySize(std::int64_t outer, std::int64_t count) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,14 @@ namespace Tarnwell::Lang::Translations::Detail::Translator {
 [[noreturn]] void ThrowAfterRun();
 // A translation nested so deeply that the thread's stack is nearly used up.
 [[noreturn]] void ThrowTooDeep(const std::string& unitText);
+
+// Whether a unit's failure should name the variable it belongs to: a translation error, a plain
+// runtime error (the array limits and their like) or an index out of range, not named yet. Cancellation, memory and logic
+// errors pass as they are.
+bool NamesItsVariable(const std::exception& e) noexcept;
+// Throws e's message followed by "The variable: <name>." in the user's language, catchable as the
+// type e had.
+[[noreturn]] void ThrowNamed(const std::exception& e, const std::string& variable);
 
 // Refuses an array of outer * count elements beyond the element limit, before it is built.
 void CheckArraySize(std::int64_t outer, std::int64_t count);

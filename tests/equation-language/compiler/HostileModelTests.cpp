@@ -154,29 +154,61 @@ TEST(HostileModels, AnAbsurdOrderOfADelayIsALocatedCompileError) {
     EXPECT_NO_THROW(model.Set("x", "delayN(time, 1, 10000)"));
 }
 
+// The message names the variable whose array is refused, also when another variable reads it or
+// the array is a part of its equation.
 TEST(HostileModels, AnArrayBeyondTheLimitIsATranslationErrorBeforeItIsBuilt) {
     const std::string tooLarge = "The array is too large: ";
     struct Case {
         const char* lines;
         const char* count;
+        const char* variable;
     };
     const Case cases[] = {
-        {"x = [i | i <- 1 .. 2147483647]", "2147483647"},
-        {"x = sum([i | i <- 1 .. 2147483647])", "2147483647"},
-        {"x = length([i | i <- 1 .. 1000001])", "1000001"},
-        {"x = [integ(1, 0) | i <- 1 .. 20000000]", "20000000"},
-        {"x = [i * j | i <- 1 .. 100000, j <- 1 .. 100000]", "10000000000"},
-        {"x = [i * j | i <- 1 .. 1000, j <- 1 .. 1001]", "1001000"},
+        {"x = [i | i <- 1 .. 2147483647]", "2147483647", "x"},
+        {"x = sum([i | i <- 1 .. 2147483647])", "2147483647", "x"},
+        {"x = length([i | i <- 1 .. 1000001])", "1000001", "x"},
+        {"x = [integ(1, 0) | i <- 1 .. 20000000]", "20000000", "x"},
+        {"x = [i * j | i <- 1 .. 100000, j <- 1 .. 100000]", "10000000000", "x"},
+        {"x = [i * j | i <- 1 .. 1000, j <- 1 .. 1001]", "1001000", "x"},
+        {"a = 1\nbig = 2 * sum([i | i <- 1 .. 1000001])\nz = a + big", "1000001", "big"},
+        {"total = integ(sum([smooth(time, i) | i <- 1 .. 1000001]), 0)", "1000001", "total"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines);
-        EXPECT_EQ(RunError(c.lines), tooLarge + c.count + " elements; at most 1000000 are allowed.");
+        EXPECT_EQ(RunError(c.lines),
+                  tooLarge + c.count + " elements; at most 1000000 are allowed. The variable: " + c.variable + ".");
     }
     SetUiCulture(UiCulture::Russian);
-    EXPECT_EQ(RunError(cases[0].lines), "Массив слишком велик: 2147483647 элементов; допускается не более 1000000.");
+    EXPECT_EQ(RunError(cases[0].lines),
+              "Массив слишком велик: 2147483647 элементов; допускается не более 1000000. Переменная: x.");
     SetUiCulture(UiCulture::English);
     // Within the limit nothing changes.
     EXPECT_EQ(RunError("x = sum([i | i <- 1 .. 1000])\ny = [[j | j <- 1 .. 10] | i <- 1 .. 10]"), "");
+}
+
+// Other refusals of a run as it is built name their variable too, keeping their types.
+TEST(HostileModels, ARefusedRunNamesItsVariable) {
+    struct Case {
+        const char* lines;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a = [i | i <- 1 .. 3]\nb = a[4]", "Index was outside the bounds of the array. The variable: b."},
+        {"a = [i | i <- 1 .. 3]\nb = 2 * a[0] + 1\nc = b",
+         "Index was outside the bounds of the array. The variable: b."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        EXPECT_EQ(RunError(c.lines), c.message);
+    }
+    EquationModel model(ShortSpecs());
+    model.Load(cases[0].lines);
+    try {
+        Computations::Testing::RunDomain(model.Domain(), ShortSpecs(), [](const Q::Run&, const auto&) { return 0; });
+        ADD_FAILURE() << "the run did not fail";
+    } catch (const std::out_of_range& e) {
+        EXPECT_STREQ(e.what(), cases[0].message);
+    }
 }
 
 // "0, 1, ..., 9, 0, 1, ..." of n digits, built by appending.
@@ -309,7 +341,8 @@ TEST(HostileModels, TheStagesOfDelaysCountAgainstTheElementLimit) {
     // 200 delays of order 10,000: refused at the first delay beyond the limit.
     const int code = InChild(std::size_t{2} << 30, [] {
         const std::string message = RunError("x = [delayN(time + i, 1, 10000) | i <- 1 .. 200]");
-        return message.rfind("The array is too large: ", 0) == 0 ? 0 : 1;
+        const bool named = message.ends_with(" The variable: x.");
+        return message.rfind("The array is too large: ", 0) == 0 && named ? 0 : 1;
     });
     EXPECT_EQ(code, 0);
 }

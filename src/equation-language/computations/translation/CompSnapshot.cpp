@@ -142,6 +142,8 @@ struct CompSnapshot::Builder {
         r->names_ = names;
         r->textSize_ = textSize;
         if (apart) r->flags_ |= FrozenUnit::EncodedApartFlag;
+        // A variable of the model goes by a result name of its own; one of a bare domain by its text.
+        r->variable_ = apart || (u.Domain() && u.Space() == &u.Domain()->RootSpace());
         return r;
     }
 

@@ -40,6 +40,9 @@ public:
     // Whether that owner's expression is a plain reference.
     bool OwnerReadsReference() const { return flags_ & OwnerReadsReferenceFlag; }
     const FrozenUnit* Parent() const { return Link(HasParent); }
+    // A variable the modeller named, not a part of one: a unit with a result name of its own, or
+    // one of its domain's root space; its name is EncodedName.
+    bool IsVariable() const { return variable_; }
     // The units whose translations are redone when this unit's is replaced.
     std::span<const FrozenUnit* const> Influence() const { return {links_ ? links_ + FixedLinks() : nullptr, influenceSize_}; }
 
@@ -80,6 +83,7 @@ private:
     std::uint32_t textSize_ = 0;
     std::uint32_t influenceSize_ = 0;
     std::uint8_t flags_ = 0;
+    bool variable_ = false;
 };
 
 }  // namespace Tarnwell::Lang::Computations

@@ -126,7 +126,8 @@ TEST(TranslatedRunTest, AStorageReadsTheCapacityOfItsRun) {
     });
 }
 
-// A lookup table applied to the time; an application with two arguments fails its run.
+// A lookup table applied to the time; an application with two arguments fails its run, naming the
+// variable and keeping the error's type.
 TEST(TranslatedRunTest, ATableAppliesToOneArgument) {
     TermSystem t;
     TermSystem::Set(t.Unit("f"), TableTerm::FromXY({1, 0}, {10, 0}));
@@ -141,7 +142,7 @@ TEST(TranslatedRunTest, ATableAppliesToOneArgument) {
         RunDomain(t.system->RootDomain(), Q::Testing::MakeSpecs(0, 1, 0.5), [](const Q::Run&, const auto&) { return 0; });
         ADD_FAILURE() << "the run did not fail";
     } catch (const T::TranslationException& e) {
-        EXPECT_STREQ(e.what(), "Expected one argument only.");
+        EXPECT_STREQ(e.what(), "Expected one argument only. The variable: y.");
     }
 }
 
