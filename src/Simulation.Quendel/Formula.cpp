@@ -1,6 +1,7 @@
 #include "Formula.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 namespace Simulation::Quendel {
@@ -69,6 +70,13 @@ const FormulaProgram* ProgramOf(const Node<Point, double>* node) noexcept {
     const auto* f = dynamic_cast<const FormulaNode*>(node);
     return f ? &f->Program() : nullptr;
 }
+
+namespace {
+std::atomic<bool> formulasOn{true};
+}  // namespace
+
+bool FormulasEnabled() noexcept { return formulasOn.load(std::memory_order_relaxed); }
+void EnableFormulas(bool on) noexcept { formulasOn.store(on, std::memory_order_relaxed); }
 
 }  // namespace Detail
 
@@ -178,6 +186,90 @@ Formula operator/(const Formula& x, const Formula& y) { return Formula::Combine(
 
 Dynamics<double> Formula::ToDynamics() const {
     return Dynamics<double>(std::make_shared<const Detail::FormulaNode>(program_));
+}
+
+std::optional<Formula> Formula::Of(const Dynamics<double>& value) {
+    if (!value) return std::nullopt;
+    const FormulaProgram* program = Detail::ProgramOf(value.GetNode().get());
+    if (!program) return std::nullopt;
+    return Formula(std::shared_ptr<const FormulaProgram>(value.GetNode(), program));
+}
+
+std::size_t Formula::Size() const noexcept { return program_->steps.size(); }
+
+bool Formula::ReadsTablesOnly() const noexcept {
+    return std::all_of(program_->reads.begin(), program_->reads.end(),
+                       [](const Dynamics<double>& r) { return r.GetNode()->Memo() != nullptr; });
+}
+
+Formula Formula::Opened(const Opener& open, std::size_t budget) const {
+    // Opening is tried a bounded number of times: auxiliaries that read each other twice over
+    // would otherwise be tried in every combination.
+    int attempts = 256;
+    return Opened(open, budget, 0, attempts);
+}
+
+Formula Formula::Opened(const Opener& open, std::size_t budget, int depth, int& attempts) const {
+    constexpr int MaxDepth = 16;
+    const FormulaProgram& p = *program_;
+    // The program again, step by step: register i is the formula of the operand tree whose root
+    // it is, so that a read replaced by a program combines as the read did.
+    std::vector<Formula> r;
+    r.reserve(p.steps.size());
+    std::size_t size = p.steps.size();
+    bool changed = false;
+    for (const FormulaStep& s : p.steps) {
+        switch (s.op) {
+            case FormulaOp::Constant:
+            case FormulaOp::Time:
+                r.push_back(Formula(Single(s)));
+                break;
+            case FormulaOp::Read: {
+                const Dynamics<double>& read = p.reads[s.read];
+                std::optional<Formula> inner;
+                if (depth < MaxDepth && attempts > 0) {
+                    --attempts;
+                    inner = Of(open(read));
+                }
+                if (inner && size - 1 + inner->Size() <= budget) {
+                    Formula o = inner->Opened(open, budget - (size - 1), depth + 1, attempts);
+                    if (size - 1 + o.Size() <= budget && o.ReadsTablesOnly()) {
+                        size += o.Size() - 1;
+                        r.push_back(std::move(o));
+                        changed = true;
+                        break;
+                    }
+                }
+                FormulaStep alone = s;
+                alone.read = 0;
+                r.push_back(Formula(Single(alone, {read})));
+                break;
+            }
+            case FormulaOp::Negate:
+                r.push_back(-r[s.a]);
+                break;
+            case FormulaOp::Add:
+                r.push_back(r[s.a] + r[s.b]);
+                break;
+            case FormulaOp::Subtract:
+                r.push_back(r[s.a] - r[s.b]);
+                break;
+            case FormulaOp::Multiply:
+                r.push_back(r[s.a] * r[s.b]);
+                break;
+            case FormulaOp::Divide:
+                r.push_back(r[s.a] / r[s.b]);
+                break;
+            case FormulaOp::Apply1:
+                r.push_back(Apply(s.f1, r[s.a]));
+                break;
+            case FormulaOp::Apply2:
+                r.push_back(Apply(s.f2, r[s.a], r[s.b]));
+                break;
+        }
+    }
+    if (!changed) return *this;
+    return r.back();
 }
 
 }  // namespace Simulation::Quendel

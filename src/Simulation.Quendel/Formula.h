@@ -1,6 +1,9 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "Computation.h"
@@ -44,6 +47,11 @@ struct FormulaProgram {
 // unit: a caller of derivatives that saw it would guess every call to be a formula's.
 const FormulaProgram* ProgramOf(const Node<Point, double>* node) noexcept;
 
+// Whether the translator builds compiled formulas, on unless a test compares with the closures the
+// translator builds without them. Read when a model is translated, in each run.
+bool FormulasEnabled() noexcept;
+void EnableFormulas(bool on) noexcept;
+
 }  // namespace Detail
 
 // A value made of constants, the time, values read at the point (integrals, or any other
@@ -67,8 +75,24 @@ public:
     friend Formula operator/(const Formula& x, const Formula& y);
 
     Dynamics<double> ToDynamics() const;
+    // The formula of a dynamics that is one, else null.
+    static std::optional<Formula> Of(const Dynamics<double>& value);
+    std::size_t Size() const noexcept;
+    // Whether every value the formula reads is kept in a grid table: a run's sweep then evaluates
+    // it beside the block's other compiled derivatives.
+    bool ReadsTablesOnly() const noexcept;
+
+    // What open gives for a value read: a compiled dynamics whose program stands for it, or an
+    // empty one.
+    using Opener = std::function<Dynamics<double>(const Dynamics<double>&)>;
+    // This formula with the values it reads that open gives programs for taken in, theirs opened
+    // the same way, each only where the whole stays within budget steps and the opened program
+    // reads tables only; the others stay reads. The same operations in the same order.
+    Formula Opened(const Opener& open, std::size_t budget) const;
 
 private:
+    Formula Opened(const Opener& open, std::size_t budget, int depth, int& attempts) const;
+
     explicit Formula(std::shared_ptr<const Detail::FormulaProgram> program) : program_(std::move(program)) {}
     static Formula Combine(Detail::FormulaStep step, const Formula& x, const Formula* y);
 
