@@ -44,6 +44,9 @@ double FormulaProgram::Eval(const Point& p) const {
             case FormulaOp::Apply2:
                 r[i] = s.f2(r[s.a], r[s.b]);
                 break;
+            case FormulaOp::Parameter:
+                r[i] = parameters[s.read].Invoke(*p.Run);
+                break;
         }
     }
     return r[n - 1];
@@ -86,10 +89,12 @@ using Detail::FormulaOp;
 using Detail::FormulaProgram;
 using Detail::FormulaStep;
 
-std::shared_ptr<const FormulaProgram> Single(FormulaStep step, std::vector<Dynamics<double>> reads = {}) {
+std::shared_ptr<const FormulaProgram> Single(FormulaStep step, std::vector<Dynamics<double>> reads = {},
+                                             std::vector<Parameter<double>> parameters = {}) {
     auto p = std::make_shared<FormulaProgram>();
     p->steps.push_back(step);
     p->reads = std::move(reads);
+    p->parameters = std::move(parameters);
     return p;
 }
 
@@ -97,13 +102,16 @@ std::shared_ptr<const FormulaProgram> Single(FormulaStep step, std::vector<Dynam
 void Append(FormulaProgram& p, const FormulaProgram& x) {
     const auto offset = static_cast<std::uint8_t>(p.steps.size());
     const auto readOffset = static_cast<std::uint16_t>(p.reads.size());
+    const auto parameterOffset = static_cast<std::uint16_t>(p.parameters.size());
     for (FormulaStep s : x.steps) {
         s.a = static_cast<std::uint8_t>(s.a + offset);
         s.b = static_cast<std::uint8_t>(s.b + offset);
         if (s.op == FormulaOp::Read) s.read = static_cast<std::uint16_t>(s.read + readOffset);
+        if (s.op == FormulaOp::Parameter) s.read = static_cast<std::uint16_t>(s.read + parameterOffset);
         p.steps.push_back(s);
     }
     p.reads.insert(p.reads.end(), x.reads.begin(), x.reads.end());
+    p.parameters.insert(p.parameters.end(), x.parameters.begin(), x.parameters.end());
 }
 
 }  // namespace
@@ -122,6 +130,13 @@ Formula Formula::Read(const Dynamics<double>& value) {
     FormulaStep s;
     s.op = FormulaOp::Read;
     return Formula(Single(s, {value}));
+}
+
+Formula Formula::ReadParameter(const Parameter<double>& value) {
+    if (!value) throw std::invalid_argument("A formula cannot read an empty parameter.");
+    FormulaStep s;
+    s.op = FormulaOp::Parameter;
+    return Formula(Single(s, {}, {value}));
 }
 
 Formula Formula::Time() {
@@ -243,6 +258,12 @@ Formula Formula::Opened(const Opener& open, std::size_t budget, int depth, int& 
                 FormulaStep alone = s;
                 alone.read = 0;
                 r.push_back(Formula(Single(alone, {read})));
+                break;
+            }
+            case FormulaOp::Parameter: {
+                FormulaStep alone = s;
+                alone.read = 0;
+                r.push_back(Formula(Single(alone, {}, {p.parameters[s.read]})));
                 break;
             }
             case FormulaOp::Negate:

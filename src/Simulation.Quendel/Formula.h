@@ -12,7 +12,19 @@ namespace Simulation::Quendel {
 
 namespace Detail {
 
-enum class FormulaOp : std::uint8_t { Constant, Read, Time, Negate, Add, Subtract, Multiply, Divide, Apply1, Apply2 };
+enum class FormulaOp : std::uint8_t {
+    Constant,
+    Read,
+    Time,
+    Negate,
+    Add,
+    Subtract,
+    Multiply,
+    Divide,
+    Apply1,
+    Apply2,
+    Parameter
+};
 
 // One operation of a straight-line program: its result is the register of its own index, its
 // operands the registers a and b of operations before it.
@@ -20,7 +32,7 @@ struct FormulaStep {
     FormulaOp op = FormulaOp::Constant;
     std::uint8_t a = 0;
     std::uint8_t b = 0;
-    std::uint16_t read = 0;  // Read: the index in the program's reads
+    std::uint16_t read = 0;  // Read, Parameter: the index in the program's reads or parameters
     double constant = 0.0;
     double (*f1)(double) = nullptr;
     double (*f2)(double, double) = nullptr;
@@ -38,6 +50,7 @@ struct FormulaProgram {
 
     std::vector<FormulaStep> steps;
     std::vector<Dynamics<double>> reads;
+    std::vector<Parameter<double>> parameters;
 
     double Eval(const Point& p) const;
     bool SameShape(const FormulaProgram& o) const noexcept;
@@ -54,7 +67,7 @@ void EnableFormulas(bool on) noexcept;
 
 }  // namespace Detail
 
-// A value made of constants, the time, values read at the point (integrals, or any other
+// A value made of constants, the time, values of the run, values read at the point (integrals, or any other
 // dynamics), arithmetic and elementary functions, compiled to a straight-line program. As a
 // dynamics it gives what the same expression written with closures gives, operation for
 // operation; as an integral's derivative, the run's sweep evaluates it beside the other compiled
@@ -65,6 +78,8 @@ public:
     Formula(double constant);  // NOLINT(google-explicit-constructor): a number is a formula
     static Formula Read(const Dynamics<double>& value);
     static Formula Time();
+    // The value of a run: a value that stays the same at every point of it.
+    static Formula ReadParameter(const Parameter<double>& value);
     static Formula Apply(double (*f)(double), const Formula& x);
     static Formula Apply(double (*f)(double, double), const Formula& x, const Formula& y);
 

@@ -25,6 +25,7 @@ std::optional<Q::Formula> Operand(const Dynamics<double>& d) {
 std::optional<Q::Formula> Operand(const TranslationComp<double>& x) {
     if (x.Rank() != 0) return std::nullopt;
     if (x.Case() == CompCase::ConstTranslation) return Q::Formula(x.ConstValue().Item());
+    if (x.Case() == CompCase::ParameterTranslation) return Q::Formula::ReadParameter(x.ParameterValue().Item());
     if (x.Case() == CompCase::DynamicsTranslation) return Operand(x.DynamicsValue().Item());
     return std::nullopt;
 }

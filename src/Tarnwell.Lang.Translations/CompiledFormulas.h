@@ -5,8 +5,8 @@
 #include "TranslationComp.h"
 
 // Double arithmetic at the dynamics level built as compiled formulas where every operand is made
-// of compiled parts: constants, the time, values kept in grid tables (integrals), the auxiliaries
-// made of the same and formulas already compiled. A run's integral sweep evaluates such a
+// of compiled parts: constants, values of the run, the time, values kept in grid tables
+// (integrals), the auxiliaries made of the same and formulas already compiled. A run's integral sweep evaluates such a
 // derivative beside the other compiled derivatives of its block; everything else keeps closures.
 namespace Tarnwell::Lang::Translations::Detail {
 

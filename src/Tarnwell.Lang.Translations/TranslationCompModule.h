@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <span>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -163,10 +164,15 @@ struct DoubleMult;
 struct DoubleDiv;
 struct DoubleModulo;
 struct DoubleNeg;
+// Another operation of two doubles compiles where FormulaOf(f) gives its formula operation and
+// function.
 template <typename F>
-constexpr bool IsFormula2 =
-    std::is_same_v<F, DoubleAdd> || std::is_same_v<F, DoubleSub> || std::is_same_v<F, DoubleMult> ||
-    std::is_same_v<F, DoubleDiv> || std::is_same_v<F, DoubleModulo> || std::is_same_v<F, double (*)(double, double)>;
+constexpr bool IsFormula2 = std::is_same_v<F, DoubleAdd> || std::is_same_v<F, DoubleSub> ||
+                            std::is_same_v<F, DoubleMult> || std::is_same_v<F, DoubleDiv> ||
+                            std::is_same_v<F, DoubleModulo> || std::is_same_v<F, double (*)(double, double)> ||
+                            requires(const F& f) {
+    FormulaOf(f);
+};
 template <typename F>
 constexpr bool IsFormula1 = std::is_same_v<F, DoubleNeg> || std::is_same_v<F, double (*)(double)>;
 
@@ -197,7 +203,9 @@ LevelElement<L, C> Lift2At(const F& f, const TranslationComp<A>& x, const Transl
                   std::is_same_v<A, double> && std::is_same_v<B, double>) {
         double (*g)(double, double) = nullptr;
         FormulaOperation op = FormulaOperation::Add;
-        if constexpr (std::is_same_v<F, DoubleModulo>)
+        if constexpr (requires { FormulaOf(f); })
+            std::tie(op, g) = FormulaOf(f);
+        else if constexpr (std::is_same_v<F, DoubleModulo>)
             g = &Fmod;
         else if constexpr (std::is_same_v<F, double (*)(double, double)>)
             g = f;

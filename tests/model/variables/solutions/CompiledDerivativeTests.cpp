@@ -48,6 +48,17 @@ const Case Cases[] = {
      {"x", "y", "z"},
      {"x", "y", "z"},
      {}},
+    {"values of the run",
+     "a = randomParam(1, 2)\n b = a * 2\n x = integ(a * (1 - x) + b * time, 0)\n y = integ(x - a * y, 1)\n",
+     {"x", "y"},
+     {"x", "y"},
+     {}},
+    {"minima and maxima",
+     "x = integ(min(1, time) - max(x, 0.5) * 0.1, 0)\n y = integ(min(x, y, 2) - max(0.1 * time, y), 1)\n"
+     " z = integ(sum(x, -z, 1) * prod(0.5, time), 0)\n",
+     {"x", "y", "z"},
+     {"x", "y", "z"},
+     {}},
     {"auxiliaries between stocks",
      "f0 = 0.1 * s0\n f1 = 0.2 * s1\n net = f0 - f1\n s0 = integ(-f0, 100)\n s1 = integ(net, 0)\n"
      " s2 = integ(f1 - 0.05 * s2 + net / 10, 0)\n g = f0 + f1 + s2\n",
@@ -63,8 +74,8 @@ const Case Cases[] = {
      "t = table((0, 0), (1, 2), (3, 1), (4, 5))\n u = t(time)\n z = integ(u - z, 1)\n d = delay(z, 1)\n"
      " w = integ(d - w, 0)\n v = integ(z - v + 0.5 * w, 0)\n a = randomParam(1, 2)\n r = integ(a * z - r, 0)\n",
      {"u", "z", "d", "w", "v", "r"},
-     {"v"},
-     {"z", "r"}},
+     {"v", "r"},
+     {"z"}},
     {"arrays",
      "k = [0.1 * i | i <- 1 .. 3]\n x = [integ(-k[i] * x[i], 100) | i <- 1 .. 3]\n total = sum(x)\n x1 = x[1]\n"
      " y = integ(x1 - y, 0)\n",
