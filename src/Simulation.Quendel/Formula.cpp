@@ -227,6 +227,12 @@ Formula Formula::Opened(const Opener& open, std::size_t budget) const {
 Formula Formula::Opened(const Opener& open, std::size_t budget, int depth, int& attempts) const {
     constexpr int MaxDepth = 16;
     const FormulaProgram& p = *program_;
+    // Most formulas read no value that open gives a program for: they stay as they are.
+    if (depth >= MaxDepth || std::none_of(p.reads.begin(), p.reads.end(), [&](const Dynamics<double>& read) {
+            const Dynamics<double> inner = open(read);
+            return inner && Detail::ProgramOf(inner.GetNode().get());
+        }))
+        return *this;
     // The program again, step by step: register i is the formula of the operand tree whose root
     // it is, so that a read replaced by a program combines as the read did.
     std::vector<Formula> r;
