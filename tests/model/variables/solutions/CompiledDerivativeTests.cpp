@@ -27,6 +27,20 @@ struct Case {
     std::vector<std::string> closures;
 };
 
+// Auxiliaries each made of the one before, too many for one program: a derivative that reads the
+// last reads its kept value, one that reads early ones takes their programs in. The b_i read
+// b_(i-1) twice each.
+std::string AuxiliaryChain() {
+    std::string text = "a0 = 0.5 * s\n b0 = 0.25 * s\n";
+    for (int i = 1; i <= 40; ++i) {
+        const std::string n = std::to_string(i), m = std::to_string(i - 1);
+        text += " a" + n + " = a" + m + " * 0.9 + 0.01 * s\n";
+        text += " b" + n + " = b" + m + " * 0.5 + b" + m + " * 0.25 + time\n";
+    }
+    return text + " s = integ(1 - a40 - 0.001 * b40, 1)\n u = integ(a3 - u + b2, 0)\n";
+}
+const std::string auxiliaryChain = AuxiliaryChain();
+
 const Case Cases[] = {
     {"chain",
      "s0 = integ(-0.1 * s0, 100)\n s1 = integ(0.1 * (s0 - s1), 0)\n s2 = integ(0.1 * (s1 - s2), 0)\n"
@@ -61,9 +75,9 @@ const Case Cases[] = {
      {}},
     {"auxiliaries between stocks",
      "f0 = 0.1 * s0\n f1 = 0.2 * s1\n net = f0 - f1\n s0 = integ(-f0, 100)\n s1 = integ(net, 0)\n"
-     " s2 = integ(f1 - 0.05 * s2 + net / 10, 0)\n g = f0 + f1 + s2\n",
-     {"f0", "f1", "net", "s0", "s1", "s2", "g"},
-     {"s0", "s1", "s2"},
+     " s2 = integ(f1 - 0.05 * s2 + net / 10, 0)\n g = f0 + f1 + s2\n s3 = integ(f1, 0)\n",
+     {"f0", "f1", "net", "s0", "s1", "s2", "g", "s3"},
+     {"s0", "s1", "s2", "s3"},
      {}},
     {"division by zero",
      "x = integ(1 / (time - 1) - x / 0, 0)\n y = integ(0 / (y - y), 1)\n",
@@ -76,6 +90,7 @@ const Case Cases[] = {
      {"u", "z", "d", "w", "v", "r"},
      {"v", "r"},
      {"z"}},
+    {"a long chain of auxiliaries", auxiliaryChain.c_str(), {"s", "u", "a40", "b40"}, {"s", "u"}, {}},
     {"arrays",
      "k = [0.1 * i | i <- 1 .. 3]\n x = [integ(-k[i] * x[i], 100) | i <- 1 .. 3]\n total = sum(x)\n x1 = x[1]\n"
      " y = integ(x1 - y, 0)\n",
