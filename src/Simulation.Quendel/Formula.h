@@ -67,8 +67,8 @@ void EnableFormulas(bool on) noexcept;
 
 }  // namespace Detail
 
-// A value made of constants, the time, values of the run, values read at the point (integrals, or any other
-// dynamics), arithmetic and elementary functions, compiled to a straight-line program. As a
+// A value made of constants, the time, values of the run, values read at the point (integrals, or
+// any other dynamics), arithmetic and elementary functions, compiled to a straight-line program. As a
 // dynamics it gives what the same expression written with closures gives, operation for
 // operation; as an integral's derivative, the run's sweep evaluates it beside the other compiled
 // derivatives of the integral's block, without a call per integral. A formula made of other

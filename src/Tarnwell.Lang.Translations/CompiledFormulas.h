@@ -6,8 +6,9 @@
 
 // Double arithmetic at the dynamics level built as compiled formulas where every operand is made
 // of compiled parts: constants, values of the run, the time, values kept in grid tables
-// (integrals), the auxiliaries made of the same and formulas already compiled. A run's integral sweep evaluates such a
-// derivative beside the other compiled derivatives of its block; everything else keeps closures.
+// (integrals), the auxiliaries made of the same and formulas already compiled. A run's integral
+// sweep evaluates such a derivative beside the other compiled derivatives of its block; everything
+// else keeps closures.
 namespace Tarnwell::Lang::Translations::Detail {
 
 // The operations a formula compiles: the arithmetic of NumericScalars.h, and the functions of
