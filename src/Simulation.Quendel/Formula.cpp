@@ -1,6 +1,7 @@
 #include "Formula.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 namespace Simulation::Quendel {
@@ -43,6 +44,9 @@ double FormulaProgram::Eval(const Point& p) const {
             case FormulaOp::Apply2:
                 r[i] = s.f2(r[s.a], r[s.b]);
                 break;
+            case FormulaOp::Parameter:
+                r[i] = parameters[s.read].Invoke(*p.Run);
+                break;
         }
     }
     return r[n - 1];
@@ -70,6 +74,13 @@ const FormulaProgram* ProgramOf(const Node<Point, double>* node) noexcept {
     return f ? &f->Program() : nullptr;
 }
 
+namespace {
+std::atomic<bool> formulasOn{true};
+}  // namespace
+
+bool FormulasEnabled() noexcept { return formulasOn.load(std::memory_order_relaxed); }
+void EnableFormulas(bool on) noexcept { formulasOn.store(on, std::memory_order_relaxed); }
+
 }  // namespace Detail
 
 namespace {
@@ -78,10 +89,12 @@ using Detail::FormulaOp;
 using Detail::FormulaProgram;
 using Detail::FormulaStep;
 
-std::shared_ptr<const FormulaProgram> Single(FormulaStep step, std::vector<Dynamics<double>> reads = {}) {
+std::shared_ptr<const FormulaProgram> Single(FormulaStep step, std::vector<Dynamics<double>> reads = {},
+                                             std::vector<Parameter<double>> parameters = {}) {
     auto p = std::make_shared<FormulaProgram>();
     p->steps.push_back(step);
     p->reads = std::move(reads);
+    p->parameters = std::move(parameters);
     return p;
 }
 
@@ -89,13 +102,16 @@ std::shared_ptr<const FormulaProgram> Single(FormulaStep step, std::vector<Dynam
 void Append(FormulaProgram& p, const FormulaProgram& x) {
     const auto offset = static_cast<std::uint8_t>(p.steps.size());
     const auto readOffset = static_cast<std::uint16_t>(p.reads.size());
+    const auto parameterOffset = static_cast<std::uint16_t>(p.parameters.size());
     for (FormulaStep s : x.steps) {
         s.a = static_cast<std::uint8_t>(s.a + offset);
         s.b = static_cast<std::uint8_t>(s.b + offset);
         if (s.op == FormulaOp::Read) s.read = static_cast<std::uint16_t>(s.read + readOffset);
+        if (s.op == FormulaOp::Parameter) s.read = static_cast<std::uint16_t>(s.read + parameterOffset);
         p.steps.push_back(s);
     }
     p.reads.insert(p.reads.end(), x.reads.begin(), x.reads.end());
+    p.parameters.insert(p.parameters.end(), x.parameters.begin(), x.parameters.end());
 }
 
 }  // namespace
@@ -114,6 +130,13 @@ Formula Formula::Read(const Dynamics<double>& value) {
     FormulaStep s;
     s.op = FormulaOp::Read;
     return Formula(Single(s, {value}));
+}
+
+Formula Formula::ReadParameter(const Parameter<double>& value) {
+    if (!value) throw std::invalid_argument("A formula cannot read an empty parameter.");
+    FormulaStep s;
+    s.op = FormulaOp::Parameter;
+    return Formula(Single(s, {}, {value}));
 }
 
 Formula Formula::Time() {
@@ -178,6 +201,102 @@ Formula operator/(const Formula& x, const Formula& y) { return Formula::Combine(
 
 Dynamics<double> Formula::ToDynamics() const {
     return Dynamics<double>(std::make_shared<const Detail::FormulaNode>(program_));
+}
+
+std::optional<Formula> Formula::Of(const Dynamics<double>& value) {
+    if (!value) return std::nullopt;
+    const FormulaProgram* program = Detail::ProgramOf(value.GetNode().get());
+    if (!program) return std::nullopt;
+    return Formula(std::shared_ptr<const FormulaProgram>(value.GetNode(), program));
+}
+
+std::size_t Formula::Size() const noexcept { return program_->steps.size(); }
+
+bool Formula::ReadsTablesOnly() const noexcept {
+    return std::all_of(program_->reads.begin(), program_->reads.end(),
+                       [](const Dynamics<double>& r) { return r.GetNode()->Memo() != nullptr; });
+}
+
+Formula Formula::Opened(const Opener& open, std::size_t budget) const {
+    // Opening is tried a bounded number of times: auxiliaries that read each other twice over
+    // would otherwise be tried in every combination.
+    int attempts = 256;
+    return Opened(open, budget, 0, attempts);
+}
+
+Formula Formula::Opened(const Opener& open, std::size_t budget, int depth, int& attempts) const {
+    constexpr int MaxDepth = 16;
+    const FormulaProgram& p = *program_;
+    // Most formulas read no value that open gives a program for: they stay as they are.
+    if (depth >= MaxDepth || std::none_of(p.reads.begin(), p.reads.end(), [&](const Dynamics<double>& read) {
+            const Dynamics<double> inner = open(read);
+            return inner && Detail::ProgramOf(inner.GetNode().get());
+        }))
+        return *this;
+    // The program again, step by step: register i is the formula of the operand tree whose root
+    // it is, so that a read replaced by a program combines as the read did.
+    std::vector<Formula> r;
+    r.reserve(p.steps.size());
+    std::size_t size = p.steps.size();
+    bool changed = false;
+    for (const FormulaStep& s : p.steps) {
+        switch (s.op) {
+            case FormulaOp::Constant:
+            case FormulaOp::Time:
+                r.push_back(Formula(Single(s)));
+                break;
+            case FormulaOp::Read: {
+                const Dynamics<double>& read = p.reads[s.read];
+                std::optional<Formula> inner;
+                if (depth < MaxDepth && attempts > 0) {
+                    --attempts;
+                    inner = Of(open(read));
+                }
+                if (inner && size - 1 + inner->Size() <= budget) {
+                    Formula o = inner->Opened(open, budget - (size - 1), depth + 1, attempts);
+                    if (size - 1 + o.Size() <= budget && o.ReadsTablesOnly()) {
+                        size += o.Size() - 1;
+                        r.push_back(std::move(o));
+                        changed = true;
+                        break;
+                    }
+                }
+                FormulaStep alone = s;
+                alone.read = 0;
+                r.push_back(Formula(Single(alone, {read})));
+                break;
+            }
+            case FormulaOp::Parameter: {
+                FormulaStep alone = s;
+                alone.read = 0;
+                r.push_back(Formula(Single(alone, {}, {p.parameters[s.read]})));
+                break;
+            }
+            case FormulaOp::Negate:
+                r.push_back(-r[s.a]);
+                break;
+            case FormulaOp::Add:
+                r.push_back(r[s.a] + r[s.b]);
+                break;
+            case FormulaOp::Subtract:
+                r.push_back(r[s.a] - r[s.b]);
+                break;
+            case FormulaOp::Multiply:
+                r.push_back(r[s.a] * r[s.b]);
+                break;
+            case FormulaOp::Divide:
+                r.push_back(r[s.a] / r[s.b]);
+                break;
+            case FormulaOp::Apply1:
+                r.push_back(Apply(s.f1, r[s.a]));
+                break;
+            case FormulaOp::Apply2:
+                r.push_back(Apply(s.f2, r[s.a], r[s.b]));
+                break;
+        }
+    }
+    if (!changed) return *this;
+    return r.back();
 }
 
 }  // namespace Simulation::Quendel

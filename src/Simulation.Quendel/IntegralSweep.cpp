@@ -156,6 +156,9 @@ struct DerivativeBatch {
         std::vector<std::uint32_t> constantAt;
         std::vector<Span> spans;              // of every read, in step order
         std::vector<std::uint32_t> spanEnds;  // per step: the end of its spans
+        // The values of the run the columns read, a row per parameter step, as the constants.
+        std::vector<const Parameter<double>*> parameters;
+        std::vector<std::uint32_t> parameterAt;
     };
     std::vector<Group> groups;
     std::size_t longest = 0;  // steps of the longest program
@@ -253,7 +256,7 @@ std::unique_ptr<DerivativeBatch> DerivativeBatch::Make(const IntegBlock& b,
             continue;
         }
         while (c.group < batch->groups.size() && !batch->groups[c.group].shape->SameShape(program)) ++c.group;
-        if (c.group == batch->groups.size()) batch->groups.push_back({&program, {}, true, {}, {}, {}, {}});
+        if (c.group == batch->groups.size()) batch->groups.push_back({&program, {}, true, {}, {}, {}, {}, {}, {}});
         Group& group = batch->groups[c.group];
         if (!group.columns.empty() && group.columns.back() + 1 != j) group.contiguous = false;
         group.columns.push_back(j);
@@ -270,8 +273,14 @@ std::unique_ptr<DerivativeBatch> DerivativeBatch::Make(const IntegBlock& b,
         const std::size_t steps = group.shape->steps.size();
         for (std::size_t s = 0; s < steps; ++s) {
             group.constantAt.push_back(static_cast<std::uint32_t>(group.constants.size()));
+            group.parameterAt.push_back(static_cast<std::uint32_t>(group.parameters.size()));
             if (group.shape->steps[s].op == FormulaOp::Constant)
                 for (std::uint32_t i = 0; i < n; ++i) group.constants.push_back(members[i]->program->steps[s].constant);
+            if (group.shape->steps[s].op == FormulaOp::Parameter)
+                for (std::uint32_t i = 0; i < n; ++i) {
+                    const FormulaProgram& program = *members[i]->program;
+                    group.parameters.push_back(&program.parameters[program.steps[s].read]);
+                }
             if (group.shape->steps[s].op == FormulaOp::Read) {
                 const std::size_t start = group.spans.size();
                 for (std::uint32_t i = 0; i < n; ++i) {
@@ -335,6 +344,18 @@ std::uint64_t DerivativeBatch::Evaluate(const Point& p, std::uint64_t t, double*
                 case FormulaOp::Time:
                     std::fill_n(out, n, p.Time);
                     break;
+                case FormulaOp::Parameter: {
+                    // Each column has read its values of the run once already, at its first step.
+                    // One that fails now leaves every column to its own evaluation, which fails
+                    // in the columns' order.
+                    const Parameter<double>* const* parameter = group.parameters.data() + group.parameterAt[s];
+                    try {
+                        for (std::uint32_t i = 0; i < n; ++i) out[i] = parameter[i]->Invoke(*p.Run);
+                    } catch (...) {
+                        return 0;
+                    }
+                    break;
+                }
                 case FormulaOp::Negate:
                 case FormulaOp::Add:
                 case FormulaOp::Subtract:

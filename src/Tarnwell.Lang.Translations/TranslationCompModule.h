@@ -2,10 +2,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <span>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "CompiledFormulas.h"
 #include "ElementTypes.h"
 #include "Messages.h"
 #include "Simulation.Quendel/DynamicsModule.h"
@@ -155,9 +157,34 @@ T DynamicsItemAt(const TranslationComp<T>& x, const ::Simulation::Quendel::Point
     }
 }
 
+// The double arithmetic of NumericScalars.h and the functions of doubles, which compile to formulas.
+struct DoubleAdd;
+struct DoubleSub;
+struct DoubleMult;
+struct DoubleDiv;
+struct DoubleModulo;
+struct DoubleNeg;
+// Another operation of two doubles compiles where FormulaOf(f) gives its formula operation and
+// function.
+template <typename F>
+constexpr bool IsFormula2 = std::is_same_v<F, DoubleAdd> || std::is_same_v<F, DoubleSub> ||
+                            std::is_same_v<F, DoubleMult> || std::is_same_v<F, DoubleDiv> ||
+                            std::is_same_v<F, DoubleModulo> || std::is_same_v<F, double (*)(double, double)> ||
+                            requires(const F& f) {
+    FormulaOf(f);
+};
+template <typename F>
+constexpr bool IsFormula1 = std::is_same_v<F, DoubleNeg> || std::is_same_v<F, double (*)(double)>;
+
 // The element e followed by f at level L above the constant: the engine's Map of that level.
 template <CompCase L, typename U, typename F, typename E>
 LevelElement<L, U> MapAt(F f, E e) {
+    if constexpr (L == CompCase::DynamicsTranslation && IsFormula1<F> && std::is_same_v<U, double> &&
+                  std::is_same_v<std::decay_t<E>, Dynamics<double>>) {
+        double (*g)(double) = nullptr;
+        if constexpr (!std::is_same_v<F, DoubleNeg>) g = f;
+        if (auto d = FormulaMap(g, e)) return *std::move(d);
+    }
     if constexpr (L == CompCase::ParameterTranslation)
         return ::Simulation::Quendel::ParameterModule::Map(std::move(f), std::move(e));
     else if constexpr (L == CompCase::SimulationTranslation)
@@ -172,6 +199,24 @@ LevelElement<L, U> MapAt(F f, E e) {
 // combining node instead of being lifted: same values, one computation less per evaluation.
 template <CompCase L, typename C, typename F, typename A, typename B>
 LevelElement<L, C> Lift2At(const F& f, const TranslationComp<A>& x, const TranslationComp<B>& y) {
+    if constexpr (L == CompCase::DynamicsTranslation && IsFormula2<F> && std::is_same_v<C, double> &&
+                  std::is_same_v<A, double> && std::is_same_v<B, double>) {
+        double (*g)(double, double) = nullptr;
+        FormulaOperation op = FormulaOperation::Add;
+        if constexpr (requires { FormulaOf(f); })
+            std::tie(op, g) = FormulaOf(f);
+        else if constexpr (std::is_same_v<F, DoubleModulo>)
+            g = &Fmod;
+        else if constexpr (std::is_same_v<F, double (*)(double, double)>)
+            g = f;
+        else if constexpr (std::is_same_v<F, DoubleSub>)
+            op = FormulaOperation::Sub;
+        else if constexpr (std::is_same_v<F, DoubleMult>)
+            op = FormulaOperation::Mult;
+        else if constexpr (std::is_same_v<F, DoubleDiv>)
+            op = FormulaOperation::Div;
+        if (auto d = FormulaLift2(op, g, x, y)) return *std::move(d);
+    }
     if (x.Case() == CompCase::ConstTranslation)
         return MapAt<L, C>([f, a = x.ConstValue().Item()](const B& b) { return f(a, b); },
                            y.template Value<L>().Item());

@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "CompiledFormulas.h"
 #include "Simulation.Quendel/Lazy.h"
 #include "Simulation.Quendel/MemoCells.h"
 #include "Simulation.Quendel/SD.h"
@@ -22,7 +23,8 @@ namespace {
 // derivatives at every grid point and phase, calls it in place of this node.
 class DeferredNode final : public Q::Detail::Node<Q::Point, double> {
 public:
-    explicit DeferredNode(DeferredDynamics operand) : operand_(std::move(operand)) {}
+    // A derivative is compiled with the auxiliaries it reads where it can be.
+    DeferredNode(DeferredDynamics operand, bool derivative) : operand_(std::move(operand)), derivative_(derivative) {}
 
     double Eval(const Q::Point& p) const override {
         const Q::Run& run = *p.Run;
@@ -34,25 +36,32 @@ public:
 
 private:
     const Dynamics<double>& Resolved(const Q::Run& run) const {
-        return slot_.Get(run, [this](const Q::Run& r) { return toItem(operand_.Invoke(r)); }, Q::SimulationModule::MemoMisuseMessage);
+        return slot_.Get(
+            run,
+            [this](const Q::Run& r) {
+                Dynamics<double> d = toItem(operand_.Invoke(r));
+                return derivative_ ? Detail::CompiledDerivative(d) : d;
+            },
+            Q::SimulationModule::MemoMisuseMessage);
     }
 
     DeferredDynamics operand_;
+    bool derivative_;
     mutable Q::Detail::RunSlot<Dynamics<double>> slot_;
 };
 
 // A lazy value of the operand's dynamics. Forcing it runs nothing. The lazy cell is made inside
 // the run that translates the model and registers with it: the operand usually leads back to the
 // result (a flow refers to its stock), and the run's end breaks that cycle there.
-Q::Lazy<Dynamics<double>> Deferred(DeferredDynamics operand) {
-    Dynamics<double> d(std::make_shared<const DeferredNode>(std::move(operand)));
+Q::Lazy<Dynamics<double>> Deferred(DeferredDynamics operand, bool derivative = false) {
+    Dynamics<double> d(std::make_shared<const DeferredNode>(std::move(operand), derivative));
     return Q::Lazy<Dynamics<double>>::Create([d = std::move(d)] { return d; });
 }
 
 }  // namespace
 
 TranslationValue<Dynamics<double>> integ(DeferredDynamics derivative, const TranslationValue<Dynamics<double>>& initial) {
-    auto f = Deferred(std::move(derivative));
+    auto f = Deferred(std::move(derivative), true);
     return TranslationItem(Q::SD::Integ(std::move(f), toItem(initial)));
 }
 

@@ -13,6 +13,7 @@
 
 #include "Simulation.Quendel/DynamicsModule.h"
 #include "Simulation.Quendel/Formula.h"
+#include "Simulation.Quendel/ParameterModule.h"
 #include "Simulation.Quendel/RunModule.h"
 #include "Simulation.Quendel/SD.h"
 #include "Simulation.Quendel/SpecsModule.h"
@@ -31,6 +32,9 @@ struct Closure {
     explicit Closure(Dynamics<double> value) : d(std::move(value)) {}
     static Closure Read(const Dynamics<double>& value) { return Closure(value); }
     static Closure Time() { return Closure(DynamicsModule::Time()); }
+    static Closure ReadParameter(const Parameter<double>& v) {
+        return Closure(Dynamics<double>([v](const Point& p) { return v.Invoke(*p.Run); }));
+    }
     Dynamics<double> ToDynamics() const { return d; }
 };
 
@@ -147,6 +151,13 @@ TEST(Formula, IntegralsOfCompiledDerivativesEqualTheirClosuresBitForBit) {
              [wave](std::size_t i, const auto& stock, const auto&) {
                  using E = std::decay_t<decltype(stock(0))>;
                  return E::Read(wave) - stock(i) * E(0.5) + (i > 0 ? stock(i - 1) : E(0.0));
+             }),
+        Make("values of the run", 3,
+             [](std::size_t i, const auto& stock, const auto&) {
+                 using E = std::decay_t<decltype(stock(0))>;
+                 const Parameter<double> rate([](const ::Simulation::Quendel::Run& r) { return 0.5 + r.Specs.DT; });
+                 return E::ReadParameter(rate) * (stock((i + 1) % 3) - stock(i)) -
+                        E::ReadParameter(ParameterModule::StopTime()) * E(0.01);
              }),
         // Longer than one program holds: its operands are read as values of their own.
         Make("sums of forty terms", 6,

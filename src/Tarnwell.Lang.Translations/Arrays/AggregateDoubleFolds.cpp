@@ -4,6 +4,9 @@
 
 namespace Tarnwell::Lang::Translations::Detail {
 
+double DoubleMin(double x, double y) { return DoubleOperation{Aggregate::Min}(x, y); }
+double DoubleMax(double x, double y) { return DoubleOperation{Aggregate::Max}(x, y); }
+
 TranslationComp<double> FoldDoubles(Aggregate a, const TranslationComp<double>& x) {
     return TranslationCompModule::fold(DoubleOperation{a}, DoubleStart(a), x);
 }

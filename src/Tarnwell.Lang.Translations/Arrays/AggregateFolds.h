@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <limits>
 #include <span>
+#include <utility>
 
+#include "Tarnwell.Lang.Translations/CompiledFormulas.h"
 #include "Tarnwell.Lang.Translations/TranslationComp.h"
 #include "platform/Checked.h"
 
@@ -44,6 +46,26 @@ struct DoubleOperation {
         return y > x ? y : x;
     }
 };
+
+// Min and Max of doubles as functions, for compiled formulas.
+double DoubleMin(double x, double y);
+double DoubleMax(double x, double y);
+
+// The aggregate's operation as a compiled formula's: Sum and Prod the arithmetic, Min and Max the
+// functions above.
+inline std::pair<FormulaOperation, double (*)(double, double)> FormulaOf(const DoubleOperation& o) {
+    switch (o.aggregate) {
+        case Aggregate::Min:
+            return {FormulaOperation::Add, &DoubleMin};
+        case Aggregate::Max:
+            return {FormulaOperation::Add, &DoubleMax};
+        case Aggregate::Sum:
+            return {FormulaOperation::Add, nullptr};
+        case Aggregate::Prod:
+            return {FormulaOperation::Mult, nullptr};
+    }
+    return {FormulaOperation::Add, nullptr};
+}
 
 inline std::int32_t IntStart(Aggregate a) {
     switch (a) {

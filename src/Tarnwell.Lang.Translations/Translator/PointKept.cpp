@@ -9,6 +9,7 @@
 
 #include "Simulation.Quendel/Computation.h"
 #include "Simulation.Quendel/DynamicsModule.h"
+#include "Simulation.Quendel/Formula.h"
 #include "Simulation.Quendel/Run.h"
 #include "Simulation.Quendel/SpecsModule.h"
 #include "Tarnwell.Lang.Translations/TranslationComp.h"
@@ -132,6 +133,8 @@ public:
         return Evaluate(p);
     }
 
+    const Q::Dynamics<double>& Inner() const noexcept { return m_; }
+
 private:
     // Apart, so that a read of the kept value saves no registers.
     [[gnu::noinline]] double Evaluate(const Q::Point& p) const {
@@ -150,6 +153,13 @@ private:
 static_assert(sizeof(PointKeptNode) <= 72);
 
 }  // namespace
+
+Q::Dynamics<double> KeptFormula(const Q::Dynamics<double>& value) {
+    if (!value || typeid(*value.GetNode()) != typeid(PointKeptNode)) return {};
+    const Q::Dynamics<double>& inner = static_cast<const PointKeptNode&>(*value.GetNode()).Inner();
+    if (!Q::Detail::ProgramOf(inner.GetNode().get())) return {};
+    return inner;
+}
 
 TranslationOption KeptAtGridPoints(TranslationOption option) {
     auto* some = std::get_if<SomeTranslation>(&option);

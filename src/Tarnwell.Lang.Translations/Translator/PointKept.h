@@ -8,4 +8,7 @@ namespace Tarnwell::Lang::Translations::Detail::Translator {
 // evaluation per unit and point instead of one per reader. Anything else is returned as it is.
 TranslationOption KeptAtGridPoints(TranslationOption option);
 
+// The compiled formula a unit's kept value is computed by, when it is one; else empty.
+::Simulation::Quendel::Dynamics<double> KeptFormula(const ::Simulation::Quendel::Dynamics<double>& value);
+
 }  // namespace Tarnwell::Lang::Translations::Detail::Translator
