@@ -11,6 +11,7 @@
 #include "Simulation.Quendel/Formula.h"
 #include "Simulation.Quendel/Lazy.h"
 #include "Simulation.Quendel/RunModule.h"
+#include "Simulation.Quendel/RunTables.h"
 #include "Simulation.Quendel/SD.h"
 #include "Simulation.Quendel/SimulationModule.h"
 
@@ -32,11 +33,14 @@ inline double ReadAll(const Q::Run& r, const std::vector<Q::Dynamics<double>>& s
     return sum;
 }
 
-// keepStages false: the run's integrals keep the inner phases of their latest steps only.
-inline double DirectChain(double stop, Q::Method method, bool keepStages = true, int count = ChainStocks) {
+// keepStages false: the run's integrals keep the inner phases of their latest steps only. With
+// tables, the run takes its grid tables from those earlier runs gave back, as the runs of one
+// experiment do.
+inline double DirectChain(double stop, Q::Method method, bool keepStages = true, int count = ChainStocks,
+                          std::shared_ptr<Q::RunTables> tables = {}) {
     Q::Specs specs = ChainSpecs(stop);
     specs.Method = method;
-    return Q::SimulationModule::RunBySeriesIndex(1, 0, specs, Q::Simulation<double>([keepStages, count](const Q::Run& r) {
+    const Q::Simulation<double> model([keepStages, count](const Q::Run& r) {
         Q::SD::KeepStageValues(r, keepStages);
         auto stocks = std::make_shared<std::vector<Q::Dynamics<double>>>();
         stocks->reserve(static_cast<std::size_t>(count));
@@ -51,7 +55,8 @@ inline double DirectChain(double stop, Q::Method method, bool keepStages = true,
             stocks->push_back(Q::SD::Integ(derivative, Q::DynamicsBuilder::Return(i == 0 ? 100.0 : 0.0)));
         }
         return ReadAll(r, *stocks);
-    }));
+    });
+    return Q::SimulationModule::RunBySeriesIndex(1, 0, specs, model, {}, std::move(tables));
 }
 
 inline double DirectChain() { return DirectChain(10.0, Q::Method::RungeKutta4); }

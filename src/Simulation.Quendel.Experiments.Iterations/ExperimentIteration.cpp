@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "Simulation.Quendel.Experiments/ExceptionText.h"
+#include "Simulation.Quendel/RunTables.h"
 #include "Simulation.Quendel/SimulationModule.h"
 #include "platform/Format.h"
 
@@ -49,7 +50,8 @@ private:
         if (!stopped_.load() && env_.Token.stop_requested()) Record(JobOutcome::Cancelled());
         if (!stopped_.load()) {
             try {
-                SimulationModule::RunBySeriesIndex(count_, index, specs_, iterator_.Simulation(), env_.Token, stopped);
+                SimulationModule::RunBySeriesIndex(count_, index, specs_, iterator_.Simulation(), env_.Token, tables_,
+                                                   stopped);
             } catch (...) {
                 Record(OutcomeOf(std::current_exception()));
             }
@@ -115,6 +117,8 @@ private:
     const std::int32_t count_;
     JobEnvironment env_;
     JobCompletion done_;
+    // The grid tables of finished runs, for the runs after them; they go with the job.
+    const std::shared_ptr<RunTables> tables_ = std::make_shared<RunTables>();
     std::atomic<std::int32_t> remaining_;
     std::atomic<std::int32_t> live_{0};  // runs that may execute the model
     std::atomic<bool> stopped_{false};

@@ -370,19 +370,33 @@ std::uint64_t DerivativeBatch::Evaluate(const Point& p, std::uint64_t t, double*
 
 IntegBlock::~IntegBlock() = default;
 
-IntegBlock::IntegBlock(std::uint64_t columns, std::int32_t iterations, std::int32_t phaseCount, bool windowed)
-    : width(columns), phases(phaseCount) {
+IntegBlock::IntegBlock(std::uint64_t columns, std::int32_t iterations, std::int32_t phaseCount, bool windowed,
+                       std::shared_ptr<RunTables> tables)
+    : width(columns),
+      phases(phaseCount) {
     const auto all = static_cast<std::uint64_t>(iterations) * static_cast<std::uint64_t>(phases);
     end = windowed ? static_cast<std::uint64_t>(WindowIterations) * static_cast<std::uint64_t>(phases) : all;
+    values = TableBuffer<double>(end * width, tables);
     // A window is zeroed: a slide moves whole rows, the columns not filled yet with them.
-    values.reset(windowed ? new double[end * width]() : new double[end * width]);
-    if (windowed) y0.reset(new double[static_cast<std::uint64_t>(iterations) * width]);
+    if (windowed) {
+        std::fill_n(values.get(), end * width, 0.0);
+        y0 = TableBuffer<double>(static_cast<std::uint64_t>(iterations) * width, std::move(tables));
+    }
 }
 
 void IntegBlock::Spread() noexcept {
-    for (std::uint32_t j = 0; j < used; ++j) filled[j] = Count(j);
+    for (std::uint32_t j = 0; j < used; ++j) {
+        filled[j] = Count(j);
+        views[j]->ShowOwn(lo, Held(filled[j] & ~FillingBit));
+    }
     inStep = false;
     stepEnd = 0;
+}
+
+void IntegBlock::ShowCommon() noexcept {
+    shown.Lo = lo;
+    shown.Held = Held(common);
+    for (std::uint32_t j = 0; j < used; ++j) views[j]->Count = &shown;
 }
 
 void IntegBlock::Slide(std::uint64_t t) noexcept {
@@ -390,10 +404,8 @@ void IntegBlock::Slide(std::uint64_t t) noexcept {
     std::copy(values.get() + (t - keep - lo) * width, values.get() + (t - lo) * width, values.get());
     lo = t - keep;
     end = lo + static_cast<std::uint64_t>(WindowIterations) * keep;
-    for (std::uint32_t j = 0; j < used; ++j) {
-        views[j]->Lo = lo;
-        views[j]->Held = Held(Count(j) & ~FillingBit);
-    }
+    for (std::uint32_t j = 0; j < used; ++j) views[j]->Own = GridCount{lo, Held(Count(j) & ~FillingBit)};
+    shown = GridCount{lo, Held(common)};
 }
 
 IntegralSweep::~IntegralSweep() {
@@ -406,7 +418,7 @@ IntegralSweep::~IntegralSweep() {
             GridView<double>& view = *state->view;
             view.RunId.store(0, std::memory_order_relaxed);
             view.Values = nullptr;
-            view.Held = 0;
+            view.ShowOwn(0, 0);
         }
 }
 
@@ -418,8 +430,9 @@ void IntegralSweep::Add(std::shared_ptr<const SweptIntegral> integral, IntegStat
         windowed_ = !keepStages_ && phases > 1 && IntegBlock::WindowIterations < SpecsModule::iterationCount(specs);
     }
     if (blocks_.empty() || blocks_.back()->used == blocks_.back()->width)
-        blocks_.push_back(std::make_unique<IntegBlock>(NextWidth(integrals_.size(), expected_), SpecsModule::iterationCount(specs),
-                                                       SpecsModule::phaseCount(specs), windowed_));
+        blocks_.push_back(std::make_unique<IntegBlock>(NextWidth(integrals_.size(), expected_),
+                                                       SpecsModule::iterationCount(specs),
+                                                       SpecsModule::phaseCount(specs), windowed_, run.Tables()));
     // Taken in once it is held: a failure here leaves the state as it was, to be taken in again.
     integrals_.push_back(std::move(integral));
     IntegBlock& b = *blocks_.back();
@@ -436,8 +449,7 @@ void IntegralSweep::Add(std::shared_ptr<const SweptIntegral> integral, IntegStat
     state->integral = integrals_.back().get();
     GridView<double>& view = *state->view;
     view.Values = b.values.get() + j;
-    view.Lo = b.lo;
-    view.Held = 0;
+    view.ShowOwn(b.lo, 0);
     view.Stride = static_cast<std::uint32_t>(b.phases);
     view.Width = b.width;
     view.RunId.store(run.UniqueId, std::memory_order_relaxed);
@@ -537,13 +549,11 @@ struct ColumnStep {
         Store(j, Derivative(j));
     }
 
-    // Columns 0 .. n - 1, whose derivatives are all in the batch. Their views show the new slots
-    // from phase 0 on: a reader of an inner phase before then takes the integral's own path.
+    // Columns 0 .. n - 1, in step, whose derivatives are all in the batch; the caller shows the
+    // slot.
     [[gnu::always_inline]] void Batched(std::uint32_t n) {
         run.CountSteps(static_cast<std::int32_t>(n));
-        for (std::uint32_t j = 0; j < n; ++j) Store<false>(j, batch->values[j]);
-        if constexpr (K == 0)
-            for (std::uint32_t j = 0; j < n; ++j) b.views[j]->Held = W ? row.held : t + 1;
+        for (std::uint32_t j = 0; j < n; ++j) Store(j, batch->values[j]);
     }
 
     [[gnu::always_inline]] double Derivative(std::uint32_t j) {
@@ -560,7 +570,6 @@ struct ColumnStep {
         }
     }
 
-    template <bool Show = true>
     [[gnu::always_inline]] void Store(std::uint32_t j, double d) {
         const double z = ZAt<M, K>(b, j, c, d);
         if constexpr (W) {
@@ -571,7 +580,9 @@ struct ColumnStep {
         }
         row.at[j] = z;
         if constexpr (K == 0) b.base[j] = z;
-        if constexpr (Show) b.views[j]->Held = W ? row.held : t + 1;
+        // Columns in step show the slot together once the pass has stepped them all.
+        if (!b.inStep) [[unlikely]]
+            b.views[j]->Own.Held = W ? row.held : t + 1;
     }
 };
 
@@ -621,7 +632,7 @@ void IntegralSweep::Pass(const Run& run, const Point& previous, const Point& at)
             if (batched == Columns(0, b.used)) {
                 // No derivative to call: nothing can step a column by itself meanwhile.
                 step.Batched(b.used);
-                b.common = t + 1;
+                b.MoveCommon(t + 1);
                 continue;
             }
             b.passing = true;
@@ -632,7 +643,7 @@ void IntegralSweep::Pass(const Run& run, const Point& previous, const Point& at)
             }
             b.passing = false;
             if (b.inStep) {
-                b.common = t + 1;
+                b.MoveCommon(t + 1);
                 continue;
             }
             // The column before j is done; the rest go one by one.
@@ -660,6 +671,7 @@ void IntegralSweep::Pass(const Run& run, const Point& previous, const Point& at)
         if (even && !b.inStep && std::all_of(b.filled, b.filled + b.used, [&](std::uint64_t n) { return n == t + 1; })) {
             b.inStep = true;
             b.common = t + 1;
+            b.ShowCommon();
         }
     }
 }
