@@ -33,18 +33,19 @@ template <Method M, int K>
         return d * c + y;  // y(n + 1) = y(n) + h f(n)
     } else if constexpr (M == Method::RungeKutta2) {
         // k1 = f(t, y), k2 = f(t + h, y + h k1)
-        if constexpr (K == 0) return (d + b.stage[0][j]) * c + y;  // y(n + 1) = y + (h / 2)(k2 + k1)
-        b.stage[0][j] = d;
+        if constexpr (K == 0) return (d + b.stage[j]) * c + y;  // y(n + 1) = y + (h / 2)(k2 + k1)
+        b.stage[j] = d;
         return d * c + y;  // y + h k1
     } else {
         // k1 = f(t, y), k2 = f(t + h/2, y + (h/2) k1), k3 = f(t + h/2, y + (h/2) k2), k4 = f(t + h, y + h k3)
-        if constexpr (K == 0) {
-            // y(n + 1) = y + (h / 6)(k4 + (k3 + k3 + (k2 + k2 + k1)))
-            return (d + (b.stage[2][j] + b.stage[2][j] + (b.stage[1][j] + b.stage[1][j] + b.stage[0][j]))) * c + y;
-        } else {
-            b.stage[K - 1][j] = d;
-            return d * c + y;  // y + (h/2) k1, y + (h/2) k2, y + h k3
-        }
+        // y(n + 1) = y + (h / 6)(k4 + (k3 + k3 + (k2 + k2 + k1))), summed in that order as each k
+        // comes: k1, then k2 + k2 + k1, then k3 + k3 + that.
+        if constexpr (K == 0) return (d + b.stage[j]) * c + y;
+        if constexpr (K == 1)
+            b.stage[j] = d;
+        else
+            b.stage[j] = d + d + b.stage[j];
+        return d * c + y;  // y + (h/2) k1, y + (h/2) k2, y + h k3
     }
 }
 

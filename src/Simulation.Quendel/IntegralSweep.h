@@ -65,7 +65,9 @@ struct IntegBlock {
     // them with one store; a column apart shows its own count.
     GridCount shown;
     double base[MaxWidth];  // y at phase 0 of the step being filled: the last phase-0 value
-    double stage[3][MaxWidth];  // f at phases 0 .. 2 of the step being filled
+    // f at the inner phases of the step being filled, summed as far as the method's formula allows
+    // so far: one value a column instead of three, which a step reads and writes in fewer lines.
+    double stage[MaxWidth];
     IntegState* states[MaxWidth];
     double scratch[MaxWidth];  // what a pass stores of a slot before the window
     // The compiled derivatives among the columns', which a pass evaluates side by side before it
