@@ -49,6 +49,8 @@ private:
         };
         if (!stopped_.load() && env_.Token.stop_requested()) Record(JobOutcome::Cancelled());
         if (!stopped_.load()) {
+            // The last run to begin may take what the others kept; what comes back after it goes.
+            if (begun_.fetch_add(1) + 1 == count_) tables_->KeepNoMore();
             try {
                 SimulationModule::RunBySeriesIndex(count_, index, specs_, iterator_.Simulation(), env_.Token, tables_,
                                                    stopped);
@@ -121,6 +123,7 @@ private:
     const std::shared_ptr<RunTables> tables_ = std::make_shared<RunTables>();
     std::atomic<std::int32_t> remaining_;
     std::atomic<std::int32_t> live_{0};  // runs that may execute the model
+    std::atomic<std::int32_t> begun_{0};
     std::atomic<bool> stopped_{false};
     std::atomic<bool> finished_{false};
     std::mutex mutex_;

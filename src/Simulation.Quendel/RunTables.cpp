@@ -41,11 +41,17 @@ void RunTables::Give(std::unique_ptr<std::byte[]> storage, std::size_t bytes) no
     try {
         std::lock_guard lock(mutex_);
         takenBytes_ -= bytes;
+        if (!keeping_) return;  // freed outside the lock
         kept_[bytes].push_back(std::move(storage));
         keptBytes_ += bytes;
     } catch (...) {
         // Without room to keep it, it goes now.
     }
+}
+
+void RunTables::KeepNoMore() noexcept {
+    std::lock_guard lock(mutex_);
+    keeping_ = false;
 }
 
 std::size_t RunTables::KeptBytes() const {

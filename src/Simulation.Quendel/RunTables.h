@@ -21,8 +21,11 @@ public:
 
     // Storage of exactly bytes, uninitialised: one given back, else a new one.
     std::unique_ptr<std::byte[]> Take(std::size_t bytes);
-    // Keeps storage of bytes for a later Take.
+    // Keeps storage of bytes for a later Take, or frees it once no run is to come.
     void Give(std::unique_ptr<std::byte[]> storage, std::size_t bytes) noexcept;
+    // No run is to begin any more: what is given from now on is freed, and what is kept waits
+    // only for the runs under way.
+    void KeepNoMore() noexcept;
 
     // What is kept, in bytes, and how many takes found storage kept.
     std::size_t KeptBytes() const;
@@ -35,6 +38,7 @@ private:
     std::size_t takenBytes_ = 0;  // taken and not given back
     std::size_t peakBytes_ = 0;   // the most taken at once
     std::size_t reused_ = 0;
+    bool keeping_ = true;
 };
 
 namespace Detail {

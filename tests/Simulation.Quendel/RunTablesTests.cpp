@@ -102,7 +102,13 @@ TEST(RunTables, KeepsNoMoreThanWasTakenAtOnce) {
     EXPECT_EQ(tables.Reused(), 3u);
     EXPECT_EQ(tables.KeptBytes(), 0u);
     tables.Give(std::move(a), 300);
+    // Once no run is to begin, what is kept may still be taken, and nothing more is kept.
+    tables.KeepNoMore();
+    a = tables.Take(300);
+    EXPECT_EQ(tables.Reused(), 4u);
+    tables.Give(std::move(a), 300);
     tables.Give(std::move(b), 300);
+    EXPECT_EQ(tables.KeptBytes(), 0u);
 }
 
 }  // namespace
