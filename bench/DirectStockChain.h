@@ -4,6 +4,8 @@
 // experiment's samplers read a model.
 #include <benchmark/benchmark.h>
 
+#include <bit>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -26,11 +28,15 @@ inline constexpr double ChainEvaluations = static_cast<double>(ChainStocks) * 10
 
 inline Q::Specs ChainSpecs(double stop = 10.0) { return Q::Specs{0.0, stop, 0.01, Q::Method::RungeKutta4, Q::SimpleGeneratorWithSeed{7}}; }
 
+// A checksum of the bits of every value read. A sum of them would carry each addition into the
+// next through memory, since a read may call out and no floating-point register survives a call:
+// about 9 cycles a value, the reader's own. The bits go through a register that does.
 inline double ReadAll(const Q::Run& r, const std::vector<Q::Dynamics<double>>& stocks) {
-    double sum = 0;
+    std::uint64_t bits = 0;
     for (const Q::Point& p : Q::RunModule::integPoints(r))
-        for (const auto& s : stocks) sum += s.Invoke(p);
-    return sum;
+        for (const auto& s : stocks) bits = std::rotl(bits, 1) ^ std::bit_cast<std::uint64_t>(s.Invoke(p));
+    // Exact in a double, so that equal reads compare equal.
+    return static_cast<double>(bits >> 11);
 }
 
 // keepStages false: the run's integrals keep the inner phases of their latest steps only. With
