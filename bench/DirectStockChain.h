@@ -4,6 +4,8 @@
 // experiment's samplers read a model.
 #include <benchmark/benchmark.h>
 
+#include <bit>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "Simulation.Quendel/Formula.h"
 #include "Simulation.Quendel/Lazy.h"
 #include "Simulation.Quendel/RunModule.h"
+#include "Simulation.Quendel/RunTables.h"
 #include "Simulation.Quendel/SD.h"
 #include "Simulation.Quendel/SimulationModule.h"
 
@@ -25,18 +28,25 @@ inline constexpr double ChainEvaluations = static_cast<double>(ChainStocks) * 10
 
 inline Q::Specs ChainSpecs(double stop = 10.0) { return Q::Specs{0.0, stop, 0.01, Q::Method::RungeKutta4, Q::SimpleGeneratorWithSeed{7}}; }
 
+// A checksum of the bits of every value read. A sum of them would carry each addition into the
+// next through memory, since a read may call out and no floating-point register survives a call:
+// about 9 cycles a value, the reader's own. The bits go through a register that does.
 inline double ReadAll(const Q::Run& r, const std::vector<Q::Dynamics<double>>& stocks) {
-    double sum = 0;
+    std::uint64_t bits = 0;
     for (const Q::Point& p : Q::RunModule::integPoints(r))
-        for (const auto& s : stocks) sum += s.Invoke(p);
-    return sum;
+        for (const auto& s : stocks) bits = std::rotl(bits, 1) ^ std::bit_cast<std::uint64_t>(s.Invoke(p));
+    // Exact in a double, so that equal reads compare equal.
+    return static_cast<double>(bits >> 11);
 }
 
-// keepStages false: the run's integrals keep the inner phases of their latest steps only.
-inline double DirectChain(double stop, Q::Method method, bool keepStages = true, int count = ChainStocks) {
+// keepStages false: the run's integrals keep the inner phases of their latest steps only. With
+// tables, the run takes its grid tables from those earlier runs gave back, as the runs of one
+// experiment do.
+inline double DirectChain(double stop, Q::Method method, bool keepStages = true, int count = ChainStocks,
+                          std::shared_ptr<Q::RunTables> tables = {}) {
     Q::Specs specs = ChainSpecs(stop);
     specs.Method = method;
-    return Q::SimulationModule::RunBySeriesIndex(1, 0, specs, Q::Simulation<double>([keepStages, count](const Q::Run& r) {
+    const Q::Simulation<double> model([keepStages, count](const Q::Run& r) {
         Q::SD::KeepStageValues(r, keepStages);
         auto stocks = std::make_shared<std::vector<Q::Dynamics<double>>>();
         stocks->reserve(static_cast<std::size_t>(count));
@@ -51,7 +61,8 @@ inline double DirectChain(double stop, Q::Method method, bool keepStages = true,
             stocks->push_back(Q::SD::Integ(derivative, Q::DynamicsBuilder::Return(i == 0 ? 100.0 : 0.0)));
         }
         return ReadAll(r, *stocks);
-    }));
+    });
+    return Q::SimulationModule::RunBySeriesIndex(1, 0, specs, model, {}, std::move(tables));
 }
 
 inline double DirectChain() { return DirectChain(10.0, Q::Method::RungeKutta4); }

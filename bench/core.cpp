@@ -126,6 +126,26 @@ void SdChainMemory(benchmark::State& state) {
 }
 BENCHMARK(SdChainMemory)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The same for a later run of an experiment, which takes the grid tables the run before it gave
+// back: the heap it takes anew at its peak, and what it allocates over the run, in MB.
+void SdChainMemoryReused(benchmark::State& state) {
+    const bool keep = state.range(0) != 0;
+    auto tables = std::make_shared<Q::RunTables>();
+    benchmark::DoNotOptimize(Bench::DirectChain(10.0, Q::Method::RungeKutta4, keep, Bench::ChainStocks, tables));
+    std::int64_t peak = 0, allocated = 0;
+    for (auto _ : state) {
+        peak = Tarnwell::Testing::HeapCounter::PeakOf([&] {
+            benchmark::DoNotOptimize(
+                Bench::DirectChain(10.0, Q::Method::RungeKutta4, keep, Bench::ChainStocks, tables));
+            allocated = Tarnwell::Testing::HeapCounter::Allocated();
+        });
+    }
+    state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
+    state.counters["allocated_MB"] = static_cast<double>(allocated) / 1e6;
+    state.counters["kept_MB"] = static_cast<double>(tables->KeptBytes()) / 1e6;
+}
+BENCHMARK(SdChainMemoryReused)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // The ratio library / plain loop, the figure to drive down.
 void SdChainRatio(benchmark::State& state) {
     double ratio = 0;
@@ -144,15 +164,18 @@ BENCHMARK(SdChainRatio)->Iterations(3)->Unit(benchmark::kMillisecond);
 // Nanoseconds per stock-step of the RK4 chain of as many stocks as the first argument says over
 // 1,000 steps, with every stage value kept (second argument 1) or the latest only (0), and of the
 // plain loop at the same moment: each iteration times one run of either in the thread's processor
-// time, which a loaded machine disturbs less than the clock, and the fastest of each counts.
-void SdChainPerStockStep(benchmark::State& state) {
+// time, which a loaded machine disturbs less than the clock, and the fastest of each counts. The
+// runs are those of one experiment: each takes the grid tables the one before gave back.
+void ChainPerStockStep(benchmark::State& state, bool reuse) {
     const auto count = static_cast<int>(state.range(0));
     const bool keep = state.range(1) != 0;
+    auto tables = reuse ? std::make_shared<Q::RunTables>() : nullptr;
     double library = 1e300, plain = 1e300;
     for (auto _ : state) {
-        library = std::min(library, CpuSeconds([&] {
-            benchmark::DoNotOptimize(Bench::DirectChain(10.0, Q::Method::RungeKutta4, keep, count));
-        }));
+        library = std::min(
+            library, CpuSeconds([&] {
+                benchmark::DoNotOptimize(Bench::DirectChain(10.0, Q::Method::RungeKutta4, keep, count, tables));
+            }));
         plain = std::min(plain, CpuSeconds([&] { benchmark::DoNotOptimize(PlainChain(count, 1000)); }));
     }
     const double stockSteps = static_cast<double>(count) * 1000;
@@ -160,7 +183,13 @@ void SdChainPerStockStep(benchmark::State& state) {
     state.counters["plain ns"] = plain * 1e9 / stockSteps;
     state.counters["library/plain"] = library / plain;
 }
+
+void SdChainPerStockStep(benchmark::State& state) { ChainPerStockStep(state, true); }
 BENCHMARK(SdChainPerStockStep)->ArgsProduct({{10, 100, 1000, 10000}, {1, 0}})->Unit(benchmark::kMillisecond);
+
+// The same with fresh tables for every run, as the first run of an experiment has.
+void SdChainPerStockStepFresh(benchmark::State& state) { ChainPerStockStep(state, false); }
+BENCHMARK(SdChainPerStockStepFresh)->ArgsProduct({{10, 100, 1000, 10000}, {1, 0}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "Simulation.Quendel.Experiments/ExceptionText.h"
+#include "Simulation.Quendel/RunTables.h"
 #include "Simulation.Quendel/SimulationModule.h"
 #include "platform/Format.h"
 
@@ -48,8 +49,11 @@ private:
         };
         if (!stopped_.load() && env_.Token.stop_requested()) Record(JobOutcome::Cancelled());
         if (!stopped_.load()) {
+            // The last run to begin may take what the others kept; what comes back after it goes.
+            if (begun_.fetch_add(1) + 1 == count_) tables_->KeepNoMore();
             try {
-                SimulationModule::RunBySeriesIndex(count_, index, specs_, iterator_.Simulation(), env_.Token, stopped);
+                SimulationModule::RunBySeriesIndex(count_, index, specs_, iterator_.Simulation(), env_.Token, tables_,
+                                                   stopped);
             } catch (...) {
                 Record(OutcomeOf(std::current_exception()));
             }
@@ -115,8 +119,11 @@ private:
     const std::int32_t count_;
     JobEnvironment env_;
     JobCompletion done_;
+    // The grid tables of finished runs, for the runs after them; they go with the job.
+    const std::shared_ptr<RunTables> tables_ = std::make_shared<RunTables>();
     std::atomic<std::int32_t> remaining_;
     std::atomic<std::int32_t> live_{0};  // runs that may execute the model
+    std::atomic<std::int32_t> begun_{0};
     std::atomic<bool> stopped_{false};
     std::atomic<bool> finished_{false};
     std::mutex mutex_;

@@ -26,6 +26,15 @@ public:
     virtual T Eval(const Arg& arg) const = 0;
 };
 
+// Where a table's readable slots start and how many there are, in its view or shared by the views
+// of a block of integrals that step together: one store then shows a slot of every column.
+struct GridCount {
+    // The first slot held: 0 for a table of the whole grid, later for a window that keeps only the
+    // latest steps (older slots go to the node).
+    std::uint64_t Lo = 0;
+    std::uint64_t Held = 0;  // slots Lo .. Lo + Held - 1 are computed
+};
+
 // The grid values a memoised node has computed in its run, read inline by every evaluation
 // before the virtual call. The node's table belongs to one run; a point of another run, or one
 // not computed yet, goes to the node's own evaluation. Only the run's thread writes the fields.
@@ -34,13 +43,15 @@ public:
 // so they are plain and a read compares and multiplies with them straight from memory.
 template <typename T>
 struct GridView {
+    GridView() = default;
+    GridView(const GridView&) = delete;
+    GridView& operator=(const GridView&) = delete;
 
     std::atomic<std::int64_t> RunId{0};  // the unique id of the table's run; 0 before it has one
-    const T* Values = nullptr;  // the value of slot Lo
-    // The first slot held: 0 for a table of the whole grid, later for a window that keeps only the
-    // latest steps (older slots go to the node).
-    std::uint64_t Lo = 0;
-    std::uint64_t Held = 0;  // slots Lo .. Lo + Held - 1 are computed
+    const T* Values = nullptr;           // the value of slot Count->Lo
+    // What is computed: Own, or a count its owner keeps for several views. It may show fewer
+    // slots than are computed (those go to the node), never more.
+    const GridCount* Count = &Own;
     // Values from one slot to the next: 1 for a table of one node; for the integrals of a run,
     // whose values at one slot lie side by side, the width of the row. A multiplier rather than a
     // shift: the read multiplies by it straight from memory.
@@ -50,6 +61,14 @@ struct GridView {
     std::uint32_t KeyOffset = offsetof(Point, Slot);
     std::uint32_t Stride = 1;  // slots per iteration
     std::uint32_t PhaseStep = 0;  // slots per phase: 1 with every phase kept, 0 with phase 0 only
+    GridCount Own;                // the count of this view alone
+
+    // Shows the view's own count from now on.
+    void ShowOwn(std::uint64_t lo, std::uint64_t held) noexcept {
+        Own.Lo = lo;
+        Own.Held = held;
+        Count = &Own;
+    }
 
     // Whether the value at p is computed already, when p carries its slot: the inline read. Its
     // value is At(index).
@@ -60,8 +79,9 @@ struct GridView {
         // slots. Unsigned: a slot before Lo wraps round past Held.
         std::uint32_t key;
         std::memcpy(&key, reinterpret_cast<const char*>(&p) + KeyOffset, sizeof key);
-        index = key - Lo;
-        return index < Held;
+        const GridCount& count = *Count;
+        index = key - count.Lo;
+        return index < count.Held;
     }
 
     // The value of an index Index accepted.
@@ -82,8 +102,8 @@ struct GridView {
         if (RunId.load(std::memory_order_relaxed) != p.Run->UniqueId) return nullptr;
         const std::uint32_t k = static_cast<std::uint32_t>(p.Phase < 0 ? 0 : p.Phase) * PhaseStep;
         const std::uint64_t slot = static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.Iteration)) * Stride + k;
-        const std::uint64_t held = slot - Lo;
-        if ((k >= Stride) | (held >= Held)) return nullptr;
+        const std::uint64_t held = slot - Count->Lo;
+        if ((k >= Stride) | (held >= Count->Held)) return nullptr;
         return &At(held);
     }
 };

@@ -10,6 +10,7 @@
 #include "Generator.h"
 #include "MemoCells.h"
 #include "RunModule.h"
+#include "RunTables.h"
 #include "SimulationModule.h"
 #include "SpecsModule.h"
 
@@ -24,11 +25,11 @@ namespace Detail {
 template <typename T, bool AllPhases>
 class GridMemo {
 public:
-    explicit GridMemo(const Specs& specs)
+    GridMemo(const Specs& specs, std::shared_ptr<RunTables> tables)
         : iterations_(SpecsModule::iterationCount(specs)),
           runPhases_(SpecsModule::phaseCount(specs)),
           phases_(AllPhases ? runPhases_ : 1),
-          table_(new T[static_cast<std::size_t>(iterations_) * static_cast<std::size_t>(phases_)]) {}
+          table_(static_cast<std::size_t>(iterations_) * static_cast<std::size_t>(phases_), std::move(tables)) {}
 
     // Makes the values of run readable through view as they are computed.
     void Publish(GridView<T>& view, const Run& run) {
@@ -36,7 +37,7 @@ public:
         view.Values = table_.get();
         view.Stride = static_cast<std::uint32_t>(phases_);
         view.KeyOffset = AllPhases ? offsetof(Point, Slot) : offsetof(Point, Iteration);
-        view.Held = filled_;
+        view.ShowOwn(0, filled_);
         view.RunId.store(run.UniqueId, std::memory_order_relaxed);
     }
 
@@ -80,7 +81,7 @@ private:
             if (nextIteration_ != i) throw std::runtime_error(AllPhases ? "memo: recurrent loop" : "memo0: recurrent loop");
             if (nextPhase_ != j) throw std::runtime_error("memo recurrent loop");
             ++filled_;
-            if (view_) view_->Held = filled_;
+            if (view_) view_->Own.Held = filled_;
             if (++nextPhase_ >= phases_) {
                 nextPhase_ = 0;
                 nextIteration_ = i + 1;
@@ -92,7 +93,7 @@ private:
     std::int32_t runPhases_;
     std::int32_t phases_;
     std::size_t filled_ = 0;
-    std::unique_ptr<T[]> table_;
+    TableBuffer<T> table_;
     GridView<T>* view_ = nullptr;
     std::int32_t nextIteration_ = 0;
     std::int32_t nextPhase_ = 0;
@@ -113,8 +114,9 @@ public:
 
     // The table of run r, made at the first request of the run.
     GridMemo<T, AllPhases>& State(const Run& r) const {
-        GridMemo<T, AllPhases>& table = slot_.Get(r, [](const Run& run) { return GridMemo<T, AllPhases>(run.Specs); },
-                                                  SimulationModule::MemoMisuseMessage);
+        GridMemo<T, AllPhases>& table = slot_.Get(
+            r, [](const Run& run) { return GridMemo<T, AllPhases>(run.Specs, run.Tables()); },
+            SimulationModule::MemoMisuseMessage);
         if (view_.RunId.load(std::memory_order_relaxed) != r.UniqueId) table.Publish(view_, r);
         return table;
     }

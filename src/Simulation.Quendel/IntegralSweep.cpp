@@ -33,18 +33,19 @@ template <Method M, int K>
         return d * c + y;  // y(n + 1) = y(n) + h f(n)
     } else if constexpr (M == Method::RungeKutta2) {
         // k1 = f(t, y), k2 = f(t + h, y + h k1)
-        if constexpr (K == 0) return (d + b.stage[0][j]) * c + y;  // y(n + 1) = y + (h / 2)(k2 + k1)
-        b.stage[0][j] = d;
+        if constexpr (K == 0) return (d + b.stage[j]) * c + y;  // y(n + 1) = y + (h / 2)(k2 + k1)
+        b.stage[j] = d;
         return d * c + y;  // y + h k1
     } else {
         // k1 = f(t, y), k2 = f(t + h/2, y + (h/2) k1), k3 = f(t + h/2, y + (h/2) k2), k4 = f(t + h, y + h k3)
-        if constexpr (K == 0) {
-            // y(n + 1) = y + (h / 6)(k4 + (k3 + k3 + (k2 + k2 + k1)))
-            return (d + (b.stage[2][j] + b.stage[2][j] + (b.stage[1][j] + b.stage[1][j] + b.stage[0][j]))) * c + y;
-        } else {
-            b.stage[K - 1][j] = d;
-            return d * c + y;  // y + (h/2) k1, y + (h/2) k2, y + h k3
-        }
+        // y(n + 1) = y + (h / 6)(k4 + (k3 + k3 + (k2 + k2 + k1))), summed in that order as each k
+        // comes: k1, then k2 + k2 + k1, then k3 + k3 + that.
+        if constexpr (K == 0) return (d + b.stage[j]) * c + y;
+        if constexpr (K == 1)
+            b.stage[j] = d;
+        else
+            b.stage[j] = d + d + b.stage[j];
+        return d * c + y;  // y + (h/2) k1, y + (h/2) k2, y + h k3
     }
 }
 
@@ -391,19 +392,33 @@ std::uint64_t DerivativeBatch::Evaluate(const Point& p, std::uint64_t t, double*
 
 IntegBlock::~IntegBlock() = default;
 
-IntegBlock::IntegBlock(std::uint64_t columns, std::int32_t iterations, std::int32_t phaseCount, bool windowed)
-    : width(columns), phases(phaseCount) {
+IntegBlock::IntegBlock(std::uint64_t columns, std::int32_t iterations, std::int32_t phaseCount, bool windowed,
+                       std::shared_ptr<RunTables> tables)
+    : width(columns),
+      phases(phaseCount) {
     const auto all = static_cast<std::uint64_t>(iterations) * static_cast<std::uint64_t>(phases);
     end = windowed ? static_cast<std::uint64_t>(WindowIterations) * static_cast<std::uint64_t>(phases) : all;
+    values = TableBuffer<double>(end * width, tables);
     // A window is zeroed: a slide moves whole rows, the columns not filled yet with them.
-    values.reset(windowed ? new double[end * width]() : new double[end * width]);
-    if (windowed) y0.reset(new double[static_cast<std::uint64_t>(iterations) * width]);
+    if (windowed) {
+        std::fill_n(values.get(), end * width, 0.0);
+        y0 = TableBuffer<double>(static_cast<std::uint64_t>(iterations) * width, std::move(tables));
+    }
 }
 
 void IntegBlock::Spread() noexcept {
-    for (std::uint32_t j = 0; j < used; ++j) filled[j] = Count(j);
+    for (std::uint32_t j = 0; j < used; ++j) {
+        filled[j] = Count(j);
+        views[j]->ShowOwn(lo, Held(filled[j] & ~FillingBit));
+    }
     inStep = false;
     stepEnd = 0;
+}
+
+void IntegBlock::ShowCommon() noexcept {
+    shown.Lo = lo;
+    shown.Held = Held(common);
+    for (std::uint32_t j = 0; j < used; ++j) views[j]->Count = &shown;
 }
 
 void IntegBlock::Slide(std::uint64_t t) noexcept {
@@ -411,10 +426,8 @@ void IntegBlock::Slide(std::uint64_t t) noexcept {
     std::copy(values.get() + (t - keep - lo) * width, values.get() + (t - lo) * width, values.get());
     lo = t - keep;
     end = lo + static_cast<std::uint64_t>(WindowIterations) * keep;
-    for (std::uint32_t j = 0; j < used; ++j) {
-        views[j]->Lo = lo;
-        views[j]->Held = Held(Count(j) & ~FillingBit);
-    }
+    for (std::uint32_t j = 0; j < used; ++j) views[j]->Own = GridCount{lo, Held(Count(j) & ~FillingBit)};
+    shown = GridCount{lo, Held(common)};
 }
 
 IntegralSweep::~IntegralSweep() {
@@ -427,7 +440,7 @@ IntegralSweep::~IntegralSweep() {
             GridView<double>& view = *state->view;
             view.RunId.store(0, std::memory_order_relaxed);
             view.Values = nullptr;
-            view.Held = 0;
+            view.ShowOwn(0, 0);
         }
 }
 
@@ -439,8 +452,9 @@ void IntegralSweep::Add(std::shared_ptr<const SweptIntegral> integral, IntegStat
         windowed_ = !keepStages_ && phases > 1 && IntegBlock::WindowIterations < SpecsModule::iterationCount(specs);
     }
     if (blocks_.empty() || blocks_.back()->used == blocks_.back()->width)
-        blocks_.push_back(std::make_unique<IntegBlock>(NextWidth(integrals_.size(), expected_), SpecsModule::iterationCount(specs),
-                                                       SpecsModule::phaseCount(specs), windowed_));
+        blocks_.push_back(std::make_unique<IntegBlock>(NextWidth(integrals_.size(), expected_),
+                                                       SpecsModule::iterationCount(specs),
+                                                       SpecsModule::phaseCount(specs), windowed_, run.Tables()));
     // Taken in once it is held: a failure here leaves the state as it was, to be taken in again.
     integrals_.push_back(std::move(integral));
     IntegBlock& b = *blocks_.back();
@@ -457,8 +471,7 @@ void IntegralSweep::Add(std::shared_ptr<const SweptIntegral> integral, IntegStat
     state->integral = integrals_.back().get();
     GridView<double>& view = *state->view;
     view.Values = b.values.get() + j;
-    view.Lo = b.lo;
-    view.Held = 0;
+    view.ShowOwn(b.lo, 0);
     view.Stride = static_cast<std::uint32_t>(b.phases);
     view.Width = b.width;
     view.RunId.store(run.UniqueId, std::memory_order_relaxed);
@@ -558,13 +571,11 @@ struct ColumnStep {
         Store(j, Derivative(j));
     }
 
-    // Columns 0 .. n - 1, whose derivatives are all in the batch. Their views show the new slots
-    // from phase 0 on: a reader of an inner phase before then takes the integral's own path.
+    // Columns 0 .. n - 1, in step, whose derivatives are all in the batch; the caller shows the
+    // slot.
     [[gnu::always_inline]] void Batched(std::uint32_t n) {
         run.CountSteps(static_cast<std::int32_t>(n));
-        for (std::uint32_t j = 0; j < n; ++j) Store<false>(j, batch->values[j]);
-        if constexpr (K == 0)
-            for (std::uint32_t j = 0; j < n; ++j) b.views[j]->Held = W ? row.held : t + 1;
+        for (std::uint32_t j = 0; j < n; ++j) Store(j, batch->values[j]);
     }
 
     [[gnu::always_inline]] double Derivative(std::uint32_t j) {
@@ -581,7 +592,6 @@ struct ColumnStep {
         }
     }
 
-    template <bool Show = true>
     [[gnu::always_inline]] void Store(std::uint32_t j, double d) {
         const double z = ZAt<M, K>(b, j, c, d);
         if constexpr (W) {
@@ -592,7 +602,9 @@ struct ColumnStep {
         }
         row.at[j] = z;
         if constexpr (K == 0) b.base[j] = z;
-        if constexpr (Show) b.views[j]->Held = W ? row.held : t + 1;
+        // Columns in step show the slot together once the pass has stepped them all.
+        if (!b.inStep) [[unlikely]]
+            b.views[j]->Own.Held = W ? row.held : t + 1;
     }
 };
 
@@ -642,7 +654,7 @@ void IntegralSweep::Pass(const Run& run, const Point& previous, const Point& at)
             if (batched == Columns(0, b.used)) {
                 // No derivative to call: nothing can step a column by itself meanwhile.
                 step.Batched(b.used);
-                b.common = t + 1;
+                b.MoveCommon(t + 1);
                 continue;
             }
             b.passing = true;
@@ -653,7 +665,7 @@ void IntegralSweep::Pass(const Run& run, const Point& previous, const Point& at)
             }
             b.passing = false;
             if (b.inStep) {
-                b.common = t + 1;
+                b.MoveCommon(t + 1);
                 continue;
             }
             // The column before j is done; the rest go one by one.
@@ -681,6 +693,7 @@ void IntegralSweep::Pass(const Run& run, const Point& previous, const Point& at)
         if (even && !b.inStep && std::all_of(b.filled, b.filled + b.used, [&](std::uint64_t n) { return n == t + 1; })) {
             b.inStep = true;
             b.common = t + 1;
+            b.ShowCommon();
         }
     }
 }

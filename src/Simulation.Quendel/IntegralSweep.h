@@ -5,6 +5,7 @@
 
 #include "Computation.h"
 #include "Point.h"
+#include "RunTables.h"
 #include "Specs.h"
 
 namespace Simulation::Quendel::Detail {
@@ -26,7 +27,8 @@ struct DerivativeBatch;
 // later gets it recomputed from its step. An integral that lags behind the window stores its
 // phase-0 values only until it reaches it.
 struct IntegBlock {
-    IntegBlock(std::uint64_t width, std::int32_t iterations, std::int32_t phases, bool windowed);
+    IntegBlock(std::uint64_t width, std::int32_t iterations, std::int32_t phases, bool windowed,
+               std::shared_ptr<RunTables> tables = {});
     ~IntegBlock();
 
     // The most columns a block has.
@@ -41,8 +43,8 @@ struct IntegBlock {
     const std::int32_t phases;
     std::uint64_t lo = 0;  // the first slot held
     std::uint64_t end;  // the slot past the window
-    std::unique_ptr<double[]> values;  // rows lo .. end - 1; a column's row holds what it has filled
-    std::unique_ptr<double[]> y0;  // phase 0 of every iteration filled, when the window drops old steps
+    TableBuffer<double> values;  // rows lo .. end - 1; a column's row holds what it has filled
+    TableBuffer<double> y0;      // phase 0 of every iteration filled, when the window drops old steps
     // While every column has filled the same slots, a pass steps them one after the other without
     // looking at their counts, which are then `common` and the place of the pass, and `filled` is
     // out of date until something steps a column by itself (Spread). A pass over a block whose
@@ -59,8 +61,13 @@ struct IntegBlock {
     // on the derivative's node when it keeps no grid values of its own.
     const Node<Point, double>* derivative[MaxWidth];
     GridView<double>* views[MaxWidth];  // where inline reads find each column
+    // What the views show while the columns are in step, so that a pass shows a slot of all of
+    // them with one store; a column apart shows its own count.
+    GridCount shown;
     double base[MaxWidth];  // y at phase 0 of the step being filled: the last phase-0 value
-    double stage[3][MaxWidth];  // f at phases 0 .. 2 of the step being filled
+    // f at the inner phases of the step being filled, summed as far as the method's formula allows
+    // so far: one value a column instead of three, which a step reads and writes in fewer lines.
+    double stage[MaxWidth];
     IntegState* states[MaxWidth];
     double scratch[MaxWidth];  // what a pass stores of a slot before the window
     // The compiled derivatives among the columns', which a pass evaluates side by side before it
@@ -72,7 +79,7 @@ struct IntegBlock {
     bool batchPartial = false;
     std::size_t batchTaken = 0;
 
-    bool Windowed() const noexcept { return y0 != nullptr; }
+    bool Windowed() const noexcept { return static_cast<bool>(y0); }
 
     // The count of column j, FillingBit set while its step is under way.
     std::uint64_t Count(std::uint32_t j) const noexcept {
@@ -87,8 +94,15 @@ struct IntegBlock {
     std::uint64_t Held(std::uint64_t filledSlots) const noexcept { return filledSlots > lo ? filledSlots - lo : 0; }
     void SetFilled(std::uint32_t j, std::uint64_t n) noexcept {
         filled[j] = n;
-        views[j]->Held = Held(n);
+        views[j]->Own.Held = Held(n);
     }
+    // The columns are in step through slot n - 1, and their views show so.
+    void MoveCommon(std::uint64_t n) noexcept {
+        common = n;
+        shown.Held = Held(n);
+    }
+    // The columns have just come in step: their views show the block's count from now on.
+    void ShowCommon() noexcept;
 
     // Stores v of column j at slot t, its next one, at phase K of iteration n (K 0 or not). Phase 0
     // is the base of the next step.

@@ -14,14 +14,16 @@ thread_local const Run* currentRun = nullptr;
 }
 
 Run::Run(const ::Simulation::Quendel::Specs& specs, std::int32_t index, std::int32_t count, std::int64_t uniqueId,
-         std::shared_ptr<::Simulation::Quendel::Generator> generator, std::stop_token stop)
+         std::shared_ptr<::Simulation::Quendel::Generator> generator, std::stop_token stop,
+         std::shared_ptr<RunTables> tables)
     : Specs(specs),
       Index(index),
       Count(count),
       EventQueue(std::make_unique<::Simulation::Quendel::EventQueue>(specs.StartTime)),
       UniqueId(uniqueId),
       Generator(std::move(generator)),
-      stop_(std::move(stop)) {}
+      stop_(std::move(stop)),
+      tables_(std::move(tables)) {}
 
 void Run::CheckStop() const {
     stepsChecked_ += static_cast<std::uint64_t>(StopCheckInterval);

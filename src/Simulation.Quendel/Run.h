@@ -14,6 +14,7 @@
 namespace Simulation::Quendel {
 
 class Generator;
+class RunTables;
 namespace Detail {
 class IntegralSweep;
 }
@@ -62,7 +63,8 @@ private:
 class Run {
 public:
     Run(const ::Simulation::Quendel::Specs& specs, std::int32_t index, std::int32_t count, std::int64_t uniqueId,
-        std::shared_ptr<::Simulation::Quendel::Generator> generator, std::stop_token stop = {});
+        std::shared_ptr<::Simulation::Quendel::Generator> generator, std::stop_token stop = {},
+        std::shared_ptr<RunTables> tables = {});
     ~Run();
     Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;
@@ -148,12 +150,17 @@ public:
     // The run's system-dynamics integrals, stepped together; made on first use, dropped at teardown.
     Detail::IntegralSweep& Integrals() const;
 
+    // Where the run's grid tables come from and go back to, shared with the other runs of its
+    // experiment; null when the run has its tables to itself.
+    const std::shared_ptr<RunTables>& Tables() const noexcept { return tables_; }
+
 private:
     friend class RunScope;
     [[gnu::noinline]] void CheckStop() const;
     [[noreturn, gnu::noinline]] static void ThrowCancelled();
 
     std::stop_token stop_;
+    std::shared_ptr<RunTables> tables_;
     mutable std::int32_t untilStopCheck_ = StopCheckInterval;
     mutable std::uint64_t stepsChecked_ = 0;  // the steps up to the last look at the stop token
     mutable std::uint64_t events_ = 0;

@@ -14,8 +14,10 @@
 namespace Simulation::Quendel {
 
 namespace Detail {
-// Makes the run of a series (validated specs, queue, id, generator, stop token).
-std::unique_ptr<Run> MakeRun(std::int32_t count, std::int32_t index, const Specs& specs, std::stop_token stop = {});
+// Makes the run of a series (validated specs, queue, id, generator, stop token, the tables it
+// shares with the other runs of its experiment, if any).
+std::unique_ptr<Run> MakeRun(std::int32_t count, std::int32_t index, const Specs& specs, std::stop_token stop = {},
+                             std::shared_ptr<RunTables> tables = {});
 // Runs body as the outermost driver of the run's thread.
 void DriveRun(const Run& run, const std::function<void()>& body);
 }  // namespace Detail
@@ -61,9 +63,12 @@ Simulation<T> Memo(Simulation<T> m) {
 // not refer to state of the run.
 // A stop requested through the token ends the run with RunCancelledException before its next event,
 // or within a few thousand grid points.
+// A run of a series of runs of the same model may take its grid tables from those the runs before
+// it gave back to tables, and gives its own back there.
 template <typename T>
-T RunBySeriesIndex(std::int32_t count, std::int32_t index, const Specs& specs, const Simulation<T>& model, std::stop_token stop = {}) {
-    std::unique_ptr<Run> run = Detail::MakeRun(count, index, specs, std::move(stop));
+T RunBySeriesIndex(std::int32_t count, std::int32_t index, const Specs& specs, const Simulation<T>& model,
+                   std::stop_token stop = {}, std::shared_ptr<RunTables> tables = {}) {
+    std::unique_ptr<Run> run = Detail::MakeRun(count, index, specs, std::move(stop), std::move(tables));
     RunScope scope(*run);
     std::optional<T> result;
     Detail::DriveRun(*run, [&] { result.emplace(model.Invoke(*run)); });
@@ -74,9 +79,9 @@ T RunBySeriesIndex(std::int32_t count, std::int32_t index, const Specs& specs, c
 // returned or thrown, before the run is torn down: from then on the run only drops what it made,
 // which for a large model takes long.
 template <typename T, typename Stopped>
-T RunBySeriesIndex(std::int32_t count, std::int32_t index, const Specs& specs, const Simulation<T>& model, std::stop_token stop,
-                   Stopped&& stopped) {
-    std::unique_ptr<Run> run = Detail::MakeRun(count, index, specs, std::move(stop));
+T RunBySeriesIndex(std::int32_t count, std::int32_t index, const Specs& specs, const Simulation<T>& model,
+                   std::stop_token stop, std::shared_ptr<RunTables> tables, Stopped&& stopped) {
+    std::unique_ptr<Run> run = Detail::MakeRun(count, index, specs, std::move(stop), std::move(tables));
     RunScope scope(*run);
     std::optional<T> result;
     try {

@@ -14,12 +14,14 @@
 #include <mutex>
 #include <set>
 
-#include "Simulation.Quendel.Experiments/ExceptionText.h"
 #include "Simulation.Quendel.Experiments.Iterations/ExperimentHelperModule.h"
 #include "Simulation.Quendel.Experiments.Iterations/ExperimentIteration.h"
+#include "Simulation.Quendel.Experiments/ExceptionText.h"
 #include "Simulation.Quendel.Results/ResultItem.h"
 #include "Simulation.Quendel/DynamicsModule.h"
 #include "Simulation.Quendel/EventiveModule.h"
+#include "Simulation.Quendel/SD.h"
+#include "Simulation.Quendel/SpecsModule.h"
 #include "platform/Format.h"
 
 using namespace ::Simulation::Quendel;
@@ -487,6 +489,70 @@ TEST_F(Iteration, TheTransformApplies) {
     e.Transform = Results::ResultTransformModule::Empty();
     RunJob(IterateRenderingAsync(e, Model(), Providers()), pool);
     EXPECT_THAT(log->With("simulate A"), ElementsAre("simulate A 0/1 at 0 with 0 results"));
+}
+
+namespace {
+
+// A chain of stocks scaled by the run's index, read at every grid time by events of the run, which
+// hands what it read to seen when its last event has run.
+ModelSimulation RecordedChain(bool keepStages, std::shared_ptr<std::vector<std::vector<double>>> seen,
+                              std::shared_ptr<std::mutex> mutex) {
+    return ModelSimulation([=](const SimRun& r) {
+        SD::KeepStageValues(r, keepStages);
+        const std::size_t n = 70;
+        auto stocks = std::make_shared<std::vector<Dynamics<double>>>(n);
+        const double scale = 1.0 + r.Index;
+        for (std::size_t i = 0; i < n; ++i) {
+            auto derivative = Lazy<Dynamics<double>>::Create([stocks, i] {
+                const Dynamics<double> self = (*stocks)[i], prev = (*stocks)[i == 0 ? 0 : i - 1];
+                return Dynamics<double>([self, prev, i](const Point& p) {
+                    return i == 0 ? -0.2 * self.Invoke(p) : 0.2 * (prev.Invoke(p) - self.Invoke(p));
+                });
+            });
+            (*stocks)[i] = SD::Integ(derivative, DynamicsBuilder::Return(scale * static_cast<double>(n - i)));
+        }
+        auto values = std::make_shared<std::vector<double>>();
+        const Point start = RunModule::integStartPoint(r);
+        const std::int32_t last = SpecsModule::iterationCount(r.Specs) - 1;
+        for (std::int32_t k = 0; k <= last; ++k)
+            EventiveModule::EnqueueAt(start, SpecsModule::integTime(r.Specs, k, 0), 0, [=](const Point& p) {
+                for (const auto& s : *stocks) values->push_back(s.Invoke(p));
+                if (k < last) return;
+                std::lock_guard lock(*mutex);
+                (*seen)[static_cast<std::size_t>(p.Run->Index)] = *values;
+            });
+        return Results::ResultSetModule::Empty();
+    });
+}
+
+}  // namespace
+
+TEST_F(Iteration, RunsThatTakeTheTablesOfEarlierRunsComputeWhatFreshRunsDo) {
+    // On three workers the later of the eight runs take the grid tables that earlier runs, with
+    // other values, gave back.
+    Experiment e;
+    e.Specs = Specs{0, 2, 0.05, Method::RungeKutta4, SimpleGeneratorWithSeed{1}};
+    e.RunCount = 8;
+    for (bool keep : {true, false}) {
+        SCOPED_TRACE(keep ? "every stage" : "latest stages");
+        auto seen = std::make_shared<std::vector<std::vector<double>>>(8);
+        auto fresh = std::make_shared<std::vector<std::vector<double>>>(8);
+        auto mutex = std::make_shared<std::mutex>();
+        auto started = RunJob(IterateRenderingAsync(e, RecordedChain(keep, seen, mutex), Providers()), pool);
+        ASSERT_EQ(started.outcome.Status, JobStatus::Completed);
+        const ModelSimulation alone = RecordedChain(keep, fresh, mutex);
+        for (std::int32_t i = 0; i < 8; ++i)
+            SimulationModule::RunBySeriesIndex(
+                8, i, e.Specs, ::Simulation::Quendel::Simulation<Unit>([&](const SimRun& r) {
+                    alone.Invoke(r);
+                    return EventiveModule::RunInStopTime(EventiveBuilder::Zero()).Invoke(r);
+                }));
+        for (std::size_t i = 0; i < 8; ++i) {
+            ASSERT_EQ((*seen)[i].size(), 41u * 70u) << "run " << i;
+            EXPECT_EQ((*seen)[i], (*fresh)[i]) << "run " << i;
+        }
+        EXPECT_NE((*seen)[0], (*seen)[1]);
+    }
 }
 
 TEST(ExperimentHelperModule, ZeroTryCatchAndTryFinally) {
