@@ -37,7 +37,7 @@ public:
 
 class BlockProcId final : public ProcId {
 public:
-    explicit BlockProcId(Ref<::Simulation::Quendel::ContId> id) noexcept : ProcId(std::move(id)) {}
+    explicit BlockProcId(Ref<::Simulation::Quendel::ContId> id) noexcept : ProcId(std::move(id)) { inBlock_ = true; }
     ~BlockProcId() override;
     static void operator delete(BlockProcId* p, std::destroying_delete_t) noexcept;
 
@@ -269,6 +269,19 @@ ProcId* ProcId::NewTopLevelCounted(const Run* run, ContParams<Unit>& top) {
 
 Simulation<Ref<ProcId>> ProcId::Create() {
     return Simulation<Ref<ProcId>>([](const Run& r) { return New(&r); });
+}
+
+void ProcId::End(ProcId* pid) noexcept {
+    // What deleting it does, without the virtual call and the guard: an identity of a block that
+    // ends as it is destroys nothing, and one that does not goes the guarded way.
+    if (pid->inBlock_) {
+        auto* b = static_cast<BlockProcId*>(pid);
+        if (KeepBlocks && ProcBlock::Of(b, offsetof(ProcBlock, pid))->asIs && b->EndsAsIs()) [[likely]] {
+            ProcBlock::Leave(ProcBlock::Of(b, offsetof(ProcBlock, pid)), 2);
+            return;
+        }
+    }
+    Detail::Destroy(pid);
 }
 
 ProcId::~ProcId() {

@@ -47,6 +47,12 @@ public:
 
     bool Started = false;
     bool Interrupted = false;
+
+protected:
+    // Set by an identity that shares its process's pooled block (beside the flags, in their padding).
+    bool inBlock_ = false;
+
+public:
     std::int32_t ReactPriority = 0;
     std::optional<ContParams<Unit>> ReactCont;      // set while passive
     std::optional<ContParams<Unit>> InterruptCont;  // set while holding
@@ -54,6 +60,12 @@ public:
     std::int32_t InterruptVersion = 0;
     std::int32_t InterruptPriority = 0;
     const Ref<::Simulation::Quendel::ContId> ContId;
+
+    // Drops a reference held by the run's own code (a hold's event). The last one ends an identity
+    // that holds nothing at once, without the queue of deep destructions.
+    static void ReleaseHeld(ProcId* pid) noexcept {
+        if (pid->DropRef()) End(pid);
+    }
 
     // Marks the identity started and attaches the process's handler of its chain's events.
     void Prepare(const Point& p) {
@@ -73,6 +85,7 @@ private:
     friend class ::Simulation::Quendel::ContId;
     // NewTopLevel with the reference already counted: its usual path then calls nothing.
     static ProcId* NewTopLevelCounted(const Run* run, ContParams<Unit>& top);
+    [[gnu::noinline]] static void End(ProcId* pid) noexcept;
     void PrepareSubscribed(const Point& p);
     void OnContEvent(ContEvent ev, const Point& q);
 };
