@@ -47,12 +47,6 @@ public:
 
     bool Started = false;
     bool Interrupted = false;
-
-protected:
-    // Set by an identity that shares its process's pooled block (beside the flags, in their padding).
-    bool inBlock_ = false;
-
-public:
     std::int32_t ReactPriority = 0;
     std::optional<ContParams<Unit>> ReactCont;      // set while passive
     std::optional<ContParams<Unit>> InterruptCont;  // set while holding
