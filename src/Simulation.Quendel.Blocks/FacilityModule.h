@@ -248,7 +248,7 @@ struct FacilityOps {
         // has to sleep through a preemption.
         std::optional<UnfrozenCont<Unit>> k =
             item.Preempting ? ContInvoke::unfreezeContUnder(item.Cont, p)
-                            : ContInvoke::unfreezeContUnderOrRetry(item.Cont, unit, p, [&] {
+                            : ContInvoke::unfreezeContUnderOrRetry(std::move(item.Cont), unit, p, [&] {
                                   return [x = item.Transact, facility = F(Ref<State>(&s))](const ContParams<Unit>& c,
                                                                                             const Point& q) {
                                       Trampoline::Drive([&] { SeizeAt(x, facility, c, q); });

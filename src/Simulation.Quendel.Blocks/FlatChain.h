@@ -161,7 +161,7 @@ public:
         ::Simulation::Quendel::Detail::Release(pid_);
         ReleaseTransactId(t_.TransactId.get());
         ::Simulation::Quendel::Detail::Release(chain_);
-        ::Simulation::Quendel::Detail::Release(c_.Aux.get());
+        ::Simulation::Quendel::Detail::ReleaseAux(c_.Aux.get());
         std::destroy_at(&c_.Cont);
         std::destroy_at(&t_.Value);
     }

@@ -35,24 +35,6 @@ private:
 };
 }  // namespace
 
-namespace Detail {
-
-void ContSubscription::Unlink() noexcept {
-    if (!keep_) return;
-    ContId* id = id_;
-    if (newer_)
-        newer_->older_ = older_;
-    else
-        id->newest_ = older_;
-    if (older_) older_->newer_ = newer_;
-    newer_ = older_ = nullptr;
-    id_ = nullptr;
-    // Letting go may destroy this subscription: nothing below touches it.
-    Ref<ContSubscription> keep = std::move(keep_);
-}
-
-}  // namespace Detail
-
 namespace {
 
 // A handler of every event.
@@ -91,17 +73,7 @@ void ContId::Teardown() noexcept {
     while (newest_) newest_->Unlink();
 }
 
-void ContId::Attach(Ref<Detail::ContSubscription> s) {
-    // The subscribers may hold this identity through their continuations: the run drops them when
-    // it ends.
-    if (run_ && !withProcess_) run_->AddTeardown(*this);
-    Detail::ContSubscription* raw = s.get();
-    raw->id_ = this;
-    raw->older_ = newest_;
-    if (newest_) newest_->newer_ = raw;
-    newest_ = raw;
-    raw->keep_ = std::move(s);
-}
+void ContId::RegisterTeardown() noexcept { run_->AddTeardown(*this); }
 
 Disposable ContId::Subscribe(Ref<Detail::ContSubscription> s) {
     WeakRef<Detail::ContSubscription> weak(s);

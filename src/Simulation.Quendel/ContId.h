@@ -107,8 +107,19 @@ public:
     Eventive<Disposable> Bind(std::vector<Ref<ContId>> others);
     Disposable BindAt(const Point& p, const std::vector<Ref<ContId>>& others);
 
-    // Subscribes s as the most recent subscriber, without a disposable: s leaves by Unlink.
-    void Attach(Ref<Detail::ContSubscription> s);
+    // Subscribes s as the most recent subscriber, without a disposable: s leaves by Unlink. In
+    // line: every wait for a resource attaches its frozen continuation.
+    void Attach(Ref<Detail::ContSubscription> s) {
+        // The subscribers may hold this identity through their continuations: the run drops them
+        // when it ends.
+        if (run_ && !withProcess_) RegisterTeardown();
+        Detail::ContSubscription* raw = s.get();
+        raw->id_ = this;
+        raw->older_ = newest_;
+        if (newest_) newest_->newer_ = raw;
+        newest_ = raw;
+        raw->keep_ = std::move(s);
+    }
 
     // Drops every subscriber; the run calls it when it ends.
     void Teardown() noexcept override;
@@ -121,6 +132,7 @@ private:
     friend class Detail::ContSubscription;
 
     void Trigger(ContEvent ev, const Point& p);
+    [[gnu::noinline]] void RegisterTeardown() noexcept;
     Disposable Subscribe(Ref<Detail::ContSubscription> s);
 
     const Run* run_;
@@ -151,5 +163,23 @@ protected:
     // drops these subscribers too, so subscribing registers nothing more.
     bool withProcess_ = false;
 };
+
+namespace Detail {
+
+inline void ContSubscription::Unlink() noexcept {
+    if (!keep_) return;
+    ContId* id = id_;
+    if (newer_)
+        newer_->older_ = older_;
+    else
+        id->newest_ = older_;
+    if (older_) older_->newer_ = newer_;
+    newer_ = older_ = nullptr;
+    id_ = nullptr;
+    // Letting go may destroy this subscription: nothing below touches it.
+    Ref<ContSubscription> keep = std::move(keep_);
+}
+
+}  // namespace Detail
 
 }  // namespace Simulation::Quendel

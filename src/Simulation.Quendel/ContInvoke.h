@@ -300,6 +300,14 @@ public:
         return k;
     }
 
+    // Taken, the state holds no continuation: its end frees nothing that could recurse, so it is
+    // deleted at once, without the queue of deep destructions.
+    std::optional<UnfrozenCont<T>> TakeUnderReleasing(const Point& p) override {
+        std::optional<UnfrozenCont<T>> k = FrozenState::TakeUnder(p);
+        if (this->DropRef()) delete this;
+        return k;
+    }
+
 private:
     // The continuation goes with the substitute: a cancelled frozen continuation keeps nothing of it.
     ContParams<T> Take() {
@@ -375,6 +383,18 @@ std::optional<UnfrozenCont<T>> unfreezeContUnderOrRetry(const FrozenCont<T>& fro
                                                         MakeRetry makeRetry) {
     // One named result, returned on every path, so that it is built in the caller's place.
     std::optional<UnfrozenCont<T>> k = frozen.TakeUnder(p);
+    if (k && k->Cont.Aux->Id->IsPreemptionBegun()) {
+        Detail::sleepWithRetry(std::move(*k), a, p, makeRetry());
+        k.reset();
+    }
+    return k;
+}
+
+// The same for a frozen continuation that the caller drops: it goes with the unfreezing.
+template <typename T, typename MakeRetry>
+std::optional<UnfrozenCont<T>> unfreezeContUnderOrRetry(FrozenCont<T>&& frozen, const T& a, const Point& p,
+                                                        MakeRetry makeRetry) {
+    std::optional<UnfrozenCont<T>> k = std::move(frozen).TakeUnderOnce(p);
     if (k && k->Cont.Aux->Id->IsPreemptionBegun()) {
         Detail::sleepWithRetry(std::move(*k), a, p, makeRetry());
         k.reset();

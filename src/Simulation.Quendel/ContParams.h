@@ -19,6 +19,21 @@ struct ContParamsAux : Detail::RefCounted {
     Ref<::Simulation::Quendel::ContId> Id;
 };
 
+namespace Detail {
+// Drops a reference to a chain's parameters, as Release does; the last one of a pooled process's
+// top-level parameters ends them without a virtual call.
+void EndAux(const ContParamsAux* aux) noexcept;
+[[gnu::always_inline]] inline void ReleaseAux(const ContParamsAux* aux) noexcept {
+    if (aux->DropRef()) EndAux(aux);
+}
+}  // namespace Detail
+
+// Every reference to parameters drops them so: most processes end as the last one goes.
+template <>
+[[gnu::always_inline]] inline Ref<const ContParamsAux>::~Ref() {
+    if (p_) Detail::ReleaseAux(p_);
+}
+
 // The continuation handed to a process step: it resumes Cont with the step's value, or the
 // exception or cancellation continuation of Aux. Belongs to one run.
 template <typename T>

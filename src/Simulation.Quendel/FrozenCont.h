@@ -36,6 +36,12 @@ public:
     // The continuation as frozen, once, whether or not the chain is preempted: for a caller that
     // makes the retry itself (ContInvoke::unfreezeContUnderOrRetry).
     virtual std::optional<UnfrozenCont<T>> TakeUnder(const Point& p) = 0;
+    // TakeUnder, and lets go of one reference that the caller gives up with the call.
+    virtual std::optional<UnfrozenCont<T>> TakeUnderReleasing(const Point& p) {
+        std::optional<UnfrozenCont<T>> k = TakeUnder(p);
+        Release(this);
+        return k;
+    }
 };
 }  // namespace Detail
 
@@ -49,6 +55,12 @@ public:
     std::optional<ContParams<T>> Unfreeze(const Point& p) const { return node_->Unfreeze(p); }
     std::optional<UnfrozenCont<T>> UnfreezeUnder(const Point& p) const { return node_->UnfreezeUnder(p); }
     std::optional<UnfrozenCont<T>> TakeUnder(const Point& p) const { return node_->TakeUnder(p); }
+    // TakeUnder of a frozen continuation that its holder drops with the call: one call for both.
+    std::optional<UnfrozenCont<T>> TakeUnderOnce(const Point& p) && {
+        Detail::FrozenNode<T>* node = node_.get();
+        node_.Forget();
+        return node->TakeUnderReleasing(p);
+    }
 
 private:
     Ref<Detail::FrozenNode<T>> node_;

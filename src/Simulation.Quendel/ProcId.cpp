@@ -37,7 +37,9 @@ public:
 
 class BlockProcId final : public ProcId {
 public:
-    explicit BlockProcId(Ref<::Simulation::Quendel::ContId> id) noexcept : ProcId(std::move(id)) {}
+    explicit BlockProcId(Ref<::Simulation::Quendel::ContId> id) noexcept : ProcId(std::move(id)) {
+        inProcBlock_ = true;
+    }
     ~BlockProcId() override;
     static void operator delete(BlockProcId* p, std::destroying_delete_t) noexcept;
 
@@ -60,7 +62,9 @@ struct BlockAux final : ContParamsAux {
     BlockAux(const ContFn<std::exception_ptr>::Node* raise, const ContFn<Unit>::Node* nothing,
              ::Simulation::Quendel::ContId* id) noexcept
         : ContParamsAux(ContFn<std::exception_ptr>::OfImmortal(raise), ContFn<Unit>::OfImmortal(nothing),
-                        Ref<::Simulation::Quendel::ContId>::Adopt(id)) {}
+                        Ref<::Simulation::Quendel::ContId>::Adopt(id)) {
+        inProcBlock_ = true;
+    }
     static void operator delete(BlockAux* p, std::destroying_delete_t) noexcept;
 };
 
@@ -269,6 +273,29 @@ ProcId* ProcId::NewTopLevelCounted(const Run* run, ContParams<Unit>& top) {
 
 Simulation<Ref<ProcId>> ProcId::Create() {
     return Simulation<Ref<ProcId>>([](const Run& r) { return New(&r); });
+}
+
+void ProcId::End(ProcId* pid) noexcept {
+    // What deleting it does, without the virtual call and the guard: an identity of a block that
+    // ends as it is destroys nothing, and one that does not goes the guarded way.
+    if (pid->InProcBlock()) {
+        auto* b = static_cast<BlockProcId*>(pid);
+        if (KeepBlocks && ProcBlock::Of(b, offsetof(ProcBlock, pid))->asIs && b->EndsAsIs()) [[likely]] {
+            ProcBlock::Leave(ProcBlock::Of(b, offsetof(ProcBlock, pid)), 2);
+            return;
+        }
+    }
+    Detail::Destroy(pid);
+}
+
+void Detail::EndAux(const ContParamsAux* aux) noexcept {
+    // The top-level parameters of a pooled process hold only immortal continuations and the
+    // identity's count: their end, what deleting them does, recurses into nothing.
+    if (aux->InProcBlock()) {
+        BlockAux::operator delete(static_cast<BlockAux*>(const_cast<ContParamsAux*>(aux)), std::destroying_delete);
+        return;
+    }
+    Destroy(aux);
 }
 
 ProcId::~ProcId() {

@@ -55,6 +55,12 @@ public:
     std::int32_t InterruptPriority = 0;
     const Ref<::Simulation::Quendel::ContId> ContId;
 
+    // Drops a reference held by the run's own code (a hold's event). The last one ends an identity
+    // that holds nothing at once, without the queue of deep destructions.
+    static void ReleaseHeld(ProcId* pid) noexcept {
+        if (pid->DropRef()) End(pid);
+    }
+
     // Marks the identity started and attaches the process's handler of its chain's events.
     void Prepare(const Point& p) {
         // The handler belongs at the end of the chain's subscriptions: the slot is that place
@@ -73,6 +79,7 @@ private:
     friend class ::Simulation::Quendel::ContId;
     // NewTopLevel with the reference already counted: its usual path then calls nothing.
     static ProcId* NewTopLevelCounted(const Run* run, ContParams<Unit>& top);
+    [[gnu::noinline]] static void End(ProcId* pid) noexcept;
     void PrepareSubscribed(const Point& p);
     void OnContEvent(ContEvent ev, const Point& q);
 };

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "ContInvoke.h"
@@ -32,6 +33,26 @@ Proc<Unit> Hold(double dt);
 void HoldAt(double dt, ProcId& pid, const ContParams<Unit>& c, const Point& p);
 void HoldAt(double dt, ProcId& pid, ContParams<Unit>&& c, const Point& p);
 
+namespace Detail {
+// A hold's reference to its process: the process often ends with the hold's event, and its end
+// then needs no guard.
+class HeldProcId {
+public:
+    explicit HeldProcId(ProcId& pid) noexcept : pid_(&pid) { pid.AddRef(); }
+    HeldProcId(HeldProcId&& other) noexcept : pid_(std::exchange(other.pid_, nullptr)) {}
+    HeldProcId(const HeldProcId&) = delete;
+    HeldProcId& operator=(const HeldProcId&) = delete;
+    HeldProcId& operator=(HeldProcId&&) = delete;
+    ~HeldProcId() {
+        if (pid_) ProcId::ReleaseHeld(pid_);
+    }
+    ProcId* operator->() const noexcept { return pid_; }
+
+private:
+    ProcId* pid_;
+};
+}  // namespace Detail
+
 // HoldAt in line, for a caller that holds on every pass (a random arrival stream).
 template <typename C>
 inline void HoldWith(double dt, ProcId& pid, C&& c, const Point& p) {
@@ -46,7 +67,7 @@ inline void HoldWith(double dt, ProcId& pid, C&& c, const Point& p) {
     std::int32_t version = pid.InterruptVersion;
     // Whatever ends the hold early (an interruption, a preemption) takes the continuation and
     // changes the version, so the event finds its continuation in the identity when it is due.
-    p.Run->EventQueue->Enqueue(t, p.Priority, [pid = Ref<ProcId>(&pid), version](const Point& e) {
+    p.Run->EventQueue->Enqueue(t, p.Priority, [pid = Detail::HeldProcId(pid), version](const Point& e) {
         if (pid->InterruptVersion != version || !pid->InterruptCont) return;
         ContParams<Unit> cont = std::move(*pid->InterruptCont);
         pid->InterruptCont.reset();

@@ -50,6 +50,9 @@ public:
     // life of the program (see Lasting), whose copies are then free on every thread.
     void MakeImmortal() const noexcept { mode_ = Immortal; }
 
+    // Set on the objects that share a process's pooled block: their ends need no virtual call.
+    bool InProcBlock() const noexcept { return inProcBlock_; }
+
     static void* operator new(std::size_t bytes) { return NodePool::Allocate(bytes); }
     static void operator delete(void* p, std::size_t bytes) noexcept { NodePool::Free(p, bytes); }
 
@@ -64,6 +67,10 @@ private:
     enum Mode : std::uint8_t { Local, Shared, Immortal };
     mutable std::uint32_t refs_ = 0;
     mutable Mode mode_;
+
+protected:
+    // In the padding after the mode: no object grows for it.
+    bool inProcBlock_ = false;
 };
 
 // Destroys an object whose last reference was dropped. An object whose destruction frees a chain

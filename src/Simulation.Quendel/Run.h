@@ -99,9 +99,9 @@ public:
     // within a fraction of a second, rare enough to cost nothing measurable. Events look every time.
     static constexpr std::int32_t StopCheckInterval = 4096;
 
-    // Called for every event and every grid point computed; every StopCheckInterval calls it looks
-    // at the stop token and throws RunCancelledException once a stop was requested.
-    // One counter serves both: the steps are those of the checks passed and those since the last.
+    // Called for every grid point computed; every StopCheckInterval calls it looks at the stop
+    // token and throws RunCancelledException once a stop was requested. The steps are those of
+    // the checks passed and those since the last, with the events counted beside them.
     void CountStep() const {
         if (--untilStopCheck_ == 0) [[unlikely]]
             CheckStop();
@@ -114,19 +114,19 @@ public:
         }
         untilStopCheck_ -= n;
     }
-    // How many steps were counted so far.
+    // How many steps were counted so far: the grid points and the events.
     std::uint64_t StepCount() const noexcept {
-        return stepsChecked_ + static_cast<std::uint64_t>(StopCheckInterval - untilStopCheck_);
+        return stepsChecked_ + static_cast<std::uint64_t>(StopCheckInterval - untilStopCheck_) + events_;
     }
     bool StopRequested() const noexcept { return stop_.stop_requested(); }
     // Counts an event about to run, as a step too. Only events change the discrete state that a
     // value at a grid point may read; computing grid points does not. A stop is looked for before
     // every event: one event of a model may take long, so that a few thousand could take seconds.
+    // As each event looks for itself, events stay out of the countdown to the next look.
     void CountEvent() const {
         ++events_;
         if (stop_.stop_requested()) [[unlikely]]
             ThrowCancelled();
-        CountStep();
     }
     // How many events have run so far: a value kept at a grid point stays valid while this is unchanged.
     std::uint64_t EventCount() const noexcept { return events_; }
