@@ -12,11 +12,14 @@
 // "Repaint/<percent>": one full repaint of the viewport at that zoom; "RepaintSelected" with
 // every node selected.
 // "ShownHeap": heap taken by showing the graph in the editor, per node ("bytes/node").
+// With TARNWELL_BENCH_SHOTS=<folder>, each repaint scene is also saved there as a PNG.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPixmap>
+#include <QString>
 #include <memory>
 #include <string>
 #include <vector>
@@ -284,10 +287,18 @@ void ModelRepaints(benchmark::internal::Benchmark* b) {
         ->Iterations(10 * ModelIterations);
 }
 
+// The viewport as the timed repaints draw it, for looking at the scene.
+void SaveShot(const char* name, benchmark::State& state, QWidget* viewport) {
+    const QString folder = qEnvironmentVariable("TARNWELL_BENCH_SHOTS");
+    if (folder.isEmpty()) return;
+    viewport->grab().save(QString("%1/%2-%3-%4.png").arg(folder, name).arg(state.range(0)).arg(state.range(1)));
+}
+
 void Repaint(benchmark::State& state) {
     Scene scene(state.range(1));
     scene.Show(static_cast<double>(state.range(0)) / 100);
     QWidget* viewport = scene.editor->viewport();
+    SaveShot("Repaint", state, viewport);
     for (auto _ : state) viewport->repaint();
     Counters(state, scene);
 }
@@ -299,6 +310,7 @@ void RepaintSelected(benchmark::State& state) {
     scene.Show(static_cast<double>(state.range(0)) / 100);
     scene.SelectAll();
     QWidget* viewport = scene.editor->viewport();
+    SaveShot("RepaintSelected", state, viewport);
     for (auto _ : state) viewport->repaint();
     Counters(state, scene);
 }

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
-#include <functional>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <vector>
 
 #include "Tarnwell.Diagrams.Controls/panel/CanvasPainter.h"
 #include "Tarnwell.Diagrams.Controls/rendering/Canvas.h"
@@ -210,6 +214,108 @@ TEST(Painting, OutlinesDrawWhatThePlatformDraws) {
             EXPECT_EQ(selected, draw(ratio, scale, [&](QPainter& p) { reference(p, &selection); }));
         }
     }
+}
+
+// The largest difference of any channel between two images of one size.
+int Difference(const QImage& a, const QImage& b) {
+    int most = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                             std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    return most;
+}
+
+// Kept ellipses blitted from the cache's pictures land where the ellipses themselves would
+// draw, at every zoom, pixel ratio and offset within a pixel, differing only by the rounding of
+// blending an antialiased edge twice; alike ellipses share one picture; a moved, resized or
+// recoloured one is drawn anew; and an ellipse not kept is drawn as before.
+TEST(Painting, KeptEllipsesDrawAsThemselves) {
+    const Color blue{0, 0, 1, 1}, white{1, 1, 1, 1}, red{1, 0, 0, 1};
+    auto ellipse = [](Rect bounds, Color pen, double weight, std::optional<Color> fill, bool kept) {
+        Primitive p;
+        p.Geometry = EllipseShape{bounds};
+        if (weight > 0) p.Pen = Pen{pen, weight, {}};
+        p.Fill = fill;
+        p.Kept = kept;
+        return p;
+    };
+    auto draw = [](double ratio, double scale, QPointF shift, const Canvas& canvas, Platform::PictureCache* cache) {
+        QImage image(static_cast<int>(220 * ratio * scale) + 8, static_cast<int>(100 * ratio * scale) + 8,
+                     QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(QColor(225, 238, 250));
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(shift);
+        painter.scale(scale, scale);
+        Platform::PaintCanvas(painter, canvas, {0, 0, 220, 100}, cache);
+        return image;
+    };
+    // Valves and clouds in a row 30 apart, another size, a thick outline, an outline alone.
+    auto canvas = Canvas::Create();
+    std::vector<ElementId> ids;
+    for (int i = 0; i < 6; ++i) ids.push_back(canvas->Add(ellipse({10.0 + 30 * i, 10, 25, 25}, blue, 2, white, true)));
+    canvas->Add(ellipse({10, 50, 40, 22}, blue, 4, white, true));
+    canvas->Add(ellipse({70, 50, 18, 30}, red, 1, std::nullopt, true));
+    canvas->Add(ellipse({110, 50, 20, 20}, blue, 0, red, true));
+    for (double ratio : {1.0, 2.0}) {
+        for (double scale : {1.0, 0.35, 0.6, 1.25, 2.0, 1.0}) {
+            for (QPointF shift : {QPointF(0, 0), QPointF(0.3, 0.7), QPointF(-0.55, 0.125)}) {
+                SCOPED_TRACE(testing::Message() << "pixel ratio " << ratio << ", zoom " << scale << ", shift "
+                                                << shift.x() << ", " << shift.y());
+                Platform::PictureCache cache;
+                const QImage direct = draw(ratio, scale, shift, *canvas, nullptr);
+                const QImage kept = draw(ratio, scale, shift, *canvas, &cache);
+                EXPECT_LE(Difference(direct, kept), 8);
+                // At a zoom whose 30 units are whole device pixels the row shares one picture.
+                if ((scale == 1 || scale == 2) && scale * ratio < 4) {
+                    EXPECT_EQ(cache.Count(), 4u);
+                }
+                EXPECT_EQ(draw(ratio, scale, shift, *canvas, &cache), kept);
+            }
+        }
+    }
+    Platform::PictureCache cache;
+    draw(1, 1, {}, *canvas, &cache);
+    canvas->Remove(ids[0]);
+    canvas->Remove(ids[1]);
+    canvas->Remove(ids[2]);
+    canvas->Add(ellipse({12.5, 11, 25, 25}, blue, 2, white, true));
+    canvas->Add(ellipse({40, 10, 30, 26}, blue, 2, white, true));
+    canvas->Add(ellipse({70, 10, 25, 25}, red, 2, white, true));
+    EXPECT_LE(Difference(draw(1, 1, {}, *canvas, nullptr), draw(1, 1, {}, *canvas, &cache)), 8);
+    // Not kept: the platform's own drawing, to the byte, cache or not.
+    auto plain = Canvas::Create();
+    plain->Add(ellipse({10, 10, 25, 25}, blue, 2, white, false));
+    Platform::PictureCache unused;
+    EXPECT_EQ(draw(1, 0.35, {0.3, 0.7}, *plain, &unused), draw(1, 0.35, {0.3, 0.7}, *plain, nullptr));
+    EXPECT_EQ(unused.Count(), 0u);
+}
+
+// However many sizes are drawn, the pictures stay within the cache's memory budget.
+TEST(Painting, KeptPicturesStayWithinTheirBudget) {
+    auto canvas = Canvas::Create();
+    for (int i = 0; i < 400; ++i) {
+        Primitive p;
+        p.Geometry = EllipseShape{{5.0 + (i % 20) * 50, 5.0 + (i / 20) * 50, 20.0 + i * 0.1, 40}};
+        p.Pen = Pen{{0, 0, 1, 1}, 2, {}};
+        p.Kept = true;
+        canvas->Add(p);
+    }
+    Platform::PictureCache cache;
+    QImage image(1000, 1000, QImage::Format_ARGB32_Premultiplied);
+    for (double scale : {1.0, 2.0, 3.0}) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(scale, scale);
+        Platform::PaintCanvas(painter, *canvas, {0, 0, 1000, 1000}, &cache);
+    }
+    EXPECT_GT(cache.Count(), 0u);
+    EXPECT_LE(cache.Bytes(), std::size_t{8} << 20);
 }
 
 }  // namespace

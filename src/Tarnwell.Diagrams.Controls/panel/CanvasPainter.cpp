@@ -5,15 +5,71 @@
 #include <QPen>
 #include <QPolygonF>
 #include <QStaticText>
+#include <QTransform>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
 #include "Tarnwell.Diagrams.Controls/panel/PlatformText.h"
 
 namespace Tarnwell::Diagrams::Controls::Platform {
+
+namespace {
+
+// What decides the pixels of a kept ellipse: its size and pens at the device's scale, and
+// where within a device pixel its corner falls (in 65536ths of a pixel, far finer than the
+// rasterizer rounds to, so that the picture's edges fall as the shape's own would).
+struct PictureKey {
+    double scaleX = 0, scaleY = 0, ratio = 0, width = 0, height = 0, penWidth = 0;
+    quint64 pen = 0, brush = 0;
+    int fractionX = 0, fractionY = 0;
+    bool hasPen = false, hasBrush = false, antialiased = false;
+    bool operator==(const PictureKey&) const = default;
+};
+
+struct PictureKeyHash {
+    std::size_t operator()(const PictureKey& k) const {
+        std::size_t h = 0;
+        auto mix = [&h](std::uint64_t v) {
+            h ^= std::hash<std::uint64_t>{}(v) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+        };
+        for (double d : {k.scaleX, k.scaleY, k.ratio, k.width, k.height, k.penWidth})
+            mix(std::bit_cast<std::uint64_t>(d));
+        mix(k.pen);
+        mix(k.brush);
+        mix(static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.fractionX)) << 32 |
+            static_cast<std::uint32_t>(k.fractionY));
+        mix(static_cast<std::uint64_t>(k.hasPen) | static_cast<std::uint64_t>(k.hasBrush) << 1 |
+            static_cast<std::uint64_t>(k.antialiased) << 2);
+        return h;
+    }
+};
+
+}  // namespace
+
+struct PictureCache::Store {
+    std::unordered_map<PictureKey, QImage, PictureKeyHash> pictures;
+    std::size_t bytes = 0;
+};
+
+PictureCache::PictureCache() : store_(std::make_unique<Store>()) {}
+PictureCache::~PictureCache() = default;
+std::size_t PictureCache::Count() const { return store_->pictures.size(); }
+std::size_t PictureCache::Bytes() const { return store_->bytes; }
+void PictureCache::Clear() {
+    store_->pictures.clear();
+    store_->bytes = 0;
+}
+
+struct PictureAccess {
+    static PictureCache::Store& Of(PictureCache& cache) { return *cache.store_; }
+};
 
 namespace {
 
@@ -169,7 +225,95 @@ void PaintImage(QPainter& painter, Prepared& p, const ImageShape& shape) {
     painter.drawImage(target, p.scaled);
 }
 
-void PaintPrimitive(QPainter& painter, const CanvasElement& e, const QColor* colour) {
+// Pictures are for small shapes: a larger one is drawn directly. Past the budget the cache
+// starts again (a zoom that leaves its pictures behind).
+constexpr int MaxPictureSide = 160;
+constexpr std::size_t PictureBudget = std::size_t{8} << 20;
+constexpr int FractionSteps = 1 << 16;
+
+// The ellipse blitted from a picture of it that was drawn with the same pens at the same scale
+// and offset within a device pixel; false when it must be drawn directly.
+bool PaintKeptEllipse(QPainter& painter, const QRectF& rect, const QPen* pen, const QBrush* brush,
+                      PictureCache& cache) {
+    // Blending a picture once is blending its fill and outline in turn only when over.
+    if (painter.viewTransformEnabled() || painter.opacity() != 1 ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    // The key tells solid pens by colour and width only.
+    if ((pen && pen->style() != Qt::SolidLine) || (brush && brush->style() != Qt::SolidPattern)) return false;
+    const QTransform world = painter.worldTransform();
+    if (world.type() > QTransform::TxScale) return false;
+    const QPaintDevice* device = painter.device();
+    const double ratio = device ? device->devicePixelRatio() : 1;
+    const double sx = world.m11() * ratio, sy = world.m22() * ratio;
+    if (!(sx > 0) || !(sy > 0) || !(ratio > 0)) return false;
+    const double reach = pen ? pen->widthF() / 2 : 0;
+    const QRectF outer = rect.adjusted(-reach, -reach, reach, reach);
+    const double ox = (world.m11() * outer.x() + world.dx()) * ratio;
+    const double oy = (world.m22() * outer.y() + world.dy()) * ratio;
+    const double w = sx * outer.width(), h = sy * outer.height();
+    if (!std::isfinite(ox) || !std::isfinite(oy) || !(w < MaxPictureSide) || !(h < MaxPictureSide)) return false;
+    double ix = std::floor(ox), iy = std::floor(oy);
+    int fx = static_cast<int>(std::lround((ox - ix) * FractionSteps));
+    int fy = static_cast<int>(std::lround((oy - iy) * FractionSteps));
+    if (fx == FractionSteps) {
+        fx = 0;
+        ix += 1;
+    }
+    if (fy == FractionSteps) {
+        fy = 0;
+        iy += 1;
+    }
+    // One pixel around the shape for its antialiased edge.
+    ix -= 1;
+    iy -= 1;
+    if (std::abs(ix) > 1e9 || std::abs(iy) > 1e9) return false;
+    PictureKey key;
+    key.scaleX = sx;
+    key.scaleY = sy;
+    key.ratio = ratio;
+    key.width = rect.width();
+    key.height = rect.height();
+    key.penWidth = pen ? pen->widthF() : 0;
+    key.pen = pen ? static_cast<quint64>(pen->color().rgba64()) : 0;
+    key.brush = brush ? static_cast<quint64>(brush->color().rgba64()) : 0;
+    key.fractionX = fx;
+    key.fractionY = fy;
+    key.hasPen = pen != nullptr;
+    key.hasBrush = brush != nullptr;
+    key.antialiased = painter.testRenderHint(QPainter::Antialiasing);
+    PictureCache::Store& store = PictureAccess::Of(cache);
+    auto found = store.pictures.find(key);
+    if (found == store.pictures.end()) {
+        const double left = 1 + static_cast<double>(fx) / FractionSteps;
+        const double top = 1 + static_cast<double>(fy) / FractionSteps;
+        QImage picture(static_cast<int>(std::ceil(left + w)) + 1, static_cast<int>(std::ceil(top + h)) + 1,
+                       QImage::Format_ARGB32_Premultiplied);
+        if (picture.isNull()) return false;
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        {
+            QPainter p(&picture);
+            p.setRenderHints(painter.renderHints());
+            // In the picture's logical units, as the painter maps the rectangle but for whole pixels.
+            p.setWorldTransform(QTransform(world.m11(), 0, 0, world.m22(), (left - sx * outer.x()) / ratio,
+                                           (top - sy * outer.y()) / ratio));
+            p.setPen(pen ? *pen : QPen(Qt::NoPen));
+            p.setBrush(brush ? *brush : QBrush(Qt::NoBrush));
+            p.drawEllipse(rect);
+        }
+        const std::size_t size = static_cast<std::size_t>(picture.sizeInBytes());
+        if (store.bytes + size > PictureBudget) cache.Clear();
+        store.bytes += size;
+        found = store.pictures.emplace(key, std::move(picture)).first;
+    }
+    painter.setWorldTransform(QTransform());
+    painter.drawImage(QPointF(ix / ratio, iy / ratio), found->second);
+    painter.setWorldTransform(world);
+    return true;
+}
+
+void PaintPrimitive(QPainter& painter, const CanvasElement& e, const QColor* colour, PictureCache* pictures) {
     auto& cache = e.PlatformCache();
     if (!cache) {
         auto prepared = Prepare(*e.Primitive());
@@ -219,6 +363,12 @@ void PaintPrimitive(QPainter& painter, const CanvasElement& e, const QColor* col
         for (const QRectF& side : p.sides)
             if (side.width() > 0 && side.height() > 0) painter.fillRect(side, colour ? *colour : p.penColor);
         return;
+    }
+    if (pictures && prim.Kept && std::holds_alternative<EllipseShape>(prim.Geometry)) {
+        const QPen outline = p.hasPen ? pen() : QPen();
+        const QBrush fill = p.hasBrush ? (colour ? QBrush(*colour) : p.brush) : QBrush();
+        if (PaintKeptEllipse(painter, p.rect, p.hasPen ? &outline : nullptr, p.hasBrush ? &fill : nullptr, *pictures))
+            return;
     }
     painter.setPen(p.hasPen ? pen() : QPen(Qt::NoPen));
     painter.setBrush(p.hasBrush ? (colour ? QBrush(*colour) : p.brush) : QBrush(Qt::NoBrush));
@@ -273,7 +423,7 @@ QPainterPath ToPainterPath(const ResolvedPath& path) {
 
 namespace {
 
-void Paint(QPainter& painter, const Canvas& canvas, const Rect& area, const QColor* colour) {
+void Paint(QPainter& painter, const Canvas& canvas, const Rect& area, const QColor* colour, PictureCache* pictures) {
     std::vector<const CanvasElement*> elements;
     canvas.ElementsIn(area, elements);
     for (const CanvasElement* e : elements) {
@@ -282,20 +432,22 @@ void Paint(QPainter& painter, const Canvas& canvas, const Rect& area, const QCol
             painter.save();
             painter.translate(t.Dx, t.Dy);
             painter.scale(t.Scale, t.Scale);
-            Paint(painter, *child, t.InverseMap(area), colour);
+            Paint(painter, *child, t.InverseMap(area), colour, pictures);
             painter.restore();
         } else {
-            PaintPrimitive(painter, *e, colour);
+            PaintPrimitive(painter, *e, colour, pictures);
         }
     }
 }
 
 }  // namespace
 
-void PaintCanvas(QPainter& painter, const Canvas& canvas, const Rect& area) { Paint(painter, canvas, area, nullptr); }
+void PaintCanvas(QPainter& painter, const Canvas& canvas, const Rect& area, PictureCache* pictures) {
+    Paint(painter, canvas, area, nullptr, pictures);
+}
 
 void PaintCanvasIn(QPainter& painter, const Canvas& canvas, const Rect& area, const QColor& colour) {
-    Paint(painter, canvas, area, &colour);
+    Paint(painter, canvas, area, &colour, nullptr);
 }
 
 }  // namespace Tarnwell::Diagrams::Controls::Platform

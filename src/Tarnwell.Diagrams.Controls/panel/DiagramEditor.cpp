@@ -441,6 +441,8 @@ void DiagramEditor::Redraw(IDiagramNode& node, std::uint32_t slot) {
 }
 
 void DiagramEditor::PaintOverlay(QPainter& painter, const Geometric::Rect& area) {
+    // The search below walks every node in the area to find the selected among them.
+    if (Diagram().SelectedNodes().Count() == 0) return;
     const Controls::DiagramContent& content = DiagramContent();
     const Rendering::CanvasTransform t = content.ToRoot();
     if (!(t.Scale > 0) || !std::isfinite(t.Scale)) return;

@@ -86,7 +86,8 @@ DiagramPanel::DiagramPanel(std::shared_ptr<Controls::Diagram> diagram, Geometric
       diagram_(std::move(diagram)),
       bounded_(bounded != nullptr ? *bounded : diagram_->DiagramBounding()),
       view_(std::make_shared<Controls::DiagramView>(*diagram_)),
-      measure_(std::make_shared<Platform::PlatformTextMeasure>()) {
+      measure_(std::make_shared<Platform::PlatformTextMeasure>()),
+      pictures_(std::make_unique<Platform::PictureCache>()) {
     view_->SetHost(this);
     view_->DiagramContent().SetTransform(transform_.RenderTransform());
     viewport()->setMouseTracking(true);
@@ -295,7 +296,7 @@ void DiagramPanel::paintEvent(QPaintEvent* event) {
         painter.translate(-offsetX_, -offsetY_);
         Rect area{exposed.x() + offsetX_, exposed.y() + offsetY_, static_cast<double>(exposed.width()),
                   static_cast<double>(exposed.height())};
-        Platform::PaintCanvas(painter, *view_, area);
+        Platform::PaintCanvas(painter, *view_, area, pictures_.get());
         PaintOverlay(painter, area);
     } catch (...) {
         Report("painting", std::current_exception());

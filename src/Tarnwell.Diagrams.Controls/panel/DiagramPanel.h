@@ -19,6 +19,7 @@ namespace Tarnwell::Diagrams::Controls {
 namespace Platform {
 class OverlayHost;
 class TextBoxHost;
+class PictureCache;
 }
 
 // The scrollable, zoomable control that shows one diagram: it paints its DiagramView itself,
@@ -134,6 +135,8 @@ private:
     // The last time a double click arrived, for telling a third press.
     qint64 doubleClickTime_ = -1;
     std::shared_ptr<const Measuring::ITextMeasure> measure_;
+    // Pictures of the valves and clouds drawn many times over, shared by all the view's nodes.
+    std::unique_ptr<Platform::PictureCache> pictures_;
     std::vector<std::weak_ptr<Platform::TextBoxHost>> textBoxes_;
     std::vector<std::weak_ptr<Platform::OverlayHost>> overlays_;
     Events::Multicast<Events::EventArgs> transformChanged_;

@@ -127,6 +127,9 @@ struct Primitive {
     std::optional<Color> Fill;
     std::int32_t ZIndex = 0;
     const IDiagramNodeProvider* Provider = nullptr;
+    // A small ellipse drawn many times over (a valve, a cloud): a painter with a picture cache
+    // may blit a picture of it drawn once for its size, pens and place within a device pixel.
+    bool Kept = false;
 };
 
 }  // namespace Tarnwell::Diagrams::Controls::Rendering

@@ -106,8 +106,13 @@ R::Renderable ShapeNode::SubDiagramComponent::RenderShape() const {
     const double h = weight / 2;
     const Rect box{shape_.Left() - h, shape_.Top() - h, shape_.Width() + weight, shape_.Height() + weight};
     R::Primitive p;
-    if (layer.GetShapeType() != ShapeType::Rectangular) p.Geometry = R::EllipseShape{box};
-    else p.Geometry = R::RectangleShape{box};
+    if (layer.GetShapeType() != ShapeType::Rectangular) {
+        p.Geometry = R::EllipseShape{box};
+        // Valves, clouds and variables: many alike, each costly to stroke.
+        p.Kept = true;
+    } else {
+        p.Geometry = R::RectangleShape{box};
+    }
     p.ZIndex = R::RenderingZOrderModule::ZIndex(shape_.GeometricComponent().Z(), R::RenderingZOrder::BasicZOrder);
     if (layer.IsBordered()) {
         R::Pen pen{*layer.GetBorderColor(), weight, {}};
