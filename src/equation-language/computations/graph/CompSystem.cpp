@@ -189,6 +189,16 @@ void CompSystem::ReclaimTombstones() {
     }
 }
 
+void CompSystem::Abandon(CompSpace& space, CompUnit& unit) {
+    space.MarkReclaimable();
+    if (unit.retired_) return;
+    // Removed by a collection: it stayed in the arena, under no system any more.
+    if (unit.utilized_ && !unit.created_ && unit.system_ == nullptr)
+        Retire(unit, &space);
+    else
+        unit.FreeWhenRemoved();
+}
+
 void CompSystem::ReleaseSpace(CompSpace* space, std::vector<CompSpace*>& emptied) {
     if (!space) return;
     if (--space->holders_ == 0 && space->reclaimable_) emptied.push_back(space);
