@@ -199,6 +199,15 @@ void CompSystem::Abandon(CompSpace& space, CompUnit& unit) {
         unit.FreeWhenRemoved();
 }
 
+void CompSystem::ReclaimAll() {
+    if (gcSuspension_ != 0 || deferralDepth_ != 0) return;
+    if (candidates_.Count() != 0 || collectedUnits_.Count() != 0) Collect();
+    // What the last collection removed counts as removed before this one, which has nothing
+    // left to walk.
+    ++collections_;
+    ReclaimTombstones();
+}
+
 void CompSystem::ReleaseSpace(CompSpace* space, std::vector<CompSpace*>& emptied) {
     if (!space) return;
     if (--space->holders_ == 0 && space->reclaimable_) emptied.push_back(space);

@@ -288,6 +288,7 @@ TEST(VariableEquationTest, EditAndUndoRoundsHoldNoMoreUnits) {
 TEST(VariableEquationTest, ClearedDiagramsLeaveNoUnitsBehind) {
     EquationFixture f;
     auto& system = f.system->CompSystem();
+    const std::size_t emptyUnits = system.HeldUnitCount();
     int k = 0;
     auto round = [&] {
         const std::string d = "d" + std::to_string(k++);
@@ -308,6 +309,11 @@ TEST(VariableEquationTest, ClearedDiagramsLeaveNoUnitsBehind) {
     EXPECT_LE(system.HeldUnitCount(), units);
     // Every variable's space goes; a diagram's own space still stays, one a round.
     EXPECT_LE(system.HeldSpaceCount(), spaces + 50);
+    // With the history gone too, nothing of the cleared model has to wait for a collection more.
+    EXPECT_GT(system.TombstoneCount(), 0u);
+    system.ReclaimAll();
+    EXPECT_EQ(system.TombstoneCount(), 0u);
+    EXPECT_EQ(system.HeldUnitCount(), emptyUnits);
 }
 
 // An equation whose variable leaves its diagram keeps its parameters, and with them the name
