@@ -7,7 +7,9 @@
 // Each step is timed by itself (manual time), what prepares it left out.
 // "OpenToFirstPaint": File > Open of the file (the model cleared, the file read, the equations
 // bound and compiled, the equations page and the task list built) until the diagram has painted
-// ("first_paint_ms") and the event loop has done what the open left queued (the time).
+// ("first_paint_ms") and the event loop has done what the open left queued (the time); the
+// process's resident peak meanwhile ("rss_peak_MB") and its growth over the resident memory
+// before the open ("rss_grown_MB").
 // "Save": writing the file (the XML built and gzipped in memory, then written).
 // "SelectAll": Ctrl+A's command on the diagram (the selection cleared again untimed).
 // "DragRelease": the release that commits a drag of every node by 20 units.
@@ -27,7 +29,9 @@
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -232,21 +236,53 @@ Files& TheFiles() {
 
 void Nodes(benchmark::State& state, Form& f) { state.counters["nodes"] = static_cast<double>(f.Graph().Nodes().Count()); }
 
+// A field of /proc/self/status in megabytes (VmRSS, VmHWM), or -1.
+double StatusMb(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field + ":", 0) == 0) {
+            double kb = 0;
+            for (char c : line)
+                if (c >= '0' && c <= '9') kb = kb * 10 + (c - '0');
+            return kb / 1024;
+        }
+    return -1;
+}
+
+// Restarts the kernel's high-water mark of resident memory; false where it cannot.
+bool ResetPeakRss() {
+    std::ofstream reset("/proc/self/clear_refs");
+    reset << "5";
+    return static_cast<bool>(reset);
+}
+
 void OpenToFirstPaint(benchmark::State& state) {
     Form f;
-    double open = 0, paint = 0;
+    double open = 0, paint = 0, peakRss = -1, grownRss = -1;
     for (auto _ : state) {
         // The model before (three empty diagrams) is cleared untimed; the time is the open's alone.
         f.form->File().New();
         f.Paint();
+        // The resident peak of the open to its paint, what the cleared model freed given back first.
+        malloc_trim(0);
+        const bool reset = ResetPeakRss();
+        const double before = StatusMb("VmRSS");
         Form::Opened t = f.Open(TheFiles().chained);
         state.SetIterationTime(t.settled / 1e3);
+        if (reset && before >= 0) {
+            const double peak = StatusMb("VmHWM");
+            peakRss = std::max(peakRss, peak);
+            grownRss = std::max(grownRss, peak - before);
+        }
         open += t.open;
         paint += t.paint;
     }
     const auto it = static_cast<double>(state.iterations());
     state.counters["open_ms"] = open / it;
     state.counters["first_paint_ms"] = paint / it;
+    state.counters["rss_peak_MB"] = peakRss;
+    state.counters["rss_grown_MB"] = grownRss;
     Nodes(state, f);
 }
 BENCHMARK(OpenToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();

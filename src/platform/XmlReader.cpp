@@ -238,6 +238,7 @@ thread_local void* currentReader = nullptr;
 }  // namespace
 
 struct XmlReader::Impl {
+    // The reader's copy of the text, unless it reads the text in place.
     std::string text;
     xmlTextReaderPtr reader = nullptr;
     // The type of the node the reader is on, kept after every move.
@@ -341,14 +342,18 @@ CheckedXml XmlReader::Precheck(std::string_view text) {
 XmlReader::XmlReader(std::string_view text) : XmlReader(Precheck(text)) {}
 
 XmlReader::XmlReader(const CheckedXml& checked) : impl_(std::make_unique<Impl>()) {
+    impl_->text.assign(checked.Text());
+    Open(impl_->text);
+}
+
+XmlReader::XmlReader(const CheckedXml& checked, InPlace) : impl_(std::make_unique<Impl>()) { Open(checked.Text()); }
+
+void XmlReader::Open(std::string_view text) {
     InstallEntityLoader();
-    const std::string_view text = checked.Text();
-    impl_->text.assign(text);
     // Entities are never substituted and no DTD is loaded: the default options leave both off.
     const int options = XML_PARSE_NONET | XML_PARSE_NOXINCNODE;
     ErrorScope errors(impl_.get(), &Impl::OnThreadError, &Impl::OnThreadGenericError);
-    impl_->reader = xmlReaderForMemory(impl_->text.data(), static_cast<int>(impl_->text.size()), nullptr, nullptr,
-                                       options);
+    impl_->reader = xmlReaderForMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr, options);
     if (!impl_->reader) throw XmlException("The XML reader could not be created.");
     xmlTextReaderSetStructuredErrorHandler(impl_->reader, &Impl::OnError, impl_.get());
 }

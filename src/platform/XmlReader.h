@@ -46,6 +46,10 @@ public:
     // The reader keeps a copy of the text.
     explicit XmlReader(std::string_view text);
     explicit XmlReader(const CheckedXml& text);
+    // Reads the checked text where it is, with no copy: a whole project's text is large, and its
+    // caller keeps it until the reader is gone. The text must outlive the reader.
+    struct InPlace {};
+    XmlReader(const CheckedXml& text, InPlace);
     ~XmlReader();
     XmlReader(const XmlReader&) = delete;
     XmlReader& operator=(const XmlReader&) = delete;
@@ -118,6 +122,7 @@ private:
     struct Impl;
     struct Scanner;
     [[noreturn]] void Fail(const std::string& message) const;
+    void Open(std::string_view text);
     void Check(int result);
     // The exception for what the parser said; the place, where it gave none, is (line, position).
     [[noreturn]] static void Refuse(const Impl& impl, int line, int position);

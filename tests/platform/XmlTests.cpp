@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "HeapCounter.h"
 #include "platform/InvalidOperationException.h"
 
 #include "platform/XmlReader.h"
@@ -37,6 +38,45 @@ TEST(XmlReader, CursorOperations) {
     r.ReadEndElement();
     EXPECT_EQ(r.MoveToContent(), XmlNodeType::None);
     EXPECT_TRUE(r.IsEof());
+}
+
+// A project's text is large: the reader of a checked text reads it where it is, node for node
+// as a reader of its own copy would, and holds no copy of it.
+TEST(XmlReader, ReadsACheckedTextInPlace) {
+    std::string doc = "<project version=\"5.0\">";
+    for (int i = 0; i < 4000; ++i)
+        doc += "\n\t<node id=\"n" + std::to_string(i) + "\"><x>" + std::to_string(i) + "</x></node>";
+    doc += "\n</project>";
+    auto walk = [](XmlReader& r) {
+        std::vector<std::string> seen;
+        while (r.Read())
+            seen.push_back(std::to_string(static_cast<int>(r.NodeType())) + " " + r.Name() + " " +
+                           std::to_string(r.Depth()) + " " + r.GetAttribute("id").value_or(""));
+        return seen;
+    };
+    const CheckedXml checked = XmlReader::Precheck(doc);
+    std::vector<std::string> copied, inPlace;
+    const std::int64_t copying = Tarnwell::Testing::HeapCounter::PeakOf([&] {
+        XmlReader r(checked);
+        copied = walk(r);
+    });
+    const std::int64_t reading = Tarnwell::Testing::HeapCounter::PeakOf([&] {
+        XmlReader r(checked, XmlReader::InPlace{});
+        inPlace = walk(r);
+    });
+    ASSERT_EQ(copied.size(), 4000u * 6 + 3);
+    EXPECT_EQ(inPlace, copied);
+    EXPECT_GE(copying - reading, static_cast<std::int64_t>(doc.size()));
+
+    const std::string broken = "<r>\n  <a></b>\n</r>";
+    const CheckedXml bad = XmlReader::Precheck(broken);
+    XmlReader r(bad, XmlReader::InPlace{});
+    try {
+        while (r.Read()) {}
+        FAIL();
+    } catch (const XmlException& e) {
+        EXPECT_EQ(e.LineNumber(), 2);
+    }
 }
 
 // Plain values are read in place and everything else through the parser's own look-up: both give

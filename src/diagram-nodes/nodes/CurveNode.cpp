@@ -95,11 +95,12 @@ void CurveNode::Bend(const Controls::DiagramMouseEventArgs& e) {
     Layers::CurveLayer& layer = GetCurveLayer();
     const PointD s = se->Center(), t = te->Center();
     const PointD d{t.X - s.X, t.Y - s.Y};
-    if (!dragArc_.Connect(*se, *te, {e.X(), e.Y()})) {
+    if (!dragArc_) dragArc_ = std::make_unique<Connecting::ConnectingArc>();
+    if (!dragArc_->Connect(*se, *te, {e.X(), e.Y()})) {
         layer.SetAlpha({0.5, 0});
         return;
     }
-    const PointD m = dragArc_.Median();
+    const PointD m = dragArc_->Median();
     double x = 0, y = 0;
     if (!InChord(d, {m.X - s.X, m.Y - s.Y}, x, y)) return;
     if (e.IsAltPressed()) {

@@ -86,7 +86,9 @@ private:
     void UpdateCache();
 
     Layers::CurveLayer* curveLayer_;
-    Connecting::ConnectingArc arc_, dragArc_;
+    Connecting::ConnectingArc arc_;
+    // Only a bend works it out: made by the first one, most curves never need it.
+    std::unique_ptr<Connecting::ConnectingArc> dragArc_;
     Connecting::ConnectingSegment segment_;
     CurveKind kind_ = CurveKind::None;
     std::uint64_t serial_ = 0;

@@ -314,7 +314,7 @@ void Project::WriteXml(Xml::XmlWriter& writer) {
 void Project::LoadXml(std::string_view xml) { LoadXml(Xml::XmlReader::Precheck(xml)); }
 
 void Project::LoadXml(const Xml::CheckedXml& xml) {
-    Xml::XmlReader reader(xml);
+    Xml::XmlReader reader(xml, Xml::XmlReader::InPlace{});
     while (reader.Read()) {
         if (reader.NodeType() == Xml::XmlNodeType::Element && reader.IsAtElement("project")) {
             ReadXml(reader);

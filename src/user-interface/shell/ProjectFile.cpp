@@ -8,8 +8,11 @@
 #include <exception>
 
 #include "Tarnwell.Diagrams/project/GraphCollection.h"
+#include "equation-language/computations/graph/CompSystem.h"
 #include "model/actions/ActionScopes.h"
 #include "model/names/Name.h"
+#include "model/variables/solutions/Solution.h"
+#include "model/variables/whole/Computable.h"
 #include "platform/Files.h"
 #include "platform/TextError.h"
 #include "platform/XmlException.h"
@@ -205,6 +208,7 @@ void ProjectFile::NewImpl() {
         ClearModel();
         log.Clear();
         form_.OperationContext().Clear();
+        ReleaseClearedModel();
         InitializeModel();
     }
     log.Clear();
@@ -217,6 +221,13 @@ void ProjectFile::InitializeModel() {
     for (int i = 0; i < 3; ++i) form_.Diagrams().CreateDiagram();
     form_.Project().SetName(Names::Name::FromText(
         QCoreApplication::translate("ProjectForm", "Model 1").toStdString()));
+}
+
+void ProjectFile::ReleaseClearedModel() {
+    auto* solution = form_.Project().Solution();
+    if (!solution) return;
+    if (auto* system = dynamic_cast<Names::Variables::ComputableSystem*>(&solution->GetVariableSystem()))
+        system->CompSystem().ReclaimAll();
 }
 
 void ProjectFile::CloseOverlay() {
@@ -285,6 +296,7 @@ bool ProjectFile::OpenLocal(const std::string& path) {
         ClearModel();
         log.Clear();
         form_.OperationContext().Clear();
+        ReleaseClearedModel();
         project.LoadXml(checked);
         suspended = false;
         project.ResumeLogging();

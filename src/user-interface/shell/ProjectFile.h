@@ -71,6 +71,9 @@ private:
     void CloseOverlay();
     void EndGestures();
     void ClearModel();
+    // After the model is cleared and its history dropped: the computations of the model gone
+    // free what they held.
+    void ReleaseClearedModel();
     void InitializeModel();
     void SelectFirstTab();
     void UpdateTitle();

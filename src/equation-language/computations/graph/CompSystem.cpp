@@ -189,6 +189,25 @@ void CompSystem::ReclaimTombstones() {
     }
 }
 
+void CompSystem::Abandon(CompSpace& space, CompUnit& unit) {
+    space.MarkReclaimable();
+    if (unit.retired_) return;
+    // Removed by a collection: it stayed in the arena, under no system any more.
+    if (unit.utilized_ && !unit.created_ && unit.system_ == nullptr)
+        Retire(unit, &space);
+    else
+        unit.FreeWhenRemoved();
+}
+
+void CompSystem::ReclaimAll() {
+    if (gcSuspension_ != 0 || deferralDepth_ != 0) return;
+    if (candidates_.Count() != 0 || collectedUnits_.Count() != 0) Collect();
+    // What the last collection removed counts as removed before this one, which has nothing
+    // left to walk.
+    ++collections_;
+    ReclaimTombstones();
+}
+
 void CompSystem::ReleaseSpace(CompSpace* space, std::vector<CompSpace*>& emptied) {
     if (!space) return;
     if (--space->holders_ == 0 && space->reclaimable_) emptied.push_back(space);

@@ -132,6 +132,18 @@ public:
     void ReclaimTombstones();
     std::size_t TombstoneCount() const { return tombstones_.size(); }
 
+    // The owner of a space that would live as long as the system is gone for good, with the unit
+    // it kept there: the space goes once its units and sub-spaces have gone, and the unit is
+    // freed as a hidden one is, now if the collector has removed it already, else once it does.
+    // A model cleared again and again would otherwise keep every variable's unit and space.
+    void Abandon(CompSpace& space, CompUnit& unit);
+
+    // Nothing removed so far can be reached any more (a whole model cleared and its history
+    // dropped): what waits among the tombstones goes now, not one collection later, so that the
+    // next model is read without the last one's units. Nothing while a collection, a suspension or
+    // a deferral bracket is open.
+    void ReclaimAll();
+
     // The units the system holds storage for, live and removed.
     std::size_t HeldUnitCount() const { return unitArena_.size() + tombstones_.size(); }
     std::size_t HeldBranchCount() const { return branchArena_.size(); }

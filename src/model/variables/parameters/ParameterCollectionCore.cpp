@@ -55,10 +55,6 @@ int ParameterCollectionCore::FindObject(const IParameter* parameter) const {
 void ParameterCollectionCore::InsertEntry(int index, IParameterPtr parameter) {
     CheckIndex(index, true);
     if (!parameter) throw std::invalid_argument("Value cannot be null. (Parameter 'parameter')");
-    if (items_.capacity() == 0) {
-        items_.reserve(8);
-        watches_.reserve(8);
-    }
     auto watch = Events::Subscribe(*parameter, &IParameter::AddParameterRenamed, &IParameter::RemoveParameterRenamed,
                                    std::function<void(ParameterRenameArgs&)>(
                                        [this](ParameterRenameArgs& e) { ParameterRenamed(e); }));

@@ -17,7 +17,13 @@ ComputableSystem* ComputableSystemOf(VariableSystem* system) { return dynamic_ca
 
 ComputableVariable::ComputableVariable(VariableSpace& space, INamed& item) : PrincipalVariable(space, item) {}
 
-ComputableVariable::~ComputableVariable() { DetachUnits(); }
+ComputableVariable::~ComputableVariable() {
+    // Gone for good while its system stays (a system that goes first detaches the space before):
+    // the variable's space and unit go with the next collections instead of staying for the
+    // system's life.
+    if (space_ && unit_) space_->System()->Abandon(*space_, *unit_);
+    DetachUnits();
+}
 
 bool ComputableVariable::HasFunctionParameter() const { return unit_ && unit_->Parameter().has_value(); }
 

@@ -282,6 +282,40 @@ TEST(VariableEquationTest, EditAndUndoRoundsHoldNoMoreUnits) {
     }
 }
 
+// Diagrams read and cleared again and again, as opening files and New do in one session: once
+// their variables are gone, their units and spaces go with the next collections; the system
+// holds no more units after fifty rounds than after a few.
+TEST(VariableEquationTest, ClearedDiagramsLeaveNoUnitsBehind) {
+    EquationFixture f;
+    auto& system = f.system->CompSystem();
+    const std::size_t emptyUnits = system.HeldUnitCount();
+    int k = 0;
+    auto round = [&] {
+        const std::string d = "d" + std::to_string(k++);
+        f.Equation(d, "a").SetText("1");
+        f.Equation(d, "b").SetText("a + 1");
+        f.Equation(d, "c").SetText("b * 2 + integ(a, 0)");
+        EXPECT_TRUE(f.equations.back()->Unit().IsResolved());
+        f.equations.clear();
+        f.project.Clear();
+        for (auto& diagram : f.diagrams) diagram->Clear();
+        f.items.clear();
+        f.diagrams.clear();
+        system.ForceGC();
+    };
+    for (int i = 0; i < 3; ++i) round();
+    const std::size_t units = system.HeldUnitCount(), spaces = system.HeldSpaceCount();
+    for (int i = 0; i < 50; ++i) round();
+    EXPECT_LE(system.HeldUnitCount(), units);
+    // Every variable's space goes; a diagram's own space still stays, one a round.
+    EXPECT_LE(system.HeldSpaceCount(), spaces + 50);
+    // With the history gone too, nothing of the cleared model has to wait for a collection more.
+    EXPECT_GT(system.TombstoneCount(), 0u);
+    system.ReclaimAll();
+    EXPECT_EQ(system.TombstoneCount(), 0u);
+    EXPECT_EQ(system.HeldUnitCount(), emptyUnits);
+}
+
 // An equation whose variable leaves its diagram keeps its parameters, and with them the name
 // units they watch, until it goes itself, however many collections run meanwhile.
 TEST(VariableEquationTest, ANameUnitOutlivesTheParametersThatWatchIt) {
