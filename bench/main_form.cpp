@@ -4,7 +4,8 @@
 // 39,998 diagram nodes), written once through the project model into a file, and opened with the
 // form's own Open. The diagram shows at 100 %, a corner of it in view; every step ends when the
 // event loop has settled: it has painted what the step left dirty and what that posted (Settle).
-// Each step is timed by itself (manual time), what prepares it left out.
+// Each step is timed by itself (manual time), what prepares it left out. TARNWELL_BENCH_AUXILIARIES
+// sets another count of auxiliaries for every step.
 // "OpenToFirstPaint": File > Open of the file (the model cleared, the file read, the equations
 // bound and compiled, the equations page and the task list built) until the diagram has painted
 // ("first_paint_ms") and the event loop has done what the open left queued (the time); the
@@ -70,7 +71,16 @@ namespace Archive = UI::Projects::ProjectArchive;
 
 namespace {
 
-constexpr int Auxiliaries = 10000;
+// The model's size: 10,000 auxiliaries unless TARNWELL_BENCH_AUXILIARIES asks for another count
+// (30000 for the largest models users have measured).
+int Auxiliaries() {
+    static const int n = [] {
+        bool ok = false;
+        const int asked = qEnvironmentVariableIntValue("TARNWELL_BENCH_AUXILIARIES", &ok);
+        return ok && asked > 0 ? asked : 10000;
+    }();
+    return n;
+}
 
 double Ms(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();
@@ -211,8 +221,8 @@ struct Files {
     QString chained = dir.filePath(QStringLiteral("chained.quendel"));
     QString constant = dir.filePath(QStringLiteral("constant.quendel"));
     Files() {
-        Archive::Write(chained.toStdString(), ModelXml(Auxiliaries, true, false));
-        Archive::Write(constant.toStdString(), ModelXml(Auxiliaries, false, true));
+        Archive::Write(chained.toStdString(), ModelXml(Auxiliaries(), true, false));
+        Archive::Write(constant.toStdString(), ModelXml(Auxiliaries(), false, true));
         Measured(chained);
         Measured(constant);
     }

@@ -198,6 +198,42 @@ TEST(CanvasTest, ThousandsOfElementsStayFoundAcrossTheirBlocks) {
     EXPECT_EQ(Elements(*c, {-1000, -10, N * 20.0 + 2000, 30}).size(), static_cast<std::size_t>(N / 2 + 1));
 }
 
+// Drawings made again round after round, as mass redraws do: taken out and shown one step on,
+// some replaced in place over where they were. Each is found once, where it is now, and nowhere
+// it was, through narrow and wide queries alike.
+TEST(CanvasTest, ElementsShownAgainRoundAfterRoundAreFoundOnceWhereTheyAreNow) {
+    auto c = Canvas::Create();
+    constexpr int N = 300;
+    auto place = [](int i, int round) {
+        return Rect{(i % 20) * 150.0 + round * 37, (i / 20) * 150.0 + round * 11, 200, 130};
+    };
+    std::vector<ElementId> ids;
+    for (int i = 0; i < N; ++i) ids.push_back(c->Add(Filled(place(i, 0))));
+    for (int round = 1; round <= 12; ++round) {
+        SCOPED_TRACE(round);
+        for (int i = 0; i < N; ++i) {
+            if (i % 7 == 0) {
+                c->Replace(ids[static_cast<std::size_t>(i)], Filled(place(i, round)));
+            } else {
+                ASSERT_TRUE(c->Remove(ids[static_cast<std::size_t>(i)]));
+                ids[static_cast<std::size_t>(i)] = c->Add(Filled(place(i, round)));
+            }
+        }
+        ASSERT_EQ(c->Count(), static_cast<std::size_t>(N));
+        EXPECT_EQ(Elements(*c, {-1e6, -1e6, 2e6, 2e6}).size(), static_cast<std::size_t>(N));
+        EXPECT_EQ(Elements(*c, {-100, -100, 20 * 150.0 + 700, 15 * 150.0 + 400}).size(), static_cast<std::size_t>(N));
+        for (int i : {0, 1, 7, 150, 299}) {
+            const Rect now = place(i, round);
+            std::size_t found = 0;
+            for (const CanvasElement* e : Elements(*c, {now.X + 190, now.Y + 125, 1, 1}))
+                if (e->DrawnBounds() == now) ++found;
+            EXPECT_EQ(found, 1u) << i;
+        }
+        // Where only the first row and column stood before, nothing is left.
+        EXPECT_FALSE(c->HitTest({round * 37.0 - 5, round * 11.0 - 5}));
+    }
+}
+
 TEST(CanvasTest, ElementsComeInZOrderThenShowingOrderAndOnlyWhereTheAreaReaches) {
     auto c = Canvas::Create();
     c->Add(Filled({0, 0, 10, 10}, 5));

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
+
+#include "Tarnwell.Diagrams.Controls/editor/Moving.h"
 
 #include "diagram-nodes/nodes/PolygonalNode.h"
 #include "support/ConnectorKinds.h"
@@ -159,6 +163,63 @@ TEST(PipeNodeTest, ARolledBackManipulatorDragRestoresTheWorkingPath) {
     m.SetPhase(Diagrams::Geometric::MovingPhase::Rollback);
     EXPECT_FALSE(p.pipe->IsDragged());
     EXPECT_EQ(p.pipe->Working()->GetDescriptor(), p.pipe->Committed()->GetDescriptor());
+}
+
+// A drag of both ends in one bulk routes the pipe once, as the first end settles, where moving
+// target by target routes it once per end: the pipe, its path, the undo records and undo and redo
+// come out the same.
+TEST(PipeNodeTest, ABulkDragRoutesAPipeBetweenMovedShapesOnceWithTheSameOutcome) {
+    using Phase = Diagrams::Geometric::MovingPhase;
+    struct Dragged : Piped {
+        int placements = 0;
+        std::vector<Diagrams::Geometric::IMovingTarget*> movers;
+        Dragged() {
+            chain.log.Clear();
+            pipe->GeometricComponent().Reallocated() += Events::Handler<Diagrams::Components::AllocateEventArgs>(
+                [this](Diagrams::Components::AllocateEventArgs&) { ++placements; });
+            // The target first, as a selection may list them.
+            for (ShapeBox* n : {b.get(), a.get()})
+                movers.push_back(&dynamic_cast<Diagrams::Geometric::IMovable&>(n->GeometricComponent()).Mover());
+        }
+        void Drag(double dx, double dy, bool bulk) {
+            g->BeginOperation("Moving");
+            Controls::Moving::SetPhases(movers, {Phase::Init});
+            for (auto* m : movers) m->SetLocation({m->Location().X + dx, m->Location().Y + dy});
+            const std::initializer_list<Phase> phases{Phase::Prepare, Phase::Update, Phase::Commit, Phase::Zero};
+            if (bulk) {
+                Controls::Moving::SetPhases(movers, phases);
+            } else {
+                for (Phase ph : phases)
+                    for (auto* m : movers) m->SetPhase(ph);
+            }
+            g->EndOperation();
+        }
+        std::string State() const {
+            ::Tarnwell::Xml::XmlWriter writer;
+            writer.WriteStartElement("node");
+            pipe->WriteContents(writer);
+            writer.WriteEndElement();
+            const Rect r = pipe->GeometricComponent().Bounds();
+            return writer.ToString() + " " + std::to_string(r.X) + " " + std::to_string(r.Y) + " " +
+                   std::to_string(r.Width) + " " + std::to_string(r.Height);
+        }
+    };
+    Dragged bulk, byEnd;
+    const std::string before = bulk.State();
+    bulk.Drag(30, 20, true);
+    byEnd.Drag(30, 20, false);
+    EXPECT_NE(bulk.State(), before);
+    EXPECT_EQ(bulk.State(), byEnd.State());
+    EXPECT_EQ(bulk.chain.Records(), byEnd.chain.Records());
+    EXPECT_EQ(byEnd.placements, 2);
+    EXPECT_EQ(bulk.placements, 1);
+    bulk.chain.log.Undo();
+    byEnd.chain.log.Undo();
+    EXPECT_EQ(bulk.State(), before);
+    EXPECT_EQ(byEnd.State(), before);
+    bulk.chain.log.Redo();
+    byEnd.chain.log.Redo();
+    EXPECT_EQ(bulk.State(), byEnd.State());
 }
 
 }  // namespace

@@ -354,8 +354,9 @@ void DiagramEditor::Invalidated(std::uint32_t mark) {
     refreshPosted_ = true;
     Post([this] {
         refreshPosted_ = false;
-        if (waiting_ <= EagerRedraws) RefreshMarked(std::nullopt);
-        else RefreshMarked(VisibleArea());
+        // After a mass change only what the view shows is drawn now, as a paint would ask: the
+        // half view around it is drawn when a scroll or a pick reaches it.
+        RefreshMarked(waiting_ <= EagerRedraws ? std::nullopt : std::optional(ViewArea()));
     });
 }
 
@@ -402,12 +403,16 @@ void DiagramEditor::RefreshMarked(const std::optional<Geometric::Rect>& area) {
     dirtyOrder_.swap(left);
 }
 
-Geometric::Rect DiagramEditor::VisibleArea() const {
+Geometric::Rect DiagramEditor::ViewArea() const {
     const Rendering::CanvasTransform t = DiagramContent().BasicContent().ToRoot();
     Geometric::Rect view{HorizontalOffset(), VerticalOffset(), ViewportWidth(), ViewportHeight()};
-    Geometric::Rect area = t.InverseMap(view);
-    // Half a view around it, so that a short scroll finds its drawings ready.
-    return area.Extend(area.Width / 2 + ReachMargin, area.Height / 2 + ReachMargin);
+    return t.InverseMap(view).Extend(ReachMargin, ReachMargin);
+}
+
+Geometric::Rect DiagramEditor::VisibleArea() const {
+    const Geometric::Rect area = ViewArea();
+    // Half a view around it, so that a short scroll finds its marks ready.
+    return area.Extend(area.Width / 2 - ReachMargin, area.Height / 2 - ReachMargin);
 }
 
 std::optional<Geometric::Rect> DiagramEditor::ShownArea() const {

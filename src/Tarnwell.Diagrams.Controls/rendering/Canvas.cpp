@@ -89,6 +89,12 @@ std::uint64_t CellKey(std::int32_t x, std::int32_t y) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(y);
 }
 
+std::int32_t CellX(std::uint64_t key) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(key >> 32)); }
+std::int32_t CellY(std::uint64_t key) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(key)); }
+
+// Stale listings are swept once they are this many and half of all.
+constexpr std::size_t SweepAtLeast = 1024;
+
 bool Meets(const Rect& a, const Rect& b) {
     return a.X <= b.X + b.Width && b.X <= a.X + a.Width && a.Y <= b.Y + b.Height && b.Y <= a.Y + a.Height;
 }
@@ -242,43 +248,76 @@ void Canvas::Index(CanvasElement& e) {
     e.cellX0_ = x0, e.cellY0_ = y0, e.cellX1_ = x1, e.cellY1_ = y1;
     for (std::int32_t x = x0; x <= x1; ++x)
         for (std::int32_t y = y0; y <= y1; ++y) cells_[CellKey(x, y)].push_back(e.slot_);
+    listed_ += static_cast<std::size_t>(x1 - x0 + 1) * static_cast<std::size_t>(y1 - y0 + 1);
 }
 
+// A redraw of thousands of drawings takes their primitives out one by one: searching each cell's
+// list for each of them would cost the lists' lengths. The cells keep the stale listings instead,
+// which the queries pass over, until they are many.
 void Canvas::Unindex(CanvasElement& e) {
     if (!e.indexed_) return;
     e.indexed_ = false;
-    auto drop = [&](std::vector<std::uint32_t>& list) {
-        auto it = std::find(list.begin(), list.end(), e.slot_);
-        if (it == list.end()) return;
-        *it = list.back();
-        list.pop_back();
-    };
     if (e.large_) {
-        drop(large_);
+        auto it = std::find(large_.begin(), large_.end(), e.slot_);
+        if (it == large_.end()) return;
+        *it = large_.back();
+        large_.pop_back();
         return;
     }
-    for (std::int32_t x = e.cellX0_; x <= e.cellX1_; ++x) {
-        for (std::int32_t y = e.cellY0_; y <= e.cellY1_; ++y) {
-            auto it = cells_.find(CellKey(x, y));
-            if (it == cells_.end()) continue;
-            drop(it->second);
-            if (it->second.empty()) cells_.erase(it);
-        }
+    stale_ += static_cast<std::size_t>(e.cellX1_ - e.cellX0_ + 1) * static_cast<std::size_t>(e.cellY1_ - e.cellY0_ + 1);
+    if (stale_ >= SweepAtLeast && 2 * stale_ > listed_) Sweep();
+}
+
+bool Canvas::ListedIn(const CanvasElement& e, std::int32_t x, std::int32_t y) {
+    return e.indexed_ && !e.large_ && x >= e.cellX0_ && x <= e.cellX1_ && y >= e.cellY0_ && y <= e.cellY1_;
+}
+
+std::uint32_t Canvas::NextQuery() const {
+    if (++query_ == 0) {
+        for (std::uint32_t i = 0; i < slots_.Size(); ++i) slots_[i].seen_ = 0;
+        query_ = 1;
     }
+    return query_;
+}
+
+// Keeps in each cell only the listings of primitives that are still listed there, each once (a
+// slot taken again, or a primitive replaced, may be listed twice in a cell).
+void Canvas::Sweep() {
+    listed_ = 0;
+    for (auto it = cells_.begin(); it != cells_.end();) {
+        const std::int32_t x = CellX(it->first), y = CellY(it->first);
+        const std::uint32_t query = NextQuery();
+        std::vector<std::uint32_t>& list = it->second;
+        std::size_t kept = 0;
+        for (std::uint32_t slot : list) {
+            CanvasElement& e = slots_[slot];
+            if (!ListedIn(e, x, y) || e.seen_ == query) continue;
+            e.seen_ = query;
+            list[kept++] = slot;
+        }
+        list.resize(kept);
+        listed_ += kept;
+        if (list.empty())
+            it = cells_.erase(it);
+        else
+            ++it;
+    }
+    stale_ = 0;
 }
 
 // Calls f once for each indexed primitive whose listing may meet the area.
 template <class F>
 void Canvas::Candidates(const Rect& area, F&& f) const {
-    if (++query_ == 0) {
-        for (std::uint32_t i = 0; i < slots_.Size(); ++i) slots_[i].seen_ = 0;
-        query_ = 1;
-    }
+    const std::uint32_t query = NextQuery();
     auto visit = [&](std::uint32_t slot) {
         const CanvasElement& e = slots_[slot];
-        if (e.seen_ == query_) return;
-        e.seen_ = query_;
+        if (e.seen_ == query) return;
+        e.seen_ = query;
         f(e);
+    };
+    // A cell's listing may be stale: the primitive left, or now lies elsewhere.
+    auto visitListed = [&](std::uint32_t slot, std::int32_t x, std::int32_t y) {
+        if (ListedIn(slots_[slot], x, y)) visit(slot);
     };
     for (std::uint32_t slot : large_) visit(slot);
     std::int32_t x0, y0, x1, y1;
@@ -289,14 +328,14 @@ void Canvas::Candidates(const Rect& area, F&& f) const {
             for (std::int32_t y = y0; y <= y1; ++y) {
                 auto it = cells_.find(CellKey(x, y));
                 if (it == cells_.end()) continue;
-                for (std::uint32_t slot : it->second) visit(slot);
+                for (std::uint32_t slot : it->second) visitListed(slot, x, y);
             }
         }
         return;
     }
     // An area wider than what is listed: walk the listed cells instead.
     for (const auto& [key, list] : cells_)
-        for (std::uint32_t slot : list) visit(slot);
+        for (std::uint32_t slot : list) visitListed(slot, CellX(key), CellY(key));
 }
 
 void Canvas::Record(const Rect& r) {

@@ -168,6 +168,10 @@ private:
     // them; primitives spanning too many cells are listed apart.
     void Index(CanvasElement& e);
     void Unindex(CanvasElement& e);
+    // Whether the element is listed in the cell: a listing there may be stale.
+    static bool ListedIn(const CanvasElement& e, std::int32_t x, std::int32_t y);
+    void Sweep();
+    std::uint32_t NextQuery() const;
     template <class F>
     void Candidates(const Rect& area, F&& f) const;
 
@@ -190,6 +194,8 @@ private:
     std::vector<CanvasElement*> children_;
     std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> cells_;
     std::vector<std::uint32_t> large_;
+    // The listings in the cells, and how many of them are stale.
+    std::size_t listed_ = 0, stale_ = 0;
     mutable std::uint32_t query_ = 0;
     std::function<void(const Rect&)> refresh_;
     bool recording_ = false;

@@ -107,6 +107,9 @@ public:
     bool ReadInnerContents(Xml::PullReader& reader) override;
 
 protected:
+    // The path is routed between the ends' entries, from what the node keeps of its own: of two
+    // ends settling one bulk's move, the first routes it for both.
+    bool PlacedByItsEnds() const override { return true; }
     virtual void OnPolygonalLayerChanging(std::int32_t member) { (void)member; }
     virtual void OnPolygonalLayerChanged(std::int32_t member);
     void OnSourceEntryChanged(Events::EventArgs& args) override;

@@ -144,6 +144,34 @@ TEST_F(EditorFixture, AMassChangeRedrawsWhatIsSeenAndTheRestWhenReached) {
     }
 }
 
+// A mass change draws at once only what the view shows: nodes just beside it are drawn when a
+// scroll brings them in.
+TEST_F(EditorFixture, AMassChangeLeavesTheNodesBesideTheViewForTheScroll) {
+    QApplication::processEvents();
+    const double right = editor->viewport()->width() - At({0, 0}).x();
+    std::vector<std::shared_ptr<BoxNode>> beside;
+    Graphs::NodeRange all;
+    for (int i = 0; i < 100; ++i) {
+        beside.push_back(MakeBox(std::string("b").append(std::to_string(i)),
+                                 {right + 250 + (i % 10) * 5, 20.0 + (i / 10) * 50, 30, 30}));
+        all.push_back(beside.back());
+    }
+    ASSERT_GT(beside.size(), DiagramEditor::EagerRedraws);
+    g->Nodes().AddRange(all);
+    QApplication::processEvents();
+    std::vector<int> before;
+    for (auto& n : beside) before.push_back(n->drawing.renders);
+    for (auto& n : beside) n->SetBox({n->box.X + 5, n->box.Y, 30, 30});
+    QApplication::processEvents();
+    editor->viewport()->grab();
+    for (std::size_t i = 0; i < beside.size(); ++i) EXPECT_EQ(beside[i]->drawing.renders, before[i]) << beside[i]->Id();
+    editor->SetVisibleDiagramCenter({right + 100, 300});
+    const QImage image = editor->viewport()->grab().toImage();
+    for (std::size_t i = 0; i < beside.size(); ++i)
+        EXPECT_EQ(beside[i]->drawing.renders, before[i] + 1) << beside[i]->Id();
+    EXPECT_NE(image.pixelColor(At({beside[0]->box.X + 27, beside[0]->box.Y + 15}).toPoint()), QColor(227, 240, 251));
+}
+
 // Paints after a mass change far from the view find nothing to redraw, until a waiting node comes
 // into the part already looked at: it is drawn there at the next paint.
 TEST_F(EditorFixture, AWaitingNodeThatMovesIntoViewIsDrawnThere) {
