@@ -1,6 +1,9 @@
 // The tab strip's menu and the commands of the main form, as a user reaches them.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
+
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -8,6 +11,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -157,21 +161,31 @@ TEST_F(FormCommandTest, ARefusedRenameSaysWhy) {
 }
 
 // Answers the next file picker that shows: the path, or a cancel for none. Armed before the command, as the picker runs its own event loop.
+// The picker answered is the one running modally, not another dialog left over; and it is answered
+// again until it has closed, since a picker can let an answer pass before it is ready for it.
 void AnswerNextPicker(const std::optional<QString>& path) {
+    struct State {
+        bool sent = false;
+        QPointer<QFileDialog> picker;
+    };
     auto* timer = new QTimer(qApp);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, path] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            auto* dialog = qobject_cast<QFileDialog*>(w);
-            if (!dialog || !dialog->isVisible()) continue;
+    auto state = std::make_shared<State>();
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, path, state] {
+        if (state->sent && (!state->picker || !state->picker->isVisible())) {
             timer->stop();
             timer->deleteLater();
-            if (path) {
-                dialog->selectFile(*path);
-                QMetaObject::invokeMethod(dialog, "accept");
-            } else {
-                dialog->reject();
-            }
             return;
+        }
+        if (!state->sent) {
+            state->picker = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!state->picker || !state->picker->isVisible()) return;
+            state->sent = true;
+        }
+        if (path) {
+            state->picker->selectFile(*path);
+            QMetaObject::invokeMethod(state->picker, "accept");
+        } else {
+            state->picker->reject();
         }
     });
     timer->start(10);
