@@ -1,7 +1,9 @@
 #include "IntegralSweep.h"
 
 #include <algorithm>
+#include <bit>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "Formula.h"
 #include "Run.h"
@@ -130,6 +132,12 @@ std::uint64_t NextWidth(std::uint64_t taken, std::uint64_t expected) {
 
 }  // namespace
 
+// The rows of constants that groups of several columns share, one per value, by its bits: a pass
+// over the blocks then reads one row for all of them instead of one of each block.
+struct SharedConstants {
+    std::unordered_map<std::uint64_t, std::unique_ptr<double[]>> rows;
+};
+
 namespace {
 
 // The columns first .. first + count - 1 as bits.
@@ -152,9 +160,10 @@ struct DerivativeBatch {
         const FormulaProgram* shape;
         std::vector<std::uint32_t> columns;
         bool contiguous;  // the columns follow one another
-        // The constants of the columns, a row per constant step, and per step where its row starts.
+        // The constants of the columns, a row per constant step, and per step its row: the sweep's
+        // when every column has the same constant, so that the blocks' passes read one row.
         std::vector<double> constants;
-        std::vector<std::uint32_t> constantAt;
+        std::vector<const double*> constantRows;
         std::vector<Span> spans;              // of every read, in step order
         std::vector<std::uint32_t> spanEnds;  // per step: the end of its spans
         // The values of the run the columns read, a row per parameter step, as the constants.
@@ -172,7 +181,7 @@ struct DerivativeBatch {
     // compiled derivative does.
     static std::unique_ptr<DerivativeBatch> Make(const IntegBlock& b,
                                                  const std::vector<std::unique_ptr<IntegBlock>>& blocks,
-                                                 bool& complete);
+                                                 SharedConstants& shared, bool& complete);
     // Evaluates every group at p, the grid point of slot t - 1 before the slot a pass steps, in
     // registers of (longest + 1) * MaxWidth values: bit j of the result tells that values[j] is column
     // j's derivative at p. A column that reads a block not in step through slot t - 1 is left to
@@ -228,7 +237,7 @@ bool FindColumn(const GridView<double>* view, const std::vector<std::unique_ptr<
 
 std::unique_ptr<DerivativeBatch> DerivativeBatch::Make(const IntegBlock& b,
                                                        const std::vector<std::unique_ptr<IntegBlock>>& blocks,
-                                                       bool& complete) {
+                                                       SharedConstants& shared, bool& complete) {
     complete = true;
     auto batch = std::make_unique<DerivativeBatch>();
     // Per column taken: its group, its program and, per step, the block and column it reads.
@@ -272,10 +281,27 @@ std::unique_ptr<DerivativeBatch> DerivativeBatch::Make(const IntegBlock& b,
             if (c.group == g) members.push_back(&c);
         const auto n = static_cast<std::uint32_t>(members.size());
         const std::size_t steps = group.shape->steps.size();
+        // Where each step's own row of constants starts, or a row of the sweep's.
+        std::vector<std::size_t> constantAt(steps);
+        group.constantRows.assign(steps, nullptr);
         for (std::size_t s = 0; s < steps; ++s) {
-            group.constantAt.push_back(static_cast<std::uint32_t>(group.constants.size()));
+            constantAt[s] = group.constants.size();
+            if (group.shape->steps[s].op == FormulaOp::Constant && n > 1) {
+                const double v = members[0]->program->steps[s].constant;
+                const auto bits = std::bit_cast<std::uint64_t>(v);
+                if (std::all_of(members.begin(), members.end(), [&](const Column* c) {
+                        return std::bit_cast<std::uint64_t>(c->program->steps[s].constant) == bits;
+                    })) {
+                    std::unique_ptr<double[]>& row = shared.rows[bits];
+                    if (!row) {
+                        row = std::make_unique<double[]>(IntegBlock::MaxWidth);
+                        std::fill_n(row.get(), IntegBlock::MaxWidth, v);
+                    }
+                    group.constantRows[s] = row.get();
+                }
+            }
             group.parameterAt.push_back(static_cast<std::uint32_t>(group.parameters.size()));
-            if (group.shape->steps[s].op == FormulaOp::Constant)
+            if (group.shape->steps[s].op == FormulaOp::Constant && !group.constantRows[s])
                 for (std::uint32_t i = 0; i < n; ++i) group.constants.push_back(members[i]->program->steps[s].constant);
             if (group.shape->steps[s].op == FormulaOp::Parameter)
                 for (std::uint32_t i = 0; i < n; ++i) {
@@ -296,6 +322,9 @@ std::unique_ptr<DerivativeBatch> DerivativeBatch::Make(const IntegBlock& b,
             }
             group.spanEnds.push_back(static_cast<std::uint32_t>(group.spans.size()));
         }
+        for (std::size_t s = 0; s < steps; ++s)
+            if (group.shape->steps[s].op == FormulaOp::Constant && !group.constantRows[s])
+                group.constantRows[s] = group.constants.data() + constantAt[s];
     }
     return batch;
 }
@@ -320,7 +349,7 @@ std::uint64_t DerivativeBatch::Evaluate(const Point& p, std::uint64_t t, double*
             r[s] = out;
             switch (step.op) {
                 case FormulaOp::Constant:
-                    r[s] = group.constants.data() + group.constantAt[s];
+                    r[s] = group.constantRows[s];
                     break;
                 case FormulaOp::Read: {
                     const std::uint32_t spanEnd = group.spanEnds[s];
@@ -429,6 +458,8 @@ void IntegBlock::Slide(std::uint64_t t) noexcept {
     for (std::uint32_t j = 0; j < used; ++j) views[j]->Own = GridCount{lo, Held(Count(j) & ~FillingBit)};
     shown = GridCount{lo, Held(common)};
 }
+
+IntegralSweep::IntegralSweep() = default;
 
 IntegralSweep::~IntegralSweep() {
     for (const auto& b : blocks_)
@@ -627,7 +658,8 @@ void IntegralSweep::Pass(const Run& run, const Point& previous, const Point& at)
         if (W && K == 0 && t == b.end) b.Slide(t);
         if (b.batchStale || (b.batchPartial && b.batchTaken != integrals_.size())) [[unlikely]] {
             bool complete = true;
-            b.batch = DerivativeBatch::Make(b, blocks_, complete);
+            if (!constants_) constants_ = std::make_unique<SharedConstants>();
+            b.batch = DerivativeBatch::Make(b, blocks_, *constants_, complete);
             b.batchPartial = !complete;
             if (b.batch && registers_.size() < (b.batch->longest + 1) * IntegBlock::MaxWidth)
                 registers_.resize((b.batch->longest + 1) * IntegBlock::MaxWidth);

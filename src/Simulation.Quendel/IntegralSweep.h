@@ -13,6 +13,7 @@ namespace Simulation::Quendel::Detail {
 class SweptIntegral;
 struct IntegState;
 struct DerivativeBatch;
+struct SharedConstants;
 
 // The grid values of up to MaxWidth integrals of one run, slot-major: the values of the block's
 // integrals at one slot lie side by side, so that a pass over the integrals at a slot walks memory
@@ -214,7 +215,7 @@ public:
 // columns; a block, once made, never moves.
 class IntegralSweep {
 public:
-    IntegralSweep() = default;
+    IntegralSweep();
     IntegralSweep(const IntegralSweep&) = delete;
     IntegralSweep& operator=(const IntegralSweep&) = delete;
     // The derivatives kept by the states go with the run, and so do the values their views show.
@@ -281,6 +282,7 @@ private:
     std::int32_t phases_ = 0;  // of the run's method; 0 before the first pass
     Point previous_{};
     std::vector<double> registers_;     // where the blocks' compiled derivatives are evaluated
+    std::unique_ptr<SharedConstants> constants_;  // the rows of constants the blocks' batches share
     std::vector<IntegState*> lagging_;  // the states a catch-up steps, in the order they came
     bool catching_ = false;
     bool sweeping_ = false;

@@ -68,6 +68,7 @@ Formula Apply(double (*f)(double, double), const Formula& x, const Formula& y) {
 double Sine(double x) { return std::sin(x); }
 double Exp(double x) { return std::exp(x); }
 double Power(double x, double y) { return std::pow(x, y); }
+double Atan(double x) { return std::atan(x); }
 
 // The derivative of stock i, as an expression of type E over the stocks and the time.
 template <typename E>
@@ -158,6 +159,15 @@ TEST(Formula, IntegralsOfCompiledDerivativesEqualTheirClosuresBitForBit) {
                  const Parameter<double> rate([](const ::Simulation::Quendel::Run& r) { return 0.5 + r.Specs.DT; });
                  return E::ReadParameter(rate) * (stock((i + 1) % 3) - stock(i)) -
                         E::ReadParameter(ParameterModule::StopTime()) * E(0.01);
+             }),
+        // Three blocks of one shape: the rate is the same through the first two and differs in the
+        // third, and the zero whose sign the arctangent shows is -0 in the first block only.
+        Make("constants alike within blocks", 150,
+             [](std::size_t i, const auto& stock, const auto&) {
+                 using E = std::decay_t<decltype(stock(0))>;
+                 const double rate = i < 128 ? 0.1 : 0.1 + 0.001 * static_cast<double>(i % 3);
+                 const double zero = i < 64 ? -0.0 : 0.0;
+                 return E(rate) * (stock((i + 149) % 150) - stock(i)) + Apply(Atan, E(1.0) / E(zero)) * E(0.01);
              }),
         // Longer than one program holds: its operands are read as values of their own.
         Make("sums of forty terms", 6,
