@@ -28,8 +28,10 @@ foreach(file IN LISTS FILES)
     message(FATAL_ERROR "pdftotext could not read ${file}.")
   endif()
   # Lines and pages break anywhere a space was: compare with every run of white space, form
-  # feeds included, made one space.
+  # feeds included, made one space. A page's number is its last line, and lands inside whatever
+  # text the page break cut (which the fonts found on the machine decide), so it goes first.
   string(ASCII 12 form_feed)
+  string(REGEX REPLACE "\n[0-9]+[\r\n]*${form_feed}" "\n${form_feed}" text "${text}")
   string(REGEX REPLACE "[ \t\r\n${form_feed}]+" " " text " ${text} ")
   file(STRINGS "${file}.names" entries ENCODING UTF-8)
   list(LENGTH entries count)
