@@ -103,6 +103,15 @@ struct FacilityOps {
     // over as an rvalue goes with its call.
     template <typename C>
     static void CaptureAtOnce(State& s, const X& x, bool preempting, C&& c, const Point& p) {
+        Capture(s, x, preempting, p);
+        if constexpr (std::is_same_v<C, ContParams<Unit>>)
+            ContInvoke::resumeOwnedCont(std::move(c), unit, p);
+        else
+            ContInvoke::resumeCont(c, unit, p);
+    }
+
+    // x owns the facility from now on, without waiting.
+    [[gnu::always_inline]] static void Capture(State& s, const X& x, bool preempting, const Point& p) {
         TakeOwnership(s, x, preempting, false, p);
         if (Unobserved(s)) {
             CountCaptureUnobserved(s, 0.0, p);
@@ -112,10 +121,6 @@ struct FacilityOps {
             s.CaptureCount.Update(1, p);
             s.UtilisationCount.Update(1, p);
         }
-        if constexpr (std::is_same_v<C, ContParams<Unit>>)
-            ContInvoke::resumeOwnedCont(std::move(c), unit, p);
-        else
-            ContInvoke::resumeCont(c, unit, p);
     }
 
     // Nobody can subscribe to the counts and times that change with the owner, so that they may be
@@ -152,6 +157,15 @@ struct FacilityOps {
             return;
         }
         Enter(s, *s.DelayChain, x, false, false, ContInvoke::Detail::freezeUnder(Owned(std::forward<C>(c)), unit, p), p);
+    }
+
+    // The seize when it goes on at once: true when x owns the facility now, false when SeizeAt
+    // would wait (and nothing changed).
+    static bool SeizeNowAt(const X& x, const F& facility, const Point& p) {
+        State& s = facility.State();
+        if (s.Owner || !NoneWaiting(s, p)) return false;
+        Capture(s, x, false, p);
+        return true;
     }
 
     static std::optional<double> RemainingTime(const ProcId& q, const Point& p) {
@@ -327,6 +341,12 @@ void SeizeAt(const Transact<T>& x, const Facility<T>& facility, ProcId&, const C
 template <typename T>
 void SeizeAt(const Transact<T>& x, const Facility<T>& facility, ProcId&, ContParams<Unit>&& c, const Point& p) {
     Detail::FacilityOps<T>::SeizeAt(x, facility, std::move(c), p);
+}
+// The seize for a caller that goes on by itself: true when x owns the facility at once, as SeizeAt
+// would go on at once; false, changing nothing, when SeizeAt would wait.
+template <typename T>
+bool SeizeNowAt(const Transact<T>& x, const Facility<T>& facility, const Point& p) {
+    return Detail::FacilityOps<T>::SeizeNowAt(x, facility, p);
 }
 // Goes on once x owns the facility; a seize never overtakes anyone waiting in any chain.
 template <typename T>

@@ -16,6 +16,8 @@
 // in one function; a step that may wait (a seize, a hold) is handed the frame itself as its
 // continuation, and the frame keeps where to go on: the entry of the steps after the waiting one.
 // So "go on" is (frame, entry): the steps make no continuations of their own and copy nothing.
+// A waiting step that can tell it goes on at once (a seize of a free facility) is asked first, and
+// then the chain goes on in line, without calling the frame.
 //
 // Every step first makes the cancellation check of the chain, as a nested chain of blocks does,
 // and an error of an acting step goes to the exception continuation; so a flat chain runs its
@@ -38,10 +40,25 @@ struct FlatWait {
     F f;
 };
 
+// A step that may wait but first tries to go on at once: now(t, p) true when it did, and the
+// chain goes on in line; otherwise it waits as a FlatWait step, f(t, pid, c, p).
+template <typename N, typename F>
+struct FlatTryWait {
+    N now;
+    F f;
+};
+
 template <typename S>
 inline constexpr bool IsFlatWait = false;
 template <typename F>
 inline constexpr bool IsFlatWait<FlatWait<F>> = true;
+template <typename N, typename F>
+inline constexpr bool IsFlatWait<FlatTryWait<N, F>> = true;
+
+template <typename S>
+inline constexpr bool IsFlatTryWait = false;
+template <typename N, typename F>
+inline constexpr bool IsFlatTryWait<FlatTryWait<N, F>> = true;
 
 // An acting step's error is kept from within its handler and handed to the exception
 // continuation after it, so that the path without an error holds no exception pointer.
@@ -106,7 +123,16 @@ private:
                 return;
             }
             const auto& step = std::get<I>(steps_);
-            if constexpr (IsFlatWait<std::tuple_element_t<I, std::tuple<S...>>>) {
+            using Step = std::tuple_element_t<I, std::tuple<S...>>;
+            if constexpr (IsFlatTryWait<Step>) {
+                // Going on at once is what the continuation would do, called there: the next
+                // step's cancellation check is the one it would make.
+                if (step.now(frame.t_, p)) {
+                    Go<I + 1>(frame, id, owned, p);
+                    return;
+                }
+            }
+            if constexpr (IsFlatWait<Step>) {
                 frame.next_ = &Resume<I + 1>;
                 ContFn<Unit> k = owned ? ContFn<Unit>(std::move(*owned)) : ContFn<Unit>(&frame);
                 // The frame holds its parameters, never null: counted without a test.
@@ -215,6 +241,13 @@ public:
     template <typename F>
     [[nodiscard]] FlatChain<T, S..., Detail::FlatWait<F>> Step(F step) const {
         return FlatChain<T, S..., Detail::FlatWait<F>>(std::tuple_cat(steps_, std::tuple(Detail::FlatWait<F>{std::move(step)})));
+    }
+    // A process step that may go on at once: now(t, p) true when it did, the chain then going on
+    // in line without a continuation; otherwise step(t, pid, c, p) as Step.
+    template <typename N, typename F>
+    [[nodiscard]] FlatChain<T, S..., Detail::FlatTryWait<N, F>> Step(N now, F step) const {
+        return FlatChain<T, S..., Detail::FlatTryWait<N, F>>(
+            std::tuple_cat(steps_, std::tuple(Detail::FlatTryWait<N, F>{std::move(now), std::move(step)})));
     }
     // The chain ended by tail, as one block.
     [[nodiscard]] Block<X, Unit> Then(Block<X, Unit> tail) const {

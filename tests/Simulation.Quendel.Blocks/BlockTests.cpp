@@ -5,10 +5,12 @@
 
 #include "BlockTestSupport.h"
 #include "Simulation.Quendel.Blocks/Blocks.h"
+#include "Simulation.Quendel.Blocks/FacilityModule.h"
 #include "Simulation.Quendel.Blocks/FlatChain.h"
 #include "Simulation.Quendel.Blocks/GeneratorBlock.h"
-#include "Simulation.Quendel/StreamModule.h"
 #include "Simulation.Quendel/Generator.h"
+#include "Simulation.Quendel/RunModule.h"
+#include "Simulation.Quendel/StreamModule.h"
 
 using namespace ::Simulation::Quendel;
 using namespace ::Simulation::Quendel::Blocks;
@@ -238,6 +240,70 @@ TEST(GeneratorBlocks, PrioritiesOfTransactsAndOfTheGeneratingProcess) {
     });
     EXPECT_EQ(log, (Log{{"transact 5", 1, 5}, {"transact 5", 2, 5}, {"done", 2, 5},
                         {"transact 110", 11, 110}, {"done", 12, 0}, {"transact 120", 12, 120}, {"done", 20, 0}}));
+}
+
+// A seize that goes on at once continues a flat chain in line, as its continuation would: the
+// transacts seize, wait, are cancelled while waiting and are handed the facility exactly as with
+// the seize step that always hands over its continuation, and the facility counts the same.
+TEST(Blocks, FlatChainSeizingAtOnceRunsAsTheSeizeThatWaits) {
+    auto run = [](bool atOnce) {
+        Log log;
+        std::string counts;
+        InProcessRun([&](const SimRun& r) {
+            Facility<int> server = FacilityModule::CreateAt<int>(RunModule::integStartPoint(r));
+            auto note = [&log](std::string what) {
+                return [&log, what](const X& t, const Point& p) { Note(log, what + " " + std::to_string(t.Value), p); };
+            };
+            auto seize = [server](const X& t, ProcId& pid, ContParams<Unit>&& c, const Point& p) {
+                FacilityModule::SeizeAt(t, server, pid, std::move(c), p);
+            };
+            auto now = [server](const X& t, const Point& p) { return FacilityModule::SeizeNowAt(t, server, p); };
+            auto hold = [](const X&, ProcId& pid, ContParams<Unit>&& c, const Point& p) {
+                ProcModule::HoldAt(2, pid, std::move(c), p);
+            };
+            auto release = [server](const X& t, const Point& p) {
+                FacilityModule::ReleaseOrReturnWhenPreemptingAt(t, std::optional<bool>(false), server, p);
+            };
+            auto front = FlatChain<int>().Action(note("a"));
+            Block<X, Unit> chain =
+                atOnce ? front.Step(now, seize).Action(note("b")).Step(hold).Action(release).Then(Noting(log, "c"))
+                       : front.Step(seize).Action(note("b")).Step(hold).Action(release).Then(Noting(log, "c"));
+            std::vector<Ref<ProcId>> pids;
+            for (auto [v, time] : {std::pair{1, 1.0}, {2, 2.0}, {3, 2.0}, {4, 4.0}, {5, 9.0}}) {
+                pids.push_back(ProcId::New(&r));
+                At(r, time, 0, [&log, chain, v, pid = pids.back()](const Point& p) {
+                    StartRecorded(log, *pid, BlockModule::Run(MakeTransact(v), chain), p);
+                });
+            }
+            At(r, 2.5, 0, [pid = pids[1]](const Point& p) { pid->ContId->InitiateCancellationAt(p); });
+            At(r, 20, 0, [&counts, server](const Point&) {
+                counts = server.CountStats().ToString() + " " + std::to_string(server.CaptureCount()) + " " +
+                         server.UtilisationCountStats().ToString() + " " + server.QueueCountStats().ToString() + " " +
+                         server.WaitTime().ToString() + " " + server.HoldingTime().ToString();
+            });
+        });
+        return std::pair{log, counts};
+    };
+    auto atOnce = run(true);
+    EXPECT_EQ(atOnce, run(false));
+    EXPECT_EQ(atOnce.first, (Log{{"a 1", 1, 0},
+                                 {"b 1", 1, 0},
+                                 {"a 2", 2, 0},
+                                 {"a 3", 2, 0},
+                                 {"cancelled", 2.5, 0},
+                                 {"c 1", 3, 0},
+                                 {"done", 3, 0},
+                                 {"b 3", 3, 0},
+                                 {"a 4", 4, 0},
+                                 {"c 3", 5, 0},
+                                 {"done", 5, 0},
+                                 {"b 4", 5, 0},
+                                 {"c 4", 7, 0},
+                                 {"done", 7, 0},
+                                 {"a 5", 9, 0},
+                                 {"b 5", 9, 0},
+                                 {"c 5", 11, 0},
+                                 {"done", 11, 0}}));
 }
 
 // A flat chain runs its steps, waits, errors and cancellations exactly as the same steps nested

@@ -38,9 +38,10 @@ inline Block<Transact<AttributeMap>, Unit> MM1Chain(const MM1& m, ServiceTime se
     auto server = m.Server;
     return FlatChain<AttributeMap>()
         .Action([queue](const X& t, const Point& p) { QueueModule::EnqueueAt(*t.TransactId, 1, queue, p); })
-        .Step([server](const X& t, ProcId& pid, ContParams<Unit>&& c, const Point& p) {
-            FacilityModule::SeizeAt(t, server, pid, std::move(c), p);
-        })
+        .Step([server](const X& t, const Point& p) { return FacilityModule::SeizeNowAt(t, server, p); },
+              [server](const X& t, ProcId& pid, ContParams<Unit>&& c, const Point& p) {
+                  FacilityModule::SeizeAt(t, server, pid, std::move(c), p);
+              })
         .Action([queue](const X& t, const Point& p) { QueueModule::DequeueAt(*t.TransactId, 1, queue, p); })
         .Step([service](const X&, ProcId& pid, ContParams<Unit>&& c, const Point& p) {
             ProcModule::HoldAt(service(p), pid, std::move(c), p);

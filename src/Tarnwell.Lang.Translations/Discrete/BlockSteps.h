@@ -283,7 +283,8 @@ struct Operation {
 
 // A block of an operation and its arguments. Op gives Value, Arity, Shape and, by its shape,
 // void Act(t, values, p), AttributeTransact Transform(t, values, p) or
-// void Wait(t, values, pid, ContParams<Unit>, p). For each transact: the cancellation check, the
+// void Wait(t, values, pid, ContParams<Unit>, p), a wait that may also give bool Now(t, values, p),
+// true when it went on at once without its continuation. For each transact: the cancellation check, the
 // arguments in order (an immediate one within the step, a stepped one run to its end), then the
 // operation at the current time, its error going to the exception continuation. The step is made
 // for the kind of its arguments, so that it carries only the code that evaluates them.
@@ -336,6 +337,13 @@ public:
             at.made = std::move(made);
             return true;
         } else {
+            // A wait that can tell it goes on at once passes the transact on in line, as its
+            // continuation would; the next step's cancellation check is the one it would make.
+            if constexpr (requires { op_.Now(t, v, p); }) {
+                bool now = false;
+                if (!Attempt([&] { now = op_.Now(t, v, p); }, at.c.Aux, p)) return false;
+                if (now) return true;
+            }
             WaitThenPass<B>([&](Q::ContParams<Unit>&& k) { op_.Wait(t, v, at.pid, std::move(k), p); }, t, at);
             return false;
         }

@@ -63,6 +63,9 @@ struct ReleaseOp : Operation<Unit, 0, Detail::Shape::Act> {
 
 struct SeizeOp : Operation<Unit, 0, Detail::Shape::Wait> {
     FacilityElement facility;
+    bool Now(const AT& t, const std::array<Value, 0>&, const Q::Point& p) const {
+        return B::FacilityModule::SeizeNowAt(t, facility, p);
+    }
     void Wait(const AT& t, const std::array<Value, 0>&, Q::ProcId& pid, Q::ContParams<Unit>&& c, const Q::Point& p) const {
         B::FacilityModule::SeizeAt(t, facility, pid, std::move(c), p);
     }
