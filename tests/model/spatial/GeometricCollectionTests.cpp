@@ -111,6 +111,71 @@ TEST(BinaryGeometricCollection, ManyMembersLeavingAndComingBackStayFoundExactly)
     check("again");
 }
 
+// A range that names every member empties the index at once; one that names fewer (repeats
+// and strangers do not count) takes out just those. Either way the index stays usable.
+TEST(BinaryGeometricCollection, ARangeRemovalTakesOutExactlyTheMembersItNames) {
+    constexpr int N = 300;
+    struct Case {
+        const char* name;
+        std::function<bool(int)> named;  // the members the range names
+        int repeats;                     // the first few named come again
+        bool stranger;
+    };
+    const Case cases[] = {
+        {"every member", [](int) { return true; }, 0, false},
+        {"every member twice and a stranger", [](int) { return true; }, N, true},
+        {"all but one, as long as the collection", [](int i) { return i != N - 1; }, 1, false},
+        {"every other and a stranger", [](int i) { return i % 2 == 0; }, 0, true},
+        {"a stranger", [](int) { return false; }, 0, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        FakeShape stranger({0, 0, 10, 10});
+        std::vector<std::unique_ptr<FakeShape>> shapes;
+        for (int i = 0; i < N; ++i)
+            shapes.push_back(std::make_unique<FakeShape>(
+                Rect{static_cast<double>(i % 20) * 20, static_cast<double>(i / 20) * 20, 10, 10}, i % 2));
+        Binary c;
+        Shapes all;
+        for (const auto& s : shapes) all.push_back(s.get());
+        c.AddRange(all);
+        Shapes range;
+        for (int i = 0; i < N; ++i)
+            if (k.named(i)) range.push_back(shapes[i].get());
+        range.insert(range.end(), range.begin(), range.begin() + std::min<std::size_t>(k.repeats, range.size()));
+        if (k.stranger) range.push_back(&stranger);
+        {
+            // A member moved inside a batch still waits to be placed when the range goes.
+            BoundsBatch batch;
+            shapes[3]->SetBounds({1000, 1000, 10, 10});
+            c.RemoveRange(range);
+        }
+        Shapes left;
+        for (int i = 0; i < N; ++i) {
+            const bool in = !k.named(i);
+            ASSERT_EQ(c.Contains(shapes[i].get()), in) << i;
+            if (in) {
+                left.push_back(shapes[i].get());
+            } else {
+                EXPECT_TRUE(shapes[i]->Tags().empty()) << i;
+                EXPECT_EQ(shapes[i]->HandlerCount(), 0u) << i;
+            }
+        }
+        EXPECT_EQ(c.Count(), static_cast<int>(left.size()));
+        Shapes found = c.Intersect(SelectOrder::AscendingByZ, Rect{-1, -1, 2000, 2000}).ToVector();
+        std::sort(found.begin(), found.end());
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(found, left);
+        EXPECT_TRUE(stranger.Tags().empty());
+        // What went comes back and is found where it is.
+        for (int i = 0; i < N; ++i)
+            if (k.named(i)) c.Add(shapes[i].get());
+        EXPECT_EQ(c.Count(), N);
+        EXPECT_EQ(c.Intersect(SelectOrder::AscendingByZ, Point{1005, 1005}).ToVector(), Shapes{shapes[3].get()});
+        EXPECT_EQ(c.Intersect(SelectOrder::AscendingByZ, Point{45, 25}).ToVector(), Shapes{shapes[22].get()});
+    }
+}
+
 TEST(BinaryGeometricCollection, IntersectFollowsZAndBoundsWhenEnumerated) {
     FakeShape a({0, 0, 10, 10}, 1), b({5, 5, 10, 10}, 2), far({100, 100, 10, 10}, 0);
     Binary c;
