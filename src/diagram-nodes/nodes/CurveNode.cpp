@@ -51,11 +51,15 @@ void CurveNode::SkipSourceAt(const PointD&) { throw InvalidOperationException("A
 void CurveNode::SkipTargetAt(const PointD&) { throw InvalidOperationException("A curve has no free end."); }
 
 const Connecting::ConnectingCurve* CurveNode::Curve() const {
-    switch (kind_) {
-        case CurveKind::Arc: return &arc_;
-        case CurveKind::Segment: return &segment_;
-        default: return nullptr;
-    }
+    if (kind_ == CurveKind::Arc) return &std::get<Connecting::ConnectingArc>(shape_);
+    if (kind_ == CurveKind::Segment) return &std::get<Connecting::ConnectingSegment>(shape_);
+    return nullptr;
+}
+
+const Connecting::ConnectingArc& CurveNode::Arc() const {
+    static const Connecting::ConnectingArc none;
+    const auto* arc = std::get_if<Connecting::ConnectingArc>(&shape_);
+    return arc ? *arc : none;
 }
 
 void CurveNode::OnCurveUpdate() {
@@ -68,8 +72,18 @@ void CurveNode::OnCurveUpdate() {
         const PointD d{t.X - s.X, t.Y - s.Y};
         const PointD alpha = GetCurveLayer().GetAlpha();
         const PointD m{s.X + alpha.X * d.X - alpha.Y * d.Y, s.Y + alpha.X * d.Y + alpha.Y * d.X};
-        if (arc_.Connect(*se, *te, m)) kind_ = CurveKind::Arc;
-        else if (segment_.Connect(*se, *te)) kind_ = CurveKind::Segment;
+        // A straight curve tries the arc aside, and keeps it only when it holds.
+        Connecting::ConnectingArc tried;
+        Connecting::ConnectingArc* arc = std::get_if<Connecting::ConnectingArc>(&shape_);
+        if (!arc) arc = &tried;
+        if (arc->Connect(*se, *te, m)) {
+            if (arc == &tried) shape_ = tried;
+            kind_ = CurveKind::Arc;
+        } else {
+            auto* segment = std::get_if<Connecting::ConnectingSegment>(&shape_);
+            if (!segment) segment = &shape_.emplace<Connecting::ConnectingSegment>();
+            if (segment->Connect(*se, *te)) kind_ = CurveKind::Segment;
+        }
     }
     UpdateCache();
 }
@@ -82,8 +96,9 @@ void CurveNode::UpdateCache() {
     const double offsets = StartOffset() + EndOffset();
     drawable_ = curve->Length() > static_cast<double>(Weight() / 2) + offsets + 0.000001;
     if (kind_ == CurveKind::Arc) {
-        const double full = arc_.SweepAngle();
-        const double shortened = std::abs(full) - (arc_.Radius() > 0 ? offsets / arc_.Radius() : 0);
+        const Connecting::ConnectingArc& arc = std::get<Connecting::ConnectingArc>(shape_);
+        const double full = arc.SweepAngle();
+        const double shortened = std::abs(full) - (arc.Radius() > 0 ? offsets / arc.Radius() : 0);
         sweep_ = std::copysign(shortened * 180 / Pi, full);
     }
 }

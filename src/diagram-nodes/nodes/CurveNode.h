@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <variant>
 
 #include "diagram-nodes/layers/CurveLayer.h"
 #include "diagram-nodes/nodes/AttachingNode.h"
@@ -43,7 +44,8 @@ public:
     bool IsDrawable() const { return drawable_; }
     // The arc's sweep in degrees, shortened by the end offsets.
     double ArcSweep() const { return sweep_; }
-    const Connecting::ConnectingArc& Arc() const { return arc_; }
+    // The arc while the curve is one.
+    const Connecting::ConnectingArc& Arc() const;
     // Bends the curve towards the pointer (the body being dragged).
     void Bend(const Controls::DiagramMouseEventArgs& e);
 
@@ -86,10 +88,10 @@ private:
     void UpdateCache();
 
     Layers::CurveLayer* curveLayer_;
-    Connecting::ConnectingArc arc_;
+    // The arc or the segment the curve was last worked out as: a curve is one or the other.
+    std::variant<std::monostate, Connecting::ConnectingArc, Connecting::ConnectingSegment> shape_;
     // Only a bend works it out: made by the first one, most curves never need it.
     std::unique_ptr<Connecting::ConnectingArc> dragArc_;
-    Connecting::ConnectingSegment segment_;
     CurveKind kind_ = CurveKind::None;
     std::uint64_t serial_ = 0;
     bool drawable_ = false;
