@@ -51,24 +51,24 @@ public:
 
     class SubGeometricComponent : public AttachingNode::SubGeometricComponent {
     public:
-        explicit SubGeometricComponent(CurveNode& node) : AttachingNode::SubGeometricComponent(node), curve_(node) {}
+        explicit SubGeometricComponent(CurveNode& node) : AttachingNode::SubGeometricComponent(node) {}
 
     protected:
         // The curve's box grown by half the weight, joined to the bounds.
         void OnAllocate(Components::AllocateEventArgs& args) override;
-        CurveNode& curve_;
+        CurveNode& CurveOwner() const { return static_cast<CurveNode&>(Node()); }
     };
 
     class SubDiagramComponent : public ConnectingNode::SubDiagramComponent {
     public:
-        explicit SubDiagramComponent(CurveNode& node) : ConnectingNode::SubDiagramComponent(node), curve_(node) {}
+        explicit SubDiagramComponent(CurveNode& node) : ConnectingNode::SubDiagramComponent(node) {}
         Controls::Rendering::Renderable Render() const override;
         Controls::Rendering::Renderable RenderCurve() const;
         void OnMouseMove(Controls::DiagramMouseEventArgs& e) override;
-        void OnMouseDrag(Controls::DiagramMouseEventArgs& e) override { curve_.Bend(e); }
+        void OnMouseDrag(Controls::DiagramMouseEventArgs& e) override { CurveOwner().Bend(e); }
 
     protected:
-        CurveNode& curve_;
+        CurveNode& CurveOwner() const { return static_cast<CurveNode&>(Node()); }
     };
 
 protected:
@@ -120,21 +120,21 @@ public:
 
     class SubGeometricComponent : public CurveNode::SubGeometricComponent {
     public:
-        explicit SubGeometricComponent(ArrowNode& node) : CurveNode::SubGeometricComponent(node), arrow_(node) {}
+        explicit SubGeometricComponent(ArrowNode& node) : CurveNode::SubGeometricComponent(node) {}
 
     protected:
         void OnAllocate(Components::AllocateEventArgs& args) override;
-        ArrowNode& arrow_;
+        ArrowNode& ArrowOwner() const { return static_cast<ArrowNode&>(Node()); }
     };
 
     class SubDiagramComponent : public CurveNode::SubDiagramComponent {
     public:
-        explicit SubDiagramComponent(ArrowNode& node) : CurveNode::SubDiagramComponent(node), arrow_(node) {}
+        explicit SubDiagramComponent(ArrowNode& node) : CurveNode::SubDiagramComponent(node) {}
         // The curve, then the head.
         Controls::Rendering::Renderable Render() const override;
 
     protected:
-        ArrowNode& arrow_;
+        ArrowNode& ArrowOwner() const { return static_cast<ArrowNode&>(Node()); }
     };
 
 protected:

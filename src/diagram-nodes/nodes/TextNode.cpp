@@ -142,7 +142,7 @@ std::unique_ptr<Controls::DiagramComponent> TextNode::CreateDiagramComponent(Com
 
 void TextNode::SubDiagramComponent::OnDoubleClick(Controls::DiagramMouseEventArgs& e) {
     e.Handled = true;
-    text_.CreateLabelBox();
+    TextOwner().CreateLabelBox();
 }
 
 }  // namespace Tarnwell::Diagrams::Nodes

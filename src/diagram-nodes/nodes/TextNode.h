@@ -30,11 +30,11 @@ public:
 
     class SubDiagramComponent : public LabelNode::SubDiagramComponent {
     public:
-        explicit SubDiagramComponent(TextNode& node) : LabelNode::SubDiagramComponent(node), text_(node) {}
+        explicit SubDiagramComponent(TextNode& node) : LabelNode::SubDiagramComponent(node) {}
         void OnDoubleClick(Controls::DiagramMouseEventArgs& e) override;
 
     private:
-        TextNode& text_;
+        TextNode& TextOwner() const { return static_cast<TextNode&>(Node()); }
     };
 
 protected:
