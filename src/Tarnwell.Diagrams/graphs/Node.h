@@ -83,8 +83,9 @@ public:
     Operations::IOperationContext* ActiveContext() const { return activeContext_; }
     Operations::IOperationElement* ParentElement() const override { return parentElement_; }
     std::shared_ptr<Operations::IOperationElement> SharedElement() override { return shared_from_this(); }
-    const std::optional<std::string>& LegacyId() const { return legacyId_; }
-    void SetLegacyId(std::string id) { legacyId_ = std::move(id); }
+    // The id an older file gave the node, or null.
+    const std::string* LegacyId() const { return legacyId_.get(); }
+    void SetLegacyId(std::string id) { legacyId_ = std::make_unique<const std::string>(std::move(id)); }
     // The graph's solution; null outside a graph and for a prototype.
     Solutions::Solution* GetSolution() const;
     Solutions::Solution* SolutionCSharp() const { return GetSolution(); }
@@ -258,7 +259,8 @@ private:
     std::string id_;
     Operations::IOperationContext* activeContext_ = nullptr;
     Operations::IOperationElement* parentElement_ = nullptr;
-    std::optional<std::string> legacyId_;
+    // Only nodes of older files have one.
+    std::unique_ptr<const std::string> legacyId_;
 };
 
 }  // namespace Tarnwell::Diagrams::Graphs

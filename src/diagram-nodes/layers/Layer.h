@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "Tarnwell.Diagrams/xml/XmlReaderModule.h"
@@ -110,10 +111,12 @@ void NotifyChanged(L& layer, Events::Multicast<LayerMemberEventArgs<L, M>>& chan
 }
 
 // Subscribes fn to an event of an object with the given lifetime; the token removes it again
-// unless the object is gone.
-template <class A>
-Events::Subscription Listen(Events::Multicast<A>& event, const Events::Lifetime& owner, std::function<void(A&)> fn) {
-    Events::Handler<A> handler(std::move(fn));
+// unless the object is gone. The handler's cell holds fn itself: every node listens to its
+// layers, and a std::function inside would double the cell.
+template <class A, class F>
+Events::Subscription Listen(Events::Multicast<A>& event, const Events::Lifetime& owner, F&& fn) {
+    static_assert(std::is_invocable_v<std::decay_t<F>&, A&>, "a listener takes the event's arguments");
+    Events::Handler<A> handler(std::forward<F>(fn));
     event += handler;
     auto* target = &event;
     return Events::Subscription(owner.Watch(), [target, handler] { *target -= handler; });

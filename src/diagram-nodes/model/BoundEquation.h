@@ -53,11 +53,18 @@ protected:
     void OnParameterResolved(V::VariableParameter&) override { node_->ResumeLogging(); }
 
 private:
+    // What the list hears of one of its names, in one entry: a map entry holds two tokens for
+    // little more than the cost of one.
+    struct Watch {
+        // A name that goes or comes back is recorded in the step that removes or restores it.
+        Events::Subscription restate;
+        // A re-targeted name references its new target (the old one stays until the name goes).
+        // Declared last, it is the first to go.
+        Events::Subscription retarget;
+    };
+
     EquationNode* node_;
-    // A re-targeted name references its new target (the old one stays until the name goes).
-    std::map<const P::IParameter*, Events::Subscription> retargets_;
-    // A name that goes or comes back is recorded in the step that removes or restores it.
-    std::map<const P::IParameter*, Events::Subscription> restates_;
+    std::map<const P::IParameter*, Watch> watches_;
 };
 
 }  // namespace Tarnwell::Diagrams::Equations::Nodes

@@ -376,14 +376,14 @@ void EquationNode::SubEquation::OnRecompiled() {
 void EquationNode::SubParameterList::OnParameterAdded(const P::IParameterPtr& parameter, int index) {
     V::VariableEquation::SubParameterList::OnParameterAdded(parameter, index);
     auto* variable = PerClass::CrossCast<V::VariableParameter>(parameter.get());
-    if (variable)
-        retargets_[parameter.get()] = Events::Subscribe<P::ParameterReTargetArgs, V::VariableParameter>(
+    if (variable) {
+        Watch& watch = watches_[parameter.get()];
+        watch.retarget = Events::Subscribe<P::ParameterReTargetArgs, V::VariableParameter>(
             *variable, &V::VariableParameter::AddParameterReTargeted, &V::VariableParameter::RemoveParameterReTargeted,
             [this](P::ParameterReTargetArgs& e) {
                 if (Equation().IsActive() && node_->IsInteractive()) node_->AddReference(e.NewTarget);
             });
-    if (variable)
-        restates_[parameter.get()] = Events::Subscribe<V::ParameterReStateArgs, V::VariableParameter>(
+        watch.restate = Events::Subscribe<V::ParameterReStateArgs, V::VariableParameter>(
             *variable, &V::VariableParameter::AddParameterRestated, &V::VariableParameter::RemoveParameterRestated,
             [this](V::ParameterReStateArgs& e) {
                 if (!Equation().IsActive() || !node_->IsInteractive()) return;
@@ -393,14 +393,14 @@ void EquationNode::SubParameterList::OnParameterAdded(const P::IParameterPtr& pa
                 else if (e.OldState == 1 && e.NewState == 0)
                     node_->Log(std::make_shared<VariableDeactivation>(node));
             });
+    }
     if (Equation().IsActive() && node_->IsInteractive()) node_->AddReference(parameter->ParameterTarget());
 }
 
 void EquationNode::SubParameterList::OnParameterRemoved(const P::IParameterPtr& parameter, int index) {
     V::VariableEquation::SubParameterList::OnParameterRemoved(parameter, index);
     if (FindObject(parameter.get()) < 0) {
-        retargets_.erase(parameter.get());
-        restates_.erase(parameter.get());
+        watches_.erase(parameter.get());
     }
     if (Equation().IsActive() && node_->IsInteractive()) node_->RemoveReference(parameter->ParameterTarget());
 }

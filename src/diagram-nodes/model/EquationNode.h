@@ -45,7 +45,10 @@ public:
     static const Graphs::RelationDescriptor& ExpressionToParameter();
 
     // IParameter
-    P::ParameterContext& Context() override { return context_; }
+    P::ParameterContext& Context() override {
+        if (!context_) context_ = std::make_unique<P::ParameterContext>();
+        return *context_;
+    }
     Names::NamePathPtr ParameterName() const override { return parameterName_; }
     Names::INamed* ParameterTarget() const override { return parameterTarget_; }
     void AddParameterRenamed(const P::ParameterRenameHandler& h) override { parameterRenamed_ += h; }
@@ -127,7 +130,8 @@ private:
     Graphs::Node* ReferableNode(Names::INamed* target) const;
     V::NamePathTranslation TakeSubstitutions();
 
-    P::ParameterContext context_;
+    // Made when asked for: few lists tag the equation nodes they hold.
+    std::unique_ptr<P::ParameterContext> context_;
     Events::Lifetime lifetime_;
     Names::NamePathPtr parameterName_;
     Names::INamed* parameterTarget_ = nullptr;

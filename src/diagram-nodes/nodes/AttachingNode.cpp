@@ -59,19 +59,23 @@ std::unique_ptr<Components::GeometricComponent> AttachingNode::CreateGeometricCo
 
 void AttachingNode::SubGeometricComponent::OnAllocate(Components::AllocateEventArgs& args) {
     ConnectingNode::SubGeometricComponent::OnAllocate(args);
-    switch (attaching_.GetConnectionState()) {
+    switch (AttachingOwner().GetConnectionState()) {
         case S::Incomplete:
         case S::Idle: {
-            Graphs::Graph* g = attaching_.GetGraph();
-            if (!g || g->IsInteractive()) attaching_.UpdateAttachment();
-            else attaching_.CalibrateAttachment();
+            Graphs::Graph* g = AttachingOwner().GetGraph();
+            if (!g || g->IsInteractive())
+                AttachingOwner().UpdateAttachment();
+            else
+                AttachingOwner().CalibrateAttachment();
             break;
         }
         case S::DraggingCurve:
         case S::MovingSource:
         case S::MovingTarget:
         case S::MovingSourceOffered:
-        case S::MovingTargetOffered: attaching_.UpdateAttachment(); break;
+        case S::MovingTargetOffered:
+            AttachingOwner().UpdateAttachment();
+            break;
         default: break;
     }
 }

@@ -21,11 +21,11 @@ public:
 
     class SubGeometricComponent : public ConnectingNode::SubGeometricComponent {
     public:
-        explicit SubGeometricComponent(AttachingNode& node) : ConnectingNode::SubGeometricComponent(node), attaching_(node) {}
+        explicit SubGeometricComponent(AttachingNode& node) : ConnectingNode::SubGeometricComponent(node) {}
 
     protected:
         void OnAllocate(Components::AllocateEventArgs& args) override;
-        AttachingNode& attaching_;
+        AttachingNode& AttachingOwner() const { return static_cast<AttachingNode&>(Node()); }
     };
 
 protected:

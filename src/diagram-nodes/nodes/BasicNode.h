@@ -31,25 +31,23 @@ public:
 
     class SubGeometricComponent : public Components::GeometricComponent {
     public:
-        explicit SubGeometricComponent(BasicNode& node) : Components::GeometricComponent(node), basic_(node) {}
-        BasicNode& Basic() const { return basic_; }
+        explicit SubGeometricComponent(BasicNode& node) : Components::GeometricComponent(node) {}
+        BasicNode& Basic() const { return static_cast<BasicNode&>(Node()); }
 
     private:
-        BasicNode& basic_;
     };
 
     // Draws nothing.
     class SubDiagramComponent : public Controls::DiagramComponent {
     public:
-        explicit SubDiagramComponent(BasicNode& node) : Controls::DiagramComponent(node), basic_(node) {}
-        BasicNode& Basic() const { return basic_; }
+        explicit SubDiagramComponent(BasicNode& node) : Controls::DiagramComponent(node) {}
+        BasicNode& Basic() const { return static_cast<BasicNode&>(Node()); }
         Controls::Rendering::Renderable Render() const override { return Controls::Rendering::RenderBuilder::Zero(); }
         Controls::Rendering::Renderable RenderSelection() const override {
             return Controls::Rendering::RenderBuilder::Zero();
         }
 
     private:
-        BasicNode& basic_;
     };
 
 protected:

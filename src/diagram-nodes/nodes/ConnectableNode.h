@@ -24,20 +24,20 @@ public:
 
     class SubGeometricComponent : public BasicNode::SubGeometricComponent, public Connecting::IConnectableComponent {
     public:
-        explicit SubGeometricComponent(ConnectableNode& node) : BasicNode::SubGeometricComponent(node), node_(node) {}
-        Connecting::IConnectable& Connectable() override { return node_; }
+        explicit SubGeometricComponent(ConnectableNode& node) : BasicNode::SubGeometricComponent(node) {}
+        Connecting::IConnectable& Connectable() override { return ConnectableOwner(); }
 
     private:
-        ConnectableNode& node_;
+        ConnectableNode& ConnectableOwner() const { return static_cast<ConnectableNode&>(Node()); }
     };
 
     class SubDiagramComponent : public BasicNode::SubDiagramComponent {
     public:
-        explicit SubDiagramComponent(ConnectableNode& node) : BasicNode::SubDiagramComponent(node), node_(node) {}
-        bool IsConnected() const override { return node_.IsConnected(); }
+        explicit SubDiagramComponent(ConnectableNode& node) : BasicNode::SubDiagramComponent(node) {}
+        bool IsConnected() const override { return ConnectableOwner().IsConnected(); }
 
     private:
-        ConnectableNode& node_;
+        ConnectableNode& ConnectableOwner() const { return static_cast<ConnectableNode&>(Node()); }
     };
 
 protected:

@@ -373,18 +373,18 @@ std::unique_ptr<Controls::DiagramComponent> ConnectingNode::CreateDiagramCompone
 }
 
 bool ConnectingNode::SubGeometricComponent::Intersects(const Geometric::Point& point) const {
-    const S s = node_.state_;
+    const S s = ConnectingOwner().state_;
     if (s == S::Incomplete) return false;
     if (s != S::Idle) return true;
-    const Connecting::ConnectingCurve* curve = node_.HasCurve() ? node_.Curve() : nullptr;
-    return curve && curve->IsPointInNeighbourhood({point.X, point.Y}, node_.HitHalfWidth());
+    const Connecting::ConnectingCurve* curve = ConnectingOwner().HasCurve() ? ConnectingOwner().Curve() : nullptr;
+    return curve && curve->IsPointInNeighbourhood({point.X, point.Y}, ConnectingOwner().HitHalfWidth());
 }
 
 bool ConnectingNode::SubGeometricComponent::Intersects(const Geometric::Rect& rect) const {
-    if (node_.state_ != S::Idle) return false;
-    const Connecting::ConnectingCurve* curve = node_.HasCurve() ? node_.Curve() : nullptr;
+    if (ConnectingOwner().state_ != S::Idle) return false;
+    const Connecting::ConnectingCurve* curve = ConnectingOwner().HasCurve() ? ConnectingOwner().Curve() : nullptr;
     if (!curve) return false;
-    const double t = node_.HitHalfWidth();
+    const double t = ConnectingOwner().HitHalfWidth();
     const Rect grown{rect.X - t, rect.Y - t, rect.Width + 2 * t, rect.Height + 2 * t};
     const auto inside = [&](const Utils::PointD& p) {
         return p.X >= grown.X && p.X <= grown.X + grown.Width && p.Y >= grown.Y && p.Y <= grown.Y + grown.Height;
@@ -394,16 +394,16 @@ bool ConnectingNode::SubGeometricComponent::Intersects(const Geometric::Rect& re
 
 void ConnectingNode::SubGeometricComponent::OnAllocate(Components::AllocateEventArgs& args) {
     BasicNode::SubGeometricComponent::OnAllocate(args);
-    node_.OnCurveUpdate();
-    if (const Connecting::ConnectingCurve* curve = node_.HasCurve() ? node_.Curve() : nullptr)
+    ConnectingOwner().OnCurveUpdate();
+    if (const Connecting::ConnectingCurve* curve = ConnectingOwner().HasCurve() ? ConnectingOwner().Curve() : nullptr)
         args.Bounds = SpanOf(curve->Start(), curve->End());
 }
 
 R::Renderable ConnectingNode::SubDiagramComponent::RenderSelection() const {
-    const Connecting::ConnectingCurve* curve = node_.HasCurve() ? node_.Curve() : nullptr;
+    const Connecting::ConnectingCurve* curve = ConnectingOwner().HasCurve() ? ConnectingOwner().Curve() : nullptr;
     if (!curve) return R::RenderBuilder::Zero();
-    const std::int32_t z =
-        R::RenderingZOrderModule::ZIndex(node_.GeometricComponent().Z(), R::RenderingZOrder::SelectionZOrder);
+    const std::int32_t z = R::RenderingZOrderModule::ZIndex(ConnectingOwner().GeometricComponent().Z(),
+                                                            R::RenderingZOrder::SelectionZOrder);
     R::Renderable all = R::RenderBuilder::Zero();
     for (const Utils::PointD& p : {curve->Start(), curve->End()}) {
         R::Primitive handle;
@@ -411,14 +411,14 @@ R::Renderable ConnectingNode::SubDiagramComponent::RenderSelection() const {
         handle.Fill = Primitives::ColorModule::Black;
         handle.Pen = R::Pen{Primitives::ColorModule::White, 1, {}};
         handle.ZIndex = z;
-        handle.Provider = &node_;
+        handle.Provider = &ConnectingOwner();
         all = R::RenderBuilder::Combine(std::move(all), R::RenderBuilder::Primitive(std::move(handle)));
     }
     return all;
 }
 
 void ConnectingNode::SubDiagramComponent::CollectSelectionMarks(Controls::SelectionMarks& marks) const {
-    const Connecting::ConnectingCurve* curve = node_.HasCurve() ? node_.Curve() : nullptr;
+    const Connecting::ConnectingCurve* curve = ConnectingOwner().HasCurve() ? ConnectingOwner().Curve() : nullptr;
     if (!curve) return;
     for (const Utils::PointD& p : {curve->Start(), curve->End()}) marks.Handles.push_back({p.X, p.Y});
     marks.Recoloured = true;

@@ -107,27 +107,27 @@ public:
 
     class SubGeometricComponent : public BasicNode::SubGeometricComponent, public Connecting::IConnectingComponent {
     public:
-        explicit SubGeometricComponent(ConnectingNode& node) : BasicNode::SubGeometricComponent(node), node_(node) {}
+        explicit SubGeometricComponent(ConnectingNode& node) : BasicNode::SubGeometricComponent(node) {}
         // Connectors lie above frame nodes.
         std::int32_t DefaultZ() const override { return 3; }
-        Connecting::IConnecting& Connecting() override { return node_; }
+        Connecting::IConnecting& Connecting() override { return ConnectingOwner(); }
         bool Intersects(const Geometric::Rect& rect) const override;
         bool Intersects(const Geometric::Point& point) const override;
 
     protected:
         // The curve recomputed, then the box spanned by its ends.
         void OnAllocate(Components::AllocateEventArgs& args) override;
-        ConnectingNode& node_;
+        ConnectingNode& ConnectingOwner() const { return static_cast<ConnectingNode&>(Node()); }
     };
 
     class SubDiagramComponent : public BasicNode::SubDiagramComponent {
     public:
-        explicit SubDiagramComponent(ConnectingNode& node) : BasicNode::SubDiagramComponent(node), node_(node) {}
-        bool IsConnecting() const override { return node_.IsConnecting(); }
-        void OnMouseDown(Controls::DiagramMouseEventArgs& e) override { node_.MouseDown(e); }
-        void OnMouseUp(Controls::DiagramMouseEventArgs& e) override { node_.MouseUp(e); }
-        void OnMouseMove(Controls::DiagramMouseEventArgs& e) override { node_.MouseMove(e); }
-        void OnMouseLeave(Controls::DiagramEventArgs&) override { node_.OnResetConnectionState(); }
+        explicit SubDiagramComponent(ConnectingNode& node) : BasicNode::SubDiagramComponent(node) {}
+        bool IsConnecting() const override { return ConnectingOwner().IsConnecting(); }
+        void OnMouseDown(Controls::DiagramMouseEventArgs& e) override { ConnectingOwner().MouseDown(e); }
+        void OnMouseUp(Controls::DiagramMouseEventArgs& e) override { ConnectingOwner().MouseUp(e); }
+        void OnMouseMove(Controls::DiagramMouseEventArgs& e) override { ConnectingOwner().MouseMove(e); }
+        void OnMouseLeave(Controls::DiagramEventArgs&) override { ConnectingOwner().OnResetConnectionState(); }
         // A drag of the whole connector.
         virtual void OnMouseDrag(Controls::DiagramMouseEventArgs& e) { (void)e; }
         // A 6 × 6 handle at each end of the curve.
@@ -136,7 +136,7 @@ public:
         void CollectSelectionMarks(Controls::SelectionMarks& marks) const override;
 
     protected:
-        ConnectingNode& node_;
+        ConnectingNode& ConnectingOwner() const { return static_cast<ConnectingNode&>(Node()); }
     };
 
 protected:

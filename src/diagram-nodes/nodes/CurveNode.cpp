@@ -51,11 +51,15 @@ void CurveNode::SkipSourceAt(const PointD&) { throw InvalidOperationException("A
 void CurveNode::SkipTargetAt(const PointD&) { throw InvalidOperationException("A curve has no free end."); }
 
 const Connecting::ConnectingCurve* CurveNode::Curve() const {
-    switch (kind_) {
-        case CurveKind::Arc: return &arc_;
-        case CurveKind::Segment: return &segment_;
-        default: return nullptr;
-    }
+    if (kind_ == CurveKind::Arc) return &std::get<Connecting::ConnectingArc>(shape_);
+    if (kind_ == CurveKind::Segment) return &std::get<Connecting::ConnectingSegment>(shape_);
+    return nullptr;
+}
+
+const Connecting::ConnectingArc& CurveNode::Arc() const {
+    static const Connecting::ConnectingArc none;
+    const auto* arc = std::get_if<Connecting::ConnectingArc>(&shape_);
+    return arc ? *arc : none;
 }
 
 void CurveNode::OnCurveUpdate() {
@@ -68,8 +72,18 @@ void CurveNode::OnCurveUpdate() {
         const PointD d{t.X - s.X, t.Y - s.Y};
         const PointD alpha = GetCurveLayer().GetAlpha();
         const PointD m{s.X + alpha.X * d.X - alpha.Y * d.Y, s.Y + alpha.X * d.Y + alpha.Y * d.X};
-        if (arc_.Connect(*se, *te, m)) kind_ = CurveKind::Arc;
-        else if (segment_.Connect(*se, *te)) kind_ = CurveKind::Segment;
+        // A straight curve tries the arc aside, and keeps it only when it holds.
+        Connecting::ConnectingArc tried;
+        Connecting::ConnectingArc* arc = std::get_if<Connecting::ConnectingArc>(&shape_);
+        if (!arc) arc = &tried;
+        if (arc->Connect(*se, *te, m)) {
+            if (arc == &tried) shape_ = tried;
+            kind_ = CurveKind::Arc;
+        } else {
+            auto* segment = std::get_if<Connecting::ConnectingSegment>(&shape_);
+            if (!segment) segment = &shape_.emplace<Connecting::ConnectingSegment>();
+            if (segment->Connect(*se, *te)) kind_ = CurveKind::Segment;
+        }
     }
     UpdateCache();
 }
@@ -82,8 +96,9 @@ void CurveNode::UpdateCache() {
     const double offsets = StartOffset() + EndOffset();
     drawable_ = curve->Length() > static_cast<double>(Weight() / 2) + offsets + 0.000001;
     if (kind_ == CurveKind::Arc) {
-        const double full = arc_.SweepAngle();
-        const double shortened = std::abs(full) - (arc_.Radius() > 0 ? offsets / arc_.Radius() : 0);
+        const Connecting::ConnectingArc& arc = std::get<Connecting::ConnectingArc>(shape_);
+        const double full = arc.SweepAngle();
+        const double shortened = std::abs(full) - (arc.Radius() > 0 ? offsets / arc.Radius() : 0);
         sweep_ = std::copysign(shortened * 180 / Pi, full);
     }
 }
@@ -180,8 +195,8 @@ std::unique_ptr<Controls::DiagramComponent> CurveNode::CreateDiagramComponent(Co
 
 void CurveNode::SubGeometricComponent::OnAllocate(Components::AllocateEventArgs& args) {
     AttachingNode::SubGeometricComponent::OnAllocate(args);
-    if (const Connecting::ConnectingCurve* curve = curve_.Curve()) {
-        const double grow = static_cast<double>((static_cast<std::int64_t>(curve_.Weight()) + 1) / 2);
+    if (const Connecting::ConnectingCurve* curve = CurveOwner().Curve()) {
+        const double grow = static_cast<double>((static_cast<std::int64_t>(CurveOwner().Weight()) + 1) / 2);
         args.Bounds = Join(args.Bounds, Grow(Rect::FromRectangle(curve->Bounds()), grow));
     }
 }
@@ -189,42 +204,42 @@ void CurveNode::SubGeometricComponent::OnAllocate(Components::AllocateEventArgs&
 R::Renderable CurveNode::SubDiagramComponent::Render() const { return RenderCurve(); }
 
 R::Renderable CurveNode::SubDiagramComponent::RenderCurve() const {
-    const Connecting::ConnectingCurve* curve = curve_.Curve();
-    if (!curve || !curve_.IsDrawable()) return R::RenderBuilder::Zero();
-    const Layers::CurveLayer& layer = curve_.GetCurveLayer();
+    const Connecting::ConnectingCurve* curve = CurveOwner().Curve();
+    if (!curve || !CurveOwner().IsDrawable()) return R::RenderBuilder::Zero();
+    const Layers::CurveLayer& layer = CurveOwner().GetCurveLayer();
     R::PathFigure figure;
     figure.Start = {curve->Start().X, curve->Start().Y};
     const Point end{curve->End().X, curve->End().Y};
-    if (curve_.Kind() == CurveKind::Segment) {
+    if (CurveOwner().Kind() == CurveKind::Segment) {
         figure.Segments.emplace_back(R::LineSegment{end});
     } else {
-        const double sweep = curve_.ArcSweep();
-        figure.Segments.emplace_back(R::ArcSegment{end, curve_.Arc().Radius(), std::abs(sweep) > 180, sweep > 0});
+        const double sweep = CurveOwner().ArcSweep();
+        figure.Segments.emplace_back(R::ArcSegment{end, CurveOwner().Arc().Radius(), std::abs(sweep) > 180, sweep > 0});
     }
     R::Primitive p;
     p.Geometry = R::PathShape{{std::move(figure)}};
     R::Pen pen{*layer.GetColor(), static_cast<double>(layer.GetWeight()), {}};
     for (std::int32_t item : layer.GetStyle()->Dash) pen.Dash.push_back(item);
     p.Pen = std::move(pen);
-    p.ZIndex = R::RenderingZOrderModule::ZIndex(curve_.GeometricComponent().Z(), R::RenderingZOrder::BasicZOrder);
-    p.Provider = &curve_;
+    p.ZIndex = R::RenderingZOrderModule::ZIndex(CurveOwner().GeometricComponent().Z(), R::RenderingZOrder::BasicZOrder);
+    p.Provider = &CurveOwner();
     return R::RenderBuilder::Primitive(std::move(p));
 }
 
 void CurveNode::SubDiagramComponent::OnMouseMove(Controls::DiagramMouseEventArgs& e) {
     ConnectingNode::SubDiagramComponent::OnMouseMove(e);
-    const S state = curve_.GetConnectionState();
+    const S state = CurveOwner().GetConnectionState();
     if (state != S::DraggingCurve && state != S::OverCurve) return;
     using C = Controls::DiagramCursor;
-    const Connecting::ConnectingCurve* curve = curve_.Curve();
+    const Connecting::ConnectingCurve* curve = CurveOwner().Curve();
     if (!curve) return SetCursor(std::nullopt);
     double c;
-    if (curve_.Kind() == CurveKind::Segment) {
+    if (CurveOwner().Kind() == CurveKind::Segment) {
         c = Angle0ToPi(std::atan2(curve->End().Y - curve->Start().Y, curve->End().X - curve->Start().X));
         SetCursor(c < Pi / 8 ? C::SizeNS : c < 3 * Pi / 8 ? C::BottomLeftCorner : c < 5 * Pi / 8 ? C::SizeWE
                   : c < 7 * Pi / 8 ? C::TopLeftCorner : C::SizeNS);
     } else {
-        const PointD o = curve_.Arc().Center();
+        const PointD o = CurveOwner().Arc().Center();
         c = Angle0ToPi(std::atan2(e.Y() - o.Y, e.X() - o.X));
         SetCursor(c < Pi / 8 ? C::SizeWE : c < 3 * Pi / 8 ? C::TopLeftCorner : c < 5 * Pi / 8 ? C::SizeNS
                   : c < 7 * Pi / 8 ? C::TopRightCorner : C::SizeWE);
@@ -252,31 +267,32 @@ bool ArrowNode::UpdateHead() {
 
 void ArrowNode::SubGeometricComponent::OnAllocate(Components::AllocateEventArgs& args) {
     CurveNode::SubGeometricComponent::OnAllocate(args);
-    arrow_.headValid_ = arrow_.UpdateHead();
-    if (!arrow_.headValid_) return;
-    double l = arrow_.head_[0].X, t = arrow_.head_[0].Y, r = l, b = t;
-    for (const PointD& p : arrow_.head_) {
+    ArrowOwner().headValid_ = ArrowOwner().UpdateHead();
+    if (!ArrowOwner().headValid_) return;
+    double l = ArrowOwner().head_[0].X, t = ArrowOwner().head_[0].Y, r = l, b = t;
+    for (const PointD& p : ArrowOwner().head_) {
         l = std::min(l, p.X);
         t = std::min(t, p.Y);
         r = std::max(r, p.X);
         b = std::max(b, p.Y);
     }
-    const double grow = static_cast<double>(static_cast<std::int64_t>(arrow_.Weight()) * 3 / 2 + 1) + 1;
+    const double grow = static_cast<double>(static_cast<std::int64_t>(ArrowOwner().Weight()) * 3 / 2 + 1) + 1;
     args.Bounds = Join(args.Bounds, Grow({l, t, r - l, b - t}, grow));
 }
 
 R::Renderable ArrowNode::SubDiagramComponent::Render() const {
     R::Renderable curve = RenderCurve();
-    if (!arrow_.HasHead() || !arrow_.IsDrawable()) return curve;
-    const Layers::CurveLayer& layer = arrow_.GetCurveLayer();
+    if (!ArrowOwner().HasHead() || !ArrowOwner().IsDrawable()) return curve;
+    const Layers::CurveLayer& layer = ArrowOwner().GetCurveLayer();
     R::Primitive p;
     std::vector<Point> points;
-    for (const PointD& q : arrow_.Head()) points.push_back({q.X, q.Y});
+    for (const PointD& q : ArrowOwner().Head()) points.push_back({q.X, q.Y});
     p.Geometry = R::PolygonShape{std::move(points)};
     p.Fill = *layer.GetColor();
     p.Pen = R::Pen{*layer.GetColor(), static_cast<double>(layer.GetWeight()), {}};
-    p.ZIndex = R::RenderingZOrderModule::ZIndex(arrow_.GeometricComponent().Z(), R::RenderingZOrder::BasicZOrder2);
-    p.Provider = &arrow_;
+    p.ZIndex =
+        R::RenderingZOrderModule::ZIndex(ArrowOwner().GeometricComponent().Z(), R::RenderingZOrder::BasicZOrder2);
+    p.Provider = &ArrowOwner();
     return R::RenderBuilder::Combine(std::move(curve), R::RenderBuilder::Primitive(std::move(p)));
 }
 

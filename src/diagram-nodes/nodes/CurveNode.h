@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <variant>
 
 #include "diagram-nodes/layers/CurveLayer.h"
 #include "diagram-nodes/nodes/AttachingNode.h"
@@ -43,30 +44,31 @@ public:
     bool IsDrawable() const { return drawable_; }
     // The arc's sweep in degrees, shortened by the end offsets.
     double ArcSweep() const { return sweep_; }
-    const Connecting::ConnectingArc& Arc() const { return arc_; }
+    // The arc while the curve is one.
+    const Connecting::ConnectingArc& Arc() const;
     // Bends the curve towards the pointer (the body being dragged).
     void Bend(const Controls::DiagramMouseEventArgs& e);
 
     class SubGeometricComponent : public AttachingNode::SubGeometricComponent {
     public:
-        explicit SubGeometricComponent(CurveNode& node) : AttachingNode::SubGeometricComponent(node), curve_(node) {}
+        explicit SubGeometricComponent(CurveNode& node) : AttachingNode::SubGeometricComponent(node) {}
 
     protected:
         // The curve's box grown by half the weight, joined to the bounds.
         void OnAllocate(Components::AllocateEventArgs& args) override;
-        CurveNode& curve_;
+        CurveNode& CurveOwner() const { return static_cast<CurveNode&>(Node()); }
     };
 
     class SubDiagramComponent : public ConnectingNode::SubDiagramComponent {
     public:
-        explicit SubDiagramComponent(CurveNode& node) : ConnectingNode::SubDiagramComponent(node), curve_(node) {}
+        explicit SubDiagramComponent(CurveNode& node) : ConnectingNode::SubDiagramComponent(node) {}
         Controls::Rendering::Renderable Render() const override;
         Controls::Rendering::Renderable RenderCurve() const;
         void OnMouseMove(Controls::DiagramMouseEventArgs& e) override;
-        void OnMouseDrag(Controls::DiagramMouseEventArgs& e) override { curve_.Bend(e); }
+        void OnMouseDrag(Controls::DiagramMouseEventArgs& e) override { CurveOwner().Bend(e); }
 
     protected:
-        CurveNode& curve_;
+        CurveNode& CurveOwner() const { return static_cast<CurveNode&>(Node()); }
     };
 
 protected:
@@ -86,10 +88,10 @@ private:
     void UpdateCache();
 
     Layers::CurveLayer* curveLayer_;
-    Connecting::ConnectingArc arc_;
+    // The arc or the segment the curve was last worked out as: a curve is one or the other.
+    std::variant<std::monostate, Connecting::ConnectingArc, Connecting::ConnectingSegment> shape_;
     // Only a bend works it out: made by the first one, most curves never need it.
     std::unique_ptr<Connecting::ConnectingArc> dragArc_;
-    Connecting::ConnectingSegment segment_;
     CurveKind kind_ = CurveKind::None;
     std::uint64_t serial_ = 0;
     bool drawable_ = false;
@@ -118,21 +120,21 @@ public:
 
     class SubGeometricComponent : public CurveNode::SubGeometricComponent {
     public:
-        explicit SubGeometricComponent(ArrowNode& node) : CurveNode::SubGeometricComponent(node), arrow_(node) {}
+        explicit SubGeometricComponent(ArrowNode& node) : CurveNode::SubGeometricComponent(node) {}
 
     protected:
         void OnAllocate(Components::AllocateEventArgs& args) override;
-        ArrowNode& arrow_;
+        ArrowNode& ArrowOwner() const { return static_cast<ArrowNode&>(Node()); }
     };
 
     class SubDiagramComponent : public CurveNode::SubDiagramComponent {
     public:
-        explicit SubDiagramComponent(ArrowNode& node) : CurveNode::SubDiagramComponent(node), arrow_(node) {}
+        explicit SubDiagramComponent(ArrowNode& node) : CurveNode::SubDiagramComponent(node) {}
         // The curve, then the head.
         Controls::Rendering::Renderable Render() const override;
 
     protected:
-        ArrowNode& arrow_;
+        ArrowNode& ArrowOwner() const { return static_cast<ArrowNode&>(Node()); }
     };
 
 protected:

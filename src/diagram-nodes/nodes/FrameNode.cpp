@@ -69,7 +69,8 @@ S ResizingOf(S over) { return static_cast<S>(Raw(over) - 2); }
 void FrameNode::SubGeometricComponent::OnAllocate(Components::AllocateEventArgs& args) {
     RectangleNode::SubGeometricComponent::OnAllocate(args);
     const double l = LeftOffset(), r = RightOffset(), t = TopOffset(), b = BottomOffset();
-    args.Bounds = {frame_.Left() - l - 1, frame_.Top() - t - 1, frame_.Width() + l + r + 2, frame_.Height() + t + b + 2};
+    args.Bounds = {FrameOwner().Left() - l - 1, FrameOwner().Top() - t - 1, FrameOwner().Width() + l + r + 2,
+                   FrameOwner().Height() + t + b + 2};
 }
 
 // Node
@@ -94,8 +95,7 @@ std::unique_ptr<Controls::DiagramComponent> FrameNode::CreateDiagramComponent(Co
 
 // Diagram component
 
-FrameNode::SubDiagramComponent::SubDiagramComponent(FrameNode& node)
-    : ConnectableNode::SubDiagramComponent(node), frame_(node) {
+FrameNode::SubDiagramComponent::SubDiagramComponent(FrameNode& node) : ConnectableNode::SubDiagramComponent(node) {
     state_ = node.IsSelected() ? S::Selected : S::Unselected;
     node.selectionShown_ = this;
 }
@@ -126,9 +126,9 @@ S FrameNode::SubDiagramComponent::HoverState(double x, double y) const {
     if (const Controls::Diagram* d = Diagram())
         if (const Controls::IDiagramPanel* panel = d->DiagramPanel()) scale = panel->Transform().Scale;
     const double d = scale > 0 && std::isfinite(scale) ? Tolerance / scale : Tolerance;
-    const double left = frame_.Left(), top = frame_.Top();
-    const double right = left + frame_.Width(), bottom = top + frame_.Height();
-    const double cx = left + frame_.Width() / 2, cy = top + frame_.Height() / 2;
+    const double left = FrameOwner().Left(), top = FrameOwner().Top();
+    const double right = left + FrameOwner().Width(), bottom = top + FrameOwner().Height();
+    const double cx = left + FrameOwner().Width() / 2, cy = top + FrameOwner().Height() / 2;
     if (left + d < x && x < right - d) {
         const bool yInside = top + d < y && y < bottom - d;
         if (!yInside && std::abs(cx - x) <= d) {
@@ -155,9 +155,10 @@ S FrameNode::SubDiagramComponent::HoverState(double x, double y) const {
 void FrameNode::SubDiagramComponent::Resize(const DiagramMouseEventArgs& e) {
     const double x = e.X(), y = e.Y();
     auto step = [&e](double v) { return Controls::Rendering::Stepper::Step(e, v); };
-    const double left = frame_.Left(), top = frame_.Top(), width = frame_.Width(), height = frame_.Height();
+    const double left = FrameOwner().Left(), top = FrameOwner().Top(), width = FrameOwner().Width(),
+                 height = FrameOwner().Height();
     const double right = left + width, bottom = top + height;
-    Rect r = frame_.GetRectangle();
+    Rect r = FrameOwner().GetRectangle();
     switch (state_) {
         case S::ResizingLeft: {
             const double dx = step(x - left);
@@ -217,18 +218,18 @@ void FrameNode::SubDiagramComponent::Resize(const DiagramMouseEventArgs& e) {
         }
         default: return;
     }
-    if (r == frame_.GetRectangle()) return;
-    frame_.SetRectangle(r);
+    if (r == FrameOwner().GetRectangle()) return;
+    FrameOwner().SetRectangle(r);
 }
 
 void FrameNode::SubDiagramComponent::OnMouseDown(DiagramMouseEventArgs& e) {
     if (e.Handled || e.ChangedButton() != MouseButton::Left) return;
-    if (frame_.IsPrototype()) {
-        frame_.SetPrototype(false);
+    if (FrameOwner().IsPrototype()) {
+        FrameOwner().SetPrototype(false);
         e.Handled = true;
         return;
     }
-    if (!frame_.IsSelected()) return;
+    if (!FrameOwner().IsSelected()) return;
     if (IsOver(state_)) {
         SetState(ResizingOf(state_));
         e.Handled = true;
@@ -239,9 +240,10 @@ void FrameNode::SubDiagramComponent::OnMouseDown(DiagramMouseEventArgs& e) {
 
 void FrameNode::SubDiagramComponent::OnMouseMove(DiagramMouseEventArgs& e) {
     if (e.Handled) return;
-    if (frame_.IsPrototype()) {
+    if (FrameOwner().IsPrototype()) {
         using Controls::Rendering::Stepper::StepDiscrete;
-        frame_.SetLocation({StepDiscrete(e.X() - 0.75 * frame_.Width()), StepDiscrete(e.Y() - 0.75 * frame_.Height())});
+        FrameOwner().SetLocation(
+            {StepDiscrete(e.X() - 0.75 * FrameOwner().Width()), StepDiscrete(e.Y() - 0.75 * FrameOwner().Height())});
         e.Handled = true;
         return;
     }
@@ -259,18 +261,18 @@ void FrameNode::SubDiagramComponent::OnMouseMove(DiagramMouseEventArgs& e) {
 }
 
 void FrameNode::SubDiagramComponent::OnMouseUp(DiagramMouseEventArgs& e) {
-    if (e.Handled || e.ChangedButton() != MouseButton::Left || !frame_.IsSelected()) return;
+    if (e.Handled || e.ChangedButton() != MouseButton::Left || !FrameOwner().IsSelected()) return;
     SetState(S::Selected);
     e.Handled = true;
 }
 
 Renderable FrameNode::SubDiagramComponent::RenderSelection() const {
     namespace R = Controls::Rendering;
-    const double left = frame_.Left(), top = frame_.Top();
-    const double right = left + frame_.Width(), bottom = top + frame_.Height();
-    const double cx = left + frame_.Width() / 2, cy = top + frame_.Height() / 2;
+    const double left = FrameOwner().Left(), top = FrameOwner().Top();
+    const double right = left + FrameOwner().Width(), bottom = top + FrameOwner().Height();
+    const double cx = left + FrameOwner().Width() / 2, cy = top + FrameOwner().Height() / 2;
     const std::int32_t z =
-        R::RenderingZOrderModule::ZIndex(frame_.GeometricComponent().Z(), R::RenderingZOrder::SelectionZOrder);
+        R::RenderingZOrderModule::ZIndex(FrameOwner().GeometricComponent().Z(), R::RenderingZOrder::SelectionZOrder);
     const struct {
         bool on;
         Point at;
@@ -286,16 +288,16 @@ Renderable FrameNode::SubDiagramComponent::RenderSelection() const {
         p.Pen = R::Pen{Primitives::ColorModule::White, 1, {}};
         p.Fill = Primitives::ColorModule::Black;
         p.ZIndex = z;
-        p.Provider = &frame_;
+        p.Provider = &FrameOwner();
         all = RenderBuilder::Combine(std::move(all), RenderBuilder::Primitive(std::move(p)));
     }
     return all;
 }
 
 void FrameNode::SubDiagramComponent::CollectSelectionMarks(Controls::SelectionMarks& marks) const {
-    const double left = frame_.Left(), top = frame_.Top();
-    const double right = left + frame_.Width(), bottom = top + frame_.Height();
-    const double cx = left + frame_.Width() / 2, cy = top + frame_.Height() / 2;
+    const double left = FrameOwner().Left(), top = FrameOwner().Top();
+    const double right = left + FrameOwner().Width(), bottom = top + FrameOwner().Height();
+    const double cx = left + FrameOwner().Width() / 2, cy = top + FrameOwner().Height() / 2;
     const struct {
         bool on;
         Point at;

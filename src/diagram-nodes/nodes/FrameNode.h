@@ -36,7 +36,7 @@ public:
 
     class SubGeometricComponent : public RectangleNode::SubGeometricComponent {
     public:
-        explicit SubGeometricComponent(FrameNode& node) : RectangleNode::SubGeometricComponent(node), frame_(node) {}
+        explicit SubGeometricComponent(FrameNode& node) : RectangleNode::SubGeometricComponent(node) {}
         std::int32_t DefaultZ() const override { return 2; }
         virtual std::int32_t LeftOffset() const { return 0; }
         virtual std::int32_t RightOffset() const { return 0; }
@@ -48,7 +48,7 @@ public:
         void OnAllocate(Components::AllocateEventArgs& args) override;
 
     private:
-        FrameNode& frame_;
+        FrameNode& FrameOwner() const { return static_cast<FrameNode&>(Node()); }
     };
 
     class SubDiagramComponent : public ConnectableNode::SubDiagramComponent {
@@ -94,7 +94,7 @@ public:
         // Steps the deltas to the grid unless Alt is held.
         void Resize(const Controls::DiagramMouseEventArgs& e);
 
-        FrameNode& frame_;
+        FrameNode& FrameOwner() const { return static_cast<FrameNode&>(Node()); }
         ResizingState state_ = ResizingState::Unselected;
         Events::Multicast<Events::EventArgs> resizingStateChanged_;
     };

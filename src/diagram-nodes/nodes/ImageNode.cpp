@@ -18,23 +18,23 @@ ImageNode::ImageNode(std::string id, const Graphs::NodeFactory& factory)
 namespace R = Controls::Rendering;
 
 R::Renderable ImageNode::SubDiagramComponent::RenderPicture() const {
-    const Layers::ImageLayer& layer = image_.GetImageLayer();
+    const Layers::ImageLayer& layer = ImageOwner().GetImageLayer();
     const Layers::ImageRef& picture = layer.GetImage();
     if (!picture || picture->Bytes.empty()) return R::RenderBuilder::Zero();
     R::ImageShape shape;
     shape.Picture = picture;
-    const double w = image_.Width(), h = image_.Height();
+    const double w = ImageOwner().Width(), h = ImageOwner().Height();
     if (layer.IsImageScaled()) {
         const Point& s = layer.GetImageScale();
-        shape.Box = {image_.Left() + w * (1 - s.X) / 2, image_.Top() + h * (1 - s.Y) / 2, w * s.X, h * s.Y};
+        shape.Box = {ImageOwner().Left() + w * (1 - s.X) / 2, ImageOwner().Top() + h * (1 - s.Y) / 2, w * s.X, h * s.Y};
     } else {
-        shape.Box = {image_.Left(), image_.Top(), w, h};
+        shape.Box = {ImageOwner().Left(), ImageOwner().Top(), w, h};
         shape.Natural = true;
     }
     R::Primitive p;
     p.Geometry = std::move(shape);
-    p.ZIndex = R::RenderingZOrderModule::ZIndex(image_.GeometricComponent().Z(), R::RenderingZOrder::BasicZOrder);
-    p.Provider = &image_;
+    p.ZIndex = R::RenderingZOrderModule::ZIndex(ImageOwner().GeometricComponent().Z(), R::RenderingZOrder::BasicZOrder);
+    p.Provider = &ImageOwner();
     return R::RenderBuilder::Primitive(std::move(p));
 }
 

@@ -16,16 +16,18 @@ public:
     // about its centre; unscaled, at its own size in the centre.
     class SubDiagramComponent : public ShapeNode::SubDiagramComponent {
     public:
-        explicit SubDiagramComponent(ImageNode& node) : ShapeNode::SubDiagramComponent(node), image_(node) {}
+        explicit SubDiagramComponent(ImageNode& node) : ShapeNode::SubDiagramComponent(node) {}
         Controls::Rendering::Renderable RenderPicture() const override;
         void PrefetchRender(int step) const noexcept override {
             ShapeNode::SubDiagramComponent::PrefetchRender(step);
-            if (step == 0) __builtin_prefetch(&image_.imageLayer_);
-            else if (step == 1) PrefetchLines(image_.imageLayer_, 2 * 64);
+            if (step == 0)
+                __builtin_prefetch(&ImageOwner().imageLayer_);
+            else if (step == 1)
+                PrefetchLines(ImageOwner().imageLayer_, 2 * 64);
         }
 
     private:
-        ImageNode& image_;
+        ImageNode& ImageOwner() const { return static_cast<ImageNode&>(Node()); }
     };
 
 protected:

@@ -181,19 +181,19 @@ std::unique_ptr<Controls::DiagramComponent> LabelNode::CreateDiagramComponent(Co
 
 R::Renderable LabelNode::SubDiagramComponent::Render() const {
     R::Renderable shape = ShapeNode::SubDiagramComponent::Render();
-    if (label_.LabelEditing()) return shape;
+    if (LabelOwner().LabelEditing()) return shape;
     return R::RenderBuilder::Combine(std::move(shape), RenderText());
 }
 
 R::Renderable LabelNode::SubDiagramComponent::RenderText() const {
-    const Layers::LabelLayer& layer = label_.GetLabelLayer();
+    const Layers::LabelLayer& layer = LabelOwner().GetLabelLayer();
     const Layers::LabelAlignment alignment = layer.GetAlignment();
     const auto a = CheckedAlignment(alignment);
-    const Geometric::Size s = label_.GetPreferredSize(layer.GetText());
-    const double o = label_.MeasureOffset();
+    const Geometric::Size s = LabelOwner().GetPreferredSize(layer.GetText());
+    const double o = LabelOwner().MeasureOffset();
     R::TextShape text;
-    text.Box = {Align(a % 3, label_.Left(), label_.Width(), s.Width, o),
-                Align(a / 3, label_.Top(), label_.Height(), s.Height, o), s.Width, s.Height};
+    text.Box = {Align(a % 3, LabelOwner().Left(), LabelOwner().Width(), s.Width, o),
+                Align(a / 3, LabelOwner().Top(), LabelOwner().Height(), s.Height, o), s.Width, s.Height};
     text.Text = layer.GetText();
     text.FontFamily = layer.GetFont()->Name;
     text.FontSize = layer.GetFont()->Size;
@@ -202,8 +202,8 @@ R::Renderable LabelNode::SubDiagramComponent::RenderText() const {
     text.VerticalAlignment = GetVerticalAlignment(alignment);
     R::Primitive p;
     p.Geometry = std::move(text);
-    p.ZIndex = R::RenderingZOrderModule::ZIndex(label_.GeometricComponent().Z(), R::RenderingZOrder::BasicZOrder);
-    p.Provider = &label_;
+    p.ZIndex = R::RenderingZOrderModule::ZIndex(LabelOwner().GeometricComponent().Z(), R::RenderingZOrder::BasicZOrder);
+    p.Provider = &LabelOwner();
     return R::RenderBuilder::Primitive(std::move(p));
 }
 

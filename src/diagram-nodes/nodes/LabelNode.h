@@ -55,27 +55,29 @@ public:
 
     class SubDiagramComponent : public ShapeNode::SubDiagramComponent {
     public:
-        explicit SubDiagramComponent(LabelNode& node) : ShapeNode::SubDiagramComponent(node), label_(node) {}
+        explicit SubDiagramComponent(LabelNode& node) : ShapeNode::SubDiagramComponent(node) {}
         // The shape, then the text unless it is being edited.
         Controls::Rendering::Renderable Render() const override;
         Controls::Rendering::Renderable RenderText() const;
         void PrefetchRender(int step) const noexcept override {
             ShapeNode::SubDiagramComponent::PrefetchRender(step);
-            if (step == 0) __builtin_prefetch(&label_.labelLayer_);
-            else if (step == 1) PrefetchLines(label_.labelLayer_, 2 * 64);
+            if (step == 0)
+                __builtin_prefetch(&LabelOwner().labelLayer_);
+            else if (step == 1)
+                PrefetchLines(LabelOwner().labelLayer_, 2 * 64);
         }
 
-        bool IsLeftResizable() const override { return !label_.LabelEditing(); }
-        bool IsTopResizable() const override { return !label_.LabelEditing(); }
-        bool IsRightResizable() const override { return !label_.LabelEditing(); }
-        bool IsBottomResizable() const override { return !label_.LabelEditing(); }
-        bool IsUpperLeftResizable() const override { return !label_.LabelEditing(); }
-        bool IsUpperRightResizable() const override { return !label_.LabelEditing(); }
-        bool IsBottomRightResizable() const override { return !label_.LabelEditing(); }
-        bool IsBottomLeftResizable() const override { return !label_.LabelEditing(); }
+        bool IsLeftResizable() const override { return !LabelOwner().LabelEditing(); }
+        bool IsTopResizable() const override { return !LabelOwner().LabelEditing(); }
+        bool IsRightResizable() const override { return !LabelOwner().LabelEditing(); }
+        bool IsBottomResizable() const override { return !LabelOwner().LabelEditing(); }
+        bool IsUpperLeftResizable() const override { return !LabelOwner().LabelEditing(); }
+        bool IsUpperRightResizable() const override { return !LabelOwner().LabelEditing(); }
+        bool IsBottomRightResizable() const override { return !LabelOwner().LabelEditing(); }
+        bool IsBottomLeftResizable() const override { return !LabelOwner().LabelEditing(); }
 
     protected:
-        LabelNode& label_;
+        LabelNode& LabelOwner() const { return static_cast<LabelNode&>(Node()); }
     };
 
 protected:

@@ -134,12 +134,12 @@ std::unique_ptr<Controls::DiagramComponent> PolarizedNode::CreateDiagramComponen
 
 void PolarizedNode::SubDiagramComponent::OnMouseDown(Controls::DiagramMouseEventArgs& e) {
     ArrowNode::SubDiagramComponent::OnMouseDown(e);
-    polarized_.DriveContour(true);
+    PolarizedOwner().DriveContour(true);
 }
 
 void PolarizedNode::SubDiagramComponent::OnMouseUp(Controls::DiagramMouseEventArgs& e) {
     ArrowNode::SubDiagramComponent::OnMouseUp(e);
-    polarized_.DriveContour(false);
+    PolarizedOwner().DriveContour(false);
 }
 
 }  // namespace Tarnwell::Diagrams::Nodes

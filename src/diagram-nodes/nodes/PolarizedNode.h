@@ -31,12 +31,12 @@ public:
 
     class SubDiagramComponent : public ArrowNode::SubDiagramComponent {
     public:
-        explicit SubDiagramComponent(PolarizedNode& node) : ArrowNode::SubDiagramComponent(node), polarized_(node) {}
+        explicit SubDiagramComponent(PolarizedNode& node) : ArrowNode::SubDiagramComponent(node) {}
         void OnMouseDown(Controls::DiagramMouseEventArgs& e) override;
         void OnMouseUp(Controls::DiagramMouseEventArgs& e) override;
 
     private:
-        PolarizedNode& polarized_;
+        PolarizedNode& PolarizedOwner() const { return static_cast<PolarizedNode&>(Node()); }
     };
 
 protected:

@@ -161,7 +161,7 @@ static_assert(4 * Layers::MaxReach * Diagrams::Controls::DiagramTransform::MaxSc
 // Moving target
 
 Geometric::IMovingTarget& RectangleNode::SubGeometricComponent::Mover() {
-    if (!mover_) mover_ = std::make_unique<NodeMovingTarget>(rectangle_, *this);
+    if (!mover_) mover_ = std::make_unique<NodeMovingTarget>(RectangleOwner(), *this);
     return *mover_;
 }
 

@@ -129,8 +129,7 @@ public:
             Rect updated_;
         };
 
-        explicit SubGeometricComponent(RectangleNode& node)
-            : ConnectableNode::SubGeometricComponent(node), rectangle_(node) {}
+        explicit SubGeometricComponent(RectangleNode& node) : ConnectableNode::SubGeometricComponent(node) {}
         Geometric::IMovingTarget& Mover() override;
 
         // A kind that overrides the two hooks below says so here; asked once, when the mover is
@@ -146,7 +145,7 @@ public:
         }
 
     private:
-        RectangleNode& rectangle_;
+        RectangleNode& RectangleOwner() const { return static_cast<RectangleNode&>(Node()); }
         std::unique_ptr<NodeMovingTarget> mover_;
     };
 

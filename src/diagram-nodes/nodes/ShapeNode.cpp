@@ -77,34 +77,37 @@ std::unique_ptr<Controls::DiagramComponent> ShapeNode::CreateDiagramComponent(Co
 
 R::Renderable ShapeNode::SubDiagramComponent::Render() const {
     R::Renderable all = R::RenderBuilder::Combine(RenderShape(), RenderPicture());
-    if (shape_.IsContoured()) all = R::RenderBuilder::Combine(std::move(all), RenderContour());
-    if (!shape_.IsConnected()) return all;
+    if (ShapeOwner().IsContoured()) all = R::RenderBuilder::Combine(std::move(all), RenderContour());
+    if (!ShapeOwner().IsConnected()) return all;
     return R::RenderBuilder::Combine(RenderConnection(), std::move(all));
 }
 
 R::Renderable ShapeNode::SubDiagramComponent::RenderPicture() const { return R::RenderBuilder::Zero(); }
 
 R::Renderable ShapeNode::SubDiagramComponent::RenderContour() const {
-    const Layers::ShapeLayer& layer = shape_.GetShapeLayer();
+    const Layers::ShapeLayer& layer = ShapeOwner().GetShapeLayer();
     constexpr double Gap = 2, Weight = 2;
     const double weight = layer.IsBordered() ? layer.GetBorderWeight() : 0;
     const double out = weight / 2 + Gap + Weight;
-    const Rect box{shape_.Left() - out, shape_.Top() - out, shape_.Width() + 2 * out, shape_.Height() + 2 * out};
+    const Rect box{ShapeOwner().Left() - out, ShapeOwner().Top() - out, ShapeOwner().Width() + 2 * out,
+                   ShapeOwner().Height() + 2 * out};
     R::Primitive p;
     if (layer.GetShapeType() != ShapeType::Rectangular) p.Geometry = R::EllipseShape{box};
     else p.Geometry = R::RectangleShape{box};
     p.Pen = R::Pen{Controls::Primitives::ColorModule::Selection, Weight, {}};
-    p.ZIndex = R::RenderingZOrderModule::ZIndex(shape_.GeometricComponent().Z(), R::RenderingZOrder::SelectionZOrder2);
-    p.Provider = &shape_;
+    p.ZIndex =
+        R::RenderingZOrderModule::ZIndex(ShapeOwner().GeometricComponent().Z(), R::RenderingZOrder::SelectionZOrder2);
+    p.Provider = &ShapeOwner();
     return R::RenderBuilder::Primitive(std::move(p));
 }
 
 R::Renderable ShapeNode::SubDiagramComponent::RenderShape() const {
-    const Layers::ShapeLayer& layer = shape_.GetShapeLayer();
+    const Layers::ShapeLayer& layer = ShapeOwner().GetShapeLayer();
     if (!layer.IsBordered() && !layer.IsFilled()) return R::RenderBuilder::Zero();
     const double weight = layer.GetBorderWeight();
     const double h = weight / 2;
-    const Rect box{shape_.Left() - h, shape_.Top() - h, shape_.Width() + weight, shape_.Height() + weight};
+    const Rect box{ShapeOwner().Left() - h, ShapeOwner().Top() - h, ShapeOwner().Width() + weight,
+                   ShapeOwner().Height() + weight};
     R::Primitive p;
     if (layer.GetShapeType() != ShapeType::Rectangular) {
         p.Geometry = R::EllipseShape{box};
@@ -113,22 +116,22 @@ R::Renderable ShapeNode::SubDiagramComponent::RenderShape() const {
     } else {
         p.Geometry = R::RectangleShape{box};
     }
-    p.ZIndex = R::RenderingZOrderModule::ZIndex(shape_.GeometricComponent().Z(), R::RenderingZOrder::BasicZOrder);
+    p.ZIndex = R::RenderingZOrderModule::ZIndex(ShapeOwner().GeometricComponent().Z(), R::RenderingZOrder::BasicZOrder);
     if (layer.IsBordered()) {
         R::Pen pen{*layer.GetBorderColor(), weight, {}};
         for (std::int32_t item : layer.GetBorderStyle()->Dash) pen.Dash.push_back(item);
         p.Pen = std::move(pen);
     }
     if (layer.IsFilled()) p.Fill = *layer.GetFillColor();
-    p.Provider = &shape_;
+    p.Provider = &ShapeOwner();
     return R::RenderBuilder::Primitive(std::move(p));
 }
 
 R::Renderable ShapeNode::SubDiagramComponent::RenderConnection() const {
-    const double l = shape_.Left(), t = shape_.Top();
-    const double r = l + shape_.Width(), b = t + shape_.Height();
+    const double l = ShapeOwner().Left(), t = ShapeOwner().Top();
+    const double r = l + ShapeOwner().Width(), b = t + ShapeOwner().Height();
     const std::int32_t z =
-        R::RenderingZOrderModule::ZIndex(shape_.GeometricComponent().Z(), R::RenderingZOrder::SelectionZOrder2);
+        R::RenderingZOrderModule::ZIndex(ShapeOwner().GeometricComponent().Z(), R::RenderingZOrder::SelectionZOrder2);
     const std::vector<Point> marks[] = {{{l, t - 5}, {l - 5, t - 5}, {l - 5, t}},
                                         {{r + 5, t}, {r + 5, t - 5}, {r, t - 5}},
                                         {{r + 5, b}, {r + 5, b + 5}, {r, b + 5}},
@@ -139,7 +142,7 @@ R::Renderable ShapeNode::SubDiagramComponent::RenderConnection() const {
         p.Geometry = R::PolylineShape{points};
         p.Pen = R::Pen{Primitives::ColorModule::Black, 1, {}};
         p.ZIndex = z;
-        p.Provider = &shape_;
+        p.Provider = &ShapeOwner();
         all = R::RenderBuilder::Combine(std::move(all), R::RenderBuilder::Primitive(std::move(p)));
     }
     return all;

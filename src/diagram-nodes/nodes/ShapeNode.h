@@ -49,20 +49,20 @@ public:
     // Half the border weight (whole units) on each side, whether the border shows or not.
     class SubGeometricComponent : public FrameNode::SubGeometricComponent {
     public:
-        explicit SubGeometricComponent(ShapeNode& node) : FrameNode::SubGeometricComponent(node), shape_(node) {}
+        explicit SubGeometricComponent(ShapeNode& node) : FrameNode::SubGeometricComponent(node) {}
         std::int32_t LeftOffset() const override { return HalfWeight(); }
         std::int32_t RightOffset() const override { return HalfWeight(); }
         std::int32_t TopOffset() const override { return HalfWeight(); }
         std::int32_t BottomOffset() const override { return HalfWeight(); }
 
     private:
-        std::int32_t HalfWeight() const { return shape_.GetShapeLayer().GetBorderWeight() / 2; }
-        ShapeNode& shape_;
+        std::int32_t HalfWeight() const { return ShapeOwner().GetShapeLayer().GetBorderWeight() / 2; }
+        ShapeNode& ShapeOwner() const { return static_cast<ShapeNode&>(Node()); }
     };
 
     class SubDiagramComponent : public FrameNode::SubDiagramComponent {
     public:
-        explicit SubDiagramComponent(ShapeNode& node) : FrameNode::SubDiagramComponent(node), shape_(node) {}
+        explicit SubDiagramComponent(ShapeNode& node) : FrameNode::SubDiagramComponent(node) {}
         // The connection marks while connected, the shape, the picture and the contour.
         Controls::Rendering::Renderable Render() const override;
         // The shape alone: nothing when it is neither bordered nor filled.
@@ -75,12 +75,14 @@ public:
         Controls::Rendering::Renderable RenderContour() const;
         // Step 0 where the node keeps its layer, step 1 the layer.
         void PrefetchRender(int step) const noexcept override {
-            if (step == 0) __builtin_prefetch(&shape_.shapeLayer_);
-            else if (step == 1) PrefetchLines(shape_.shapeLayer_, 2 * 64);
+            if (step == 0)
+                __builtin_prefetch(&ShapeOwner().shapeLayer_);
+            else if (step == 1)
+                PrefetchLines(ShapeOwner().shapeLayer_, 2 * 64);
         }
 
     private:
-        ShapeNode& shape_;
+        ShapeNode& ShapeOwner() const { return static_cast<ShapeNode&>(Node()); }
     };
 
 protected:

@@ -16,17 +16,21 @@ std::string Trim(const std::string& s) {
 }  // namespace
 
 TextNode::~TextNode() {
-    if (!box_) return;
-    box_->TextChanged() -= onText_;
-    box_->KeyUp() -= onKey_;
-    box_->LostFocus() -= onFocus_;
-    box_->Close();
-    if (Controls::IDiagramPanel* panel = LivePanel()) panel->ResumeEdit();
+    if (!editing_) return;
+    editing_->Unsubscribe();
+    editing_->box->Close();
+    if (Controls::IDiagramPanel* panel = editing_->LivePanel()) panel->ResumeEdit();
 }
 
-Controls::IDiagramPanel* TextNode::LivePanel() const {
-    if (!boxDiagramAlive_.expired() && boxDiagram_->DiagramPanel() == boxPanel_) return boxPanel_;
+Controls::IDiagramPanel* TextNode::Editing::LivePanel() const {
+    if (!diagramAlive.expired() && diagram->DiagramPanel() == panel) return panel;
     return nullptr;
+}
+
+void TextNode::Editing::Unsubscribe() const {
+    box->TextChanged() -= onText;
+    box->KeyUp() -= onKey;
+    box->LostFocus() -= onFocus;
 }
 
 Controls::IDiagramPanel* TextNode::Panel() {
@@ -35,7 +39,7 @@ Controls::IDiagramPanel* TextNode::Panel() {
 }
 
 void TextNode::PlaceBox() {
-    if (box_) box_->SetBounds(GetActualBounds(box_->Text()));
+    if (editing_) editing_->box->SetBounds(GetActualBounds(editing_->box->Text()));
 }
 
 void TextNode::CreateLabelBox() {
@@ -43,24 +47,26 @@ void TextNode::CreateLabelBox() {
     if (!panel) return;
     const Point center = panel->VisibleDiagramCenter();
     const Layers::LabelLayer& layer = GetLabelLayer();
-    if (!box_) {
+    if (!editing_) {
         Controls::TextBoxOptions options;
         options.Bounds = GetActualBounds(layer.GetText());
         options.FontFamily = layer.GetFont()->Name;
         options.FontSize = layer.GetFont()->Size;
         options.Alignment = GetTextAlignment(layer.GetAlignment());
-        box_ = panel->OpenTextBox(options);
-        if (!box_) return;
-        boxPanel_ = panel;
-        boxDiagram_ = DiagramComponent().Diagram();
-        boxDiagramAlive_ = boxDiagram_->Lifetime().Watch();
+        std::shared_ptr<Controls::ITextBox> box = panel->OpenTextBox(options);
+        if (!box) return;
+        auto editing = std::make_unique<Editing>();
+        editing->box = std::move(box);
+        editing->panel = panel;
+        editing->diagram = DiagramComponent().Diagram();
+        editing->diagramAlive = editing->diagram->Lifetime().Watch();
         // The handlers may close the box and so drop the node's last owner: each keeps the node
         // alive until it returns.
-        onText_ = Events::Handler<Events::EventArgs>([this](Events::EventArgs&) {
+        editing->onText = Events::Handler<Events::EventArgs>([this](Events::EventArgs&) {
             auto self = shared_from_this();
             PlaceBox();
         });
-        onKey_ = Events::Handler<Controls::DiagramKeyEventArgs>([this](Controls::DiagramKeyEventArgs& e) {
+        editing->onKey = Events::Handler<Controls::DiagramKeyEventArgs>([this](Controls::DiagramKeyEventArgs& e) {
             auto self = shared_from_this();
             if (e.Key() == Controls::DiagramKey::Escape) {
                 RemoveLabelBox();
@@ -69,19 +75,21 @@ void TextNode::CreateLabelBox() {
                 CloseLabelBox();
             }
         });
-        onFocus_ = Events::Handler<Events::EventArgs>([this](Events::EventArgs&) {
+        editing->onFocus = Events::Handler<Events::EventArgs>([this](Events::EventArgs&) {
             auto self = shared_from_this();
             CloseLabelBox();
         });
-        box_->TextChanged() += onText_;
-        box_->KeyUp() += onKey_;
-        box_->LostFocus() += onFocus_;
+        editing->box->TextChanged() += editing->onText;
+        editing->box->KeyUp() += editing->onKey;
+        editing->box->LostFocus() += editing->onFocus;
+        editing_ = std::move(editing);
         panel->SuspendEdit();
     }
-    box_->SetText(layer.GetText());
+    Controls::ITextBox& box = *editing_->box;
+    box.SetText(layer.GetText());
     PlaceBox();
-    box_->SelectAll();
-    box_->Focus();
+    box.SelectAll();
+    box.Focus();
     DiagramComponent().Invalidate();
     panel->SetVisibleDiagramCenter(center);
     Events::EventArgs args;
@@ -92,26 +100,20 @@ void TextNode::CloseLabelBox() { EndEditing(true); }
 void TextNode::RemoveLabelBox() { EndEditing(false); }
 
 void TextNode::EndEditing(bool commit) {
-    if (!box_) return;
-    std::shared_ptr<Controls::ITextBox> box = std::move(box_);
-    Controls::IDiagramPanel* panel = LivePanel();
-    Controls::Diagram* diagram = boxDiagramAlive_.expired() ? nullptr : boxDiagram_;
-    std::weak_ptr<const char> diagramAlive = boxDiagramAlive_;
-    boxPanel_ = nullptr;
-    boxDiagram_ = nullptr;
-    boxDiagramAlive_.reset();
-    const std::string text = Trim(box->Text());
-    box->TextChanged() -= onText_;
-    box->KeyUp() -= onKey_;
-    box->LostFocus() -= onFocus_;
-    box->Close();
+    if (!editing_) return;
+    const std::unique_ptr<Editing> editing = std::move(editing_);
+    Controls::IDiagramPanel* panel = editing->LivePanel();
+    Controls::Diagram* diagram = editing->diagramAlive.expired() ? nullptr : editing->diagram;
+    const std::string text = Trim(editing->box->Text());
+    editing->Unsubscribe();
+    editing->box->Close();
     Events::EventArgs args;
     OnLabelEditingChanged(args);
     if (commit && !text.empty()) {
         GetLabelLayer().SetText(text);
         // The label kept its text: the typed one was refused (a name that is reserved or
         // taken), which the user is told.
-        if (GetLabelLayer().GetText() != text && diagram && !diagramAlive.expired()) {
+        if (GetLabelLayer().GetText() != text && diagram && !editing->diagramAlive.expired()) {
             Controls::DiagramTextRefusedEventArgs refused(*this, text);
             diagram->TriggerNodeTextRefused(refused);
         }
@@ -121,11 +123,12 @@ void TextNode::EndEditing(bool commit) {
 
 void TextNode::OnLabelLayerChanged(std::int32_t member) {
     LabelNode::OnLabelLayerChanged(member);
-    if (!box_ || member != static_cast<std::int32_t>(Layers::LabelLayerMember::Text)) return;
+    if (!editing_ || member != static_cast<std::int32_t>(Layers::LabelLayerMember::Text)) return;
     const std::string& text = GetLabelLayer().GetText();
-    if (Trim(box_->Text()) == text) return;
-    box_->SetText(text);
-    box_->SelectAll();
+    Controls::ITextBox& box = *editing_->box;
+    if (Trim(box.Text()) == text) return;
+    box.SetText(text);
+    box.SelectAll();
 }
 
 void TextNode::OnNormalizing(Events::EventArgs& args) {
@@ -139,7 +142,7 @@ std::unique_ptr<Controls::DiagramComponent> TextNode::CreateDiagramComponent(Com
 
 void TextNode::SubDiagramComponent::OnDoubleClick(Controls::DiagramMouseEventArgs& e) {
     e.Handled = true;
-    text_.CreateLabelBox();
+    TextOwner().CreateLabelBox();
 }
 
 }  // namespace Tarnwell::Diagrams::Nodes

@@ -15,10 +15,10 @@ public:
     using LabelNode::LabelNode;
     ~TextNode() override;
 
-    bool LabelEditing() const override { return box_ && box_->IsOpen(); }
+    bool LabelEditing() const override { return editing_ && editing_->box->IsOpen(); }
     bool LabelInitialized() const override { return true; }
     // The open edit box, or null.
-    Controls::ITextBox* LabelBox() const { return box_.get(); }
+    Controls::ITextBox* LabelBox() const { return editing_ ? editing_->box.get() : nullptr; }
 
     // Opens the box (or refocuses the open one) with the label text all selected; nothing when
     // no panel shows the node. The view does not scroll.
@@ -30,11 +30,11 @@ public:
 
     class SubDiagramComponent : public LabelNode::SubDiagramComponent {
     public:
-        explicit SubDiagramComponent(TextNode& node) : LabelNode::SubDiagramComponent(node), text_(node) {}
+        explicit SubDiagramComponent(TextNode& node) : LabelNode::SubDiagramComponent(node) {}
         void OnDoubleClick(Controls::DiagramMouseEventArgs& e) override;
 
     private:
-        TextNode& text_;
+        TextNode& TextOwner() const { return static_cast<TextNode&>(Node()); }
     };
 
 protected:
@@ -46,19 +46,25 @@ protected:
 
 private:
     Controls::IDiagramPanel* Panel();
-    // The panel that opened the box, while its diagram lives and still shows in it: the stored
-    // pointer is only compared, never followed on its own.
-    Controls::IDiagramPanel* LivePanel() const;
     void PlaceBox();
     // Closes the box; with commit the trimmed text is set.
     void EndEditing(bool commit);
 
-    std::shared_ptr<Controls::ITextBox> box_;
-    Controls::IDiagramPanel* boxPanel_ = nullptr;
-    Controls::Diagram* boxDiagram_ = nullptr;
-    std::weak_ptr<const char> boxDiagramAlive_;
-    Events::Handler<Events::EventArgs> onText_, onFocus_;
-    Events::Handler<Controls::DiagramKeyEventArgs> onKey_;
+    // The open box and what it reports to: a label is edited seldom, and a model has thousands.
+    struct Editing {
+        std::shared_ptr<Controls::ITextBox> box;
+        Controls::IDiagramPanel* panel = nullptr;
+        Controls::Diagram* diagram = nullptr;
+        std::weak_ptr<const char> diagramAlive;
+        Events::Handler<Events::EventArgs> onText, onFocus;
+        Events::Handler<Controls::DiagramKeyEventArgs> onKey;
+        // The panel that opened the box, while its diagram lives and still shows in it: the
+        // stored pointer is only compared, never followed on its own.
+        Controls::IDiagramPanel* LivePanel() const;
+        void Unsubscribe() const;
+    };
+
+    std::unique_ptr<Editing> editing_;
 };
 
 }  // namespace Tarnwell::Diagrams::Nodes

@@ -321,8 +321,9 @@ TEST(GraphXmlTest, TheOlderDiagramFormGetsNewIds) {
     EXPECT_TRUE(g->IsPresentable());
     const NodeRange nodes = g->InternalNodes().ToVector();
     ASSERT_EQ(nodes.size(), 2u);
-    EXPECT_EQ(nodes[0]->LegacyId(), std::optional<std::string>("1"));
-    EXPECT_EQ(nodes[1]->LegacyId(), std::optional<std::string>("2"));
+    ASSERT_TRUE(nodes[0]->LegacyId() && nodes[1]->LegacyId());
+    EXPECT_EQ(*nodes[0]->LegacyId(), "1");
+    EXPECT_EQ(*nodes[1]->LegacyId(), "2");
     EXPECT_EQ(nodes[0]->Id().size(), 36u);
     EXPECT_NE(nodes[0]->Id(), nodes[1]->Id());
     EXPECT_EQ(std::static_pointer_cast<XmlNode>(nodes[0])->Label, "L");

@@ -98,19 +98,28 @@ std::size_t DependentVariable::Cell(int input, int output) {
     return static_cast<std::size_t>(input * 3 + output);
 }
 
-DependentVariable::Grids& DependentVariable::GridsOf() {
-    if (!grids_) grids_ = std::make_unique<Grids>();
-    return *grids_;
+const DependentVariable::GridCell* DependentVariable::FindCell(std::size_t c) const {
+    for (const GridCell& g : grids_)
+        if (g.cell == c) return &g;
+    return nullptr;
+}
+
+DependentVariable::GridCell& DependentVariable::CellOf(std::size_t c) {
+    for (GridCell& g : grids_)
+        if (g.cell == c) return g;
+    GridCell& made = grids_.emplace_back();
+    made.cell = static_cast<std::uint8_t>(c);
+    return made;
 }
 
 DependentVariable::SubCollection& DependentVariable::Inputs(int input, int output) {
-    auto& slot = GridsOf().inputs[Cell(input, output)];
+    auto& slot = CellOf(Cell(input, output)).inputs;
     if (!slot) slot = std::make_unique<SubCollection>(*this);
     return *slot;
 }
 
 DependentVariable::SubCollection& DependentVariable::Dependents(int input, int output) {
-    auto& slot = GridsOf().dependents[Cell(input, output)];
+    auto& slot = CellOf(Cell(input, output)).dependents;
     if (!slot) slot = std::make_unique<SubCollection>(*this);
     return *slot;
 }
@@ -118,7 +127,7 @@ DependentVariable::SubCollection& DependentVariable::Dependents(int input, int o
 void DependentVariable::AddInputRef(int input, int output, DependentVariable& variable) {
     const std::size_t c = Cell(input, output);
     ChangeScope scope(System());
-    auto& cell = GridsOf().inputRefs[c];
+    auto& cell = CellOf(c).inputRefs;
     if (!cell) cell = std::make_unique<InputCell>();
     if (auto it = cell->find(&variable); it != cell->end()) {
         ++it->second;
@@ -137,7 +146,8 @@ void DependentVariable::AddInputRef(int input, int output, DependentVariable& va
 
 void DependentVariable::RemoveInputRef(int input, int output, DependentVariable& variable) {
     const std::size_t c = Cell(input, output);
-    InputCell* cell = grids_ ? grids_->inputRefs[c].get() : nullptr;
+    const GridCell* grid = FindCell(c);
+    InputCell* cell = grid ? grid->inputRefs.get() : nullptr;
     auto it = cell ? cell->find(&variable) : InputCell::iterator();
     Check(cell && it != cell->end());
     ChangeScope scope(System());
@@ -154,7 +164,8 @@ void DependentVariable::RemoveInputRef(int input, int output, DependentVariable&
 }
 
 std::int32_t DependentVariable::InputRefCount(int input, int output, const Variable& variable) const {
-    const InputCell* cell = grids_ ? grids_->inputRefs[Cell(input, output)].get() : nullptr;
+    const GridCell* grid = FindCell(Cell(input, output));
+    const InputCell* cell = grid ? grid->inputRefs.get() : nullptr;
     if (!cell) return 0;
     auto it = cell->find(&variable);
     return it == cell->end() ? 0 : it->second;
@@ -164,7 +175,7 @@ void DependentVariable::AddPhantomRef(int input, int output, const NamePathPtr& 
     const std::size_t c = Cell(input, output);
     if (!activeForReferences_) return;
     ChangeScope scope(System());
-    auto& cell = GridsOf().phantomRefs[c];
+    auto& cell = CellOf(c).phantomRefs;
     if (!cell) cell = std::make_unique<PhantomCell>();
     if (auto it = cell->find(name); it != cell->end()) {
         ++it->second.count;
@@ -183,7 +194,8 @@ void DependentVariable::AddPhantomRef(int input, int output, const NamePathPtr& 
 void DependentVariable::RemovePhantomRef(int input, int output, const NamePathPtr& name) {
     const std::size_t c = Cell(input, output);
     if (!activeForReferences_) return;
-    PhantomCell* cell = grids_ ? grids_->phantomRefs[c].get() : nullptr;
+    const GridCell* grid = FindCell(c);
+    PhantomCell* cell = grid ? grid->phantomRefs.get() : nullptr;
     auto it = cell ? cell->find(name) : PhantomCell::iterator();
     Check(cell && it != cell->end());
     ChangeScope scope(System());
@@ -199,14 +211,16 @@ void DependentVariable::RemovePhantomRef(int input, int output, const NamePathPt
 }
 
 std::int32_t DependentVariable::PhantomRefCount(int input, int output, const NamePathPtr& name) const {
-    const PhantomCell* cell = grids_ ? grids_->phantomRefs[Cell(input, output)].get() : nullptr;
+    const GridCell* grid = FindCell(Cell(input, output));
+    const PhantomCell* cell = grid ? grid->phantomRefs.get() : nullptr;
     if (!cell) return 0;
     auto it = cell->find(name);
     return it == cell->end() ? 0 : it->second.count;
 }
 
 PhantomVariable* DependentVariable::Phantom(int input, int output, const NamePathPtr& name) const {
-    const PhantomCell* cell = grids_ ? grids_->phantomRefs[Cell(input, output)].get() : nullptr;
+    const GridCell* grid = FindCell(Cell(input, output));
+    const PhantomCell* cell = grid ? grid->phantomRefs.get() : nullptr;
     if (!cell) return nullptr;
     auto it = cell->find(name);
     return it == cell->end() ? nullptr : it->second.phantom.get();
@@ -225,10 +239,11 @@ void DependentVariable::OnDeactivated() {
     ParametricVariable::OnDeactivated();
     if (!activeForReferences_) return;
     activeForReferences_ = false;
-    if (!grids_) return;
+    if (grids_.empty()) return;
     ChangeScope scope(System());
     for (std::size_t c = 0; c < 9; ++c) {
-        PhantomCell* cell = grids_->phantomRefs[c].get();
+        const GridCell* grid = FindCell(c);
+        PhantomCell* cell = grid ? grid->phantomRefs.get() : nullptr;
         if (!cell) continue;
         SubCollection& in = Inputs(static_cast<int>(c / 3), static_cast<int>(c % 3));
         for (auto& [name, entry] : *cell) {

@@ -111,17 +111,21 @@ private:
     };
     using InputCell = std::unordered_map<const Variable*, std::int32_t>;
     using PhantomCell = std::unordered_map<NamePathPtr, PhantomEntry, PathHash, PathEqual>;
-    // Made on the first reference from or to the variable; most of a model's cells stay empty.
-    struct Grids {
-        std::array<std::unique_ptr<InputCell>, 9> inputRefs;
-        std::array<std::unique_ptr<PhantomCell>, 9> phantomRefs;
-        std::array<std::unique_ptr<SubCollection>, 9> inputs;
-        std::array<std::unique_ptr<SubCollection>, 9> dependents;
+    // What one cell of the period grid holds, made on the first reference from or to the
+    // variable in it: a variable reads and is read in one or two of the nine cells, and a table
+    // of all nine for each variable of a large model would stay almost empty.
+    struct GridCell {
+        std::uint8_t cell = 0;
+        std::unique_ptr<InputCell> inputRefs;
+        std::unique_ptr<PhantomCell> phantomRefs;
+        std::unique_ptr<SubCollection> inputs;
+        std::unique_ptr<SubCollection> dependents;
     };
     static std::size_t Cell(int input, int output);
-    Grids& GridsOf();
+    const GridCell* FindCell(std::size_t c) const;
+    GridCell& CellOf(std::size_t c);
 
-    std::unique_ptr<Grids> grids_;
+    std::vector<GridCell> grids_;
     std::int32_t disconnection_ = 0;
     bool activeForReferences_ = true;
 };

@@ -26,17 +26,20 @@ public:
         if (table_) table_->handlers[Index(kind)] -= h;
     }
     // Subscribes fn and returns the token that removes it; the token does nothing once the
-    // table is gone.
-    Events::Subscription Subscribe(Kind kind, std::function<void(Args&)> fn) {
-        Handler h(std::move(fn));
+    // table is gone. The handler's cell holds fn itself, not a std::function around it: a large
+    // model subscribes a few times for each of its variables.
+    template <class F>
+    Events::Subscription Subscribe(Kind kind, F&& fn) {
+        Handler h(std::forward<F>(fn));
         Add(kind, h);
         return Events::Subscription(table_->lifetime.Watch(), [this, kind, h] { Remove(kind, h); });
     }
     // Subscribes fn to two kinds as one handler, standing in each kind's list where a handler of
     // its own would; the token removes it from both. A subscriber that answers both kinds alike
     // pays for one handler.
-    Events::Subscription Subscribe(Kind a, Kind b, std::function<void(Args&)> fn) {
-        Handler h(std::move(fn));
+    template <class F>
+    Events::Subscription Subscribe(Kind a, Kind b, F&& fn) {
+        Handler h(std::forward<F>(fn));
         Add(a, h);
         Add(b, h);
         return Events::Subscription(table_->lifetime.Watch(), [this, a, b, h] {

@@ -48,8 +48,9 @@ using ElementEvents = EventTable<ElementEvent, ElementEventArgs, ElementEventCou
 // The plain events of an element and their subscription; the root of every element class.
 class ElementEventSource {
 public:
-    Events::Subscription Subscribe(ElementEvent kind, std::function<void(ElementEventArgs&)> fn) {
-        return events_.Subscribe(kind, std::move(fn));
+    template <class F>
+    Events::Subscription Subscribe(ElementEvent kind, F&& fn) {
+        return events_.Subscribe(kind, std::forward<F>(fn));
     }
     void Add(ElementEvent kind, const ElementEvents::Handler& h) { events_.Add(kind, h); }
     void Remove(ElementEvent kind, const ElementEvents::Handler& h) { events_.Remove(kind, h); }
@@ -131,11 +132,13 @@ public:
     using Single = EventTable<MemberEvent, MemberEventArgs<T>, MemberEventCount>;
     using Ranged = EventTable<MemberRangeEvent, MemberRangeEventArgs<T>, MemberRangeEventCount>;
 
-    Events::Subscription Subscribe(MemberEvent kind, std::function<void(MemberEventArgs<T>&)> fn) {
-        return single_.Subscribe(kind, std::move(fn));
+    template <class F>
+    Events::Subscription Subscribe(MemberEvent kind, F&& fn) {
+        return single_.Subscribe(kind, std::forward<F>(fn));
     }
-    Events::Subscription Subscribe(MemberRangeEvent kind, std::function<void(MemberRangeEventArgs<T>&)> fn) {
-        return range_.Subscribe(kind, std::move(fn));
+    template <class F>
+    Events::Subscription Subscribe(MemberRangeEvent kind, F&& fn) {
+        return range_.Subscribe(kind, std::forward<F>(fn));
     }
     void Add(MemberEvent kind, const typename Single::Handler& h) { single_.Add(kind, h); }
     void Remove(MemberEvent kind, const typename Single::Handler& h) { single_.Remove(kind, h); }

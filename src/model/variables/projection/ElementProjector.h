@@ -24,11 +24,13 @@ public:
     bool IsComplete() const;
 
     void Raise(ProjectorEvent kind) const { events_.Raise(kind); }
-    Events::Subscription Subscribe(ProjectorEvent kind, std::function<void(Events::EventArgs&)> fn) {
-        return events_.Subscribe(kind, std::move(fn));
+    template <class F>
+    Events::Subscription Subscribe(ProjectorEvent kind, F&& fn) {
+        return events_.Subscribe(kind, std::forward<F>(fn));
     }
-    Events::Subscription Subscribe(ProjectorEvent a, ProjectorEvent b, std::function<void(Events::EventArgs&)> fn) {
-        return events_.Subscribe(a, b, std::move(fn));
+    template <class F>
+    Events::Subscription Subscribe(ProjectorEvent a, ProjectorEvent b, F&& fn) {
+        return events_.Subscribe(a, b, std::forward<F>(fn));
     }
     void Add(ProjectorEvent kind, const ProjectorEvents::Handler& h) { events_.Add(kind, h); }
     void Remove(ProjectorEvent kind, const ProjectorEvents::Handler& h) { events_.Remove(kind, h); }
