@@ -20,13 +20,14 @@
 #include <memory>
 #include <string>
 
+#include "ProcessStatus.h"
 #include "SecondThread.h"
 #include "Simulation.Quendel.Experiments/ThreadPool.h"
 #include "Tarnwell.Diagrams/project/GraphCollection.h"
 #include "diagram-nodes/charts/ChartNode.h"
 #include "diagram-nodes/charts/GraphNodeFactory.h"
-#include "model/names/NamePath.h"
 #include "diagram-nodes/charts/view/ChartAreaView.h"
+#include "model/names/NamePath.h"
 #include "support/SimulationSupport.h"
 #include "user-interface/project/Project.h"
 #include "user-interface/project/ProjectParameters.h"
@@ -37,20 +38,6 @@ using namespace Tarnwell;
 using Tarnwell::UI::Testing::SimulationForm;
 
 namespace {
-
-// A field of /proc/self/status in megabytes (VmRSS, VmHWM).
-double StatusMb(const std::string& field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field + ":", 0) == 0) {
-            double kb = 0;
-            for (char c : line)
-                if (c >= '0' && c <= '9') kb = kb * 10 + (c - '0');
-            return kb / 1024;
-        }
-    return -1;
-}
 
 // The form of the long runs, gone before the application.
 std::unique_ptr<SimulationForm> longRunForm;

@@ -38,13 +38,14 @@
 
 #include "AuxiliaryDiagram.h"
 #include "EventLoop.h"
+#include "ProcessStatus.h"
 #include "SecondThread.h"
 #include "Tarnwell.Diagrams.Controls/panel/DiagramEditor.h"
 #include "Tarnwell.Diagrams/operations/OperationActionRegister.h"
 #include "Tarnwell.Diagrams/operations/OperationContext.h"
 #include "Tarnwell.Diagrams/project/GraphCollection.h"
-#include "diagram-nodes/charts/GraphNodeFactory.h"
 #include "diagram-nodes/charts/ChartNode.h"
+#include "diagram-nodes/charts/GraphNodeFactory.h"
 #include "diagram-nodes/charts/view/ChartAreaView.h"
 #include "diagram-nodes/nodes/LabelNode.h"
 #include "model/actions/ActionLogger.h"
@@ -245,20 +246,6 @@ Files& TheFiles() {
 }
 
 void Nodes(benchmark::State& state, Form& f) { state.counters["nodes"] = static_cast<double>(f.Graph().Nodes().Count()); }
-
-// A field of /proc/self/status in megabytes (VmRSS, VmHWM), or -1.
-double StatusMb(const std::string& field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field + ":", 0) == 0) {
-            double kb = 0;
-            for (char c : line)
-                if (c >= '0' && c <= '9') kb = kb * 10 + (c - '0');
-            return kb / 1024;
-        }
-    return -1;
-}
 
 // Restarts the kernel's high-water mark of resident memory; false where it cannot.
 bool ResetPeakRss() {
