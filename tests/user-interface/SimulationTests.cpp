@@ -171,6 +171,18 @@ protected:
         params.SetStopTime(1e7);
         params.SetDTime(0.1);
     }
+    // Starts the model and waits for its failure, which comes through its own post after the
+    // completion; false when none comes.
+    bool StartUntilItFails() {
+        QEventLoop loop;
+        Events::Handler<Results::ResultErrorEventArgs> quit([&](Results::ResultErrorEventArgs&) { loop.quit(); });
+        Projector().ProcessError += quit;
+        Start()->trigger();
+        QTimer::singleShot(120000, &loop, [&] { loop.exit(1); });
+        const bool failed = loop.exec() == 0;
+        Projector().ProcessError -= quit;
+        return failed;
+    }
     void CloseOverlay() {
         if (auto* m = f.OverlayAs<Utils::MessageControl>()) QTest::mouseClick(m->OKButton(), Qt::LeftButton);
         else if (auto* l = f.OverlayAs<Utils::LargeMessageControl>()) QTest::mouseClick(l->OKButton(), Qt::LeftButton);
@@ -295,14 +307,7 @@ TEST_F(SimulationTest, SettingsThatCannotRunAreRefusedBeforeAnythingStarts) {
 
 TEST_F(SimulationTest, AFailedRunShowsItsMessageInTheLargeOverlay) {
     f.Tank(true);
-    // The error comes through its own post, after the completion.
-    QEventLoop loop;
-    Events::Handler<Results::ResultErrorEventArgs> quit([&](Results::ResultErrorEventArgs&) { loop.quit(); });
-    Projector().ProcessError += quit;
-    Start()->trigger();
-    QTimer::singleShot(120000, &loop, [&] { loop.exit(1); });
-    ASSERT_EQ(loop.exec(), 0);
-    Projector().ProcessError -= quit;
+    ASSERT_TRUE(StartUntilItFails());
     EXPECT_FALSE(f.Simulation().CanStop());
     EXPECT_EQ(f.OverlayText(), "The chart cannot be drawn.");
     CloseOverlay();
@@ -315,13 +320,7 @@ TEST_F(SimulationTest, AFailedRunNamesItsVariable) {
     f.Probe();
     f.Aux("big", "2 * sum([i | i <- 1 .. 2000000])");
     f.Aux("z", "big + 1");
-    QEventLoop loop;
-    Events::Handler<Results::ResultErrorEventArgs> quit([&](Results::ResultErrorEventArgs&) { loop.quit(); });
-    Projector().ProcessError += quit;
-    Start()->trigger();
-    QTimer::singleShot(120000, &loop, [&] { loop.exit(1); });
-    ASSERT_EQ(loop.exec(), 0);
-    Projector().ProcessError -= quit;
+    ASSERT_TRUE(StartUntilItFails());
     EXPECT_EQ(f.OverlayText().toStdString(),
               "The array is too large: 2000000 elements; at most 1000000 are allowed. The variable: Diagram_1.big.");
     CloseOverlay();
