@@ -376,6 +376,18 @@ std::optional<UnfrozenCont<T>> unfreezeContUnder(const FrozenCont<T>& frozen, co
     return frozen.UnfreezeUnder(p);
 }
 
+namespace Detail {
+// While the chain of an unfrozen k is preempted, its process sleeps and then runs makeRetry()(c, e),
+// and k is given up.
+template <typename T, typename MakeRetry>
+void retryIfPreempted(std::optional<UnfrozenCont<T>>& k, const T& a, const Point& p, MakeRetry& makeRetry) {
+    if (k && k->Cont.Aux->Id->IsPreemptionBegun()) {
+        sleepWithRetry(std::move(*k), a, p, makeRetry());
+        k.reset();
+    }
+}
+}  // namespace Detail
+
 // unfreezeContUnder of a continuation frozen by freezeUnder: while the chain is preempted, the
 // process sleeps and then runs makeRetry()(c, e), the retry made only then.
 template <typename T, typename MakeRetry>
@@ -383,10 +395,7 @@ std::optional<UnfrozenCont<T>> unfreezeContUnderOrRetry(const FrozenCont<T>& fro
                                                         MakeRetry makeRetry) {
     // One named result, returned on every path, so that it is built in the caller's place.
     std::optional<UnfrozenCont<T>> k = frozen.TakeUnder(p);
-    if (k && k->Cont.Aux->Id->IsPreemptionBegun()) {
-        Detail::sleepWithRetry(std::move(*k), a, p, makeRetry());
-        k.reset();
-    }
+    Detail::retryIfPreempted(k, a, p, makeRetry);
     return k;
 }
 
@@ -395,10 +404,7 @@ template <typename T, typename MakeRetry>
 std::optional<UnfrozenCont<T>> unfreezeContUnderOrRetry(FrozenCont<T>&& frozen, const T& a, const Point& p,
                                                         MakeRetry makeRetry) {
     std::optional<UnfrozenCont<T>> k = std::move(frozen).TakeUnderOnce(p);
-    if (k && k->Cont.Aux->Id->IsPreemptionBegun()) {
-        Detail::sleepWithRetry(std::move(*k), a, p, makeRetry());
-        k.reset();
-    }
+    Detail::retryIfPreempted(k, a, p, makeRetry);
     return k;
 }
 

@@ -42,6 +42,9 @@ public:
     }
     ~BlockProcId() override;
     static void operator delete(BlockProcId* p, std::destroying_delete_t) noexcept;
+    // Leaves the block when the process ends as it is (EndsAsIs), destroying nothing; false when
+    // it must be destroyed.
+    [[gnu::always_inline]] static inline bool LeaveAsIs(BlockProcId* p) noexcept;
 
     // Nothing refers to the process or its continuation identity any more and neither holds
     // anything: both can wait in the block as they are.
@@ -152,12 +155,19 @@ void BlockContId::operator delete(void* p) noexcept {
     ProcBlock::Leave(ProcBlock::Of(p, offsetof(ProcBlock, aux)), 1);
 }
 
-void BlockProcId::operator delete(BlockProcId* p, std::destroying_delete_t) noexcept {
+inline bool BlockProcId::LeaveAsIs(BlockProcId* p) noexcept {
     ProcBlock* b = ProcBlock::Of(p, offsetof(ProcBlock, pid));
-    if (KeepBlocks && b->asIs && p->EndsAsIs()) [[likely]]
+    if (KeepBlocks && b->asIs && p->EndsAsIs()) [[likely]] {
         ProcBlock::Leave(b, 2);
-    else
-        DestroyProcess(p);
+        return true;
+    }
+    return false;
+}
+
+void BlockProcId::operator delete(BlockProcId* p, std::destroying_delete_t) noexcept {
+    if (LeaveAsIs(p)) [[likely]]
+        return;
+    DestroyProcess(p);
 }
 
 void BlockAux::operator delete(BlockAux* p, std::destroying_delete_t) noexcept {
@@ -278,13 +288,8 @@ Simulation<Ref<ProcId>> ProcId::Create() {
 void ProcId::End(ProcId* pid) noexcept {
     // What deleting it does, without the virtual call and the guard: an identity of a block that
     // ends as it is destroys nothing, and one that does not goes the guarded way.
-    if (pid->InProcBlock()) {
-        auto* b = static_cast<BlockProcId*>(pid);
-        if (KeepBlocks && ProcBlock::Of(b, offsetof(ProcBlock, pid))->asIs && b->EndsAsIs()) [[likely]] {
-            ProcBlock::Leave(ProcBlock::Of(b, offsetof(ProcBlock, pid)), 2);
-            return;
-        }
-    }
+    if (pid->InProcBlock() && BlockProcId::LeaveAsIs(static_cast<BlockProcId*>(pid))) [[likely]]
+        return;
     Detail::Destroy(pid);
 }
 
