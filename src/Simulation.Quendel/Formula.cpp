@@ -248,7 +248,7 @@ Formula Formula::Opened(const Opener& open, std::size_t budget, int depth, int& 
             case FormulaOp::Read: {
                 const Dynamics<double>& read = p.reads[s.read];
                 std::optional<Formula> inner;
-                if (depth < MaxDepth && attempts > 0) {
+                if (attempts > 0) {
                     --attempts;
                     inner = Of(open(read));
                 }
