@@ -364,14 +364,13 @@ void PaintPrimitive(QPainter& painter, const CanvasElement& e, const QColor* col
             if (side.width() > 0 && side.height() > 0) painter.fillRect(side, colour ? *colour : p.penColor);
         return;
     }
-    if (pictures && prim.Kept && std::holds_alternative<EllipseShape>(prim.Geometry)) {
-        const QPen outline = p.hasPen ? pen() : QPen();
-        const QBrush fill = p.hasBrush ? (colour ? QBrush(*colour) : p.brush) : QBrush();
-        if (PaintKeptEllipse(painter, p.rect, p.hasPen ? &outline : nullptr, p.hasBrush ? &fill : nullptr, *pictures))
-            return;
-    }
-    painter.setPen(p.hasPen ? pen() : QPen(Qt::NoPen));
-    painter.setBrush(p.hasBrush ? (colour ? QBrush(*colour) : p.brush) : QBrush(Qt::NoBrush));
+    const QPen outline = p.hasPen ? pen() : QPen(Qt::NoPen);
+    const QBrush fill = p.hasBrush ? (colour ? QBrush(*colour) : p.brush) : QBrush(Qt::NoBrush);
+    if (pictures && prim.Kept && std::holds_alternative<EllipseShape>(prim.Geometry) &&
+        PaintKeptEllipse(painter, p.rect, p.hasPen ? &outline : nullptr, p.hasBrush ? &fill : nullptr, *pictures))
+        return;
+    painter.setPen(outline);
+    painter.setBrush(fill);
     std::visit(
         [&](const auto& g) {
             using G = std::decay_t<decltype(g)>;
