@@ -403,16 +403,17 @@ void DiagramEditor::RefreshMarked(const std::optional<Geometric::Rect>& area) {
     dirtyOrder_.swap(left);
 }
 
-Geometric::Rect DiagramEditor::ViewArea() const {
+Geometric::Rect DiagramEditor::ViewRect() const {
     const Rendering::CanvasTransform t = DiagramContent().BasicContent().ToRoot();
-    Geometric::Rect view{HorizontalOffset(), VerticalOffset(), ViewportWidth(), ViewportHeight()};
-    return t.InverseMap(view).Extend(ReachMargin, ReachMargin);
+    return t.InverseMap(Geometric::Rect{HorizontalOffset(), VerticalOffset(), ViewportWidth(), ViewportHeight()});
 }
 
+Geometric::Rect DiagramEditor::ViewArea() const { return ViewRect().Extend(ReachMargin, ReachMargin); }
+
 Geometric::Rect DiagramEditor::VisibleArea() const {
-    const Geometric::Rect area = ViewArea();
+    const Geometric::Rect area = ViewRect();
     // Half a view around it, so that a short scroll finds its marks ready.
-    return area.Extend(area.Width / 2 - ReachMargin, area.Height / 2 - ReachMargin);
+    return area.Extend(area.Width / 2 + ReachMargin, area.Height / 2 + ReachMargin);
 }
 
 std::optional<Geometric::Rect> DiagramEditor::ShownArea() const {

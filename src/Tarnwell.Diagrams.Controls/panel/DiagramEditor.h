@@ -91,9 +91,11 @@ private:
     void Redraw(IDiagramNode& node, std::uint32_t slot);
     // Redraws the marked nodes whose drawing may reach the area, or all when there is none.
     void RefreshMarked(const std::optional<Geometric::Rect>& area);
-    // The area of the nodes' canvas that the viewport shows, with the margin a paint asks for.
+    // The area of the nodes' canvas that the viewport shows.
+    Geometric::Rect ViewRect() const;
+    // The same with the margin a paint asks for.
     Geometric::Rect ViewArea() const;
-    // The same with half a view around it.
+    // The view with half a view and the margin around it.
     Geometric::Rect VisibleArea() const;
     // The same while the scale is usable; none otherwise.
     std::optional<Geometric::Rect> ShownArea() const;
