@@ -33,8 +33,6 @@ public:
     public:
         explicit SubGeometricComponent(BasicNode& node) : Components::GeometricComponent(node) {}
         BasicNode& Basic() const { return static_cast<BasicNode&>(Node()); }
-
-    private:
     };
 
     // Draws nothing.
@@ -46,8 +44,6 @@ public:
         Controls::Rendering::Renderable RenderSelection() const override {
             return Controls::Rendering::RenderBuilder::Zero();
         }
-
-    private:
     };
 
 protected:

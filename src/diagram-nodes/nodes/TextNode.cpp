@@ -17,8 +17,7 @@ std::string Trim(const std::string& s) {
 
 TextNode::~TextNode() {
     if (!editing_) return;
-    editing_->Unsubscribe();
-    editing_->box->Close();
+    editing_->Close();
     if (Controls::IDiagramPanel* panel = editing_->LivePanel()) panel->ResumeEdit();
 }
 
@@ -27,10 +26,11 @@ Controls::IDiagramPanel* TextNode::Editing::LivePanel() const {
     return nullptr;
 }
 
-void TextNode::Editing::Unsubscribe() const {
+void TextNode::Editing::Close() const {
     box->TextChanged() -= onText;
     box->KeyUp() -= onKey;
     box->LostFocus() -= onFocus;
+    box->Close();
 }
 
 Controls::IDiagramPanel* TextNode::Panel() {
@@ -105,8 +105,7 @@ void TextNode::EndEditing(bool commit) {
     Controls::IDiagramPanel* panel = editing->LivePanel();
     Controls::Diagram* diagram = editing->diagramAlive.expired() ? nullptr : editing->diagram;
     const std::string text = Trim(editing->box->Text());
-    editing->Unsubscribe();
-    editing->box->Close();
+    editing->Close();
     Events::EventArgs args;
     OnLabelEditingChanged(args);
     if (commit && !text.empty()) {

@@ -61,7 +61,8 @@ private:
         // The panel that opened the box, while its diagram lives and still shows in it: the
         // stored pointer is only compared, never followed on its own.
         Controls::IDiagramPanel* LivePanel() const;
-        void Unsubscribe() const;
+        // Lets go of the box's events, then closes it.
+        void Close() const;
     };
 
     std::unique_ptr<Editing> editing_;
