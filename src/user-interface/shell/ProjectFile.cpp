@@ -226,7 +226,7 @@ void ProjectFile::InitializeModel() {
 void ProjectFile::ReleaseClearedModel() {
     auto* solution = form_.Project().Solution();
     if (!solution) return;
-    if (auto* system = dynamic_cast<Names::Variables::ComputableSystem*>(&solution->GetVariableSystem()))
+    if (auto* system = Names::Variables::ComputableSystemOf(&solution->GetVariableSystem()))
         system->CompSystem().ReclaimAll();
 }
 
