@@ -156,5 +156,20 @@ TEST(ConnectorSelection, ASelectedConnectorIsRecolouredWhereverTheViewFindsIt) {
     EXPECT_EQ(SelectionPixels(*e.editor), plain);
 }
 
+// A label whose stored box is narrower than its text as this machine measures it (a file made
+// with other fonts) shows its whole text from its first drawing, as every later one does.
+TEST(LabelDrawing, ALabelEnteringTheDiagramIsDrawnWithItsMeasuredText) {
+    Editor e;
+    auto label = LabelKind().Make("narrow");
+    label->GetLabelLayer().SetText("a label much wider than its box");
+    label->SetRectangle({100, 100, 20, 15});
+    e.g->Nodes().Add(label);
+    QApplication::processEvents();
+    const QImage first = e.editor->viewport()->grab().toImage();
+    label->DiagramComponent().Invalidate();
+    QApplication::processEvents();
+    EXPECT_EQ(first, e.editor->viewport()->grab().toImage());
+}
+
 }  // namespace
 }  // namespace Tarnwell::Testing

@@ -14,6 +14,22 @@ public:
     virtual Geometric::Size Measure(const std::string& text, const std::string& fontFamily, double fontSize) const = 0;
 };
 
+// The measure of the panel drawing the nodes that are entering its diagram. Those nodes are drawn
+// before they know their diagram, so one that sizes its drawing by its text finds the measure
+// here. Set for the span of that drawing, on the thread that draws.
+class EnteringMeasure {
+public:
+    explicit EnteringMeasure(const ITextMeasure& measure) : previous_(current_) { current_ = &measure; }
+    ~EnteringMeasure() { current_ = previous_; }
+    EnteringMeasure(const EnteringMeasure&) = delete;
+    EnteringMeasure& operator=(const EnteringMeasure&) = delete;
+    static const ITextMeasure* Current() { return current_; }
+
+private:
+    const ITextMeasure* previous_;
+    static inline thread_local const ITextMeasure* current_ = nullptr;
+};
+
 namespace Measure {
 // The control's own texts (the page labels): the font of the control content.
 inline constexpr const char* DefaultFontFamily = "Inter";

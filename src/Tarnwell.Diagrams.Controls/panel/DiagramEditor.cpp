@@ -142,6 +142,7 @@ void DiagramEditor::Added(const std::vector<IDiagramNode*>& nodes) {
         drawn.push_back(&nodes[i]->DiagramComponent());
     }
     constexpr std::size_t Ahead = 2;
+    const Measuring::EnteringMeasure entering(TextMeasure());
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         if (i + 3 * Ahead < nodes.size()) {
             PrefetchLines(drawn[i + 3 * Ahead], 2 * 64);

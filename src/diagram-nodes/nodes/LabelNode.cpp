@@ -71,7 +71,9 @@ const Controls::Measuring::ITextMeasure* LabelNode::TextMeasure() const {
     auto& self = const_cast<LabelNode&>(*this);
     if (Controls::Diagram* d = self.DiagramComponent().Diagram())
         if (Controls::IDiagramPanel* panel = d->DiagramPanel()) return &panel->TextMeasure();
-    return nullptr;
+    // Drawn as it enters a diagram: without the panel's measure the text would be drawn in the
+    // stored box, clipped wherever this machine's fonts make it wider.
+    return Controls::Measuring::EnteringMeasure::Current();
 }
 
 Geometric::Size LabelNode::MeasureString(const std::string& text) const {
