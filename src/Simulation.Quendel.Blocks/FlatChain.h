@@ -209,6 +209,9 @@ private:
     friend Chain;
 
     void Hold() noexcept {
+        // Its end drops its process, transact, chain and parameters: whatever they free deeply
+        // goes through the queue of deep destructions on its own.
+        endsInLine_ = true;
         chain_->AddRef();
         // A terminating chain's end calls the process's continuation only when it does something.
         if (c_.Cont.GetNode().get() == chain_->unheld_) c_.Cont.Forget();

@@ -66,14 +66,25 @@ public:
 
     // The call of a continuation that its owner drops with it (one taken out of a hold slot or an
     // event): the callable goes with the call instead of being counted once more for it.
+    // With EndInLine the reference it drops then, often the last of a transact's frame (from
+    // the event of a hold), is dropped by ReleaseInLine.
+    template <bool EndInLine = false>
     void CallOnce(const T& a, const Point& p) && {
         Ref<const Node> node = std::move(node_);
         if (Trampoline::Deep()) [[unlikely]] {
             Bounce(std::move(node), a, p);
             return;
         }
-        Trampoline::Level level;
-        node->Call(node, a, p);
+        {
+            Trampoline::Level level;
+            node->Call(node, a, p);
+        }
+        if constexpr (EndInLine) {
+            if (const Node* n = node.get()) {
+                node.Forget();
+                Detail::ReleaseInLine(n);
+            }
+        }
     }
 
     explicit operator bool() const noexcept { return static_cast<bool>(node_); }

@@ -40,13 +40,13 @@ void resumeCont(const ContParams<T>& c, const T& a, const Point& p) {
 }
 
 // resumeCont of a continuation that the caller owns and drops. In line: it is the whole of what a
-// due hold or a handed-over resource does.
-template <typename T>
+// due hold or a handed-over resource does. EndInLine as for ContFn::CallOnce.
+template <bool EndInLine = false, typename T>
 [[gnu::always_inline]] inline void resumeOwnedCont(ContParams<T>&& c, const T& a, const Point& p) {
     if (c.Aux->Id->CancellationActivated())
         cancelCont(p, c);
     else
-        std::move(c.Cont).CallOnce(a, p);
+        std::move(c.Cont).template CallOnce<EndInLine>(a, p);
 }
 
 template <typename T>

@@ -181,6 +181,9 @@ public:
 private:
     // A terminating chain's end calls the process's continuation only when it does something.
     void Hold() noexcept {
+        // Its end drops its process, transact, chain and parameters: whatever they free deeply
+        // goes through the queue of deep destructions on its own.
+        endsInLine_ = true;
         if constexpr (std::is_same_v<B, Unit>)
             if (chain_ && c_.Cont.GetNode().get() == chain_->Unheld()) c_.Cont.Forget();
     }
