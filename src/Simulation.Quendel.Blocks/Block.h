@@ -19,7 +19,10 @@ public:
     virtual void Invoke(const A& a, ProcId& pid, const ContParams<B>& c, const Point& p) const = 0;
     // The same with the input and the continuation handed over, right after the caller made the
     // chain's cancellation check: a node that keeps them moves them in, and need not check again.
-    virtual void InvokeOwned(A&& a, ProcId& pid, ContParams<B>&& c, const Point& p) const { Invoke(a, pid, c, p); }
+    // pid is the caller's own reference to the process, which such a node takes over as well.
+    virtual void InvokeOwned(A&& a, Ref<ProcId>& pid, ContParams<B>&& c, const Point& p) const {
+        Invoke(a, *pid, c, p);
+    }
 };
 
 template <typename A, typename B, typename F>
@@ -72,11 +75,12 @@ public:
         node_->Invoke(a, pid, c, p);
     }
 
-    // Invoke, handing over the input and the continuation (a process's start hands them to its
-    // chain), right after the caller made the chain's cancellation check (see RunOwnedAt).
-    void InvokeOwned(A&& a, ProcId& pid, ContParams<B>&& c, const Point& p) const {
+    // Invoke, handing over the input, the continuation and the reference to the process (a
+    // process's start hands them to its chain), right after the caller made the chain's
+    // cancellation check (see RunOwnedAt).
+    void InvokeOwned(A&& a, Ref<ProcId>& pid, ContParams<B>&& c, const Point& p) const {
         if (Trampoline::Deep()) [[unlikely]] {
-            BounceInvoke(a, pid, c, p);
+            BounceInvoke(a, *pid, c, p);
             return;
         }
         Trampoline::Level level;

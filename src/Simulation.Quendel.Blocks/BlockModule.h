@@ -18,9 +18,10 @@ void RunAt(const A& a, const Block<A, B>& block, ProcId& pid, const ContParams<B
     if (::Simulation::Quendel::Detail::CancelIfActivated(c, p)) return;
     block.Invoke(a, pid, c, p);
 }
-// RunAt with the input and the continuation handed over to the block.
+// RunAt with the input, the continuation and the caller's reference to the process handed over to
+// the block.
 template <typename A, typename B>
-void RunOwnedAt(A&& a, const Block<A, B>& block, ProcId& pid, ContParams<B>&& c, const Point& p) {
+void RunOwnedAt(A&& a, const Block<A, B>& block, Ref<ProcId>& pid, ContParams<B>&& c, const Point& p) {
     if (::Simulation::Quendel::Detail::CancelIfActivated(c, p)) return;
     block.InvokeOwned(std::move(a), pid, std::move(c), p);
 }

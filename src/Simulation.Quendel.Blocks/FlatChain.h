@@ -84,7 +84,8 @@ template <typename T, typename... S>
 class FlatChainNode final : public BlockNode<Transact<T>, Unit> {
 public:
     using Frame = FlatFrame<FlatChainNode>;
-    using Entry = void (*)(const Frame&, const Point&);
+    using Held = Ref<const ::Simulation::Quendel::Detail::ContNode<Unit>>;
+    using Entry = void (*)(const Frame&, Held&, const Point&);
 
     FlatChainNode(std::tuple<S...> steps, Block<Transact<T>, Unit> tail)
         : steps_(std::move(steps)),
@@ -93,13 +94,13 @@ public:
           tail_(std::move(tail)) {}
 
     void Invoke(const Transact<T>& t, ProcId& pid, const ContParams<Unit>& c, const Point& p) const override {
-        Ref<const Frame> frame = MakeRef<const Frame>(*this, t, pid, c);
-        const Frame& f = *frame;
+        Held frame = MakeRef<const Frame>(*this, t, pid, c);
+        const Frame& f = static_cast<const Frame&>(*frame);
         Go<0>(f, f.Id(), &frame, p);
     }
-    void InvokeOwned(Transact<T>&& t, ProcId& pid, ContParams<Unit>&& c, const Point& p) const override {
-        Ref<const Frame> frame = MakeRef<const Frame>(*this, std::move(t), pid, std::move(c));
-        const Frame& f = *frame;
+    void InvokeOwned(Transact<T>&& t, Ref<ProcId>& pid, ContParams<Unit>&& c, const Point& p) const override {
+        Held frame = MakeRef<const Frame>(*this, std::move(t), std::move(pid), std::move(c));
+        const Frame& f = static_cast<const Frame&>(*frame);
         Go<0, true>(f, f.Id(), &frame, p);
     }
 
@@ -108,14 +109,14 @@ private:
 
     // Runs the steps from index I for the frame's transact, until one waits or the tail is reached.
     template <std::size_t I>
-    static void Resume(const Frame& frame, const Point& p) {
-        frame.chain_->template Go<I>(frame, frame.Id(), nullptr, p);
+    static void Resume(const Frame& frame, Held& self, const Point& p) {
+        frame.chain_->template Go<I>(frame, frame.Id(), &self, p);
     }
 
     // owned, when not null, is the caller's own reference to the frame: the first waiting step is
     // handed it instead of a new one. Checked: the caller has just made the cancellation check.
     template <std::size_t I, bool Checked = false>
-    [[gnu::always_inline]] void Go(const Frame& frame, const ContId& id, Ref<const Frame>* owned, const Point& p) const {
+    [[gnu::always_inline]] void Go(const Frame& frame, const ContId& id, Held* owned, const Point& p) const {
         const ContParams<Unit>& c = frame.c_;
         if constexpr (I < sizeof...(S)) {
             if (!Checked && id.CancellationActivated()) [[unlikely]] {
@@ -175,10 +176,16 @@ class FlatFrame<FlatChainNode<T, S...>> final : public ::Simulation::Quendel::De
 public:
     FlatFrame(const Chain& chain, const Transact<T>& t, ProcId& pid, const ContParams<Unit>& c)
         : chain_(&chain), t_(t), pid_(&pid), c_(c) {
+        pid_->AddRef();
         Hold();
     }
-    FlatFrame(const Chain& chain, Transact<T>&& t, ProcId& pid, ContParams<Unit>&& c)
-        : chain_(&chain), t_(std::move(t)), pid_(&pid), c_(std::move(c)) {
+    // Takes over the transact, the reference to the process and the continuation.
+    FlatFrame(const Chain& chain, Transact<T>&& t, Ref<ProcId>&& pid, ContParams<Unit>&& c)
+        : chain_(&chain),
+          t_(std::move(t)),
+          pid_(pid.get()),
+          c_(std::move(c)) {
+        pid.Forget();
         Hold();
     }
     // Every transact's run ends here: its references are dropped in line, not by a call each, and
@@ -193,16 +200,19 @@ public:
     }
 
     // The waiting step is over: go on with the steps after it.
-    void Call(const Ref<const ::Simulation::Quendel::Detail::ContNode<Unit>>&, const Unit&, const Point& q) const override {
-        next_(*this, q);
+    void Call(Ref<const ::Simulation::Quendel::Detail::ContNode<Unit>>& self, const Unit&,
+              const Point& q) const override {
+        next_(*this, self, q);
     }
 
 private:
     friend Chain;
 
     void Hold() noexcept {
+        // Its end drops its process, transact, chain and parameters: whatever they free deeply
+        // goes through the queue of deep destructions on its own.
+        endsInLine_ = true;
         chain_->AddRef();
-        pid_->AddRef();
         // A terminating chain's end calls the process's continuation only when it does something.
         if (c_.Cont.GetNode().get() == chain_->unheld_) c_.Cont.Forget();
     }

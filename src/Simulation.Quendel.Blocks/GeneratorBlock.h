@@ -50,10 +50,10 @@ template <typename A>
     const auto& tid = t.TransactId;
     // The common case goes on at once: a new transact is free and not preempted, so when it has
     // the process's priority taking it resumes directly and the chain starts in this event, handed
-    // the transact and the process's continuation.
+    // the transact, the process's continuation and this reference to the process.
     if (tid->Priority == p.Priority) [[likely]] {
         tid->ProcId = pid;
-        Trampoline::Drive([&] { BlockModule::RunOwnedAt(std::move(t), chain, *pid, std::move(top), p); });
+        Trampoline::Drive([&] { BlockModule::RunOwnedAt(std::move(t), chain, pid, std::move(top), p); });
         return;
     }
     StartTakingTransact(std::move(t), chain, std::move(pid), std::move(top), p);
@@ -76,7 +76,7 @@ public:
                  Ref<ProcId> pid, ContParams<Unit> c)
         : priority_(std::move(priority)), constant_(constant), chain_(std::move(chain)), pid_(std::move(pid)), c_(std::move(c)) {}
 
-    void Call(const Ref<const Node>& self, const Item& item, const Point& q) const override {
+    void Call(Ref<const Node>& self, const Item& item, const Point& q) const override {
         if (item.IsStreamNil()) {
             c_.Cont(unit, q);
             return;
@@ -147,11 +147,12 @@ public:
     void Pull(const Point& p) const {
         if (::Simulation::Quendel::Detail::CancelIfActivated(Loop().Params(), p)) return;
         if (previous_ && p.Time != *previous_) throw std::runtime_error(StreamModule::ArrivalTimeMessage);
-        Draw(p);
+        Draw(p, nullptr);
     }
 
     // The hold is over: the arrival comes now. Every arrival passes here: one function for it all.
-    [[gnu::flatten]] void Call(const Ref<const ::Simulation::Quendel::Detail::ContNode<Unit>>&, const Unit&, const Point& q) const override {
+    [[gnu::flatten]] void Call(Ref<const ::Simulation::Quendel::Detail::ContNode<Unit>>& self, const Unit&,
+                               const Point& q) const override {
         double t = q.Time;
         remaining_ = Random::Rest(remaining_);
         // The transact is made of the drawn (or the stream's only) value directly, with the time and
@@ -167,14 +168,15 @@ public:
         // The next pull, in this frame: it comes at the time of this arrival, so only the
         // cancellation that starting the transact may have caused is checked.
         if (::Simulation::Quendel::Detail::CancelIfActivated(Loop().Params(), q)) return;
-        Draw(q);
+        Draw(q, &self);
     }
 
 private:
     const GenerateLoop<A>& Loop() const noexcept { return static_cast<const GenerateLoop<A>&>(*loop_); }
 
     // The draw of the next arrival and the hold until it.
-    [[gnu::always_inline]] void Draw(const Point& p) const {
+    [[gnu::always_inline]] void Draw(const Point& p,
+                                     Ref<const ::Simulation::Quendel::Detail::ContNode<Unit>>* self) const {
         const ContParams<Unit>& c = Loop().Params();
         // The draw goes straight into the pulls' state; an error leaves it as it was.
         auto drawn = ::Simulation::Quendel::Detail::MakeNext(
@@ -190,7 +192,8 @@ private:
             },
             c.Aux, p);
         if (!drawn) return;
-        ProcModule::HoldWith(delay_, Loop().Pid(), ContParams<Unit>{ContFn<Unit>(this), c.Aux}, p);
+        ProcModule::HoldWith(delay_, Loop().Pid(),
+                             ContParams<Unit>{self ? ContFn<Unit>(std::move(*self)) : ContFn<Unit>(this), c.Aux}, p);
     }
 
     Ref<const LoopNode> loop_;

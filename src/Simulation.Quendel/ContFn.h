@@ -12,11 +12,12 @@ namespace Simulation::Quendel {
 namespace Detail {
 
 // The immutable body of a continuation. It receives its own reference, so that a continuation
-// that hands itself on (a loop that goes round) needs no allocation per pass.
+// that hands itself on (a loop that goes round) needs no allocation per pass: the caller's
+// reference, held for the call and dropped after it, which such a continuation may take over.
 template <typename T>
 class ContNode : public RefCounted {
 public:
-    virtual void Call(const Ref<const ContNode>& self, const T& a, const Point& p) const = 0;
+    virtual void Call(Ref<const ContNode>& self, const T& a, const Point& p) const = 0;
 };
 
 template <typename T, typename F>
@@ -24,7 +25,7 @@ class FnContNode final : public ContNode<T> {
 public:
     template <typename G>
     explicit FnContNode(G&& f) : f_(std::forward<G>(f)) {}
-    void Call(const Ref<const ContNode<T>>&, const T& a, const Point& p) const override { f_(a, p); }
+    void Call(Ref<const ContNode<T>>&, const T& a, const Point& p) const override { f_(a, p); }
 
 private:
     F f_;
@@ -65,14 +66,25 @@ public:
 
     // The call of a continuation that its owner drops with it (one taken out of a hold slot or an
     // event): the callable goes with the call instead of being counted once more for it.
+    // With EndInLine the reference it drops then, often the last of a transact's frame (from
+    // the event of a hold), is dropped by ReleaseInLine.
+    template <bool EndInLine = false>
     void CallOnce(const T& a, const Point& p) && {
         Ref<const Node> node = std::move(node_);
         if (Trampoline::Deep()) [[unlikely]] {
             Bounce(std::move(node), a, p);
             return;
         }
-        Trampoline::Level level;
-        node->Call(node, a, p);
+        {
+            Trampoline::Level level;
+            node->Call(node, a, p);
+        }
+        if constexpr (EndInLine) {
+            if (const Node* n = node.get()) {
+                node.Forget();
+                Detail::ReleaseInLine(n);
+            }
+        }
     }
 
     explicit operator bool() const noexcept { return static_cast<bool>(node_); }
@@ -90,7 +102,7 @@ public:
 private:
     // Out of line, so that the direct call saves no registers for the rare bounce.
     [[gnu::noinline]] static void Bounce(Ref<const Node> node, const T& a, const Point& p) {
-        Trampoline::Bounce([node = std::move(node), a, p] { node->Call(node, a, p); });
+        Trampoline::Bounce([node = std::move(node), a, p]() mutable { node->Call(node, a, p); });
     }
 
     Ref<const Node> node_;

@@ -40,13 +40,13 @@ void resumeCont(const ContParams<T>& c, const T& a, const Point& p) {
 }
 
 // resumeCont of a continuation that the caller owns and drops. In line: it is the whole of what a
-// due hold or a handed-over resource does.
-template <typename T>
+// due hold or a handed-over resource does. EndInLine as for ContFn::CallOnce.
+template <bool EndInLine = false, typename T>
 [[gnu::always_inline]] inline void resumeOwnedCont(ContParams<T>&& c, const T& a, const Point& p) {
     if (c.Aux->Id->CancellationActivated())
         cancelCont(p, c);
     else
-        std::move(c.Cont).CallOnce(a, p);
+        std::move(c.Cont).template CallOnce<EndInLine>(a, p);
 }
 
 template <typename T>
@@ -85,7 +85,7 @@ private:
     class ValueNode final : public Node<T> {
     public:
         explicit ValueNode(BlockRef s) noexcept : s_(std::move(s)) {}
-        void Call(const Ref<const Node<T>>&, const T& a, const Point& q) const override {
+        void Call(Ref<const Node<T>>&, const T& a, const Point& q) const override {
             const ContParams<T>& c = s_->c_;
             if (q.Priority == s_->priority_)
                 c.Cont(a, q);
@@ -100,7 +100,7 @@ private:
     class ErrorNode final : public Node<std::exception_ptr> {
     public:
         explicit ErrorNode(BlockRef s) noexcept : s_(std::move(s)) {}
-        void Call(const Ref<const Node<std::exception_ptr>>&, const std::exception_ptr& x, const Point& q) const override {
+        void Call(Ref<const Node<std::exception_ptr>>&, const std::exception_ptr& x, const Point& q) const override {
             const ContParams<T>& c = s_->c_;
             if (q.Priority == s_->priority_)
                 c.Aux->ECont(x, q);
@@ -115,7 +115,7 @@ private:
     class CancelNode final : public Node<Unit> {
     public:
         explicit CancelNode(BlockRef s) noexcept : s_(std::move(s)) {}
-        void Call(const Ref<const Node<Unit>>&, const Unit&, const Point& q) const override {
+        void Call(Ref<const Node<Unit>>&, const Unit&, const Point& q) const override {
             const ContParams<T>& c = s_->c_;
             if (q.Priority == s_->priority_)
                 c.Aux->CCont(unit, q);

@@ -68,7 +68,7 @@ class BindNode final : public ProcNode<typename BindResult<K, T>::ValueType> {
     class Next final : public ChainCont<T, U> {
     public:
         using ChainCont<T, U>::ChainCont;
-        void Call(const Ref<const ContNode<T>>&, const T& a, const Point& q) const override {
+        void Call(Ref<const ContNode<T>>&, const T& a, const Point& q) const override {
             const auto& k = static_cast<const BindNode&>(*this->node_).k_;
             auto m2 = MakeNext([&] { return k(a); }, this->c_.Aux, q);
             if (m2) m2->Invoke(*this->pid_, this->c_, q);
@@ -92,7 +92,7 @@ class CombineNode final : public ProcNode<T> {
     class Next final : public ChainCont<Unit, T> {
     public:
         using ChainCont<Unit, T>::ChainCont;
-        void Call(const Ref<const ContNode<Unit>>&, const Unit&, const Point& q) const override {
+        void Call(Ref<const ContNode<Unit>>&, const Unit&, const Point& q) const override {
             static_cast<const CombineNode&>(*this->node_).m2_.Invoke(*this->pid_, this->c_, q);
         }
     };
@@ -116,7 +116,7 @@ class WhileNode final : public ProcNode<Unit> {
     class Loop final : public ChainCont<Unit, Unit> {
     public:
         using ChainCont<Unit, Unit>::ChainCont;
-        void Call(const Ref<const ContNode<Unit>>& self, const Unit&, const Point& q) const override {
+        void Call(Ref<const ContNode<Unit>>& self, const Unit&, const Point& q) const override {
             const auto& loop = static_cast<const WhileNode&>(*node_);
             auto go = MakeNext([&] { return static_cast<bool>(loop.cond_()); }, c_.Aux, q);
             if (!go) return;

@@ -71,7 +71,8 @@ inline void HoldWith(double dt, ProcId& pid, C&& c, const Point& p) {
         if (pid->InterruptVersion != version || !pid->InterruptCont) return;
         ContParams<Unit> cont = std::move(*pid->InterruptCont);
         pid->InterruptCont.reset();
-        ContInvoke::resumeOwnedCont(std::move(cont), unit, e);
+        // A transact's frame usually ends with the event of its last hold.
+        ContInvoke::resumeOwnedCont<true>(std::move(cont), unit, e);
     });
 }
 

@@ -52,6 +52,8 @@ public:
 
     // Set on the objects that share a process's pooled block: their ends need no virtual call.
     bool InProcBlock() const noexcept { return inProcBlock_; }
+    // Set on the objects whose end needs no queue of deep destructions (see ReleaseInLine).
+    bool EndsInLine() const noexcept { return endsInLine_; }
 
     static void* operator new(std::size_t bytes) { return NodePool::Allocate(bytes); }
     static void operator delete(void* p, std::size_t bytes) noexcept { NodePool::Free(p, bytes); }
@@ -69,8 +71,9 @@ private:
     mutable Mode mode_;
 
 protected:
-    // In the padding after the mode: no object grows for it.
+    // In the padding after the mode: no object grows for them.
     bool inProcBlock_ = false;
+    bool endsInLine_ = false;
 };
 
 // Destroys an object whose last reference was dropped. An object whose destruction frees a chain
@@ -81,6 +84,17 @@ void Destroy(const RefCounted* p) noexcept;
 
 inline void Release(const RefCounted* p) noexcept {
     if (p->DropRef()) Destroy(p);
+}
+
+// Release where an object that ends in line (a transact's frame, whose end recurses one level
+// at most before its own releases go through Destroy) often drops its last reference: it is
+// deleted there, without the queue's bookkeeping.
+inline void ReleaseInLine(const RefCounted* p) noexcept {
+    if (!p->DropRef()) return;
+    if (p->EndsInLine())
+        delete p;
+    else
+        Destroy(p);
 }
 
 }  // namespace Detail

@@ -36,7 +36,7 @@ public:
               Q::ContParams<IndexBuffer> c)
         : indices_(std::move(indices)), t_(std::move(t)), pid_(std::move(pid)), c_(std::move(c)) {}
 
-    void Call(const Q::Ref<const Node>& self, const std::int32_t& index, const Q::Point& q) const override {
+    void Call(Q::Ref<const Node>& self, const std::int32_t& index, const Q::Point& q) const override {
         buffer_.Push(index);
         Next(self, q);
     }
@@ -72,7 +72,7 @@ public:
              Q::Ref<Q::ProcId> pid, Q::ContParams<R> c)
         : draw_(draw), arguments_(std::move(arguments)), t_(std::move(t)), pid_(std::move(pid)), c_(std::move(c)) {}
 
-    void Call(const Q::Ref<const Node>& self, const double& value, const Q::Point& q) const override {
+    void Call(Q::Ref<const Node>& self, const double& value, const Q::Point& q) const override {
         values_[next_++] = value;
         Next(self, q);
     }

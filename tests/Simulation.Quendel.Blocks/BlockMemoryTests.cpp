@@ -7,6 +7,7 @@
 #include "HeapCounter.h"
 #include "MM1Model.h"
 #include "Simulation.Quendel.Blocks/Blocks.h"
+#include "Simulation.Quendel.Blocks/FlatChain.h"
 #include "Simulation.Quendel.Blocks/MatchChain.h"
 #include "Simulation.Quendel.Blocks/Storage.h"
 #include "Simulation.Quendel/ProcBuilder.h"
@@ -75,6 +76,13 @@ std::int32_t TakingTurns(Resource kind, std::int32_t passes) {
     return *made;
 }
 
+// A counted node that keeps the next one, and counts the live ones.
+struct ChainLink final : ::Simulation::Quendel::Detail::RefCounted {
+    ChainLink(Ref<const ChainLink> following, int& counter) : next(std::move(following)), live(counter) { ++live; }
+    ~ChainLink() override { --live; }
+    Ref<const ChainLink> next;
+    int& live;
+};
 
 }  // namespace
 
@@ -130,4 +138,36 @@ TEST(BlockMemory, AProcessThatWaitsAgainAndAgainKeepsTheHeapFlat) {
         EXPECT_EQ(Tarnwell::Testing::HeapCounter::Live(), 0);
         EXPECT_LE(large, small + 4096) << small;
     }
+}
+
+// A transact's frame usually ends with the event of its last hold, and is deleted right there;
+// whatever it lets go of then, however long a chain, must still go without running the stack out.
+TEST(BlockMemory, AFrameEndingWithItsHoldLetsGoOfALongChainWithoutDeepRecursion) {
+    static constexpr int length = 300000;
+    int live = 0;
+    bool done = false;
+    Log log;
+    InProcessRun([&](const SimRun& r) {
+        At(r, 1, 0, [&](const Point& p) {
+            Ref<const ChainLink> head;
+            for (int i = 0; i < length; ++i) head = MakeRef<const ChainLink>(std::move(head), live);
+            auto hold = [](const Transact<int>&, ProcId& pid, ContParams<Unit>&& c, const Point& q) {
+                ProcModule::HoldAt(2, pid, std::move(c), q);
+            };
+            Block<Transact<int>, Unit> chain =
+                FlatChain<int>().Step(hold).Then(BlockModule::Terminate<Transact<int>>());
+            auto pid = ProcId::New(&r);
+            pid->Prepare(p);
+            // Only the frame keeps the continuation, and so the chain, while the transact holds.
+            ContFn<Unit> then([&done, kept = std::move(head)](const Unit&, const Point&) { done = true; });
+            BlockModule::Run(MakeTransact(1), chain)
+                .Invoke(*pid, ContParams<Unit>{std::move(then), Recording<Unit>(log, pid->ContId).Aux}, p);
+        });
+        At(r, 2, 0, [&](const Point&) { EXPECT_EQ(live, length); });
+        At(r, 4, 0, [&](const Point&) {
+            EXPECT_TRUE(done);
+            EXPECT_EQ(live, 0);
+        });
+    });
+    EXPECT_TRUE(log.empty());
 }

@@ -57,7 +57,8 @@ template <typename T, typename MakeCont>
         }
         AttributeTransact u = t;
         Q::ContParams<T> k = c;
-        block.InvokeOwned(std::move(u), id, std::move(k), p);
+        Q::Ref<Q::ProcId> ref(&id);
+        block.InvokeOwned(std::move(u), ref, std::move(k), p);
     });
     Q::Proc<T> process = Q::ProcBuilder::Combine(Q::Blocks::TransactModule::Take(t.TransactId), std::move(enter));
     Q::Testing::At(r, time, 0, [pid, process, cont](const Q::Point& p) {

@@ -22,7 +22,7 @@ template <typename B>
 using To = Q::Blocks::Block<AttributeTransact, B>;
 
 template <typename B>
-void Frame<B>::Call(const Q::Ref<const Q::Detail::ContNode<Unit>>&, const Unit&, const Point& q) const {
+void Frame<B>::Call(Q::Ref<const Q::Detail::ContNode<Unit>>&, const Unit&, const Point& q) const {
     ++resumes_;
     Enter<B>(Rest<B>{chain_.get(), index_, this}, t_, *pid_, c_, q);
 }
@@ -67,12 +67,12 @@ void FlatChain<B>::Invoke(const AttributeTransact& t, ProcId& pid, const ContPar
 }
 
 template <typename B>
-void FlatChain<B>::InvokeOwned(AttributeTransact&& t, ProcId& pid, ContParams<B>&& c, const Point& p) const {
+void FlatChain<B>::InvokeOwned(AttributeTransact&& t, Q::Ref<ProcId>& pid, ContParams<B>&& c, const Point& p) const {
     if (!framed_) {
-        RunFrom(0, t, pid, c, p, nullptr);
+        RunFrom(0, t, *pid, c, p, nullptr);
         return;
     }
-    Q::Ref<const Frame<B>> frame = Q::MakeRef<const Frame<B>>(this, 0, std::move(t), pid, std::move(c));
+    Q::Ref<const Frame<B>> frame = Q::MakeRef<const Frame<B>>(this, 0, std::move(t), std::move(pid), std::move(c));
     RunFrom(0, frame->Transact(), frame->Pid(), frame->Cont(), p, frame.get());
 }
 

@@ -91,7 +91,8 @@ public:
     FlatChain(std::vector<Part> parts, Q::Blocks::Block<AttributeTransact, B> rest);
 
     void Invoke(const AttributeTransact& t, Q::ProcId& pid, const Q::ContParams<B>& c, const Q::Point& p) const override;
-    void InvokeOwned(AttributeTransact&& t, Q::ProcId& pid, Q::ContParams<B>&& c, const Q::Point& p) const override;
+    void InvokeOwned(AttributeTransact&& t, Q::Ref<Q::ProcId>& pid, Q::ContParams<B>&& c,
+                     const Q::Point& p) const override;
 
     // Runs the parts from index on for t; frame is the transact's frame when t is its transact.
     void RunFrom(std::size_t index, const AttributeTransact& t, Q::ProcId& pid, const Q::ContParams<B>& c, const Q::Point& p,
@@ -143,10 +144,18 @@ class Frame final : public Q::Detail::ContNode<Unit> {
 public:
     Frame(const FlatChain<B>* chain, std::size_t index, const AttributeTransact& t, Q::ProcId& pid, const Q::ContParams<B>& c)
         : chain_(chain), t_(t), pid_(&pid), c_(c), index_(index) {
+        pid_->AddRef();
         Hold();
     }
-    Frame(const FlatChain<B>* chain, std::size_t index, AttributeTransact&& t, Q::ProcId& pid, Q::ContParams<B>&& c)
-        : chain_(chain), t_(std::move(t)), pid_(&pid), c_(std::move(c)), index_(index) {
+    // Takes over the transact, the reference to the process and the continuation.
+    Frame(const FlatChain<B>* chain, std::size_t index, AttributeTransact&& t, Q::Ref<Q::ProcId>&& pid,
+          Q::ContParams<B>&& c)
+        : chain_(chain),
+          t_(std::move(t)),
+          pid_(pid.get()),
+          c_(std::move(c)),
+          index_(index) {
+        pid.Forget();
         Hold();
     }
     [[gnu::flatten]] ~Frame() override {
@@ -157,7 +166,7 @@ public:
         std::destroy_at(&t_.Value);
     }
 
-    void Call(const Q::Ref<const Q::Detail::ContNode<Unit>>&, const Unit&, const Q::Point& q) const override;
+    void Call(Q::Ref<const Q::Detail::ContNode<Unit>>&, const Unit&, const Q::Point& q) const override;
 
     // The frame waits again, to go on from index.
     const Frame* GoOnFrom(std::size_t index) const noexcept {
@@ -172,7 +181,9 @@ public:
 private:
     // A terminating chain's end calls the process's continuation only when it does something.
     void Hold() noexcept {
-        pid_->AddRef();
+        // Its end drops its process, transact, chain and parameters: whatever they free deeply
+        // goes through the queue of deep destructions on its own.
+        endsInLine_ = true;
         if constexpr (std::is_same_v<B, Unit>)
             if (chain_ && c_.Cont.GetNode().get() == chain_->Unheld()) c_.Cont.Forget();
     }
@@ -386,7 +397,7 @@ public:
         : step_(std::move(step)), t_(std::move(t)), chain_(rest.chain), index_(rest.index), pid_(std::move(pid)),
           c_(std::move(c)) {}
 
-    void Call(const Q::Ref<const Node>& self, const Value& v, const Q::Point& q) const override {
+    void Call(Q::Ref<const Node>& self, const Value& v, const Q::Point& q) const override {
         values_[count_++] = v;
         Next(self, q);
     }
