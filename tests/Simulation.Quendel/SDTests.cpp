@@ -282,8 +282,9 @@ TEST(Integ, ADroppedStageValueIsComputedAgainFromItsStep) {
                     for (std::int32_t k = 1; k < phases; ++k)
                         EXPECT_EQ(y->Invoke(PointModule::gridPoint(start, 2, k)), inner[static_cast<std::size_t>(k - 1)]);
                 // Read twice, each dropped phase costs one derivative once (the derivative reads y at
-                // the earlier inner phases, computed again in turn and kept for the iteration).
-                EXPECT_EQ(evaluations - stepped, keepStages ? 0 : phases - 1);
+                // the earlier inner phases, computed again in turn and kept for the iteration), and
+                // the dropped phase 0 of iteration 2 the two steps before it, computed again once.
+                EXPECT_EQ(evaluations - stepped, keepStages ? 0 : 2 * phases + phases - 1);
             });
         }
 }
