@@ -14,9 +14,9 @@ Dynamics<double> Integ(Lazy<Dynamics<double>> derivative, Dynamics<double> initi
 // Whether the integrals of run keep their values at every phase of every step (the default), or
 // those of the latest steps only: what the steps and the readers that follow the run read. A value
 // read after it was dropped is computed again, from its step and the steps before it, which gives
-// the same value as long as the derivatives depend on the point alone (they read no state that
-// events change after the fact). Called before the run reads its first integral; later calls
-// change nothing.
+// the same value as long as the derivatives and the initial values depend on the point alone (they
+// read no state that events change after the fact). Called before the run reads its first
+// integral; later calls change nothing.
 void KeepStageValues(const Run& run, bool keep);
 
 // n-th order exponential smoothing of x over averaging time t, each stage starting at i.
