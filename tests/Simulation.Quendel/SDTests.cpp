@@ -281,6 +281,55 @@ TEST(Integ, ValuesReadBehindTheLatestStepsAreTheOnesTheRunComputed) {
     }
 }
 
+namespace {
+// c' = 1 from 0, and d' = c(n + 20) / 100 - d / 4 from 8 during the first five iterations n of every
+// 40, d' = -d / 4 otherwise: the steps of d fill c twenty iterations ahead of the others, which
+// leaves d behind the window of their block again and again. Every slot of d and c in grid order,
+// then backwards.
+std::vector<double> ReadAheadValues(Method method, bool keepStages) {
+    return InRun(MakeSpecs(0, 100, 0.5, method), [&](const SimRun& r) {
+        SD::KeepStageValues(r, keepStages);
+        const Dynamics<double> c = SD::Integ(Lazy<Dynamics<double>>::FromValue(Constant(1)), Constant(0));
+        auto d = std::make_shared<Dynamics<double>>();
+        // The lazy holds the cycle through d, which the run breaks when it ends.
+        *d = SD::Integ(Lazy<Dynamics<double>>::Create([c, d] {
+                           return Dynamics<double>([c, d](const Point& p) {
+                               const double decay = d->Invoke(p) / 4;
+                               const std::int32_t ahead = p.Iteration + 20;
+                               if (p.Iteration % 40 >= 5 || ahead >= SpecsModule::iterationCount(*p.Specs))
+                                   return -decay;
+                               return c.Invoke(PointModule::gridPoint(p, ahead, 0)) / 100 - decay;
+                           });
+                       }),
+                       Constant(8));
+        const std::vector<Dynamics<double>> all{*d, c};
+        const std::int32_t phases = SpecsModule::phaseCount(r.Specs);
+        const std::int32_t slots = SpecsModule::iterationCount(r.Specs) * phases;
+        std::vector<std::pair<int, std::int32_t>> reads = GridOrder(2, slots);
+        std::vector<double> values;
+        for (int pass = 0; pass < 2; ++pass) {
+            for (auto [i, t] : reads)
+                values.push_back(all[static_cast<std::size_t>(i)].Invoke(
+                    PointModule::gridPoint(RunModule::integStartPoint(r), t / phases, t % phases)));
+            std::reverse(reads.begin(), reads.end());
+        }
+        return values;
+    });
+}
+}  // namespace
+
+// A stock that falls behind the latest steps of its block, catches up and falls behind again
+// gives the values of a run that keeps every step.
+TEST(Integ, AStockLeftBehindAgainAndAgainGivesTheValuesOfEveryStep) {
+    for (Method method : {Method::Euler, Method::RungeKutta2, Method::RungeKutta4}) {
+        SCOPED_TRACE(testing::Message() << "method " << static_cast<int>(method));
+        const std::vector<double> expected = ReadAheadValues(method, true);
+        const std::vector<double> values = ReadAheadValues(method, false);
+        ASSERT_EQ(values.size(), expected.size());
+        for (std::size_t v = 0; v < values.size(); ++v) ASSERT_EQ(values[v], expected[v]) << "value " << v;
+    }
+}
+
 // Integrals made before their run began, which the run cannot count ahead: s0' = 1, si' = s(i-1) / 8,
 // each stock read at phase 0 through the whole grid in turn from the last. Euler's values against
 // its steps written out; Runge-Kutta 4's with the inner phases of the latest steps only against
