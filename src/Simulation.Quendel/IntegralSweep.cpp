@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <new>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -118,7 +119,7 @@ inline double Derive(IntegState& s, const Point& p) { return s.block->derivative
         b.filled[j] = t;
         throw;
     }
-    b.Put(j, t, at.Iteration, at.Phase, y);
+    b.Put(j, t, at.Phase, y);
     b.SetFilled(j, t + 1);
 }
 
@@ -421,18 +422,17 @@ std::uint64_t DerivativeBatch::Evaluate(const Point& p, std::uint64_t t, double*
 
 IntegBlock::~IntegBlock() = default;
 
-IntegBlock::IntegBlock(std::uint64_t columns, std::int32_t iterations, std::int32_t phaseCount, bool windowed,
-                       std::shared_ptr<RunTables> tables)
+IntegBlock::IntegBlock(std::uint64_t columns, std::int32_t iterations, std::int32_t phaseCount, bool window,
+                       std::shared_ptr<RunTables> runTables)
     : width(columns),
-      phases(phaseCount) {
+      phases(phaseCount),
+      windowed(window),
+      tables(std::move(runTables)) {
     const auto all = static_cast<std::uint64_t>(iterations) * static_cast<std::uint64_t>(phases);
     end = windowed ? static_cast<std::uint64_t>(WindowIterations) * static_cast<std::uint64_t>(phases) : all;
     values = TableBuffer<double>(end * width, tables);
     // A window is zeroed: a slide moves whole rows, the columns not filled yet with them.
-    if (windowed) {
-        std::fill_n(values.get(), end * width, 0.0);
-        y0 = TableBuffer<double>(static_cast<std::uint64_t>(iterations) * width, std::move(tables));
-    }
+    if (windowed) std::fill_n(values.get(), end * width, 0.0);
 }
 
 void IntegBlock::Spread() noexcept {
@@ -459,6 +459,25 @@ void IntegBlock::Slide(std::uint64_t t) noexcept {
     shown = GridCount{lo, Held(common)};
 }
 
+void IntegBlock::KeepBehind(std::uint32_t j, std::uint64_t t, double v) noexcept {
+    IntegState& s = *states[j];
+    const auto keep = static_cast<std::uint64_t>(phases);
+    const std::uint64_t span = static_cast<std::uint64_t>(WindowIterations) * keep;
+    if (!s.lag) {
+        s.lag.reset(new (std::nothrow) double[span]);
+        if (!s.lag) return;
+        s.lagLo = s.lagEnd = t;
+    }
+    // A column that fell behind again starts its window anew.
+    if (t != s.lagEnd) s.lagLo = s.lagEnd = t;
+    if (t - s.lagLo == span) {
+        std::copy(s.lag.get() + (span - keep), s.lag.get() + span, s.lag.get());
+        s.lagLo = t - keep;
+    }
+    s.lag[t - s.lagLo] = v;
+    s.lagEnd = t + 1;
+}
+
 IntegralSweep::IntegralSweep() = default;
 
 IntegralSweep::~IntegralSweep() {
@@ -468,6 +487,9 @@ IntegralSweep::~IntegralSweep() {
             state->derivative = nullptr;
             state->block = nullptr;
             state->ended = true;
+            state->history = TableBuffer<double>();
+            state->historyEnd = 0;
+            state->lag.reset();
             GridView<double>& view = *state->view;
             view.RunId.store(0, std::memory_order_relaxed);
             view.Values = nullptr;
@@ -478,10 +500,7 @@ IntegralSweep::~IntegralSweep() {
 void IntegralSweep::Add(std::shared_ptr<const SweptIntegral> integral, IntegState* state, const Run& run) {
     if (state->ended) throw Tarnwell::InvalidOperationException(SimulationModule::MemoMisuseMessage);
     const Specs& specs = run.Specs;
-    if (blocks_.empty()) {
-        const std::int32_t phases = SpecsModule::phaseCount(specs);
-        windowed_ = !keepStages_ && phases > 1 && IntegBlock::WindowIterations < SpecsModule::iterationCount(specs);
-    }
+    if (blocks_.empty()) windowed_ = !keepStages_ && IntegBlock::WindowIterations < SpecsModule::iterationCount(specs);
     if (blocks_.empty() || blocks_.back()->used == blocks_.back()->width)
         blocks_.push_back(std::make_unique<IntegBlock>(NextWidth(integrals_.size(), expected_),
                                                        SpecsModule::iterationCount(specs),
@@ -556,28 +575,99 @@ void IntegralSweep::CatchUp(const SweptIntegral& integral, IntegState& state, co
     }
 }
 
+namespace {
+
+// The value at inner phase k of a step from its phase-0 value y and the derivative d at the phase
+// before, as the sweep's steps compute it (ZAt).
+double InnerValue(const Specs& specs, std::int32_t k, double d, double y) {
+    const double h = specs.DT;
+    return specs.Method == Method::RungeKutta4 && k < 3 ? d * (h * 0.5) + y : d * h + y;
+}
+
+// The derivative of s at phase k of iteration n, which gives the value at phase k + 1: kept for
+// the iteration with that value, since a reader that goes back over a step asks for both.
+double Slope(IntegState& s, const Run& run, std::int32_t n, std::int32_t k, double y, std::int32_t priority) {
+    const std::int32_t next = k + 1;
+    if (s.restoredIteration == n && (s.restoredMask >> next & 1u)) return s.slopes[k];
+    const double d = Derive(s, SlotPoint(run, s.Slot(n, k), s.phases, priority));
+    if (next < s.phases) {
+        if (s.restoredIteration != n) {
+            s.restoredIteration = n;
+            s.restoredMask = 0;
+        }
+        s.restored[k] = InnerValue(run.Specs, next, d, y);
+        s.slopes[k] = d;
+        s.restoredMask |= 1u << next;
+    }
+    return d;
+}
+
+}  // namespace
+
 double IntegralSweep::ReadDropped(IntegState& s, const Run& run, std::uint64_t slot, std::int32_t priority) {
-    const IntegBlock& b = *s.block;
+    if (s.lag && slot >= s.lagLo && slot < s.lagEnd) return s.lag[slot - s.lagLo];
     const auto phases = static_cast<std::uint64_t>(s.phases);
     const auto n = static_cast<std::int32_t>(slot / phases);
     const auto k = static_cast<std::int32_t>(slot % phases);
-    if (k == 0) return b.y0[static_cast<std::uint64_t>(n) * b.width + s.column];
+    if (k == 0) return PhaseZero(s, run, n, priority);
     // An inner phase the window dropped: the step again from phase 0 of its iteration and the
     // derivative at the phase before, which may come back here for an earlier phase (never for
     // this one), so it ends at phase 0.
     if (s.restoredIteration == n && (s.restoredMask >> k & 1u)) return s.restored[k - 1];
-    const Specs& specs = run.Specs;
-    const double d = Derive(s, SlotPoint(run, slot - 1, s.phases, priority));
-    const double h = specs.DT;
-    const double y = b.y0[static_cast<std::uint64_t>(n) * b.width + s.column];
-    const double z = specs.Method == Method::RungeKutta4 && k < 3 ? d * (h * 0.5) + y : d * h + y;
-    if (s.restoredIteration != n) {
-        s.restoredIteration = n;
-        s.restoredMask = 0;
+    const double y = PhaseZero(s, run, n, priority);
+    Slope(s, run, n, k - 1, y, priority);
+    return s.restored[k - 1];
+}
+
+double IntegralSweep::PhaseZero(IntegState& s, const Run& run, std::int32_t n, std::int32_t priority) {
+    if (n < s.historyEnd) return s.history[static_cast<std::size_t>(n)];
+    if (!s.history) s.history = TableBuffer<double>(static_cast<std::size_t>(s.iterations), s.block->tables);
+    if (s.historyEnd == 0) {
+        const double initial = s.integral->Initial(SlotPoint(run, 0, s.phases, priority));
+        // The initial value may read what reads this integral behind the window in turn.
+        if (s.historyEnd == 0) {
+            s.history[0] = initial;
+            s.historyEnd = 1;
+        }
     }
-    s.restored[k - 1] = z;
-    s.restoredMask |= 1u << k;
-    return z;
+    const Specs& specs = run.Specs;
+    const double h = specs.DT;
+    // Each iteration from the one before, with the arithmetic of the sweep's steps (ZAt); the
+    // inner values are kept as a read of them keeps them, so that the derivative reading this
+    // integral at its own point finds them.
+    while (s.historyEnd <= n) {
+        run.CountStep();
+        const std::int32_t m = s.historyEnd;
+        const double y = s.history[static_cast<std::size_t>(m - 1)];
+        double next;
+        switch (specs.Method) {
+            case Method::Euler:
+                next = Slope(s, run, m - 1, 0, y, priority) * h + y;
+                break;
+            case Method::RungeKutta2: {
+                const double k1 = Slope(s, run, m - 1, 0, y, priority);
+                next = (Slope(s, run, m - 1, 1, y, priority) + k1) * (h * 0.5) + y;
+                break;
+            }
+            case Method::RungeKutta4: {
+                const double k1 = Slope(s, run, m - 1, 0, y, priority);
+                const double k2 = Slope(s, run, m - 1, 1, y, priority);
+                double stage = k2 + k2 + k1;
+                const double k3 = Slope(s, run, m - 1, 2, y, priority);
+                stage = k3 + k3 + stage;
+                next = (Slope(s, run, m - 1, 3, y, priority) + stage) * (h / 6.0) + y;
+                break;
+            }
+            default:
+                throw std::runtime_error("Incorrect method and/or phase");
+        }
+        // A derivative that read this integral further on has run the history past m already.
+        if (s.historyEnd == m) {
+            s.history[static_cast<std::size_t>(m)] = next;
+            s.historyEnd = m + 1;
+        }
+    }
+    return s.history[static_cast<std::size_t>(n)];
 }
 
 namespace {
@@ -593,20 +683,23 @@ struct ColumnStep {
     const std::uint64_t t;
     const double c;  // StepFactor<M, K>(h)
     IntegBlock::Row row;
-    double* const y0;             // the iteration's phase-0 row, windowed at phase 0 only
     const std::uint64_t batched;  // bit j: column j's derivative at previous is in batch
     const DerivativeBatch* const batch;
 
     [[gnu::always_inline]] void operator()(std::uint32_t j) {
         run.CountStep();
-        Store(j, Derivative(j));
+        Store<true>(j, Derivative(j));
     }
 
     // Columns 0 .. n - 1, in step, whose derivatives are all in the batch; the caller shows the
     // slot.
     [[gnu::always_inline]] void Batched(std::uint32_t n) {
         run.CountSteps(static_cast<std::int32_t>(n));
-        for (std::uint32_t j = 0; j < n; ++j) Store(j, batch->values[j]);
+        for (std::uint32_t j = 0; j < n; ++j) Store<false>(j, batch->values[j]);
+        // Nothing moved the window meanwhile: a slot behind it went to the scratch row whole.
+        if constexpr (W)
+            if (row.held == 0) [[unlikely]]
+                for (std::uint32_t j = 0; j < n; ++j) b.KeepBehind(j, t, row.at[j]);
     }
 
     [[gnu::always_inline]] double Derivative(std::uint32_t j) {
@@ -623,15 +716,19 @@ struct ColumnStep {
         }
     }
 
+    // Behind: a slot behind the window goes to the column's own window too.
+    template <bool Behind>
     [[gnu::always_inline]] void Store(std::uint32_t j, double d) {
         const double z = ZAt<M, K>(b, j, c, d);
         if constexpr (W) {
-            if constexpr (K == 0) y0[j] = z;
             // A derivative that fills a column of the block ahead may have moved the window.
             if (b.lo != row.lo) [[unlikely]]
                 row = b.RowOf(t);
         }
         row.at[j] = z;
+        if constexpr (W && Behind)
+            if (row.held == 0) [[unlikely]]
+                b.KeepBehind(j, t, z);
         if constexpr (K == 0) b.base[j] = z;
         // Columns in step show the slot together once the pass has stepped them all.
         if (!b.inStep) [[unlikely]]
@@ -647,7 +744,6 @@ template <Method M, int K, bool W>
 void IntegralSweep::Pass(const Run& run, const Point& previous, const Point& at) {
     const std::uint64_t t = next_;
     const double c = StepFactor<M, K>(run.Specs.DT);
-    const auto iteration = static_cast<std::uint64_t>(at.Iteration);
     // An integral read for the first time during the pass joins its block or a new one: indices,
     // and the ends looked at again, since a derivative may take new integrals in.
     for (std::size_t m = 0; m < blocks_.size(); ++m) {
@@ -669,15 +765,8 @@ void IntegralSweep::Pass(const Run& run, const Point& previous, const Point& at)
         // The compiled derivatives read slot t - 1, which no step of this pass changes.
         const std::uint64_t batched = b.batch ? b.batch->Evaluate(previous, t, registers_.data()) : 0;
         // Where slot t goes. A block of every slot keeps them all in place.
-        ColumnStep<M, K, W> step{run,
-                                 previous,
-                                 b,
-                                 t,
-                                 c,
-                                 W ? b.RowOf(t) : IntegBlock::Row{0, b.values.get() + t * b.width, t + 1},
-                                 W && K == 0 ? b.y0.get() + iteration * b.width : nullptr,
-                                 batched,
-                                 b.batch.get()};
+        const IntegBlock::Row row = W ? b.RowOf(t) : IntegBlock::Row{0, b.values.get() + t * b.width, t + 1};
+        ColumnStep<M, K, W> step{run, previous, b, t, c, row, batched, b.batch.get()};
         std::uint32_t j = 0;
         if (b.inStep && b.common == t) {
             // Every column is at slot t: each is stepped in turn, and the block's counts move on
@@ -733,7 +822,9 @@ void IntegralSweep::Pass(const Run& run, const Point& previous, const Point& at)
 template <bool W>
 inline void IntegralSweep::PassAt(const Run& run, const Point& at) {
     switch (run.Specs.Method) {
-        case Method::Euler: Pass<Method::Euler, 0, false>(run, previous_, at); break;
+        case Method::Euler:
+            Pass<Method::Euler, 0, W>(run, previous_, at);
+            break;
         case Method::RungeKutta2:
             if (phase_ == 0) Pass<Method::RungeKutta2, 0, W>(run, previous_, at);
             else Pass<Method::RungeKutta2, 1, W>(run, previous_, at);

@@ -23,10 +23,11 @@ struct SharedConstants;
 // at its inner phases.
 // With every stage kept the block holds every slot of the grid. Otherwise it holds the latest
 // steps only, one window for all its integrals (once one of them stores the slot past the window,
-// the iteration before that slot moves to its front), and phase 0 of every iteration also goes to
-// a table of its own: the step itself needs no older inner value, and a reader that asks for one
-// later gets it recomputed from its step. An integral that lags behind the window stores its
-// phase-0 values only until it reaches it.
+// the iteration before that slot moves to its front): the steps read nothing older, nor do the
+// readers that follow the run, and a reader that asks for an older value gets it computed again
+// (IntegState::history), so the pages of a whole grid are touched only for what is read behind.
+// An integral that lags behind the window keeps its latest steps in a window of its own until it
+// reaches the block's.
 struct IntegBlock {
     IntegBlock(std::uint64_t width, std::int32_t iterations, std::int32_t phases, bool windowed,
                std::shared_ptr<RunTables> tables = {});
@@ -45,7 +46,8 @@ struct IntegBlock {
     std::uint64_t lo = 0;  // the first slot held
     std::uint64_t end;  // the slot past the window
     TableBuffer<double> values;  // rows lo .. end - 1; a column's row holds what it has filled
-    TableBuffer<double> y0;      // phase 0 of every iteration filled, when the window drops old steps
+    const bool windowed;         // the window drops old steps
+    std::shared_ptr<RunTables> tables;  // where the columns' histories come from
     // While every column has filled the same slots, a pass steps them one after the other without
     // looking at their counts, which are then `common` and the place of the pass, and `filled` is
     // out of date until something steps a column by itself (Spread). A pass over a block whose
@@ -80,7 +82,7 @@ struct IntegBlock {
     bool batchPartial = false;
     std::size_t batchTaken = 0;
 
-    bool Windowed() const noexcept { return static_cast<bool>(y0); }
+    bool Windowed() const noexcept { return windowed; }
 
     // The count of column j, FillingBit set while its step is under way.
     std::uint64_t Count(std::uint32_t j) const noexcept {
@@ -105,10 +107,10 @@ struct IntegBlock {
     // The columns have just come in step: their views show the block's count from now on.
     void ShowCommon() noexcept;
 
-    // Stores v of column j at slot t, its next one, at phase K of iteration n (K 0 or not). Phase 0
-    // is the base of the next step.
+    // Stores v of column j at slot t, its next one, at phase K (0 or not). Phase 0 is the base of
+    // the next step.
     template <int K, bool W>
-    [[gnu::always_inline]] void Put(std::uint32_t j, std::uint64_t t, [[maybe_unused]] std::int32_t n, double v) noexcept {
+    [[gnu::always_inline]] void Put(std::uint32_t j, std::uint64_t t, double v) noexcept {
         if constexpr (!W) {
             values[t * width + j] = v;
         } else {
@@ -116,17 +118,22 @@ struct IntegBlock {
                 Slide(t);
             if (t >= lo) [[likely]]
                 values[(t - lo) * width + j] = v;
-            if (K == 0) y0[static_cast<std::uint64_t>(n) * width + j] = v;
+            else
+                KeepBehind(j, t, v);
         }
         if (K == 0) base[j] = v;
     }
-    void Put(std::uint32_t j, std::uint64_t t, std::int32_t n, std::int32_t k, double v) noexcept {
+    void Put(std::uint32_t j, std::uint64_t t, std::int32_t k, double v) noexcept {
         if (Windowed()) {
-            if (k == 0) Put<0, true>(j, t, n, v);
-            else Put<1, true>(j, t, n, v);
+            if (k == 0)
+                Put<0, true>(j, t, v);
+            else
+                Put<1, true>(j, t, v);
         } else {
-            if (k == 0) Put<0, false>(j, t, n, v);
-            else Put<1, false>(j, t, n, v);
+            if (k == 0)
+                Put<0, false>(j, t, v);
+            else
+                Put<1, false>(j, t, v);
         }
     }
 
@@ -149,6 +156,9 @@ struct IntegBlock {
 
     // Keeps the iteration before t at the front of the window; t starts an iteration.
     [[gnu::noinline]] void Slide(std::uint64_t t) noexcept;
+    // Column j computed v at slot t, behind the window: its own window keeps it. Without room
+    // it is kept nowhere, to be computed again if read.
+    [[gnu::noinline]] void KeepBehind(std::uint32_t j, std::uint64_t t, double v) noexcept;
 };
 
 // The derivative of state at p, made on first use. A derivative that keeps no grid values is
@@ -180,11 +190,22 @@ struct IntegState {
     const SweptIntegral* integral = nullptr;  // set when the sweep takes the integral in
     FirstDerivative first;
     GridView<double>* view;  // where inline reads find the values
+    // Phase 0 of iterations 0 .. historyEnd - 1, made when something reads behind the window of
+    // a block that drops old steps: computed again from the start, step by step as the sweep did,
+    // which gives the same values as long as the derivative depends on the point alone.
+    TableBuffer<double> history;
+    std::int32_t historyEnd = 0;
+    // The latest slots computed behind the block's window, lagLo .. lagEnd - 1, for the column's
+    // own next steps and those that catch up with it: IntegBlock::WindowIterations iterations.
+    std::unique_ptr<double[]> lag;
+    std::uint64_t lagLo = 0;
+    std::uint64_t lagEnd = 0;
     // Inner-phase values recomputed after the window dropped them, for one iteration: a reader
     // that goes back over a past step asks for each several times.
     std::int32_t restoredIteration = -1;
     std::uint32_t restoredMask = 0;  // bit k: phase k is in restored[k - 1]
     double restored[3] = {0.0, 0.0, 0.0};
+    double slopes[3] = {0.0, 0.0, 0.0};  // the derivative each of restored came from
 
     std::uint64_t Filled() const noexcept { return block->Count(column) & ~IntegBlock::FillingBit; }
     // While the state computes its next slot, by itself or in a pass: a read of that slot is a
@@ -264,6 +285,9 @@ public:
 private:
     // Read of a slot before the window.
     static double ReadDropped(IntegState& state, const Run& run, std::uint64_t slot, std::int32_t priority);
+    // Phase 0 of iteration n, filled already and before the window: from the history, which
+    // runs on to n first.
+    static double PhaseZero(IntegState& state, const Run& run, std::int32_t n, std::int32_t priority);
 
     // The first slot of every integral taken in that has none yet.
     [[gnu::noinline]] void StepFirst(const Point& at);

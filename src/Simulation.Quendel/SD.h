@@ -11,10 +11,10 @@ namespace Simulation::Quendel::SD {
 // it, so it may refer to the integral itself.
 Dynamics<double> Integ(Lazy<Dynamics<double>> derivative, Dynamics<double> initial);
 
-// Whether the integrals of run keep their values at the inner phases of every step (the default),
-// or only at phase 0 of every grid point and at the inner phases of the latest steps: a quarter of
-// the memory under Runge-Kutta 4. An inner value read after it was dropped is computed again from
-// its step, which gives the same value as long as the derivatives depend on the point alone (they
+// Whether the integrals of run keep their values at every phase of every step (the default), or
+// those of the latest steps only: what the steps and the readers that follow the run read. A value
+// read after it was dropped is computed again, from its step and the steps before it, which gives
+// the same value as long as the derivatives and the initial values depend on the point alone (they
 // read no state that events change after the fact). Called before the run reads its first
 // integral; later calls change nothing.
 void KeepStageValues(const Run& run, bool keep);

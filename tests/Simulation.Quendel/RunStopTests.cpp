@@ -77,6 +77,32 @@ TEST(RunStop, AStopEndsAnIntegrationThatRunsWithoutEvents) {
     EXPECT_LE(*computed, Run::StopCheckInterval);
 }
 
+// A value read far behind the latest steps a run keeps is computed again from the start: a stop
+// asked for meanwhile ends that too, within a check's worth of steps.
+TEST(RunStop, AStopEndsAValueComputedAgainFromTheStart) {
+    for (Method method : {Method::Euler, Method::RungeKutta4}) {
+        SCOPED_TRACE(static_cast<int>(method));
+        std::stop_source stop;
+        auto computed = std::make_shared<std::int64_t>(0);
+        Sim<double> model([&stop, computed](const SimRun& r) {
+            SD::KeepStageValues(r, false);
+            Dynamics<double> count([computed](const Point& p) {
+                ++*computed;
+                return p.Time;
+            });
+            Dynamics<double> stock = SD::Integ(Lazy<Dynamics<double>>::FromValue(count), DynamicsBuilder::Return(0.0));
+            DynamicsModule::RunInStopTime(stock).Invoke(r);
+            stop.request_stop();
+            *computed = 0;
+            return stock.Invoke(PointModule::gridPoint(RunModule::integStartPoint(r), 90000, 0));
+        });
+        EXPECT_THROW(SimulationModule::RunBySeriesIndex(1, 0, MakeSpecs(0, 1e5, 1, method), model, stop.get_token()),
+                     RunCancelledException);
+        EXPECT_GT(*computed, 0);
+        EXPECT_LE(*computed, Run::StopCheckInterval * SpecsModule::phaseCount(MakeSpecs(0, 1, 1, method)));
+    }
+}
+
 TEST(RunStop, WithoutAStopTheRunGoesOn) {
     auto computed = std::make_shared<std::int64_t>(0);
     std::stop_source stop;

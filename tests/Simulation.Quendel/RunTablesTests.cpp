@@ -1,10 +1,12 @@
 // The grid tables that the runs of one experiment hand on to each other.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Simulation.Quendel/DynamicsModule.h"
@@ -80,6 +82,73 @@ TEST(RunTables, LaterRunsTakeTheTablesOfEarlierOnesAndGiveTheSameResults) {
             EXPECT_EQ(second, Values(2.5, keep, method, nullptr));
             EXPECT_EQ(third, first);
         }
+}
+
+// How the chain of ChainTables is read.
+enum class ChainRead {
+    AsTheRunGoes,        // every stock at every iteration in turn
+    AndOneBehind,        // the same, then stock 5 again at iteration 100
+    EachFirstAtTheStop,  // each stock at the stop time, one after the other
+};
+
+// Stocks that keep the latest steps only, a chain s0' = -0.3 s0 and si' = 0.3 (s(i-1) - si), or
+// each by itself, si' = -0.3 si: the values read and what the run's tables held, in bytes.
+std::pair<std::vector<double>, std::size_t> ChainTables(Method method, ChainRead read, bool chained = true) {
+    constexpr std::size_t Stocks = 130;
+    const Specs specs{0.0, 30.0, 0.05, method, SimpleGeneratorWithSeed{3}};
+    auto tables = std::make_shared<RunTables>();
+    std::vector<double> values = SimulationModule::RunBySeriesIndex(
+        1, 0, specs, Sim<std::vector<double>>([&](const SimRun& r) {
+            SD::KeepStageValues(r, false);
+            auto stocks = std::make_shared<std::vector<Dynamics<double>>>(Stocks);
+            for (std::size_t i = 0; i < Stocks; ++i) {
+                auto derivative = Lazy<Dynamics<double>>::Create([stocks, i, chained] {
+                    const Formula self = Formula::Read((*stocks)[i]);
+                    if (i == 0 || !chained) return (Formula(-0.3) * self).ToDynamics();
+                    return (Formula(0.3) * (Formula::Read((*stocks)[i - 1]) - self)).ToDynamics();
+                });
+                (*stocks)[i] = SD::Integ(derivative, DynamicsBuilder::Return(static_cast<double>(i == 0 ? 100 : i)));
+            }
+            const Point origin = RunModule::integStartPoint(r);
+            std::vector<double> out;
+            if (read == ChainRead::EachFirstAtTheStop) {
+                for (const auto& s : *stocks) out.push_back(s.Invoke(RunModule::integStopPoint(r)));
+                return out;
+            }
+            for (std::int32_t k = 0; k < SpecsModule::iterationCount(specs); ++k)
+                for (const auto& s : *stocks) out.push_back(s.Invoke(PointModule::gridPoint(origin, k, 0)));
+            if (read == ChainRead::AndOneBehind)
+                out.push_back((*stocks)[5].Invoke(PointModule::gridPoint(origin, 100, 0)));
+            return out;
+        }),
+        {}, tables);
+    return {std::move(values), tables->KeptBytes()};
+}
+
+// Read as the run goes, or each first at the stop time, the integrals hold their latest steps
+// only; a read behind them gives the value read before, and only the integrals it reads through
+// take a table of the whole grid.
+TEST(RunTables, IntegralsTakeTablesOfTheWholeGridOnlyForWhatIsReadBehind) {
+    for (Method method : {Method::Euler, Method::RungeKutta4}) {
+        SCOPED_TRACE("method " + std::to_string(static_cast<int>(method)));
+        const std::size_t stocks = 130, iterations = 601, history = iterations * sizeof(double);
+        const auto [ahead, held] = ChainTables(method, ChainRead::AsTheRunGoes);
+        EXPECT_LT(held, stocks * history / 4);
+        const auto [behind, more] = ChainTables(method, ChainRead::AndOneBehind);
+        ASSERT_EQ(behind.size(), ahead.size() + 1);
+        EXPECT_EQ(behind.back(), ahead[100 * stocks + 5]);
+        EXPECT_TRUE(std::equal(ahead.begin(), ahead.end(), behind.begin()));
+        // Stock 5 and the five it reads through.
+        EXPECT_EQ(more - held, 6 * history);
+        // Each catches up from the start in a window of its own, and reads the one before it
+        // behind the window, all but the last.
+        const auto [last, lagging] = ChainTables(method, ChainRead::EachFirstAtTheStop);
+        EXPECT_TRUE(std::equal(last.begin(), last.end(), ahead.end() - static_cast<std::ptrdiff_t>(stocks)));
+        EXPECT_EQ(lagging - held, (stocks - 1) * history);
+        // Stocks by themselves read nothing behind.
+        const std::size_t apart = ChainTables(method, ChainRead::AsTheRunGoes, false).second;
+        EXPECT_EQ(ChainTables(method, ChainRead::EachFirstAtTheStop, false).second, apart);
+    }
 }
 
 TEST(RunTables, KeepsNoMoreThanWasTakenAtOnce) {

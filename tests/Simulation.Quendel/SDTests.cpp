@@ -222,6 +222,114 @@ TEST(Integ, StocksBeyondTheWidestBlockGiveTheSameValuesInEveryReadingOrder) {
     }
 }
 
+namespace {
+// Prey x and predators y in a loop through a memoised product, a stock z that starts at y and
+// grows with a random draw per iteration and x's initial value, and a third-order delay of x: the
+// reads behind a window of the latest steps go round the loop and into memos and initial values.
+// Read at every slot in grid order, then again in grid order or backwards; the values of the
+// second reading.
+std::vector<double> LoopValues(Method method, int order, bool keepStages) {
+    return InRun(MakeSpecs(0, 30, 0.25, method), [&](const SimRun& r) {
+        SD::KeepStageValues(r, keepStages);
+        auto x = std::make_shared<Dynamics<double>>(), y = std::make_shared<Dynamics<double>>();
+        const Dynamics<double> meet =
+            DynamicsModule::Memo(Dynamics<double>([x, y](const Point& p) { return x->Invoke(p) * y->Invoke(p); }));
+        *x = SD::Integ(Lazy<Dynamics<double>>::Create([x, meet] { return *x / Constant(5) - meet / Constant(100); }),
+                       Constant(40));
+        *y = SD::Integ(Lazy<Dynamics<double>>::Create([y, meet] { return meet / Constant(200) - *y / Constant(3); }),
+                       Constant(9));
+        const Dynamics<double> noise = DynamicsModule::MemoRandomUniform(Constant(0), Constant(1));
+        const Dynamics<double> growth([x, noise](const Point& p) {
+            return noise.Invoke(p) * x->Invoke(RunModule::integStartPoint(*p.Run)) / 40;
+        });
+        const Dynamics<double> z = SD::Integ(Lazy<Dynamics<double>>::FromValue(growth), *y);
+        const Dynamics<double> delayed = SD::DelayNI(Lazy<Dynamics<double>>::FromValue(*x), Constant(2), 3, *x);
+        const std::vector<Dynamics<double>> all{*x, *y, z, delayed};
+        const int count = static_cast<int>(all.size());
+        const std::int32_t phases = SpecsModule::phaseCount(r.Specs);
+        const std::int32_t slots = SpecsModule::iterationCount(r.Specs) * phases;
+        const auto read = [&](int i, std::int32_t t) {
+            return all[static_cast<std::size_t>(i)].Invoke(
+                PointModule::gridPoint(RunModule::integStartPoint(r), t / phases, t % phases));
+        };
+        std::vector<std::pair<int, std::int32_t>> reads = GridOrder(count, slots);
+        // Order 2: z and the delay are first read at the stop point, after the loop has run through.
+        if (order == 2) std::erase_if(reads, [](const auto& e) { return e.first >= 2; });
+        for (auto [i, t] : reads) read(i, t);
+        reads = GridOrder(count, slots);
+        if (order != 0) std::reverse(reads.begin(), reads.end());
+        std::vector<double> values(reads.size());
+        for (auto [i, t] : reads) values[static_cast<std::size_t>(i * slots + t)] = read(i, t);
+        return values;
+    });
+}
+}  // namespace
+
+// Values read again long after the run computed them, out of order, the same doubles whether
+// the run kept every step or its latest only.
+TEST(Integ, ValuesReadBehindTheLatestStepsAreTheOnesTheRunComputed) {
+    for (Method method : {Method::Euler, Method::RungeKutta2, Method::RungeKutta4}) {
+        const std::vector<double> expected = LoopValues(method, 0, true);
+        for (bool keepStages : {true, false})
+            for (int order : {0, 1, 2}) {
+                SCOPED_TRACE(testing::Message() << "order " << order << ", method " << static_cast<int>(method)
+                                                << ", stages kept " << keepStages);
+                const std::vector<double> values = LoopValues(method, order, keepStages);
+                ASSERT_EQ(values.size(), expected.size());
+                for (std::size_t v = 0; v < values.size(); ++v) ASSERT_EQ(values[v], expected[v]) << "value " << v;
+            }
+    }
+}
+
+namespace {
+// c' = 1 from 0, and d' = c(n + 20) / 100 - d / 4 from 8 during the first five iterations n of every
+// 40, d' = -d / 4 otherwise: the steps of d fill c twenty iterations ahead of the others, which
+// leaves d behind the window of their block again and again. Every slot of d and c in grid order,
+// then backwards.
+std::vector<double> ReadAheadValues(Method method, bool keepStages) {
+    return InRun(MakeSpecs(0, 100, 0.5, method), [&](const SimRun& r) {
+        SD::KeepStageValues(r, keepStages);
+        const Dynamics<double> c = SD::Integ(Lazy<Dynamics<double>>::FromValue(Constant(1)), Constant(0));
+        auto d = std::make_shared<Dynamics<double>>();
+        // The lazy holds the cycle through d, which the run breaks when it ends.
+        *d = SD::Integ(Lazy<Dynamics<double>>::Create([c, d] {
+                           return Dynamics<double>([c, d](const Point& p) {
+                               const double decay = d->Invoke(p) / 4;
+                               const std::int32_t ahead = p.Iteration + 20;
+                               if (p.Iteration % 40 >= 5 || ahead >= SpecsModule::iterationCount(*p.Specs))
+                                   return -decay;
+                               return c.Invoke(PointModule::gridPoint(p, ahead, 0)) / 100 - decay;
+                           });
+                       }),
+                       Constant(8));
+        const std::vector<Dynamics<double>> all{*d, c};
+        const std::int32_t phases = SpecsModule::phaseCount(r.Specs);
+        const std::int32_t slots = SpecsModule::iterationCount(r.Specs) * phases;
+        std::vector<std::pair<int, std::int32_t>> reads = GridOrder(2, slots);
+        std::vector<double> values;
+        for (int pass = 0; pass < 2; ++pass) {
+            for (auto [i, t] : reads)
+                values.push_back(all[static_cast<std::size_t>(i)].Invoke(
+                    PointModule::gridPoint(RunModule::integStartPoint(r), t / phases, t % phases)));
+            std::reverse(reads.begin(), reads.end());
+        }
+        return values;
+    });
+}
+}  // namespace
+
+// A stock that falls behind the latest steps of its block, catches up and falls behind again
+// gives the values of a run that keeps every step.
+TEST(Integ, AStockLeftBehindAgainAndAgainGivesTheValuesOfEveryStep) {
+    for (Method method : {Method::Euler, Method::RungeKutta2, Method::RungeKutta4}) {
+        SCOPED_TRACE(testing::Message() << "method " << static_cast<int>(method));
+        const std::vector<double> expected = ReadAheadValues(method, true);
+        const std::vector<double> values = ReadAheadValues(method, false);
+        ASSERT_EQ(values.size(), expected.size());
+        for (std::size_t v = 0; v < values.size(); ++v) ASSERT_EQ(values[v], expected[v]) << "value " << v;
+    }
+}
+
 // Integrals made before their run began, which the run cannot count ahead: s0' = 1, si' = s(i-1) / 8,
 // each stock read at phase 0 through the whole grid in turn from the last. Euler's values against
 // its steps written out; Runge-Kutta 4's with the inner phases of the latest steps only against
@@ -282,8 +390,9 @@ TEST(Integ, ADroppedStageValueIsComputedAgainFromItsStep) {
                     for (std::int32_t k = 1; k < phases; ++k)
                         EXPECT_EQ(y->Invoke(PointModule::gridPoint(start, 2, k)), inner[static_cast<std::size_t>(k - 1)]);
                 // Read twice, each dropped phase costs one derivative once (the derivative reads y at
-                // the earlier inner phases, computed again in turn and kept for the iteration).
-                EXPECT_EQ(evaluations - stepped, keepStages ? 0 : phases - 1);
+                // the earlier inner phases, computed again in turn and kept for the iteration), and
+                // the dropped phase 0 of iteration 2 the two steps before it, computed again once.
+                EXPECT_EQ(evaluations - stepped, keepStages ? 0 : 2 * phases + phases - 1);
             });
         }
 }
