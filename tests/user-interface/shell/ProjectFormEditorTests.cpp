@@ -20,10 +20,12 @@
 #include "diagram-nodes/model/SfmFactories.h"
 #include "diagram-nodes/model/SfmNodes.h"
 #include "diagram-nodes/text/view/ModelControl.h"
-#include "user-interface/DiagramPage.h"
+#include "model/names/AdapterServer.h"
 #include "model/variables/solutions/Solution.h"
 #include "shell/ShellFixture.h"
+#include "user-interface/DiagramPage.h"
 #include "user-interface/DiagramTable.h"
+#include "user-interface/ModelEquationContent.h"
 #include "user-interface/Overlays.h"
 #include "user-interface/equations/EquationEditor.h"
 #include "user-interface/equations/EquationPanel.h"
@@ -33,7 +35,6 @@
 #include "user-interface/shell/ProjectForm.h"
 #include "user-interface/shell/ProjectMenu.h"
 #include "user-interface/shell/Startup.h"
-
 
 namespace Tarnwell::UI::Projects {
 namespace {
@@ -119,6 +120,46 @@ TEST_F(ShellTest, TheEquationsPageShowsTheModelTextOfItsDiagram) {
     EXPECT_FALSE(page->EquationPage().SelectedElement());
 }
 
+// The warning of "growth" read by "rate" through no link.
+const std::string Undeclared = "     ^^^ Parameter growth is applied but that one is not declared";
+
+// A model text made for a diagram read already shows the issues its models have, as one kept
+// from the start does.
+TEST_F(ShellTest, AModelTextMadeAfterItsDiagramShowsTheIssuesOfItsModels) {
+    form->Diagrams().CreateDiagram();
+    Documents::DiagramPage* page = form->Diagrams().DiagramPageAt(0);
+    ASSERT_NE(page, nullptr);
+    ModelLines(*page);
+    auto growth = PlaceAux(*page, "growth");
+    auto rate = PlaceAux(*page, "rate");
+    dynamic_cast<Names::Variables::VariableModelProvider*>(growth->GetNamedNode())
+        ->GetVariableModel()
+        ->SetExpression("2");
+    auto* model = dynamic_cast<Names::Variables::VariableModelProvider*>(rate->GetNamedNode())->GetVariableModel();
+    model->SetExpression("growth + 1");
+    const auto kept = ModelLines(*page);
+    EXPECT_NE(std::find(kept.begin(), kept.end(), Undeclared), kept.end()) << ::testing::PrintToString(kept);
+    // A second text of the same diagram, made now.
+    auto other = Documents::MakeModelEquationContent();
+    Names::AdapterServer server(static_cast<Names::INameSpace*>(page->Graph().get()));
+    other->SetServer(&server);
+    server.Activate();
+    auto otherLines = [&] {
+        std::vector<std::string> out;
+        QCoreApplication::processEvents();
+        for (const auto& line : dynamic_cast<Models::ModelControl*>(other->Widget())->Lines())
+            out.push_back(line.Node->Text());
+        return out;
+    };
+    EXPECT_EQ(otherLines(), kept);
+    // And it drops the issue as the model does.
+    model->SetExpression("2");
+    const auto now = otherLines();
+    EXPECT_EQ(std::find(now.begin(), now.end(), Undeclared), now.end()) << ::testing::PrintToString(now);
+    EXPECT_EQ(now, ModelLines(*page));
+    server.Deactivate();
+    other->SetServer(nullptr);
+}
 
 // The equations page scrolls sideways as far as its widest line reaches past the view: measured
 // when the page comes into view after the text changed while it was hidden, and again at every
