@@ -161,6 +161,66 @@ TEST_F(ShellTest, AModelTextMadeAfterItsDiagramShowsTheIssuesOfItsModels) {
     other->SetServer(nullptr);
 }
 
+// A diagram's equations text is made when its page first shows, or its content is asked for, not
+// while the diagram fills: made late, it reads as the text kept from the start does.
+TEST_F(ShellTest, TheEquationsTextMadeWhenShownReadsAsTheTextKeptFromTheStart) {
+    using Aux = std::shared_ptr<Diagrams::SFM::Nodes::AuxiliaryNodeEntity>;
+    auto fill = [](Documents::DiagramPage& page) {
+        std::vector<Aux> kept{PlaceAux(page, "growth"), PlaceAux(page, "rate"), PlaceAux(page, "level")};
+        const char* equations[] = {"2 * 3", "growth + 1", "rate * growth"};
+        for (std::size_t i = 0; i < kept.size(); ++i)
+            dynamic_cast<Names::Variables::VariableModelProvider*>(kept[i]->GetNamedNode())
+                ->GetVariableModel()
+                ->SetExpression(equations[i]);
+        return kept;
+    };
+    auto controlOf = [](Documents::DiagramPage& page) {
+        return page.EquationPage().TabItem()->findChild<Models::ModelControl*>();
+    };
+    form->Window().resize(1000, 700);
+    form->Window().show();
+    form->Diagrams().CreateDiagram();
+    form->Diagrams().CreateDiagram();
+    Documents::DiagramPage* early = form->Diagrams().DiagramPageAt(0);
+    Documents::DiagramPage* late = form->Diagrams().DiagramPageAt(1);
+    ASSERT_NE(early, nullptr);
+    ASSERT_NE(late, nullptr);
+    ModelLines(*early);
+    const auto keptEarly = fill(*early);
+    const auto keptLate = fill(*late);
+    Models::ModelControl* control = controlOf(*late);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->Navigator().GetAdapterServer(), nullptr);
+    EXPECT_NE(controlOf(*early)->Navigator().GetAdapterServer(), nullptr);
+
+    form->Diagrams().TabControl()->setCurrentIndex(1);
+    late->NestedTable().TabControl()->setCurrentIndex(1);
+    ASSERT_TRUE(late->EquationPage().Displayed());
+    ASSERT_NE(control->Navigator().GetAdapterServer(), nullptr);
+    auto lines = ModelLines(*late), expected = ModelLines(*early);
+    ASSERT_GT(lines.size(), 3u);
+    ASSERT_EQ(lines.size(), expected.size()) << ::testing::PrintToString(lines);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), Undeclared), lines.end()) << ::testing::PrintToString(lines);
+    EXPECT_NE(lines.front(), expected.front());
+    EXPECT_EQ(std::vector(lines.begin() + 1, lines.end()), std::vector(expected.begin() + 1, expected.end()));
+
+    // Both go on alike, and a diagram left and taken again makes its text anew.
+    for (const auto& kept : {keptEarly, keptLate})
+        dynamic_cast<Names::Variables::VariableModelProvider*>(kept[1]->GetNamedNode())
+            ->GetVariableModel()
+            ->SetExpression("level - 1");
+    lines = ModelLines(*late);
+    expected = ModelLines(*early);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "rate = level - 1;"), lines.end())
+        << ::testing::PrintToString(lines);
+    EXPECT_EQ(std::vector(lines.begin() + 1, lines.end()), std::vector(expected.begin() + 1, expected.end()));
+    const auto graph = late->Graph();
+    late->SetGraph(nullptr);
+    EXPECT_EQ(control->Navigator().GetAdapterServer(), nullptr);
+    late->SetGraph(graph);
+    EXPECT_EQ(ModelLines(*late), lines);
+}
+
 // The equations page scrolls sideways as far as its widest line reaches past the view: measured
 // when the page comes into view after the text changed while it was hidden, and again at every
 // resize, as the text changes.
