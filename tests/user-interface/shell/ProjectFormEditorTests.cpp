@@ -221,6 +221,101 @@ TEST_F(ShellTest, TheEquationsTextMadeWhenShownReadsAsTheTextKeptFromTheStart) {
     EXPECT_EQ(ModelLines(*late), lines);
 }
 
+// Deletions, renames and equations changed while a diagram's equations page was never shown, and
+// their undo and redo, leave the text made when it first shows as the one kept from the start,
+// block for block and in the same order; both go on alike after.
+TEST_F(ShellTest, EditsUndoneAndRedoneBeforeTheEquationsPageShowsReadAsTheTextKeptFromTheStart) {
+    form->File().OpenMany({});
+    Documents::DiagramPage* page = form->Diagrams().DiagramPageAt(0);
+    auto& log = form->ActionLog();
+    auto erase = [&](const std::shared_ptr<Diagrams::SFM::Nodes::AuxiliaryNodeEntity>& aux) {
+        page->Graph()->SelectedNodes().Clear();
+        page->Graph()->SelectedNodes().Add(aux);
+        page->Graph()->SelectedNodes().Delete();
+        QCoreApplication::processEvents();
+    };
+    auto undo = [&] {
+        ASSERT_TRUE(log.CanUndo());
+        log.Undo();
+        QCoreApplication::processEvents();
+    };
+    auto redo = [&] {
+        ASSERT_TRUE(log.CanRedo());
+        log.Redo();
+        QCoreApplication::processEvents();
+    };
+    auto modelOf = [](const std::shared_ptr<Diagrams::SFM::Nodes::AuxiliaryNodeEntity>& aux) {
+        return dynamic_cast<Names::Variables::VariableModelProvider*>(aux->GetNamedNode())->GetVariableModel();
+    };
+    ASSERT_NE(page, nullptr);
+    ASSERT_FALSE(page->EquationPage().Displayed());
+    auto* control = page->EquationPage().TabItem()->findChild<Models::ModelControl*>();
+    ASSERT_NE(control, nullptr);
+
+    // The text kept from the start, beside the page's.
+    Names::AdapterServer server(static_cast<Names::INameSpace*>(page->Graph().get()));
+    auto kept = Documents::MakeModelEquationContent();
+    kept->SetServer(&server);
+    server.Activate();
+    struct Unserve {
+        Names::AdapterServer& server;
+        Documents::IEquationContent& content;
+        ~Unserve() {
+            server.Deactivate();
+            content.SetServer(nullptr);
+        }
+    } unserve{server, *kept};
+    auto keptLines = [&] {
+        std::vector<std::string> out;
+        QCoreApplication::processEvents();
+        for (const auto& line : dynamic_cast<Models::ModelControl*>(kept->Widget())->Lines())
+            out.push_back(line.Node->Text());
+        return out;
+    };
+
+    auto growth = PlaceAux(*page, "growth");
+    auto rate = PlaceAux(*page, "rate");
+    auto level = PlaceAux(*page, "level");
+    modelOf(growth)->SetExpression("2");
+    modelOf(rate)->SetExpression("growth + 1");
+    modelOf(level)->SetExpression("rate * growth");
+    form->ActionLog().Clear();
+    // The first variable deleted, put back and deleted again; the last one deleted and put back.
+    for (const auto& gone : {growth, growth, level}) {
+        erase(gone);
+        ASSERT_FALSE(gone->IsAttached());
+        undo();
+        ASSERT_TRUE(gone->IsAttached());
+    }
+    redo();
+    ASSERT_FALSE(level->IsAttached());
+    undo();
+    ASSERT_TRUE(level->IsAttached());
+    rate->GetNamedNode()->SetName(Names::Name::FromText("speed"));
+    modelOf(level)->SetExpression("speed * growth");
+    form->Window().resize(1000, 700);
+    form->Window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form->Window()));
+    form->Diagrams().TabControl()->setCurrentIndex(0);
+    ASSERT_EQ(control->Navigator().GetAdapterServer(), nullptr);
+
+    page->NestedTable().TabControl()->setCurrentIndex(1);
+    ASSERT_TRUE(page->EquationPage().Displayed());
+    // Made as the page showed, not when the test reads it.
+    ASSERT_NE(control->Navigator().GetAdapterServer(), nullptr);
+    auto lines = ModelLines(*page);
+    ASSERT_GT(lines.size(), 3u);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "speed = growth + 1;"), lines.end())
+        << ::testing::PrintToString(lines);
+    EXPECT_EQ(lines, keptLines());
+
+    erase(growth);
+    EXPECT_EQ(ModelLines(*page), keptLines());
+    undo();
+    EXPECT_EQ(ModelLines(*page), lines);
+    EXPECT_EQ(keptLines(), lines);
+}
+
 // The equations page scrolls sideways as far as its widest line reaches past the view: measured
 // when the page comes into view after the text changed while it was hidden, and again at every
 // resize, as the text changes.
