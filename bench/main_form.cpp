@@ -7,7 +7,8 @@
 // Each step is timed by itself (manual time), what prepares it left out. TARNWELL_BENCH_AUXILIARIES
 // sets another count of auxiliaries for every step.
 // "OpenToFirstPaint": File > Open of the file (the model cleared, the file read, the equations
-// bound and compiled, the equations page and the task list built) until the diagram has painted
+// bound and compiled, the task list built; the Equations page makes its text only when it first
+// shows) until the diagram has painted
 // ("first_paint_ms") and the event loop has done what the open left queued (the time); the
 // process's resident peak meanwhile ("rss_peak_MB") and its growth over the resident memory
 // before the open ("rss_grown_MB").

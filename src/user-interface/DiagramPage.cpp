@@ -13,7 +13,6 @@
 #include "Tarnwell.Diagrams.Controls/panel/DiagramEditor.h"
 #include "Tarnwell.Diagrams/graphs/NodeRegistry.h"
 #include "equation-language/syntax/SyntacticNameRegistry.h"
-#include "model/names/AdapterServer.h"
 #include "model/names/INamed.h"
 #include "model/names/Name.h"
 #include "user-interface/DiagramTable.h"
@@ -419,22 +418,14 @@ void DiagramPage::SetGraph(std::shared_ptr<Diagrams::Graphs::Graph> graph) {
 void DiagramPage::DetachGraph(Diagrams::Graphs::Graph* old) {
     OnGraphChanging(EventArgs::Empty());
     Unregister(dynamic_cast<Actions::IActionRecorder*>(old));
-    if (server_) {
-        server_->Deactivate();
-        equations_->Content().SetServer(nullptr);
-        server_.reset();
-    }
+    equations_->SetNames(nullptr);
 }
 
 void DiagramPage::AttachGraph(Diagrams::Graphs::Graph* now) {
     graph_ = now ? now->shared_from_this() : nullptr;
     OnGraphChanged(EventArgs::Empty());
     Register(dynamic_cast<Actions::IActionRecorder*>(now));
-    if (now) {
-        server_ = std::make_unique<Names::AdapterServer>(static_cast<Names::INameSpace*>(now));
-        equations_->Content().SetServer(server_.get());
-        server_->Activate();
-    }
+    if (now) equations_->SetNames(static_cast<Names::INameSpace*>(now));
 }
 
 void DiagramPage::Register(Actions::IActionRecorder* recorder) {

@@ -156,7 +156,6 @@ private:
     std::unique_ptr<Documents::DesignPage> design_;
     std::unique_ptr<Documents::EquationPage> equations_;
     std::shared_ptr<Diagrams::Graphs::Graph> graph_;
-    std::unique_ptr<Names::AdapterServer> server_;
     Actions::ActionEventHandler recordStarted_, recordCompleted_;
     Events::Multicast<EventArgs> graphChanging_, graphChanged_;
 };

@@ -68,7 +68,35 @@ EquationPage::EquationPage(DiagramPage& owner, const EquationContentFactory& fac
     layout->addWidget(content_->Widget());
 }
 
-EquationPage::~EquationPage() = default;
+EquationPage::~EquationPage() { SetNames(nullptr); }
+
+IEquationContent& EquationPage::Content() const {
+    Serve();
+    return *content_;
+}
+
+void EquationPage::SetNames(Names::INameSpace* names) {
+    if (names == names_) return;
+    if (server_) {
+        server_->Deactivate();
+        content_->SetServer(nullptr);
+        server_.reset();
+    }
+    names_ = names;
+    if (Displayed()) Serve();
+}
+
+void EquationPage::Serve() const {
+    if (server_ || !names_) return;
+    server_ = std::make_unique<Names::AdapterServer>(names_);
+    content_->SetServer(server_.get());
+    server_->Activate();
+}
+
+void EquationPage::SetDisplayed(bool value) {
+    if (value) Serve();
+    DocumentPageBase::SetDisplayed(value);
+}
 
 void EquationPage::SetSelectedElement(const DocumentElement& e) {
     if (e == selected_) return;

@@ -8,6 +8,7 @@
 namespace Tarnwell::Names {
 class AdapterServer;
 class INamed;
+class INameSpace;
 }  // namespace Tarnwell::Names
 
 namespace Tarnwell::UI::Documents {
@@ -45,20 +46,29 @@ public:
     ~EquationPage() override;
 
     DiagramPage& Owner() const { return owner_; }
-    IEquationContent& Content() const { return *content_; }
+    // The content, showing the page's names.
+    IEquationContent& Content() const;
+    // The names whose text the page shows, or null. The text of a large model is large: it is
+    // built when the page is first displayed or its content is asked for, not before.
+    void SetNames(Names::INameSpace* names);
 
     QString ExportName() const override { return QStringLiteral("All Equations"); }
     QString PrintName() const override { return QStringLiteral("Equations"); }
-    QWidget* DisplayControl() const override { return content_->Widget(); }
+    QWidget* DisplayControl() const override { return Content().Widget(); }
     DocumentElement SelectedElement() const override { return selected_; }
     DocumentElement HoverElement() const override { return {}; }
     DocumentPageStatePtr Save() override;
+    void SetDisplayed(bool value) override;
 
 private:
     void SetSelectedElement(const DocumentElement& e);
+    // Gives the content the server of the page's names, made now if it is not there yet.
+    void Serve() const;
 
     DiagramPage& owner_;
     std::unique_ptr<IEquationContent> content_;
+    Names::INameSpace* names_ = nullptr;
+    mutable std::unique_ptr<Names::AdapterServer> server_;
     DocumentElement selected_;
 };
 

@@ -237,6 +237,9 @@ VariableModelNode::VariableModelNode(V::VariableModel* model, std::unique_ptr<Mo
     warning_->SetForeground(ModelColors::Orange);
     error_ = static_cast<TextModelNode*>(Own(std::make_unique<TextModelNode>()));
     error_->SetForeground(ModelColors::Red);
+    // A block made for a model that has an issue already, as a text made after the model was
+    // read, shows it from the start.
+    IssueChanged();
     for (ModelNode* n : {static_cast<ModelNode*>(comment_), static_cast<ModelNode*>(attribute_), body_,
                          static_cast<ModelNode*>(warning_), static_cast<ModelNode*>(error_)})
         Nodes().Add(n);

@@ -192,6 +192,25 @@ TEST(CompParameterTest, EqualityAndHash) {
     EXPECT_EQ(CompParameter::FromDouble(1.0).GetHashCode(), 0x3FF00000);
 }
 
+// A value is one kind: that accessor alone holds it, and values of two kinds never equal.
+TEST(CompParameterTest, OneKindHoldsTheValue) {
+    const CompParameter kinds[] = {CompParameter::FromBoolean(true), CompParameter::FromInt(1),
+                                   CompParameter::FromDouble(1.0)};
+    EXPECT_EQ(kinds[0].BooleanValue(), std::optional<bool>(true));
+    EXPECT_EQ(kinds[1].IntValue(), std::optional<std::int32_t>(1));
+    EXPECT_EQ(kinds[2].DoubleValue(), std::optional<double>(1.0));
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(kinds[i].BooleanValue().has_value(), i == 0) << i;
+        EXPECT_EQ(kinds[i].IntValue().has_value(), i == 1) << i;
+        EXPECT_EQ(kinds[i].DoubleValue().has_value(), i == 2) << i;
+        for (std::size_t j = 0; j < 3; ++j) EXPECT_EQ(kinds[i] == kinds[j], i == j) << i << " " << j;
+    }
+    EXPECT_EQ(CompParameter::FromBoolean(false).BooleanValue(), std::optional<bool>(false));
+    EXPECT_EQ(CompParameter::FromInt(0), CompParameter::FromInt(0));
+    EXPECT_FALSE(CompParameter::FromInt(0) == CompParameter::FromBoolean(false));
+    EXPECT_FALSE(CompParameter::FromDouble(0.0) == CompParameter::FromInt(0));
+}
+
 TEST(CompTransformTest, NoTypeOfThisSystemIsTransformed) {
     Transforms::OutflowTransform outflow;
     EXPECT_EQ(outflow.ToString(), "outflow");

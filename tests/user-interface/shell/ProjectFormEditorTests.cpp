@@ -20,10 +20,12 @@
 #include "diagram-nodes/model/SfmFactories.h"
 #include "diagram-nodes/model/SfmNodes.h"
 #include "diagram-nodes/text/view/ModelControl.h"
-#include "user-interface/DiagramPage.h"
+#include "model/names/AdapterServer.h"
 #include "model/variables/solutions/Solution.h"
 #include "shell/ShellFixture.h"
+#include "user-interface/DiagramPage.h"
 #include "user-interface/DiagramTable.h"
+#include "user-interface/ModelEquationContent.h"
 #include "user-interface/Overlays.h"
 #include "user-interface/equations/EquationEditor.h"
 #include "user-interface/equations/EquationPanel.h"
@@ -33,7 +35,6 @@
 #include "user-interface/shell/ProjectForm.h"
 #include "user-interface/shell/ProjectMenu.h"
 #include "user-interface/shell/Startup.h"
-
 
 namespace Tarnwell::UI::Projects {
 namespace {
@@ -119,6 +120,201 @@ TEST_F(ShellTest, TheEquationsPageShowsTheModelTextOfItsDiagram) {
     EXPECT_FALSE(page->EquationPage().SelectedElement());
 }
 
+// The warning of "growth" read by "rate" through no link.
+const std::string Undeclared = "     ^^^ Parameter growth is applied but that one is not declared";
+
+// A model text made for a diagram read already shows the issues its models have, as one kept
+// from the start does.
+TEST_F(ShellTest, AModelTextMadeAfterItsDiagramShowsTheIssuesOfItsModels) {
+    form->Diagrams().CreateDiagram();
+    Documents::DiagramPage* page = form->Diagrams().DiagramPageAt(0);
+    ASSERT_NE(page, nullptr);
+    ModelLines(*page);
+    auto growth = PlaceAux(*page, "growth");
+    auto rate = PlaceAux(*page, "rate");
+    dynamic_cast<Names::Variables::VariableModelProvider*>(growth->GetNamedNode())
+        ->GetVariableModel()
+        ->SetExpression("2");
+    auto* model = dynamic_cast<Names::Variables::VariableModelProvider*>(rate->GetNamedNode())->GetVariableModel();
+    model->SetExpression("growth + 1");
+    const auto kept = ModelLines(*page);
+    EXPECT_NE(std::find(kept.begin(), kept.end(), Undeclared), kept.end()) << ::testing::PrintToString(kept);
+    // A second text of the same diagram, made now.
+    auto other = Documents::MakeModelEquationContent();
+    Names::AdapterServer server(static_cast<Names::INameSpace*>(page->Graph().get()));
+    other->SetServer(&server);
+    server.Activate();
+    auto otherLines = [&] {
+        std::vector<std::string> out;
+        QCoreApplication::processEvents();
+        for (const auto& line : dynamic_cast<Models::ModelControl*>(other->Widget())->Lines())
+            out.push_back(line.Node->Text());
+        return out;
+    };
+    EXPECT_EQ(otherLines(), kept);
+    // And it drops the issue as the model does.
+    model->SetExpression("2");
+    const auto now = otherLines();
+    EXPECT_EQ(std::find(now.begin(), now.end(), Undeclared), now.end()) << ::testing::PrintToString(now);
+    EXPECT_EQ(now, ModelLines(*page));
+    server.Deactivate();
+    other->SetServer(nullptr);
+}
+
+// A diagram's equations text is made when its page first shows, or its content is asked for, not
+// while the diagram fills: made late, it reads as the text kept from the start does.
+TEST_F(ShellTest, TheEquationsTextMadeWhenShownReadsAsTheTextKeptFromTheStart) {
+    using Aux = std::shared_ptr<Diagrams::SFM::Nodes::AuxiliaryNodeEntity>;
+    auto fill = [](Documents::DiagramPage& page) {
+        std::vector<Aux> kept{PlaceAux(page, "growth"), PlaceAux(page, "rate"), PlaceAux(page, "level")};
+        const char* equations[] = {"2 * 3", "growth + 1", "rate * growth"};
+        for (std::size_t i = 0; i < kept.size(); ++i)
+            dynamic_cast<Names::Variables::VariableModelProvider*>(kept[i]->GetNamedNode())
+                ->GetVariableModel()
+                ->SetExpression(equations[i]);
+        return kept;
+    };
+    auto controlOf = [](Documents::DiagramPage& page) {
+        return page.EquationPage().TabItem()->findChild<Models::ModelControl*>();
+    };
+    form->Window().resize(1000, 700);
+    form->Window().show();
+    form->Diagrams().CreateDiagram();
+    form->Diagrams().CreateDiagram();
+    Documents::DiagramPage* early = form->Diagrams().DiagramPageAt(0);
+    Documents::DiagramPage* late = form->Diagrams().DiagramPageAt(1);
+    ASSERT_NE(early, nullptr);
+    ASSERT_NE(late, nullptr);
+    ModelLines(*early);
+    const auto keptEarly = fill(*early);
+    const auto keptLate = fill(*late);
+    Models::ModelControl* control = controlOf(*late);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->Navigator().GetAdapterServer(), nullptr);
+    EXPECT_NE(controlOf(*early)->Navigator().GetAdapterServer(), nullptr);
+
+    form->Diagrams().TabControl()->setCurrentIndex(1);
+    late->NestedTable().TabControl()->setCurrentIndex(1);
+    ASSERT_TRUE(late->EquationPage().Displayed());
+    ASSERT_NE(control->Navigator().GetAdapterServer(), nullptr);
+    auto lines = ModelLines(*late), expected = ModelLines(*early);
+    ASSERT_GT(lines.size(), 3u);
+    ASSERT_EQ(lines.size(), expected.size()) << ::testing::PrintToString(lines);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), Undeclared), lines.end()) << ::testing::PrintToString(lines);
+    EXPECT_NE(lines.front(), expected.front());
+    EXPECT_EQ(std::vector(lines.begin() + 1, lines.end()), std::vector(expected.begin() + 1, expected.end()));
+
+    // Both go on alike, and a diagram left and taken again makes its text anew.
+    for (const auto& kept : {keptEarly, keptLate})
+        dynamic_cast<Names::Variables::VariableModelProvider*>(kept[1]->GetNamedNode())
+            ->GetVariableModel()
+            ->SetExpression("level - 1");
+    lines = ModelLines(*late);
+    expected = ModelLines(*early);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "rate = level - 1;"), lines.end())
+        << ::testing::PrintToString(lines);
+    EXPECT_EQ(std::vector(lines.begin() + 1, lines.end()), std::vector(expected.begin() + 1, expected.end()));
+    const auto graph = late->Graph();
+    late->SetGraph(nullptr);
+    EXPECT_EQ(control->Navigator().GetAdapterServer(), nullptr);
+    late->SetGraph(graph);
+    EXPECT_EQ(ModelLines(*late), lines);
+}
+
+// Deletions, renames and equations changed while a diagram's equations page was never shown, and
+// their undo and redo, leave the text made when it first shows as the one kept from the start,
+// block for block and in the same order; both go on alike after.
+TEST_F(ShellTest, EditsUndoneAndRedoneBeforeTheEquationsPageShowsReadAsTheTextKeptFromTheStart) {
+    form->File().OpenMany({});
+    Documents::DiagramPage* page = form->Diagrams().DiagramPageAt(0);
+    auto& log = form->ActionLog();
+    auto erase = [&](const std::shared_ptr<Diagrams::SFM::Nodes::AuxiliaryNodeEntity>& aux) {
+        page->Graph()->SelectedNodes().Clear();
+        page->Graph()->SelectedNodes().Add(aux);
+        page->Graph()->SelectedNodes().Delete();
+        QCoreApplication::processEvents();
+    };
+    auto undo = [&] {
+        ASSERT_TRUE(log.CanUndo());
+        log.Undo();
+        QCoreApplication::processEvents();
+    };
+    auto redo = [&] {
+        ASSERT_TRUE(log.CanRedo());
+        log.Redo();
+        QCoreApplication::processEvents();
+    };
+    auto modelOf = [](const std::shared_ptr<Diagrams::SFM::Nodes::AuxiliaryNodeEntity>& aux) {
+        return dynamic_cast<Names::Variables::VariableModelProvider*>(aux->GetNamedNode())->GetVariableModel();
+    };
+    ASSERT_NE(page, nullptr);
+    ASSERT_FALSE(page->EquationPage().Displayed());
+    auto* control = page->EquationPage().TabItem()->findChild<Models::ModelControl*>();
+    ASSERT_NE(control, nullptr);
+
+    // The text kept from the start, beside the page's.
+    Names::AdapterServer server(static_cast<Names::INameSpace*>(page->Graph().get()));
+    auto kept = Documents::MakeModelEquationContent();
+    kept->SetServer(&server);
+    server.Activate();
+    struct Unserve {
+        Names::AdapterServer& server;
+        Documents::IEquationContent& content;
+        ~Unserve() {
+            server.Deactivate();
+            content.SetServer(nullptr);
+        }
+    } unserve{server, *kept};
+    auto keptLines = [&] {
+        std::vector<std::string> out;
+        QCoreApplication::processEvents();
+        for (const auto& line : dynamic_cast<Models::ModelControl*>(kept->Widget())->Lines())
+            out.push_back(line.Node->Text());
+        return out;
+    };
+
+    auto growth = PlaceAux(*page, "growth");
+    auto rate = PlaceAux(*page, "rate");
+    auto level = PlaceAux(*page, "level");
+    modelOf(growth)->SetExpression("2");
+    modelOf(rate)->SetExpression("growth + 1");
+    modelOf(level)->SetExpression("rate * growth");
+    form->ActionLog().Clear();
+    // The first variable deleted, put back and deleted again; the last one deleted and put back.
+    for (const auto& gone : {growth, growth, level}) {
+        erase(gone);
+        ASSERT_FALSE(gone->IsAttached());
+        undo();
+        ASSERT_TRUE(gone->IsAttached());
+    }
+    redo();
+    ASSERT_FALSE(level->IsAttached());
+    undo();
+    ASSERT_TRUE(level->IsAttached());
+    rate->GetNamedNode()->SetName(Names::Name::FromText("speed"));
+    modelOf(level)->SetExpression("speed * growth");
+    form->Window().resize(1000, 700);
+    form->Window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form->Window()));
+    form->Diagrams().TabControl()->setCurrentIndex(0);
+    ASSERT_EQ(control->Navigator().GetAdapterServer(), nullptr);
+
+    page->NestedTable().TabControl()->setCurrentIndex(1);
+    ASSERT_TRUE(page->EquationPage().Displayed());
+    // Made as the page showed, not when the test reads it.
+    ASSERT_NE(control->Navigator().GetAdapterServer(), nullptr);
+    auto lines = ModelLines(*page);
+    ASSERT_GT(lines.size(), 3u);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "speed = growth + 1;"), lines.end())
+        << ::testing::PrintToString(lines);
+    EXPECT_EQ(lines, keptLines());
+
+    erase(growth);
+    EXPECT_EQ(ModelLines(*page), keptLines());
+    undo();
+    EXPECT_EQ(ModelLines(*page), lines);
+    EXPECT_EQ(keptLines(), lines);
+}
 
 // The equations page scrolls sideways as far as its widest line reaches past the view: measured
 // when the page comes into view after the text changed while it was hidden, and again at every

@@ -50,7 +50,7 @@ CompDomain* CompSystem::AddDomain(std::unique_ptr<CompDomain> domain) {
 
 void CompSystem::OwnUnit(std::unique_ptr<CompUnit> unit) {
     if (!unit || unit->System() != this) ThrowInvalidState();
-    unit->arenaIndex_ = unitArena_.size();
+    unit->arenaIndex_ = static_cast<std::uint32_t>(unitArena_.size());
     CompSpace* home = unit->Space();
     unitArena_.push_back(std::move(unit));
     ++home->holders_;
@@ -94,7 +94,7 @@ void CompSystem::Retire(CompUnit& u, CompSpace* home) {
     tombstones_.back().Unit = std::move(unitArena_[i]);
     if (i + 1 != unitArena_.size()) {
         unitArena_[i] = std::move(unitArena_.back());
-        unitArena_[i]->arenaIndex_ = i;
+        unitArena_[i]->arenaIndex_ = static_cast<std::uint32_t>(i);
     }
     unitArena_.pop_back();
 }
@@ -154,7 +154,7 @@ void CompSystem::ReclaimTombstones() {
             continue;
         }
         t.Unit->retired_ = false;
-        t.Unit->arenaIndex_ = unitArena_.size();
+        t.Unit->arenaIndex_ = static_cast<std::uint32_t>(unitArena_.size());
         unitArena_.push_back(std::move(t.Unit));
     }
     tombstones_.resize(kept);

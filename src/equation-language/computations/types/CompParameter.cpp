@@ -15,24 +15,27 @@ namespace {
 }  // namespace
 
 std::string CompParameter::ToString() const {
-    if (booleanValue_) return ToBooleanString();
-    if (intValue_) return ToIntString();
+    if (value_.index() == 0) return ToBooleanString();
+    if (value_.index() == 1) return ToIntString();
     return ToDoubleString();
 }
 
 std::string CompParameter::ToBooleanString() const {
-    if (!booleanValue_) Absent();
-    return *booleanValue_ ? "true" : "false";
+    const auto* b = std::get_if<bool>(&value_);
+    if (!b) Absent();
+    return *b ? "true" : "false";
 }
 
 std::string CompParameter::ToIntString() const {
-    if (!intValue_) Absent();
-    return NumberText::ToString(*intValue_);
+    const auto* i = std::get_if<std::int32_t>(&value_);
+    if (!i) Absent();
+    return NumberText::ToString(*i);
 }
 
 std::string CompParameter::ToDoubleString() const {
-    if (!doubleValue_) Absent();
-    double x = *doubleValue_;
+    const auto* d = std::get_if<double>(&value_);
+    if (!d) Absent();
+    double x = *d;
     if (std::isnan(x)) return "nan";
     if (x == std::numeric_limits<double>::infinity()) return "infinity";
     if (x == -std::numeric_limits<double>::infinity()) return "- infinity";
@@ -42,19 +45,22 @@ std::string CompParameter::ToDoubleString() const {
 }
 
 bool CompParameter::Equals(const CompParameter& other) const {
-    if (booleanValue_ != other.booleanValue_ || intValue_ != other.intValue_) return false;
-    if (doubleValue_.has_value() != other.doubleValue_.has_value()) return false;
-    if (!doubleValue_) return true;
-    double a = *doubleValue_, b = *other.doubleValue_;
+    if (value_.index() != other.value_.index()) return false;
+    const auto* x = std::get_if<double>(&value_);
+    if (!x) return value_ == other.value_;
+    double a = *x, b = std::get<double>(other.value_);
     return (std::isnan(a) && std::isnan(b)) || a == b;
 }
 
 std::int32_t CompParameter::GetHashCode() const {
-    std::uint32_t b = booleanValue_ && *booleanValue_ ? 1u : 0u;
-    std::uint32_t i = intValue_ ? static_cast<std::uint32_t>(*intValue_) : 0u;
+    const std::optional<bool> boolean = BooleanValue();
+    const std::optional<std::int32_t> integer = IntValue();
+    const std::optional<double> real = DoubleValue();
+    std::uint32_t b = boolean && *boolean ? 1u : 0u;
+    std::uint32_t i = integer ? static_cast<std::uint32_t>(*integer) : 0u;
     std::uint32_t d = 0;
-    if (doubleValue_) {
-        double x = *doubleValue_;
+    if (real) {
+        double x = *real;
         if (std::isnan(x)) x = std::numeric_limits<double>::infinity();
         if (x == 0.0) x = 0.0;
         auto bits = std::bit_cast<std::uint64_t>(x);

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <variant>
 
 namespace Tarnwell::Lang::Computations {
 
@@ -9,13 +10,13 @@ namespace Tarnwell::Lang::Computations {
 // without a constant value holds an empty std::optional<CompParameter>.
 class CompParameter {
 public:
-    static CompParameter FromBoolean(bool b) { return CompParameter(b, std::nullopt, std::nullopt); }
-    static CompParameter FromInt(std::int32_t i) { return CompParameter(std::nullopt, i, std::nullopt); }
-    static CompParameter FromDouble(double x) { return CompParameter(std::nullopt, std::nullopt, x); }
+    static CompParameter FromBoolean(bool b) { return CompParameter(Value(std::in_place_index<0>, b)); }
+    static CompParameter FromInt(std::int32_t i) { return CompParameter(Value(std::in_place_index<1>, i)); }
+    static CompParameter FromDouble(double x) { return CompParameter(Value(std::in_place_index<2>, x)); }
 
-    const std::optional<bool>& BooleanValue() const { return booleanValue_; }
-    const std::optional<std::int32_t>& IntValue() const { return intValue_; }
-    const std::optional<double>& DoubleValue() const { return doubleValue_; }
+    std::optional<bool> BooleanValue() const { return Get<0>(); }
+    std::optional<std::int32_t> IntValue() const { return Get<1>(); }
+    std::optional<double> DoubleValue() const { return Get<2>(); }
 
     std::string ToString() const;
     // Each string form fails with InvalidOperationException when its value is absent.
@@ -29,12 +30,16 @@ public:
     friend bool operator==(const CompParameter& a, const CompParameter& b) { return a.Equals(b); }
 
 private:
-    CompParameter(std::optional<bool> b, std::optional<std::int32_t> i, std::optional<double> d)
-        : booleanValue_(b), intValue_(i), doubleValue_(d) {}
+    // One of the three, tagged: a unit holds one of these, three optionals would double its size.
+    using Value = std::variant<bool, std::int32_t, double>;
+    explicit CompParameter(Value value) : value_(value) {}
+    template <std::size_t I>
+    std::optional<std::variant_alternative_t<I, Value>> Get() const {
+        if (const auto* v = std::get_if<I>(&value_)) return *v;
+        return std::nullopt;
+    }
 
-    std::optional<bool> booleanValue_;
-    std::optional<std::int32_t> intValue_;
-    std::optional<double> doubleValue_;
+    Value value_;
 };
 
 }  // namespace Tarnwell::Lang::Computations

@@ -25,10 +25,8 @@ CompUnit::CompUnit(CompSpace& space)
       space_(&space),
       signal_(CompSignal::None()),
       syncedSignal_(CompSignal::None()) {
-    inRing_.Input = inRing_.Owner = this;
-    inRing_.NextIn = inRing_.PrevIn = &inRing_;
-    outRing_.Input = outRing_.Owner = this;
-    outRing_.NextOut = outRing_.PrevOut = &outRing_;
+    ring_.Input = ring_.Owner = this;
+    ring_.NextIn = ring_.PrevIn = ring_.NextOut = ring_.PrevOut = &ring_;
     childRing_.Parent = childRing_.Child = this;
     childRing_.Next = childRing_.Prev = &childRing_;
     partRing_.Principal = partRing_.Partial = this;
@@ -67,8 +65,7 @@ CompUnit* CompUnit::GetPartial(CompDomain& domain) {
 void CompUnit::Remove() {
     if (!utilized_) ThrowInvalidState();
     system_->Order().Forget(*this);
-    inRing_.NextIn = inRing_.PrevIn = &inRing_;
-    outRing_.NextOut = outRing_.PrevOut = &outRing_;
+    ring_.NextIn = ring_.PrevIn = ring_.NextOut = ring_.PrevOut = &ring_;
     created_ = false;
     OnRemoved();
     system_ = nullptr;

@@ -197,10 +197,10 @@ public:
     PartialUnitSet Partials();
 
     // First and end of the rings, for walks.
-    UnitSlot* FirstInputSlot() const { return inRing_.NextIn; }
-    const UnitSlot* InputEnd() const { return &inRing_; }
-    UnitSlot* FirstOutputSlot() const { return outRing_.NextOut; }
-    const UnitSlot* OutputEnd() const { return &outRing_; }
+    UnitSlot* FirstInputSlot() const { return ring_.NextIn; }
+    const UnitSlot* InputEnd() const { return &ring_; }
+    UnitSlot* FirstOutputSlot() const { return ring_.NextOut; }
+    const UnitSlot* OutputEnd() const { return &ring_; }
     UnitRelation* FirstChildRelation() const { return childRing_.Next; }
     const UnitRelation* ChildEnd() const { return &childRing_; }
     UnitPart* FirstPart() const { return partRing_.Next; }
@@ -253,18 +253,19 @@ private:
 
     CompExprPtr rawExpr_;
     CompExprPtr resolvent_;
-    CompLevel level_ = CompLevel::Variable;
     CompSignal signal_;
     CompSignal syncedSignal_;
     std::optional<CompParameter> parameter_;
+    CompLevel level_ = CompLevel::Variable;
     std::int32_t counter_ = 0;
 
     CompUnit* initial_ = nullptr;
     CompUnit* initialOwner_ = nullptr;
 
-    // Ring sentinels; the parent's relation and the principal's part live in the child and the partial.
-    UnitSlot inRing_;
-    UnitSlot outRing_;
+    // The sentinel of both slot rings: the input ring threads NextIn and PrevIn, the output ring
+    // NextOut and PrevOut, so one slot ends both. The parent's relation and the principal's part
+    // live in the child and the partial.
+    UnitSlot ring_;
     UnitRelation childRing_;
     UnitRelation parentRelation_;
     UnitPart partRing_;
@@ -290,6 +291,21 @@ private:
     UnitSlot* demarkReturnSlot_ = nullptr;
     UnitRelation* demarkReturnRelation_ = nullptr;
 
+    // The unit's place in its system's dependency order (see UnitOrder): its label, its
+    // neighbours in the order, the scratch mark of the order's searches.
+    std::int64_t order_ = 0;
+    std::uint64_t orderMark_ = 0;
+    CompUnit* orderPrev_ = nullptr;
+    CompUnit* orderNext_ = nullptr;
+
+    // Scratch of the trace enumeration.
+    std::uint64_t traceStamp_ = 0;
+    std::int32_t tracePending_ = 0;
+
+    std::int32_t holds_ = 0;
+    // The unit's place in its system's arena.
+    std::uint32_t arenaIndex_ = 0;
+
     bool postInitializable_ = true;
     bool utilized_ = false;
     bool collected_ = false;
@@ -301,26 +317,13 @@ private:
     bool initializing_ = false;
     bool visited_ = false;
     bool garbage_ = false;
-
-    // The unit's place in its system's arena; whether it waits among the tombstones to be freed,
-    // and whether the running reclamation marks it.
-    std::size_t arenaIndex_ = 0;
+    // Whether the unit waits among the tombstones to be freed, and whether the running
+    // reclamation marks it.
     bool retired_ = false;
     bool reclaim_ = false;
     bool freeWhenRemoved_ = false;
-    std::int32_t holds_ = 0;
-
-    // The unit's place in its system's dependency order (see UnitOrder): its label, its
-    // neighbours in the order, the scratch mark of the order's searches.
-    std::int64_t order_ = 0;
-    std::uint64_t orderMark_ = 0;
-    CompUnit* orderPrev_ = nullptr;
-    CompUnit* orderNext_ = nullptr;
+    // Whether the unit is in the dependency order.
     bool listed_ = false;
-
-    // Scratch of the trace enumeration.
-    std::uint64_t traceStamp_ = 0;
-    std::int32_t tracePending_ = 0;
 
     CompUnitChannel::Ptr channel_;
     Events::Multicast<CompUnitArgs> removed_;

@@ -115,14 +115,14 @@ struct UnitLinks {
             owner.system_->FreeSlot(s);
             throw;
         }
-        s->NextIn = owner.inRing_.NextIn;
-        s->PrevIn = &owner.inRing_;
-        owner.inRing_.NextIn->PrevIn = s;
-        owner.inRing_.NextIn = s;
-        s->NextOut = input.outRing_.NextOut;
-        s->PrevOut = &input.outRing_;
-        input.outRing_.NextOut->PrevOut = s;
-        input.outRing_.NextOut = s;
+        s->NextIn = owner.ring_.NextIn;
+        s->PrevIn = &owner.ring_;
+        owner.ring_.NextIn->PrevIn = s;
+        owner.ring_.NextIn = s;
+        s->NextOut = input.ring_.NextOut;
+        s->PrevOut = &input.ring_;
+        input.ring_.NextOut->PrevOut = s;
+        input.ring_.NextOut = s;
         ++owner.inputCount_;
         ++input.outputCount_;
         owner.OnInputAdded(input);
@@ -147,7 +147,7 @@ struct UnitLinks {
             owner.leadingSlot_ = nullptr;
             owner.leadingBranch_ = nullptr;
         }
-        if (owner.traceSlot_ == s) owner.traceSlot_ = &owner.inRing_;
+        if (owner.traceSlot_ == s) owner.traceSlot_ = &owner.ring_;
         owner.system_->FreeSlot(s);
         owner.OnInputRemoved(input);
         input.OnOutputRemoved(owner);
@@ -187,7 +187,7 @@ void CompUnit::InputUnitSet::RemoveAt(UnitSlot* slot) { UnitLinks::Unlink(slot);
 
 void CompUnit::InputUnitSet::Clear() {
     RequireInputUnlocked(*u_);
-    while (u_->inRing_.NextIn != &u_->inRing_) UnitLinks::Unlink(u_->inRing_.NextIn);
+    while (u_->ring_.NextIn != &u_->ring_) UnitLinks::Unlink(u_->ring_.NextIn);
 }
 
 UnitSlot* CompUnit::InputUnitSet::SlotOf(const CompUnit& x) const {
@@ -195,7 +195,7 @@ UnitSlot* CompUnit::InputUnitSet::SlotOf(const CompUnit& x) const {
 }
 
 CompUnitEnumeratorPtr CompUnit::InputUnitSet::GetEnumerator() const {
-    return std::make_shared<SlotEnumerator>(u_->inRing_.NextIn, &u_->inRing_, true);
+    return std::make_shared<SlotEnumerator>(u_->ring_.NextIn, &u_->ring_, true);
 }
 
 // ---- outputs
@@ -213,7 +213,7 @@ bool CompUnit::OutputUnitSet::Remove(CompUnit& y) {
 void CompUnit::OutputUnitSet::RemoveAt(UnitSlot* slot) { UnitLinks::Unlink(slot); }
 
 void CompUnit::OutputUnitSet::Clear() {
-    while (x_->outRing_.NextOut != &x_->outRing_) UnitLinks::Unlink(x_->outRing_.NextOut);
+    while (x_->ring_.NextOut != &x_->ring_) UnitLinks::Unlink(x_->ring_.NextOut);
 }
 
 UnitSlot* CompUnit::OutputUnitSet::SlotOf(const CompUnit& y) const {
@@ -221,7 +221,7 @@ UnitSlot* CompUnit::OutputUnitSet::SlotOf(const CompUnit& y) const {
 }
 
 CompUnitEnumeratorPtr CompUnit::OutputUnitSet::GetEnumerator() const {
-    return std::make_shared<SlotEnumerator>(x_->outRing_.NextOut, &x_->outRing_, false);
+    return std::make_shared<SlotEnumerator>(x_->ring_.NextOut, &x_->ring_, false);
 }
 
 // ---- children
