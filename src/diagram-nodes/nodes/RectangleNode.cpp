@@ -290,6 +290,9 @@ void RectangleNode::PrefetchMove(int stage, bool settling) const {
         PrefetchLines(&geometry, sizeof(Components::GeometricComponent));
     } else {
         geometry.Allocated().Prefetch(stage - 2);
+        // The bounds' listeners too: their list is the first read of the change the replay ends
+        // with, and its count is taken with a locked add that waits for it.
+        geometry.BoundsChanged().Prefetch(stage - 2);
         if (stage == 2) geometry.PrefetchBoundsListener();
         PrefetchAllocation(stage + 1);
     }
