@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <stdexcept>
 #include <utility>
@@ -110,6 +111,23 @@ std::vector<std::pair<int, std::int32_t>> GridOrder(int stocks, std::int32_t slo
         for (int i = 0; i < stocks; ++i) out.emplace_back(i, t);
     return out;
 }
+
+// Reading orders 0 to 2 (0 being grid order), with every stage kept or the latest only: the same
+// doubles as grid order with every stage kept.
+void ExpectEveryOrderToGiveGridOrdersValues(std::initializer_list<Method> methods,
+                                            std::vector<double> (*valuesOf)(Method, int, bool)) {
+    for (Method method : methods) {
+        const std::vector<double> expected = valuesOf(method, 0, true);
+        for (bool keepStages : {true, false})
+            for (int order : {0, 1, 2}) {
+                SCOPED_TRACE(testing::Message() << "order " << order << ", method " << static_cast<int>(method)
+                                                << ", stages kept " << keepStages);
+                const std::vector<double> values = valuesOf(method, order, keepStages);
+                ASSERT_EQ(values.size(), expected.size());
+                for (std::size_t v = 0; v < values.size(); ++v) ASSERT_EQ(values[v], expected[v]) << "value " << v;
+            }
+    }
+}
 }  // namespace
 
 // The run's integrals step together, but every order of reading the pull form allowed still
@@ -209,17 +227,7 @@ TEST(Integ, StocksBeyondTheWidestBlockGiveTheSameValuesInEveryReadingOrder) {
             y = next;
         }
     }
-    for (Method method : {Method::Euler, Method::RungeKutta4}) {
-        const std::vector<double> expected = ManyStocks(method, 0, true);
-        for (bool keepStages : {true, false})
-            for (int order : {0, 1, 2}) {
-                SCOPED_TRACE(testing::Message() << "order " << order << ", method " << static_cast<int>(method)
-                                                << ", stages kept " << keepStages);
-                const std::vector<double> values = ManyStocks(method, order, keepStages);
-                ASSERT_EQ(values.size(), expected.size());
-                for (std::size_t v = 0; v < values.size(); ++v) ASSERT_EQ(values[v], expected[v]) << "value " << v;
-            }
-    }
+    ExpectEveryOrderToGiveGridOrdersValues({Method::Euler, Method::RungeKutta4}, ManyStocks);
 }
 
 namespace {
@@ -268,17 +276,7 @@ std::vector<double> LoopValues(Method method, int order, bool keepStages) {
 // Values read again long after the run computed them, out of order, the same doubles whether
 // the run kept every step or its latest only.
 TEST(Integ, ValuesReadBehindTheLatestStepsAreTheOnesTheRunComputed) {
-    for (Method method : {Method::Euler, Method::RungeKutta2, Method::RungeKutta4}) {
-        const std::vector<double> expected = LoopValues(method, 0, true);
-        for (bool keepStages : {true, false})
-            for (int order : {0, 1, 2}) {
-                SCOPED_TRACE(testing::Message() << "order " << order << ", method " << static_cast<int>(method)
-                                                << ", stages kept " << keepStages);
-                const std::vector<double> values = LoopValues(method, order, keepStages);
-                ASSERT_EQ(values.size(), expected.size());
-                for (std::size_t v = 0; v < values.size(); ++v) ASSERT_EQ(values[v], expected[v]) << "value " << v;
-            }
-    }
+    ExpectEveryOrderToGiveGridOrdersValues({Method::Euler, Method::RungeKutta2, Method::RungeKutta4}, LoopValues);
 }
 
 namespace {
