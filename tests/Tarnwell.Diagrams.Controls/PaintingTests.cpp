@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Tarnwell.Diagrams.Controls/panel/CanvasPainter.h"
+#include "Tarnwell.Diagrams.Controls/panel/PlatformText.h"
 #include "Tarnwell.Diagrams.Controls/rendering/Canvas.h"
 
 namespace Tarnwell::Diagrams::Controls::Rendering {
@@ -316,6 +317,29 @@ TEST(Painting, KeptPicturesStayWithinTheirBudget) {
     }
     EXPECT_GT(cache.Count(), 0u);
     EXPECT_LE(cache.Bytes(), std::size_t{8} << 20);
+}
+
+// The measure keeps the metrics of the font it used last: texts measured in turn in other families
+// and sizes, and back again, measure as a font made afresh for each lays them out.
+TEST(Painting, TheTextMeasureFollowsEveryChangeOfFont) {
+    struct Case {
+        std::string text, family;
+        double size;
+    };
+    const std::vector<Case> cases = {
+        {"a0", "Inter", 12},         {"a0", "Inter", 24},           {"a1", "Inter", 24},       {"a1", "Inter", 12},
+        {"two\nlines", "Inter", 12}, {"crlf\r\nend", "Inter", 9.5}, {"Wide", "Monospace", 12}, {"Wide", "Inter", 12},
+        {"Wide", "Monospace", 12},   {"a2", "Inter", -0.0},         {"a2", "Inter", 0.0},      {"a3", "Inter", 12},
+    };
+    Platform::PlatformTextMeasure measure;
+    for (int round = 0; round < 2; ++round)
+        for (const Case& c : cases) {
+            const Platform::TextLayout fresh =
+                Platform::LayOut(QString::fromStdString(c.text), Platform::ToPlatformFont(c.family, c.size));
+            const Geometric::Size got = measure.Measure(c.text, c.family, c.size);
+            EXPECT_EQ(got.Width, fresh.Width) << c.text << " " << c.family << " " << c.size;
+            EXPECT_EQ(got.Height, fresh.Height) << c.text << " " << c.family << " " << c.size;
+        }
 }
 
 }  // namespace

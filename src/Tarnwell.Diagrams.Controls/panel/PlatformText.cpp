@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Tarnwell::Diagrams::Controls::Platform {
 
@@ -33,8 +34,9 @@ QFont ToPlatformFont(const std::string& family, double pixelSize) {
     return font;
 }
 
-TextLayout LayOut(const QString& text, const QFont& font) {
-    QFontMetricsF metrics(font);
+TextLayout LayOut(const QString& text, const QFont& font) { return LayOut(text, QFontMetricsF(font)); }
+
+TextLayout LayOut(const QString& text, const QFontMetricsF& metrics) {
     TextLayout layout;
     const QStringList lines = text.split(QLatin1Char('\n'));
     layout.Lines.assign(lines.begin(), lines.end());
@@ -54,6 +56,7 @@ Geometric::Size PlatformTextMeasure::Measure(const std::string& text, const std:
     // Fonts resolve at the screen's resolution: another one measures anew.
     if (const double dpi = LogicalDpi(); dpi != dpi_) {
         measured_.clear();
+        metrics_.reset();
         dpi_ = dpi;
     }
     // The family's length first, so that no two triples make the same key.
@@ -63,7 +66,13 @@ Geometric::Size PlatformTextMeasure::Measure(const std::string& text, const std:
     key.append(reinterpret_cast<const char*>(&familyLength), sizeof familyLength).append(fontFamily);
     key.append(reinterpret_cast<const char*>(&fontSize), sizeof fontSize).append(text);
     if (auto it = measured_.find(key); it != measured_.end()) return it->second;
-    TextLayout layout = LayOut(QString::fromStdString(text), ToPlatformFont(fontFamily, fontSize));
+    // The size is compared by its bits, as in the key: NaN and -0 make fonts of their own.
+    if (!metrics_ || metricsFamily_ != fontFamily || std::memcmp(&metricsSize_, &fontSize, sizeof fontSize) != 0) {
+        metrics_.emplace(ToPlatformFont(fontFamily, fontSize));
+        metricsFamily_ = fontFamily;
+        metricsSize_ = fontSize;
+    }
+    TextLayout layout = LayOut(QString::fromStdString(text), *metrics_);
     if (measured_.size() >= Remembered) measured_.clear();
     const Geometric::Size size{layout.Width, layout.Height};
     measured_.emplace(std::move(key), size);

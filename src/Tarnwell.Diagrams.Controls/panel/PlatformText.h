@@ -1,7 +1,9 @@
 #pragma once
 #include <QFont>
+#include <QFontMetricsF>
 #include <QString>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -24,6 +26,7 @@ struct TextLayout {
     double Height = 0;
 };
 TextLayout LayOut(const QString& text, const QFont& font);
+TextLayout LayOut(const QString& text, const QFontMetricsF& metrics);
 
 // The measure that the panel hands to its nodes. It remembers what it measured: a diagram's
 // labels are measured again at every redraw, and thousands of them at once after a move.
@@ -37,6 +40,11 @@ public:
 private:
     mutable std::unordered_map<std::string, Geometric::Size> measured_;
     mutable double dpi_ = 0;
+    // The metrics of the last family and size measured: a diagram's labels mostly share one font,
+    // and resolving it anew for each text costs as much as laying the text out.
+    mutable std::string metricsFamily_;
+    mutable double metricsSize_ = 0;
+    mutable std::optional<QFontMetricsF> metrics_;
 };
 
 }  // namespace Tarnwell::Diagrams::Controls::Platform
