@@ -581,7 +581,14 @@ namespace {
 // before, as the sweep's steps compute it (ZAt).
 double InnerValue(const Specs& specs, std::int32_t k, double d, double y) {
     const double h = specs.DT;
-    return specs.Method == Method::RungeKutta4 && k < 3 ? d * (h * 0.5) + y : d * h + y;
+    double c;
+    if (specs.Method == Method::RungeKutta2)
+        c = StepFactor<Method::RungeKutta2, 1>(h);
+    else if (k == 3)
+        c = StepFactor<Method::RungeKutta4, 3>(h);
+    else
+        c = StepFactor<Method::RungeKutta4, 1>(h);
+    return d * c + y;
 }
 
 // The derivative of s at phase k of iteration n, which gives the value at phase k + 1: kept for
@@ -632,9 +639,9 @@ double IntegralSweep::PhaseZero(IntegState& s, const Run& run, std::int32_t n, s
     }
     const Specs& specs = run.Specs;
     const double h = specs.DT;
-    // Each iteration from the one before, with the arithmetic of the sweep's steps (ZAt); the
-    // inner values are kept as a read of them keeps them, so that the derivative reading this
-    // integral at its own point finds them.
+    // Each iteration from the one before, with the arithmetic and the factors of the sweep's steps
+    // (ZAt); the inner values are kept as a read of them keeps them, so that the derivative reading
+    // this integral at its own point finds them.
     while (s.historyEnd <= n) {
         run.CountStep();
         const std::int32_t m = s.historyEnd;
@@ -642,11 +649,11 @@ double IntegralSweep::PhaseZero(IntegState& s, const Run& run, std::int32_t n, s
         double next;
         switch (specs.Method) {
             case Method::Euler:
-                next = Slope(s, run, m - 1, 0, y, priority) * h + y;
+                next = Slope(s, run, m - 1, 0, y, priority) * StepFactor<Method::Euler, 0>(h) + y;
                 break;
             case Method::RungeKutta2: {
                 const double k1 = Slope(s, run, m - 1, 0, y, priority);
-                next = (Slope(s, run, m - 1, 1, y, priority) + k1) * (h * 0.5) + y;
+                next = (Slope(s, run, m - 1, 1, y, priority) + k1) * StepFactor<Method::RungeKutta2, 0>(h) + y;
                 break;
             }
             case Method::RungeKutta4: {
@@ -655,7 +662,7 @@ double IntegralSweep::PhaseZero(IntegState& s, const Run& run, std::int32_t n, s
                 double stage = k2 + k2 + k1;
                 const double k3 = Slope(s, run, m - 1, 2, y, priority);
                 stage = k3 + k3 + stage;
-                next = (Slope(s, run, m - 1, 3, y, priority) + stage) * (h / 6.0) + y;
+                next = (Slope(s, run, m - 1, 3, y, priority) + stage) * StepFactor<Method::RungeKutta4, 0>(h) + y;
                 break;
             }
             default:
