@@ -84,13 +84,18 @@ std::shared_ptr<Diagrams::SFM::Nodes::AuxiliaryNodeEntity> PlaceAux(Documents::D
     return node;
 }
 
-std::vector<std::string> ModelLines(Documents::DiagramPage& page) {
-    auto* control = dynamic_cast<Models::ModelControl*>(page.EquationPage().DisplayControl());
+// The lines a model text's widget shows, once the events it has posted are handled.
+std::vector<std::string> ContentLines(QWidget* widget) {
+    auto* control = dynamic_cast<Models::ModelControl*>(widget);
     std::vector<std::string> out;
     if (!control) return out;
     QCoreApplication::processEvents();
     for (const auto& line : control->Lines()) out.push_back(line.Node->Text());
     return out;
+}
+
+std::vector<std::string> ModelLines(Documents::DiagramPage& page) {
+    return ContentLines(page.EquationPage().DisplayControl());
 }
 
 TEST_F(ShellTest, TheEquationsPageShowsTheModelTextOfItsDiagram) {
@@ -144,13 +149,7 @@ TEST_F(ShellTest, AModelTextMadeAfterItsDiagramShowsTheIssuesOfItsModels) {
     Names::AdapterServer server(static_cast<Names::INameSpace*>(page->Graph().get()));
     other->SetServer(&server);
     server.Activate();
-    auto otherLines = [&] {
-        std::vector<std::string> out;
-        QCoreApplication::processEvents();
-        for (const auto& line : dynamic_cast<Models::ModelControl*>(other->Widget())->Lines())
-            out.push_back(line.Node->Text());
-        return out;
-    };
+    auto otherLines = [&] { return ContentLines(other->Widget()); };
     EXPECT_EQ(otherLines(), kept);
     // And it drops the issue as the model does.
     model->SetExpression("2");
@@ -265,13 +264,7 @@ TEST_F(ShellTest, EditsUndoneAndRedoneBeforeTheEquationsPageShowsReadAsTheTextKe
             content.SetServer(nullptr);
         }
     } unserve{server, *kept};
-    auto keptLines = [&] {
-        std::vector<std::string> out;
-        QCoreApplication::processEvents();
-        for (const auto& line : dynamic_cast<Models::ModelControl*>(kept->Widget())->Lines())
-            out.push_back(line.Node->Text());
-        return out;
-    };
+    auto keptLines = [&] { return ContentLines(kept->Widget()); };
 
     auto growth = PlaceAux(*page, "growth");
     auto rate = PlaceAux(*page, "rate");
