@@ -15,8 +15,8 @@ namespace {
 }  // namespace
 
 std::string CompParameter::ToString() const {
-    if (value_.index() == 0) return ToBooleanString();
-    if (value_.index() == 1) return ToIntString();
+    if (std::holds_alternative<bool>(value_)) return ToBooleanString();
+    if (std::holds_alternative<std::int32_t>(value_)) return ToIntString();
     return ToDoubleString();
 }
 
