@@ -223,6 +223,16 @@ void SdChainDrawsPerStockStep(benchmark::State& state) {
 }
 BENCHMARK(SdChainDrawsPerStockStep)->ArgsProduct({{100}, {1, 0}})->Iterations(3)->Unit(benchmark::kMillisecond);
 
+// One run of the chain of 100 stocks with draws (first argument 1) or without (0), by Euler (0), RK2
+// (1) or RK4 (2), over 100 or 200 steps (third argument 1 or 2), for callgrind: bench/callgrind_draws.sh.
+void SdChainDrawsShort(benchmark::State& state) {
+    const auto method = static_cast<Q::Method>(state.range(1));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            Bench::DirectChainWithDraws(static_cast<double>(state.range(2)), method, false, 100, state.range(0) != 0));
+}
+BENCHMARK(SdChainDrawsShort)->ArgsProduct({{1, 0}, {0, 1, 2}, {1, 2}})->Iterations(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
