@@ -67,6 +67,35 @@ inline double DirectChain(double stop, Q::Method method, bool keepStages = true,
 
 inline double DirectChain() { return DirectChain(10.0, Q::Method::RungeKutta4); }
 
+// The chain with an auxiliary in every stock's flow, si' = k (s(i-1) - si) + u_i / 1000: with draws,
+// u_i is a memoised random draw per grid iteration, whose table the run keeps for the whole grid;
+// without, the constant 0.5, which the same arithmetic reads from no table. DT 0.01; every stock
+// read at every grid point in time order, as in DirectChain.
+inline double DirectChainWithDraws(double stop, Q::Method method, bool keepStages, int count, bool draws) {
+    Q::Specs specs = ChainSpecs(stop);
+    specs.Method = method;
+    const Q::Simulation<double> model([keepStages, count, draws](const Q::Run& r) {
+        Q::SD::KeepStageValues(r, keepStages);
+        auto stocks = std::make_shared<std::vector<Q::Dynamics<double>>>();
+        stocks->reserve(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            const Q::Dynamics<double> u = draws ? Q::DynamicsModule::MemoRandomUniform(Q::DynamicsBuilder::Return(0.0),
+                                                                                       Q::DynamicsBuilder::Return(1.0))
+                                                : Q::DynamicsBuilder::Return(0.5);
+            auto derivative = Q::Lazy<Q::Dynamics<double>>::Create([stocks, i, u, draws] {
+                const Q::Formula self = Q::Formula::Read((*stocks)[static_cast<std::size_t>(i)]);
+                const Q::Formula prev =
+                    i == 0 ? Q::Formula(0.0) : Q::Formula::Read((*stocks)[static_cast<std::size_t>(i - 1)]);
+                const Q::Formula aux = draws ? Q::Formula::Read(u) : Q::Formula(0.5);
+                return (Q::Formula(ChainRate) * (prev - self) + aux / Q::Formula(1000.0)).ToDynamics();
+            });
+            stocks->push_back(Q::SD::Integ(derivative, Q::DynamicsBuilder::Return(i == 0 ? 100.0 : 0.0)));
+        }
+        return ReadAll(r, *stocks);
+    });
+    return Q::SimulationModule::RunBySeriesIndex(1, 0, specs, model);
+}
+
 // The same arithmetic as a plain loop over arrays, which the compiler vectorises: RK4 with DT 0.01
 // over the given steps.
 inline double PlainChain(int count, int steps) {

@@ -191,6 +191,48 @@ BENCHMARK(SdChainPerStockStep)->ArgsProduct({{10, 100, 1000, 10000}, {1, 0}})->U
 void SdChainPerStockStepFresh(benchmark::State& state) { ChainPerStockStep(state, false); }
 BENCHMARK(SdChainPerStockStepFresh)->ArgsProduct({{10, 100, 1000, 10000}, {1, 0}})->Unit(benchmark::kMillisecond);
 
+// A chain of 100 stocks over a long grid (RK4, 100,000 steps), the integrals keeping their latest
+// steps only, each stock's flow reading a memoised random draw (second argument 1) or a constant in
+// its place (0). The draws' tables hold a value per iteration for the whole grid: memo_MB says how
+// much, beside the peak heap of one run in MB.
+void SdChainDrawsMemory(benchmark::State& state) {
+    const auto count = static_cast<int>(state.range(0));
+    const bool draws = state.range(1) != 0;
+    std::int64_t peak = 0;
+    for (auto _ : state)
+        peak = Tarnwell::Testing::HeapCounter::PeakOf([&] {
+            benchmark::DoNotOptimize(Bench::DirectChainWithDraws(1000.0, Q::Method::RungeKutta4, false, count, draws));
+        });
+    state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
+    state.counters["memo_MB"] = draws ? static_cast<double>(count) * 100001 * sizeof(double) / 1e6 : 0.0;
+}
+BENCHMARK(SdChainDrawsMemory)->ArgsProduct({{100}, {1, 0}})->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Nanoseconds per stock-step of the same runs, the fastest of the iterations in the thread's
+// processor time.
+void SdChainDrawsPerStockStep(benchmark::State& state) {
+    const auto count = static_cast<int>(state.range(0));
+    const bool draws = state.range(1) != 0;
+    double best = 1e300;
+    for (auto _ : state)
+        best = std::min(best, CpuSeconds([&] {
+                            benchmark::DoNotOptimize(
+                                Bench::DirectChainWithDraws(1000.0, Q::Method::RungeKutta4, false, count, draws));
+                        }));
+    state.counters["ns"] = best * 1e9 / (static_cast<double>(count) * 100000);
+}
+BENCHMARK(SdChainDrawsPerStockStep)->ArgsProduct({{100}, {1, 0}})->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// One run of the chain of 100 stocks with draws (first argument 1) or without (0), by Euler (0), RK2
+// (1) or RK4 (2), over 100 or 200 steps (third argument 1 or 2), for callgrind: bench/callgrind_draws.sh.
+void SdChainDrawsShort(benchmark::State& state) {
+    const auto method = static_cast<Q::Method>(state.range(1));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            Bench::DirectChainWithDraws(static_cast<double>(state.range(2)), method, false, 100, state.range(0) != 0));
+}
+BENCHMARK(SdChainDrawsShort)->ArgsProduct({{1, 0}, {0, 1, 2}, {1, 2}})->Iterations(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

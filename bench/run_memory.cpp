@@ -5,9 +5,13 @@
 //   point, which allocates every table (3.2 GB expected) without computing 4e8 values.
 // - EightRuns: 10,000 stocks over 1,000 steps, eight runs of the experiment in parallel, each
 //   reading every stock at the stop time, so that every table is filled.
+// - LongGridDraws: 100 stocks over 100,000 steps, one run read at the stop time, each stock's
+//   inflow a random draw per step (second argument 1) or the constant 0.5 in its place (0). The
+//   integrals keep their latest steps only; the draws keep a table of the whole grid each.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 
 #include "HeapCounter.h"
@@ -130,6 +134,45 @@ void BM_EightRuns(benchmark::State& state) {
     Report(state, peak, n, specs, 8);
 }
 BENCHMARK(BM_EightRuns)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+std::unique_ptr<Tarnwell::Lang::Syntaxis::EquationModel> DrawnStocks(std::int32_t n, bool draws,
+                                                                     const Q::Specs& specs) {
+    auto model = std::make_unique<Tarnwell::Lang::Syntaxis::EquationModel>(specs);
+    std::string text;
+    for (std::int32_t i = 0; i < n; ++i) {
+        const std::string name = Name(i);
+        text += "u" + name + (draws ? " = random(0, 1)\n" : " = 0.5\n");
+        text += name + " = integ(u" + name + " / 1000 - 0.001 * " + name + ", 1)\n";
+    }
+    model->Load(text);
+    return model;
+}
+
+void BM_LongGridDraws(benchmark::State& state) {
+    const auto n = static_cast<std::int32_t>(state.range(0));
+    const Q::Specs specs = Rk4(100000);
+    auto model = DrawnStocks(n, state.range(1) != 0, specs);
+    X::Experiment e;
+    e.Specs = specs;
+    e.RunCount = 1;
+    e.Verbose = false;
+    std::int64_t peak = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        auto simulation = model->Translate();
+        const auto start = std::chrono::steady_clock::now();
+        peak = HC::PeakOf([&] {
+            X::JobOutcome o = X::Iterations::IterateRenderingAsync(e, simulation, {std::make_shared<ReadAll>()})
+                                  .Start(X::ThreadPool::Shared())
+                                  .Wait();
+            if (o.Status != X::JobStatus::Completed) state.SkipWithError("the experiment did not complete");
+        });
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["peak_MB"] = double(peak) / 1e6;
+    state.counters["run_ns_per_stock_step"] = seconds * 1e9 / (double(n) * 100000);
+}
+BENCHMARK(BM_LongGridDraws)->ArgsProduct({{100}, {1, 0}})->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

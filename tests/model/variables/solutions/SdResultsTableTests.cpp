@@ -192,5 +192,38 @@ TEST(SdResultsTable, ValuesKeptWhereverTheyAreReadAreTheSameInEveryOrder) {
         }
 }
 
+// Random draws per step read long after they were drawn: x is read through the whole run first,
+// so that n is then read from the start, and y, first read after that, catches up from the start
+// through x's earlier steps, which x computes again from the draws. Each draw is the one the run
+// drew, in the order it drew them: the same bits as read point by point, and as a run that keeps
+// every stage value gives.
+TEST(SdResultsTable, DrawsReadLongAfterTheRunDrewThemAreTheOnesItDrew) {
+    for (Q::Method method : Methods) {
+        SCOPED_TRACE("method " + std::to_string(static_cast<int>(method)));
+        Q::Specs specs = MakeSpecs(40, 0.125, method);
+        specs.GeneratorType = Q::SimpleGeneratorWithSeed{7};
+        TextModel model(specs);
+        model.Load("n = random(0, 1)\n x = integ(n - x, 0)\n y = integ(x * n - y, 1)\n");
+        ASSERT_FALSE(model.RunKeepsStages());
+        const std::vector<std::string> names{"x", "n", "y"};
+        const auto byUnit = model.ThroughResults(names, true);
+        const auto byPoint = model.ThroughResults(names, false);
+        const auto kept = model.AtEveryPoint(names, true);
+        const auto phases = static_cast<std::size_t>(Q::SpecsModule::phaseCount(specs));
+        for (std::size_t v = 0; v < names.size(); ++v) {
+            SCOPED_TRACE(names[v]);
+            ASSERT_EQ(byUnit[v].size(), 2 * kept[v].size() / phases);
+            for (std::size_t k = 0; k < byUnit[v].size(); ++k) {
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(byUnit[v][k]), std::bit_cast<std::uint64_t>(byPoint[v][k])) << k;
+                if (k % 2 == 0) {
+                    ASSERT_EQ(std::bit_cast<std::uint64_t>(byUnit[v][k]),
+                              std::bit_cast<std::uint64_t>(kept[v][k / 2 * phases]))
+                        << k;
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace Tarnwell::Solutions
