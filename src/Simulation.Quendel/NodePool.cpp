@@ -5,7 +5,11 @@ namespace Simulation::Quendel::Detail::NodePool {
 thread_local constinit ThreadLists Lists{};
 
 void EnterRun() noexcept {
-    ++Lists.runs;
+    ThreadLists& lists = Lists;
+    if (++lists.runs == 1) {
+        for (std::size_t c = 0; c < Classes; ++c) lists.room[c] = Keep;
+        KeepProcessBlocks();
+    }
     UpdateOwned();
 }
 
@@ -21,6 +25,8 @@ void LeaveRun() noexcept {
     --lists.runs;
     UpdateOwned();
     if (lists.runs > 0) return;
+    // From here on, let-go blocks go back to the heap.
+    for (std::size_t c = 0; c < Classes; ++c) lists.room[c] = 0;
     DropKeptProcessBlocks();
     for (KeptList* kept = lists.kept; kept; kept = kept->next) kept->drop(*kept);
     for (std::size_t c = 0; c < Classes; ++c) {
@@ -28,7 +34,6 @@ void LeaveRun() noexcept {
             lists.head[c] = b->next;
             ::operator delete(b);
         }
-        lists.count[c] = 0;
     }
 }
 

@@ -40,7 +40,9 @@ struct KeptList {
 
 struct ThreadLists {
     FreeBlock* head[Classes];
-    std::uint32_t count[Classes];
+    // How many more let-go blocks each class takes: Keep less those it holds while a run is active,
+    // 0 outside runs, so that letting go of a block tests one number.
+    std::uint32_t room[Classes];
     KeptList* kept;        // registered kept lists
     std::int32_t runs;     // runs active on this thread
     std::int32_t lasting;  // scopes making values that outlive their run
@@ -66,7 +68,7 @@ inline void* Allocate(std::size_t bytes) {
     ThreadLists& lists = Lists;
     if (FreeBlock* b = lists.head[c]) {
         lists.head[c] = b->next;
-        --lists.count[c];
+        ++lists.room[c];
         return b;
     }
     return ::operator new((c + 1) * Granule);
@@ -77,11 +79,11 @@ inline void Free(void* p, std::size_t bytes) noexcept {
     std::size_t c = (bytes - 1) / Granule;
     if (Enabled && c < Classes) {
         ThreadLists& lists = Lists;
-        if (lists.runs > 0 && lists.count[c] < Keep) {
+        if (lists.room[c] != 0) {
             auto* b = static_cast<FreeBlock*>(p);
             b->next = lists.head[c];
             lists.head[c] = b;
-            ++lists.count[c];
+            --lists.room[c];
             return;
         }
     }
@@ -92,7 +94,9 @@ inline void Free(void* p, std::size_t bytes) noexcept {
 void EnterRun() noexcept;
 // A run ends on this thread: after the outermost, every kept block goes back to the heap.
 void LeaveRun() noexcept;
-// The blocks that processes leave made for the next process (ProcId.cpp) go back as well.
+// The blocks that processes leave made for the next process (ProcId.cpp): kept from the start of
+// the outermost run, given back at its end.
+void KeepProcessBlocks() noexcept;
 void DropKeptProcessBlocks() noexcept;
 // Registers a kept list of this thread, once, so that the outermost run's end drops it.
 void RegisterKept(KeptList& list) noexcept;

@@ -97,20 +97,20 @@ struct ProcBlock {
     [[gnu::noinline]] static void Dismantle(ProcBlock* b) noexcept;
 };
 
-// The blocks waiting for reuse, newest first.
+// The blocks waiting for reuse, newest first, and how many more may wait: 0 outside runs.
 struct ReadyBlocks {
     ProcBlock* head;
-    std::uint32_t count;
+    std::uint32_t room;
 };
 thread_local constinit ReadyBlocks ready{};
 
 inline void ProcBlock::Leave(ProcBlock* b, std::uint32_t n) noexcept {
     b->live -= n;
     if (b->live != 0) return;
-    if (b->asIs && Detail::NodePool::Lists.runs > 0 && ready.count < Detail::NodePool::Keep) [[likely]] {
+    if (b->asIs && ready.room != 0) [[likely]] {
         b->Cid().SetNextKept(ready.head);
         ready.head = b;
-        ++ready.count;
+        --ready.room;
         return;
     }
     LetGo(b);
@@ -220,7 +220,7 @@ BlockProcId::~BlockProcId() {
     if (!b || (b->Pid().IsLinked() && b->Cid().RunOf() != run)) [[unlikely]]
         return nullptr;
     ready.head = static_cast<ProcBlock*>(b->Cid().NextKept());
-    --ready.count;
+    ++ready.room;
     return b;
 }
 
@@ -228,7 +228,7 @@ BlockProcId::~BlockProcId() {
 [[gnu::noinline]] ProcBlock* NewBlock(const Run* run) {
     if (ProcBlock* b = ready.head) {
         ready.head = static_cast<ProcBlock*>(b->Cid().NextKept());
-        --ready.count;
+        ++ready.room;
         ProcBlock::Dismantle(b);
     }
     // The top-level continuations are immortal: copies of them need no counting.
@@ -353,12 +353,15 @@ void ProcId::Teardown() noexcept {
 
 namespace Simulation::Quendel::Detail::NodePool {
 
+void KeepProcessBlocks() noexcept { ready.room = Keep; }
+
 void DropKeptProcessBlocks() noexcept {
+    // A block dismantled here is no longer as it is: none goes back to the list meanwhile.
     while (ProcBlock* b = ready.head) {
         ready.head = static_cast<ProcBlock*>(b->Cid().NextKept());
-        --ready.count;
         ProcBlock::Dismantle(b);
     }
+    ready.room = 0;
 }
 
 }  // namespace Simulation::Quendel::Detail::NodePool

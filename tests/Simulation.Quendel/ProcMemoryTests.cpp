@@ -208,6 +208,56 @@ TEST(ProcMemory, ObjectsBelongToTheRunOnlyInsideIt) {
     EXPECT_FALSE(Pool::InRun());
 }
 
+// Blocks let go inside a run wait for the next ones of their size, as many as the pool keeps at
+// most, through nested runs, and go back to the heap when the outermost run ends; outside runs a
+// block goes back at once. Under the address sanitizer the heap serves every block anyway.
+TEST(ProcMemory, ThePoolKeepsABoundedNumberOfBlocksOnlyWhileARunIsActive) {
+    namespace Pool = ::Simulation::Quendel::Detail::NodePool;
+    constexpr std::size_t bytes = 3 * Pool::Granule;
+    constexpr std::int64_t beyond = 10;
+    constexpr std::int64_t kept = Pool::Enabled ? Pool::Keep : 0;
+    auto makeAndLetGo = [](std::int64_t n) {
+        std::vector<void*> blocks;
+        blocks.reserve(static_cast<std::size_t>(n));
+        for (std::int64_t i = 0; i < n; ++i) blocks.push_back(Pool::Allocate(bytes));
+        for (void* b : blocks) Pool::Free(b, bytes);
+    };
+    std::vector<std::int64_t> held;
+    held.reserve(4);
+    Tarnwell::Testing::HeapCounter::Scope counting;
+    // What one block holds of the heap, bookkeeping included.
+    void* one = Pool::Allocate(bytes);
+    const std::int64_t block = Live();
+    Pool::Free(one, bytes);
+    EXPECT_EQ(Live(), 0);
+    auto specs = MakeSpecs(0, 1, 1);
+    for (int run = 0; run < 2; ++run) {
+        held.clear();
+        InRun(specs, [&](const SimRun&) {
+            // A first run inside makes whatever runs inside make once.
+            InRun(specs, [](const SimRun&) {});
+            const std::int64_t before = Live();
+            makeAndLetGo(kept + beyond);
+            held.push_back(Live() - before);
+            // Past the bound, let-go blocks go back to the heap.
+            makeAndLetGo(kept + 3 * beyond);
+            held.push_back(Live() - before);
+            // A run inside ends without giving back what the outer one keeps.
+            InRun(specs, [&](const SimRun&) { makeAndLetGo(beyond); });
+            held.push_back(Live() - before);
+            // The kept blocks serve again: the heap does not grow for them.
+            makeAndLetGo(kept);
+            held.push_back(Live() - before);
+        });
+        EXPECT_EQ(Live(), 0) << run;
+        makeAndLetGo(3);
+        EXPECT_EQ(Live(), 0) << run;
+        ASSERT_EQ(held.size(), 4u);
+        EXPECT_GE(held[0], Pool::Enabled ? block : 0) << run;
+        EXPECT_EQ(held, std::vector<std::int64_t>(4, held[0])) << run;
+    }
+}
+
 namespace {
 
 // The state a process sees of itself when it starts.
