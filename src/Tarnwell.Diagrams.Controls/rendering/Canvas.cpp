@@ -115,7 +115,7 @@ void CanvasElement::Set(Rendering::Primitive p) {
             } else if constexpr (std::is_same_v<G, PolylineShape> || std::is_same_v<G, PolygonShape>) {
                 return Outset(PointsBounds(g.Points), t);
             } else if constexpr (std::is_same_v<G, PathShape>) {
-                path_ = ResolvePath(g);
+                path_ = std::make_unique<const ResolvedPath>(ResolvePath(g));
                 return Outset(GeometryBounds(*path_), t);
             } else {
                 return g.Box;
