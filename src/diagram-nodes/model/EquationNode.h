@@ -137,7 +137,16 @@ private:
     Names::INamed* parameterTarget_ = nullptr;
     Events::Multicast<P::ParameterRenameArgs> parameterRenamed_;
     Events::Multicast<P::ParameterReTargetArgs> parameterReTargeted_;
-    Events::Subscription prototypeWait_, attachedWait_, targetRenamed_;
+    // What the node waits for of its name label: its placing and its attaching. Kept apart, and
+    // only while it waits: the nodes of a diagram in place wait for nothing.
+    struct Waits {
+        Events::Subscription prototype, attached;
+    };
+    Waits& StartWaits();
+    // Ends the wait, if it was on; the waits go when none is left.
+    void EndWait(Events::Subscription Waits::*wait);
+    std::unique_ptr<Waits> waits_;
+    Events::Subscription targetRenamed_;
 
     V::Variable* variable_ = nullptr;
     std::string expression_;
