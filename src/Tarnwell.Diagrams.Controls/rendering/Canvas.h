@@ -40,8 +40,8 @@ struct ElementId {
 // Its place in the canvas's spatial index is kept in the element itself.
 class CanvasElement final {
 public:
-    const Rendering::Primitive* Primitive() const { return child_ ? nullptr : &primitive_; }
-    Canvas* Child() const { return child_.get(); }
+    const Rendering::Primitive* Primitive() const { return Child() ? nullptr : &primitive_; }
+    Canvas* Child() const { return extras_ ? extras_->child.get() : nullptr; }
     std::int32_t ZIndex() const { return zIndex_; }
     std::uint64_t Sequence() const { return sequence_; }
     // Where the primitive draws, in its canvas's coordinates.
@@ -52,7 +52,7 @@ public:
     // where it is filled, the outline band where it is stroked, the box of a text.
     bool Contains(const Point& p) const;
     // A platform painter keeps what it made of the primitive here (text layouts and the like).
-    std::shared_ptr<void>& PlatformCache() const { return cache_; }
+    std::shared_ptr<void>& PlatformCache() const { return Extra().cache; }
 
     // Drawing order: Z index, then the order of showing.
     bool IsBelow(const CanvasElement& other) const {
@@ -63,14 +63,24 @@ private:
     friend class Canvas;
     void Set(Rendering::Primitive p);
 
-    // A canvas holds an element for everything a diagram shows: the path of the few that are
-    // paths is kept apart, and the small members lie side by side.
+    // A canvas holds an element for everything a diagram shows: what only some elements have is
+    // kept apart, and the small members lie side by side.
+    // What few elements have: the canvas of a child element, and what a platform painter made of
+    // a primitive it painted.
+    struct Extras {
+        std::shared_ptr<Canvas> child;
+        std::shared_ptr<void> cache;
+    };
+    Extras& Extra() const {
+        if (!extras_) extras_ = std::make_unique<Extras>();
+        return *extras_;
+    }
+
     Rendering::Primitive primitive_;
-    std::shared_ptr<Canvas> child_;
     std::uint64_t sequence_ = 0;
     Rect bounds_;
     std::unique_ptr<const ResolvedPath> path_;
-    mutable std::shared_ptr<void> cache_;
+    mutable std::unique_ptr<Extras> extras_;
     std::int32_t zIndex_ = 0;
     std::uint32_t slot_ = 0;
     std::uint32_t generation_ = 0;
