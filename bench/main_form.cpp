@@ -11,7 +11,9 @@
 // shows) until the diagram has painted
 // ("first_paint_ms") and the event loop has done what the open left queued (the time); the
 // process's resident peak meanwhile ("rss_peak_MB") and its growth over the resident memory
-// before the open ("rss_grown_MB").
+// before the open ("rss_grown_MB"). Run with heap_count.cpp's counter preloaded, also the heap's
+// peak ("heap_peak_MB"), its growth over the heap before the open ("heap_grown_MB") and what the
+// open keeps of it ("heap_kept_MB").
 // "Save": writing the file (the XML built and gzipped in memory, then written).
 // "SelectAll": Ctrl+A's command on the diagram (the selection cleared again untimed).
 // "DragRelease": the release that commits a drag of every node by 20 units.
@@ -25,6 +27,7 @@
 // "StartToFirstChart": Start on 10,000 constant auxiliaries and a chart of a0, one run, until the
 // chart's content is in place over its node.
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
 #include <malloc.h>
 
 #include <QApplication>
@@ -255,9 +258,16 @@ bool ResetPeakRss() {
     return static_cast<bool>(reset);
 }
 
+// One of the preloaded heap counter's functions, or null without it.
+using HeapCount = long (*)();
+HeapCount HeapCounter(const char* name) { return reinterpret_cast<HeapCount>(dlsym(RTLD_DEFAULT, name)); }
+
 void OpenToFirstPaint(benchmark::State& state) {
     Form f;
-    double open = 0, paint = 0, peakRss = -1, grownRss = -1;
+    double open = 0, paint = 0, peakRss = -1, grownRss = -1, peakHeap = -1, grownHeap = -1, keptHeap = -1;
+    const HeapCount heapReset = HeapCounter("heapcount_reset_peak"), heapPeak = HeapCounter("heapcount_peak"),
+                    heapNow = HeapCounter("heapcount_current");
+    const bool counted = heapReset && heapPeak && heapNow;
     for (auto _ : state) {
         // The model before (three empty diagrams) is cleared untimed; the time is the open's alone.
         f.form->File().New();
@@ -266,7 +276,14 @@ void OpenToFirstPaint(benchmark::State& state) {
         malloc_trim(0);
         const bool reset = ResetPeakRss();
         const double before = StatusMb("VmRSS");
-        Form::Opened t = f.Open(TheFiles().chained);
+        const QString& path = TheFiles().chained;
+        const long heapBefore = counted ? heapReset() : 0;
+        Form::Opened t = f.Open(path);
+        if (counted) {
+            peakHeap = std::max(peakHeap, static_cast<double>(heapPeak()) / 1e6);
+            grownHeap = std::max(grownHeap, static_cast<double>(heapPeak() - heapBefore) / 1e6);
+            keptHeap = static_cast<double>(heapNow() - heapBefore) / 1e6;
+        }
         state.SetIterationTime(t.settled / 1e3);
         if (reset && before >= 0) {
             const double peak = StatusMb("VmHWM");
@@ -281,6 +298,11 @@ void OpenToFirstPaint(benchmark::State& state) {
     state.counters["first_paint_ms"] = paint / it;
     state.counters["rss_peak_MB"] = peakRss;
     state.counters["rss_grown_MB"] = grownRss;
+    if (counted) {
+        state.counters["heap_peak_MB"] = peakHeap;
+        state.counters["heap_grown_MB"] = grownHeap;
+        state.counters["heap_kept_MB"] = keptHeap;
+    }
     Nodes(state, f);
 }
 BENCHMARK(OpenToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <new>
 
 namespace Tarnwell::Gzip {
 
@@ -81,6 +82,20 @@ std::string Decompress(std::string_view data, std::size_t limit) {
     Inflater inflater;
     z_stream& z = inflater.z;
     std::string out;
+    // The last member's trailer tells its length (modulo 2^32): the usual one-member file is read
+    // into a string of its exact size, not one doubled past it. Only a hint: capped by the limit
+    // and by what deflate can expand the data to, so a trailer that lies costs little.
+    if (left >= 18) {
+        const auto* end = p + left;
+        const std::size_t told =
+            std::size_t{end[-4]} | std::size_t{end[-3]} << 8 | std::size_t{end[-2]} << 16 | std::size_t{end[-1]} << 24;
+        constexpr std::size_t MostExpansion = 1032;
+        try {
+            out.reserve(std::min({told, limit, left * MostExpansion}));
+        } catch (const std::bad_alloc&) {
+            // The room told is not there: the content still comes, the string growing with it.
+        }
+    }
     constexpr std::size_t Chunk = 64 * 1024;
     auto buffer = std::make_unique<unsigned char[]>(Chunk);
     for (;;) {

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "support/LabelKinds.h"
 #include "support/NodeKinds.h"
 
 namespace Tarnwell::Testing {
@@ -238,6 +239,34 @@ TEST(LayeredNodeTest, RecordsKeepTheirLayersAliveAndNeverCallBackIntoADestroyedN
     chain.log.Undo();
     chain.log.Undo();
     EXPECT_EQ(static_cast<ShapeLayer&>(*layer.lock()).GetBorderWeight(), 1);
+}
+
+// A node listens to its own layers while it lives and takes every handler back as it goes, so a
+// layer that outlives it (held by an undo record) changes without calling into it.
+TEST(LayeredNodeTest, ANodeGoneLeavesNoHandlerOnTheLayersItHeld) {
+    std::vector<Layers::LayerPtr> kept;
+    {
+        auto named = NameKind().Make("named");
+        auto picture = PictureKind().Make("picture");
+        for (const auto& l : named->Layers()) kept.push_back(l);
+        for (const auto& l : picture->Layers()) kept.push_back(l);
+        auto& label = static_cast<LabelLayer&>(*kept[1]);
+        EXPECT_EQ(static_cast<ShapeLayer&>(*kept[0]).ShapeLayerChanged().Count(), 1u);
+        EXPECT_EQ(label.LabelLayerChanging().Count() + label.LabelLayerChanged().Count(), 2u);
+        EXPECT_EQ(label.TextProbing().Count() + label.TextChanging().Count() + label.TextChanged().Count(), 3u);
+        EXPECT_EQ(static_cast<Layers::ImageLayer&>(*kept[3]).ImageLayerChanged().Count(), 1u);
+    }
+    auto& label = static_cast<LabelLayer&>(*kept[1]);
+    for (std::size_t i : {std::size_t{0}, std::size_t{2}})
+        EXPECT_TRUE(static_cast<ShapeLayer&>(*kept[i]).ShapeLayerChanged().IsEmpty()) << i;
+    EXPECT_TRUE(label.LabelLayerChanging().IsEmpty() && label.LabelLayerChanged().IsEmpty());
+    EXPECT_TRUE(label.TextProbing().IsEmpty() && label.TextChanging().IsEmpty() && label.TextChanged().IsEmpty());
+    EXPECT_TRUE(static_cast<Layers::ImageLayer&>(*kept[3]).ImageLayerChanged().IsEmpty());
+    // Nothing is left to call: the changes reach no node.
+    static_cast<ShapeLayer&>(*kept[0]).SetBorderWeight(3);
+    label.SetText("renamed");
+    static_cast<Layers::ImageLayer&>(*kept[3]).SetImageScaled(true);
+    EXPECT_EQ(label.GetText(), "renamed");
 }
 
 }  // namespace

@@ -39,6 +39,20 @@ TEST(Gzip, RoundTripsAndIsDeterministic) {
     }
 }
 
+// A file of one member is read into a string of its own size: a large project's text is the
+// largest block of an open, and doubling past it would waste up to as much again.
+TEST(Gzip, ReadsIntoRoomOfTheContentsSize) {
+    for (std::size_t n : {std::size_t{70000}, (std::size_t{3} << 20) + 5}) {
+        const std::string text = Text(n);
+        const std::string read = Decompress(Compress(text));
+        EXPECT_EQ(read, text);
+        EXPECT_LE(read.capacity(), n + n / 64) << n;
+    }
+    // Several members, the last one short: its trailer tells too little, the rest still comes.
+    const std::string text = Text(std::size_t{1} << 20);
+    EXPECT_EQ(Decompress(Compress(text) + Compress("<end />")), text + "<end />");
+}
+
 TEST(Gzip, ReadsConcatenatedMembers) {
     EXPECT_EQ(Decompress(Compress("<project>") + Compress("") + Compress("</project>")), "<project></project>");
 }

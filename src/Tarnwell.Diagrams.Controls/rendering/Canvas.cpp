@@ -105,7 +105,7 @@ void CanvasElement::Set(Rendering::Primitive p) {
     primitive_ = std::move(p);
     zIndex_ = primitive_.ZIndex;
     path_.reset();
-    cache_.reset();
+    if (extras_) extras_->cache.reset();
     double t = Thickness(primitive_);
     bounds_ = std::visit(
         [&](const auto& g) -> Rect {
@@ -115,7 +115,7 @@ void CanvasElement::Set(Rendering::Primitive p) {
             } else if constexpr (std::is_same_v<G, PolylineShape> || std::is_same_v<G, PolygonShape>) {
                 return Outset(PointsBounds(g.Points), t);
             } else if constexpr (std::is_same_v<G, PathShape>) {
-                path_ = ResolvePath(g);
+                path_ = std::make_unique<const ResolvedPath>(ResolvePath(g));
                 return Outset(GeometryBounds(*path_), t);
             } else {
                 return g.Box;
@@ -125,7 +125,7 @@ void CanvasElement::Set(Rendering::Primitive p) {
 }
 
 bool CanvasElement::Contains(const Point& p) const {
-    if (child_) return false;
+    if (Child()) return false;
     const Rendering::Primitive& prim = primitive_;
     double t = Thickness(prim);
     bool stroked = prim.Pen.has_value() && t > 0;
@@ -191,7 +191,7 @@ CanvasElement& Canvas::Slots::Append() {
 }
 
 Canvas::~Canvas() {
-    for (CanvasElement* c : children_) c->child_->parent_ = nullptr;
+    for (CanvasElement* c : children_) c->Child()->parent_ = nullptr;
 }
 
 CanvasElement* Canvas::Find(ElementId id) const {
@@ -221,9 +221,8 @@ CanvasElement& Canvas::Allocate(std::int32_t zIndex) {
 void Canvas::Release(CanvasElement& e) {
     e.sequence_ = 0;
     e.primitive_ = {};
-    e.child_.reset();
+    e.extras_.reset();
     e.path_.reset();
-    e.cache_.reset();
     freeSlots_.push_back(e.slot_);
     --live_;
 }
@@ -370,11 +369,11 @@ ElementId Canvas::AddCanvas(std::shared_ptr<Canvas> child, std::int32_t zIndex) 
     if (!child || child.get() == this || child->parent_ != nullptr) throw std::invalid_argument("The canvas has a parent already.");
     CanvasElement& e = Allocate(zIndex);
     child->parent_ = this;
-    e.child_ = std::move(child);
+    e.Extra().child = std::move(child);
     children_.push_back(&e);
     ElementId id{e.slot_, e.generation_};
-    if (auto b = e.child_->ContentBounds()) {
-        Rect mapped = e.child_->transform_.Map(*b);
+    if (auto b = e.Child()->ContentBounds()) {
+        Rect mapped = e.Child()->transform_.Map(*b);
         GrowContent(mapped);
         Record(mapped);
         Invalidate(mapped);
@@ -384,7 +383,7 @@ ElementId Canvas::AddCanvas(std::shared_ptr<Canvas> child, std::int32_t zIndex) 
 
 void Canvas::Replace(ElementId id, Primitive primitive) {
     CanvasElement* e = Find(id);
-    if (e == nullptr || e->child_) throw std::invalid_argument("The element is not a shown primitive.");
+    if (e == nullptr || e->Child()) throw std::invalid_argument("The element is not a shown primitive.");
     Rect before = e->bounds_;
     Unindex(*e);
     e->Set(std::move(primitive));
@@ -397,8 +396,8 @@ void Canvas::Replace(ElementId id, Primitive primitive) {
 bool Canvas::Remove(ElementId id) {
     CanvasElement* e = Find(id);
     if (e == nullptr) return false;
-    if (e->child_) {
-        Canvas& child = *e->child_;
+    if (e->Child()) {
+        Canvas& child = *e->Child();
         std::optional<Rect> area = child.ContentBounds();
         CanvasTransform t = child.transform_;
         child.parent_ = nullptr;
@@ -460,7 +459,7 @@ std::optional<Canvas::Hit> Canvas::HitTest(const Point& p) const {
     for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
         const CanvasElement* c = *it;
         if (best != nullptr && c->IsBelow(*best)) continue;
-        const Canvas& child = *c->child_;
+        const Canvas& child = *c->Child();
         if (auto h = child.HitTest(child.transform_.InverseMap(p))) {
             best = c;
             bestHit = h;
@@ -492,8 +491,8 @@ void Canvas::ElementsIn(const Rect& area, std::vector<const CanvasElement*>& out
 std::optional<Rect> Canvas::ContentBounds() const {
     std::optional<Rect> r = content_;
     for (const CanvasElement* c : children_) {
-        if (auto b = c->child_->ContentBounds()) {
-            Rect mapped = c->child_->transform_.Map(*b);
+        if (auto b = c->Child()->ContentBounds()) {
+            Rect mapped = c->Child()->transform_.Map(*b);
             r = r ? Union(*r, mapped) : mapped;
         }
     }

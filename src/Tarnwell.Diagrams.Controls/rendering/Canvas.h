@@ -40,19 +40,19 @@ struct ElementId {
 // Its place in the canvas's spatial index is kept in the element itself.
 class CanvasElement final {
 public:
-    const Rendering::Primitive* Primitive() const { return child_ ? nullptr : &primitive_; }
-    Canvas* Child() const { return child_.get(); }
+    const Rendering::Primitive* Primitive() const { return Child() ? nullptr : &primitive_; }
+    Canvas* Child() const { return extras_ ? extras_->child.get() : nullptr; }
     std::int32_t ZIndex() const { return zIndex_; }
     std::uint64_t Sequence() const { return sequence_; }
     // Where the primitive draws, in its canvas's coordinates.
     const Rect& DrawnBounds() const { return bounds_; }
     // The path of a path primitive with its arcs resolved.
-    const ResolvedPath* Path() const { return path_ ? &*path_ : nullptr; }
+    const ResolvedPath* Path() const { return path_.get(); }
     // Whether the point (in the canvas's coordinates) is on what the primitive draws: the fill
     // where it is filled, the outline band where it is stroked, the box of a text.
     bool Contains(const Point& p) const;
     // A platform painter keeps what it made of the primitive here (text layouts and the like).
-    std::shared_ptr<void>& PlatformCache() const { return cache_; }
+    std::shared_ptr<void>& PlatformCache() const { return Extra().cache; }
 
     // Drawing order: Z index, then the order of showing.
     bool IsBelow(const CanvasElement& other) const {
@@ -63,21 +63,33 @@ private:
     friend class Canvas;
     void Set(Rendering::Primitive p);
 
+    // A canvas holds an element for everything a diagram shows: what only some elements have is
+    // kept apart, and the small members lie side by side.
+    // What few elements have: the canvas of a child element, and what a platform painter made of
+    // a primitive it painted.
+    struct Extras {
+        std::shared_ptr<Canvas> child;
+        std::shared_ptr<void> cache;
+    };
+    Extras& Extra() const {
+        if (!extras_) extras_ = std::make_unique<Extras>();
+        return *extras_;
+    }
+
     Rendering::Primitive primitive_;
-    std::shared_ptr<Canvas> child_;
-    std::int32_t zIndex_ = 0;
     std::uint64_t sequence_ = 0;
     Rect bounds_;
-    std::optional<ResolvedPath> path_;
-    mutable std::shared_ptr<void> cache_;
+    std::unique_ptr<const ResolvedPath> path_;
+    mutable std::unique_ptr<Extras> extras_;
+    std::int32_t zIndex_ = 0;
     std::uint32_t slot_ = 0;
     std::uint32_t generation_ = 0;
     // The grid cells it is listed in (inclusive), or none when unindexed or listed as large.
     std::int32_t cellX0_ = 0, cellY0_ = 0, cellX1_ = -1, cellY1_ = -1;
-    bool indexed_ = false;
-    bool large_ = false;
     // The last query that reported it, so that one listed in several cells is reported once.
     mutable std::uint32_t seen_ = 0;
+    bool indexed_ = false;
+    bool large_ = false;
 };
 
 // A retained drawing surface: primitives and child canvases drawn in the order of their

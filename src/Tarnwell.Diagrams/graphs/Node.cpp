@@ -9,6 +9,11 @@ namespace Tarnwell::Diagrams::Graphs {
 
 Node::Node(std::string id) : relations_(*this), id_(std::move(id)) {}
 
+const Geometric::TagDictionary& Node::Tags() const {
+    static const Geometric::TagDictionary none;
+    return tags_ ? *tags_ : none;
+}
+
 Node::~Node() {
     // No relation may outlive one of its ends: drop ours from the partners' lists.
     for (const Relation& r : relations_) {

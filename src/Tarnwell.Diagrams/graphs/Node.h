@@ -74,8 +74,11 @@ public:
     }
 
     const std::string& Id() const override { return id_; }
-    Geometric::TagDictionary& Tags() { return tags_; }
-    const Geometric::TagDictionary& Tags() const { return tags_; }
+    Geometric::TagDictionary& Tags() {
+        if (!tags_) tags_ = std::make_unique<Geometric::TagDictionary>();
+        return *tags_;
+    }
+    const Geometric::TagDictionary& Tags() const;
     RelationCollection& Relations() { return relations_; }
     const RelationCollection& Relations() const { return relations_; }
     Graph* GetGraph() const { return graph_; }
@@ -255,7 +258,8 @@ private:
     NodeLinks selectedNodeLinks_;
     NodeLinks prototypeLinks_;
     NodeLinks selectedPrototypeLinks_;
-    Geometric::TagDictionary tags_;
+    // Made when first asked for: an index tags only the members it cannot keep a place in.
+    std::unique_ptr<Geometric::TagDictionary> tags_;
     std::string id_;
     Operations::IOperationContext* activeContext_ = nullptr;
     Operations::IOperationElement* parentElement_ = nullptr;

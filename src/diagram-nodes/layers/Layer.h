@@ -122,6 +122,46 @@ Events::Subscription Listen(Events::Multicast<A>& event, const Events::Lifetime&
     return Events::Subscription(owner.Watch(), [target, handler] { *target -= handler; });
 }
 
+// A node's listener to an event of one of its own layers. The node holds its layers from its
+// construction to the end of its base's destruction, so the layer outlives the listener, which
+// takes its handler back without watching the layer's lifetime: two words where a subscription
+// takes seven, and no lifetime anchor made for the layer, for every node of a large diagram.
+template <class A>
+class OwnLayerListener {
+public:
+    OwnLayerListener() = default;
+    template <class F>
+    OwnLayerListener(Events::Multicast<A>& event, F&& fn) : handler_(std::forward<F>(fn)) {
+        static_assert(std::is_invocable_v<std::decay_t<F>&, A&>, "a listener takes the event's arguments");
+        event += handler_;
+        event_ = &event;
+    }
+    OwnLayerListener(OwnLayerListener&& o) noexcept
+        : event_(std::exchange(o.event_, nullptr)),
+          handler_(std::move(o.handler_)) {}
+    OwnLayerListener& operator=(OwnLayerListener&& o) noexcept {
+        if (this != &o) {
+            Reset();
+            event_ = std::exchange(o.event_, nullptr);
+            handler_ = std::move(o.handler_);
+        }
+        return *this;
+    }
+    OwnLayerListener(const OwnLayerListener&) = delete;
+    OwnLayerListener& operator=(const OwnLayerListener&) = delete;
+    ~OwnLayerListener() { Reset(); }
+
+    void Reset() {
+        if (Events::Multicast<A>* event = std::exchange(event_, nullptr)) *event -= handler_;
+        handler_ = Events::Handler<A>();
+    }
+    explicit operator bool() const { return event_ != nullptr; }
+
+private:
+    Events::Multicast<A>* event_ = nullptr;
+    Events::Handler<A> handler_;
+};
+
 // Announces the undo records of one layer to whoever is bound to it (the node's handler).
 class LayerLogging : public Actions::IActor {
 public:

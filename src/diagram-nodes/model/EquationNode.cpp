@@ -56,8 +56,19 @@ bool EquationNode::InModelingGraph() const {
 
 void EquationNode::OnNamedNodeChanging(Events::EventArgs& args) {
     BindingNode::OnNamedNodeChanging(args);
-    prototypeWait_.Reset();
-    attachedWait_.Reset();
+    EndWait(&Waits::prototype);
+    EndWait(&Waits::attached);
+}
+
+EquationNode::Waits& EquationNode::StartWaits() {
+    if (!waits_) waits_ = std::make_unique<Waits>();
+    return *waits_;
+}
+
+void EquationNode::EndWait(Events::Subscription Waits::*wait) {
+    if (!waits_) return;
+    (waits_.get()->*wait).Reset();
+    if (waits_ && !waits_->prototype && !waits_->attached) waits_.reset();
 }
 
 void EquationNode::OnNamedNodeChanged(Events::EventArgs& args) {
@@ -70,12 +81,12 @@ void EquationNode::UpdateParameter() {
     Diagrams::Nodes::NamedNode* named = GetNamedNode();
     if (!named || !InModelingGraph()) return;
     if (named->IsPrototype()) {
-        if (!prototypeWait_)
-            prototypeWait_ = Watch<Graphs::NodeRangeEventArgs>(
+        if (Waits& waits = StartWaits(); !waits.prototype)
+            waits.prototype = Watch<Graphs::NodeRangeEventArgs>(
                 *named, named->PrototypeChanged(), [this](Graphs::NodeRangeEventArgs&) { UpdateParameter(); });
         return;
     }
-    prototypeWait_.Reset();
+    EndWait(&Waits::prototype);
     SetParameterTarget(named);
 }
 
@@ -114,12 +125,12 @@ void EquationNode::UpdateVariable() {
     Diagrams::Nodes::NamedNode* named = GetNamedNode();
     if (!solution || !named) return;
     if (!named->IsAttached()) {
-        if (!attachedWait_)
-            attachedWait_ = Watch<Graphs::NodeRangeEventArgs>(
+        if (Waits& waits = StartWaits(); !waits.attached)
+            waits.attached = Watch<Graphs::NodeRangeEventArgs>(
                 *named, named->AttachedChanged(), [this](Graphs::NodeRangeEventArgs&) { UpdateVariable(); });
         return;
     }
-    attachedWait_.Reset();
+    EndWait(&Waits::attached);
     const Names::INamed* key = named;
     V::VariableSystem& system = solution->GetVariableSystem();
     V::Variable* variable = system.Variables().Item(key);

@@ -79,7 +79,8 @@ public:
 
     // The variable model's events, by kind.
     Events::Multicast<Events::EventArgs>& ModelEvent(V::VariableModelEvent kind) {
-        return modelEvents_[static_cast<std::size_t>(kind)];
+        if (!modelEvents_) modelEvents_ = std::make_unique<ModelEvents>();
+        return (*modelEvents_)[static_cast<std::size_t>(kind)];
     }
     Events::Multicast<P::ParameterReTargetArgs>& ParameterReTargeted() { return parameterReTargeted_; }
 
@@ -92,7 +93,9 @@ public:
     bool HasPendingReferences() const { return pendingReferences_; }
 
 protected:
-    void RaiseModel(V::VariableModelEvent kind) { ModelEvent(kind).Invoke(Events::EventArgs::Empty()); }
+    void RaiseModel(V::VariableModelEvent kind) {
+        if (modelEvents_) (*modelEvents_)[static_cast<std::size_t>(kind)].Invoke(Events::EventArgs::Empty());
+    }
 
     virtual void OnParameterRenamed(const Names::NamePathPtr& oldName, const Names::NamePathPtr& newName);
     virtual void OnParameterReTargeted(Names::INamed* oldTarget, Names::INamed* newTarget);
@@ -137,13 +140,24 @@ private:
     Names::INamed* parameterTarget_ = nullptr;
     Events::Multicast<P::ParameterRenameArgs> parameterRenamed_;
     Events::Multicast<P::ParameterReTargetArgs> parameterReTargeted_;
-    Events::Subscription prototypeWait_, attachedWait_, targetRenamed_;
+    // What the node waits for of its name label: its placing and its attaching. Kept apart, and
+    // only while it waits: the nodes of a diagram in place wait for nothing.
+    struct Waits {
+        Events::Subscription prototype, attached;
+    };
+    Waits& StartWaits();
+    // Ends the wait, if it was on; the waits go when none is left.
+    void EndWait(Events::Subscription Waits::*wait);
+    std::unique_ptr<Waits> waits_;
+    Events::Subscription targetRenamed_;
 
     V::Variable* variable_ = nullptr;
     std::string expression_;
     std::exception_ptr exception_;
     std::unique_ptr<SubEquation> equation_;
-    std::array<Events::Multicast<Events::EventArgs>, 11> modelEvents_;
+    // Made when first asked for: only an open editor or a rate's notifier listens to them.
+    using ModelEvents = std::array<Events::Multicast<Events::EventArgs>, 11>;
+    std::unique_ptr<ModelEvents> modelEvents_;
 
     bool recompiling_ = false;
     bool pendingReferences_ = false;

@@ -96,7 +96,7 @@ private:
     std::uint64_t serial_ = 0;
     bool drawable_ = false;
     double sweep_ = 0;
-    Events::Subscription curveLayerChanging_, curveLayerChanged_;
+    Layers::OwnLayerListener<Layers::CurveLayerEventArgs> curveLayerChanging_, curveLayerChanged_;
 };
 
 // The level at which the delayed variant of a connector is typed.

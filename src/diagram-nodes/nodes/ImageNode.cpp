@@ -10,8 +10,8 @@ using Layers::ImageLayerMember;
 ImageNode::ImageNode(std::string id, const Graphs::NodeFactory& factory)
     : ShapeNode(std::move(id), factory), imageLayer_(FirstLayer<Layers::ImageLayer>()) {
     if (!imageLayer_) throw InvalidOperationException("An image node needs an image layer.");
-    imageLayerChanged_ = Layers::Listen<Layers::ImageLayerEventArgs>(
-        imageLayer_->ImageLayerChanged(), imageLayer_->Lifetime(),
+    imageLayerChanged_ = Layers::OwnLayerListener<Layers::ImageLayerEventArgs>(
+        imageLayer_->ImageLayerChanged(),
         [this](Layers::ImageLayerEventArgs& e) { OnImageLayerChanged(static_cast<std::int32_t>(e.Member)); });
 }
 

@@ -37,7 +37,7 @@ protected:
 
 private:
     Layers::ImageLayer* imageLayer_;
-    Events::Subscription imageLayerChanged_;
+    Layers::OwnLayerListener<Layers::ImageLayerEventArgs> imageLayerChanged_;
 };
 
 }  // namespace Tarnwell::Diagrams::Nodes

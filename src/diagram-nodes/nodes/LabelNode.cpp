@@ -42,11 +42,11 @@ double Align(int column, double start, double extent, double w, double o) {
 LabelNode::LabelNode(std::string id, const Graphs::NodeFactory& factory)
     : ShapeNode(std::move(id), factory), labelLayer_(FirstLayer<Layers::LabelLayer>()) {
     if (!labelLayer_) throw InvalidOperationException("A label node needs a label layer.");
-    labelLayerChanging_ = Layers::Listen<Layers::LabelLayerEventArgs>(
-        labelLayer_->LabelLayerChanging(), labelLayer_->Lifetime(),
+    labelLayerChanging_ = Layers::OwnLayerListener<Layers::LabelLayerEventArgs>(
+        labelLayer_->LabelLayerChanging(),
         [this](Layers::LabelLayerEventArgs& e) { OnLabelLayerChanging(static_cast<std::int32_t>(e.Member)); });
-    labelLayerChanged_ = Layers::Listen<Layers::LabelLayerEventArgs>(
-        labelLayer_->LabelLayerChanged(), labelLayer_->Lifetime(),
+    labelLayerChanged_ = Layers::OwnLayerListener<Layers::LabelLayerEventArgs>(
+        labelLayer_->LabelLayerChanged(),
         [this](Layers::LabelLayerEventArgs& e) { OnLabelLayerChanged(static_cast<std::int32_t>(e.Member)); });
 }
 

@@ -95,7 +95,7 @@ protected:
 private:
     Layers::LabelLayer* labelLayer_;
     std::shared_ptr<const Controls::Measuring::ITextMeasure> measure_;
-    Events::Subscription labelLayerChanging_, labelLayerChanged_;
+    Layers::OwnLayerListener<Layers::LabelLayerEventArgs> labelLayerChanging_, labelLayerChanged_;
 };
 
 }  // namespace Tarnwell::Diagrams::Nodes

@@ -69,7 +69,8 @@ private:
     Events::Multicast<Names::NameProbeArgs> nameProbing_;
     Names::NameChangeChannel nameChanging_, nameChanged_;
     Events::Multicast<Events::EventArgs> nameSpaceChanged_, bindingChanging_, bindingChanged_;
-    Events::Subscription textProbing_, textChanging_, textChanged_;
+    Layers::OwnLayerListener<Layers::TextProbeArgs> textProbing_;
+    Layers::OwnLayerListener<Layers::TextChangeArgs> textChanging_, textChanged_;
     Events::Lifetime lifetime_;
 };
 

@@ -103,7 +103,7 @@ private:
     Layers::ShapeLayer* shapeLayer_;
     ConnectableRectangle rectangleEntry_{*this};
     ConnectableCircle circleEntry_{*this};
-    Events::Subscription shapeLayerChanged_;
+    Layers::OwnLayerListener<Layers::ShapeLayerEventArgs> shapeLayerChanged_;
 };
 
 }  // namespace Tarnwell::Diagrams::Nodes

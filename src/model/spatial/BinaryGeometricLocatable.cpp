@@ -6,16 +6,18 @@ namespace Tarnwell::Diagrams::Geometric {
 
 bool BinaryGeometricLocatable::HandlerList::RemoveLast(const EventHandler& h) {
     if (!h) return false;
-    if (auto it = std::find(rest_.rbegin(), rest_.rend(), h); it != rest_.rend()) {
-        rest_.erase(std::next(it).base());
-        return true;
+    if (rest_) {
+        if (auto it = std::find(rest_->rbegin(), rest_->rend(), h); it != rest_->rend()) {
+            rest_->erase(std::next(it).base());
+            return true;
+        }
     }
     if (!(first_ == h)) return false;
-    if (rest_.empty()) {
+    if (!rest_ || rest_->empty()) {
         first_ = EventHandler();
     } else {
-        first_ = rest_.front();
-        rest_.erase(rest_.begin());
+        first_ = rest_->front();
+        rest_->erase(rest_->begin());
     }
     return true;
 }

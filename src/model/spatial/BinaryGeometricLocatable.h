@@ -54,12 +54,16 @@ private:
     // Hints the element at the slot while an index holds it there and the adapter is active.
     void HintIndex();
     // Handlers in the order they came. An index adds one of each kind: the first is kept in
-    // place, so that the tens of thousands of adapters of a diagram shown allocate no list.
+    // place and the rest made only when a second comes, so that the tens of thousands of
+    // adapters of a diagram shown allocate no list and keep one word for it.
     class HandlerList {
     public:
         void Add(const EventHandler& h) {
-            if (!first_) first_ = h;
-            else rest_.push_back(h);
+            if (!first_) {
+                first_ = h;
+                return;
+            }
+            Rest().push_back(h);
         }
         // Drops the last occurrence of h, as a multicast does; whether it was there.
         bool RemoveLast(const EventHandler& h);
@@ -67,18 +71,24 @@ private:
         void ForEach(F f) const {
             if (!first_) return;
             f(first_);
-            for (const EventHandler& h : rest_) f(h);
+            if (rest_)
+                for (const EventHandler& h : *rest_) f(h);
         }
         template <class F>
         void ForEachBackwards(F f) const {
-            for (auto it = rest_.rbegin(); it != rest_.rend(); ++it) f(*it);
+            if (rest_)
+                for (auto it = rest_->rbegin(); it != rest_->rend(); ++it) f(*it);
             if (first_) f(first_);
         }
 
     private:
+        std::vector<EventHandler>& Rest() {
+            if (!rest_) rest_ = std::make_unique<std::vector<EventHandler>>();
+            return *rest_;
+        }
         // Empty only while the rest is empty too.
         EventHandler first_;
-        std::vector<EventHandler> rest_;
+        std::unique_ptr<std::vector<EventHandler>> rest_;
     };
 
     IGeometric* element_;
