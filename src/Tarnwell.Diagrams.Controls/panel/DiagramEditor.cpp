@@ -181,16 +181,35 @@ void DiagramEditor::Removed(const std::vector<IDiagramNode*>& nodes) {
     std::vector<Components::GeometricComponent*> geometry;
     leaving.reserve(nodes.size());
     geometry.reserve(nodes.size());
-    for (IDiagramNode* n : nodes) {
-        const std::optional<std::uint32_t> slot = SlotOf(*n);
+    // The nodes lie all over the heap, as when they came: their components are found first, the
+    // next few nodes on their way into the cache meanwhile; then each leaves while what the next
+    // few will read is on its way.
+    constexpr std::size_t Further = 16, Ahead = 4;
+    std::vector<Controls::DiagramComponent*> drawn;
+    drawn.reserve(nodes.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        if (i + Further < nodes.size()) __builtin_prefetch(nodes[i + Further]);
+        geometry.push_back(&nodes[i]->GeometricComponent());
+        drawn.push_back(&nodes[i]->DiagramComponent());
+    }
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        if (i + 2 * Ahead < nodes.size()) {
+            PrefetchLines(drawn[i + 2 * Ahead], 2 * 64);
+            PrefetchLines(geometry[i + 2 * Ahead], 3 * 64);
+        }
+        if (i + Ahead < nodes.size())
+            if (const std::optional<std::uint32_t> next = drawn[i + Ahead]->SlotOf(drawingWatcher_)) {
+                PrefetchLines(&shown_[*next], sizeof(Shown));
+                __builtin_prefetch(&marks_[*next]);
+            }
+        const std::optional<std::uint32_t> slot = drawn[i]->SlotOf(drawingWatcher_);
         if (!slot) throw std::logic_error("The node is not shown here");
         Shown& m = shown_[*slot];
-        n->DiagramComponent().SetDrawingWatcher(nullptr, 0);
-        n->GeometricComponent().Reallocated() -= m.reallocated;
+        drawn[i]->SetDrawingWatcher(nullptr, 0);
+        geometry[i]->Reallocated() -= m.reallocated;
         if (!m.drawn) throw std::logic_error("The node is not shown here");
         leaving.push_back({std::move(m.selection), std::move(m.drawing.shown)});
         ReleaseMark(*slot);
-        geometry.push_back(&n->GeometricComponent());
     }
     connectors_.RemoveRange(geometry);
     for (Leaving& l : leaving) {

@@ -44,6 +44,20 @@ public:
         members_.Prefetch(&geometric);
         PrefetchLines(&bounded, 3 * 64);
     }
+    // Asks for what removing the member reads, in steps a few members apart, each reading only
+    // what the one before asked for: 0 its place in the table and its own memory, 1 its adapter,
+    // 2 its leaf in the index. Reads nothing of the element itself.
+    void PrefetchRemove(const IGeometric& geometric, const IBounded& bounded, int step) const {
+        if (step == 0) {
+            members_.Prefetch(&geometric);
+            PrefetchLines(&bounded, 3 * 64);
+        } else if (const BinaryGeometricLocatable* adapter = members_.Find(&geometric)) {
+            if (step == 1)
+                PrefetchLines(adapter, sizeof(BinaryGeometricLocatable));
+            else
+                adapter->PrefetchLeave();
+        }
+    }
     // A bulk into the empty index records its trees into the share, or makes them from it
     // (Locators::BinaryAllocation::ShareBuilds).
     void ShareBuilds(Locators::Trees::BuildShare* share, bool records) { allocation_.ShareBuilds(share, records); }
@@ -155,8 +169,17 @@ public:
             Add(elements[i]);
         }
     }
+    // The members lie all over the heap, as when they came: what the next few read is on its
+    // way into the cache while one leaves.
     void RemoveRange(std::span<const E> elements) override {
-        for (const E& e : elements) Remove(e);
+        constexpr std::size_t Ahead = 4;
+        const std::size_t n = elements.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            for (int step = 0; step < 3; ++step)
+                if (const std::size_t j = i + (3 - step) * Ahead; j < n)
+                    core_.PrefetchRemove(GeometricOf(elements[j]), BoundedOf(elements[j]), step);
+            Remove(elements[i]);
+        }
     }
     Utils::LazySequence<E> Intersect(SelectOrder order, const Rect& rect) const override {
         return Sequence(order == SelectOrder::DescendingByZ, Locators::Trees::RectQuery{rect.ToRectangle()});

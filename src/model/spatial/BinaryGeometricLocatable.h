@@ -49,6 +49,11 @@ public:
 
     void Activate();
     void Deactivate();
+    // Asks for what leaving the index reads past the adapter itself: the leaf of the index that
+    // holds it in the adapter's slot. Touches nothing of the element, which may be gone.
+    void PrefetchLeave() const {
+        if (slot_.Owner != nullptr) __builtin_prefetch(slot_.Entry.Leaf);
+    }
 
 private:
     // Hints the element at the slot while an index holds it there and the adapter is active.

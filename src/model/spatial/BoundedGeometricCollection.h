@@ -244,7 +244,19 @@ private:
         if (boundary_.contains(IdentityOf(e))) RecomputeOrDefer();
     }
     void DetachRange(std::span<const E> es, bool indexable) override {
-        for (const E& e : es) DetachHandlers(e);
+        // The members lie all over the heap: a few ahead, their places, then their attachments
+        // and their own memory (by address alone: a member may be gone) are on their way into
+        // the cache while one leaves.
+        constexpr std::size_t Ahead = 4;
+        for (std::size_t i = 0; i < es.size(); ++i) {
+            if (i + 2 * Ahead < es.size()) places_.Prefetch(AddressHash(IdentityOf(es[i + 2 * Ahead])));
+            if (i + Ahead < es.size()) {
+                if (const Place* place = PlaceOf(IdentityOf(es[i + Ahead])))
+                    PrefetchLines(&attached_[place->Slot], sizeof(Attachment));
+                PrefetchLines(&BoundedOf(es[i + Ahead]), 2 * 64);
+            }
+            DetachHandlers(es[i]);
+        }
         if (RunDeferredIfIdle() || deferred_) return;
         if (indexable && es.size() * 4 >= static_cast<std::size_t>(inner_->Count())) {
             RecomputeOrDefer();
