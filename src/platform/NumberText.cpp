@@ -127,8 +127,10 @@ std::string ToFixed(double x, int decimals) {
     return std::string(buf, res.ptr);
 }
 
-std::optional<double> ParseDouble(std::string_view text) {
-    text = Trim(text);
+namespace {
+
+// ParseDouble of a text already trimmed: the XML reading trims once for its own spellings.
+std::optional<double> ParseTrimmedDouble(std::string_view text) {
     if (text.empty()) return std::nullopt;
     if (text.front() == '+') {
         text.remove_prefix(1);
@@ -153,12 +155,16 @@ std::optional<double> ParseDouble(std::string_view text) {
     return value;
 }
 
+}  // namespace
+
+std::optional<double> ParseDouble(std::string_view text) { return ParseTrimmedDouble(Trim(text)); }
+
 std::optional<double> ParseXmlDouble(std::string_view text) {
     auto t = Trim(text);
     if (t == "INF" || t == "+INF") return HUGE_VAL;
     if (t == "-INF") return -HUGE_VAL;
     if (t == "NaN") return std::nan("");
-    return ParseDouble(t);
+    return ParseTrimmedDouble(t);
 }
 
 template <typename I>

@@ -241,8 +241,12 @@ struct XmlReader::Impl {
     // The reader's copy of the text, unless it reads the text in place.
     std::string text;
     xmlTextReaderPtr reader = nullptr;
-    // The type of the node the reader is on, kept after every move.
-    XmlNodeType type = XmlNodeType::None;
+    // The type of the node the reader is on, kept after every move. On a text node it is Text
+    // until someone asks (textPending): telling white space from text reads the node's text and
+    // asks each of its ancestors for xml:space, and most text nodes are the layout between
+    // elements, which the readers pass over without asking.
+    mutable XmlNodeType type = XmlNodeType::None;
+    mutable bool textPending = false;
     // On an element without a namespace, its local name, kept after every move: readers ask
     // each element for its name several times, one child reader after another.
     std::string_view plainName;
@@ -530,15 +534,17 @@ bool XmlReader::Read() {
         eof_ = true;
         return false;
     }
-    impl_->type = TypeOf(xmlTextReaderNodeType(impl_->reader));
     impl_->plain = false;
+    const xmlNode* node = xmlTextReaderCurrentNode(impl_->reader);
+    impl_->textPending = node && node->type == XML_TEXT_NODE;
+    impl_->type = impl_->textPending ? XmlNodeType::Text : TypeOf(xmlTextReaderNodeType(impl_->reader));
     if (impl_->type == XmlNodeType::Element) {
         const xmlChar* name = xmlTextReaderConstLocalName(impl_->reader);
         const xmlChar* uri = xmlTextReaderConstNamespaceUri(impl_->reader);
         impl_->plain = name && (!uri || *uri == 0);
         impl_->plainName = impl_->plain ? std::string_view(reinterpret_cast<const char*>(name)) : std::string_view();
     }
-    switch (NodeType()) {
+    switch (impl_->type) {
         case XmlNodeType::DocumentType:
             eof_ = true;
             Fail("DTD is prohibited in this XML document.");
@@ -552,7 +558,16 @@ bool XmlReader::Read() {
 
 XmlNodeType XmlReader::NodeType() const {
     if (!started_ || eof_) return XmlNodeType::None;
+    if (impl_->textPending) {
+        impl_->type = TypeOf(xmlTextReaderNodeType(impl_->reader));
+        impl_->textPending = false;
+    }
     return impl_->type;
+}
+
+bool XmlReader::IsTextNode() const {
+    if (!started_ || eof_) return false;
+    return impl_->textPending || IsText(impl_->type);
 }
 
 std::string XmlReader::LocalName() const { return started_ ? Text(xmlTextReaderConstLocalName(impl_->reader)) : ""; }
@@ -636,8 +651,10 @@ bool XmlReader::IsStartElement() { return MoveToContent() == XmlNodeType::Elemen
 
 bool XmlReader::IsStartElement(std::string_view localName) { return IsStartElement() && IsAtElement(localName); }
 
+bool XmlReader::IsAtElement() const { return started_ && !eof_ && impl_->type == XmlNodeType::Element; }
+
 bool XmlReader::IsAtElement(std::string_view localName) const {
-    return NodeType() == XmlNodeType::Element && impl_->plain && impl_->plainName == localName;
+    return impl_->plain && IsAtElement() && impl_->plainName == localName;
 }
 
 void XmlReader::ReadStartElement() {
@@ -667,11 +684,12 @@ std::string XmlReader::ReadContentAsString() {
     }
     std::string s;
     for (;;) {
-        XmlNodeType t = NodeType();
-        if (IsText(t)) {
+        if (IsTextNode()) {
             if (const xmlChar* v = xmlTextReaderConstValue(impl_->reader)) s += reinterpret_cast<const char*>(v);
+        } else {
+            const XmlNodeType t = NodeType();
+            if (t != XmlNodeType::Comment && t != XmlNodeType::ProcessingInstruction) return s;
         }
-        else if (t != XmlNodeType::Comment && t != XmlNodeType::ProcessingInstruction) return s;
         if (!Read()) return s;
     }
 }

@@ -81,8 +81,11 @@ public:
     XmlNodeType MoveToContent();
     bool IsStartElement();
     bool IsStartElement(std::string_view localName);
-    // Whether the current node, without moving, is a start element of that name.
+    // Whether the current node, without moving, is a start element (of that name).
+    bool IsAtElement() const;
     bool IsAtElement(std::string_view localName) const;
+    // Whether the current node is text, white space or character data, without telling which.
+    bool IsTextNode() const;
     // Checks that the current content node is an element (of that name) and reads past it.
     void ReadStartElement();
     void ReadStartElement(std::string_view localName);
@@ -139,8 +142,11 @@ template <class Visit>
 bool VisitChildren(XmlReader& reader, Visit&& visit) {
     if (!reader.IsStartElement() || reader.IsEmptyElement()) return false;
     const int depth = reader.Depth();
-    while (reader.Read() && reader.Depth() > depth)
-        if (reader.Depth() == depth + 1) visit(reader);
+    while (reader.Read()) {
+        const int at = reader.Depth();
+        if (at <= depth) break;
+        if (at == depth + 1) visit(reader);
+    }
     return true;
 }
 

@@ -64,6 +64,9 @@ TEST(NumberText, ParsesDecimalAndXmlForms) {
     EXPECT_EQ(NumberText::ParseXmlDouble(" -INF"), -std::numeric_limits<double>::infinity());
     EXPECT_TRUE(std::isnan(*NumberText::ParseXmlDouble("NaN")));
     EXPECT_FALSE(NumberText::ParseXmlDouble("nan").has_value());
+    // Decimal text reads alike both ways, white space around it included.
+    for (const char* text : {" 1.5 ", "\t-2\n", "+2", "\r\n.5\t", "1e999", "-1e-999 ", "", " ", "+ 1", "1 .5", "+-1"})
+        EXPECT_EQ(NumberText::ParseXmlDouble(text), NumberText::ParseDouble(text)) << text;
 }
 
 TEST(NumberText, ParsesIntegers) {

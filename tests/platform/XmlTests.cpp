@@ -183,6 +183,56 @@ TEST(XmlReader, ElementTextAndChildVisits) {
     EXPECT_THROW(start.ReadContentAsString(), Tarnwell::InvalidOperationException);
 }
 
+// Text, white space and character data are told apart only when asked; asking first whether the
+// node is an element or text, or reading its text, gives the same answers as asking at once.
+TEST(XmlReader, TellsTextFromWhiteSpaceWhenAsked) {
+    const std::string doc =
+        "<r>\n\t<a> </a>\n\t<b xml:space=\"preserve\">\n\t\t<c>\t</c> x </b>\n\t<![CDATA[ ]]>t<!--c-->\n</r>";
+    using T = XmlNodeType;
+    // White space is one kind here: the parser says which of the two.
+    auto kind = [](T t) { return t == T::SignificantWhitespace ? T::Whitespace : t; };
+    const std::vector<T> expected{T::Element,    T::Whitespace, T::Element,    T::Whitespace, T::EndElement,
+                                  T::Whitespace, T::Element,    T::Whitespace, T::Element,    T::Whitespace,
+                                  T::EndElement, T::Text,       T::EndElement, T::Whitespace, T::CDATA,
+                                  T::Text,       T::Comment,    T::Whitespace, T::EndElement};
+    std::vector<T> first;
+    for (int asking = 0; asking < 3; ++asking) {
+        SCOPED_TRACE(asking);
+        XmlReader r(doc);
+        std::vector<T> seen;
+        while (r.Read()) {
+            if (asking == 1) {
+                EXPECT_FALSE(r.IsAtElement("x"));
+                EXPECT_EQ(r.IsTextNode(), r.Value() == " " || r.Value() == "\t" || r.Value() == " x " ||
+                                              r.Value() == "t" || r.Value().find('\n') != std::string::npos);
+            }
+            if (asking == 2 && r.IsTextNode()) {
+                EXPECT_FALSE(r.IsAtElement());
+            }
+            seen.push_back(r.NodeType());
+            EXPECT_EQ(r.IsAtElement(), seen.back() == T::Element);
+        }
+        std::vector<T> kinds;
+        for (T t : seen) kinds.push_back(kind(t));
+        EXPECT_EQ(kinds, expected);
+        if (asking == 0) first = seen;
+        EXPECT_EQ(seen, first);
+    }
+    XmlReader r(doc);
+    ASSERT_TRUE(r.IsStartElement("r"));
+    r.Read();
+    EXPECT_EQ(r.MoveToContent(), T::Element);
+    EXPECT_EQ(r.ReadElementText(), " ");
+    r.Read();
+    ASSERT_TRUE(r.IsStartElement("b"));
+    r.Read();
+    EXPECT_EQ(r.ReadContentAsString(), "\n\t\t");
+    EXPECT_EQ(r.ReadElementText(), "\t");
+    r.Read();
+    EXPECT_EQ(r.MoveToContent(), T::Text);
+    EXPECT_EQ(r.ReadContentAsString(), " x ");
+}
+
 TEST(XmlReader, DoctypeMessageAndErrorPosition) {
     try {
         XmlReader r("<!DOCTYPE r><r/>");

@@ -2,7 +2,6 @@
 
 #include "Tarnwell.Diagrams/components/ComponentNode.h"
 #include "Tarnwell.Diagrams/components/GeometricComponent.h"
-#include "Tarnwell.Diagrams/primitives/XmlReaderPrimitive.h"
 #include "platform/NumberText.h"
 
 namespace Tarnwell::Diagrams::Components {
@@ -40,14 +39,14 @@ void ComponentNode::WriteContents(::Tarnwell::Xml::XmlWriter& writer) {
 }
 
 // The readers of the components and of the node hold only their owner, so making them for each
-// child costs no allocation.
+// child costs no allocation. The node's own reader is its ReadInnerContents, called straight.
 XmlReaderOf<Nothing> ComponentNode::InnerContentsReader() {
     return [this](PullReader& reader) {
         for (Component* c : Components()) {
             auto result = c->InnerContentsReader()(reader);
             if (!result.IsSkip()) return result;
         }
-        return Node::InnerContentsReader()(reader);
+        return ReadInnerContents(reader) ? XmlResult<Nothing>::NewSuccessWithEffect({}) : XmlResult<Nothing>::Skip();
     };
 }
 
@@ -118,18 +117,15 @@ void GeometricComponent::WriteContents(::Tarnwell::Xml::XmlWriter& writer) {
     writer.WriteElementString("z", NumberText::ToString(z_));
 }
 
-// <z> with its integer; anything else goes to the component's own reader.
+// <z> with its integer, read as ReadInt reads it; anything else goes to the component's own
+// ReadInnerContents. Both are called straight: every child of every node passes here.
 XmlReaderOf<Nothing> GeometricComponent::InnerContentsReader() {
     return [this](PullReader& reader) {
         if (reader.IsAtElement("z")) {
-            auto z = Primitives::XmlReaderPrimitive::ReadInt()(reader);
-            if (!z.IsSkip()) {
-                const bool effect = z.IsSuccessWithEffect();
-                z_ = std::move(z).Value();
-                return effect ? XmlResult<Nothing>::NewSuccessWithEffect({}) : XmlResult<Nothing>::NewSuccess({});
-            }
+            z_ = NumberText::ToInt32(reader.ReadElementText());
+            return XmlResult<Nothing>::NewSuccessWithEffect({});
         }
-        return Component::InnerContentsReader()(reader);
+        return ReadInnerContents(reader) ? XmlResult<Nothing>::NewSuccessWithEffect({}) : XmlResult<Nothing>::Skip();
     };
 }
 

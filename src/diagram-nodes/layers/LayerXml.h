@@ -29,7 +29,7 @@ private:
 template <class Visit>
 void ScanChildren(PullReader& reader, Visit&& visit) {
     ::Tarnwell::Xml::VisitChildren(reader, [&visit](PullReader& r) {
-        if (r.NodeType() == ::Tarnwell::Xml::XmlNodeType::Element) visit(r);
+        if (r.IsAtElement()) visit(r);
     });
 }
 
