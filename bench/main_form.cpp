@@ -16,8 +16,11 @@
 // open keeps of it ("heap_kept_MB").
 // "Save": writing the file (the XML built and gzipped in memory, then written).
 // "SelectAll": Ctrl+A's command on the diagram (the selection cleared again untimed).
-// "DragRelease": the release that commits a drag of every node by 20 units.
-// "UndoRedoMove": the form's Undo and Redo of that move, each timed apart ("undo_ms", "redo_ms").
+// "DragRelease": the release that commits a drag of every node by 20 units; of it, the release's
+// own handling ("commit_ms") and the event loop after it, the paint above all ("paint_ms").
+// "UndoRedoMove": the form's Undo and Redo of that move, each timed apart ("undo_ms", "redo_ms"),
+// and each split into the command itself ("undo_replay_ms", "redo_replay_ms") and the event loop
+// after it ("undo_paint_ms", "redo_paint_ms").
 // "paints": the paint events of the diagram a step took (the release alone for the drag).
 // "RepaintSelected": a full repaint of the diagram with everything selected, after selecting it
 // or after a drag of everything.
@@ -190,8 +193,8 @@ public:
         Paint();
     }
     // Drags everything by (dx, 0), taking hold of an auxiliary in view: the time of the release
-    // and what the event loop does after it.
-    double DragAll(double dx, QObject* releaseFilter = nullptr) {
+    // and what the event loop does after it, and the release's own part of it when asked.
+    double DragAll(double dx, QObject* releaseFilter = nullptr, double* commit = nullptr) {
         if (Graph().SelectedNodes().Count() != Graph().Nodes().Count()) SelectAll();
         Point start{grab.X, grab.Y};
         Mouse(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
@@ -202,8 +205,10 @@ public:
         if (releaseFilter) Editor().viewport()->installEventFilter(releaseFilter);
         auto t0 = std::chrono::steady_clock::now();
         Mouse(QEvent::MouseButtonRelease, end, Qt::LeftButton, Qt::NoButton);
+        auto released = std::chrono::steady_clock::now();
         Paint();
         auto t1 = std::chrono::steady_clock::now();
+        if (commit) *commit = Ms(t0, released);
         if (releaseFilter) Editor().viewport()->removeEventFilter(releaseFilter);
         grab = end;
         return Ms(t0, t1);
@@ -338,15 +343,23 @@ void DragRelease(benchmark::State& state) {
     f.Open(TheFiles().chained);
     double dx = 20;
     int paints = 0;
+    double commit = 0, total = 0;
     for (auto _ : state) {
         PaintCounter counter;
-        state.SetIterationTime(f.DragAll(dx, &counter) / 1e3);
+        double released = 0;
+        const double ms = f.DragAll(dx, &counter, &released);
+        state.SetIterationTime(ms / 1e3);
+        commit += released;
+        total += ms;
         paints += counter.n;
         dx = -dx;
         f.form->ActionLog().Clear();
     }
     if (f.Graph().SelectedNodes().Count() != f.Graph().Nodes().Count()) state.SkipWithError("the drag lost the selection");
-    state.counters["paints"] = static_cast<double>(paints) / static_cast<double>(state.iterations());
+    const auto it = static_cast<double>(state.iterations());
+    state.counters["paints"] = static_cast<double>(paints) / it;
+    state.counters["commit_ms"] = commit / it;
+    state.counters["paint_ms"] = (total - commit) / it;
     Nodes(state, f);
 }
 BENCHMARK(DragRelease)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
@@ -356,25 +369,33 @@ void UndoRedoMove(benchmark::State& state) {
     Form f;
     f.Open(TheFiles().chained);
     f.DragAll(20);
-    double undo = 0, redo = 0;
+    double undo = 0, redo = 0, undoReplay = 0, redoReplay = 0;
     PaintCounter paints;
     f.Editor().viewport()->installEventFilter(&paints);
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
         f.form->UndoCommand().Execute();
+        auto undone = std::chrono::steady_clock::now();
         f.Paint();
         auto t1 = std::chrono::steady_clock::now();
         f.form->RedoCommand().Execute();
+        auto redone = std::chrono::steady_clock::now();
         f.Paint();
         auto t2 = std::chrono::steady_clock::now();
         undo += Ms(t0, t1);
         redo += Ms(t1, t2);
+        undoReplay += Ms(t0, undone);
+        redoReplay += Ms(t1, redone);
         state.SetIterationTime(Ms(t0, t2) / 1e3);
     }
     f.Editor().viewport()->removeEventFilter(&paints);
     const auto it = static_cast<double>(state.iterations());
     state.counters["undo_ms"] = undo / it;
     state.counters["redo_ms"] = redo / it;
+    state.counters["undo_replay_ms"] = undoReplay / it;
+    state.counters["undo_paint_ms"] = (undo - undoReplay) / it;
+    state.counters["redo_replay_ms"] = redoReplay / it;
+    state.counters["redo_paint_ms"] = (redo - redoReplay) / it;
     state.counters["paints"] = paints.n / it / 2;
     Nodes(state, f);
 }

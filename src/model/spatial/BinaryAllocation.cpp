@@ -145,6 +145,8 @@ void BinaryAllocation::OnBoundsChanged(ILocatable& item) {
     // move would fetch from all over the heap for every item it moves: it may be noted more than
     // once, and placing takes it once. While others wait, it waits with them.
     if (!building_ && (!moved_.empty() || Diagrams::Geometric::BoundsBatch::IsOpen())) {
+        // Every item waits already: a note now would be a repeat, which placing passes over.
+        if (allNoted_) return;
         moved_.push_back(&item);
         // Items moved again and again without a read: the list stays within a few times the items.
         if (moved_.size() > 2 * static_cast<std::size_t>(count_) + MovedSlack) Compact();
@@ -203,11 +205,14 @@ void BinaryAllocation::Compact() {
         moved_[kept++] = item;
     }
     moved_.resize(kept);
+    // Only placing or a change of the items (which places first) ends the wait.
+    allNoted_ = kept != 0 && kept == static_cast<std::size_t>(count_);
 }
 
 void BinaryAllocation::PlaceMoved() {
     std::vector<ILocatable*> moved;
     moved.swap(moved_);
+    allNoted_ = false;
     const std::uint32_t mark = NextPlacing();
     // Per tree, how many of its items moved.
     std::vector<std::size_t> counts(trees_.size());

@@ -190,6 +190,10 @@ private:
     // Items that moved while a batch was open or others waited, in the order they moved, some
     // maybe more than once.
     std::vector<ILocatable*> moved_;
+    // Set when ridding the moved items of their repeats found every item among them: an index
+    // no one reads then notes no more moves until it places them, rather than looking up every
+    // item's entry again every mass move or two.
+    bool allNoted_ = false;
     std::uint32_t placing_ = 0;
     Events::Lifetime lifetime_;
 };

@@ -698,6 +698,103 @@ TEST(BinaryAllocation, MassMovesWithoutReadsKeepBoundedNotesAndArePlacedRight) {
         if (it) a.Remove(*it);
 }
 
+// An index no one reads looks up no item's entry once every item waits to be placed, however
+// many mass moves follow; whatever ends the wait (a read, an item added, one removed, a depth
+// changed) places every move first, and the next mass moves are noted afresh.
+TEST(BinaryAllocation, AnIndexWhoseEveryItemWaitsLooksUpNoEntryForLaterMoves) {
+    // Counts the look-ups of the entries the allocation keeps in the item.
+    struct LookedUp : FakeItem {
+        using FakeItem::FakeItem;
+        Tarnwell::Geometric::Locators::Context& Context() override {
+            ++lookups;
+            return FakeItem::Context();
+        }
+        int lookups = 0;
+    };
+    constexpr int count = 600;
+    std::vector<std::unique_ptr<LookedUp>> items;
+    BinaryAllocation a;
+    for (int i = 0; i < count; ++i) {
+        items.push_back(std::make_unique<LookedUp>(RectangleD{(i % 30) * 30.0, (i / 30) * 20.0, 20, 10}, i % 3));
+        a.Add(*items.back());
+    }
+    auto lookups = [&] {
+        int n = 0;
+        for (const auto& it : items)
+            if (it) n += std::exchange(it->lookups, 0);
+        return n;
+    };
+    // Every item moves by dx; a few of them twice, as a link between two moved nodes does.
+    auto moveAll = [&](double dx) {
+        Diagrams::Geometric::BoundsBatch batch;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (!items[i]) continue;
+            RectangleD b = items[i]->Bounds();
+            items[i]->SetBounds({b.X + dx, b.Y, b.Width, b.Height});
+            if (i % 50 == 0) items[i]->SetBounds({b.X + dx, b.Y, b.Width, b.Height});
+        }
+    };
+    auto checkAll = [&](std::uint32_t seed) {
+        for (std::size_t t = 0; t < a.TreeCount(); ++t) CheckTree(a.TreeAt(t));
+        std::mt19937 rng(seed);
+        std::uniform_real_distribution<double> at(-200, 1200), size(0, 150);
+        for (int q = 0; q < 100; ++q) {
+            RectangleD rect{at(rng), at(rng), size(rng), size(rng)};
+            PointD point{at(rng), at(rng)};
+            ASSERT_EQ(All(a.Intersect(rect, q % 2 == 1)), Expected(a, rect, q % 2 == 1));
+            ASSERT_EQ(All(a.Intersect(point, q % 2 == 0)), Expected(a, point, q % 2 == 0));
+        }
+    };
+    struct Ending {
+        const char* name;
+        std::function<void()> end;
+    };
+    auto extra = std::make_unique<LookedUp>(RectangleD{-100, -100, 20, 10});
+    const Ending endings[] = {
+        {"a read",
+         [&] {
+             EXPECT_FALSE(All(a.Intersect(RectangleD{-1000, -1000, 3000, 3000}, false)).empty());
+         }},
+        {"an item removed",
+         [&] {
+             a.Remove(*items[3]);
+             items[3].reset();
+         }},
+        {"a depth changed", [&] { items[4]->SetDepth(7); }},
+        // Last: the added item never moves, so later mass moves would no longer move every item.
+        {"an item added", [&] { a.Add(*extra); }},
+    };
+    double offset = 0;
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(ending.name);
+        // Two mass moves note every item, and ridding the notes of their repeats then finds them all.
+        for (int round = 0; round < 3; ++round) {
+            moveAll(round % 2 == 0 ? 20 : -10);
+            offset += round % 2 == 0 ? 20 : -10;
+        }
+        lookups();
+        for (int round = 0; round < 40; ++round) {
+            moveAll(round % 2 == 0 ? 20 : -20);
+            offset += round % 2 == 0 ? 20 : -20;
+        }
+        EXPECT_EQ(lookups(), 0) << "every item waited already";
+        ending.end();
+        checkAll(static_cast<std::uint32_t>(offset));
+        // Every item sits where it was last moved to.
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (!items[i]) continue;
+            const RectangleD b = items[i]->Bounds();
+            ASSERT_EQ(b.X, (static_cast<int>(i) % 30) * 30.0 + offset);
+            const std::vector<ILocatable*> found = All(a.Intersect(PointD{b.X + 1, b.Y + 1}, false));
+            ASSERT_NE(std::find(found.begin(), found.end(), items[i].get()), found.end());
+        }
+    }
+    a.Remove(*extra);
+    for (auto& it : items)
+        if (it) a.Remove(*it);
+    EXPECT_EQ(a.Pool().LiveCount(), a.TreeCount()) << "the heads";
+}
+
 // One batch that moves all of one depth, a few of a second and a small third depth whole: the
 // first tree is built again, the others take their items one by one, and every query still
 // yields what the unpruned walk yields, in its order.
