@@ -40,6 +40,22 @@ bool ReachesFrom(const std::optional<Geometric::Rect>& extent, const Geometric::
     return foreseen.IntersectsWith(area) || now.IntersectsWith(area);
 }
 
+// How far ahead the nodes themselves are asked for while their components are found.
+constexpr std::size_t Further = 16;
+
+// The nodes lie all over the heap: their components are found first, the next few nodes on
+// their way into the cache meanwhile.
+void FindComponents(const std::vector<IDiagramNode*>& nodes, std::vector<Components::GeometricComponent*>& geometry,
+                    std::vector<DiagramComponent*>& drawn) {
+    geometry.reserve(nodes.size());
+    drawn.reserve(nodes.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        if (i + Further < nodes.size()) __builtin_prefetch(nodes[i + Further]);
+        geometry.push_back(&nodes[i]->GeometricComponent());
+        drawn.push_back(&nodes[i]->DiagramComponent());
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<DiagramEditor> DiagramEditor::Create(ScrollTickerFactory ticker) {
@@ -122,7 +138,6 @@ void DiagramEditor::Attach(ScrollTickerFactory ticker) {
 void DiagramEditor::Added(const std::vector<IDiagramNode*>& nodes) {
     std::vector<Components::GeometricComponent*> geometry;
     std::vector<std::uint32_t> taken;
-    geometry.reserve(nodes.size());
     taken.reserve(nodes.size());
     // A whole diagram comes as one range: the slots grow once, and one node at a time they
     // still grow geometrically.
@@ -130,17 +145,9 @@ void DiagramEditor::Added(const std::vector<IDiagramNode*>& nodes) {
         marks_.reserve(std::max(want, 2 * marks_.capacity()));
         shown_.reserve(marks_.capacity());
     }
-    // The nodes lie all over the heap. Their components are found first, the next few nodes on
-    // their way into the cache meanwhile; then each is drawn while what the next few will read
-    // is on its way, step by step.
-    constexpr std::size_t Further = 16;
+    // Each node is drawn while what the next few will read is on its way, step by step.
     std::vector<Controls::DiagramComponent*> drawn;
-    drawn.reserve(nodes.size());
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-        if (i + Further < nodes.size()) __builtin_prefetch(nodes[i + Further]);
-        geometry.push_back(&nodes[i]->GeometricComponent());
-        drawn.push_back(&nodes[i]->DiagramComponent());
-    }
+    FindComponents(nodes, geometry, drawn);
     constexpr std::size_t Ahead = 2;
     const Measuring::EnteringMeasure entering(TextMeasure());
     for (std::size_t i = 0; i < nodes.size(); ++i) {
@@ -180,18 +187,10 @@ void DiagramEditor::Removed(const std::vector<IDiagramNode*>& nodes) {
     std::vector<Leaving> leaving;
     std::vector<Components::GeometricComponent*> geometry;
     leaving.reserve(nodes.size());
-    geometry.reserve(nodes.size());
-    // The nodes lie all over the heap, as when they came: their components are found first, the
-    // next few nodes on their way into the cache meanwhile; then each leaves while what the next
-    // few will read is on its way.
-    constexpr std::size_t Further = 16, Ahead = 4;
+    // Each node leaves while what the next few will read is on its way.
+    constexpr std::size_t Ahead = 4;
     std::vector<Controls::DiagramComponent*> drawn;
-    drawn.reserve(nodes.size());
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-        if (i + Further < nodes.size()) __builtin_prefetch(nodes[i + Further]);
-        geometry.push_back(&nodes[i]->GeometricComponent());
-        drawn.push_back(&nodes[i]->DiagramComponent());
-    }
+    FindComponents(nodes, geometry, drawn);
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         if (i + 2 * Ahead < nodes.size()) {
             PrefetchLines(drawn[i + 2 * Ahead], 2 * 64);

@@ -315,6 +315,20 @@ std::vector<ILocatable*> Expected(const BinaryAllocation& a, const Q& q, bool de
     return out;
 }
 
+// Random rectangles and points over [from, to), alternating the order asked for, each yielding
+// what the unpruned walk does.
+void ExpectQueriesAsTheWalk(const BinaryAllocation& a, std::uint32_t seed, double from, double to, double largest,
+                            int count) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> at(from, to), size(0, largest);
+    for (int q = 0; q < count; ++q) {
+        RectangleD rect{at(rng), at(rng), size(rng), size(rng)};
+        PointD point{at(rng), at(rng)};
+        ASSERT_EQ(All(a.Intersect(rect, q % 2 == 1)), Expected(a, rect, q % 2 == 1));
+        ASSERT_EQ(All(a.Intersect(point, q % 2 == 0)), Expected(a, point, q % 2 == 0));
+    }
+}
+
 TEST(BinaryAllocation, PruningNeverChangesWhatAQueryYieldsOrItsOrder) {
     std::mt19937 rng(2024);
     std::uniform_real_distribution<double> at(-50, 1050), size(0, 120), unit(0, 1);
@@ -736,14 +750,7 @@ TEST(BinaryAllocation, AnIndexWhoseEveryItemWaitsLooksUpNoEntryForLaterMoves) {
     };
     auto checkAll = [&](std::uint32_t seed) {
         for (std::size_t t = 0; t < a.TreeCount(); ++t) CheckTree(a.TreeAt(t));
-        std::mt19937 rng(seed);
-        std::uniform_real_distribution<double> at(-200, 1200), size(0, 150);
-        for (int q = 0; q < 100; ++q) {
-            RectangleD rect{at(rng), at(rng), size(rng), size(rng)};
-            PointD point{at(rng), at(rng)};
-            ASSERT_EQ(All(a.Intersect(rect, q % 2 == 1)), Expected(a, rect, q % 2 == 1));
-            ASSERT_EQ(All(a.Intersect(point, q % 2 == 0)), Expected(a, point, q % 2 == 0));
-        }
+        ExpectQueriesAsTheWalk(a, seed, -200, 1200, 150, 100);
     };
     struct Ending {
         const char* name;
@@ -823,14 +830,7 @@ TEST(BinaryAllocation, AMassMoveOfOneDepthLeavesTheOthersPlacedOneByOne) {
     for (std::size_t t = 0; t < a.TreeCount(); ++t) CheckTree(a.TreeAt(t));
     EXPECT_EQ(a.ToVector().size(), items.size());
     EXPECT_LE(MaxDepth(a.GetTree(0)), 40u);
-    std::mt19937 rng(13);
-    std::uniform_real_distribution<double> at(-50, 1000), size(0, 150);
-    for (int q = 0; q < 200; ++q) {
-        RectangleD rect{at(rng), at(rng), size(rng), size(rng)};
-        PointD point{at(rng), at(rng)};
-        ASSERT_EQ(All(a.Intersect(rect, q % 2 == 1)), Expected(a, rect, q % 2 == 1));
-        ASSERT_EQ(All(a.Intersect(point, q % 2 == 0)), Expected(a, point, q % 2 == 0));
-    }
+    ExpectQueriesAsTheWalk(a, 13, -50, 1000, 150, 200);
     // Every item was placed and its mark cleared: a move outside a batch goes in at once.
     for (auto& it : items) {
         RectangleD b = it->Bounds();
