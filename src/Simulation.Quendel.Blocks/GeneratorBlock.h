@@ -46,7 +46,7 @@ template <typename A>
                                                         const Point& p) {
     ContParams<Unit> top;
     auto pid = ProcId::NewTopLevel(p.Run, top);
-    pid->Prepare(p);
+    pid->PrepareNew();
     const auto& tid = t.TransactId;
     // The common case goes on at once: a new transact is free and not preempted, so when it has
     // the process's priority taking it resumes directly and the chain starts in this event, handed
