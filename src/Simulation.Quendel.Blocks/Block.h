@@ -18,7 +18,8 @@ class BlockNode : public ::Simulation::Quendel::Detail::RefCounted {
 public:
     virtual void Invoke(const A& a, ProcId& pid, const ContParams<B>& c, const Point& p) const = 0;
     // The same with the input and the continuation handed over, right after the caller made the
-    // chain's cancellation check: a node that keeps them moves them in, and need not check again.
+    // chain's cancellation check (or where none can be active yet, in a chain made just now): a
+    // node that keeps them moves them in, and need not check again.
     // pid is the caller's own reference to the process, which such a node takes over as well.
     virtual void InvokeOwned(A&& a, Ref<ProcId>& pid, ContParams<B>&& c, const Point& p) const {
         Invoke(a, *pid, c, p);
@@ -77,7 +78,8 @@ public:
 
     // Invoke, handing over the input, the continuation and the reference to the process (a
     // process's start hands them to its chain), right after the caller made the chain's
-    // cancellation check (see RunOwnedAt).
+    // cancellation check (see RunOwnedAt), or where no cancellation can be active yet (a chain
+    // made just now).
     void InvokeOwned(A&& a, Ref<ProcId>& pid, ContParams<B>&& c, const Point& p) const {
         if (Trampoline::Deep()) [[unlikely]] {
             BounceInvoke(a, *pid, c, p);

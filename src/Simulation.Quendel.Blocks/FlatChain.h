@@ -114,7 +114,8 @@ private:
     }
 
     // owned, when not null, is the caller's own reference to the frame: the first waiting step is
-    // handed it instead of a new one. Checked: the caller has just made the cancellation check.
+    // handed it instead of a new one. Checked: the caller has just made the cancellation check, or
+    // none can be active yet.
     template <std::size_t I, bool Checked = false>
     [[gnu::always_inline]] void Go(const Frame& frame, const ContId& id, Held* owned, const Point& p) const {
         const ContParams<Unit>& c = frame.c_;

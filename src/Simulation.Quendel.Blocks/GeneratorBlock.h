@@ -46,14 +46,16 @@ template <typename A>
                                                         const Point& p) {
     ContParams<Unit> top;
     auto pid = ProcId::NewTopLevel(p.Run, top);
-    pid->Prepare(p);
+    pid->PrepareNew();
     const auto& tid = t.TransactId;
     // The common case goes on at once: a new transact is free and not preempted, so when it has
     // the process's priority taking it resumes directly and the chain starts in this event, handed
-    // the transact, the process's continuation and this reference to the process.
+    // the transact, the process's continuation and this reference to the process. The chain's
+    // cancellation check is left out: the chain was made just now, and nothing has run since
+    // that could cancel it.
     if (tid->Priority == p.Priority) [[likely]] {
         tid->ProcId = pid;
-        Trampoline::Drive([&] { BlockModule::RunOwnedAt(std::move(t), chain, pid, std::move(top), p); });
+        Trampoline::Drive([&] { chain.InvokeOwned(std::move(t), pid, std::move(top), p); });
         return;
     }
     StartTakingTransact(std::move(t), chain, std::move(pid), std::move(top), p);

@@ -72,6 +72,12 @@ public:
         }
         PrepareSubscribed(p);
     }
+    // Prepare for an identity that New or NewTopLevel gave just now: it is not started and nothing
+    // can have subscribed to its chain yet, so the handler goes straight into the slot.
+    void PrepareNew() noexcept {
+        Started = true;
+        ContId->owner_ = this;
+    }
 
     void Teardown() noexcept override;
 

@@ -215,6 +215,61 @@ TEST(GeneratorBlocks, ARandomArrivalStreamGivesTheArrivalsOfItsOwnPulls) {
     }
 }
 
+// A generated transact's process listens to its chain as any process does, though it starts
+// without asking whether it was cancelled: a cancellation ends its hold at once, a preemption
+// suspends the hold until the preemption ends.
+TEST(GeneratorBlocks, AGeneratedTransactsProcessHearsItsChain) {
+    using Act = std::function<void(ContId&, const Point&)>;
+    struct Case {
+        const char* Name;
+        Act At3, At5;
+        Log Expected;
+    };
+    const std::vector<Case> cases = {
+        {"undisturbed", nullptr, nullptr, {{"holding", 2, 0}, {"held", 11, 0}}},
+        {"cancelled",
+         [](ContId& id, const Point& p) { id.InitiateCancellationAt(p); },
+         nullptr,
+         {{"holding", 2, 0}, {"not holding", 3, 0}}},
+        {"preempted",
+         [](ContId& id, const Point& p) { id.BeginPreemptionAt(p); },
+         [](ContId& id, const Point& p) { id.EndPreemptionAt(p); },
+         {{"holding", 2, 0}, {"not holding", 3, 0}, {"held", 13, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Log log;
+        InProcessRun([&](const SimRun& r) {
+            auto carrier = std::make_shared<Ref<ProcId>>();
+            auto hold = [](const X&, ProcId& pid, ContParams<Unit>&& k, const Point& p) {
+                ProcModule::HoldAt(10, pid, std::move(k), p);
+            };
+            Block<X, Unit> chain = FlatChain<int>()
+                                       .Action([carrier](const X& t, const Point&) { *carrier = t.TransactId->ProcId; })
+                                       .Step(hold)
+                                       .Action([&log](const X&, const Point& p) { Note(log, "held", p); })
+                                       .Then(BlockModule::Terminate<X>());
+            auto arrivals =
+                StreamModule::Take(1, StreamModule::RandomArrival(
+                                          Parameter<double>([](const ::Simulation::Quendel::Run&) { return 1.0; }), 7));
+            auto g = GeneratorBlockModule::ByStream(0, arrivals);
+            At(r, 0, 0, [chain, g](const Point& p) { ProcModule::RunAt(BlockModule::Run(chain, g.Invoke), p); });
+            At(r, 2, 0, [&log, carrier](const Point& p) {
+                if (*carrier && (*carrier)->InterruptCont) Note(log, "holding", p);
+            });
+            At(r, 3, 0, [&log, carrier, act = c.At3](const Point& p) {
+                if (!act) return;
+                act(*(*carrier)->ContId, p);
+                if (!(*carrier)->InterruptCont) Note(log, "not holding", p);
+            });
+            At(r, 5, 0, [carrier, act = c.At5](const Point& p) {
+                if (act) act(*(*carrier)->ContId, p);
+            });
+        });
+        EXPECT_EQ(log, c.Expected);
+    }
+}
+
 TEST(GeneratorBlocks, PrioritiesOfTransactsAndOfTheGeneratingProcess) {
     Log log;
     InProcessRun([&](const SimRun& r) {
