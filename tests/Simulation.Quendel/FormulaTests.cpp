@@ -246,6 +246,54 @@ TEST(Formula, DerivativesThatReadDrawsTakeTheNumbersTheirClosuresTake) {
     ExpectCompiledToEqualClosures(system, makeDraws);
 }
 
+// x' = -x / 10, y' = u - y / 5 + v / 10 and z' = v - z / 3 + y / 10, u and v draws per iteration: x
+// is read through step 10, y and z at step 2, then x at step 11, where the pass that steps x
+// catches y up, then z, y drawing u and v in turn at each iteration it skipped; then every stock
+// at every step.
+template <typename E>
+std::vector<double> CatchUpValues(Method method, bool keepStages) {
+    const Specs specs{0.0, 4.0, 0.1, method, SimpleGeneratorWithSeed{3}};
+    return InRun(specs, [&](const SimRun& r) {
+        SD::KeepStageValues(r, keepStages);
+        const Dynamics<double> u =
+            DynamicsModule::MemoRandomUniform(DynamicsBuilder::Return(0.0), DynamicsBuilder::Return(1.0));
+        const Dynamics<double> v =
+            DynamicsModule::MemoRandomNormal(DynamicsBuilder::Return(0.0), DynamicsBuilder::Return(1.0));
+        auto stocks = std::make_shared<std::vector<Dynamics<double>>>(3);
+        for (std::size_t i = 0; i < 3; ++i) {
+            auto derivative = Lazy<Dynamics<double>>::Create([stocks, i, u, v] {
+                const E self = E::Read((*stocks)[i]);
+                if (i == 0) return (-self / E(10.0)).ToDynamics();
+                if (i == 1) return (E::Read(u) - self / E(5.0) + E::Read(v) / E(10.0)).ToDynamics();
+                return (E::Read(v) - self / E(3.0) + E::Read((*stocks)[1]) / E(10.0)).ToDynamics();
+            });
+            (*stocks)[i] = SD::Integ(derivative, DynamicsBuilder::Return(1.0 + static_cast<double>(i)));
+        }
+        const Point origin = RunModule::integStartPoint(r);
+        const auto at = [&](std::size_t i, int k) { return (*stocks)[i].Invoke(PointModule::gridPoint(origin, k, 0)); };
+        for (int k = 0; k <= 10; ++k) at(0, k);
+        at(1, 2);
+        at(2, 2);
+        at(0, 11);
+        std::vector<double> out;
+        for (int k = 0; k <= 40; ++k)
+            for (std::size_t i = 0; i < 3; ++i) out.push_back(at(i, k));
+        return out;
+    });
+}
+
+TEST(Formula, StocksThatCatchUpInAPassDrawAsTheirClosuresDraw) {
+    for (Method method : {Method::Euler, Method::RungeKutta2, Method::RungeKutta4})
+        for (bool keep : {true, false}) {
+            SCOPED_TRACE("method " + std::to_string(static_cast<int>(method)) + (keep ? ", every stage" : ", latest"));
+            const auto want = CatchUpValues<Closure>(method, keep);
+            const auto got = CatchUpValues<Formula>(method, keep);
+            ASSERT_EQ(got.size(), want.size());
+            for (std::size_t k = 0; k < want.size(); ++k)
+                ASSERT_EQ(got[k], want[k]) << "step " << k / 3 << ", stock " << k % 3;
+        }
+}
+
 TEST(Formula, ComposesConstantsAndTimeAndRefusesAnEmptyValue) {
     EXPECT_THROW(Formula::Read(Dynamics<double>()), std::invalid_argument);
     const double value = InRun(MakeSpecs(0, 1, 0.5), [](const SimRun& r) {
