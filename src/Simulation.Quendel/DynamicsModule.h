@@ -104,10 +104,14 @@ private:
 template <typename T, bool AllPhases>
 class MemoNode final : public Node<Point, T> {
 public:
-    explicit MemoNode(Dynamics<T> m) : m_(std::move(m)) {
+    // draw: m takes a number from the run's generator at each grid point, its arguments read at
+    // that point alone.
+    explicit MemoNode(Dynamics<T> m, bool draw = false) : m_(std::move(m)), draw_(draw) {
         view_.PhaseStep = AllPhases ? 1 : 0;
         this->memo_ = &view_;
     }
+
+    bool Draws() const noexcept { return draw_; }
 
     // Values already computed in this run are read inline by Dynamics::Invoke, through the view.
     T Eval(const Point& p) const override { return EvalSlow(p); }
@@ -132,7 +136,18 @@ private:
     mutable RunSlot<GridMemo<T, AllPhases>> slot_;
     mutable GridView<T> view_;
     Dynamics<T> m_;
+    const bool draw_;
 };
+
+// Memo0 of a random draw m.
+template <typename T>
+Dynamics<T> MemoDraw(Dynamics<T> m) {
+    return Dynamics<T>(std::make_shared<const MemoNode<T, false>>(std::move(m), true));
+}
+
+// Whether node is the table of a random draw per iteration (MemoDraw): a reader that fills its
+// points in the order its own reads would have filled them takes the same numbers.
+bool IsMemoDraw(const Node<Point, double>* node) noexcept;
 
 }  // namespace Detail
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "DynamicsModule.h"
 #include "Formula.h"
 #include "Run.h"
 #include "SimulationModule.h"
@@ -152,7 +153,8 @@ constexpr std::uint64_t Columns(std::uint32_t first, std::uint32_t count) {
 // step of a group's program over all its columns before the next step, with every column's own
 // constants and the rows of the blocks it reads.
 struct DerivativeBatch {
-    // Columns first .. end - 1 of a group read, at one step, the columns from .. of one block.
+    // Columns first .. end - 1 of a group read, at one step, the columns from .. of one block, or
+    // with no block the batch's draws from ..
     struct Span {
         const IntegBlock* block;
         std::uint32_t first, end, from;
@@ -173,21 +175,38 @@ struct DerivativeBatch {
     };
     std::vector<Group> groups;
     std::size_t longest = 0;  // steps of the longest program
+    // The reads of memoised draws, in the order the columns' own evaluations take them: column
+    // after column, each in its program's order. A column reads draws here only when every column
+    // before it in the block is in the batch, so that a pass whose columns are all at the slot
+    // calls nothing between taking the draws and the columns' turns: the generator gives each
+    // draw the number it gives when the columns are evaluated one by one.
+    std::vector<const Dynamics<double>*> draws;
+    std::vector<double> drawn;               // their values at the point of the last evaluation
+    const IntegBlock* owner = nullptr;       // the block of the columns
+    std::vector<const IntegBlock*> sources;  // the blocks whose integrals the batch reads
     // The derivative of each column the last evaluation gave, in the registers' last row: the
     // pass reads them right after, while they are in the cache.
     const double* values = nullptr;
 
     // The batch of block b among the run's blocks, or null when no derivative of b is compiled and
-    // reads integrals of the sweep only, all of them taken in; complete tells whether every
-    // compiled derivative does.
+    // reads integrals of the sweep only, all of them taken in, or memoised draws besides; complete
+    // tells whether every compiled derivative does.
     static std::unique_ptr<DerivativeBatch> Make(const IntegBlock& b,
                                                  const std::vector<std::unique_ptr<IntegBlock>>& blocks,
                                                  SharedConstants& shared, bool& complete);
     // Evaluates every group at p, the grid point of slot t - 1 before the slot a pass steps, in
     // registers of (longest + 1) * MaxWidth values: bit j of the result tells that values[j] is column
     // j's derivative at p. A column that reads a block not in step through slot t - 1 is left to
-    // its own evaluation.
-    std::uint64_t Evaluate(const Point& p, std::uint64_t t, double* registers);
+    // its own evaluation, and so is every column that reads draws unless the block and every block
+    // read are in step at slot t. A draw that fails fails the pass before any column is stepped.
+    std::uint64_t Evaluate(const Point& p, std::uint64_t t, double* registers) {
+        return draws.empty() ? EvaluateAt<false>(p, t, registers) : EvaluateAt<true>(p, t, registers);
+    }
+
+private:
+    // Draws: whether some column reads draws; the batches of models without any pay nothing for them.
+    template <bool Draws>
+    std::uint64_t EvaluateAt(const Point& p, std::uint64_t t, double* registers);
 };
 
 namespace {
@@ -241,7 +260,9 @@ std::unique_ptr<DerivativeBatch> DerivativeBatch::Make(const IntegBlock& b,
                                                        SharedConstants& shared, bool& complete) {
     complete = true;
     auto batch = std::make_unique<DerivativeBatch>();
-    // Per column taken: its group, its program and, per step, the block and column it reads.
+    batch->owner = &b;
+    // Per column taken: its group, its program and, per step, the block and column it reads, or
+    // no block and the draw it reads.
     struct Column {
         std::size_t group;
         const FormulaProgram* program;
@@ -249,22 +270,40 @@ std::unique_ptr<DerivativeBatch> DerivativeBatch::Make(const IntegBlock& b,
         std::vector<std::uint32_t> columns;
     };
     std::vector<Column> taken;
+    bool unbroken = true;  // every column before j is in the batch
     for (std::uint32_t j = 0; j < b.used; ++j) {
         const FormulaProgram* compiled = ProgramOf(b.derivative[j]);
-        if (!compiled) continue;
+        if (!compiled) {
+            unbroken = false;
+            continue;
+        }
         const FormulaProgram& program = *compiled;
         Column c{0, &program, std::vector<const IntegBlock*>(program.steps.size()),
                  std::vector<std::uint32_t>(program.steps.size())};
-        bool found = true;
+        bool found = true, draws = false;
         for (std::size_t s = 0; s < program.steps.size() && found; ++s) {
             const FormulaStep& step = program.steps[s];
             if (step.op != FormulaOp::Read) continue;
-            const GridView<double>* view = program.reads[step.read].GetNode()->Memo();
-            found = view && FindColumn(view, blocks, c.blocks[s], c.columns[s]);
+            const Node<Point, double>* node = program.reads[step.read].GetNode().get();
+            const GridView<double>* view = node->Memo();
+            if (view && FindColumn(view, blocks, c.blocks[s], c.columns[s])) continue;
+            if (IsMemoDraw(node))
+                draws = true;
+            else
+                found = false;
         }
         if (!found) {
             complete = false;
+            unbroken = false;
             continue;
+        }
+        // A column evaluated by itself before this one might take numbers from the generator.
+        if (draws && !unbroken) continue;
+        for (std::size_t s = 0; s < program.steps.size() && draws; ++s) {
+            const FormulaStep& step = program.steps[s];
+            if (step.op != FormulaOp::Read || c.blocks[s]) continue;
+            c.columns[s] = static_cast<std::uint32_t>(batch->draws.size());
+            batch->draws.push_back(&program.reads[step.read]);
         }
         while (c.group < batch->groups.size() && !batch->groups[c.group].shape->SameShape(program)) ++c.group;
         if (c.group == batch->groups.size()) batch->groups.push_back({&program, {}, true, {}, {}, {}, {}, {}, {}});
@@ -315,10 +354,12 @@ std::unique_ptr<DerivativeBatch> DerivativeBatch::Make(const IntegBlock& b,
                     const IntegBlock* from = members[i]->blocks[s];
                     const std::uint32_t column = members[i]->columns[s];
                     Span* last = group.spans.size() > start ? &group.spans.back() : nullptr;
-                    if (last && last->block == from && last->from + (i - last->first) == column)
+                    if (last && last->block == from && last->end == i && last->from + (i - last->first) == column)
                         ++last->end;
                     else
                         group.spans.push_back({from, i, i + 1, column});
+                    if (from && std::find(batch->sources.begin(), batch->sources.end(), from) == batch->sources.end())
+                        batch->sources.push_back(from);
                 }
             }
             group.spanEnds.push_back(static_cast<std::uint32_t>(group.spans.size()));
@@ -327,14 +368,26 @@ std::unique_ptr<DerivativeBatch> DerivativeBatch::Make(const IntegBlock& b,
             if (group.shape->steps[s].op == FormulaOp::Constant && !group.constantRows[s])
                 group.constantRows[s] = group.constants.data() + constantAt[s];
     }
+    batch->drawn.resize(batch->draws.size());
     return batch;
 }
 
-std::uint64_t DerivativeBatch::Evaluate(const Point& p, std::uint64_t t, double* registers) {
+template <bool Draws>
+std::uint64_t DerivativeBatch::EvaluateAt(const Point& p, std::uint64_t t, double* registers) {
     constexpr std::size_t stride = IntegBlock::MaxWidth;
     std::uint64_t ready = 0;
     double* const results = registers + longest * stride;
     values = results;
+    // The draws this point needs, taken now in the columns' order: their turns come in the pass
+    // right after, with no call in between, since every column before them is in the batch.
+    bool drawsTaken = true;
+    if constexpr (Draws) {
+        drawsTaken = owner->inStep && owner->common == t &&
+                     std::all_of(sources.begin(), sources.end(),
+                                 [t](const IntegBlock* b) { return b->inStep && b->common >= t; });
+        if (drawsTaken)
+            for (std::size_t k = 0; k < draws.size(); ++k) drawn[k] = draws[k]->Invoke(p);
+    }
     for (const Group& group : groups) {
         const std::uint32_t n = static_cast<std::uint32_t>(group.columns.size());
         const std::vector<FormulaStep>& steps = group.shape->steps;
@@ -356,6 +409,19 @@ std::uint64_t DerivativeBatch::Evaluate(const Point& p, std::uint64_t t, double*
                     const std::uint32_t spanEnd = group.spanEnds[s];
                     for (; span < spanEnd; ++span) {
                         const Span& sp = group.spans[span];
+                        if constexpr (Draws) {
+                            if (!sp.block) {
+                                if (!drawsTaken) {
+                                    missing |= Columns(sp.first, sp.end - sp.first);
+                                    std::fill(out + sp.first, out + sp.end, 0.0);
+                                } else if (sp.end - sp.first == n) {
+                                    r[s] = drawn.data() + sp.from;
+                                } else {
+                                    std::copy_n(drawn.data() + sp.from, sp.end - sp.first, out + sp.first);
+                                }
+                                continue;
+                            }
+                        }
                         const IntegBlock& b = *sp.block;
                         // In step through slot t - 1: its row is final. A read of a whole row
                         // reads it in place.
@@ -764,13 +830,18 @@ void IntegralSweep::Pass(const Run& run, const Point& previous, const Point& at)
             if (!constants_) constants_ = std::make_unique<SharedConstants>();
             b.batch = DerivativeBatch::Make(b, blocks_, *constants_, complete);
             b.batchPartial = !complete;
-            if (b.batch && registers_.size() < (b.batch->longest + 1) * IntegBlock::MaxWidth)
-                registers_.resize((b.batch->longest + 1) * IntegBlock::MaxWidth);
+            if (b.batch && registers_.size() < (b.batch->longest + 1) * IntegBlock::MaxWidth + RegisterSlack) {
+                registers_.resize((b.batch->longest + 1) * IntegBlock::MaxWidth + RegisterSlack);
+                // Rows that start on a cache line: the copies of a block's row into them then take
+                // the same path in every run, whatever else the heap holds.
+                const auto misplaced = reinterpret_cast<std::uintptr_t>(registers_.data()) % 64 / sizeof(double);
+                registerRows_ = registers_.data() + (misplaced ? RegisterSlack - misplaced : 0);
+            }
             b.batchTaken = integrals_.size();
             b.batchStale = false;
         }
         // The compiled derivatives read slot t - 1, which no step of this pass changes.
-        const std::uint64_t batched = b.batch ? b.batch->Evaluate(previous, t, registers_.data()) : 0;
+        const std::uint64_t batched = b.batch ? b.batch->Evaluate(previous, t, registerRows_) : 0;
         // Where slot t goes. A block of every slot keeps them all in place.
         const IntegBlock::Row row = W ? b.RowOf(t) : IntegBlock::Row{0, b.values.get() + t * b.width, t + 1};
         ColumnStep<M, K, W> step{run, previous, b, t, c, row, batched, b.batch.get()};

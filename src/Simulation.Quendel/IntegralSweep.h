@@ -306,6 +306,8 @@ private:
     std::int32_t phases_ = 0;  // of the run's method; 0 before the first pass
     Point previous_{};
     std::vector<double> registers_;     // where the blocks' compiled derivatives are evaluated
+    static constexpr std::size_t RegisterSlack = 64 / sizeof(double);  // room to align them
+    double* registerRows_ = nullptr;                                   // the first of them on a cache line
     std::unique_ptr<SharedConstants> constants_;  // the rows of constants the blocks' batches share
     std::vector<IntegState*> lagging_;  // the states a catch-up steps, in the order they came
     bool catching_ = false;

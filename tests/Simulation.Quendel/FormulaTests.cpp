@@ -38,9 +38,14 @@ struct Closure {
     Dynamics<double> ToDynamics() const { return d; }
 };
 
+// x before y, as a program reads them: the order in which draws are first read is the order in
+// which the generator gives them their numbers.
 template <typename Op>
 Closure Binary(const Closure& x, const Closure& y, Op op) {
-    return Closure(Dynamics<double>([x, y, op](const Point& p) { return op(x.d.Invoke(p), y.d.Invoke(p)); }));
+    return Closure(Dynamics<double>([x, y, op](const Point& p) {
+        const double a = x.d.Invoke(p);
+        return op(a, y.d.Invoke(p));
+    }));
 }
 Closure operator+(const Closure& x, const Closure& y) {
     return Binary(x, y, [](double a, double b) { return a + b; });
@@ -89,11 +94,14 @@ System Make(std::string name, std::size_t stocks, F field) {
 
 enum class Reads { InTimeOrder, Backwards, LastStockAtStopFirst };
 
-// Every stock at every grid point (every phase when the run keeps them), point after point.
+// Every stock at every grid point (every phase when the run keeps them), point after point;
+// prepare runs first in the run.
 template <typename E>
-std::vector<double> Values(const System& system, const Field<E>& field, Method method, bool keepStages, Reads reads) {
+std::vector<double> Values(const System& system, const Field<E>& field, Method method, bool keepStages, Reads reads,
+                           const std::function<void()>& prepare) {
     const Specs specs{0.0, 4.0, 0.05, method, SimpleGeneratorWithSeed{1}};
     return InRun(specs, [&](const SimRun& r) {
+        if (prepare) prepare();
         SD::KeepStageValues(r, keepStages);
         const std::size_t n = system.stocks;
         auto stocks = std::make_shared<std::vector<Dynamics<double>>>(n);
@@ -121,6 +129,23 @@ std::vector<double> Values(const System& system, const Field<E>& field, Method m
             }
         return out;
     });
+}
+
+// The compiled system gives every value its closures give, by every method, whether the runs keep
+// every stage or the latest only, whichever way they are read.
+void ExpectCompiledToEqualClosures(const System& system, const std::function<void()>& prepare = {}) {
+    for (Method method : {Method::Euler, Method::RungeKutta2, Method::RungeKutta4})
+        for (bool keep : {true, false})
+            for (Reads reads : {Reads::InTimeOrder, Reads::Backwards, Reads::LastStockAtStopFirst}) {
+                SCOPED_TRACE(system.name + ", method " + std::to_string(static_cast<int>(method)) +
+                             (keep ? ", every stage" : ", latest stages") + ", reads " +
+                             std::to_string(static_cast<int>(reads)));
+                const auto want = Values(system, system.closures, method, keep, reads, prepare);
+                const auto got = Values(system, system.compiled, method, keep, reads, prepare);
+                ASSERT_EQ(got.size(), want.size());
+                for (std::size_t k = 0; k < want.size(); ++k)
+                    ASSERT_EQ(got[k], want[k]) << "point " << k / system.stocks << ", stock " << k % system.stocks;
+            }
 }
 
 TEST(Formula, IntegralsOfCompiledDerivativesEqualTheirClosuresBitForBit) {
@@ -179,19 +204,94 @@ TEST(Formula, IntegralsOfCompiledDerivativesEqualTheirClosuresBitForBit) {
                  return sum - stock(i) * E(0.3);
              }),
     };
-    for (const System& system : systems)
-        for (Method method : {Method::Euler, Method::RungeKutta2, Method::RungeKutta4})
-            for (bool keep : {true, false})
-                for (Reads reads : {Reads::InTimeOrder, Reads::Backwards, Reads::LastStockAtStopFirst}) {
-                    SCOPED_TRACE(system.name + ", method " + std::to_string(static_cast<int>(method)) +
-                                 (keep ? ", every stage" : ", latest stages") + ", reads " +
-                                 std::to_string(static_cast<int>(reads)));
-                    const auto want = Values(system, system.closures, method, keep, reads);
-                    const auto got = Values(system, system.compiled, method, keep, reads);
-                    ASSERT_EQ(got.size(), want.size());
-                    for (std::size_t k = 0; k < want.size(); ++k)
-                        ASSERT_EQ(got[k], want[k]) << "point " << k / system.stocks << ", stock " << k % system.stocks;
-                }
+    for (const System& system : systems) ExpectCompiledToEqualClosures(system);
+}
+
+// Random draws memoised per iteration, read by the derivatives of a chain of two blocks: the
+// generator gives each draw the number it gives when every derivative is evaluated by itself,
+// column after column. Stock i reads draw i, every third reads draw i + 5 after it, and stocks 40
+// and 66 read a closure that takes draws i and i + 1 itself, before the stocks after them read
+// theirs.
+TEST(Formula, DerivativesThatReadDrawsTakeTheNumbersTheirClosuresTake) {
+    constexpr std::size_t n = 70;
+    auto draws = std::make_shared<std::vector<Dynamics<double>>>();
+    // A draw belongs to one run: each run makes its own. Three kinds, which take different counts
+    // of numbers from the generator.
+    const auto makeDraws = [draws] {
+        draws->clear();
+        for (std::size_t i = 0; i < n; ++i) {
+            const double x = static_cast<double>(i);
+            if (i % 3 == 1)
+                draws->push_back(
+                    DynamicsModule::MemoRandomNormal(DynamicsBuilder::Return(x), DynamicsBuilder::Return(1.0)));
+            else if (i % 3 == 2)
+                draws->push_back(DynamicsModule::MemoRandomExponential(DynamicsBuilder::Return(1.0 + x)));
+            else
+                draws->push_back(
+                    DynamicsModule::MemoRandomUniform(DynamicsBuilder::Return(-x), DynamicsBuilder::Return(x + 1.0)));
+        }
+    };
+    const System system = Make("draws", n, [draws](std::size_t i, const auto& stock, const auto&) {
+        using E = std::decay_t<decltype(stock(0))>;
+        const auto draw = [&](std::size_t k) { return E::Read((*draws)[k % n]); };
+        E d = (i == 0 ? E(-0.1) * stock(0) : E(0.1) * (stock(i - 1) - stock(i))) + draw(i) * E(0.01);
+        if (i % 3 == 0) d = d - draw(i + 5) * E(0.02);
+        if (i == 40 || i == 66)
+            d = d + E::Read(Dynamics<double>([draws, i](const Point& p) {
+                    const double a = (*draws)[i].Invoke(p);
+                    return a - (*draws)[(i + 1) % n].Invoke(p);
+                }));
+        return d;
+    });
+    ExpectCompiledToEqualClosures(system, makeDraws);
+}
+
+// x' = -x / 10, y' = u - y / 5 + v / 10 and z' = v - z / 3 + y / 10, u and v draws per iteration: x
+// is read through step 10, y and z at step 2, then x at step 11, where the pass that steps x
+// catches y up, then z, y drawing u and v in turn at each iteration it skipped; then every stock
+// at every step.
+template <typename E>
+std::vector<double> CatchUpValues(Method method, bool keepStages) {
+    const Specs specs{0.0, 4.0, 0.1, method, SimpleGeneratorWithSeed{3}};
+    return InRun(specs, [&](const SimRun& r) {
+        SD::KeepStageValues(r, keepStages);
+        const Dynamics<double> u =
+            DynamicsModule::MemoRandomUniform(DynamicsBuilder::Return(0.0), DynamicsBuilder::Return(1.0));
+        const Dynamics<double> v =
+            DynamicsModule::MemoRandomNormal(DynamicsBuilder::Return(0.0), DynamicsBuilder::Return(1.0));
+        auto stocks = std::make_shared<std::vector<Dynamics<double>>>(3);
+        for (std::size_t i = 0; i < 3; ++i) {
+            auto derivative = Lazy<Dynamics<double>>::Create([stocks, i, u, v] {
+                const E self = E::Read((*stocks)[i]);
+                if (i == 0) return (-self / E(10.0)).ToDynamics();
+                if (i == 1) return (E::Read(u) - self / E(5.0) + E::Read(v) / E(10.0)).ToDynamics();
+                return (E::Read(v) - self / E(3.0) + E::Read((*stocks)[1]) / E(10.0)).ToDynamics();
+            });
+            (*stocks)[i] = SD::Integ(derivative, DynamicsBuilder::Return(1.0 + static_cast<double>(i)));
+        }
+        const Point origin = RunModule::integStartPoint(r);
+        const auto at = [&](std::size_t i, int k) { return (*stocks)[i].Invoke(PointModule::gridPoint(origin, k, 0)); };
+        for (int k = 0; k <= 10; ++k) at(0, k);
+        at(1, 2);
+        at(2, 2);
+        at(0, 11);
+        std::vector<double> out;
+        for (int k = 0; k <= 40; ++k)
+            for (std::size_t i = 0; i < 3; ++i) out.push_back(at(i, k));
+        return out;
+    });
+}
+
+TEST(Formula, StocksThatCatchUpInAPassDrawAsTheirClosuresDraw) {
+    for (Method method : {Method::Euler, Method::RungeKutta2, Method::RungeKutta4})
+        for (bool keep : {true, false}) {
+            SCOPED_TRACE("method " + std::to_string(static_cast<int>(method)) + (keep ? ", every stage" : ", latest"));
+            const auto want = CatchUpValues<Closure>(method, keep);
+            const auto got = CatchUpValues<Formula>(method, keep);
+            ASSERT_EQ(got.size(), want.size());
+            for (std::size_t k = 0; k < want.size(); ++k)
+                ASSERT_EQ(got[k], want[k]) << "step " << k / 3 << ", stock " << k % 3;
+        }
 }
 
 TEST(Formula, ComposesConstantsAndTimeAndRefusesAnEmptyValue) {

@@ -91,6 +91,14 @@ const Case Cases[] = {
      {"v", "r"},
      {"z"}},
     {"a long chain of auxiliaries", auxiliaryChain.c_str(), {"s", "u", "a40", "b40"}, {"s", "u"}, {}},
+    // Draws per step read by derivatives in another order than the derivatives' shapes group
+    // them: the generator gives each the number it gives when each derivative is evaluated alone.
+    {"draws",
+     "n = random(0, 1)\n m = normal(1, 2)\n e = exponential(3)\n x = integ(m - x, 0)\n"
+     " y = integ(e * 0.1 + n - y, 1)\n w = integ(n - w, 0)\n z = integ(n * m - e * z + x, 0)\n",
+     {"x", "y", "w", "z"},
+     {"x", "y", "w", "z"},
+     {}},
     {"arrays",
      "k = [0.1 * i | i <- 1 .. 3]\n x = [integ(-k[i] * x[i], 100) | i <- 1 .. 3]\n total = sum(x)\n x1 = x[1]\n"
      " y = integ(x1 - y, 0)\n",
