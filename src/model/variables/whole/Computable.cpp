@@ -115,6 +115,10 @@ void ComputableSpace::OnDeactivated() {
     if (space_) space_->Release();
 }
 
+void ComputableSpace::ReleaseUnits() {
+    if (space_) space_->ReleaseUnits();
+}
+
 void ComputableSpace::DetachUnits() {
     if (space_) space_->Detach();
     space_ = nullptr;
