@@ -92,7 +92,13 @@ void ComputableVariable::DetachUnits() {
 
 ComputableSpace::ComputableSpace(VariableGraph& graph, INameSpace& item) : PrincipalSpace(graph, item) {}
 
-ComputableSpace::~ComputableSpace() { DetachUnits(); }
+ComputableSpace::~ComputableSpace() {
+    // Gone for good while its system stays (a system that goes first detaches the space before):
+    // the diagram space goes with its last unit instead of staying for the system's life.
+    ComputableDiagramSpace* space = space_;
+    DetachUnits();
+    if (space) space->System()->Abandon(*space);
+}
 
 ComputableDiagramSpace& ComputableSpace::CompSpace() {
     if (!space_) {
