@@ -177,6 +177,10 @@ void CompSystem::ReclaimTombstones() {
         t.Unit.reset();
         ReleaseSpace(t.Home, emptied);
     }
+    FreeEmptied(emptied);
+}
+
+void CompSystem::FreeEmptied(std::vector<CompSpace*>& emptied) {
     // Spaces left without units or sub-spaces go, and may leave their parents empty in turn.
     while (!emptied.empty()) {
         CompSpace* s = emptied.back();
@@ -197,6 +201,13 @@ void CompSystem::Abandon(CompSpace& space, CompUnit& unit) {
         Retire(unit, &space);
     else
         unit.FreeWhenRemoved();
+}
+
+void CompSystem::Abandon(CompSpace& space) {
+    space.MarkReclaimable();
+    if (space.holders_ != 0) return;
+    std::vector<CompSpace*> emptied{&space};
+    FreeEmptied(emptied);
 }
 
 void CompSystem::ReclaimAll() {

@@ -137,6 +137,9 @@ public:
     // freed as a hidden one is, now if the collector has removed it already, else once it does.
     // A model cleared again and again would otherwise keep every variable's unit and space.
     void Abandon(CompSpace& space, CompUnit& unit);
+    // The same for a space whose owner kept no unit of its own there (a diagram's space): it goes
+    // with its last unit or sub-space, or now if it holds none any more.
+    void Abandon(CompSpace& space);
 
     // Nothing removed so far can be reached any more (a whole model cleared and its history
     // dropped): what waits among the tombstones goes now, not one collection later, so that the
@@ -168,6 +171,8 @@ private:
     template <typename First>
     void MarkTombstones(First&& first);
     void ReleaseSpace(CompSpace* space, std::vector<CompSpace*>& emptied);
+    // Frees the emptied spaces, and the parents and owners that they leave empty in turn.
+    void FreeEmptied(std::vector<CompSpace*>& emptied);
     void FreeSpace(CompSpace& space);
 
     CompDomain* rootDomain_ = nullptr;

@@ -25,12 +25,13 @@ std::unique_ptr<VariableArgumentInteg> VariableSpace::CreateArguments() {
 }
 
 NewSpaceItem VariableSpace::CreateItem(INamed& item) {
-    if (auto* ns = dynamic_cast<INameSpace*>(&item)) return graph_->CreateSpace(*ns);
+    if (auto* ns = NameSpaceOf(&item)) return graph_->CreateSpace(*ns);
     return CreateVariable(item);
 }
 
 SpaceItem VariableSpace::GetItem(INamed& item) const {
-    if (auto* ns = dynamic_cast<INameSpace*>(&item)) {
+    // Asked of every name of a space that leaves: most are no name space.
+    if (auto* ns = NameSpaceOf(&item)) {
         if (VariableSpace* s = graph_->Spaces().Item(ns)) return s;
     } else if (Variable* v = Variables().Item(&item)) {
         return v;

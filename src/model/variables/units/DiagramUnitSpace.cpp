@@ -190,6 +190,13 @@ void NameUnit::SetVariable(DependentVariable* variable) {
     OnVariableChanged();
 }
 
+void NameUnit::DropVariable() {
+    if (!variable_) return;
+    OnVariableChanging();
+    if (auto* old = PerClass::CrossCast<IUnitVariable>(variable_)) old->RemoveReader(this);
+    variable_ = nullptr;
+}
+
 void NameUnit::ForgetVariable() {
     if (!variable_) return;
     if (auto* old = dynamic_cast<IUnitVariable*>(variable_)) old->RemoveReader(this);
@@ -349,11 +356,17 @@ std::vector<ComputableDiagramSpace::Unit*> ComputableDiagramSpace::RegisteredUni
     return all;
 }
 
-void ComputableDiagramSpace::Release() {
+void ComputableDiagramSpace::ReleaseUnits() {
+    // The readers of these units are the variables of the space that leaves: a name that goes
+    // missing is not worth recording on them any more.
     for (Unit* u : RegisteredUnits()) {
         u->Quiesce();
-        u->SetVariable(nullptr);
+        u->DropVariable();
     }
+}
+
+void ComputableDiagramSpace::Release() {
+    ReleaseUnits();
     Detach();
 }
 

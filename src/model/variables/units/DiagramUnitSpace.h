@@ -98,6 +98,9 @@ public:
 
     // Drops the variable without touching it: it is being destroyed.
     void ForgetVariable();
+    // Lets go of the variable like SetVariable(nullptr), but records no missing name on the
+    // unit's readers: they leave with it.
+    void DropVariable();
 
 protected:
     NameUnit(DiagramUnitSpace& space, NamePathPtr path);
@@ -141,7 +144,10 @@ public:
     // The registered units, path by path.
     std::vector<Unit*> RegisteredUnits() const;
 
-    // Every name unit lets go of its variable (the space leaves the model), then Detach.
+    // Every name unit stops following names and lets go of its variable, the space staying
+    // attached to its variable space.
+    void ReleaseUnits();
+    // ReleaseUnits (the space leaves the model), then Detach.
     void Release();
     void Detach() override;
 

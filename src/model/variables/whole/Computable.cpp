@@ -92,7 +92,13 @@ void ComputableVariable::DetachUnits() {
 
 ComputableSpace::ComputableSpace(VariableGraph& graph, INameSpace& item) : PrincipalSpace(graph, item) {}
 
-ComputableSpace::~ComputableSpace() { DetachUnits(); }
+ComputableSpace::~ComputableSpace() {
+    // Gone for good while its system stays (a system that goes first detaches the space before):
+    // the diagram space goes with its last unit instead of staying for the system's life.
+    ComputableDiagramSpace* space = space_;
+    DetachUnits();
+    if (space) space->System()->Abandon(*space);
+}
 
 ComputableDiagramSpace& ComputableSpace::CompSpace() {
     if (!space_) {
@@ -113,6 +119,10 @@ void ComputableSpace::OnNameChanged() {
 void ComputableSpace::OnDeactivated() {
     PrincipalSpace::OnDeactivated();
     if (space_) space_->Release();
+}
+
+void ComputableSpace::ReleaseUnits() {
+    if (space_) space_->ReleaseUnits();
 }
 
 void ComputableSpace::DetachUnits() {

@@ -61,6 +61,10 @@ public:
     void OnDeactivated() override;
     void DetachUnits() override;
 
+protected:
+    // The name units of the diagram space, if made, let go of their names and variables.
+    void ReleaseUnits();
+
 private:
     ComputableDiagramSpace* space_ = nullptr;
 };

@@ -100,6 +100,9 @@ void ResultantSpace::OnActivating() {
 
 void ResultantSpace::OnDeactivating() {
     Unsubscribe();
+    // The whole space goes: its own name units let go first, so that no variable leaving below
+    // hands them on to wait for another and recompute, one reader at a time.
+    ReleaseUnits();
     std::vector<INamed*> names = Named().Subnames().ToVector();
     SubDeactivateRange(names);
     ComputableSpace::OnDeactivating();

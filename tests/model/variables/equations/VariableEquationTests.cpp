@@ -284,7 +284,7 @@ TEST(VariableEquationTest, EditAndUndoRoundsHoldNoMoreUnits) {
 
 // Diagrams read and cleared again and again, as opening files and New do in one session: once
 // their variables are gone, their units and spaces go with the next collections; the system
-// holds no more units after fifty rounds than after a few.
+// holds no more units, and no more spaces, after fifty rounds than after a few.
 TEST(VariableEquationTest, ClearedDiagramsLeaveNoUnitsBehind) {
     EquationFixture f;
     auto& system = f.system->CompSystem();
@@ -307,13 +307,14 @@ TEST(VariableEquationTest, ClearedDiagramsLeaveNoUnitsBehind) {
     const std::size_t units = system.HeldUnitCount(), spaces = system.HeldSpaceCount();
     for (int i = 0; i < 50; ++i) round();
     EXPECT_LE(system.HeldUnitCount(), units);
-    // Every variable's space goes; a diagram's own space still stays, one a round.
-    EXPECT_LE(system.HeldSpaceCount(), spaces + 50);
+    // Every variable's space goes, and so does a diagram's own space once its units have gone.
+    EXPECT_LE(system.HeldSpaceCount(), spaces);
     // With the history gone too, nothing of the cleared model has to wait for a collection more.
     EXPECT_GT(system.TombstoneCount(), 0u);
     system.ReclaimAll();
     EXPECT_EQ(system.TombstoneCount(), 0u);
     EXPECT_EQ(system.HeldUnitCount(), emptyUnits);
+    EXPECT_LE(system.HeldSpaceCount(), spaces);
 }
 
 // An equation whose variable leaves its diagram keeps its parameters, and with them the name
