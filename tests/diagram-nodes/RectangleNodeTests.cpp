@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Tarnwell.Diagrams.Controls/Diagram.h"
 #include "Tarnwell.Diagrams/relations/Relation.h"
 #include "platform/InvalidOperationException.h"
 #include "support/NodeKinds.h"
@@ -103,6 +104,73 @@ TEST(RectangleNodeTest, UndoOfADragRestoresTheLocationOnceAndKeepsLoggingBalance
     // Logging still works after the replay.
     node->SetLeft(0);
     EXPECT_EQ(chain.Records().back(), "LeftChanging");
+}
+
+// Nodes shown in a diagram get their movers from their first drag. A drag of two of them out
+// of any batch still holds the diagram's bounds back until the last commit; a drag of one inside
+// an operation undoes and redoes exactly, the bounds with it.
+TEST(RectangleNodeTest, ADiagramFollowsTheFirstDragOfItsNodes) {
+    using Diagrams::Geometric::IMovable;
+    using Diagrams::Geometric::MovingPhase;
+    using Diagrams::Geometric::Rect;
+    LogChain chain;
+    auto g = chain.Graph();
+    auto a = PlainKind().Make("a"), b = PlainKind().Make("b"), c = PlainKind().Make("c");
+    a->SetRectangle({0, 0, 20, 20});
+    b->SetRectangle({100, 100, 20, 20});
+    c->SetRectangle({50, 50, 20, 20});
+    g->Nodes().AddRange({a, b, c});
+    auto diagram = std::make_shared<Diagrams::Controls::Diagram>();
+    diagram->SetGraph(g);
+    chain.log.Clear();
+    auto movable = [](const std::shared_ptr<PlainBox>& n) -> IMovable& {
+        return dynamic_cast<IMovable&>(n->GeometricComponent());
+    };
+    for (const auto& n : {a, b, c}) EXPECT_EQ(movable(n).ExistingMover(), nullptr);
+    auto& bounding = diagram->DiagramBounding();
+    int changes = 0;
+    bounding.BasicBoundsChanged() += Events::Handler<Events::EventArgs>([&](Events::EventArgs&) { ++changes; });
+    const Rect start = bounding.Bounds();
+    EXPECT_EQ(start, (Rect{-1, -1, 122, 122}));
+
+    auto& ma = movable(a).Mover();
+    auto& mb = movable(b).Mover();
+    for (MovingPhase phase : {MovingPhase::Init, MovingPhase::Prepare, MovingPhase::Update}) {
+        ma.SetPhase(phase);
+        mb.SetPhase(phase);
+        if (phase == MovingPhase::Init) {
+            ma.SetLocation({30, 30});
+            mb.SetLocation({70, 70});
+        }
+    }
+    // Held back until the last mover commits.
+    ma.SetPhase(MovingPhase::Commit);
+    EXPECT_EQ(changes, 0);
+    mb.SetPhase(MovingPhase::Commit);
+    EXPECT_GT(changes, 0);
+    ma.SetPhase(MovingPhase::Zero);
+    mb.SetPhase(MovingPhase::Zero);
+    const Rect dragged = bounding.Bounds();
+    EXPECT_EQ(dragged, (Rect{29, 29, 62, 62}));
+
+    auto& mc = movable(c).Mover();
+    chain.log.Clear();
+    g->BeginOperation("Moving");
+    mc.SetPhase(MovingPhase::Init);
+    mc.SetLocation({150, 40});
+    for (MovingPhase phase : {MovingPhase::Prepare, MovingPhase::Update, MovingPhase::Commit, MovingPhase::Zero})
+        mc.SetPhase(phase);
+    g->EndOperation();
+    const Rect moved = bounding.Bounds();
+    EXPECT_EQ(moved, (Rect{29, 29, 142, 62}));
+    EXPECT_EQ(chain.Records(), (std::vector<std::string>{"Moving", "MoveUpdate", "MoveCommit", "Closing"}));
+    chain.log.Undo();
+    EXPECT_EQ(c->GetRectangle(), (Rect{50, 50, 20, 20}));
+    EXPECT_EQ(bounding.Bounds(), dragged);
+    chain.log.Redo();
+    EXPECT_EQ(c->GetRectangle(), (Rect{150, 40, 20, 20}));
+    EXPECT_EQ(bounding.Bounds(), moved);
+    EXPECT_TRUE(c->IsLogging(Diagrams::Operations::OperationLevel::InnerLevel));
 }
 
 TEST(RectangleNodeTest, OrientationIsRelativeToTheComposingOwner) {

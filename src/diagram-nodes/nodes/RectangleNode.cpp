@@ -161,7 +161,11 @@ static_assert(4 * Layers::MaxReach * Diagrams::Controls::DiagramTransform::MaxSc
 // Moving target
 
 Geometric::IMovingTarget& RectangleNode::SubGeometricComponent::Mover() {
-    if (!mover_) mover_ = std::make_unique<NodeMovingTarget>(RectangleOwner(), *this);
+    if (!mover_) {
+        mover_ = std::make_unique<NodeMovingTarget>(RectangleOwner(), *this);
+        Geometric::MoverMadeEventArgs made(*this, *mover_);
+        moverMade_.Invoke(made);
+    }
     return *mover_;
 }
 

@@ -130,7 +130,11 @@ public:
         };
 
         explicit SubGeometricComponent(RectangleNode& node) : ConnectableNode::SubGeometricComponent(node) {}
+        // Made by the first drag: most nodes of a large diagram are never dragged.
         Geometric::IMovingTarget& Mover() override;
+        Geometric::IMovingTarget* ExistingMover() override { return mover_.get(); }
+        void AddMoverMade(const Geometric::MoverMadeHandler& h) override { moverMade_ += h; }
+        void RemoveMoverMade(const Geometric::MoverMadeHandler& h) override { moverMade_ -= h; }
 
         // A kind that overrides the two hooks below says so here; asked once, when the mover is
         // made, so that a drag of thousands of nodes reaches their components only to commit.
@@ -147,6 +151,7 @@ public:
     private:
         RectangleNode& RectangleOwner() const { return static_cast<RectangleNode&>(Node()); }
         std::unique_ptr<NodeMovingTarget> mover_;
+        Events::Multicast<Geometric::MoverMadeEventArgs> moverMade_;
     };
 
 protected:

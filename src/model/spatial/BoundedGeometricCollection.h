@@ -147,11 +147,30 @@ private:
                 OnItemBoundsChanged(e, b);
             });
         if (IMovable* movable = As<IMovable>(e)) {
-            IMovingTarget* mover = &movable->Mover();
-            attachment.Phase = Events::Subscribe<Events::EventArgs, IMovingTarget>(
-                *mover, &IMovingTarget::AddPhaseChanged, &IMovingTarget::RemovePhaseChanged,
-                [this, id, mover](Events::EventArgs&) { OnMoverPhaseChanged(id, *mover); });
+            if (IMovingTarget* mover = movable->ExistingMover()) {
+                attachment.Phase = WatchPhases(id, *mover);
+            } else {
+                // A member never dragged has no mover to watch yet: one handler, shared by all
+                // of them, waits for it to be made.
+                movable->AddMoverMade(moverMade_);
+                attachment.Phase = Events::Subscription(BoundedOf(e).Lifetime().Watch(),
+                                                        [movable, h = moverMade_] { movable->RemoveMoverMade(h); });
+            }
         }
+    }
+    Events::Subscription WatchPhases(const void* id, IMovingTarget& mover) {
+        IMovingTarget* m = &mover;
+        return Events::Subscribe<Events::EventArgs, IMovingTarget>(
+            mover, &IMovingTarget::AddPhaseChanged, &IMovingTarget::RemovePhaseChanged,
+            [this, id, m](Events::EventArgs&) { OnMoverPhaseChanged(id, *m); });
+    }
+    // A member's mover made by its first drag: its phases are watched from then on, in place of
+    // the wait. A member is known by its address as IGeometric (IdentityOf).
+    void OnMoverMade(MoverMadeEventArgs& made) {
+        const void* id = dynamic_cast<const IGeometric*>(&made.Element);
+        const Place* place = PlaceOf(id);
+        if (place == nullptr) return;
+        attached_[place->Slot].Phase = WatchPhases(id, made.Mover);
     }
     // Drops the handlers; a mover still counted as updating stops counting.
     void DetachHandlers(const E& e) {
@@ -310,6 +329,7 @@ private:
     bool deferred_ = false;
     Events::Multicast<Events::EventArgs> boundsChanged_;
     Events::Lifetime lifetime_;
+    const MoverMadeHandler moverMade_{[this](MoverMadeEventArgs& made) { OnMoverMade(made); }};
     ProbedSlots<Place> places_;
     std::vector<Kept> slots_;
     // At the same places as slots_.

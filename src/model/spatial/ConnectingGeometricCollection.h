@@ -92,8 +92,10 @@ private:
             if (component == nullptr) continue;
             IConnectable& k = component->Connectable();
             // A shape that is being dragged itself is no candidate.
-            if (auto* movable = dynamic_cast<IMovable*>(&k); movable && movable->Mover().Phase() != MovingPhase::Zero)
-                continue;
+            // One never dragged has no mover, and asking for it would make one.
+            if (auto* movable = dynamic_cast<IMovable*>(&k))
+                if (const IMovingTarget* mover = movable->ExistingMover(); mover && mover->Phase() != MovingPhase::Zero)
+                    continue;
             if (c.Connect(k)) {
                 if (k.Connect(c)) {
                     pending_ = Pending{&c, c.Lifetime().Watch(), e, GeometricOf(e).Lifetime().Watch()};

@@ -132,6 +132,45 @@ TEST(CompSpaceTest, HiddenUnitsAreAskedForOnceAndVisibleNamesResolveInTheOwner) 
     EXPECT_EQ(t.RootSpace().Units().Resolve("x"), &x);
 }
 
+// A table of hidden units holds a few names in a row and hashes a larger one. At every size each
+// name finds its unit and is taken once, a removed name is free again, and the units are listed
+// in the order they came.
+TEST(CompSpaceTest, HiddenTablesOfEverySizeFindAndListTheirUnits) {
+    for (int count : {4, 9, 20}) {
+        SCOPED_TRACE(count);
+        TestSystem t;
+        auto* space = t.system->MakeSpace<AppendantSpace>(t.RootSpace(), "(integ-1)");
+        auto& hidden = space->HiddenUnits();
+        std::vector<std::string> listed;
+        std::vector<CompUnit*> units;
+        auto name = [](int i) { return "(h" + std::to_string(i) + ")"; };
+        for (int i = 0; i < count; ++i) {
+            units.push_back(hidden.Resolve(name(i)));
+            listed.push_back(name(i));
+            EXPECT_THROW(hidden.Resolve(name(i)), InvalidOperationException);
+        }
+        EXPECT_EQ(hidden.Count(), count);
+        for (int i = 0; i < count; ++i) EXPECT_EQ(hidden.Item(name(i)), units[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(hidden.Item(name(count)), nullptr);
+        EXPECT_EQ(Names(hidden), listed);
+
+        // The first and the last leave; the first comes back as a new unit, at the end.
+        units.front()->CheckForRemoval();
+        units.back()->CheckForRemoval();
+        EXPECT_EQ(hidden.Count(), count - 2);
+        EXPECT_EQ(hidden.Item(name(0)), nullptr);
+        EXPECT_EQ(hidden.Item(name(count - 1)), nullptr);
+        CompUnit* again = hidden.Resolve(name(0));
+        EXPECT_NE(again, units.front());
+        EXPECT_EQ(hidden.Item(name(0)), again);
+        EXPECT_EQ(hidden.Item(name(1)), units[1]);
+        listed.pop_back();
+        listed.erase(listed.begin());
+        listed.push_back(name(0));
+        EXPECT_EQ(Names(hidden), listed);
+    }
+}
+
 TEST(CompSpaceTest, UnitEventsTravelUpTheSpaceChain) {
     TestSystem t;
     auto* outer = t.system->MakeSpace<AppendantSpace>(t.RootSpace(), "(outer)");

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,29 @@ private:
     Events::Multicast<Events::EventArgs> boundsChanged_;
     MovingTarget mover_;
     Events::Lifetime lifetime_;
+};
+
+// A shape whose mover is made only when first asked for, as a diagram node's is.
+class LazyMoverShape : public FakeShape {
+public:
+    using FakeShape::FakeShape;
+
+    IMovingTarget& Mover() override {
+        if (!mover_) {
+            mover_ = std::make_unique<MovingTarget>();
+            MoverMadeEventArgs made(*this, *mover_);
+            made_.Invoke(made);
+        }
+        return *mover_;
+    }
+    IMovingTarget* ExistingMover() override { return mover_.get(); }
+    void AddMoverMade(const MoverMadeHandler& h) override { made_ += h; }
+    void RemoveMoverMade(const MoverMadeHandler& h) override { made_ -= h; }
+    std::size_t MoverMadeHandlerCount() const { return made_.Count(); }
+
+private:
+    std::unique_ptr<MovingTarget> mover_;
+    Events::Multicast<MoverMadeEventArgs> made_;
 };
 
 // A shape connectors can attach to; it logs every call into a shared log.

@@ -360,6 +360,47 @@ TEST(BoundedGeometricCollection, ADragCommitRecomputesOnce) {
     EXPECT_EQ(w.events, 2);
 }
 
+// Members that make their movers on the first drag: joining makes none, and a drag that makes
+// one is held back from its first phase as one of a mover made before; a member that left before
+// its mover was made is not heard, one whose mover was made outside is heard once back.
+TEST(BoundedGeometricCollection, MoversMadeByTheFirstDragAreHeardFromTheStart) {
+    LazyMoverShape left({0, 0, 10, 10}), right({90, 90, 10, 10}), middle({40, 40, 10, 10}), away({40, 0, 10, 10});
+    Binary inner;
+    BoundedGeometricCollection<FakeShape*> c(inner);
+    c.AddRange(Shapes{&left, &right, &middle, &away});
+    for (LazyMoverShape* s : {&left, &right, &middle, &away}) EXPECT_EQ(s->ExistingMover(), nullptr);
+    EXPECT_TRUE(c.Remove(&away));
+    EXPECT_EQ(away.MoverMadeHandlerCount(), 0u);
+    Watch w(c);
+
+    Drag({&left, &right, &middle}, MovingPhase::Init);
+    for (LazyMoverShape* s : {&left, &right, &middle}) EXPECT_EQ(s->MoverMadeHandlerCount(), 0u);
+    Drag({&left, &right, &middle}, MovingPhase::Update);
+    left.SetBounds({20, 20, 10, 10});
+    right.SetBounds({60, 60, 10, 10});
+    middle.SetBounds({45, 45, 10, 10});
+    EXPECT_EQ(w.events, 0);
+    Drag({&left, &right}, MovingPhase::Commit);
+    EXPECT_EQ(w.events, 0);
+    Drag({&middle}, MovingPhase::Commit);
+    EXPECT_EQ(w.events, 1);
+    EXPECT_EQ(c.Bounds(), (Rect{20, 20, 50, 50}));
+    Drag({&left, &right, &middle}, MovingPhase::Zero);
+
+    // Dragged while out, then back: its mover, made meanwhile, holds the bounds back too.
+    Drag({&away}, MovingPhase::Update);
+    Drag({&away}, MovingPhase::Zero);
+    c.Add(&away);
+    EXPECT_EQ(w.events, 2);
+    EXPECT_EQ(c.Bounds(), (Rect{20, 0, 50, 70}));
+    Drag({&away, &left}, MovingPhase::Update);
+    away.SetBounds({40, 30, 10, 10});
+    EXPECT_EQ(w.events, 2);
+    Drag({&away, &left}, MovingPhase::Commit);
+    EXPECT_EQ(w.events, 3);
+    EXPECT_EQ(c.Bounds(), (Rect{20, 20, 50, 50}));
+}
+
 TEST(BoundedGeometricCollection, AMemberLeavingMidCommitDoesNotHoldTheBounds) {
     FakeShape left({0, 0, 10, 10}), right({90, 90, 10, 10});
     Binary inner;

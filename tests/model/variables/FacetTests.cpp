@@ -129,6 +129,34 @@ TEST_F(Facets, InputReferencesAreCountedPerCellOnBothSides) {
     EXPECT_THROW(x.RemoveInputRef(1, 1, y), ConsistencyException);
 }
 
+// A variable's counts of references to its inputs, kept in a row for a few inputs and hashed for
+// more: at either size each input counts its own, leaves the inputs with its last one, and one
+// removal more is refused.
+TEST_F(Facets, InputReferencesAreCountedApartForFewAndManyInputs) {
+    for (int count : {4, 20}) {
+        SCOPED_TRACE(count);
+        std::vector<PrincipalVariable*> inputs;
+        for (int i = 0; i < count; ++i)
+            inputs.push_back(&m.VariableOf(m.Item(("i" + std::to_string(count) + "_" + std::to_string(i)).c_str(), d)));
+        auto refs = [](std::size_t i) { return static_cast<int>(i % 3) + 1; };
+        for (std::size_t i = 0; i < inputs.size(); ++i)
+            for (int k = 0; k < refs(i); ++k) x.AddInputRef(1, 1, *inputs[i]);
+        EXPECT_EQ(x.Inputs(1, 1).Count(), count);
+        for (std::size_t i = 0; i < inputs.size(); ++i) EXPECT_EQ(x.InputRefCount(1, 1, *inputs[i]), refs(i));
+        EXPECT_EQ(x.InputRefCount(1, 1, y), 0);
+        for (std::size_t i = 0; i < inputs.size(); ++i) {
+            for (int k = 0; k < refs(i); ++k) x.RemoveInputRef(1, 1, *inputs[i]);
+            EXPECT_EQ(x.InputRefCount(1, 1, *inputs[i]), 0);
+            EXPECT_FALSE(x.Inputs(1, 1).Contains(*inputs[i]));
+            EXPECT_THROW(x.RemoveInputRef(1, 1, *inputs[i]), ConsistencyException);
+            if (i + 1 < inputs.size()) {
+                EXPECT_EQ(x.InputRefCount(1, 1, *inputs[i + 1]), refs(i + 1));
+            }
+        }
+        EXPECT_EQ(x.Inputs(1, 1).Count(), 0);
+    }
+}
+
 // A member list is searched while short and indexed once long: both forms keep the same members
 // in the same order as they grow past the bound and shrink under it again.
 TEST_F(Facets, MembersKeepTheirOrderAsTheListGrowsAndShrinksPastItsIndex) {

@@ -26,7 +26,21 @@ private:
 }  // namespace
 
 void NameTable::Add(const std::string& name, CompSpace::Unit& unit) {
-    if (!map_.emplace(name, &unit).second) ThrowInvalidState();
+    if (many_) {
+        if (!many_->emplace(name, &unit).second) ThrowInvalidState();
+    } else {
+        if (Find(name)) ThrowInvalidState();
+        if (few_.size() < Few) {
+            few_.emplace_back(name, &unit);
+        } else {
+            auto all = std::make_unique<std::unordered_map<std::string, CompSpace::Unit*>>();
+            all->reserve(few_.size() + 1);
+            for (const auto& [n, u] : few_) all->emplace(n, u);
+            all->emplace(name, &unit);
+            many_ = std::move(all);
+            std::vector<std::pair<std::string, CompSpace::Unit*>>().swap(few_);
+        }
+    }
     unit.tablePrev_ = last_;
     unit.tableNext_ = nullptr;
     if (last_) last_->tableNext_ = &unit;
@@ -35,9 +49,16 @@ void NameTable::Add(const std::string& name, CompSpace::Unit& unit) {
 }
 
 void NameTable::Remove(const std::string& name, CompSpace::Unit& unit) {
-    auto it = map_.find(name);
-    if (it == map_.end() || it->second != &unit) ThrowInvalidState();
-    map_.erase(it);
+    if (many_) {
+        auto it = many_->find(name);
+        if (it == many_->end() || it->second != &unit) ThrowInvalidState();
+        many_->erase(it);
+    } else {
+        auto it = few_.begin();
+        while (it != few_.end() && it->first != name) ++it;
+        if (it == few_.end() || it->second != &unit) ThrowInvalidState();
+        few_.erase(it);
+    }
     if (unit.tablePrev_) unit.tablePrev_->tableNext_ = unit.tableNext_;
     else first_ = unit.tableNext_;
     if (unit.tableNext_) unit.tableNext_->tablePrev_ = unit.tablePrev_;

@@ -1,7 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "CompSpace.h"
 
@@ -15,18 +18,27 @@ public:
     NameTable(const NameTable&) = delete;
     NameTable& operator=(const NameTable&) = delete;
 
-    std::int32_t Count() const { return static_cast<std::int32_t>(map_.size()); }
+    std::int32_t Count() const { return static_cast<std::int32_t>(many_ ? many_->size() : few_.size()); }
     CompSpace::Unit* Find(const std::string& name) const {
-        auto it = map_.find(name);
-        return it == map_.end() ? nullptr : it->second;
+        if (many_) {
+            auto it = many_->find(name);
+            return it == many_->end() ? nullptr : it->second;
+        }
+        for (const auto& [n, unit] : few_)
+            if (n == name) return unit;
+        return nullptr;
     }
-    bool Contains(const std::string& name) const { return map_.count(name) != 0; }
+    bool Contains(const std::string& name) const { return Find(name) != nullptr; }
     void Add(const std::string& name, CompSpace::Unit& unit);
     void Remove(const std::string& name, CompSpace::Unit& unit);
     CompUnitEnumeratorPtr GetEnumerator() const;
 
 private:
-    std::unordered_map<std::string, CompSpace::Unit*> map_;
+    // Most tables hold a name or two (a model has one per variable's hidden space): up to Few
+    // names are searched in a row, and a hash is built only for a table that grows past them.
+    static constexpr std::size_t Few = 8;
+    std::vector<std::pair<std::string, CompSpace::Unit*>> few_;
+    std::unique_ptr<std::unordered_map<std::string, CompSpace::Unit*>> many_;
     CompSpace::Unit* first_ = nullptr;
     CompSpace::Unit* last_ = nullptr;
 };

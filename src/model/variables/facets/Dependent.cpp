@@ -129,11 +129,11 @@ void DependentVariable::AddInputRef(int input, int output, DependentVariable& va
     ChangeScope scope(System());
     auto& cell = CellOf(c).inputRefs;
     if (!cell) cell = std::make_unique<InputCell>();
-    if (auto it = cell->find(&variable); it != cell->end()) {
-        ++it->second;
+    if (std::int32_t* count = cell->Find(&variable)) {
+        ++*count;
         return;
     }
-    cell->emplace(&variable, 1);
+    cell->Add(&variable);
     SubCollection& in = Inputs(input, output);
     SubCollection& out = variable.Dependents(input, output);
     in.OnVariableAdding(variable);
@@ -148,11 +148,11 @@ void DependentVariable::RemoveInputRef(int input, int output, DependentVariable&
     const std::size_t c = Cell(input, output);
     const GridCell* grid = FindCell(c);
     InputCell* cell = grid ? grid->inputRefs.get() : nullptr;
-    auto it = cell ? cell->find(&variable) : InputCell::iterator();
-    Check(cell && it != cell->end());
+    std::int32_t* count = cell ? cell->Find(&variable) : nullptr;
+    Check(count != nullptr);
     ChangeScope scope(System());
-    if (--it->second > 0) return;
-    cell->erase(it);
+    if (--*count > 0) return;
+    cell->Erase(&variable);
     SubCollection& in = Inputs(input, output);
     SubCollection& out = variable.Dependents(input, output);
     in.OnVariableRemoving(variable);
@@ -166,9 +166,45 @@ void DependentVariable::RemoveInputRef(int input, int output, DependentVariable&
 std::int32_t DependentVariable::InputRefCount(int input, int output, const Variable& variable) const {
     const GridCell* grid = FindCell(Cell(input, output));
     const InputCell* cell = grid ? grid->inputRefs.get() : nullptr;
-    if (!cell) return 0;
-    auto it = cell->find(&variable);
-    return it == cell->end() ? 0 : it->second;
+    const std::int32_t* count = cell ? cell->Find(&variable) : nullptr;
+    return count ? *count : 0;
+}
+
+std::int32_t* DependentVariable::InputCell::Find(const Variable* v) {
+    if (many_) {
+        auto it = many_->find(v);
+        return it == many_->end() ? nullptr : &it->second;
+    }
+    for (auto& [input, count] : few_)
+        if (input == v) return &count;
+    return nullptr;
+}
+
+void DependentVariable::InputCell::Add(const Variable* v) {
+    if (many_) {
+        many_->emplace(v, 1);
+        return;
+    }
+    if (few_.size() < Few) {
+        few_.emplace_back(v, 1);
+        return;
+    }
+    auto all = std::make_unique<std::unordered_map<const Variable*, std::int32_t>>(few_.begin(), few_.end());
+    all->emplace(v, 1);
+    many_ = std::move(all);
+    std::vector<std::pair<const Variable*, std::int32_t>>().swap(few_);
+}
+
+void DependentVariable::InputCell::Erase(const Variable* v) {
+    if (many_) {
+        many_->erase(v);
+        return;
+    }
+    for (auto it = few_.begin(); it != few_.end(); ++it)
+        if (it->first == v) {
+            few_.erase(it);
+            return;
+        }
 }
 
 void DependentVariable::AddPhantomRef(int input, int output, const NamePathPtr& name) {

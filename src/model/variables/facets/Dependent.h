@@ -4,6 +4,7 @@
 #include <memory>
 #include <span>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "model/variables/facets/Parametric.h"
@@ -109,7 +110,23 @@ private:
         std::int32_t count = 0;
         std::unique_ptr<PhantomVariable> phantom;
     };
-    using InputCell = std::unordered_map<const Variable*, std::int32_t>;
+    // The references to each variable read from one cell, counted. A variable reads a few
+    // others: up to Few are kept in a row and searched there, and a hash is made only past them.
+    class InputCell {
+    public:
+        // The count of v's references, or null while it has none.
+        std::int32_t* Find(const Variable* v);
+        const std::int32_t* Find(const Variable* v) const { return const_cast<InputCell*>(this)->Find(v); }
+        // The first reference to v.
+        void Add(const Variable* v);
+        // v's last reference gone.
+        void Erase(const Variable* v);
+
+    private:
+        static constexpr std::size_t Few = 8;
+        std::vector<std::pair<const Variable*, std::int32_t>> few_;
+        std::unique_ptr<std::unordered_map<const Variable*, std::int32_t>> many_;
+    };
     using PhantomCell = std::unordered_map<NamePathPtr, PhantomEntry, PathHash, PathEqual>;
     // What one cell of the period grid holds, made on the first reference from or to the
     // variable in it: a variable reads and is read in one or two of the nine cells, and a table
