@@ -46,7 +46,7 @@ public:
     T Get(const Point& p, const M& m) {
         std::int32_t n = p.Iteration;
         std::int32_t k = AllPhases ? p.Phase : 0;
-        if (n < 0 || n >= iterations_ || k < 0 || k >= phases_)
+        if (n < 0 || n >= iterations_ || k < 0 || k >= Phases())
             throw std::out_of_range("The memoised value was requested outside the integration grid.");
         std::size_t s = Slot(n, k);
         if (s >= filled_) Fill(p, s, m);
@@ -57,8 +57,11 @@ public:
     const T& Computed(std::int32_t n, std::int32_t k) const noexcept { return table_[Slot(n, k)]; }
 
 private:
+    // Phases kept per iteration, known at compile time for a table of phase 0 alone.
+    std::int32_t Phases() const noexcept { return AllPhases ? phases_ : 1; }
+
     std::size_t Slot(std::int32_t n, std::int32_t k) const {
-        return static_cast<std::size_t>(n) * static_cast<std::size_t>(phases_) + static_cast<std::size_t>(k);
+        return static_cast<std::size_t>(n) * static_cast<std::size_t>(Phases()) + static_cast<std::size_t>(k);
     }
 
     template <typename M>
@@ -75,15 +78,20 @@ private:
             // A cancelled run ends here too, for a model that integrates without any events.
             p.Run->CountStep();
             std::int32_t i = nextIteration_;
-            std::int32_t j = nextPhase_;
+            // A table of phase 0 alone steps by iterations: its phase is always 0.
+            std::int32_t j = AllPhases ? nextPhase_ : 0;
             Point q{p.Run, p.Specs, SpecsModule::integTime(*p.Specs, i, j), p.Priority, i, j, PointModule::gridSlot(i, j, runPhases_)};
-            table_[filled_] = m.Invoke(q);
+            table_[filled_] = m.InvokeInline(q);
             if (nextIteration_ != i) throw std::runtime_error(AllPhases ? "memo: recurrent loop" : "memo0: recurrent loop");
-            if (nextPhase_ != j) throw std::runtime_error("memo recurrent loop");
+            if (AllPhases && nextPhase_ != j) throw std::runtime_error("memo recurrent loop");
             ++filled_;
             if (view_) view_->Own.Held = filled_;
-            if (++nextPhase_ >= phases_) {
-                nextPhase_ = 0;
+            if constexpr (AllPhases) {
+                if (++nextPhase_ >= phases_) {
+                    nextPhase_ = 0;
+                    nextIteration_ = i + 1;
+                }
+            } else {
                 nextIteration_ = i + 1;
             }
         } while (filled_ <= last);
