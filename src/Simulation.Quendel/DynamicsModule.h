@@ -133,6 +133,17 @@ public:
         return table;
     }
 
+    // The table of run r once the run has made it and shows it through the view, else null. A
+    // reader of one run that fills the table point after point keeps it, and fills it through
+    // Fill, past the run slot's look-up.
+    GridMemo<T, AllPhases>* Table(const Run& r) const noexcept {
+        return view_.RunId.load(std::memory_order_relaxed) == r.UniqueId ? slot_.Peek(r) : nullptr;
+    }
+
+    // The value at p, a grid point of the phases the table keeps, in table, the node's table of
+    // p's run (Table): what Eval gives at p.
+    T Fill(GridMemo<T, AllPhases>& table, const Point& p) const { return table.Get(p, m_); }
+
 private:
     [[gnu::noinline]] T EvalSlow(const Point& p) const {
         GridMemo<T, AllPhases>& table = State(*p.Run);
@@ -156,6 +167,8 @@ Dynamics<T> MemoDraw(Dynamics<T> m) {
 // Whether node is the table of a random draw per iteration (MemoDraw): a reader that fills its
 // points in the order its own reads would have filled them takes the same numbers.
 bool IsMemoDraw(const Node<Point, double>* node) noexcept;
+// The same node as a table of a draw, or null.
+const MemoNode<double, false>* AsMemoDraw(const Node<Point, double>* node) noexcept;
 
 }  // namespace Detail
 
