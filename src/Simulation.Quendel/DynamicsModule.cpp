@@ -4,9 +4,11 @@ namespace Simulation::Quendel {
 
 namespace Detail {
 
-bool IsMemoDraw(const Node<Point, double>* node) noexcept {
+bool IsMemoDraw(const Node<Point, double>* node) noexcept { return AsMemoDraw(node) != nullptr; }
+
+const MemoNode<double, false>* AsMemoDraw(const Node<Point, double>* node) noexcept {
     const auto* memo = dynamic_cast<const MemoNode<double, false>*>(node);
-    return memo && memo->Draws();
+    return memo && memo->Draws() ? memo : nullptr;
 }
 
 }  // namespace Detail

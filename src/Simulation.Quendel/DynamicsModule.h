@@ -46,7 +46,7 @@ public:
     T Get(const Point& p, const M& m) {
         std::int32_t n = p.Iteration;
         std::int32_t k = AllPhases ? p.Phase : 0;
-        if (n < 0 || n >= iterations_ || k < 0 || k >= phases_)
+        if (n < 0 || n >= iterations_ || k < 0 || k >= Phases())
             throw std::out_of_range("The memoised value was requested outside the integration grid.");
         std::size_t s = Slot(n, k);
         if (s >= filled_) Fill(p, s, m);
@@ -57,8 +57,11 @@ public:
     const T& Computed(std::int32_t n, std::int32_t k) const noexcept { return table_[Slot(n, k)]; }
 
 private:
+    // Phases kept per iteration, known at compile time for a table of phase 0 alone.
+    std::int32_t Phases() const noexcept { return AllPhases ? phases_ : 1; }
+
     std::size_t Slot(std::int32_t n, std::int32_t k) const {
-        return static_cast<std::size_t>(n) * static_cast<std::size_t>(phases_) + static_cast<std::size_t>(k);
+        return static_cast<std::size_t>(n) * static_cast<std::size_t>(Phases()) + static_cast<std::size_t>(k);
     }
 
     template <typename M>
@@ -75,15 +78,20 @@ private:
             // A cancelled run ends here too, for a model that integrates without any events.
             p.Run->CountStep();
             std::int32_t i = nextIteration_;
-            std::int32_t j = nextPhase_;
+            // A table of phase 0 alone steps by iterations: its phase is always 0.
+            std::int32_t j = AllPhases ? nextPhase_ : 0;
             Point q{p.Run, p.Specs, SpecsModule::integTime(*p.Specs, i, j), p.Priority, i, j, PointModule::gridSlot(i, j, runPhases_)};
-            table_[filled_] = m.Invoke(q);
+            table_[filled_] = m.InvokeInline(q);
             if (nextIteration_ != i) throw std::runtime_error(AllPhases ? "memo: recurrent loop" : "memo0: recurrent loop");
-            if (nextPhase_ != j) throw std::runtime_error("memo recurrent loop");
+            if (AllPhases && nextPhase_ != j) throw std::runtime_error("memo recurrent loop");
             ++filled_;
             if (view_) view_->Own.Held = filled_;
-            if (++nextPhase_ >= phases_) {
-                nextPhase_ = 0;
+            if constexpr (AllPhases) {
+                if (++nextPhase_ >= phases_) {
+                    nextPhase_ = 0;
+                    nextIteration_ = i + 1;
+                }
+            } else {
                 nextIteration_ = i + 1;
             }
         } while (filled_ <= last);
@@ -125,6 +133,17 @@ public:
         return table;
     }
 
+    // The table of run r once the run has made it and shows it through the view, else null. A
+    // reader of one run that fills the table point after point keeps it, and fills it through
+    // Fill, past the run slot's look-up.
+    GridMemo<T, AllPhases>* Table(const Run& r) const noexcept {
+        return view_.RunId.load(std::memory_order_relaxed) == r.UniqueId ? slot_.Peek(r) : nullptr;
+    }
+
+    // The value at p, a grid point of the phases the table keeps, in table, the node's table of
+    // p's run (Table): what Eval gives at p.
+    T Fill(GridMemo<T, AllPhases>& table, const Point& p) const { return table.Get(p, m_); }
+
 private:
     [[gnu::noinline]] T EvalSlow(const Point& p) const {
         GridMemo<T, AllPhases>& table = State(*p.Run);
@@ -148,6 +167,8 @@ Dynamics<T> MemoDraw(Dynamics<T> m) {
 // Whether node is the table of a random draw per iteration (MemoDraw): a reader that fills its
 // points in the order its own reads would have filled them takes the same numbers.
 bool IsMemoDraw(const Node<Point, double>* node) noexcept;
+// The same node as a table of a draw, or null.
+const MemoNode<double, false>* AsMemoDraw(const Node<Point, double>* node) noexcept;
 
 }  // namespace Detail
 

@@ -181,6 +181,10 @@ struct DerivativeBatch {
     // calls nothing between taking the draws and the columns' turns: the generator gives each
     // draw the number it gives when the columns are evaluated one by one.
     std::vector<const Dynamics<double>*> draws;
+    // Their nodes, and the nodes' tables of the run once known: a point not filled yet is filled
+    // in the table straight away, past the node's look-up of its run's table.
+    std::vector<const MemoNode<double, false>*> drawNodes;
+    std::vector<GridMemo<double, false>*> drawTables;
     std::vector<double> drawn;               // their values at the point of the last evaluation
     const IntegBlock* owner = nullptr;       // the block of the columns
     std::vector<const IntegBlock*> sources;  // the blocks whose integrals the batch reads
@@ -304,6 +308,7 @@ std::unique_ptr<DerivativeBatch> DerivativeBatch::Make(const IntegBlock& b,
             if (step.op != FormulaOp::Read || c.blocks[s]) continue;
             c.columns[s] = static_cast<std::uint32_t>(batch->draws.size());
             batch->draws.push_back(&program.reads[step.read]);
+            batch->drawNodes.push_back(AsMemoDraw(program.reads[step.read].GetNode().get()));
         }
         while (c.group < batch->groups.size() && !batch->groups[c.group].shape->SameShape(program)) ++c.group;
         if (c.group == batch->groups.size()) batch->groups.push_back({&program, {}, true, {}, {}, {}, {}, {}, {}});
@@ -369,6 +374,7 @@ std::unique_ptr<DerivativeBatch> DerivativeBatch::Make(const IntegBlock& b,
                 group.constantRows[s] = group.constants.data() + constantAt[s];
     }
     batch->drawn.resize(batch->draws.size());
+    batch->drawTables.resize(batch->draws.size());
     return batch;
 }
 
@@ -386,7 +392,18 @@ std::uint64_t DerivativeBatch::EvaluateAt(const Point& p, std::uint64_t t, doubl
                      std::all_of(sources.begin(), sources.end(),
                                  [t](const IntegBlock* b) { return b->inStep && b->common >= t; });
         if (drawsTaken)
-            for (std::size_t k = 0; k < draws.size(); ++k) drawn[k] = draws[k]->Invoke(p);
+            for (std::size_t k = 0; k < draws.size(); ++k) {
+                const GridView<double>& view = *drawNodes[k]->Memo();
+                std::uint64_t index;
+                if (view.Index(p, index)) {
+                    drawn[k] = view.At(index);
+                } else if (GridMemo<double, false>* table = drawTables[k]; table && p.Phase == 0) {
+                    drawn[k] = drawNodes[k]->Fill(*table, p);
+                } else {
+                    drawn[k] = draws[k]->Invoke(p);
+                    drawTables[k] = drawNodes[k]->Table(*p.Run);
+                }
+            }
     }
     for (const Group& group : groups) {
         const std::uint32_t n = static_cast<std::uint32_t>(group.columns.size());

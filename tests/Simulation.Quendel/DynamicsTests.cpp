@@ -87,6 +87,62 @@ TEST(DynamicsMemo, AComputationAskingForItsOwnPointFailsInsteadOfOverflowing) {
     });
 }
 
+TEST(DynamicsMemo, PhaseZeroTablesAndDrawsAskingForTheirOwnPointFail) {
+    // Through the table itself and through a draw's argument; the points computed before stay
+    // readable, and the failing one fails again.
+    const struct {
+        const char* name;
+        bool draw;
+    } cases[] = {{"memo0", false}, {"draw", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InRun(MakeSpecs(0, 10, 1, Method::RungeKutta4), [&](const SimRun& r) {
+            auto self = std::make_shared<Dynamics<double>>();
+            const Dynamics<double> loop([self](const Point& p) { return p.Iteration < 2 ? 1.0 : self->Invoke(p); });
+            *self =
+                c.draw ? DynamicsModule::MemoRandomUniform(DynamicsBuilder::Return(0.0), loop)
+                       : DynamicsModule::Memo0(Dynamics<double>([loop](const Point& p) { return loop.Invoke(p) + 1; }));
+            for (int attempt = 0; attempt < 2; ++attempt) {
+                try {
+                    self->Invoke(At(r, 3, 2));
+                    ADD_FAILURE() << "no error";
+                } catch (const std::runtime_error& e) {
+                    EXPECT_STREQ(e.what(), "memo0: recurrent loop");
+                }
+            }
+            const double first = self->Invoke(At(r, 1, 3));
+            EXPECT_EQ(self->Invoke(At(r, 1, 0)), first);
+            *self = Dynamics<double>();
+        });
+    }
+}
+
+TEST(DynamicsMemo, PhaseZeroTablesComputeAtTheGridPointsOfPhaseZero) {
+    // Whatever phase asks, the computation sees each iteration's phase-0 grid point: its time,
+    // iteration, phase and slot.
+    for (const Method method : {Method::Euler, Method::RungeKutta2, Method::RungeKutta4}) {
+        SCOPED_TRACE(static_cast<int>(method));
+        InRun(MakeSpecs(0.25, 3, 0.1, method), [&](const SimRun& r) {
+            std::vector<Point> seen;
+            auto m0 = DynamicsModule::Memo0(Dynamics<double>([&](const Point& p) {
+                seen.push_back(p);
+                return p.Time;
+            }));
+            const std::int32_t last = SpecsModule::iterationCount(r.Specs) - 1;
+            m0.Invoke(At(r, last, SpecsModule::phaseCount(r.Specs) - 1));
+            ASSERT_EQ(seen.size(), static_cast<std::size_t>(last + 1));
+            for (std::int32_t n = 0; n <= last; ++n) {
+                const Point grid = At(r, n, 0);
+                EXPECT_EQ(seen[n].Iteration, n);
+                EXPECT_EQ(seen[n].Phase, 0);
+                EXPECT_EQ(seen[n].Slot, grid.Slot);
+                EXPECT_EQ(seen[n].Time, grid.Time) << n;
+                EXPECT_EQ(seen[n].Run, &r);
+            }
+        });
+    }
+}
+
 TEST(DynamicsMemo, RequestsOutsideTheGridAreCheckedErrorsAndMemosBelongToOneRun) {
     Recorder rec;
     auto m = rec.Memo();

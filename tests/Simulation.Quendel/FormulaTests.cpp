@@ -2,6 +2,7 @@
 // integral at every grid point must be the same double, whichever way the run reads them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <functional>
@@ -346,6 +347,86 @@ TEST(Formula, AStopEndsAnIntegrationOfCompiledDerivatives) {
     stop.request_stop();
     EXPECT_THROW(SimulationModule::RunBySeriesIndex(1, 0, MakeSpecs(0, 1e6, 1), model, stop.get_token()),
                  RunCancelledException);
+}
+
+// A chain of compiled derivatives, each reading its own draw per iteration, whose maximum is read
+// at the point drawn.
+Sim<double> DrawingChain(std::size_t count, std::function<double(const Point&, std::size_t)> maximum) {
+    return Sim<double>([count, maximum](const SimRun& r) {
+        auto stocks = std::make_shared<std::vector<Dynamics<double>>>(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            const Dynamics<double> u = DynamicsModule::MemoRandomUniform(
+                DynamicsBuilder::Return(0.0), Dynamics<double>([maximum, i](const Point& p) { return maximum(p, i); }));
+            auto derivative = Lazy<Dynamics<double>>::Create([stocks, i, u] {
+                return (Formula::Read(u) - Formula::Read((*stocks)[i]) * Formula(0.1)).ToDynamics();
+            });
+            (*stocks)[i] = SD::Integ(derivative, DynamicsBuilder::Return(0.0));
+        }
+        // Every stock is read at the start, so that each pass steps them all in one batch.
+        const Point origin = RunModule::integStartPoint(r);
+        for (const auto& s : *stocks) s.Invoke(origin);
+        return DynamicsModule::RunInStopTime(stocks->back()).Invoke(r);
+    });
+}
+
+TEST(Formula, ALoopThroughTheArgumentOfADrawReadInABatchIsRefused) {
+    // The draw's maximum reads the draw itself from the fourth iteration on, when the batch fills
+    // the tables it knows.
+    auto draws = std::make_shared<std::vector<Dynamics<double>>>();
+    for (Method method : {Method::Euler, Method::RungeKutta2, Method::RungeKutta4}) {
+        SCOPED_TRACE(static_cast<int>(method));
+        int iterations = 0;
+        const Sim<double> model([&](const SimRun& r) {
+            auto stocks = std::make_shared<std::vector<Dynamics<double>>>(4);
+            auto self = std::make_shared<std::vector<Dynamics<double>>>(4);
+            for (std::size_t i = 0; i < 4; ++i) {
+                const Dynamics<double> maximum([self, i, &iterations](const Point& p) {
+                    iterations = std::max(iterations, p.Iteration);
+                    return p.Iteration < 3 ? 1.0 : (*self)[i].Invoke(p);
+                });
+                (*self)[i] = DynamicsModule::MemoRandomUniform(DynamicsBuilder::Return(0.0), maximum);
+                auto derivative = Lazy<Dynamics<double>>::Create([stocks, self, i] {
+                    return (Formula::Read((*self)[i]) - Formula::Read((*stocks)[i]) * Formula(0.1)).ToDynamics();
+                });
+                (*stocks)[i] = SD::Integ(derivative, DynamicsBuilder::Return(0.0));
+            }
+            const Point origin = RunModule::integStartPoint(r);
+            for (const auto& s : *stocks) s.Invoke(origin);
+            struct Clear {
+                std::shared_ptr<std::vector<Dynamics<double>>> self;
+                ~Clear() {
+                    for (auto& d : *self) d = Dynamics<double>();
+                }
+            } clear{self};
+            return (*stocks)[3].Invoke(PointModule::gridPoint(origin, 10, 0));
+        });
+        try {
+            SimulationModule::RunBySeriesIndex(1, 0, MakeSpecs(0, 20, 1, method), model);
+            ADD_FAILURE() << "no error";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "memo0: recurrent loop");
+        }
+        EXPECT_EQ(iterations, 3);
+    }
+}
+
+TEST(Formula, AStopMidRunEndsARunThatDrawsAtEveryStep) {
+    // The stop comes from inside the run, at iteration 1000 of 10^5, through a draw's argument: the
+    // run ends soon after, within a few thousand points of any kind.
+    for (Method method : {Method::Euler, Method::RungeKutta4}) {
+        SCOPED_TRACE(static_cast<int>(method));
+        std::stop_source stop;
+        std::int32_t last = 0;
+        const auto model = DrawingChain(10, [&](const Point& p, std::size_t) {
+            last = std::max(last, p.Iteration);
+            if (p.Iteration == 1000) stop.request_stop();
+            return 1.0;
+        });
+        EXPECT_THROW(SimulationModule::RunBySeriesIndex(1, 0, MakeSpecs(0, 1e5, 1, method), model, stop.get_token()),
+                     RunCancelledException);
+        EXPECT_GE(last, 1000);
+        EXPECT_LT(last, 1500);
+    }
 }
 
 }  // namespace
