@@ -14,7 +14,6 @@
 #include <QTest>
 #include <QTranslator>
 #include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 #include <clocale>
 
 #include "Tarnwell.Diagrams/project/GraphCollection.h"
@@ -26,6 +25,7 @@
 #include "diagram-nodes/text/view/ModelControl.h"
 #include "model/names/AdapterServer.h"
 #include "model/variables/solutions/Solution.h"
+#include "pickers/PickerFixture.h"
 #include "shell/ShellFixture.h"
 #include "user-interface/DiagramPage.h"
 #include "user-interface/DiagramTable.h"
@@ -317,26 +317,12 @@ TEST_F(ShellTest, EditsUndoneAndRedoneBeforeTheEquationsPageShowsReadAsTheTextKe
     EXPECT_EQ(keptLines(), lines);
 }
 
-// The names a chart editor's box lists, item by item in order: depth, text, and "+" when it shows
-// its items.
-std::vector<std::string> TreeLines(QTreeWidget* tree) {
-    std::vector<std::string> out;
-    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-        std::string line;
-        for (QTreeWidgetItem* p = (*it)->parent(); p; p = p->parent()) line += "  ";
-        line += (*it)->text(0).toStdString();
-        if ((*it)->childCount() > 0 && (*it)->isExpanded()) line += " +";
-        if ((*it)->isHidden()) line += " (hidden)";
-        out.push_back(std::move(line));
-    }
-    return out;
-}
-
 // Variables added, deleted and renamed, undone and redone, and another file opened while the chart
 // editor never showed: the names its box lists when it first shows are those of a box that listed
 // them from the start, and both go on alike after.
 TEST_F(ShellTest, TheNamesListedWhenTheChartEditorFirstShowsAreTheNamesKeptFromTheStart) {
     namespace Charts = Diagrams::Charts;
+    using Pickers::Testing::TreeLines;
     form->File().OpenMany({});
     auto& log = form->ActionLog();
     auto erase = [&](Documents::DiagramPage& page, const std::shared_ptr<Diagrams::Graphs::Node>& node) {
