@@ -47,6 +47,11 @@ Names::INamed* NameNavigator::GetNamed(const QTreeWidgetItem* item) const {
     return it == adapters_.end() ? nullptr : it->second->Target();
 }
 
+Names::Adapter* NameNavigator::AdapterOf(const QTreeWidgetItem* item) const {
+    auto it = adapters_.find(item);
+    return it == adapters_.end() ? nullptr : it->second;
+}
+
 QTreeWidgetItem* NameNavigator::ItemOf(Names::Adapter* adapter) const {
     auto it = items_.find(adapter);
     return it == items_.end() ? nullptr : it->second;
@@ -159,6 +164,79 @@ void NameNavigator::DeactivateRange(Names::Adapter* parent, const Names::Adapter
     }
     for (Names::Adapter* a : range)
         if (QTreeWidgetItem* item = ItemOf(a)) Detach(item, a->Index());
+}
+
+void NameExpansion::OnEntryChanging(Names::EventArgs& e) {
+    AdapterNavigator::OnEntryChanging(e);
+    root_ = nullptr;
+    expanded_.clear();
+}
+
+void NameExpansion::OnEntryChanged(Names::EventArgs& e) {
+    Names::AdapterServer* server = GetAdapterServer();
+    root_ = server && server->IsActive() ? server->RootAdapter() : nullptr;
+    std::vector<Names::Adapter*> pending;
+    if (root_) pending.push_back(root_);
+    while (!pending.empty()) {
+        Names::Adapter* a = pending.back();
+        pending.pop_back();
+        const int count = a->Children().Count();
+        if (count > 0) expanded_.insert(a);
+        for (int i = 0; i < count; ++i) pending.push_back(a->Children().At(i));
+    }
+    AdapterNavigator::OnEntryChanged(e);
+}
+
+bool NameExpansion::InView(Names::Adapter* adapter) const {
+    if (!root_) return false;
+    for (Names::Adapter* a = adapter; a != root_; a = a->Parent()) {
+        Names::Adapter* parent = a->Parent();
+        if (!parent) return false;
+        const int i = a->Index();
+        if (i < 0 || i >= parent->Children().Count() || parent->Children().At(i) != a) return false;
+    }
+    return true;
+}
+
+void NameExpansion::Forget(Names::Adapter* adapter) {
+    for (auto it = expanded_.begin(); it != expanded_.end();) {
+        bool below = false;
+        for (Names::Adapter* a = *it; a && !below; a = a->Parent()) below = a == adapter;
+        it = below ? expanded_.erase(it) : std::next(it);
+    }
+}
+
+void NameExpansion::ReIndex(Names::Adapter* adapter, int, int) {
+    // The item is put back expanded as it was, but what is below it is not.
+    const bool expanded = IsExpanded(adapter);
+    Forget(adapter);
+    if (expanded) expanded_.insert(adapter);
+}
+
+void NameExpansion::ReleaseRange(Names::Adapter*, const Names::AdapterRange& range) {
+    for (Names::Adapter* a : range) Forget(a);
+}
+
+void NameExpansion::Activate(Names::Adapter* adapter) {
+    if (!adapter->Parent()) return;
+    Forget(adapter);
+    if (InView(adapter->Parent())) expanded_.insert(adapter->Parent());
+}
+
+void NameExpansion::ActivateRange(Names::Adapter* parent, const Names::AdapterRange& range) {
+    if (range.empty()) return;
+    if (!expanded_.empty())
+        for (Names::Adapter* a : range) Forget(a);
+    if (InView(parent)) expanded_.insert(parent);
+}
+
+void NameExpansion::Deactivate(Names::Adapter* adapter) {
+    if (adapter->Parent()) Forget(adapter);
+}
+
+void NameExpansion::DeactivateRange(Names::Adapter*, const Names::AdapterRange& range) {
+    if (expanded_.empty()) return;
+    for (Names::Adapter* a : range) Forget(a);
 }
 
 }  // namespace Tarnwell::UI::Pickers

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -57,6 +58,7 @@ void OnClick(QPushButton* button, QObject* context, F fn) {
 ParameterEditBox::ParameterEditBox(QWidget* parent)
     : QWidget(parent),
       navigator_(std::make_unique<NameNavigator>()),
+      expansion_(std::make_unique<NameExpansion>()),
       names_(new PickerTree),
       listBox_(new ParameterListBox) {
     names_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -96,16 +98,50 @@ ParameterEditBox::ParameterEditBox(QWidget* parent)
 
 ParameterEditBox::~ParameterEditBox() {
     // The navigator's items leave the tree and go while both are still here.
-    Utils::Guarded("parameter edit box", [this] { navigator_->SetAdapterServer(nullptr); });
+    Utils::Guarded("parameter edit box", [this] {
+        navigator_->SetAdapterServer(nullptr);
+        expansion_->SetAdapterServer(nullptr);
+    });
 }
 
-QTreeWidget* ParameterEditBox::NamesTree() const { return names_; }
+QTreeWidget* ParameterEditBox::NamesTree() const {
+    Navigate();
+    return names_;
+}
+
+const NameNavigator& ParameterEditBox::Navigator() const {
+    Navigate();
+    return *navigator_;
+}
+
+void ParameterEditBox::Navigate() const {
+    if (navigating_ || !server_) return;
+    navigating_ = true;
+    names_->setUpdatesEnabled(false);
+    navigator_->SetAdapterServer(server_);
+    // The new tree holds everything expanded; a tree kept from the start has what the edits since
+    // left expanded.
+    for (QTreeWidgetItemIterator it(names_); *it; ++it)
+        if ((*it)->childCount() > 0) (*it)->setExpanded(expansion_->IsExpanded(navigator_->AdapterOf(*it)));
+    names_->setUpdatesEnabled(true);
+    expansion_->SetAdapterServer(nullptr);
+}
+
+void ParameterEditBox::showEvent(QShowEvent* e) {
+    Utils::Guarded("parameter edit box", [this] { Navigate(); });
+    QWidget::showEvent(e);
+}
 
 void ParameterEditBox::SetAdapterServer(Names::AdapterServer* server) {
     if (server == server_) return;
     OnAdapterServerChanging(Events::EventArgs::Empty());
     server_ = server;
-    navigator_->SetAdapterServer(server);
+    if (navigating_) {
+        navigator_->SetAdapterServer(server);
+    } else {
+        expansion_->SetAdapterServer(server);
+        if (isVisible()) Navigate();
+    }
     OnAdapterServerChanged(Events::EventArgs::Empty());
 }
 

@@ -5,6 +5,7 @@
 #include "user-interface/pickers/ParameterListBox.h"
 
 class QPushButton;
+class QShowEvent;
 class QTreeWidget;
 
 namespace Tarnwell::Names {
@@ -14,6 +15,7 @@ class INamed;
 
 namespace Tarnwell::UI::Pickers {
 
+class NameExpansion;
 class NameNavigator;
 class PickerTree;
 
@@ -29,9 +31,11 @@ public:
     const ParameterListBox::ParameterListPtr& Parameters() const { return parameters_; }
     void SetParameters(ParameterListBox::ParameterListPtr parameters);
 
+    // The names of a large model make a large tree: it is built when the box first shows or the
+    // tree or its navigator is asked for, and follows the server from then on.
     QTreeWidget* NamesTree() const;
     ParameterListBox* ListBox() const { return listBox_; }
-    const NameNavigator& Navigator() const { return *navigator_; }
+    const NameNavigator& Navigator() const;
     QPushButton* InButton() const { return in_; }
     QPushButton* OutButton() const { return out_; }
     QPushButton* RemoveButton() const { return remove_; }
@@ -51,8 +55,11 @@ protected:
     virtual void OnParametersChanging(Events::EventArgs& e) { parametersChanging_.Invoke(e); }
     virtual void OnParametersChanged(Events::EventArgs& e) { parametersChanged_.Invoke(e); }
     virtual void OnSelectedParameterIndexChanged(Events::EventArgs& e) { selectedIndexChanged_.Invoke(e); }
+    void showEvent(QShowEvent* e) override;
 
 private:
+    // Hands the server to the navigator, which replays its whole mirror, unless it has it.
+    void Navigate() const;
     void NavigatorEntryChanging();
     void NavigatorEntryChanged();
     void NavigationDoubleTapped();
@@ -76,6 +83,9 @@ private:
     Names::AdapterServer* server_ = nullptr;
     ParameterListBox::ParameterListPtr parameters_;
     std::unique_ptr<NameNavigator> navigator_;
+    // Follows the server until the tree is built, so that it is built as it would have grown.
+    std::unique_ptr<NameExpansion> expansion_;
+    mutable bool navigating_ = false;
     PickerTree* names_;
     ParameterListBox* listBox_;
     QPushButton *in_, *out_, *remove_, *down_, *up_;

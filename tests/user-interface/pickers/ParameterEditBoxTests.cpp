@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
+#include <vector>
 
 #include "model/actions/ActionLogger.h"
 #include "model/variables/parameters/LoggingReferenceParameterList.h"
@@ -87,6 +89,76 @@ TEST(ParameterEditBoxTest, ShowsTheNamesAndTheListWithEveryButtonDisabled) {
     ParameterEditBox ru;
     EXPECT_EQ(ru.RemoveButton()->text(), "Удалить");
     EXPECT_EQ(ru.findChildren<QLabel*>().first()->text(), "Доступные");
+}
+
+// Edits made while a box never showed leave the names tree it builds when it first shows as the
+// one of a box that showed from the start: the same items, and the same ones folded (a space put
+// back whole comes folded, what is below a moved space loses its expansion); both go on alike.
+TEST(ParameterEditBoxTest, TheNamesBuiltWhenFirstShownAreTheNamesKeptFromTheStart) {
+    struct Case {
+        const char* name;
+        std::function<void(PickerModel&)> edit;
+    };
+    const std::vector<Case> cases{
+        {"nothing", [](PickerModel&) {}},
+        {"an item renamed past the others", [](PickerModel& m) { m.alpha->Rename("omega"); }},
+        {"a sub-model taken out and put back",
+         [](PickerModel& m) {
+             m.model->Remove(m.sub);
+             m.model->Add(m.sub);
+         }},
+        {"a space renamed past another", [](PickerModel& m) { m.d1->Rename("E1"); }},
+        {"a space with a space inside renamed", [](PickerModel& m) { m.sub->Rename("A"); }},
+        {"a folded sub-model gets a new name inside",
+         [](PickerModel& m) {
+             m.model->Remove(m.sub);
+             m.model->Add(m.sub);
+             m.tree.Item("w", m.inner);
+         }},
+        {"a space emptied and filled again",
+         [](PickerModel& m) {
+             m.d2->Remove(m.x);
+             m.d2->Remove(m.y);
+             m.d2->AddRange({m.x, m.y});
+         }},
+        {"a space added with its names",
+         [](PickerModel& m) {
+             TestSpace* d3 = m.tree.Space("D3");
+             m.tree.Item("q", d3);
+             m.model->Add(d3);
+         }},
+        {"a server taken away and given back",
+         [](PickerModel& m) {
+             m.model->Remove(m.sub);
+             m.model->Add(m.sub);
+             m.server->Deactivate();
+             m.server->Activate();
+         }},
+    };
+    for (const Case& c : cases) {
+        PickerModel m;
+        ParameterEditBox kept, late;
+        kept.SetAdapterServer(m.server.get());
+        kept.show();
+        late.SetAdapterServer(m.server.get());
+        c.edit(m);
+        // Nothing built yet: the tree the box holds is read without asking the box for it.
+        QTreeWidget* names = nullptr;
+        for (QTreeWidget* tree : late.findChildren<QTreeWidget*>())
+            if (tree != late.ListBox()->ListTree()) names = tree;
+        ASSERT_NE(names, nullptr);
+        EXPECT_EQ(names->topLevelItemCount(), 0) << c.name;
+
+        late.show();
+        const std::vector<std::string> lines = TreeLines(kept.NamesTree());
+        EXPECT_EQ(TreeLines(names), lines) << c.name;
+        m.tree.Item("after", m.d2);
+        m.beta->Rename("zeta");
+        EXPECT_EQ(TreeLines(names), TreeLines(kept.NamesTree())) << c.name;
+        EXPECT_NE(TreeLines(names), lines) << c.name;
+        late.SetAdapterServer(nullptr);
+        kept.SetAdapterServer(nullptr);
+    }
 }
 
 TEST(ParameterEditBoxTest, ButtonsFollowTheSelections) {

@@ -4,8 +4,10 @@
 #include <QTest>
 #include <QTranslator>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "model/TestTree.h"
 #include "model/names/AdapterServer.h"
@@ -75,6 +77,21 @@ inline std::string Children(QTreeWidget* tree, QTreeWidgetItem* item = nullptr) 
     for (int i = 0; i < n; ++i) {
         if (i) out += ' ';
         out += (item ? item->child(i) : tree->topLevelItem(i))->text(0).toStdString();
+    }
+    return out;
+}
+
+// A names tree as a user sees it, item by item in order: depth, text, and "+" for a parent that
+// shows its items.
+inline std::vector<std::string> TreeLines(QTreeWidget* tree) {
+    std::vector<std::string> out;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        std::string line;
+        for (QTreeWidgetItem* p = (*it)->parent(); p; p = p->parent()) line += "  ";
+        line += (*it)->text(0).toStdString();
+        if ((*it)->childCount() > 0 && (*it)->isExpanded()) line += " +";
+        if ((*it)->isHidden()) line += " (hidden)";
+        out.push_back(std::move(line));
     }
     return out;
 }

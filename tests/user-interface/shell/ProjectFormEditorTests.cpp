@@ -6,29 +6,37 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTabWidget>
-#include <QPlainTextEdit>
 #include <QTest>
 #include <QTranslator>
+#include <QTreeWidget>
 #include <clocale>
 
 #include "Tarnwell.Diagrams/project/GraphCollection.h"
+#include "diagram-nodes/charts/ChartNode.h"
+#include "diagram-nodes/charts/GraphNodeFactory.h"
 #include "diagram-nodes/model/ModelKinds.h"
 #include "diagram-nodes/model/SfmFactories.h"
 #include "diagram-nodes/model/SfmNodes.h"
 #include "diagram-nodes/text/view/ModelControl.h"
 #include "model/names/AdapterServer.h"
 #include "model/variables/solutions/Solution.h"
+#include "pickers/PickerFixture.h"
 #include "shell/ShellFixture.h"
 #include "user-interface/DiagramPage.h"
 #include "user-interface/DiagramTable.h"
 #include "user-interface/ModelEquationContent.h"
 #include "user-interface/Overlays.h"
+#include "user-interface/charts/PlotEditor.h"
+#include "user-interface/charts/PlotPanels.h"
 #include "user-interface/equations/EquationEditor.h"
 #include "user-interface/equations/EquationPanel.h"
+#include "user-interface/pickers/ParameterEditBox.h"
+#include "user-interface/pickers/ParameterListBox.h"
 #include "user-interface/shell/FileDialogs.h"
 #include "user-interface/shell/MainWindow.h"
 #include "user-interface/shell/ProjectFile.h"
@@ -307,6 +315,124 @@ TEST_F(ShellTest, EditsUndoneAndRedoneBeforeTheEquationsPageShowsReadAsTheTextKe
     undo();
     EXPECT_EQ(ModelLines(*page), lines);
     EXPECT_EQ(keptLines(), lines);
+}
+
+// Variables added, deleted and renamed, undone and redone, and another file opened while the chart
+// editor never showed: the names its box lists when it first shows are those of a box that listed
+// them from the start, and both go on alike after.
+TEST_F(ShellTest, TheNamesListedWhenTheChartEditorFirstShowsAreTheNamesKeptFromTheStart) {
+    namespace Charts = Diagrams::Charts;
+    using Pickers::Testing::TreeLines;
+    form->File().OpenMany({});
+    auto& log = form->ActionLog();
+    auto erase = [&](Documents::DiagramPage& page, const std::shared_ptr<Diagrams::Graphs::Node>& node) {
+        page.Graph()->SelectedNodes().Clear();
+        page.Graph()->SelectedNodes().Add(node);
+        page.Graph()->SelectedNodes().Delete();
+        QCoreApplication::processEvents();
+    };
+    auto undo = [&] {
+        ASSERT_TRUE(log.CanUndo());
+        log.Undo();
+        QCoreApplication::processEvents();
+    };
+    auto redo = [&] {
+        ASSERT_TRUE(log.CanRedo());
+        log.Redo();
+        QCoreApplication::processEvents();
+    };
+    auto placeChart = [](Documents::DiagramPage& page) {
+        auto chart = std::static_pointer_cast<Charts::GraphNodeEntity>(Charts::GraphNodeFactory::Instance().Create());
+        chart->SetLocation({300, 60});
+        page.Graph()->Prototypes().Add(chart);
+        chart->SetPrototype(false);
+        return chart;
+    };
+    auto rename = [](const std::shared_ptr<Diagrams::SFM::Nodes::AuxiliaryNodeEntity>& aux, const char* name) {
+        aux->GetNamedNode()->SetName(Names::Name::FromText(name));
+    };
+    auto& box = form->PlotTool().Editor().Panel().EditBox();
+    // The box's own names tree, beside its list of chosen variables; read without asking the box.
+    QTreeWidget* names = nullptr;
+    for (QTreeWidget* tree : box.findChildren<QTreeWidget*>())
+        if (tree != box.ListBox()->ListTree()) names = tree;
+    ASSERT_NE(names, nullptr);
+
+    // The names kept from the start, on the form's server.
+    Pickers::ParameterEditBox kept;
+    kept.SetAdapterServer(&form->NameServer());
+    kept.show();
+    ASSERT_GT(kept.NamesTree()->topLevelItemCount(), 0);
+
+    // A file to open later, with names of its own.
+    {
+        Documents::DiagramPage* page = form->Diagrams().DiagramPageAt(1);
+        PlaceAux(*page, "births");
+        PlaceAux(*page, "deaths");
+        ASSERT_TRUE(form->File().SaveTo(Path("other.quendel"))) << OverlayText().toStdString();
+    }
+    Documents::DiagramPage* page = form->Diagrams().DiagramPageAt(0);
+    auto growth = PlaceAux(*page, "growth");
+    auto rate = PlaceAux(*page, "rate");
+    auto level = PlaceAux(*page, "level");
+    log.Clear();
+    for (const auto& gone : {growth, level}) {
+        erase(*page, gone);
+        undo();
+        ASSERT_TRUE(gone->IsAttached());
+    }
+    redo();
+    ASSERT_FALSE(level->IsAttached());
+    rename(rate, "speed");
+    undo();
+    undo();
+    ASSERT_TRUE(level->IsAttached());
+    EXPECT_EQ(rate->GetNamedNode()->GetName().Text(), "rate");
+    redo();
+    EXPECT_EQ(names->topLevelItemCount(), 0);
+    EXPECT_EQ(TreeLines(kept.NamesTree()),
+              (std::vector<std::string>{"Model_1 +", "  Diagram_1 +", "    growth", "    rate", "  Diagram_2 +",
+                                        "    births", "    deaths", "  Diagram_3"}));
+
+    form->File().OpenMany({Path("other.quendel")});
+    ASSERT_TRUE(OverlayText().isEmpty()) << OverlayText().toStdString();
+    page = form->Diagrams().DiagramPageAt(0);
+    ASSERT_NE(page, nullptr);
+    auto flow = PlaceAux(*page, "flow");
+    auto stock = PlaceAux(*page, "stock");
+    auto chart = placeChart(*page);
+    log.Clear();
+    erase(*page, flow);
+    rename(stock, "store");
+    undo();
+    undo();
+    redo();
+    EXPECT_EQ(names->topLevelItemCount(), 0);
+    const std::vector<std::string> before = TreeLines(kept.NamesTree());
+    // The diagrams read from the file came whole: the kept tree has them folded.
+    EXPECT_EQ(before, (std::vector<std::string>{"Model_1 +", "  Diagram_1 +", "    stock", "  Diagram_2", "    births",
+                                                "    deaths", "  Diagram_3"}));
+
+    // Selecting the chart shows its editor: the box lists the names as it shows.
+    form->Window().resize(1400, 800);
+    form->Window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form->Window()));
+    page->Graph()->SelectedNodes().Clear();
+    page->Graph()->SelectedNodes().Add(chart);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(box.isVisible());
+    EXPECT_EQ(TreeLines(names), before);
+
+    // While it shows it follows every change as the kept one does.
+    erase(*page, stock);
+    EXPECT_EQ(TreeLines(names), TreeLines(kept.NamesTree()));
+    undo();
+    EXPECT_EQ(TreeLines(names), before);
+    rename(stock, "depot");
+    PlaceAux(*form->Diagrams().DiagramPageAt(2), "extra");
+    EXPECT_EQ(TreeLines(names), TreeLines(kept.NamesTree()));
+    EXPECT_NE(TreeLines(names), before);
+    form->Window().hide();
 }
 
 // The equations page scrolls sideways as far as its widest line reaches past the view: measured
