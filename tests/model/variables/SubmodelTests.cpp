@@ -124,6 +124,66 @@ TEST(Submodels, AReferencedCopySurvivesItsExclusionAndABulkCollectsOnce) {
     EXPECT_EQ(domain.ExclusionCount(), 0);
 }
 
+// A sub-model taken out of the project and put back again and again (as removing it, undoing and
+// redoing do), or a diagram excluded and included again: the copies that go take their spaces,
+// their shares and the copies of hidden units along. An excluded diagram leaves nothing; a whole
+// sub-model still leaves its computation domain with its root and diagram space, and a share
+// collected with its domain before its copy went, with that share's initial companion.
+TEST(Submodels, CopiesThatGoLeaveAlmostNothingBehind) {
+    struct Case {
+        const char* name;
+        bool whole;
+        std::size_t units, spaces;  // at most this much more a round
+    };
+    for (const Case& c : {Case{"removed", true, 2, 4}, Case{"excluded", false, 0, 0}}) {
+        SCOPED_TRACE(c.name);
+        Model m;
+        TestSpace* d = m.Diagram("D");
+        TestSpace* e = m.Diagram("E");
+        TestItem* a = m.Item("a", d);
+        TestItem* b = m.Item("b", d);
+        TestItem* x = m.Item("x", e);
+        m.Let(a, "1");
+        m.Let(b, "a + 1");
+        // A copy in E reads a copy in D, which stays while E's goes.
+        m.Let(x, "D.a + b");
+        auto& cs = m.system->CompSystem();
+        m.submodels.push_back(std::make_unique<Submodel>("S", m.project));
+        Submodel& s = *m.submodels.back();
+        s.Partition().Select(d, nullptr);
+        s.Partition().Select(e, nullptr);
+        m.project.Domains().Add(&s);
+        auto round = [&] {
+            if (c.whole) {
+                m.project.Domains().Remove(&s);
+            } else {
+                s.Partition().Deactivate(e, s.Partition().AgentOf(e));
+            }
+            m.Collect();
+            if (c.whole) {
+                m.project.Domains().Add(&s);
+            } else {
+                s.Partition().Select(e, nullptr);
+            }
+            m.Collect();
+            cs.ReclaimAll();
+            ResultantDomain& domain = m.Domain(s);
+            ASSERT_NE(domain.Variables().Item(x), nullptr);
+            ASSERT_NE(domain.Variables().Item(a), nullptr);
+            EXPECT_TRUE(domain.Variables().Item(a)->IsReferenced());
+            auto* part = m.Unit(x).Partials().PartOf(domain.CompDomain());
+            ASSERT_NE(part, nullptr);
+            EXPECT_EQ(part->State, Comp::UnitPartState::Activated);
+        };
+        for (int i = 0; i < 3; ++i) round();
+        const std::size_t units = cs.HeldUnitCount(), spaces = cs.HeldSpaceCount();
+        constexpr std::size_t rounds = 30;
+        for (std::size_t i = 0; i < rounds; ++i) round();
+        EXPECT_LE(cs.HeldUnitCount(), units + rounds * c.units);
+        EXPECT_LE(cs.HeldSpaceCount(), spaces + rounds * c.spaces);
+    }
+}
+
 TEST(Translator, FindsUnitsAndDomainsByName) {
     Model m;
     TestSpace* d = m.Diagram("D");

@@ -72,8 +72,12 @@ CompSpace* CompSpace::GetInitial(CompUnit& unit) {
 
 CompSpace* CompSpace::GetPartial(CompUnit& unit, CompDomain& domain) {
     CompSpace& root = domain.RootSpace();
-    return system_->MakeSpace<Spaces::PartialSpace>(root, *root.Owner(),
-                                                     "(partial-" + NumberText::ToString(unit.Number()) + ")");
+    // One copy's space: a copy once collected is never asked for again (a new one is made), so
+    // the space goes with it, as an initial companion's does.
+    CompSpace* space = system_->MakeSpace<Spaces::PartialSpace>(
+        root, *root.Owner(), "(partial-" + NumberText::ToString(unit.Number()) + ")");
+    space->MarkReclaimable();
+    return space;
 }
 
 void CompSpace::ToStringBuilder(std::string& builder) const {

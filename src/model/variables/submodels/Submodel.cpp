@@ -58,7 +58,13 @@ void PartialVariable::OnDeactivated() {
     principal_->OnPartialRemoved(*domain_, *this);
 }
 
-CoherentVariable::~CoherentVariable() { DetachUnits(); }
+CoherentVariable::~CoherentVariable() {
+    // Gone for good while its system stays (a system that goes first detaches the space before):
+    // the copy's space and share go with the next collections instead of staying for the
+    // system's life.
+    if (space_ && unit_) space_->System()->Abandon(*space_, *unit_);
+    DetachUnits();
+}
 
 Comp::CompUnit* CoherentVariable::CompUnit() {
     if (!unit_) {
@@ -134,7 +140,12 @@ void PartialSpace::OnDeactivated() {
     principal_->OnPartialRemoved(*domain_, *this);
 }
 
-CoherentSpace::~CoherentSpace() { DetachUnits(); }
+CoherentSpace::~CoherentSpace() {
+    // As for a diagram's own space: the sub-model's copy goes with its last unit.
+    CoherentDiagramSpace* space = space_;
+    DetachUnits();
+    if (space) space->System()->Abandon(*space);
+}
 
 CoherentDiagramSpace& CoherentSpace::CompSpace() {
     if (!space_) {

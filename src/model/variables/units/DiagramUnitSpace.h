@@ -273,6 +273,8 @@ private:
 class CoherentDiagramSpace::Unit final : public NameUnit {
 public:
     Unit(CoherentDiagramSpace& space, NamePathPtr path) : NameUnit(space, std::move(path)) {}
+    // Freed with its space while the copy it reads may stay: the copy must not keep it as a reader.
+    ~Unit() override { ForgetVariable(); }
     void OnExprChanged() override;
 };
 
