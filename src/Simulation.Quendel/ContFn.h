@@ -70,20 +70,31 @@ public:
     // the event of a hold), is dropped by ReleaseInLine.
     template <bool EndInLine = false>
     void CallOnce(const T& a, const Point& p) && {
-        Ref<const Node> node = std::move(node_);
-        if (Trampoline::Deep()) [[unlikely]] {
-            Bounce(std::move(node), a, p);
-            return;
-        }
-        {
+        if constexpr (EndInLine) {
+            const Node* rest;
+            {
+                Ref<const Node> node = std::move(node_);
+                if (Trampoline::Deep()) [[unlikely]] {
+                    Bounce(std::move(node), a, p);
+                    return;
+                }
+                {
+                    Trampoline::Level level;
+                    node->Call(node, a, p);
+                }
+                // Let go of before the release, so that the local's end is known to drop nothing.
+                rest = node.get();
+                node.Forget();
+            }
+            if (rest) Detail::ReleaseInLine(rest);
+        } else {
+            Ref<const Node> node = std::move(node_);
+            if (Trampoline::Deep()) [[unlikely]] {
+                Bounce(std::move(node), a, p);
+                return;
+            }
             Trampoline::Level level;
             node->Call(node, a, p);
-        }
-        if constexpr (EndInLine) {
-            if (const Node* n = node.get()) {
-                node.Forget();
-                Detail::ReleaseInLine(n);
-            }
         }
     }
 

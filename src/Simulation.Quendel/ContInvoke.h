@@ -41,12 +41,17 @@ void resumeCont(const ContParams<T>& c, const T& a, const Point& p) {
 
 // resumeCont of a continuation that the caller owns and drops. In line: it is the whole of what a
 // due hold or a handed-over resource does. EndInLine as for ContFn::CallOnce.
+// The caller's parameters never have their address handed out, so that the compiler sees their
+// continuation gone by their end (a cancellation drops them here, first).
 template <bool EndInLine = false, typename T>
 [[gnu::always_inline]] inline void resumeOwnedCont(ContParams<T>&& c, const T& a, const Point& p) {
-    if (c.Aux->Id->CancellationActivated())
-        cancelCont(p, c);
-    else
-        std::move(c.Cont).template CallOnce<EndInLine>(a, p);
+    if (c.Aux->Id->CancellationActivated()) {
+        ContParams<T> cancelled = std::move(c);
+        cancelCont(p, cancelled);
+        return;
+    }
+    ContFn<T> k = std::move(c.Cont);
+    std::move(k).template CallOnce<EndInLine>(a, p);
 }
 
 template <typename T>

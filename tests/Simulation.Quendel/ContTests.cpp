@@ -63,6 +63,56 @@ TEST(ContInvoke, AnActiveCancellationIsConsumedByTheFirstResumption) {
     EXPECT_EQ(log, (Log{{"cancelled", 0, 0}, {"done", 0, 0}, {"error: x", 0, 0}}));
 }
 
+// A continuation handed over to resumeOwnedCont is gone from the caller's parameters when it
+// returns, cancelled or not, and freed once nothing else holds it; a cancellation takes the
+// parameters with it.
+namespace {
+template <bool EndInLine>
+void ResumeOwned(bool cancelled, Log& log, bool& contLeft, bool& auxLeft, long& contHolders) {
+    InRun(specs, [&](const SimRun& r) {
+        Point p = RunModule::integStartPoint(r);
+        auto id = ContId::New(&r);
+        if (cancelled) id->InitiateCancellationAt(p);
+        auto held = std::make_shared<int>(0);
+        ContParams<Unit> c = Recording(log, id);
+        c.Cont = ContFn<Unit>([&log, held](const Unit&, const Point& q) { Note(log, "resumed", q); });
+        ContInvoke::resumeOwnedCont<EndInLine>(std::move(c), unit, p);
+        contLeft = static_cast<bool>(c.Cont);
+        auxLeft = static_cast<bool>(c.Aux);
+        contHolders = held.use_count();
+    });
+}
+}  // namespace
+
+TEST(ContInvoke, AnOwnedResumptionLeavesNothingOfTheContinuationWithTheCaller) {
+    struct Case {
+        bool endInLine;
+        bool cancelled;
+        Log log;
+        bool auxLeft;
+    };
+    const Case cases[] = {
+        {false, false, {{"resumed", 0, 0}}, true},
+        {true, false, {{"resumed", 0, 0}}, true},
+        {false, true, {{"cancelled", 0, 0}}, false},
+        {true, true, {{"cancelled", 0, 0}}, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(::testing::Message() << "in line " << k.endInLine << ", cancelled " << k.cancelled);
+        Log log;
+        bool contLeft = true, auxLeft = !k.auxLeft;
+        long contHolders = 0;
+        if (k.endInLine)
+            ResumeOwned<true>(k.cancelled, log, contLeft, auxLeft, contHolders);
+        else
+            ResumeOwned<false>(k.cancelled, log, contLeft, auxLeft, contHolders);
+        EXPECT_EQ(log, k.log);
+        EXPECT_FALSE(contLeft);
+        EXPECT_EQ(auxLeft, k.auxLeft);
+        EXPECT_EQ(contHolders, 1);
+    }
+}
+
 TEST(ContInvoke, ASubstitutedPriorityRunsAtOnceOrThroughAnEventAtTheSameTime) {
     Log log;
     InProcessRun([&](const SimRun& r) {
