@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPixmap>
 
 #include "Tarnwell.Diagrams.Controls/DiagramBroadcasting.h"
 #include "Tarnwell.Diagrams.Controls/editor/DiagramToolbox.h"
@@ -154,6 +155,42 @@ TEST(ConnectorSelection, ASelectedConnectorIsRecolouredWhereverTheViewFindsIt) {
     EXPECT_EQ(SelectionPixels(*e.editor), plain);
     e.editor->SetVisibleDiagramCenter({300, 200});
     EXPECT_EQ(SelectionPixels(*e.editor), plain);
+}
+
+// A selected connector keeps its selection colour in a paint of any part of it: the middle
+// alone, away from its ends, and the whole view while the pointer that selected it is down.
+TEST(ConnectorSelection, ASelectedConnectorIsRecolouredInEveryPaintThatMeetsIt) {
+    Editor e;
+    auto a = LabelKind().Make("a"), b = LabelKind().Make("b");
+    a->SetRectangle({60, 100, 40, 30});
+    b->SetRectangle({500, 100, 40, 30});
+    e.g->Nodes().AddRange({a, b});
+    auto arrow = ArrowKind().Make("arrow");
+    e.g->Nodes().Add(arrow);
+    arrow->SetSourceNode(a.get());
+    arrow->SetTargetNode(b.get());
+    QApplication::processEvents();
+    const int plain = SelectionPixels(*e.editor);
+    e.Enter();
+    e.Mouse(QEvent::MouseMove, {300, 115}, Qt::NoButton, Qt::NoButton);
+    e.Mouse(QEvent::MouseButtonPress, {300, 115}, Qt::LeftButton, Qt::LeftButton);
+    ASSERT_TRUE(e.g->SelectedNodes().Contains(*arrow));
+    EXPECT_GT(SelectionPixels(*e.editor), plain + 100) << "pressed";
+    e.Mouse(QEvent::MouseButtonRelease, {300, 115}, Qt::LeftButton, Qt::NoButton);
+    QApplication::processEvents();
+    // The middle of the arrow alone, as a change of a node under it repaints it.
+    const QRect middle(250, 95, 100, 40);
+    QPixmap part(middle.size());
+    part.fill(Qt::white);
+    e.editor->viewport()->render(&part, QPoint(), QRegion(middle));
+    const QImage image = part.toImage();
+    int recoloured = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            recoloured += c.blue() - c.red() > 60 && c.red() < 150;
+        }
+    EXPECT_GT(recoloured, 50) << "the middle repainted";
 }
 
 // A label whose stored box is narrower than its text as this machine measures it (a file made

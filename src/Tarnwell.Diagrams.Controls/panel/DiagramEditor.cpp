@@ -479,8 +479,23 @@ void DiagramEditor::PaintOverlay(QPainter& painter, const Geometric::Rect& area)
         SelectionState* state;
         SelectionMarks marks;
     };
+    const DiagramNodeCollection& selected = Diagram().SelectedNodes();
+    std::vector<IDiagramNode*> inArea = selected.Intersect(Geometric::SelectOrder::AscendingByZ, diagramArea);
+    // The index meets a link or a pipe only near its ends, and not at all while it is pressed:
+    // a few selected nodes are looked at one by one, each put among the others by its Z, so
+    // that a paint of any part of their drawings draws their marks there too.
+    if (inArea.size() < static_cast<std::size_t>(selected.Count()) &&
+        static_cast<std::size_t>(selected.Count()) <= EagerRedraws) {
+        for (IDiagramNode* n : selected) {
+            if (std::find(inArea.begin(), inArea.end(), n) != inArea.end() || !Reaches(*n, diagramArea)) continue;
+            const std::int32_t z = n->GeometricComponent().Z();
+            inArea.insert(std::find_if(inArea.begin(), inArea.end(),
+                                       [z](IDiagramNode* m) { return m->GeometricComponent().Z() > z; }),
+                          n);
+        }
+    }
     std::vector<OverlayNode> shown;
-    for (IDiagramNode* n : Diagram().SelectedNodes().Intersect(Geometric::SelectOrder::AscendingByZ, diagramArea)) {
+    for (IDiagramNode* n : inArea) {
         if (!SlotOf(*n)) continue;  // not shown here
         OverlayNode& s = shown.emplace_back(OverlayNode{n, &EnsureState(*n), {}});
         n->DiagramComponent().CollectSelectionMarks(s.marks);
