@@ -56,12 +56,7 @@ public:
     // the call itself clears.
     void operator()(const T& a, const Point& p) const {
         Ref<const Node> node = node_;
-        if (Trampoline::Deep()) [[unlikely]] {
-            Bounce(std::move(node), a, p);
-            return;
-        }
-        Trampoline::Level level;
-        node->Call(node, a, p);
+        Enter(node, a, p);
     }
 
     // The call of a continuation that its owner drops with it (one taken out of a hold slot or an
@@ -74,27 +69,16 @@ public:
             const Node* rest;
             {
                 Ref<const Node> node = std::move(node_);
-                if (Trampoline::Deep()) [[unlikely]] {
-                    Bounce(std::move(node), a, p);
-                    return;
-                }
-                {
-                    Trampoline::Level level;
-                    node->Call(node, a, p);
-                }
-                // Let go of before the release, so that the local's end is known to drop nothing.
+                Enter(node, a, p);
+                // Let go of before the release, so that the local's end is known to drop nothing
+                // (a bounced node left it empty: then there is nothing to release).
                 rest = node.get();
                 node.Forget();
             }
             if (rest) Detail::ReleaseInLine(rest);
         } else {
             Ref<const Node> node = std::move(node_);
-            if (Trampoline::Deep()) [[unlikely]] {
-                Bounce(std::move(node), a, p);
-                return;
-            }
-            Trampoline::Level level;
-            node->Call(node, a, p);
+            Enter(node, a, p);
         }
     }
 
@@ -111,6 +95,16 @@ public:
     void Forget() noexcept { node_.Forget(); }
 
 private:
+    // Calls the node held by the caller for the call, or hands it over to the nearest trampoline
+    // when the stack is deep (leaving `node` empty).
+    [[gnu::always_inline]] static void Enter(Ref<const Node>& node, const T& a, const Point& p) {
+        if (Trampoline::Deep()) [[unlikely]] {
+            Bounce(std::move(node), a, p);
+            return;
+        }
+        Trampoline::Level level;
+        node->Call(node, a, p);
+    }
     // Out of line, so that the direct call saves no registers for the rare bounce.
     [[gnu::noinline]] static void Bounce(Ref<const Node> node, const T& a, const Point& p) {
         Trampoline::Bounce([node = std::move(node), a, p]() mutable { node->Call(node, a, p); });
