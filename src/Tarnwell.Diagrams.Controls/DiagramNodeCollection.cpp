@@ -55,12 +55,21 @@ void DiagramNodeCollection::Add(IDiagramNode&) { throw NotSupportedException(); 
 bool DiagramNodeCollection::Remove(IDiagramNode&) { throw NotSupportedException(); }
 void DiagramNodeCollection::Clear() { throw NotSupportedException(); }
 
-std::vector<IDiagramNode*> DiagramNodeCollection::Intersect(Geometric::SelectOrder order,
-                                                            const Geometric::Rect& rect) const {
+std::vector<IDiagramNode*> DiagramNodeCollection::NodesOf(const Utils::LazySequence<Element>& found) {
     std::vector<IDiagramNode*> out;
-    for (Element e : geometric_.Intersect(order, rect))
+    for (Element e : found)
         if (IDiagramNode* n = NodeOf(e)) out.push_back(n);
     return out;
+}
+
+std::vector<IDiagramNode*> DiagramNodeCollection::Intersect(Geometric::SelectOrder order,
+                                                            const Geometric::Rect& rect) const {
+    return NodesOf(geometric_.Intersect(order, rect));
+}
+
+std::vector<IDiagramNode*> DiagramNodeCollection::IntersectBounds(Geometric::SelectOrder order,
+                                                                  const Geometric::Rect& rect) const {
+    return NodesOf(geometric_.IntersectBounds(order, rect));
 }
 
 std::vector<IDiagramNode*> DiagramNodeCollection::Intersect(Geometric::SelectOrder order, double x, double y) const {

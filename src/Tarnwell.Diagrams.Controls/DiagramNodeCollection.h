@@ -40,6 +40,9 @@ public:
 
     // The nodes whose components meet the rectangle, in the given Z order.
     std::vector<IDiagramNode*> Intersect(Geometric::SelectOrder order, const Geometric::Rect& rect) const;
+    // The nodes whose bounds meet the rectangle, whatever their shape says: where a drawing may
+    // reach (a link meets a rectangle in Intersect only near its ends, and not while pressed).
+    std::vector<IDiagramNode*> IntersectBounds(Geometric::SelectOrder order, const Geometric::Rect& rect) const;
     // The hit test at a diagram point: topmost first, the drawn shapes decide when the diagram
     // has a panel (a curve is hit on its stroke); otherwise, and as the fallback, the bounds.
     std::vector<IDiagramNode*> Intersect(Geometric::SelectOrder order, double x, double y) const;
@@ -53,6 +56,8 @@ public:
     static IDiagramNode* NodeOf(Element element);
 
 private:
+    static std::vector<IDiagramNode*> NodesOf(const Utils::LazySequence<Element>& found);
+
     Diagram& owner_;
     GeometricCollection& geometric_;
 };

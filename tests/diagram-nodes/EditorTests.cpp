@@ -179,18 +179,32 @@ TEST(ConnectorSelection, ASelectedConnectorIsRecolouredInEveryPaintThatMeetsIt) 
     e.Mouse(QEvent::MouseButtonRelease, {300, 115}, Qt::LeftButton, Qt::NoButton);
     QApplication::processEvents();
     // The middle of the arrow alone, as a change of a node under it repaints it.
-    const QRect middle(250, 95, 100, 40);
-    QPixmap part(middle.size());
-    part.fill(Qt::white);
-    e.editor->viewport()->render(&part, QPoint(), QRegion(middle));
-    const QImage image = part.toImage();
-    int recoloured = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            recoloured += c.blue() - c.red() > 60 && c.red() < 150;
-        }
-    EXPECT_GT(recoloured, 50) << "the middle repainted";
+    auto middleRecoloured = [&] {
+        const QRect middle(250, 95, 100, 40);
+        QPixmap part(middle.size());
+        part.fill(Qt::white);
+        e.editor->viewport()->render(&part, QPoint(), QRegion(middle));
+        const QImage image = part.toImage();
+        int recoloured = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                recoloured += c.blue() - c.red() > 60 && c.red() < 150;
+            }
+        return recoloured;
+    };
+    EXPECT_GT(middleRecoloured(), 50) << "the middle repainted";
+    // The same with a large selection, the arrow among many nodes out of view.
+    Graphs::NodeRange others;
+    for (int i = 0; i < 100; ++i) {
+        auto label = LabelKind().Make("far" + std::to_string(i));
+        label->SetRectangle({3000.0 + 50 * i, 3000, 40, 30});
+        others.push_back(label);
+    }
+    e.g->Nodes().AddRange(others);
+    e.g->SelectedNodes().AddRange(others);
+    QApplication::processEvents();
+    EXPECT_GT(middleRecoloured(), 50) << "the middle repainted, among many selected";
 }
 
 // A label whose stored box is narrower than its text as this machine measures it (a file made

@@ -283,7 +283,7 @@ void DiagramEditor::ShowSelection(const std::vector<IDiagramNode*>& nodes) {
     } else {
         // Many at once: those in view are found where the view's nodes are.
         const DiagramNodeCollection& selected = Diagram().SelectedNodes();
-        for (IDiagramNode* n : Diagram().Nodes().Intersect(Geometric::SelectOrder::AscendingByZ, *visible))
+        for (IDiagramNode* n : Diagram().Nodes().IntersectBounds(Geometric::SelectOrder::AscendingByZ, *visible))
             if (selected.Contains(*n)) show(*n);
     }
 }
@@ -479,23 +479,10 @@ void DiagramEditor::PaintOverlay(QPainter& painter, const Geometric::Rect& area)
         SelectionState* state;
         SelectionMarks marks;
     };
-    const DiagramNodeCollection& selected = Diagram().SelectedNodes();
-    std::vector<IDiagramNode*> inArea = selected.Intersect(Geometric::SelectOrder::AscendingByZ, diagramArea);
-    // The index meets a link or a pipe only near its ends, and not at all while it is pressed:
-    // a few selected nodes are looked at one by one, each put among the others by its Z, so
-    // that a paint of any part of their drawings draws their marks there too.
-    if (inArea.size() < static_cast<std::size_t>(selected.Count()) &&
-        static_cast<std::size_t>(selected.Count()) <= EagerRedraws) {
-        for (IDiagramNode* n : selected) {
-            if (std::find(inArea.begin(), inArea.end(), n) != inArea.end() || !Reaches(*n, diagramArea)) continue;
-            const std::int32_t z = n->GeometricComponent().Z();
-            inArea.insert(std::find_if(inArea.begin(), inArea.end(),
-                                       [z](IDiagramNode* m) { return m->GeometricComponent().Z() > z; }),
-                          n);
-        }
-    }
     std::vector<OverlayNode> shown;
-    for (IDiagramNode* n : inArea) {
+    // By bounds: a paint of any part of a link or a pipe draws its marks there too.
+    for (IDiagramNode* n :
+         Diagram().SelectedNodes().IntersectBounds(Geometric::SelectOrder::AscendingByZ, diagramArea)) {
         if (!SlotOf(*n)) continue;  // not shown here
         OverlayNode& s = shown.emplace_back(OverlayNode{n, &EnsureState(*n), {}});
         n->DiagramComponent().CollectSelectionMarks(s.marks);

@@ -33,6 +33,9 @@ public:
     // sequence is enumerated.
     virtual Utils::LazySequence<E> Intersect(SelectOrder order, const Rect& rect) const = 0;
     virtual Utils::LazySequence<E> Intersect(SelectOrder order, const Point& point) const = 0;
+    // The elements whose bounds meet the rectangle, whatever their own shape: where a drawing may
+    // reach, not what a selection frame takes (a link meets a frame only at its ends).
+    virtual Utils::LazySequence<E> IntersectBounds(SelectOrder order, const Rect& rect) const = 0;
 };
 
 }  // namespace Tarnwell::Diagrams::Geometric

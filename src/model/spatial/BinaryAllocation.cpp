@@ -340,6 +340,7 @@ bool AllocationCursor<Q>::MoveNext() {
 }
 
 template class AllocationCursor<Trees::RectQuery>;
+template class AllocationCursor<Trees::BoundsQuery>;
 template class AllocationCursor<Trees::PointQuery>;
 template class AllocationCursor<Trees::EveryQuery>;
 

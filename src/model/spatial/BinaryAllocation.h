@@ -207,6 +207,7 @@ AllocationCursor<Q>::AllocationCursor(const BinaryAllocation& allocation, bool d
       index_(descending ? static_cast<std::ptrdiff_t>(allocation.TreeCount()) : -1) {}
 
 extern template class AllocationCursor<Trees::RectQuery>;
+extern template class AllocationCursor<Trees::BoundsQuery>;
 extern template class AllocationCursor<Trees::PointQuery>;
 extern template class AllocationCursor<Trees::EveryQuery>;
 

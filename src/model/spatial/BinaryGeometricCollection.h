@@ -187,6 +187,9 @@ public:
     Utils::LazySequence<E> Intersect(SelectOrder order, const Point& point) const override {
         return Sequence(order == SelectOrder::DescendingByZ, Locators::Trees::PointQuery{point.ToPoint()});
     }
+    Utils::LazySequence<E> IntersectBounds(SelectOrder order, const Rect& rect) const override {
+        return Sequence(order == SelectOrder::DescendingByZ, Locators::Trees::BoundsQuery{rect.ToRectangle()});
+    }
     // The index itself, to read.
     const BinaryGeometricCore& Core() const { return core_; }
     void ShareBuilds(Locators::Trees::BuildShare* share, bool records) { core_.ShareBuilds(share, records); }

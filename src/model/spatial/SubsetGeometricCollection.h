@@ -86,6 +86,9 @@ public:
     Utils::LazySequence<E> Intersect(SelectOrder order, const Point& point) const override {
         return Members(whole_->Intersect(order, point));
     }
+    Utils::LazySequence<E> IntersectBounds(SelectOrder order, const Rect& rect) const override {
+        return Members(whole_->IntersectBounds(order, rect));
+    }
 
 private:
     Utils::LazySequence<E> Members(Utils::LazySequence<E> found) const {

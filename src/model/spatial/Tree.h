@@ -177,12 +177,16 @@ private:
     const Placed* building_ = nullptr;
 };
 
-// The three ways to walk a tree: the leaves meeting a rectangle, those meeting a point, all.
+// The ways to walk a tree: the leaves meeting a rectangle, those whose bounds meet it (whatever
+// the item's own test says), those meeting a point, all.
 struct RectQuery {
     RectQuery() = default;
     RectQuery(const Utils::RectangleD& rect) : Rect(rect), Reach(Reach::Of(rect)) {}
     Utils::RectangleD Rect;
     Trees::Reach Reach{};
+};
+struct BoundsQuery : RectQuery {
+    using RectQuery::RectQuery;
 };
 struct PointQuery {
     PointQuery() = default;
@@ -218,10 +222,12 @@ private:
 };
 
 using RectIntersector = Intersector<RectQuery>;
+using BoundsIntersector = Intersector<BoundsQuery>;
 using PointIntersector = Intersector<PointQuery>;
 using InformativeProjector = Intersector<EveryQuery>;
 
 extern template class Intersector<RectQuery>;
+extern template class Intersector<BoundsQuery>;
 extern template class Intersector<PointQuery>;
 extern template class Intersector<EveryQuery>;
 

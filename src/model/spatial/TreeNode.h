@@ -88,6 +88,7 @@ public:
     bool IsDescendant(const Utils::PointD& p) const;
 
     // Leaf tests against the item's current bounds (touching edges meet), then its own test.
+    bool IsWithin(const Utils::RectangleD& q) const;
     bool IsVisible(const Utils::RectangleD& q) const;
     bool IsVisible(const Utils::PointD& p) const;
 

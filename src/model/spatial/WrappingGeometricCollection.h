@@ -26,6 +26,9 @@ public:
     Utils::LazySequence<E> Intersect(SelectOrder order, const Point& point) const override {
         return inner_->Intersect(order, point);
     }
+    Utils::LazySequence<E> IntersectBounds(SelectOrder order, const Rect& rect) const override {
+        return inner_->IntersectBounds(order, rect);
+    }
 
     void Add(const E& e) override {
         inner_->Add(e);
