@@ -5,6 +5,7 @@
 #include "diagram-nodes/model/SfmFactories.h"
 #include "diagram-nodes/model/stocks/StockFlowNodes.h"
 #include "model/geometry/IMovable.h"
+#include "platform/PerClass.h"
 
 namespace Tarnwell::Diagrams::SFM::Nodes {
 
@@ -311,10 +312,12 @@ private:
 };
 }  // namespace
 
+// Asked several times of the rate and its label by every flow that a drag commits: the casts
+// are looked up per class.
 Geometric::IMovingTarget* FlowNode::MoverOf(Graphs::Node* node) {
-    auto* rectangle = dynamic_cast<Common::RectangleNode*>(node);
+    auto* rectangle = PerClass::CrossCast<Common::RectangleNode>(node);
     if (!rectangle) return nullptr;
-    auto* movable = dynamic_cast<Geometric::IMovable*>(&rectangle->GeometricComponent());
+    auto* movable = PerClass::CrossCast<Geometric::IMovable>(&rectangle->GeometricComponent());
     return movable ? &movable->Mover() : nullptr;
 }
 
