@@ -10,6 +10,7 @@
 #include "diagram-nodes/layers/PropertyRecord.h"
 #include "model/utils/DataConvert.h"
 #include "platform/NumberText.h"
+#include "platform/PerClass.h"
 
 namespace Tarnwell::Layers::Polygonal {
 
@@ -225,7 +226,7 @@ PolygonChanging::PolygonChanging(std::shared_ptr<PolygonalLayer> layer, LayerLog
     : layer_(std::move(layer)), logging_(&logging), old_(std::move(oldValue)), new_(std::move(newValue)) {}
 
 bool PolygonChanging::CanInclude(const Actions::IAction& next) const {
-    const auto* n = dynamic_cast<const PolygonChanging*>(&next);
+    const auto* n = PerClass::CrossCast<const PolygonChanging>(&next);
     return n && n->logging_ == logging_;
 }
 
@@ -236,7 +237,7 @@ void PolygonChanging::Include(Actions::IAction& next) {
 
 bool PolygonChanging::IsEmpty() const {
     if (!old_ && !new_) return true;
-    return old_ && new_ && old_->GetDescriptor() == new_->GetDescriptor();
+    return old_ && new_ && old_->SameDescriptor(*new_);
 }
 
 void PolygonChanging::Write(const PolygonRef& value) {

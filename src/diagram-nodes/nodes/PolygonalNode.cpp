@@ -570,7 +570,9 @@ void PolygonalNode::StorePolygon(const Layers::Polygonal::PolygonRef& polygon) {
         GetPolygonalLayer().SetPolygon(polygon);
         return;
     }
-    Graphs::OperationScope action(*this, "Updating the polygon...", true);
+    // Made once: a drag stores the route of every pipe it moves.
+    static const std::string text = "Updating the polygon...";
+    Graphs::OperationScope action(*this, text, true);
     GetPolygonalLayer().SetPolygon(polygon);
     action.Complete();
 }

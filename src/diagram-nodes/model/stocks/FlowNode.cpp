@@ -5,6 +5,7 @@
 #include "diagram-nodes/model/SfmFactories.h"
 #include "diagram-nodes/model/stocks/StockFlowNodes.h"
 #include "model/geometry/IMovable.h"
+#include "platform/PerClass.h"
 
 namespace Tarnwell::Diagrams::SFM::Nodes {
 
@@ -261,6 +262,7 @@ void FlowNode::SetRate(RateNode* rate) {
     rateLocation_.Reset();
     ratePhase_.Reset();
     rate_ = rate;
+    rateMover_ = nullptr;
     if (rate_) {
         rateSelected_ = Watch<Graphs::NodeRangeEventArgs>(*rate_, rate_->SelectedChanged(),
                                                           [this](auto&) { UpdateManipulatorMode(); });
@@ -269,7 +271,8 @@ void FlowNode::SetRate(RateNode* rate) {
             else FollowRate();
         });
         rateNamed_ = Watch<Events::EventArgs>(*rate_, rate_->NamedNodeChanged(), [this](auto&) { UpdateParameter(); });
-        if (Geometric::IMovingTarget* mover = MoverOf(rate_)) {
+        rateMover_ = MoverOf(rate_);
+        if (Geometric::IMovingTarget* mover = rateMover_) {
             using M = Geometric::IMovingTarget;
             rateLocation_ = Events::Subscribe<Events::EventArgs, M>(
                 *mover, &M::AddLocationChanged, &M::RemoveLocationChanged,
@@ -311,16 +314,18 @@ private:
 };
 }  // namespace
 
+// Asked several times of the rate and its label by every flow that a drag commits: the casts
+// are looked up per class.
 Geometric::IMovingTarget* FlowNode::MoverOf(Graphs::Node* node) {
-    auto* rectangle = dynamic_cast<Common::RectangleNode*>(node);
+    auto* rectangle = PerClass::CrossCast<Common::RectangleNode>(node);
     if (!rectangle) return nullptr;
-    auto* movable = dynamic_cast<Geometric::IMovable*>(&rectangle->GeometricComponent());
+    auto* movable = PerClass::CrossCast<Geometric::IMovable>(&rectangle->GeometricComponent());
     return movable ? &movable->Mover() : nullptr;
 }
 
 void FlowNode::RateMovingLocationChanged() {
     if (!coupling_ || driving_ || !rate_ || !HasCurve()) return;
-    Geometric::IMovingTarget* mover = MoverOf(rate_);
+    Geometric::IMovingTarget* mover = rateMover_;
     if (!mover || mover->Phase() != Ph::Init) return;
     // Rounded as the rate's centre is, so that the pipe keeps to whole coordinates.
     Manipulator().SetLocation(
@@ -329,7 +334,7 @@ void FlowNode::RateMovingLocationChanged() {
 
 void FlowNode::RateMovingPhaseChanged() {
     if (!coupling_ || !rate_ || !HasCurve()) return;
-    Geometric::IMovingTarget* rate = MoverOf(rate_);
+    Geometric::IMovingTarget* rate = rateMover_;
     Geometric::IMovingTarget* label = MoverOf(rate_->GetNamedNode());
     if (!rate || !label) return;
     const Ph phase = rate->Phase();
@@ -348,7 +353,7 @@ void FlowNode::RateMovingPhaseChanged() {
 
 bool FlowNode::CanAdjust(Geometric::IMovingTarget*& rate, Geometric::IMovingTarget*& label) {
     if (settling_ || !rate_ || !HasCurve()) return false;
-    rate = MoverOf(rate_);
+    rate = rateMover_;
     label = MoverOf(rate_->GetNamedNode());
     if (!rate || !label) return false;
     if (rate->Phase() != Ph::Zero || label->Phase() != Ph::Zero || Manipulator().Phase() != Ph::Zero) return false;

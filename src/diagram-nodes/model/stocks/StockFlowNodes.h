@@ -142,6 +142,9 @@ private:
 
     SL::FlowLayer* flowLayer_ = nullptr;
     RateNode* rate_ = nullptr;
+    // The rate's mover, found when the rate is set: the rate's phases and moves are heard
+    // through it for as long as the rate is this flow's.
+    Geometric::IMovingTarget* rateMover_ = nullptr;
     std::int32_t direction_ = 0;
     // True while the rate and the valve point follow each other.
     bool coupling_ = false;

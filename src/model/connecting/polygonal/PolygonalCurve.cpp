@@ -136,6 +136,17 @@ PolygonalDescriptor PolygonalCurve::GetDescriptor() const {
     return d;
 }
 
+bool PolygonalCurve::SameDescriptor(const PolygonalCurve& other) const {
+    if (count_ != other.count_ || manipulated_ != other.manipulated_) return false;
+    const auto n = static_cast<std::ptrdiff_t>(count_);
+    if (!std::equal(x_.begin(), x_.begin() + n, other.x_.begin()) ||
+        !std::equal(y_.begin(), y_.begin() + n, other.y_.begin()))
+        return false;
+    if (!manipulated_) return true;
+    const PointD a = manipulator_->Location(), b = other.manipulator_->Location();
+    return a.X == b.X && a.Y == b.Y;
+}
+
 std::int32_t PolygonalCurve::Capacity() const { return static_cast<std::int32_t>(std::min(x_.size(), y_.size())); }
 
 void PolygonalCurve::ThrowPointIndex(std::int32_t index) const {

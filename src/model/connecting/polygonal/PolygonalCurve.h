@@ -52,6 +52,9 @@ public:
     // takes over this one's state.
     std::unique_ptr<PolygonalCurve> Clone() const;
     PolygonalDescriptor GetDescriptor() const;
+    // GetDescriptor() == other.GetDescriptor(), without making either: asked of both halves of
+    // every route's record when a drag's records merge.
+    bool SameDescriptor(const PolygonalCurve& other) const;
 
     std::int32_t Count() const { return count_; }
     // The room of the coordinate arrays.

@@ -1,4 +1,5 @@
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -131,6 +132,48 @@ TEST(PolygonalCurve, DescriptorsRoundTripAndCompareByContents) {
     EXPECT_NE(other, d);
     f.curve.SetManipulated(false);
     EXPECT_EQ(f.curve.GetDescriptor().LocationX, 0);
+}
+
+// The comparison without descriptors answers as the descriptors' comparison does, case by case.
+TEST(PolygonalCurve, SameDescriptorAgreesWithComparingDescriptors) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const PolygonalDescriptor base = DescriptorOf(FivePoints);
+    auto changed = [&base](const std::function<void(PolygonalDescriptor&)>& change) {
+        PolygonalDescriptor d = base;
+        change(d);
+        return d;
+    };
+    auto manipulated = [](PolygonalDescriptor d, double x, double y) {
+        d.Manipulated = true;
+        d.LocationX = x;
+        d.LocationY = y;
+        return d;
+    };
+    struct Case {
+        const char* name;
+        PolygonalDescriptor a, b;
+        bool same;
+    };
+    const std::vector<Case> cases = {
+        {"equal", base, base, true},
+        {"room beyond the count", base, changed([](auto& d) { d.X.push_back(1), d.Y.push_back(2); }), true},
+        {"another x", base, changed([](auto& d) { d.X[2] = 11; }), false},
+        {"another y", base, changed([](auto& d) { d.Y[4] = 21; }), false},
+        {"the last point only", base, changed([](auto& d) { d.Count = 4; }), false},
+        {"minus zero", base, changed([](auto& d) { d.X[0] = -0.0; }), true},
+        {"not a number", changed([nan](auto& d) { d.Y[1] = nan; }), changed([nan](auto& d) { d.Y[1] = nan; }), false},
+        {"one manipulated", base, manipulated(base, 10, 10), false},
+        {"manipulated alike", manipulated(base, 10, 10), manipulated(base, 10, 10), true},
+        {"manipulated elsewhere", manipulated(base, 10, 10), manipulated(base, 20, 20), false},
+    };
+    for (const Case& c : cases) {
+        const PolygonalCurve a(c.a), b(c.b);
+        EXPECT_EQ(a.GetDescriptor() == b.GetDescriptor(), c.same) << c.name;
+        EXPECT_EQ(a.SameDescriptor(b), c.same) << c.name;
+        EXPECT_EQ(b.SameDescriptor(a), c.same) << c.name;
+        const auto copy = a.Clone();
+        EXPECT_EQ(a.SameDescriptor(*copy), a.GetDescriptor() == copy->GetDescriptor()) << c.name;
+    }
 }
 
 TEST(PolygonalCurve, DamagedDescriptorsAreRefused) {
