@@ -584,10 +584,16 @@ void IntegralSweep::Add(std::shared_ptr<const SweptIntegral> integral, IntegStat
     if (state->ended) throw Tarnwell::InvalidOperationException(SimulationModule::MemoMisuseMessage);
     const Specs& specs = run.Specs;
     if (blocks_.empty()) windowed_ = !keepStages_ && IntegBlock::WindowIterations < SpecsModule::iterationCount(specs);
-    if (blocks_.empty() || blocks_.back()->used == blocks_.back()->width)
+    if (blocks_.empty() || blocks_.back()->used == blocks_.back()->width) {
         blocks_.push_back(std::make_unique<IntegBlock>(NextWidth(integrals_.size(), expected_),
                                                        SpecsModule::iterationCount(specs),
                                                        SpecsModule::phaseCount(specs), windowed_, run.Tables()));
+        // The tables of every slot of the integrals the run has made, together.
+        const std::uint64_t bytes = std::max<std::uint64_t>(expected_, integrals_.size() + 1) *
+                                    static_cast<std::uint64_t>(SpecsModule::iterationCount(specs)) *
+                                    static_cast<std::uint64_t>(SpecsModule::phaseCount(specs)) * sizeof(double);
+        blocks_.back()->prefetch = !windowed_ && bytes >= IntegBlock::PrefetchBytes;
+    }
     // Taken in once it is held: a failure here leaves the state as it was, to be taken in again.
     integrals_.push_back(std::move(integral));
     IntegBlock& b = *blocks_.back();
@@ -762,6 +768,36 @@ double IntegralSweep::PhaseZero(IntegState& s, const Run& run, std::int32_t n, s
 
 namespace {
 
+// Asks for the lines of the row after row, which the next pass stores, once this pass has stored
+// row. A run that keeps every stage writes each line of its tables once, and tables larger than
+// the caches (a thousand integrals over a thousand RK4 steps: 32 MB) are gone from them by the
+// next run: every line is then a store miss that reads memory first, and the hardware prefetcher,
+// with a stream per block that crosses a page every eight passes, hides little of it. A whole
+// pass ahead is ample time, and a row per block is little cache. A next row that reaches past the
+// page row ends in is left to its stores: on a table of fresh pages that page is not mapped yet,
+// and a prefetch there costs a page walk a line for nothing, which made a first run of 10,000
+// stocks slower than none.
+// Out of line, and opaque to the optimiser, which would drop a call that only prefetches.
+[[gnu::noipa]] void PrefetchNextRow(const double* row, std::uint64_t width) noexcept {
+    constexpr std::uintptr_t Page = 4096;
+    const std::size_t bytes = width * sizeof(double);
+    const char* const next = reinterpret_cast<const char*>(row) + bytes;
+    const auto lastStored = reinterpret_cast<std::uintptr_t>(next) - 1;
+    if (lastStored / Page != (lastStored + bytes) / Page) return;
+    for (std::size_t o = 0; o < bytes; o += 64) __builtin_prefetch(next + o, 1, 3);
+    // The row need not start on a line: its last byte may lie one line further on.
+    __builtin_prefetch(next + bytes - 1, 1, 3);
+}
+
+// Calls PrefetchNextRow when the block's stores of the pass are done, whichever way it leaves.
+struct NextRowPrefetch {
+    const double* row;  // none: the block asks for nothing
+    std::uint64_t width;
+    ~NextRowPrefetch() {
+        if (row) PrefetchNextRow(row, width);
+    }
+};
+
 // The step of one column at slot t in a pass by method M at phase K: the derivative at the grid
 // point before, the method's formula and the stores. Whoever calls it has marked the column's
 // count; a failure of the derivative leaves it at t.
@@ -861,6 +897,7 @@ void IntegralSweep::Pass(const Run& run, const Point& previous, const Point& at)
         const std::uint64_t batched = b.batch ? b.batch->Evaluate(previous, t, registerRows_) : 0;
         // Where slot t goes. A block of every slot keeps them all in place.
         const IntegBlock::Row row = W ? b.RowOf(t) : IntegBlock::Row{0, b.values.get() + t * b.width, t + 1};
+        const NextRowPrefetch prefetch{!W && b.prefetch && t + 1 < b.end ? row.at : nullptr, b.width};
         ColumnStep<M, K, W> step{run, previous, b, t, c, row, batched, b.batch.get()};
         std::uint32_t j = 0;
         if (b.inStep && b.common == t) {

@@ -47,6 +47,11 @@ struct IntegBlock {
     std::uint64_t end;  // the slot past the window
     TableBuffer<double> values;  // rows lo .. end - 1; a column's row holds what it has filled
     const bool windowed;         // the window drops old steps
+    // A pass asks for the block's next row ahead of it: the run's tables of every slot together
+    // are at least PrefetchBytes, more than a core's own caches hold. Those of a small model stay
+    // there from one run to the next, and asking would cost instructions for nothing.
+    bool prefetch = false;
+    static constexpr std::uint64_t PrefetchBytes = std::uint64_t{1} << 20;
     std::shared_ptr<RunTables> tables;  // where the columns' histories come from
     // While every column has filled the same slots, a pass steps them one after the other without
     // looking at their counts, which are then `common` and the place of the pass, and `filled` is
