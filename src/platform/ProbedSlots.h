@@ -58,6 +58,12 @@ public:
         if (--count_ == 0) slots_ = {};
     }
     std::size_t Count() const { return count_; }
+    // Calls f on every taken slot, in the array's order.
+    template <class F>
+    void ForEachTaken(F&& f) const {
+        for (const Slot& s : slots_)
+            if (s.Taken()) f(s);
+    }
 
 private:
     template <class Match>

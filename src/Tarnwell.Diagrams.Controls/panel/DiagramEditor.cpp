@@ -211,6 +211,7 @@ void DiagramEditor::Removed(const std::vector<IDiagramNode*>& nodes) {
         ReleaseMark(*slot);
     }
     connectors_.RemoveRange(geometry);
+    Rendering::Canvas::RemovalBatch batch(DiagramContent().BasicContent());
     for (Leaving& l : leaving) {
         if (l.selection) {
             l.selection->copyShown.Dispose();

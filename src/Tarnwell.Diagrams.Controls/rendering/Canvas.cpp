@@ -264,6 +264,10 @@ void Canvas::Unindex(CanvasElement& e) {
         return;
     }
     stale_ += static_cast<std::size_t>(e.cellX1_ - e.cellX0_ + 1) * static_cast<std::size_t>(e.cellY1_ - e.cellY0_ + 1);
+    if (batches_ == 0) SweepIfStale();
+}
+
+void Canvas::SweepIfStale() {
     if (stale_ >= SweepAtLeast && 2 * stale_ > listed_) Sweep();
 }
 

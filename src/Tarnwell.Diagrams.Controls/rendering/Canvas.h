@@ -111,6 +111,22 @@ public:
     void Replace(ElementId id, Primitive primitive);
     // False when the element is gone already.
     bool Remove(ElementId id);
+    // While one lives, what removals leave stale in the spatial index is swept once, when the
+    // last ends, rather than every time half of the listings went stale: many thousands of
+    // elements removed in a row would sweep the index over and over. Queries pass over stale
+    // listings either way.
+    class RemovalBatch {
+    public:
+        explicit RemovalBatch(Canvas& canvas) : canvas_(canvas) { ++canvas_.batches_; }
+        ~RemovalBatch() {
+            if (--canvas_.batches_ == 0) canvas_.SweepIfStale();
+        }
+        RemovalBatch(const RemovalBatch&) = delete;
+        RemovalBatch& operator=(const RemovalBatch&) = delete;
+
+    private:
+        Canvas& canvas_;
+    };
     bool Contains(ElementId id) const { return Find(id) != nullptr; }
     // The element shown last, or none.
     ElementId LastElement() const { return last_; }
@@ -183,6 +199,7 @@ private:
     // Whether the element is listed in the cell: a listing there may be stale.
     static bool ListedIn(const CanvasElement& e, std::int32_t x, std::int32_t y);
     void Sweep();
+    void SweepIfStale();
     std::uint32_t NextQuery() const;
     template <class F>
     void Candidates(const Rect& area, F&& f) const;
@@ -208,6 +225,8 @@ private:
     std::vector<std::uint32_t> large_;
     // The listings in the cells, and how many of them are stale.
     std::size_t listed_ = 0, stale_ = 0;
+    // Removal batches alive.
+    int batches_ = 0;
     mutable std::uint32_t query_ = 0;
     std::function<void(const Rect&)> refresh_;
     bool recording_ = false;

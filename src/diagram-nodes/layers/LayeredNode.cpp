@@ -13,8 +13,14 @@ LayeredNode::LayeredNode(std::string id, const Diagrams::Graphs::NodeFactory& fa
     handler_ = Actions::ActionEventHandler([this](Actions::ActionEventArgs& e) { Log(e.Action); });
 }
 
-// Records may keep the layers alive beyond the node: they must not call back into it.
-LayeredNode::~LayeredNode() { Unsubscribe(); }
+// Records may keep the layers alive beyond the node: they must not call back into it. A layer
+// held by the node alone goes with it, its logging and handlers too: nothing to take back there,
+// and a whole diagram dropped has tens of thousands of them.
+LayeredNode::~LayeredNode() {
+    if (!subscribed_) return;
+    for (const LayerPtr& layer : layers_)
+        if (layer.use_count() > 1) layer->Log().RemoveActionHappened(handler_);
+}
 
 void LayeredNode::Unsubscribe() {
     if (!subscribed_) return;

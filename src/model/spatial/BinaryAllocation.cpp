@@ -85,6 +85,15 @@ void BinaryAllocation::Remove(ILocatable& item) {
     --count_;
 }
 
+void BinaryAllocation::Abandon() {
+    moved_.clear();
+    allNoted_ = false;
+    unlinked_.clear();
+    for (auto& entry : trees_) entry.second->Abandon();
+    pool_.FreeAllButHeads();
+    count_ = 0;
+}
+
 Trees::Tree& BinaryAllocation::GetTree(std::int32_t depth) {
     auto it = std::lower_bound(trees_.begin(), trees_.end(), depth,
                                [](const auto& entry, std::int32_t d) { return entry.first < d; });

@@ -103,6 +103,10 @@ public:
     void AddNew(ILocatable& item);
     // Raises std::invalid_argument, changing nothing, when the item was never added.
     void Remove(ILocatable& item);
+    // Empties the allocation without a word to its items, which go with it: each keeps its entry
+    // in its own slot and is never read again. The trees give their nodes back whole instead of
+    // leaf by leaf, and moves still waiting are dropped with their items instead of placed.
+    void Abandon();
     std::int32_t Count() const { return count_; }
     bool Contains(ILocatable& item) const;
 

@@ -44,8 +44,54 @@ void BinaryGeometricCore::AdapterPool::Free(BinaryGeometricLocatable* adapter) {
     lastUsed_ = lastSize_ = 0;
 }
 
-BinaryGeometricCore::~BinaryGeometricCore() {
-    for (IGeometric* g : Members()) Remove(*g);
+void BinaryGeometricCore::AdapterPool::FreeAll(const std::vector<BinaryGeometricLocatable*>& all) {
+    for (BinaryGeometricLocatable* adapter : all) adapter->~BinaryGeometricLocatable();
+    blocks_.clear();
+    free_ = nullptr;
+    lastUsed_ = lastSize_ = 0;
+    live_ = 0;
+}
+
+BinaryGeometricCore::~BinaryGeometricCore() { Clear(); }
+
+void BinaryGeometricCore::Clear() {
+    if (members_.Size() != 0) Drop(members_.Adapters());
+}
+
+bool BinaryGeometricCore::RemoveAll(std::span<IGeometric* const> members) {
+    if (members.size() != members_.Size()) return false;
+    std::vector<BinaryGeometricLocatable*> all;
+    all.reserve(members.size());
+    // The members lie all over the heap: their places in the table are on their way into the
+    // cache a few ahead. A member named twice leaves another out.
+    constexpr std::size_t Ahead = 8;
+    bool exact = true;
+    for (std::size_t i = 0; i < members.size() && exact; ++i) {
+        if (i + Ahead < members.size()) members_.Prefetch(members[i + Ahead]);
+        BinaryGeometricLocatable* adapter = members_.Find(members[i]);
+        exact = adapter != nullptr && !adapter->Marked();
+        if (exact) {
+            adapter->SetMarked(true);
+            all.push_back(adapter);
+        }
+    }
+    for (BinaryGeometricLocatable* adapter : all) adapter->SetMarked(false);
+    if (!exact) return false;
+    Drop(all);
+    return true;
+}
+
+void BinaryGeometricCore::Drop(const std::vector<BinaryGeometricLocatable*>& all) {
+    // What letting go reads of the next few elements is on its way while one lets go.
+    constexpr std::size_t Ahead = 4;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (i + Ahead < all.size()) all[i + Ahead]->PrefetchBounds();
+        all[i]->Deactivate();
+    }
+    // Each adapter keeps its entry in its own slot, and goes next.
+    allocation_.Abandon();
+    members_ = MemberTable();
+    adapters_.FreeAll(all);
 }
 
 void BinaryGeometricCore::Add(IGeometric& geometric, IBounded& bounded, std::any element) {

@@ -33,6 +33,11 @@ public:
     // Raises std::invalid_argument before anything changes when the element is a member.
     void Add(IGeometric& geometric, IBounded& bounded, std::any element);
     bool Remove(IGeometric& geometric);
+    // Removes every member at once, as removing them one by one would: each still lets go of its
+    // element, while the index, the table and the adapters go whole.
+    void Clear();
+    // Clear(), when the members are exactly these, each once; else false, and nothing changed.
+    bool RemoveAll(std::span<IGeometric* const> members);
     bool Contains(IGeometric& geometric) const { return members_.Find(&geometric) != nullptr; }
     std::int32_t Count() const { return allocation_.Count(); }
     // The handle of the member behind one of the core's locatables.
@@ -93,6 +98,13 @@ private:
         // Room for count entries in all.
         void Reserve(std::size_t count) { entries_.Reserve(count); }
         std::size_t Size() const { return entries_.Count(); }
+        // Every adapter, in the table's order.
+        std::vector<BinaryGeometricLocatable*> Adapters() const {
+            std::vector<BinaryGeometricLocatable*> out;
+            out.reserve(entries_.Count());
+            entries_.ForEachTaken([&out](const Entry& e) { out.push_back(e.adapter); });
+            return out;
+        }
 
     private:
         struct Entry {
@@ -116,6 +128,8 @@ private:
         AdapterPool& operator=(const AdapterPool&) = delete;
         BinaryGeometricLocatable* Make(IGeometric& geometric, IBounded& bounded, std::any element);
         void Free(BinaryGeometricLocatable* adapter);
+        // Frees these, which are every adapter made and not yet freed, and the blocks with them.
+        void FreeAll(const std::vector<BinaryGeometricLocatable*>& all);
 
     private:
         union Cell {
@@ -128,6 +142,9 @@ private:
         Cell* free_ = nullptr;
         std::size_t live_ = 0;
     };
+
+    // Lets go of every member's element, then drops the index, the table and the adapters whole.
+    void Drop(const std::vector<BinaryGeometricLocatable*>& all);
 
     AdapterPool adapters_;
     MemberTable members_;
@@ -145,9 +162,7 @@ public:
     bool IsReadOnly() const override { return false; }
     void Add(const E& element) override { core_.Add(GeometricOf(element), BoundedOf(element), std::any(element)); }
     bool Remove(const E& element) override { return core_.Remove(GeometricOf(element)); }
-    void Clear() override {
-        for (IGeometric* g : core_.Members()) core_.Remove(*g);
-    }
+    void Clear() override { core_.Clear(); }
     bool Contains(const E& element) const override { return core_.Contains(GeometricOf(element)); }
     void CopyTo(std::span<E> array, std::int32_t arrayIndex) const override {
         std::int64_t i = arrayIndex;
@@ -172,8 +187,15 @@ public:
     // The members lie all over the heap, as when they came: what the next few read is on its
     // way into the cache while one leaves.
     void RemoveRange(std::span<const E> elements) override {
-        constexpr std::size_t Ahead = 4;
         const std::size_t n = elements.size();
+        // A diagram let go of whole: the index is dropped rather than taken apart.
+        if (n == static_cast<std::size_t>(Count()) && n >= AllAtOnce) {
+            std::vector<IGeometric*> members;
+            members.reserve(n);
+            for (const E& e : elements) members.push_back(&GeometricOf(e));
+            if (core_.RemoveAll(members)) return;
+        }
+        constexpr std::size_t Ahead = 4;
         for (std::size_t i = 0; i < n; ++i) {
             for (int step = 0; step < 3; ++step)
                 if (const std::size_t j = i + (3 - step) * Ahead; j < n)
@@ -195,6 +217,9 @@ public:
     void ShareBuilds(Locators::Trees::BuildShare* share, bool records) { core_.ShareBuilds(share, records); }
 
 private:
+    // Ranges of every member from this size on are removed at once.
+    static constexpr std::size_t AllAtOnce = 64;
+
     template <class Q>
     Utils::LazySequence<E> Sequence(bool descending, const Q& query) const {
         const BinaryGeometricCore* core = &core_;

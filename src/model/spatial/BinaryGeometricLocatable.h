@@ -49,6 +49,9 @@ public:
 
     void Activate();
     void Deactivate();
+    // A mark for the holder's walks over its adapters, clear unless one is under way.
+    bool Marked() const { return marked_; }
+    void SetMarked(bool marked) { marked_ = marked; }
     // Asks for what leaving the index reads past the adapter itself: the leaf of the index that
     // holds it in the adapter's slot. Touches nothing of the element, which may be gone.
     void PrefetchLeave() const {
@@ -107,6 +110,7 @@ private:
     std::weak_ptr<const char> elementAlive_;
     std::weak_ptr<const char> boundedAlive_;
     bool active_ = false;
+    bool marked_ = false;
 };
 
 }  // namespace Tarnwell::Diagrams::Geometric

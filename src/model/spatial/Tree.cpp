@@ -265,6 +265,18 @@ void NodePool::FreeLeaf(Node& leaf) {
     Free(leaf);
 }
 
+void NodePool::FreeAllButHeads() {
+    free_.clear();
+    free_.reserve(made_);
+    // Handed out again from the first up, as a fresh pool would.
+    for (std::size_t i = made_; i-- > 0;) {
+        Node& n = chunks_[i / ChunkSize][i % ChunkSize];
+        if (n.kind_ == Node::Head) continue;
+        n = Node();
+        free_.push_back(&n);
+    }
+}
+
 Tree::Tree(NodePool& pool) : pool_(&pool), head_(&pool.Make(NodeKind::Head)) {
     head_->leftAbsent_ = true;
     head_->right_ = head_;
@@ -392,6 +404,13 @@ void Tree::RefreshBoxes() {
         from = n;
         n = next;
     }
+}
+
+void Tree::Abandon() {
+    Forget();
+    head_->left_ = nullptr;
+    head_->leftAbsent_ = true;
+    head_->Slot(false) = Box::Empty();
 }
 
 std::vector<Node*> Tree::TakeLeaves() {

@@ -24,6 +24,9 @@ public:
     // Returns a leaf taken out of its tree to the pool, with the detached separator or
     // connector it kept for a re-insertion.
     void FreeLeaf(Node& leaf);
+    // Every node but the trees' heads back in the pool, in one pass over it, for trees all
+    // emptied at once (Tree::Abandon); their nodes stay where they are.
+    void FreeAllButHeads();
     // Nodes in use (trees, leaves, kept separators).
     std::size_t LiveCount() const { return made_ - free_.size(); }
 
@@ -91,6 +94,9 @@ public:
     // Empties the tree: its inner nodes go back to the pool and its leaves, in order, come out
     // unlinked, ready to be added again.
     std::vector<Node*> TakeLeaves();
+    // Empties the tree without a walk, its nodes left as they are: for a pool that takes every
+    // node back next (NodePool::FreeAllButHeads), before anything else uses it.
+    void Abandon();
     // Fills an empty tree with unlinked leaves (as TakeLeaves gives them) at once, top down:
     // each inner node splits its items near their middle by an edge they do not share, a
     // connector where none divides them, so the tree is about logarithmic in depth whatever

@@ -7,6 +7,7 @@
 #include "CompDomain.h"
 #include "equation-language/computations/spaces/CompSpace.h"
 #include "equation-language/computations/units/UnitInternals.h"
+#include "platform/Prefetch.h"
 
 namespace Tarnwell::Lang::Computations {
 
@@ -114,19 +115,35 @@ bool LinksGoWith(const CompUnit& u, bool (*goes)(const CompUnit&)) {
 
 }  // namespace
 
+template <typename F>
+void CompSystem::ForEachTombstone(F&& f) {
+    // What reclaiming reads of a unit: its links, its counts and its marks.
+    constexpr std::size_t Ahead = 8;
+    const std::size_t n = tombstones_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + Ahead < n) {
+            const CompUnit& next = *tombstones_[i + Ahead].Unit;
+            const auto* from = reinterpret_cast<const char*>(&next.initial_);
+            PrefetchLines(from, static_cast<std::size_t>(reinterpret_cast<const char*>(&next.reclaim_) - from) + 1);
+        }
+        f(tombstones_[i]);
+    }
+}
+
 // Marks with reclaim_ the tombstones that pass first, then takes the mark from every tombstone
 // linked to an unmarked unit, until nothing changes.
 template <typename First>
 void CompSystem::MarkTombstones(First&& first) {
-    for (Tombstone& t : tombstones_) t.Unit->reclaim_ = first(t);
+    ForEachTombstone([&](Tombstone& t) { t.Unit->reclaim_ = first(t); });
     auto marked = [](const CompUnit& x) { return x.reclaim_; };
     for (bool changed = true; changed;) {
         changed = false;
-        for (Tombstone& t : tombstones_)
+        ForEachTombstone([&](Tombstone& t) {
             if (t.Unit->reclaim_ && !LinksGoWith(*t.Unit, marked)) {
                 t.Unit->reclaim_ = false;
                 changed = true;
             }
+        });
     }
 }
 
@@ -148,15 +165,15 @@ void CompSystem::ReclaimTombstones() {
                LinksGoWith(u, [](const CompUnit& x) { return x.retired_; });
     });
     std::size_t kept = 0;
-    for (Tombstone& t : tombstones_) {
+    ForEachTombstone([&](Tombstone& t) {
         if (t.Unit->reclaim_) {
             tombstones_[kept++] = std::move(t);
-            continue;
+            return;
         }
         t.Unit->retired_ = false;
         t.Unit->arenaIndex_ = static_cast<std::uint32_t>(unitArena_.size());
         unitArena_.push_back(std::move(t.Unit));
-    }
+    });
     tombstones_.resize(kept);
 
     // Of the rest, those no pinned snapshot and no frame of the last collection can reach go.
@@ -167,10 +184,12 @@ void CompSystem::ReclaimTombstones() {
     }
     MarkTombstones([&](const Tombstone& t) { return t.Epoch <= oldestPin && t.Collection < collections_; });
     kept = 0;
-    for (Tombstone& t : tombstones_) {
-        if (t.Unit->reclaim_) freed.push_back(std::move(t));
-        else tombstones_[kept++] = std::move(t);
-    }
+    ForEachTombstone([&](Tombstone& t) {
+        if (t.Unit->reclaim_)
+            freed.push_back(std::move(t));
+        else
+            tombstones_[kept++] = std::move(t);
+    });
     tombstones_.resize(kept);
     std::vector<CompSpace*> emptied;
     for (Tombstone& t : freed) {

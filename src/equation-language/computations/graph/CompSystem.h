@@ -170,6 +170,10 @@ private:
     struct Tombstone;
     template <typename First>
     void MarkTombstones(First&& first);
+    // Calls f on each tombstone in order, the units of the next few on their way into the
+    // cache meanwhile: a whole model's units lie all over the heap.
+    template <typename F>
+    void ForEachTombstone(F&& f);
     void ReleaseSpace(CompSpace* space, std::vector<CompSpace*>& emptied);
     // Frees the emptied spaces, and the parents and owners that they leave empty in turn.
     void FreeEmptied(std::vector<CompSpace*>& emptied);
