@@ -117,17 +117,15 @@ bool LinksGoWith(const CompUnit& u, bool (*goes)(const CompUnit&)) {
 
 template <typename F>
 void CompSystem::ForEachTombstone(F&& f) {
-    // What reclaiming reads of a unit: its links, its counts and its marks.
-    constexpr std::size_t Ahead = 8;
-    const std::size_t n = tombstones_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i + Ahead < n) {
-            const CompUnit& next = *tombstones_[i + Ahead].Unit;
-            const auto* from = reinterpret_cast<const char*>(&next.initial_);
-            PrefetchLines(from, static_cast<std::size_t>(reinterpret_cast<const char*>(&next.reclaim_) - from) + 1);
-        }
-        f(tombstones_[i]);
-    }
+    if (tombstones_.empty()) return;
+    // What reclaiming reads of a unit: its links, its counts and its marks, from initial_ to
+    // reclaim_.
+    const CompUnit& any = *tombstones_.front().Unit;
+    const auto* from = reinterpret_cast<const char*>(&any.initial_);
+    const std::size_t bytes = static_cast<std::size_t>(reinterpret_cast<const char*>(&any.reclaim_) - from) + 1;
+    WalkAhead<8>(
+        tombstones_.size(), bytes, [&](std::size_t i) { return &tombstones_[i].Unit->initial_; },
+        [&](std::size_t i) { f(tombstones_[i]); });
 }
 
 // Marks with reclaim_ the tombstones that pass first, then takes the mark from every tombstone
