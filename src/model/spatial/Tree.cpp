@@ -136,14 +136,14 @@ bool Node::IsDescendant(const PointD& q) const {
     return (type_ == SeparatorType::Left && p >= q.X) || (type_ == SeparatorType::Top && p >= q.Y);
 }
 
-bool Node::IsWithin(const RectangleD& q) const {
+bool Node::BoundsMeet(const RectangleD& q) const {
     RectangleD b = data_.leaf.item->Bounds();
     return D::Max(q.X, b.X) <= D::Min(q.X + q.Width, b.X + b.Width) &&
            D::Max(q.Y, b.Y) <= D::Min(q.Y + q.Height, b.Y + b.Height);
 }
 
 bool Node::IsVisible(const RectangleD& q) const {
-    return IsWithin(q) && (data_.leaf.irregular == nullptr || data_.leaf.irregular->Intersects(q));
+    return BoundsMeet(q) && (data_.leaf.irregular == nullptr || data_.leaf.irregular->Intersects(q));
 }
 
 bool Node::IsVisible(const PointD& p) const {
@@ -892,7 +892,7 @@ bool Meets(const Box& b, const RectQuery& q) { return b.Meets(q.Reach); }
 bool Meets(const Box& b, const PointQuery& q) { return b.Meets(q.Reach); }
 bool Meets(const Box&, const EveryQuery&) { return true; }
 bool Visible(const Node& n, const RectQuery& q) { return n.IsVisible(q.Rect); }
-bool Visible(const Node& n, const BoundsQuery& q) { return n.IsWithin(q.Rect); }
+bool Visible(const Node& n, const BoundsQuery& q) { return n.BoundsMeet(q.Rect); }
 bool Visible(const Node& n, const PointQuery& q) { return n.IsVisible(q.Point); }
 bool Visible(const Node&, const EveryQuery&) { return true; }
 

@@ -87,8 +87,9 @@ public:
     bool IsDescendant(const Utils::RectangleD& q) const;
     bool IsDescendant(const Utils::PointD& p) const;
 
-    // Leaf tests against the item's current bounds (touching edges meet), then its own test.
-    bool IsWithin(const Utils::RectangleD& q) const;
+    // Leaf tests against the item's current bounds (touching edges meet): BoundsMeet by those
+    // alone, IsVisible then by the item's own test too.
+    bool BoundsMeet(const Utils::RectangleD& q) const;
     bool IsVisible(const Utils::RectangleD& q) const;
     bool IsVisible(const Utils::PointD& p) const;
 
