@@ -27,11 +27,12 @@ const Eventive<QueueT>& Create() {
 void EnqueueAt(TransactId& tid, std::int32_t increment, const QueueT& queue, const Point& p) {
     // Everything that can refuse is checked before the counters change.
     Detail::QueueState& s = queue.State();
-    if (tid.QueueEntries.TryFind(s.UniqueId)) throw Tarnwell::InvalidOperationException(TransactModule::DuplicateEntryMessage);
+    const std::uint64_t id = s.UniqueId;
+    if (tid.QueueEntries.TryFind(id)) throw Tarnwell::InvalidOperationException(TransactModule::DuplicateEntryMessage);
     std::int32_t content = WrapAdd(s.Content, increment);
     // Fails, changing nothing, when the time runs backwards.
     s.ContentStats.AddInPlace(p.Time, content);
-    tid.QueueEntries.Add(QueueEntry{queue, p.Time});
+    tid.QueueEntries.Add(id, p.Time);
     s.EnqueueCount = WrapAdd(s.EnqueueCount, 1);
     s.Content = content;
     s.EnqueuedSource->TriggerAt(unit, p);
@@ -49,7 +50,7 @@ void DequeueAt(TransactId& tid, std::int32_t decrement, const QueueT& queue, con
     double t = p.Time;
     std::int32_t content = WrapSub(s.Content, decrement);
     // Everything that can refuse comes before the counters change.
-    const QueueEntry* entry = tid.QueueEntries.TryFind(s.UniqueId);
+    const auto* entry = tid.QueueEntries.TryFind(s.UniqueId);
     if (!entry) throw Tarnwell::InvalidOperationException(TransactModule::NoEntryMessage);
     s.ContentStats.AddInPlace(t, content);
     double enqueueTime = entry->EnqueueTime;

@@ -40,10 +40,17 @@ private:
     TransactId* owner_;
 };
 
+// A transact's entry in a block queue as its identity keeps it: the queue by its id. Being in a
+// queue holds no reference to it: whoever enqueues or dequeues holds the queue itself.
+struct KeptQueueEntry {
+    std::uint64_t QueueId = 0;
+    double EnqueueTime = 0.0;
+};
+
 // The parts of a transact's identity that most transacts never make, made together on first
 // demand: one pointer to test when the identity ends.
 struct TransactRare {
-    std::vector<QueueEntry> MoreEntries;  // the queue entries after the first
+    std::vector<KeptQueueEntry> MoreEntries;  // the queue entries after the first
     std::shared_ptr<::Simulation::Quendel::Blocks::AssemblySet> AssemblySet;
     Ref<TransactHold> Hold;
 };
@@ -54,51 +61,38 @@ struct TransactRare {
 // others are kept with the identity's rare parts, only when a transact is in several queues at once.
 class QueueEntryMap {
 public:
-    const QueueEntry* TryFind(std::uint64_t queueId) const {
-        if (first_ && first_->Queue.UniqueId() == queueId) return &*first_;
+    using Entry = Detail::KeptQueueEntry;
+
+    const Entry* TryFind(std::uint64_t queueId) const {
+        if (first_ && first_->QueueId == queueId) return &*first_;
         if (rare_)
-            for (const QueueEntry& e : rare_->MoreEntries)
-                if (e.Queue.UniqueId() == queueId) return &e;
+            for (const Entry& e : rare_->MoreEntries)
+                if (e.QueueId == queueId) return &e;
         return nullptr;
     }
     // Adds an entry for a queue that has none.
-    void Add(QueueEntry entry) {
+    void Add(std::uint64_t queueId, double enqueueTime) {
         if (!first_) {
-            first_.emplace(std::move(entry));
+            first_.emplace(Entry{queueId, enqueueTime});
             return;
         }
-        Rare().MoreEntries.push_back(std::move(entry));
+        Rare().MoreEntries.push_back(Entry{queueId, enqueueTime});
     }
-    // Removes and gives the entry of the queue, if any.
-    std::optional<QueueEntry> Remove(std::uint64_t queueId) {
-        std::optional<QueueEntry> out;
-        if (first_ && first_->Queue.UniqueId() == queueId) {
-            out = std::move(first_);
-            first_.reset();
-            if (rare_ && !rare_->MoreEntries.empty()) {
-                first_.emplace(std::move(rare_->MoreEntries.back()));
-                rare_->MoreEntries.pop_back();
-            }
-            return out;
-        }
-        if (rare_) {
-            auto& more = rare_->MoreEntries;
-            for (auto it = more.begin(); it != more.end(); ++it)
-                if (it->Queue.UniqueId() == queueId) {
-                    out.emplace(std::move(*it));
-                    more.erase(it);
-                    break;
-                }
-        }
-        return out;
+    // Removes the entry of the queue, if any, and gives its enqueue time.
+    std::optional<double> Remove(std::uint64_t queueId) {
+        const Entry* entry = TryFind(queueId);
+        if (!entry) return std::nullopt;
+        double time = entry->EnqueueTime;
+        Erase(entry);
+        return time;
     }
-    // Removes the entry that TryFind gave, as Remove would.
-    void Erase(const QueueEntry* entry) {
+    // Removes the entry that TryFind gave: the last of the others takes the first one's place.
+    void Erase(const Entry* entry) {
         if (first_ && entry == &*first_) {
             if (!rare_ || rare_->MoreEntries.empty()) {
                 first_.reset();
             } else {
-                *first_ = std::move(rare_->MoreEntries.back());
+                *first_ = rare_->MoreEntries.back();
                 rare_->MoreEntries.pop_back();
             }
             return;
@@ -115,7 +109,7 @@ private:
         return *rare_;
     }
 
-    std::optional<QueueEntry> first_;
+    std::optional<Entry> first_;
     // Also the identity's other rare parts, which it reaches through this map.
     std::unique_ptr<Detail::TransactRare> rare_;
 };

@@ -181,8 +181,9 @@ Eventive<Unit> Transfer(TransactIdPtr tid, Proc<Unit> proc) {
 }
 
 void RegisterQueueEntryAt(TransactId& tid, QueueEntry entry) {
-    if (tid.QueueEntries.TryFind(entry.Queue.UniqueId())) throw InvalidOperationException(DuplicateEntryMessage);
-    tid.QueueEntries.Add(std::move(entry));
+    const std::uint64_t id = entry.Queue.UniqueId();
+    if (tid.QueueEntries.TryFind(id)) throw InvalidOperationException(DuplicateEntryMessage);
+    tid.QueueEntries.Add(id, entry.EnqueueTime);
 }
 
 Eventive<Unit> RegisterQueueEntry(TransactIdPtr tid, QueueEntry entry) {
@@ -193,9 +194,9 @@ Eventive<Unit> RegisterQueueEntry(TransactIdPtr tid, QueueEntry entry) {
 }
 
 QueueEntry UnregisterQueueEntryAt(TransactId& tid, const ::Simulation::Quendel::Blocks::Queue& queue) {
-    std::optional<QueueEntry> entry = tid.QueueEntries.Remove(queue.UniqueId());
-    if (!entry) throw InvalidOperationException(NoEntryMessage);
-    return std::move(*entry);
+    std::optional<double> time = tid.QueueEntries.Remove(queue.UniqueId());
+    if (!time) throw InvalidOperationException(NoEntryMessage);
+    return QueueEntry{queue, *time};
 }
 
 Eventive<QueueEntry> UnregisterQueueEntry(TransactIdPtr tid, ::Simulation::Quendel::Blocks::Queue queue) {
