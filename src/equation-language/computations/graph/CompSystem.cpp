@@ -128,11 +128,8 @@ void CompSystem::ForEachTombstone(F&& f) {
         [&](std::size_t i) { f(tombstones_[i]); });
 }
 
-// Marks with reclaim_ the tombstones that pass first, then takes the mark from every tombstone
-// linked to an unmarked unit, until nothing changes.
-template <typename First>
-void CompSystem::MarkTombstones(First&& first) {
-    ForEachTombstone([&](Tombstone& t) { t.Unit->reclaim_ = first(t); });
+// Takes the mark reclaim_ from every tombstone linked to an unmarked unit, until nothing changes.
+void CompSystem::SettleTombstoneMarks() {
     auto marked = [](const CompUnit& x) { return x.reclaim_; };
     for (bool changed = true; changed;) {
         changed = false;
@@ -154,17 +151,36 @@ void CompSystem::ReclaimTombstones() {
     std::vector<Tombstone> freed;
     freed.reserve(tombstones_.size());
 
+    // Both markings settle only where some marks were given and some refused: every unit a
+    // tombstone links to is a tombstone here (the first marking asks it of each, the second sees
+    // only what the first kept, all linked among themselves), so with every tombstone marked no
+    // mark can go.
+
     // A tombstone tied to a unit that is never freed (one of the model's own, or a principal of
     // partial copies), or held from outside the graph, is never freed either: it goes back to the
     // arena for good.
-    MarkTombstones([](const Tombstone& t) {
-        const CompUnit& u = *t.Unit;
-        return u.partialCount_ == 0 && u.principalPart_.Principal == nullptr && u.holds_ == 0 &&
-               LinksGoWith(u, [](const CompUnit& x) { return x.retired_; });
+    std::size_t marked = 0;
+    ForEachTombstone([&](Tombstone& t) {
+        CompUnit& u = *t.Unit;
+        u.reclaim_ = u.partialCount_ == 0 && u.principalPart_.Principal == nullptr && u.holds_ == 0 &&
+                     LinksGoWith(u, [](const CompUnit& x) { return x.retired_; });
+        marked += u.reclaim_;
     });
+    if (marked != 0 && marked != tombstones_.size()) SettleTombstoneMarks();
+
+    // Of the rest, those no pinned snapshot and no frame of the last collection can reach go;
+    // their marks are made as the rest moves up.
+    std::uint64_t oldestPin = UINT64_MAX;
+    {
+        std::lock_guard lock(pinLock_);
+        if (!pins_.empty()) oldestPin = pins_.begin()->first;
+    }
     std::size_t kept = 0;
+    marked = 0;
     ForEachTombstone([&](Tombstone& t) {
         if (t.Unit->reclaim_) {
+            t.Unit->reclaim_ = t.Epoch <= oldestPin && t.Collection < collections_;
+            marked += t.Unit->reclaim_;
             tombstones_[kept++] = std::move(t);
             return;
         }
@@ -173,14 +189,8 @@ void CompSystem::ReclaimTombstones() {
         unitArena_.push_back(std::move(t.Unit));
     });
     tombstones_.resize(kept);
-
-    // Of the rest, those no pinned snapshot and no frame of the last collection can reach go.
-    std::uint64_t oldestPin = UINT64_MAX;
-    {
-        std::lock_guard lock(pinLock_);
-        if (!pins_.empty()) oldestPin = pins_.begin()->first;
-    }
-    MarkTombstones([&](const Tombstone& t) { return t.Epoch <= oldestPin && t.Collection < collections_; });
+    if (marked == 0) return;
+    if (marked != kept) SettleTombstoneMarks();
     kept = 0;
     ForEachTombstone([&](Tombstone& t) {
         if (t.Unit->reclaim_)

@@ -168,8 +168,7 @@ private:
     // among the tombstones to be freed; any other stays in the arena as before.
     void Retire(CompUnit& u, CompSpace* home);
     struct Tombstone;
-    template <typename First>
-    void MarkTombstones(First&& first);
+    void SettleTombstoneMarks();
     // Calls f on each tombstone in order, the units of the next few on their way into the
     // cache meanwhile: a whole model's units lie all over the heap.
     template <typename F>
