@@ -330,6 +330,7 @@ TEST(Painting, TheTextMeasureFollowsEveryChangeOfFont) {
         {"a0", "Inter", 12},         {"a0", "Inter", 24},           {"a1", "Inter", 24},       {"a1", "Inter", 12},
         {"two\nlines", "Inter", 12}, {"crlf\r\nend", "Inter", 9.5}, {"Wide", "Monospace", 12}, {"Wide", "Inter", 12},
         {"Wide", "Monospace", 12},   {"a2", "Inter", -0.0},         {"a2", "Inter", 0.0},      {"a3", "Inter", 12},
+        {"", "Inter", 12},           {"cr\r", "Inter", 12},         {"\n", "Inter", 12},
     };
     Platform::PlatformTextMeasure measure;
     for (int round = 0; round < 2; ++round)

@@ -5,10 +5,11 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "Tarnwell.Diagrams.Controls/CrossCast.h"
 #include "Tarnwell.Diagrams.Controls/DiagramComponent.h"
-#include "Tarnwell.Diagrams.Controls/panel/CanvasPainter.h"
 #include "Tarnwell.Diagrams.Controls/editor/DiagramManager.h"
 #include "Tarnwell.Diagrams.Controls/editor/DiagramPaging.h"
+#include "Tarnwell.Diagrams.Controls/panel/CanvasPainter.h"
 #include "Tarnwell.Diagrams.Controls/panel/ScrollTimer.h"
 #include "Tarnwell.Diagrams/components/ComponentNode.h"
 #include "platform/Prefetch.h"
@@ -169,13 +170,13 @@ void DiagramEditor::Added(const std::vector<IDiagramNode*>& nodes) {
             PrefetchLines(drawn[i + Further], 2 * 64);
             PrefetchLines(geometry[i + Further], 3 * 64);
         }
-        IDiagramNode* n = nodes[i];
-        Events::Handler<Components::AllocateEventArgs> reallocated(
-            [n](Components::AllocateEventArgs&) { n->DiagramComponent().Invalidate(); });
         drawn[i]->SetDrawingWatcher(&drawingWatcher_, taken[i]);
-        geometry[i]->Reallocated() += reallocated;
-        shown_[taken[i]].reallocated = std::move(reallocated);
+        geometry[i]->Reallocated() += reallocated_;
     }
+}
+
+void DiagramEditor::Reallocated(Components::AllocateEventArgs& args) {
+    if (auto* node = CrossCast<IDiagramNode>(&args.Source->Node())) node->DiagramComponent().Invalidate();
 }
 
 void DiagramEditor::Removed(const std::vector<IDiagramNode*>& nodes) {
@@ -205,7 +206,7 @@ void DiagramEditor::Removed(const std::vector<IDiagramNode*>& nodes) {
         if (!slot) throw std::logic_error("The node is not shown here");
         Shown& m = shown_[*slot];
         drawn[i]->SetDrawingWatcher(nullptr, 0);
-        geometry[i]->Reallocated() -= m.reallocated;
+        geometry[i]->Reallocated() -= reallocated_;
         if (!m.drawn) throw std::logic_error("The node is not shown here");
         leaving.push_back({std::move(m.selection), std::move(m.drawing.shown)});
         ReleaseMark(*slot);

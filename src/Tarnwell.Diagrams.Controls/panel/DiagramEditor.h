@@ -136,7 +136,6 @@ private:
     struct Shown {
         bool drawn = false;
         Drawing drawing;
-        Events::Handler<Components::AllocateEventArgs> reallocated;
         std::unique_ptr<SelectionState> selection;
     };
     struct Marked {
@@ -156,6 +155,10 @@ private:
         void DrawingInvalidated(std::uint32_t slot) override { editor.Invalidated(slot); }
         DiagramEditor& editor;
     } drawingWatcher_{*this};
+    // Hears each shown node's geometry reallocate: one handler for them all, which finds the
+    // node from its component, rather than a handler made for each node shown.
+    static void Reallocated(Components::AllocateEventArgs& args);
+    Events::Handler<Components::AllocateEventArgs> reallocated_{&Reallocated};
     std::size_t waiting_ = 0;
     // An area where no waiting node reaches, found by the last scan and kept until a node changes.
     std::optional<Geometric::Rect> refreshed_;

@@ -20,6 +20,19 @@ double LogicalDpi() {
     return 96;
 }
 
+// LayOut's size of the text, without its lines where it is one: a diagram shown measures
+// thousands of one-line labels at once, and each need not be split and kept line by line.
+Geometric::Size LaidOutSize(const std::string& text, const QFontMetricsF& metrics) {
+    if (text.find('\n') != std::string::npos) {
+        const TextLayout layout = LayOut(QString::fromStdString(text), metrics);
+        return {layout.Width, layout.Height};
+    }
+    QString line = QString::fromStdString(text);
+    if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+    const double width = std::max(0.0, metrics.horizontalAdvance(line));
+    return {width, metrics.height() + (1.0 - 1) * metrics.lineSpacing()};
+}
+
 }  // namespace
 
 QFont ToPlatformFont(const std::string& family, double pixelSize) {
@@ -72,9 +85,8 @@ Geometric::Size PlatformTextMeasure::Measure(const std::string& text, const std:
         metricsFamily_ = fontFamily;
         metricsSize_ = fontSize;
     }
-    TextLayout layout = LayOut(QString::fromStdString(text), *metrics_);
+    const Geometric::Size size = LaidOutSize(text, *metrics_);
     if (measured_.size() >= Remembered) measured_.clear();
-    const Geometric::Size size{layout.Width, layout.Height};
     measured_.emplace(std::move(key), size);
     return size;
 }

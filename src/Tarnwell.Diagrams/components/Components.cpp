@@ -103,6 +103,7 @@ bool GeometricComponent::Intersects(const Geometric::Point& point) const {
 void GeometricComponent::Reallocate(Geometric::MovingBulk* settling) {
     AllocateEventArgs args;
     args.Settling = settling;
+    args.Source = this;
     OnAllocate(args);
     OnAllocated(args);
     const Geometric::Rect& n = args.Bounds;

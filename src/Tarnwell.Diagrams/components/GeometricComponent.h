@@ -10,12 +10,16 @@
 
 namespace Tarnwell::Diagrams::Components {
 
+class GeometricComponent;
+
 // The rectangle that a reallocation computes.
 struct AllocateEventArgs : Events::EventArgs {
     Geometric::Rect Bounds;
     // Set when the reallocation settles a node that a bulk moved: every target of the bulk
     // already stands where the drag put it, and the bulk notes who was placed after it.
     Geometric::MovingBulk* Settling = nullptr;
+    // The component reallocating: one handler can serve every component it watches.
+    GeometricComponent* Source = nullptr;
 };
 using AllocateEventHandler = Events::Handler<AllocateEventArgs>;
 
