@@ -123,6 +123,8 @@ void DiagramTable::RemoveDiagramPage(Graph& graph, int i) {
     if (!page || page->Graph().get() != &graph) Inconsistent();
     Unregister(page);
     TabControl()->removeTab(i);
+    // The page goes right after its graph: its editor need not tidy its canvas first.
+    if (Diagrams::Controls::DiagramEditor* editor = page->DesignPage().Editor()) editor->Leave();
     page->SetGraph(nullptr);
     page->Dispose();
     std::erase_if(pages_, [page](const std::unique_ptr<DiagramPage>& p) { return p.get() == page; });

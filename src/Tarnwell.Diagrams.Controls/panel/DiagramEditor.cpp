@@ -212,6 +212,8 @@ void DiagramEditor::Removed(const std::vector<IDiagramNode*>& nodes) {
         ReleaseMark(*slot);
     }
     connectors_.RemoveRange(geometry);
+    // The drawings hold nothing of their nodes, only their places on the canvas.
+    if (leaving_) return;
     Rendering::Canvas::RemovalBatch batch(DiagramContent().BasicContent());
     for (Leaving& l : leaving) {
         if (l.selection) {

@@ -48,6 +48,10 @@ public:
     // The geometry of every shown node and prototype, where connectors look for their ends.
     Connectors& ConnectorsCollection() { return connectors_; }
 
+    // The editor goes, with its canvas, once its graph has left: the drawings of the nodes that
+    // leave meanwhile stay on the canvas rather than being taken off it one by one.
+    void Leave() { leaving_ = true; }
+
     // Redraws every node marked since the last time, in the order they were marked.
     void RefreshDrawings();
     // Up to this many marked nodes are redrawn all at once, wherever they are.
@@ -160,6 +164,7 @@ private:
     static void Reallocated(Components::AllocateEventArgs& args);
     Events::Handler<Components::AllocateEventArgs> reallocated_{&Reallocated};
     std::size_t waiting_ = 0;
+    bool leaving_ = false;
     // An area where no waiting node reaches, found by the last scan and kept until a node changes.
     std::optional<Geometric::Rect> refreshed_;
     std::uint64_t changes_ = 0;
