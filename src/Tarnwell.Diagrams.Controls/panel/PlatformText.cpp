@@ -20,6 +20,16 @@ double LogicalDpi() {
     return 96;
 }
 
+// A line's advance, the carriage return of a CR LF left out of the line itself.
+double LineWidth(QString& line, const QFontMetricsF& metrics) {
+    if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+    return metrics.horizontalAdvance(line);
+}
+
+double LinesHeight(std::size_t lines, double spacing, const QFontMetricsF& metrics) {
+    return metrics.height() + (static_cast<double>(lines) - 1) * spacing;
+}
+
 // LayOut's size of the text, without its lines where it is one: a diagram shown measures
 // thousands of one-line labels at once, and each need not be split and kept line by line.
 Geometric::Size LaidOutSize(const std::string& text, const QFontMetricsF& metrics) {
@@ -28,9 +38,7 @@ Geometric::Size LaidOutSize(const std::string& text, const QFontMetricsF& metric
         return {layout.Width, layout.Height};
     }
     QString line = QString::fromStdString(text);
-    if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
-    const double width = std::max(0.0, metrics.horizontalAdvance(line));
-    return {width, metrics.height() + (1.0 - 1) * metrics.lineSpacing()};
+    return {std::max(0.0, LineWidth(line, metrics)), LinesHeight(1, metrics.lineSpacing(), metrics)};
 }
 
 }  // namespace
@@ -55,12 +63,11 @@ TextLayout LayOut(const QString& text, const QFontMetricsF& metrics) {
     layout.Lines.assign(lines.begin(), lines.end());
     layout.LineSpacing = metrics.lineSpacing();
     for (QString& line : layout.Lines) {
-        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
-        double w = metrics.horizontalAdvance(line);
+        const double w = LineWidth(line, metrics);
         layout.Widths.push_back(w);
         layout.Width = std::max(layout.Width, w);
     }
-    layout.Height = metrics.height() + (static_cast<double>(layout.Lines.size()) - 1) * layout.LineSpacing;
+    layout.Height = LinesHeight(layout.Lines.size(), layout.LineSpacing, metrics);
     return layout;
 }
 
