@@ -222,6 +222,8 @@ struct GraphContents {
     NodeRange nodes;
     // The nodes read so far by the id the file gives them; nodes keeps them alive.
     NodeTable table;
+    // Whether every node is in the table under its own id (none came with a legacy id).
+    bool filedById = true;
     std::vector<Relation> relations;
     // The ends that a relation of one-to-one, one-to-many or many-to-one cardinality has taken:
     // its descriptor, the node, and whether the node is its source.
@@ -274,6 +276,7 @@ XmlReaderOf<Nothing> Store(XmlReaderOf<NodePtr> node, GraphContents& g) {
         }
         if (!g.table.Insert(key, n.get()))
             Refuse(reader, "The diagram \"%1\" has two nodes with the guid \"%2\".", {g.text, key});
+        if (n->LegacyId()) g.filedById = false;
         g.nodes.push_back(std::move(n));
         return XmlResult<Nothing>::NewSuccessWithEffect({});
     };
@@ -388,10 +391,17 @@ void CheckHistory(const Graph& graph, const GraphContents& g) {
     if (!context) return;
     bool conflict = g.id != graph.Id() && context->HasStepsOf(graph.Id());
     const std::optional<std::string> parent(g.id);
-    for (std::size_t k = 0; !conflict && k < g.nodes.size(); ++k) {
-        const std::string& id = g.nodes[k]->Id();
+    auto conflicts = [&](const Node& n) {
+        const std::string& id = n.Id();
         const std::optional<Operations::OperationElementInfo> record = context->FindReference(id);
-        conflict = record && !context->ActiveElements().count(id) && record->ParentId != parent;
+        return record && !context->ActiveElements().count(id) && record->ParentId != parent;
+    };
+    // A history of no record but the graph's own (one just cleared, as for a file opened) names
+    // no node but one under the graph's id, which the table finds without asking for every node.
+    if (g.filedById && context->ReferencedElements().size() == 1 && context->FindReference(graph.Id())) {
+        if (const Node* n = g.table.Find(graph.Id()); n && !conflict) conflict = conflicts(*n);
+    } else {
+        for (std::size_t k = 0; !conflict && k < g.nodes.size(); ++k) conflict = conflicts(*g.nodes[k]);
     }
     if (conflict) RefuseHistory();
 }

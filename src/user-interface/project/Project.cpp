@@ -70,7 +70,9 @@ protected:
             LoggingGraphCollection::OnNameAdded(e);
             return;
         }
-        graph->TriggerSolutionChanging(EventArgs::Empty());
+        // A graph that has no solution yet (one just read or made) has nothing bound in any of
+        // its nodes to let go of: they are not walked for nothing.
+        if (graph->GetSolution()) graph->TriggerSolutionChanging(EventArgs::Empty());
         graph->SetSolutionCSharp(project_.Solution());
         graph->TriggerProjectChanging(EventArgs::Empty());
         graph->SetProjectCSharp(&project_);

@@ -265,6 +265,16 @@ TEST(GraphXmlTest, AGraphReadsUnderAHistoryAsUnderAnEmptyOneOrIsRefused) {
         EXPECT_EQ(g->Nodes().Count(), 0u);
         EXPECT_EQ(h->Nodes().Count(), 0u);
     }
+    // Under a history of nothing but the graph's own record (a project just opened), the file
+    // reads as under an empty one, also where one of its nodes has the graph's present id.
+    for (const char* id : {"g", "a", "c"}) {
+        SCOPED_TRACE(id);
+        LogChain chain;
+        auto g = chain.Graph(id);
+        EXPECT_EQ(ErrorOf([&] { Read(*g, text); }), "");
+        EXPECT_EQ(Write(*g), expected);
+        EXPECT_EQ(chain.Steps(), 1);
+    }
     // The refusal carries its text apart from its language, for the user interface to translate.
     LogChain chain;
     auto g = chain.Graph();
