@@ -80,6 +80,10 @@ DesignToolBar::DesignToolBar(QWidget* parent) : QWidget(parent), group_(new QBut
         l->setEnabled(false);
         row->addWidget(l);
     };
+    const QString sheet = QStringLiteral(
+        "QToolButton { background: white; padding: 3px; border: 1px solid #b0b0b0; }"
+        "QToolButton:checked { background: #cfe3ff; border: 1px solid #3a78d0; }"
+        "QToolButton:disabled { background: #f0f0f0; }");
     // Clicking the current tool keeps it on.
     group_->setExclusive(true);
     for (int t = 0; t < ToolCount; ++t) {
@@ -93,12 +97,12 @@ DesignToolBar::DesignToolBar(QWidget* parent) : QWidget(parent), group_(new QBut
         b->setIconSize(QSize(24, 24));
         b->setToolTip(Tr("DesignToolBar", tips[t]));
         b->setAutoRaise(false);
-        b->setStyleSheet(QStringLiteral("QToolButton { background: white; padding: 3px; border: 1px solid #b0b0b0; }"
-                                        "QToolButton:checked { background: #cfe3ff; border: 1px solid #3a78d0; }"
-                                        "QToolButton:disabled { background: #f0f0f0; }"));
         group_->addButton(b, t);
         buttons_[static_cast<std::size_t>(t)] = b;
         row->addWidget(b);
+        // The sheet goes on once the button has its parent: set before, the move into the bar
+        // would make Qt parse and polish it all over again.
+        b->setStyleSheet(sheet);
         connect(b, &QToolButton::clicked, this, [this, t] {
             Utils::Guarded("design tool clicked", [&] {
                 if (t == Pointer) {

@@ -25,7 +25,7 @@ std::unique_ptr<VariableDomainInteg> VariableSystem::CreateDomains() {
 
 void VariableSystem::Flush() {
     while (!retired_.empty()) {
-        std::vector<std::shared_ptr<void>> gone = std::move(retired_);
+        std::vector<Retired> gone = std::move(retired_);
         retired_.clear();
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "model/names/INamed.h"
@@ -61,13 +62,31 @@ public:
 
 private:
     friend class ChangeScope;
+    // A removed element and how it goes: owned like the unique_ptr it came in, without the
+    // control block a shared_ptr<void> would allocate for each of the many a large clear retires.
+    class Retired {
+    public:
+        template <class T>
+        explicit Retired(std::unique_ptr<T> element)
+            : object_(element.release()),
+              destroy_(+[](void* p) noexcept { delete static_cast<T*>(p); }) {}
+        Retired(Retired&& other) noexcept : object_(std::exchange(other.object_, nullptr)), destroy_(other.destroy_) {}
+        Retired& operator=(Retired&&) = delete;
+        ~Retired() {
+            if (object_) destroy_(object_);
+        }
+
+    private:
+        void* object_;
+        void (*destroy_)(void*) noexcept;
+    };
     void Flush();
 
     INameSystem* nameSystem_;
     std::unique_ptr<VariableDomainInteg> domains_;
     OwnedSet<VariableDomain> ownedDomains_;
     int changeDepth_ = 0;
-    std::vector<std::shared_ptr<void>> retired_;
+    std::vector<Retired> retired_;
 };
 
 // One change of the variable system, entered by every operation that can remove elements
