@@ -25,6 +25,8 @@ enum class XmlNodeType {
     XmlDeclaration,
 };
 
+class XmlParse;
+
 // A document in memory that has passed the reader's checks of the raw text (its size, its encoding,
 // the attributes of its tags), so that a scan and a reader of the same text check it once. It
 // refers to the text, which must outlive it unchanged.
@@ -66,6 +68,9 @@ public:
     std::string Value() const;
     int Depth() const;
     bool IsEmptyElement() const;
+    // The place of the current node, counted from 1: the first character of an element's (or end
+    // tag's, or processing instruction's) name, of a text, or of a comment's or character data's
+    // content; the end of the document past its last node. 0 before the first Read.
     int LineNumber() const;
     int LinePosition() const;
 
@@ -123,12 +128,10 @@ public:
 
 private:
     struct Impl;
-    struct Scanner;
     [[noreturn]] void Fail(const std::string& message) const;
-    void Open(std::string_view text);
-    void Check(int result);
-    // The exception for what the parser said; the place, where it gave none, is (line, position).
-    [[noreturn]] static void Refuse(const Impl& impl, int line, int position);
+    static bool Scan(XmlParse& parse, std::string_view localName, std::string_view attribute,
+                     const std::function<void(const std::optional<std::string>&)>& found);
+    std::string Markup(bool outer);
     std::unique_ptr<Impl> impl_;
     bool started_ = false;
     bool eof_ = false;
