@@ -931,7 +931,8 @@ XmlReader::XmlReader(const CheckedXml& checked) : impl_(std::make_unique<Impl>()
 }
 
 XmlReader::XmlReader(const CheckedXml& checked, InPlace) : impl_(std::make_unique<Impl>()) {
-    impl_->parse = std::make_shared<XmlParse>(checked.Text(), true);
+    impl_->parse = checked.parse_ ? std::move(checked.parse_) : std::make_shared<XmlParse>(checked.Text(), true);
+    checked.parse_.reset();
 }
 
 XmlReader::~XmlReader() = default;
@@ -952,6 +953,14 @@ bool XmlReader::Scan(const CheckedXml& checked, std::string_view localName, std:
                      const std::function<void(const std::optional<std::string>&)>& found) {
     XmlParse parse(checked.Text(), false);
     return Scan(parse, localName, attribute, found);
+}
+
+bool XmlReader::ScanAndKeep(CheckedXml& checked, std::string_view localName, std::string_view attribute,
+                            const std::function<void(const std::optional<std::string>&)>& found) {
+    auto parse = std::make_shared<XmlParse>(checked.Text(), true);
+    const bool r = Scan(*parse, localName, attribute, found);
+    checked.parse_ = std::move(parse);
+    return r;
 }
 
 bool XmlReader::Scan(XmlParse& s, std::string_view localName, std::string_view attribute,

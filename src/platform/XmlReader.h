@@ -29,7 +29,8 @@ class XmlParse;
 
 // A document in memory that has passed the reader's checks of the raw text (its size, its encoding,
 // the attributes of its tags), so that a scan and a reader of the same text check it once. It
-// refers to the text, which must outlive it unchanged.
+// refers to the text, which must outlive it unchanged. After XmlReader::ScanAndKeep it also holds
+// what that scan parsed, which the first reader of it in place reads on from.
 class CheckedXml {
 public:
     std::string_view Text() const { return text_; }
@@ -38,6 +39,8 @@ private:
     friend class XmlReader;
     explicit CheckedXml(std::string_view text) : text_(text) {}
     std::string_view text_;
+    // Taken by the first reader in place: the parse is read once.
+    mutable std::shared_ptr<XmlParse> parse_;
 };
 
 // A forward-only pull reader over an XML document in memory. Outside input is not trusted:
@@ -122,6 +125,10 @@ public:
                      const std::function<void(const std::optional<std::string>&)>& found);
     static bool Scan(const CheckedXml& text, std::string_view localName, std::string_view attribute,
                      const std::function<void(const std::optional<std::string>&)>& found);
+    // Scan, keeping the nodes it parsed in text for the first reader of it in place, which reads
+    // them and parses on from where the scan stopped: the document is parsed once.
+    static bool ScanAndKeep(CheckedXml& text, std::string_view localName, std::string_view attribute,
+                            const std::function<void(const std::optional<std::string>&)>& found);
     // The checks of the raw text that the reader and Scan make before they parse, with their
     // errors.
     static CheckedXml Precheck(std::string_view text);
