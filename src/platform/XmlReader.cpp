@@ -350,20 +350,26 @@ public:
     struct Value {
         std::uint32_t at = 0, length = 0;
     };
+    // 20 bytes a node, 12 an attribute: a project holds millions of nodes, all kept between the
+    // check and the reading.
     struct Node {
-        XmlNodeType type;
+        std::uint8_t kind;  // the XmlNodeType
         std::uint8_t flags;
-        std::int32_t depth;
+        std::uint16_t level;  // the depth: nesting deeper than the tree builder's limit is refused
         std::uint32_t name;
         // The byte offset of the node's name (elements, processing instructions) or content.
         std::uint32_t offset;
+        // An element's is where its attributes are in its block, the first and how many.
         Value value;
-        std::uint32_t attributes, attributeCount;
+        XmlNodeType type() const { return static_cast<XmlNodeType>(kind); }
+        std::int32_t depth() const { return level; }
     };
     struct Attribute {
+        static constexpr std::uint32_t Declaration = 0x80000000u;  // xmlns, xmlns:p
         std::uint32_t name;
-        bool declaration;  // a namespace declaration (xmlns, xmlns:p)
         Value value;
+        std::uint32_t Id() const { return name & ~Declaration; }
+        bool IsDeclaration() const { return (name & Declaration) != 0; }
     };
     static constexpr std::size_t BlockNodes = 1024;
     struct Block {
@@ -494,15 +500,14 @@ private:
         openText_ = openCData_ = false;
         Block& b = Last();
         ++count_;
-        b.nodes.push_back(Node{type,
-                               0,
-                               depth_,
-                               name,
-                               static_cast<std::uint32_t>(std::min(offset, text_.size())),
-                               {},
-                               static_cast<std::uint32_t>(b.attributes.size()),
-                               0});
-        return b.nodes.back();
+        Node& n = b.nodes.emplace_back();
+        n.kind = static_cast<std::uint8_t>(type);
+        n.flags = 0;
+        n.level = static_cast<std::uint16_t>(depth_);
+        n.name = name;
+        n.offset = static_cast<std::uint32_t>(std::min(offset, text_.size()));
+        n.value = {static_cast<std::uint32_t>(b.attributes.size()), 0};
+        return n;
     }
 
     // A value as the parser gave it: a view of the document where its bytes are those at raw,
@@ -692,7 +697,7 @@ private:
             const std::uint32_t id = declaredPrefix ? p.Intern(declaredPrefix, BAD_CAST "xmlns", nullptr)
                                                     : p.Intern(BAD_CAST "xmlns", nullptr, nullptr);
             const Value v = p.Copy(View(declared[2 * k + 1]));
-            b.attributes.push_back(Attribute{id, true, v});
+            b.attributes.push_back(Attribute{id | Attribute::Declaration, v});
         }
         for (int k = 0; k < count; ++k) {
             const xmlChar* const* a = attributes + 5 * k;
@@ -706,9 +711,9 @@ private:
                 value = p.ValueOf(v, p.values_[k].first);
             else
                 value = p.Copy(v);
-            b.attributes.push_back(Attribute{p.Intern(a[0], a[1], a[2]), false, value});
+            b.attributes.push_back(Attribute{p.Intern(a[0], a[1], a[2]), value});
         }
-        n.attributeCount = static_cast<std::uint32_t>(b.attributes.size() - n.attributes);
+        n.value.length = static_cast<std::uint32_t>(b.attributes.size() - n.value.at);
         p.open_.push_back({name, empty});
     }
 
@@ -912,7 +917,7 @@ struct XmlReader::Impl {
     std::string_view ValueOf(const XmlParse::Node& n) const { return parse->TextOf(*block, n.value); }
     const XmlParse::Name& NameOf(std::uint32_t id) const { return parse->NameOf(id); }
     std::span<const XmlParse::Attribute> Attributes() const {
-        return {block->attributes.data() + node->attributes, node->attributeCount};
+        return {block->attributes.data() + node->value.at, node->value.length};
     }
 };
 
@@ -1011,13 +1016,13 @@ bool XmlReader::Read() {
     }
     const XmlParse::Node& n = *m.node;
     if (!m.declared.empty()) {
-        while (!m.declared.empty() && m.declared.back().depth >= n.depth) m.declared.pop_back();
+        while (!m.declared.empty() && m.declared.back().depth >= n.depth()) m.declared.pop_back();
     }
     if (n.flags & XmlParse::Declares) {
         for (const XmlParse::Attribute& a : m.Attributes()) {
-            if (!a.declaration) continue;
-            const XmlParse::Name& name = m.NameOf(a.name);
-            m.declared.push_back({n.depth, name.prefix.empty() ? std::string() : name.local,
+            if (!a.IsDeclaration()) continue;
+            const XmlParse::Name& name = m.NameOf(a.Id());
+            m.declared.push_back({n.depth(), name.prefix.empty() ? std::string() : name.local,
                                   std::string(m.parse->TextOf(*m.block, a.value))});
         }
     }
@@ -1029,18 +1034,18 @@ XmlNodeType XmlReader::NodeType() const {
     const XmlParse::Node& n = *impl_->node;
     // libxml2's reader asks a text node, not its element, for xml:space, finds none there, and
     // so calls all white space significant: so does this reader.
-    return n.type == XmlNodeType::Text && (n.flags & XmlParse::Blank) ? XmlNodeType::SignificantWhitespace : n.type;
+    return n.type() == XmlNodeType::Text && (n.flags & XmlParse::Blank) ? XmlNodeType::SignificantWhitespace : n.type();
 }
 
 bool XmlReader::IsTextNode() const {
     if (!started_ || eof_) return false;
-    return IsText(impl_->node->type);
+    return IsText(impl_->node->type());
 }
 
 std::string XmlReader::LocalName() const {
     if (!started_ || eof_) return "";
     const XmlParse::Node& n = *impl_->node;
-    switch (n.type) {
+    switch (n.type()) {
         case XmlNodeType::Element:
         case XmlNodeType::EndElement:
         case XmlNodeType::ProcessingInstruction:
@@ -1053,7 +1058,7 @@ std::string XmlReader::LocalName() const {
 std::string XmlReader::Name() const {
     if (!started_ || eof_) return "";
     const XmlParse::Node& n = *impl_->node;
-    switch (n.type) {
+    switch (n.type()) {
         case XmlNodeType::Element:
         case XmlNodeType::EndElement:
         case XmlNodeType::ProcessingInstruction:
@@ -1072,21 +1077,21 @@ std::string XmlReader::Name() const {
 std::string XmlReader::NamespaceUri() const {
     if (!started_ || eof_) return "";
     const XmlParse::Node& n = *impl_->node;
-    if (n.type != XmlNodeType::Element && n.type != XmlNodeType::EndElement) return "";
+    if (n.type() != XmlNodeType::Element && n.type() != XmlNodeType::EndElement) return "";
     return impl_->NameOf(n.name).uri;
 }
 
 std::string XmlReader::Value() const {
     if (!started_ || eof_) return "";
     const XmlParse::Node& n = *impl_->node;
-    if (n.type == XmlNodeType::Element || n.type == XmlNodeType::EndElement) return "";
+    if (n.type() == XmlNodeType::Element || n.type() == XmlNodeType::EndElement) return "";
     return std::string(impl_->ValueOf(n));
 }
 
-int XmlReader::Depth() const { return started_ && !eof_ ? impl_->node->depth : 0; }
+int XmlReader::Depth() const { return started_ && !eof_ ? impl_->node->depth() : 0; }
 
 bool XmlReader::IsEmptyElement() const {
-    return started_ && !eof_ && impl_->node->type == XmlNodeType::Element && (impl_->node->flags & XmlParse::Empty);
+    return started_ && !eof_ && impl_->node->type() == XmlNodeType::Element && (impl_->node->flags & XmlParse::Empty);
 }
 
 int XmlReader::LineNumber() const {
@@ -1106,8 +1111,9 @@ std::optional<std::string_view> XmlReader::GetAttributeView(std::string_view nam
     if (colon == std::string_view::npos) {
         const bool declaration = name == "xmlns";
         for (const XmlParse::Attribute& a : m.Attributes()) {
-            const XmlParse::Name& n = m.NameOf(a.name);
-            if (a.declaration == declaration && n.prefix.empty() && n.local == name && (declaration || n.uri.empty()))
+            const XmlParse::Name& n = m.NameOf(a.Id());
+            if (a.IsDeclaration() == declaration && n.prefix.empty() && n.local == name &&
+                (declaration || n.uri.empty()))
                 return m.parse->TextOf(*m.block, a.value);
         }
         return std::nullopt;
@@ -1115,8 +1121,8 @@ std::optional<std::string_view> XmlReader::GetAttributeView(std::string_view nam
     const std::string_view prefix = name.substr(0, colon), local = name.substr(colon + 1);
     if (prefix == "xmlns") {
         for (const XmlParse::Attribute& a : m.Attributes()) {
-            const XmlParse::Name& n = m.NameOf(a.name);
-            if (a.declaration && !n.prefix.empty() && n.local == local) return m.parse->TextOf(*m.block, a.value);
+            const XmlParse::Name& n = m.NameOf(a.Id());
+            if (a.IsDeclaration() && !n.prefix.empty() && n.local == local) return m.parse->TextOf(*m.block, a.value);
         }
         return std::nullopt;
     }
@@ -1127,8 +1133,8 @@ std::optional<std::string_view> XmlReader::GetAttributeView(std::string_view nam
         if (d->prefix == prefix) uri = d->uri;
     if (!uri) return std::nullopt;
     for (const XmlParse::Attribute& a : m.Attributes()) {
-        const XmlParse::Name& n = m.NameOf(a.name);
-        if (!a.declaration && n.local == local && !n.uri.empty() && n.uri == *uri)
+        const XmlParse::Name& n = m.NameOf(a.Id());
+        if (!a.IsDeclaration() && n.local == local && !n.uri.empty() && n.uri == *uri)
             return m.parse->TextOf(*m.block, a.value);
     }
     return std::nullopt;
@@ -1140,7 +1146,7 @@ std::optional<std::string> XmlReader::GetAttribute(std::string_view name) const 
     return std::string(*value);
 }
 
-int XmlReader::AttributeCount() const { return IsAtElement() ? static_cast<int>(impl_->node->attributeCount) : 0; }
+int XmlReader::AttributeCount() const { return IsAtElement() ? static_cast<int>(impl_->node->value.length) : 0; }
 
 XmlNodeType XmlReader::MoveToContent() {
     if (!started_ && !Read()) return XmlNodeType::None;
@@ -1166,7 +1172,7 @@ bool XmlReader::IsStartElement() { return MoveToContent() == XmlNodeType::Elemen
 
 bool XmlReader::IsStartElement(std::string_view localName) { return IsStartElement() && IsAtElement(localName); }
 
-bool XmlReader::IsAtElement() const { return started_ && !eof_ && impl_->node->type == XmlNodeType::Element; }
+bool XmlReader::IsAtElement() const { return started_ && !eof_ && impl_->node->type() == XmlNodeType::Element; }
 
 bool XmlReader::IsAtElement(std::string_view localName) const {
     if (!IsAtElement()) return false;
@@ -1330,7 +1336,7 @@ void EscapeAttribute(std::string& out, std::string_view s) {
 // declared again on the outermost element that uses it, as the copy does.
 std::string XmlReader::Markup(bool outer) {
     Impl& m = *impl_;
-    const std::int32_t depth = m.node->depth;
+    const std::int32_t depth = m.node->depth();
     std::string out;
     // The prefixes declared in the copy being written, and how many of them each open element
     // found at its start; where the outermost start tag's declarations end.
@@ -1355,7 +1361,7 @@ std::string XmlReader::Markup(bool outer) {
     };
     auto attribute = [&](const XmlParse::Attribute& a) {
         out += ' ';
-        out += m.NameOf(a.name).qualified;
+        out += m.NameOf(a.Id()).qualified;
         out += "=\"";
         EscapeAttribute(out, m.parse->TextOf(*m.block, a.value));
         out += '"';
@@ -1367,37 +1373,37 @@ std::string XmlReader::Markup(bool outer) {
     if (!outer) Read();
     for (;;) {
         const XmlParse::Node& n = *m.node;
-        const std::int32_t at = n.depth;
-        if (n.type == XmlNodeType::EndElement) {
+        const std::int32_t at = n.depth();
+        if (n.type() == XmlNodeType::EndElement) {
             if (at == depth && !outer) break;
             out += "</";
             out += m.NameOf(n.name).qualified;
             out += '>';
             close();
             if (at == depth) break;
-        } else if (n.type == XmlNodeType::Element) {
+        } else if (n.type() == XmlNodeType::Element) {
             const XmlParse::Name& name = m.NameOf(n.name);
             if (open.empty()) scope.clear();
             out += '<';
             out += name.qualified;
             open.push_back(scope.size());
             for (const XmlParse::Attribute& a : m.Attributes()) {
-                if (!a.declaration) continue;
+                if (!a.IsDeclaration()) continue;
                 attribute(a);
-                const XmlParse::Name& an = m.NameOf(a.name);
+                const XmlParse::Name& an = m.NameOf(a.Id());
                 scope.push_back(
                     {an.prefix.empty() ? std::string() : an.local, std::string(m.parse->TextOf(*m.block, a.value))});
             }
             if (open.size() == 1) root = out.size();
             if (!name.uri.empty()) reconcile(name.prefix);
             for (const XmlParse::Attribute& a : m.Attributes()) {
-                if (a.declaration) continue;
-                if (const XmlParse::Name& an = m.NameOf(a.name); !an.prefix.empty()) reconcile(an.prefix);
+                if (a.IsDeclaration()) continue;
+                if (const XmlParse::Name& an = m.NameOf(a.Id()); !an.prefix.empty()) reconcile(an.prefix);
                 attribute(a);
             }
             if (!(n.flags & XmlParse::Empty)) {
                 if (!Read()) Fail("Unexpected end of file while skipping an element.");
-                if (m.node->type != XmlNodeType::EndElement || m.node->depth != at) {
+                if (m.node->type() != XmlNodeType::EndElement || m.node->depth() != at) {
                     out += '>';
                     continue;
                 }
@@ -1406,17 +1412,17 @@ std::string XmlReader::Markup(bool outer) {
             out += "/>";
             close();
             if (at == depth) break;
-        } else if (n.type == XmlNodeType::CDATA) {
+        } else if (n.type() == XmlNodeType::CDATA) {
             out += "<![CDATA[";
             out += m.ValueOf(n);
             out += "]]>";
-        } else if (IsText(n.type)) {
+        } else if (IsText(n.type())) {
             EscapeText(out, m.ValueOf(n));
-        } else if (n.type == XmlNodeType::Comment) {
+        } else if (n.type() == XmlNodeType::Comment) {
             out += "<!--";
             out += m.ValueOf(n);
             out += "-->";
-        } else if (n.type == XmlNodeType::ProcessingInstruction) {
+        } else if (n.type() == XmlNodeType::ProcessingInstruction) {
             out += "<?";
             out += m.NameOf(n.name).qualified;
             if (const std::string_view v = m.ValueOf(n); !v.empty()) {
