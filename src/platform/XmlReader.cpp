@@ -373,8 +373,8 @@ public:
     };
     static constexpr std::size_t BlockNodes = 1024;
     struct Block {
-        Block() { nodes.reserve(BlockNodes); }
-        std::vector<Node> nodes;
+        std::unique_ptr<Node[]> nodes = std::make_unique_for_overwrite<Node[]>(BlockNodes);
+        std::size_t size = 0;
         std::vector<Attribute> attributes;
         std::string copies;
     };
@@ -489,7 +489,7 @@ private:
     static XmlParse& Of(void* self) { return *static_cast<XmlParse*>(self); }
 
     Block& Last() {
-        if (!last_ || last_->nodes.size() == BlockNodes) {
+        if (!last_ || last_->size == BlockNodes) {
             blocks_.push_back(std::make_unique<Block>());
             last_ = blocks_.back().get();
         }
@@ -500,13 +500,10 @@ private:
         openText_ = openCData_ = false;
         Block& b = Last();
         ++count_;
-        Node& n = b.nodes.emplace_back();
-        n.kind = static_cast<std::uint8_t>(type);
-        n.flags = 0;
-        n.level = static_cast<std::uint16_t>(depth_);
-        n.name = name;
-        n.offset = static_cast<std::uint32_t>(std::min(offset, text_.size()));
-        n.value = {static_cast<std::uint32_t>(b.attributes.size()), 0};
+        Node& n = b.nodes[b.size++];
+        n = Node{static_cast<std::uint8_t>(type),    0,
+                 static_cast<std::uint16_t>(depth_), name,
+                 static_cast<std::uint32_t>(offset), {static_cast<std::uint32_t>(b.attributes.size()), 0}};
         return n;
     }
 
@@ -753,7 +750,7 @@ private:
         // Past the text, so that the next markup is found from its end.
         if (const std::size_t at = p.OffsetOf(ch); at != Unknown && at >= p.cursor_) p.cursor_ = at + n;
         if (p.openText_) {
-            Node& last = p.last_->nodes.back();
+            Node& last = p.last_->nodes[p.last_->size - 1];
             p.Extend(last.value, piece);
             if ((last.flags & Blank) && !IsBlank(piece)) last.flags &= static_cast<std::uint8_t>(~Blank);
             return;
@@ -781,7 +778,7 @@ private:
         }
         p.section_ -= std::min(p.section_, piece.size());
         if (p.openCData_) {
-            p.Extend(p.last_->nodes.back().value, piece);
+            p.Extend(p.last_->nodes[p.last_->size - 1].value, piece);
             return;
         }
         Node& node = p.Add(XmlNodeType::CDATA, 0, start);
@@ -866,6 +863,9 @@ struct XmlReader::Impl {
     std::size_t index = 0;
     XmlParse::Block* block = nullptr;
     const XmlParse::Node* node = nullptr;
+    // The name of an element or end tag, asked for again and again by readers; valid until the
+    // next Read, which may add names.
+    const XmlParse::Name* name = nullptr;
     // The last attribute value put together for a view.
     mutable std::string attribute;
     // The namespaces declared by the open elements, with the depth of each declaring element.
@@ -1015,6 +1015,7 @@ bool XmlReader::Read() {
         ++m.node;
     }
     const XmlParse::Node& n = *m.node;
+    m.name = &p.NameOf(n.name);
     if (!m.declared.empty()) {
         while (!m.declared.empty() && m.declared.back().depth >= n.depth()) m.declared.pop_back();
     }
@@ -1175,9 +1176,7 @@ bool XmlReader::IsStartElement(std::string_view localName) { return IsStartEleme
 bool XmlReader::IsAtElement() const { return started_ && !eof_ && impl_->node->type() == XmlNodeType::Element; }
 
 bool XmlReader::IsAtElement(std::string_view localName) const {
-    if (!IsAtElement()) return false;
-    const XmlParse::Name& n = impl_->NameOf(impl_->node->name);
-    return n.uri.empty() && n.local == localName;
+    return IsAtElement() && impl_->name->uri.empty() && impl_->name->local == localName;
 }
 
 void XmlReader::ReadStartElement() {
