@@ -3,15 +3,19 @@
 #include <libxml/SAX2.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
-#include <libxml/xmlreader.h>
+#include <libxml/tree.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <exception>
 #include <mutex>
+#include <span>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/InvalidOperationException.h"
@@ -32,14 +36,6 @@ void InstallEntityLoader() {
         xmlInitParser();
         xmlSetExternalEntityLoader(RefuseExternalEntity);
     });
-}
-
-std::string Text(const xmlChar* s) { return s ? std::string(reinterpret_cast<const char*>(s)) : std::string(); }
-
-std::string Owned(xmlChar* s) {
-    std::string r = Text(s);
-    if (s) xmlFree(s);
-    return r;
 }
 
 const char* TypeName(XmlNodeType t) {
@@ -232,83 +228,89 @@ bool IsText(XmlNodeType t) {
 
 namespace {
 
-// The reader whose call into libxml2 is under way on this thread, or null.
-thread_local void* currentReader = nullptr;
+// The parse whose call into libxml2 is under way on this thread, or null.
+thread_local void* currentParse = nullptr;
 
-}  // namespace
-
-struct XmlReader::Impl {
-    // The reader's copy of the text, unless it reads the text in place.
-    std::string text;
-    xmlTextReaderPtr reader = nullptr;
-    // The type of the node the reader is on, kept after every move. On a text node it is Text
-    // until someone asks (textPending): telling white space from text reads the node's text and
-    // asks each of its ancestors for xml:space, and most text nodes are the layout between
-    // elements, which the readers pass over without asking.
-    mutable XmlNodeType type = XmlNodeType::None;
-    mutable bool textPending = false;
-    // On an element without a namespace, its local name, kept after every move: readers ask
-    // each element for its name several times, one child reader after another.
-    std::string_view plainName;
-    bool plain = false;
+// What libxml2 said while it parsed: the first error, or else its generic messages.
+struct ParserErrors {
     std::string error;
     int errorLine = 0;
     int errorColumn = 0;
-
     std::string generic;  // what libxml2 said outside its structured errors
-    // The last attribute value the parser had to put together, which a view refers to.
-    std::string attribute;
 
-    static void Keep(Impl* impl, std::string m, int line, int column) {
+    void Keep(std::string m, int line, int column) {
         std::replace(m.begin(), m.end(), '\n', ' ');
         while (!m.empty() && m.back() == ' ') m.pop_back();
-        impl->error = m.empty() ? "XML parser error" : m;
-        impl->errorLine = line;
-        impl->errorColumn = column;
+        error = m.empty() ? "XML parser error" : m;
+        errorLine = line;
+        errorColumn = column;
     }
 
-    static void OnError(void* self, xmlErrorPtr e) {
-        auto* impl = static_cast<Impl*>(self);
-        if (!e || e->level < XML_ERR_ERROR || !impl->error.empty()) return;
-        Keep(impl, e->message ? e->message : "", e->line, e->int2);
-    }
-
-    // The thread's handlers: a message goes to the reader whose call is under way, and nowhere
+    // The thread's handlers: a message goes to the parse whose call is under way, and nowhere
     // else (libxml2's own handlers would print to standard error).
     static void OnThreadError(void*, xmlErrorPtr e) {
-        if (currentReader) OnError(currentReader, e);
+        auto* self = static_cast<ParserErrors*>(currentParse);
+        if (!self || !e || e->level < XML_ERR_ERROR || !self->error.empty()) return;
+        self->Keep(e->message ? e->message : "", e->line, e->int2);
     }
 
     static void OnThreadGenericError(void*, const char* format, ...) {
-        auto* impl = static_cast<Impl*>(currentReader);
-        if (!impl || impl->generic.size() >= 512) return;
+        auto* self = static_cast<ParserErrors*>(currentParse);
+        if (!self || self->generic.size() >= 512) return;
         char buffer[512];
         va_list args;
         va_start(args, format);
         std::vsnprintf(buffer, sizeof buffer, format, args);
         va_end(args);
-        impl->generic += buffer;
+        self->generic += buffer;
+    }
+
+    // The exception for what the parser said; the place, where it gave none, is (line, position).
+    [[noreturn]] void Refuse(int line, int position) const {
+        if (!error.empty()) {
+            // Messages raised below the parser (encoding errors) carry no place: the parser's is used.
+            if (errorLine > 0) {
+                line = errorLine;
+                position = errorColumn;
+            }
+            // The parser's limits speak of its internals; the user is told what the file holds.
+            for (const char* limit : {"Huge input lookup", "huge text node", " too long", " too big"})
+                if (error.find(limit) != std::string::npos)
+                    throw XmlException(
+                        MessageText{"The XML document holds a text, a name or a value too long to be read.",
+                                    {},
+                                    std::max(line, 0),
+                                    std::max(position, 0)});
+            if (line <= 0) throw XmlException(error, line, position);
+            throw XmlException(
+                error + " Line " + NumberText::ToString(line) + ", position " + NumberText::ToString(position) + ".",
+                line, position);
+        }
+        std::string said = generic;
+        std::replace(said.begin(), said.end(), '\n', ' ');
+        while (!said.empty() && said.back() == ' ') said.pop_back();
+        if (said.empty()) said = "The XML document is not well-formed.";
+        if (line > 0)
+            said += " Line " + NumberText::ToString(line) + ", position " + NumberText::ToString(position) + ".";
+        throw XmlException(said, line, position);
     }
 };
 
-namespace {
-
-// While the reader calls into libxml2, every message of this thread goes to the reader, and the
-// exception carries its text. The thread's handlers are installed once; a scope only says which
-// reader is calling, so that it costs next to nothing per node.
+// While a parse calls into libxml2, every message of this thread goes to it, and the exception
+// carries its text. The thread's handlers are installed once; a scope only says which parse is
+// calling.
 class ErrorScope {
 public:
-    explicit ErrorScope(void* impl, xmlStructuredErrorFunc onError, xmlGenericErrorFunc onGeneric)
-        : previous_(currentReader) {
+    explicit ErrorScope(ParserErrors* errors) : previous_(currentParse) {
         thread_local bool installed = false;
         if (!installed) {
-            xmlSetStructuredErrorFunc(nullptr, onError);
-            xmlSetGenericErrorFunc(nullptr, onGeneric);
+            xmlSetStructuredErrorFunc(nullptr, &ParserErrors::OnThreadError);
+            xmlSetGenericErrorFunc(nullptr, &ParserErrors::OnThreadGenericError);
             installed = true;
         }
-        currentReader = impl;
+        currentParse = errors;
     }
-    ~ErrorScope() { currentReader = previous_; }
+    ~ErrorScope() { currentParse = previous_; }
     ErrorScope(const ErrorScope&) = delete;
     ErrorScope& operator=(const ErrorScope&) = delete;
 
@@ -316,25 +318,608 @@ private:
     void* previous_;
 };
 
-XmlNodeType TypeOf(int type) {
-    switch (type) {
-        case XML_READER_TYPE_ELEMENT: return XmlNodeType::Element;
-        case XML_READER_TYPE_ATTRIBUTE: return XmlNodeType::Attribute;
-        case XML_READER_TYPE_TEXT: return XmlNodeType::Text;
-        case XML_READER_TYPE_CDATA: return XmlNodeType::CDATA;
-        case XML_READER_TYPE_ENTITY_REFERENCE: return XmlNodeType::EntityReference;
-        case XML_READER_TYPE_PROCESSING_INSTRUCTION: return XmlNodeType::ProcessingInstruction;
-        case XML_READER_TYPE_COMMENT: return XmlNodeType::Comment;
-        case XML_READER_TYPE_DOCUMENT_TYPE: return XmlNodeType::DocumentType;
-        case XML_READER_TYPE_WHITESPACE: return XmlNodeType::Whitespace;
-        case XML_READER_TYPE_SIGNIFICANT_WHITESPACE: return XmlNodeType::SignificantWhitespace;
-        case XML_READER_TYPE_END_ELEMENT: return XmlNodeType::EndElement;
-        case XML_READER_TYPE_XML_DECLARATION: return XmlNodeType::XmlDeclaration;
-        default: return XmlNodeType::None;
-    }
+std::string_view View(const xmlChar* s) {
+    return s ? std::string_view(reinterpret_cast<const char*>(s)) : std::string_view();
 }
 
+bool IsBlank(std::string_view s) {
+    for (char c : s)
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') return false;
+    return true;
+}
+
+constexpr std::string_view XmlNamespace = "http://www.w3.org/XML/1998/namespace";
+
 }  // namespace
+
+// libxml2's push parser over a document in memory, fed as its pull reader fed it (the first four
+// bytes, then chunks of 512), so that what it refuses, and where, stays what it was. Its events
+// become compact nodes in blocks that a reader frees as it passes them: names are kept once in a
+// table, and a value is a view of the document where the parser gave its bytes unchanged (most
+// are), else a copy in its block. A scan keeps no nodes.
+class XmlParse {
+public:
+    enum Flag : std::uint8_t {
+        Empty = 1,     // an element written as <a/>
+        Blank = 2,     // text of white space alone
+        Declares = 4,  // an element that declares namespaces
+    };
+    // A value: an offset into the document, or into its block's copies when the length has
+    // the Copied bit.
+    static constexpr std::uint32_t Copied = 0x80000000u;
+    struct Value {
+        std::uint32_t at = 0, length = 0;
+    };
+    // 20 bytes a node, 12 an attribute: a project holds millions of nodes, all kept between the
+    // check and the reading.
+    struct Node {
+        std::uint8_t kind;  // the XmlNodeType
+        std::uint8_t flags;
+        std::uint16_t level;  // the depth: nesting deeper than the tree builder's limit is refused
+        std::uint32_t name;
+        // The byte offset of the node's name (elements, processing instructions) or content.
+        std::uint32_t offset;
+        // An element's is where its attributes are in its block, the first and how many.
+        Value value;
+        XmlNodeType type() const { return static_cast<XmlNodeType>(kind); }
+        std::int32_t depth() const { return level; }
+    };
+    struct Attribute {
+        static constexpr std::uint32_t Declaration = 0x80000000u;  // xmlns, xmlns:p
+        std::uint32_t name;
+        Value value;
+        std::uint32_t Id() const { return name & ~Declaration; }
+        bool IsDeclaration() const { return (name & Declaration) != 0; }
+    };
+    static constexpr std::size_t BlockNodes = 1024;
+    struct Block {
+        std::unique_ptr<Node[]> nodes = std::make_unique_for_overwrite<Node[]>(BlockNodes);
+        std::size_t size = 0;
+        std::vector<Attribute> attributes;
+        std::string copies;
+    };
+    struct Name {
+        std::string local, prefix, uri, qualified;
+    };
+
+    XmlParse(std::string_view text, bool keep) : text_(text), keep_(keep) {
+        InstallEntityLoader();
+        names_.push_back({});  // 0: no name
+        // The XML declaration is markup without a node: nodes are looked for after it.
+        std::size_t at = StartsWith(text, 0, "\xEF\xBB\xBF") ? 3 : 0;
+        if (StartsWith(text, at, "<?xml") && text.size() > at + 5 &&
+            (text[at + 5] == ' ' || text[at + 5] == '\t' || text[at + 5] == '\r' || text[at + 5] == '\n')) {
+            const std::size_t end = text.find("?>", at);
+            at = end == std::string_view::npos ? text.size() : end + 2;
+        }
+        cursor_ = at;
+        xmlSAXHandler sax{};
+        sax.initialized = XML_SAX2_MAGIC;
+        sax.startElementNs = &OnStart;
+        sax.endElementNs = &OnEnd;
+        sax.characters = &OnText;
+        sax.ignorableWhitespace = &OnText;
+        sax.processingInstruction = &OnInstruction;
+        sax.comment = &OnComment;
+        sax.cdataBlock = &OnCData;
+        sax.reference = &OnReference;
+        sax.internalSubset = &OnDoctype;
+        ErrorScope errors(&errors_);
+        const std::size_t first = text.size() >= First ? First : 0;
+        context_ = xmlCreatePushParserCtxt(&sax, this, text.data(), static_cast<int>(first), nullptr);
+        if (!context_) throw XmlException("The XML reader could not be created.");
+        // Entities are never substituted and no DTD is loaded: the default options leave both off.
+        xmlCtxtUseOptions(context_, XML_PARSE_NONET | XML_PARSE_NOXINCNODE);
+        fed_ = first;
+    }
+
+    ~XmlParse() { Close(); }
+    XmlParse(const XmlParse&) = delete;
+    XmlParse& operator=(const XmlParse&) = delete;
+
+    // Parses the next chunk, or ends the parse once the text is given: what the parser says
+    // of the document's end comes when a reader asks for more than the text gave. False once
+    // the parse is over.
+    bool Feed() {
+        if (finished_) return false;
+        const std::size_t n = std::min(Chunk, text_.size() - fed_);
+        const bool last = n == 0;
+        int result;
+        {
+            ErrorScope errors(&errors_);
+            result = xmlParseChunk(context_, last ? nullptr : text_.data() + fed_, static_cast<int>(n), last ? 1 : 0);
+        }
+        fed_ += n;
+        if (!errors_.error.empty() || result != 0) {
+            failed_ = true;
+            failLine_ = xmlSAX2GetLineNumber(context_);
+            failColumn_ = xmlSAX2GetColumnNumber(context_);
+        }
+        if (failed_ || last) {
+            finished_ = true;
+            Close();
+        }
+        return !finished_;
+    }
+
+    bool Finished() const { return finished_; }
+    bool Failed() const { return failed_; }
+    [[noreturn]] void Refuse() const { errors_.Refuse(failLine_, failColumn_); }
+
+    // The nodes parsed so far, counted from the document's first.
+    std::size_t Count() const { return count_; }
+    Block& BlockOf(std::size_t index) { return *blocks_[index / BlockNodes - released_]; }
+    const Node& At(std::size_t index) { return BlockOf(index).nodes[index % BlockNodes]; }
+    // Frees the blocks wholly before that node.
+    void ReleaseBefore(std::size_t index) {
+        while (!blocks_.empty() && (released_ + 1) * BlockNodes <= index && blocks_.size() > 1) {
+            blocks_.pop_front();
+            ++released_;
+        }
+    }
+    // Whether the node may still grow: text goes on in the next event of the same kind.
+    bool Open(std::size_t index) const { return (openText_ || openCData_) && index + 1 == count_ && !finished_; }
+
+    const Name& NameOf(std::uint32_t id) const { return names_[id]; }
+    std::string_view TextOf(const Block& block, Value v) const {
+        return v.length & Copied ? std::string_view(block.copies).substr(v.at, v.length & ~Copied)
+                                 : text_.substr(v.at, v.length);
+    }
+    std::string_view Text() const { return text_; }
+
+    // What a scan looks for; found once the element has started (foundDepth), and whether it
+    // has ended.
+    std::string_view scanName, scanAttribute;
+    int foundDepth = 0;
+    bool ended = false;
+    std::optional<std::string> scanValue;
+
+private:
+    static constexpr std::size_t First = 4, Chunk = 512;
+
+    void Close() {
+        if (!context_) return;
+        ErrorScope errors(&errors_);
+        xmlFreeParserCtxt(context_);
+        context_ = nullptr;
+        ids_ = {};
+        seen_ = {};
+    }
+
+    static XmlParse& Of(void* self) { return *static_cast<XmlParse*>(self); }
+
+    Block& Last() {
+        if (!last_ || last_->size == BlockNodes) {
+            blocks_.push_back(std::make_unique<Block>());
+            last_ = blocks_.back().get();
+        }
+        return *last_;
+    }
+
+    Node& Add(XmlNodeType type, std::uint32_t name, std::size_t offset) {
+        openText_ = openCData_ = false;
+        Block& b = Last();
+        ++count_;
+        Node& n = b.nodes[b.size++];
+        n = Node{static_cast<std::uint8_t>(type),    0,
+                 static_cast<std::uint16_t>(depth_), name,
+                 static_cast<std::uint32_t>(offset), {static_cast<std::uint32_t>(b.attributes.size()), 0}};
+        return n;
+    }
+
+    // A value as the parser gave it: a view of the document where its bytes are those at raw,
+    // else a copy.
+    Value ValueOf(std::string_view v, std::size_t raw) {
+        if (raw <= text_.size() && text_.size() - raw >= v.size() && text_.compare(raw, v.size(), v) == 0)
+            return {static_cast<std::uint32_t>(raw), static_cast<std::uint32_t>(v.size())};
+        return Copy(v);
+    }
+
+    Value Copy(std::string_view v) {
+        std::string& copies = last_->copies;
+        const Value r{static_cast<std::uint32_t>(copies.size()), static_cast<std::uint32_t>(v.size()) | Copied};
+        copies.append(v);
+        return r;
+    }
+
+    // Text that goes on in another event: still a view while the bytes follow in the document.
+    void Extend(Value& value, std::string_view more) {
+        if (!(value.length & Copied)) {
+            const std::size_t end = std::size_t{value.at} + value.length;
+            if (text_.size() - end >= more.size() && text_.compare(end, more.size(), more) == 0) {
+                value.length += static_cast<std::uint32_t>(more.size());
+                return;
+            }
+            value = Copy(text_.substr(value.at, value.length));
+        }
+        last_->copies.append(more);
+        value.length += static_cast<std::uint32_t>(more.size());
+    }
+
+    static constexpr std::size_t Unknown = std::string_view::npos;
+    // The offset in the document of bytes in the parser's input, where that input is the
+    // document's bytes (no encoding converted them); Unknown elsewhere.
+    std::size_t OffsetOf(const xmlChar* at) const {
+        const xmlParserInputPtr in = context_->input;
+        if (!in || !in->buf || in->buf->encoder || at < in->base || at > in->end) return Unknown;
+        return static_cast<std::size_t>(in->consumed) + static_cast<std::size_t>(at - in->base);
+    }
+
+    // The "<" of the next markup: text between two pieces of markup holds none.
+    std::size_t NextMarkup() const {
+        const void* lt =
+            cursor_ < text_.size() ? std::memchr(text_.data() + cursor_, '<', text_.size() - cursor_) : nullptr;
+        return lt ? static_cast<std::size_t>(static_cast<const char*>(lt) - text_.data()) : text_.size();
+    }
+
+    // The parser gives names from its dictionary, one pointer for each text: a name is found
+    // again by its pointers first, and by its text only when they are new.
+    std::uint32_t Intern(const xmlChar* local, const xmlChar* prefix, const xmlChar* uri) {
+        const auto key = reinterpret_cast<std::uintptr_t>(local) ^ (reinterpret_cast<std::uintptr_t>(prefix) * 31) ^
+                         (reinterpret_cast<std::uintptr_t>(uri) * 131);
+        Seen& seen = seen_[(key ^ (key >> 11)) % seen_.size()];
+        if (seen.local == local && seen.prefix == prefix && seen.uri == uri && seen.id != 0) return seen.id;
+        const std::uint32_t id = InternText(local, prefix, uri);
+        seen = Seen{local, prefix, uri, id};
+        return id;
+    }
+
+    std::uint32_t InternText(const xmlChar* local, const xmlChar* prefix, const xmlChar* uri) {
+        const std::string_view l = View(local), p = View(prefix), u = View(uri);
+        const std::size_t hash = std::hash<std::string_view>{}(l) ^ (std::hash<std::string_view>{}(p)*31) ^
+                                 (std::hash<std::string_view>{}(u)*131);
+        if (ids_.empty()) ids_.assign(256, 0);
+        for (std::size_t mask = ids_.size() - 1, k = hash & mask;; k = (k + 1) & mask) {
+            const std::uint32_t id = ids_[k];
+            if (id == 0) break;
+            const Name& n = names_[id];
+            if (n.local == l && n.prefix == p && n.uri == u) return id;
+        }
+        const auto id = static_cast<std::uint32_t>(names_.size());
+        names_.push_back(Name{std::string(l), std::string(p), std::string(u),
+                              p.empty() ? std::string(l) : std::string(p) + ":" + std::string(l)});
+        if (names_.size() * 2 > ids_.size()) {
+            // Grown: every name placed again.
+            std::vector<std::uint32_t> grown(ids_.size() * 2, 0);
+            for (std::uint32_t k = 1; k < names_.size(); ++k) {
+                const Name& n = names_[k];
+                const std::size_t h = std::hash<std::string_view>{}(n.local) ^
+                                      (std::hash<std::string_view>{}(n.prefix) * 31) ^
+                                      (std::hash<std::string_view>{}(n.uri) * 131);
+                std::size_t at = h & (grown.size() - 1);
+                while (grown[at] != 0) at = (at + 1) & (grown.size() - 1);
+                grown[at] = k;
+            }
+            ids_ = std::move(grown);
+        } else {
+            std::size_t at = hash & (ids_.size() - 1);
+            while (ids_[at] != 0) at = (at + 1) & (ids_.size() - 1);
+            ids_[at] = id;
+        }
+        return id;
+    }
+
+    // The parser leaves an ampersand in an attribute value as a character reference for the tree
+    // builder.
+    static std::string AttributeText(std::string_view raw) {
+        std::string v;
+        for (std::size_t at = 0;;) {
+            const std::size_t amp = raw.find("&#38;", at);
+            v.append(raw.substr(at, amp == std::string_view::npos ? raw.size() - at : amp - at));
+            if (amp == std::string_view::npos) break;
+            v += '&';
+            at = amp + 5;
+        }
+        return v;
+    }
+
+    static void OnStart(void* self, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri, int namespaces,
+                        const xmlChar** declared, int count, int, const xmlChar** attributes) {
+        XmlParse& p = Of(self);
+        p.run_ = 0;
+        // The tree builder's limit on nesting, in its words: the parser itself has none.
+        if (static_cast<unsigned>(p.depth_) > xmlParserMaxDepth && !(p.context_->options & XML_PARSE_HUGE)) {
+            p.Stop("Excessive depth in document: " + std::to_string(xmlParserMaxDepth) + " use XML_PARSE_HUGE option");
+            return;
+        }
+        const int depth = p.depth_++;
+        // Five entries an attribute: local name, prefix, namespace, value and its end.
+        auto valueOf = [&](int k) {
+            const xmlChar* const* a = attributes + 5 * k;
+            return std::string_view(reinterpret_cast<const char*>(a[3]), static_cast<std::size_t>(a[4] - a[3]));
+        };
+        if (p.foundDepth == 0 && uri == nullptr && p.scanName == View(localname)) {
+            p.foundDepth = p.depth_;
+            for (int k = 0; k < count; ++k) {
+                const xmlChar* const* a = attributes + 5 * k;
+                if (a[1] != nullptr || p.scanAttribute != View(a[0])) continue;
+                p.scanValue = AttributeText(valueOf(k));
+                break;
+            }
+        }
+        // The tree builder registers an xml:id and refuses one that is no name or is taken.
+        for (int k = 0; k < count; ++k) {
+            const xmlChar* const* a = attributes + 5 * k;
+            if (!a[1] || View(a[1]) != "xml" || View(a[0]) != "id" || a[4] == a[3]) continue;
+            std::string id = AttributeText(valueOf(k));
+            if (xmlValidateNCName(BAD_CAST id.c_str(), 1) != 0) {
+                p.Stop("xml:id : attribute value " + id + " is not an NCName");
+                return;
+            }
+            if (!p.xmlIds_.insert(std::move(id)).second) {
+                p.Stop("ID " + AttributeText(valueOf(k)) + " already defined");
+                return;
+            }
+        }
+        if (!p.keep_) return;
+        const std::string_view text = p.text_;
+        const std::size_t lt = p.NextMarkup();
+        // Where the start tag ends, and where its values are written: from the parser's input
+        // where it holds the document's bytes (it stops on the tag's "/>" or ">"), else by a
+        // walk over the tag.
+        p.values_.clear();
+        std::size_t gt = text.size();
+        const std::size_t stop = p.OffsetOf(p.context_->input->cur);
+        if (stop < text.size() && text[stop] == '>') {
+            gt = stop;
+        } else if (stop + 1 < text.size() && text[stop] == '/' && text[stop + 1] == '>') {
+            gt = stop + 1;
+        } else {
+            for (std::size_t i = lt + 1;;) {
+                const std::size_t from = i;
+                i = FindTagStop(text, i);
+                if (i == std::string_view::npos) break;
+                if (text[i] == '>') {
+                    gt = i;
+                    break;
+                }
+                if (text[i] == '<') break;
+                const std::string_view name = NameBefore(text, from, i).name;
+                const std::size_t close = text.find(text[i], i + 1);
+                if (close == std::string_view::npos) break;
+                if (name != "xmlns" && name.substr(0, 6) != "xmlns:") p.values_.push_back({i + 1, close - i - 1});
+                i = close + 1;
+            }
+        }
+        const bool empty = gt < text.size() && gt > lt && text[gt - 1] == '/';
+        p.cursor_ = gt + 1;
+        const std::uint32_t name = p.Intern(localname, prefix, uri);
+        p.depth_ = depth;
+        Node& n = p.Add(XmlNodeType::Element, name, lt + 1);
+        p.depth_ = depth + 1;
+        n.flags = static_cast<std::uint8_t>((empty ? Empty : 0) | (namespaces > 0 ? Declares : 0));
+        Block& b = *p.last_;
+        for (int k = 0; k < namespaces; ++k) {
+            const xmlChar* declaredPrefix = declared[2 * k];
+            const std::uint32_t id = declaredPrefix ? p.Intern(declaredPrefix, BAD_CAST "xmlns", nullptr)
+                                                    : p.Intern(BAD_CAST "xmlns", nullptr, nullptr);
+            const Value v = p.Copy(View(declared[2 * k + 1]));
+            b.attributes.push_back(Attribute{id | Attribute::Declaration, v});
+        }
+        for (int k = 0; k < count; ++k) {
+            const xmlChar* const* a = attributes + 5 * k;
+            const std::string_view v = valueOf(k);
+            Value value;
+            if (v.find('&') != std::string_view::npos)
+                value = p.Copy(AttributeText(v));
+            else if (const std::size_t at = p.OffsetOf(a[3]); at != Unknown)
+                value = p.ValueOf(v, at);
+            else if (static_cast<std::size_t>(k) < p.values_.size() && p.values_[k].second == v.size())
+                value = p.ValueOf(v, p.values_[k].first);
+            else
+                value = p.Copy(v);
+            b.attributes.push_back(Attribute{p.Intern(a[0], a[1], a[2]), value});
+        }
+        n.value.length = static_cast<std::uint32_t>(b.attributes.size() - n.value.at);
+        p.open_.push_back({name, empty});
+    }
+
+    static void OnEnd(void* self, const xmlChar*, const xmlChar*, const xmlChar*) {
+        XmlParse& p = Of(self);
+        p.run_ = 0;
+        if (p.depth_-- == p.foundDepth) p.ended = true;
+        if (!p.keep_ || p.open_.empty()) return;
+        const auto [name, empty] = p.open_.back();
+        p.open_.pop_back();
+        if (empty) {
+            p.openText_ = p.openCData_ = false;
+            return;
+        }
+        const std::size_t lt = p.NextMarkup();
+        const std::size_t gt = p.text_.find('>', lt);
+        p.cursor_ = gt == std::string_view::npos ? p.text_.size() : gt + 1;
+        p.Add(XmlNodeType::EndElement, name, lt + 2);
+    }
+
+    // The tree builder joins adjacent text into one node and refuses to make it longer than
+    // the parser's limit: so does the parse, in the builder's words and at the parser's place.
+    static void OnText(void* self, const xmlChar* ch, int length) {
+        XmlParse& p = Of(self);
+        const auto n = static_cast<std::size_t>(length);
+        const bool joined = p.run_ != 0;
+        p.run_ = joined ? p.run_ + n : n;
+        if (joined && p.run_ > XML_MAX_TEXT_LENGTH && p.errors_.error.empty()) {
+            p.errors_.Keep("xmlSAX2Characters: huge text node", xmlSAX2GetLineNumber(p.context_),
+                           xmlSAX2GetColumnNumber(p.context_));
+            xmlStopParser(p.context_);
+            return;
+        }
+        if (!p.keep_) return;
+        const std::string_view piece(reinterpret_cast<const char*>(ch), n);
+        const std::size_t start = p.cursor_;
+        // Past the text, so that the next markup is found from its end.
+        if (const std::size_t at = p.OffsetOf(ch); at != Unknown && at >= p.cursor_) p.cursor_ = at + n;
+        if (p.openText_) {
+            Node& last = p.last_->nodes[p.last_->size - 1];
+            p.Extend(last.value, piece);
+            if ((last.flags & Blank) && !IsBlank(piece)) last.flags &= static_cast<std::uint8_t>(~Blank);
+            return;
+        }
+        Node& node = p.Add(XmlNodeType::Text, 0, start);
+        node.value = p.ValueOf(piece, start);
+        node.flags = IsBlank(piece) ? Blank : 0;
+        p.openText_ = true;
+    }
+
+    static void OnCData(void* self, const xmlChar* value, int length) {
+        XmlParse& p = Of(self);
+        p.run_ = 0;
+        if (!p.keep_) return;
+        const std::string_view piece(reinterpret_cast<const char*>(value), static_cast<std::size_t>(length));
+        std::size_t start = p.cursor_;
+        if (!p.openCData_ || p.section_ == 0) {
+            // A section begins: the parser gives a long one in pieces, and the tree builder
+            // joins adjacent sections into one node.
+            const std::size_t lt = p.NextMarkup();
+            start = std::min(lt + 9, p.text_.size());
+            const std::size_t end = p.text_.find("]]>", start);
+            p.cursor_ = end == std::string_view::npos ? p.text_.size() : end + 3;
+            p.section_ = (end == std::string_view::npos ? p.text_.size() : end) - start;
+        }
+        p.section_ -= std::min(p.section_, piece.size());
+        if (p.openCData_) {
+            p.Extend(p.last_->nodes[p.last_->size - 1].value, piece);
+            return;
+        }
+        Node& node = p.Add(XmlNodeType::CDATA, 0, start);
+        node.value = p.ValueOf(piece, start);
+        p.openCData_ = true;
+    }
+
+    static void OnComment(void* self, const xmlChar* value) {
+        XmlParse& p = Of(self);
+        p.run_ = 0;
+        if (!p.keep_) return;
+        const std::size_t lt = p.NextMarkup();
+        const std::size_t end = p.text_.find("-->", lt + 4);
+        p.cursor_ = end == std::string_view::npos ? p.text_.size() : end + 3;
+        Node& node = p.Add(XmlNodeType::Comment, 0, lt + 4);
+        node.value = p.ValueOf(View(value), lt + 4);
+    }
+
+    static void OnInstruction(void* self, const xmlChar* target, const xmlChar* data) {
+        XmlParse& p = Of(self);
+        p.run_ = 0;
+        if (!p.keep_) return;
+        const std::size_t lt = p.NextMarkup();
+        const std::size_t end = p.text_.find("?>", lt + 2);
+        p.cursor_ = end == std::string_view::npos ? p.text_.size() : end + 2;
+        const std::uint32_t name = p.Intern(target, nullptr, nullptr);
+        Node& node = p.Add(XmlNodeType::ProcessingInstruction, name, lt + 2);
+        node.value = p.Copy(View(data));
+    }
+
+    // The checks of the raw text refuse every DOCTYPE, so no entity is ever declared; should
+    // either reach the parser, it is refused here in the same words.
+    static void OnReference(void* self, const xmlChar*) {
+        Of(self).Stop("Entity references are not allowed in this XML document.");
+    }
+    static void OnDoctype(void* self, const xmlChar*, const xmlChar*, const xmlChar*) {
+        Of(self).Stop("DTD is prohibited in this XML document.");
+    }
+    void Stop(const std::string& message) {
+        if (errors_.error.empty())
+            errors_.Keep(message, xmlSAX2GetLineNumber(context_), xmlSAX2GetColumnNumber(context_));
+        xmlStopParser(context_);
+    }
+
+    std::string_view text_;
+    bool keep_;
+    xmlParserCtxtPtr context_ = nullptr;
+    ParserErrors errors_;
+    std::size_t fed_ = 0;
+    bool finished_ = false, failed_ = false;
+    int failLine_ = 0, failColumn_ = 0;
+
+    std::deque<std::unique_ptr<Block>> blocks_;
+    Block* last_ = nullptr;
+    std::size_t released_ = 0, count_ = 0;
+    std::vector<Name> names_;
+    std::vector<std::uint32_t> ids_;  // open addressing over names_, while the parser runs
+    struct Seen {
+        const xmlChar *local = nullptr, *prefix = nullptr, *uri = nullptr;
+        std::uint32_t id = 0;
+    };
+    std::array<Seen, 512> seen_{};
+    // The open elements: their names and whether each is written as <a/>.
+    std::vector<std::pair<std::uint32_t, bool>> open_;
+    std::vector<std::pair<std::size_t, std::size_t>> values_;
+    std::unordered_set<std::string> xmlIds_;
+    std::int32_t depth_ = 0;
+    // Where the markup after the last node's may begin.
+    std::size_t cursor_ = 0;
+    // The length of the text the tree builder would be joining into one node.
+    std::size_t run_ = 0;
+    bool openText_ = false, openCData_ = false;
+    // What is left of the character-data section being given in pieces.
+    std::size_t section_ = 0;
+};
+
+struct XmlReader::Impl {
+    // The reader's copy of the text, unless it reads the text in place.
+    std::string text;
+    std::shared_ptr<XmlParse> parse;
+    // The current node, counted from the document's first, and its block.
+    std::size_t index = 0;
+    XmlParse::Block* block = nullptr;
+    const XmlParse::Node* node = nullptr;
+    // The name of an element or end tag, asked for again and again by readers; valid until the
+    // next Read, which may add names.
+    const XmlParse::Name* name = nullptr;
+    // The last attribute value put together for a view.
+    mutable std::string attribute;
+    // The namespaces declared by the open elements, with the depth of each declaring element.
+    struct Declared {
+        std::int32_t depth;
+        std::string prefix, uri;
+    };
+    std::vector<Declared> declared;
+    // The place last asked for: lines and positions are counted on from it.
+    mutable std::size_t placeOffset = 0;
+    mutable int placeLine = 1, placeColumn = 1;
+
+    std::pair<int, int> Place(std::size_t offset) const {
+        const std::string_view t = parse->Text();
+        if (offset < placeOffset) {
+            placeOffset = StartsWith(t, 0, "\xEF\xBB\xBF") ? 3 : 0;
+            placeLine = placeColumn = 1;
+        }
+        offset = std::min(std::max(offset, placeOffset), t.size());
+        const char* p = t.data() + placeOffset;
+        const char* const end = t.data() + offset;
+        // A carriage return alone ends a line too; one before a line feed is part of its end.
+        if (std::memchr(p, '\r', static_cast<std::size_t>(end - p))) {
+            for (; p < end; ++p) {
+                const char c = *p;
+                if (c == '\n' || (c == '\r' && (p + 1 == t.data() + t.size() || p[1] != '\n'))) {
+                    ++placeLine;
+                    placeColumn = 1;
+                } else if (c != '\r' && (static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+                    ++placeColumn;
+                }
+            }
+        } else {
+            for (const char* nl;
+                 (nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p))));) {
+                ++placeLine;
+                placeColumn = 1;
+                p = nl + 1;
+            }
+            // Characters, not bytes: every byte but the continuations of UTF-8 sequences.
+            int chars = 0;
+            for (; p < end; ++p) chars += (static_cast<unsigned char>(*p) & 0xC0) != 0x80;
+            placeColumn += chars;
+        }
+        placeOffset = offset;
+        return {placeLine, placeColumn};
+    }
+
+    std::string_view ValueOf(const XmlParse::Node& n) const { return parse->TextOf(*block, n.value); }
+    const XmlParse::Name& NameOf(std::uint32_t id) const { return parse->NameOf(id); }
+    std::span<const XmlParse::Attribute> Attributes() const {
+        return {block->attributes.data() + node->value.at, node->value.length};
+    }
+};
 
 CheckedXml XmlReader::Precheck(std::string_view text) {
     if (text.size() > static_cast<std::size_t>(INT32_MAX)) throw XmlException("The XML document is too large.");
@@ -347,27 +932,15 @@ XmlReader::XmlReader(std::string_view text) : XmlReader(Precheck(text)) {}
 
 XmlReader::XmlReader(const CheckedXml& checked) : impl_(std::make_unique<Impl>()) {
     impl_->text.assign(checked.Text());
-    Open(impl_->text);
+    impl_->parse = std::make_shared<XmlParse>(impl_->text, true);
 }
 
-XmlReader::XmlReader(const CheckedXml& checked, InPlace) : impl_(std::make_unique<Impl>()) { Open(checked.Text()); }
-
-void XmlReader::Open(std::string_view text) {
-    InstallEntityLoader();
-    // Entities are never substituted and no DTD is loaded: the default options leave both off.
-    const int options = XML_PARSE_NONET | XML_PARSE_NOXINCNODE;
-    ErrorScope errors(impl_.get(), &Impl::OnThreadError, &Impl::OnThreadGenericError);
-    impl_->reader = xmlReaderForMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr, options);
-    if (!impl_->reader) throw XmlException("The XML reader could not be created.");
-    xmlTextReaderSetStructuredErrorHandler(impl_->reader, &Impl::OnError, impl_.get());
+XmlReader::XmlReader(const CheckedXml& checked, InPlace) : impl_(std::make_unique<Impl>()) {
+    impl_->parse = checked.parse_ ? std::move(checked.parse_) : std::make_shared<XmlParse>(checked.Text(), true);
+    checked.parse_.reset();
 }
 
-XmlReader::~XmlReader() {
-    if (impl_ && impl_->reader) {
-        ErrorScope errors(impl_.get(), &Impl::OnThreadError, &Impl::OnThreadGenericError);
-        xmlFreeTextReader(impl_->reader);
-    }
-}
+XmlReader::~XmlReader() = default;
 
 void XmlReader::Fail(const std::string& message) const {
     int line = LineNumber(), position = LinePosition();
@@ -376,102 +949,6 @@ void XmlReader::Fail(const std::string& message) const {
     throw XmlException(m, line, position);
 }
 
-void XmlReader::Refuse(const Impl& impl, int line, int position) {
-    if (!impl.error.empty()) {
-        // Messages raised below the parser (encoding errors) carry no place: the parser's is used.
-        if (impl.errorLine > 0) {
-            line = impl.errorLine;
-            position = impl.errorColumn;
-        }
-        // The parser's limits speak of its internals; the user is told what the file holds.
-        for (const char* limit : {"Huge input lookup", "huge text node", " too long", " too big"})
-            if (impl.error.find(limit) != std::string::npos)
-                throw XmlException(MessageText{"The XML document holds a text, a name or a value too long to be read.",
-                                               {}, std::max(line, 0), std::max(position, 0)});
-        if (line <= 0) throw XmlException(impl.error, line, position);
-        throw XmlException(impl.error + " Line " + NumberText::ToString(line) + ", position " +
-                               NumberText::ToString(position) + ".",
-                           line, position);
-    }
-    std::string said = impl.generic;
-    std::replace(said.begin(), said.end(), '\n', ' ');
-    while (!said.empty() && said.back() == ' ') said.pop_back();
-    if (said.empty()) said = "The XML document is not well-formed.";
-    if (line > 0) said += " Line " + NumberText::ToString(line) + ", position " + NumberText::ToString(position) + ".";
-    throw XmlException(said, line, position);
-}
-
-void XmlReader::Check(int result) {
-    if (impl_->error.empty() && result >= 0) return;
-    eof_ = true;
-    Refuse(*impl_, LineNumber(), LinePosition());
-}
-
-// The parse of Scan: the parser's events without a tree.
-struct XmlReader::Scanner {
-    Impl impl;
-    xmlParserCtxtPtr context = nullptr;
-    std::string_view localName, attribute;
-    int depth = 0;
-    // The depth of the element once found, 0 before; whether it has ended.
-    int foundDepth = 0;
-    bool ended = false;
-    std::optional<std::string> value;
-    // The length of the text a reader's parser would be joining into one node.
-    std::size_t text = 0;
-
-    static Scanner& Of(void* self) { return *static_cast<Scanner*>(self); }
-
-    static void OnStart(void* self, const xmlChar* localname, const xmlChar*, const xmlChar* uri, int, const xmlChar**,
-                        int count, int, const xmlChar** attributes) {
-        Scanner& s = Of(self);
-        s.text = 0;
-        ++s.depth;
-        if (s.foundDepth != 0 || uri != nullptr || s.localName != reinterpret_cast<const char*>(localname)) return;
-        s.foundDepth = s.depth;
-        // Five entries an attribute: local name, prefix, namespace, value and its end.
-        for (int k = 0; k < count; ++k) {
-            const xmlChar* const* a = attributes + 5 * k;
-            if (a[1] != nullptr || s.attribute != reinterpret_cast<const char*>(a[0])) continue;
-            // The parser leaves an ampersand as a character reference for the tree builder.
-            const std::string_view raw(reinterpret_cast<const char*>(a[3]), static_cast<std::size_t>(a[4] - a[3]));
-            std::string v;
-            for (std::size_t at = 0;;) {
-                const std::size_t amp = raw.find("&#38;", at);
-                v.append(raw.substr(at, amp == std::string_view::npos ? raw.size() - at : amp - at));
-                if (amp == std::string_view::npos) break;
-                v += '&';
-                at = amp + 5;
-            }
-            s.value = std::move(v);
-            break;
-        }
-    }
-
-    static void OnEnd(void* self, const xmlChar*, const xmlChar*, const xmlChar*) {
-        Scanner& s = Of(self);
-        s.text = 0;
-        if (s.depth-- == s.foundDepth) s.ended = true;
-    }
-
-    // The tree builder joins adjacent text into one node and refuses to make it longer than
-    // the parser's limit: so does the scan, in the builder's words and at the parser's place.
-    static void OnText(void* self, const xmlChar*, int length) {
-        Scanner& s = Of(self);
-        const auto n = static_cast<std::size_t>(length);
-        const bool joined = s.text != 0;
-        s.text = joined ? s.text + n : n;
-        if (!joined || s.text <= XML_MAX_TEXT_LENGTH || !s.impl.error.empty()) return;
-        Impl::Keep(&s.impl, "xmlSAX2Characters: huge text node", xmlSAX2GetLineNumber(s.context),
-                   xmlSAX2GetColumnNumber(s.context));
-        xmlStopParser(s.context);
-    }
-
-    static void OnOther(void* self, const xmlChar*, const xmlChar*) { Of(self).text = 0; }
-    static void OnComment(void* self, const xmlChar*) { Of(self).text = 0; }
-    static void OnCData(void* self, const xmlChar*, int) { Of(self).text = 0; }
-};
-
 bool XmlReader::Scan(std::string_view text, std::string_view localName, std::string_view attribute,
                      const std::function<void(const std::optional<std::string>&)>& found) {
     return Scan(Precheck(text), localName, attribute, found);
@@ -479,142 +956,189 @@ bool XmlReader::Scan(std::string_view text, std::string_view localName, std::str
 
 bool XmlReader::Scan(const CheckedXml& checked, std::string_view localName, std::string_view attribute,
                      const std::function<void(const std::optional<std::string>&)>& found) {
-    InstallEntityLoader();
-    const std::string_view text = checked.Text();
-    Scanner s;
-    s.localName = localName;
-    s.attribute = attribute;
-    xmlSAXHandler sax{};
-    sax.initialized = XML_SAX2_MAGIC;
-    sax.startElementNs = &Scanner::OnStart;
-    sax.endElementNs = &Scanner::OnEnd;
-    sax.characters = &Scanner::OnText;
-    sax.ignorableWhitespace = &Scanner::OnText;
-    sax.processingInstruction = &Scanner::OnOther;
-    sax.comment = &Scanner::OnComment;
-    sax.cdataBlock = &Scanner::OnCData;
-    ErrorScope errors(&s.impl, &Impl::OnThreadError, &Impl::OnThreadGenericError);
-    // Fed as the reader feeds its parser, the first four bytes (none of a shorter text), then
-    // chunks of 512, and looked at after each chunk as the reader does: what the parser says in
-    // the chunk that holds the element's start comes before found, and in the chunk that holds
-    // its end still counts.
-    constexpr std::size_t First = 4, Chunk = 512;
-    const std::size_t first = text.size() >= First ? First : 0;
-    s.context = xmlCreatePushParserCtxt(&sax, &s, text.data(), static_cast<int>(first), nullptr);
-    if (!s.context) throw XmlException("The XML reader could not be created.");
-    std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> owned(s.context, &xmlFreeParserCtxt);
-    xmlCtxtUseOptions(s.context, XML_PARSE_NONET | XML_PARSE_NOXINCNODE);
+    XmlParse parse(checked.Text(), false);
+    return Scan(parse, localName, attribute, found);
+}
+
+bool XmlReader::ScanAndKeep(CheckedXml& checked, std::string_view localName, std::string_view attribute,
+                            const std::function<void(const std::optional<std::string>&)>& found) {
+    auto parse = std::make_shared<XmlParse>(checked.Text(), true);
+    const bool r = Scan(*parse, localName, attribute, found);
+    checked.parse_ = std::move(parse);
+    return r;
+}
+
+bool XmlReader::Scan(XmlParse& s, std::string_view localName, std::string_view attribute,
+                     const std::function<void(const std::optional<std::string>&)>& found) {
+    s.scanName = localName;
+    s.scanAttribute = attribute;
+    // Looked at after each chunk as a reader does: what the parser says in the chunk that holds
+    // the element's start comes before found, and in the chunk that holds its end still counts.
     bool offered = false;
-    for (std::size_t at = first;;) {
-        const std::size_t n = std::min(Chunk, text.size() - at);
-        const bool last = n < Chunk;
-        const int result = xmlParseChunk(s.context, text.data() + at, static_cast<int>(n), last ? 1 : 0);
-        at += n;
-        if (!s.impl.error.empty() || result != 0)
-            Refuse(s.impl, xmlSAX2GetLineNumber(s.context), xmlSAX2GetColumnNumber(s.context));
+    for (;;) {
+        const bool more = s.Feed();
+        if (s.Failed()) s.Refuse();
         if (s.foundDepth != 0 && !offered) {
             offered = true;
-            found(s.value);
+            found(s.scanValue);
         }
         if (s.ended) return true;
-        if (last) return false;
+        if (!more) return false;
     }
 }
 
 bool XmlReader::Read() {
     if (eof_) return false;
+    Impl& m = *impl_;
+    XmlParse& p = *m.parse;
+    const std::size_t next = started_ ? m.index + 1 : 0;
     started_ = true;
-    int r;
-    {
-        ErrorScope errors(impl_.get(), &Impl::OnThreadError, &Impl::OnThreadGenericError);
-        r = xmlTextReaderRead(impl_->reader);
-    }
-    Check(r);
-    if (r == 0) {
+    // Text is whole once the next node is there; what the parser refused in the chunks that
+    // gave the node comes first.
+    while ((next >= p.Count() || p.Open(next)) && p.Feed()) {}
+    if (p.Failed()) {
         eof_ = true;
+        m.node = nullptr;
+        p.Refuse();
+    }
+    if (next >= p.Count()) {
+        eof_ = true;
+        m.node = nullptr;
         return false;
     }
-    impl_->plain = false;
-    const xmlNode* node = xmlTextReaderCurrentNode(impl_->reader);
-    impl_->textPending = node && node->type == XML_TEXT_NODE;
-    impl_->type = impl_->textPending ? XmlNodeType::Text : TypeOf(xmlTextReaderNodeType(impl_->reader));
-    if (impl_->type == XmlNodeType::Element) {
-        const xmlChar* name = xmlTextReaderConstLocalName(impl_->reader);
-        const xmlChar* uri = xmlTextReaderConstNamespaceUri(impl_->reader);
-        impl_->plain = name && (!uri || *uri == 0);
-        impl_->plainName = impl_->plain ? std::string_view(reinterpret_cast<const char*>(name)) : std::string_view();
+    m.index = next;
+    if (next % XmlParse::BlockNodes == 0 || !m.node) {
+        p.ReleaseBefore(next);
+        m.block = &p.BlockOf(next);
+        m.node = &p.At(next);
+    } else {
+        ++m.node;
     }
-    switch (impl_->type) {
-        case XmlNodeType::DocumentType:
-            eof_ = true;
-            Fail("DTD is prohibited in this XML document.");
-        case XmlNodeType::EntityReference:
-            eof_ = true;
-            Fail("Entity references are not allowed in this XML document.");
-        default:
-            return true;
+    const XmlParse::Node& n = *m.node;
+    m.name = &p.NameOf(n.name);
+    if (!m.declared.empty()) {
+        while (!m.declared.empty() && m.declared.back().depth >= n.depth()) m.declared.pop_back();
     }
+    if (n.flags & XmlParse::Declares) {
+        for (const XmlParse::Attribute& a : m.Attributes()) {
+            if (!a.IsDeclaration()) continue;
+            const XmlParse::Name& name = m.NameOf(a.Id());
+            m.declared.push_back({n.depth(), name.prefix.empty() ? std::string() : name.local,
+                                  std::string(m.parse->TextOf(*m.block, a.value))});
+        }
+    }
+    return true;
 }
 
 XmlNodeType XmlReader::NodeType() const {
     if (!started_ || eof_) return XmlNodeType::None;
-    if (impl_->textPending) {
-        impl_->type = TypeOf(xmlTextReaderNodeType(impl_->reader));
-        impl_->textPending = false;
-    }
-    return impl_->type;
+    const XmlParse::Node& n = *impl_->node;
+    // libxml2's reader asks a text node, not its element, for xml:space, finds none there, and
+    // so calls all white space significant: so does this reader.
+    return n.type() == XmlNodeType::Text && (n.flags & XmlParse::Blank) ? XmlNodeType::SignificantWhitespace : n.type();
 }
 
 bool XmlReader::IsTextNode() const {
     if (!started_ || eof_) return false;
-    return impl_->textPending || IsText(impl_->type);
+    return IsText(impl_->node->type());
 }
 
-std::string XmlReader::LocalName() const { return started_ ? Text(xmlTextReaderConstLocalName(impl_->reader)) : ""; }
-std::string XmlReader::Name() const { return started_ ? Text(xmlTextReaderConstName(impl_->reader)) : ""; }
+std::string XmlReader::LocalName() const {
+    if (!started_ || eof_) return "";
+    const XmlParse::Node& n = *impl_->node;
+    switch (n.type()) {
+        case XmlNodeType::Element:
+        case XmlNodeType::EndElement:
+        case XmlNodeType::ProcessingInstruction:
+            return impl_->NameOf(n.name).local;
+        default:
+            return Name();
+    }
+}
+
+std::string XmlReader::Name() const {
+    if (!started_ || eof_) return "";
+    const XmlParse::Node& n = *impl_->node;
+    switch (n.type()) {
+        case XmlNodeType::Element:
+        case XmlNodeType::EndElement:
+        case XmlNodeType::ProcessingInstruction:
+            return impl_->NameOf(n.name).qualified;
+        case XmlNodeType::Text:
+            return "#text";
+        case XmlNodeType::CDATA:
+            return "#cdata-section";
+        case XmlNodeType::Comment:
+            return "#comment";
+        default:
+            return "";
+    }
+}
+
 std::string XmlReader::NamespaceUri() const {
-    return started_ ? Text(xmlTextReaderConstNamespaceUri(impl_->reader)) : "";
+    if (!started_ || eof_) return "";
+    const XmlParse::Node& n = *impl_->node;
+    if (n.type() != XmlNodeType::Element && n.type() != XmlNodeType::EndElement) return "";
+    return impl_->NameOf(n.name).uri;
 }
-std::string XmlReader::Value() const { return started_ ? Text(xmlTextReaderConstValue(impl_->reader)) : ""; }
-int XmlReader::Depth() const { return started_ && !eof_ ? xmlTextReaderDepth(impl_->reader) : 0; }
+
+std::string XmlReader::Value() const {
+    if (!started_ || eof_) return "";
+    const XmlParse::Node& n = *impl_->node;
+    if (n.type() == XmlNodeType::Element || n.type() == XmlNodeType::EndElement) return "";
+    return std::string(impl_->ValueOf(n));
+}
+
+int XmlReader::Depth() const { return started_ && !eof_ ? impl_->node->depth() : 0; }
+
 bool XmlReader::IsEmptyElement() const {
-    return NodeType() == XmlNodeType::Element && xmlTextReaderIsEmptyElement(impl_->reader) == 1;
+    return started_ && !eof_ && impl_->node->type() == XmlNodeType::Element && (impl_->node->flags & XmlParse::Empty);
 }
-int XmlReader::LineNumber() const { return started_ ? xmlTextReaderGetParserLineNumber(impl_->reader) : 0; }
-int XmlReader::LinePosition() const { return started_ ? xmlTextReaderGetParserColumnNumber(impl_->reader) : 0; }
+
+int XmlReader::LineNumber() const {
+    if (!started_) return 0;
+    return impl_->Place(eof_ ? impl_->parse->Text().size() : impl_->node->offset).first;
+}
+
+int XmlReader::LinePosition() const {
+    if (!started_) return 0;
+    return impl_->Place(eof_ ? impl_->parse->Text().size() : impl_->node->offset).second;
+}
 
 std::optional<std::string_view> XmlReader::GetAttributeView(std::string_view name) const {
-    if (NodeType() != XmlNodeType::Element) return std::nullopt;
-    // The name as a C string; attribute names are short, so mostly without allocating.
-    char small[64];
-    std::string large;
-    const char* n = small;
-    if (name.size() < sizeof small) {
-        std::memcpy(small, name.data(), name.size());
-        small[name.size()] = '\0';
-    } else {
-        large.assign(name);
-        n = large.c_str();
-    }
-    const auto* xname = reinterpret_cast<const xmlChar*>(n);
-    // An unprefixed name other than xmlns is the attribute without namespace of the element, as
-    // the reader's own look-up finds it; its usual value, one text, is read in place rather than
-    // copied by the parser first.
-    if (name.find(':') == std::string_view::npos && name != "xmlns") {
-        const xmlNode* element = xmlTextReaderCurrentNode(impl_->reader);
-        if (element && element->type == XML_ELEMENT_NODE) {
-            const xmlAttr* attribute = xmlHasNsProp(element, xname, nullptr);
-            if (!attribute) return std::nullopt;
-            const xmlNode* value = attribute->type == XML_ATTRIBUTE_NODE ? attribute->children : nullptr;
-            if (value && !value->next && (value->type == XML_TEXT_NODE || value->type == XML_CDATA_SECTION_NODE) &&
-                value->content)
-                return std::string_view(reinterpret_cast<const char*>(value->content));
+    if (!IsAtElement()) return std::nullopt;
+    const Impl& m = *impl_;
+    const std::size_t colon = name.find(':');
+    if (colon == std::string_view::npos) {
+        const bool declaration = name == "xmlns";
+        for (const XmlParse::Attribute& a : m.Attributes()) {
+            const XmlParse::Name& n = m.NameOf(a.Id());
+            if (a.IsDeclaration() == declaration && n.prefix.empty() && n.local == name &&
+                (declaration || n.uri.empty()))
+                return m.parse->TextOf(*m.block, a.value);
         }
+        return std::nullopt;
     }
-    xmlChar* v = xmlTextReaderGetAttribute(impl_->reader, xname);
-    if (!v) return std::nullopt;
-    impl_->attribute = Owned(v);
-    return std::string_view(impl_->attribute);
+    const std::string_view prefix = name.substr(0, colon), local = name.substr(colon + 1);
+    if (prefix == "xmlns") {
+        for (const XmlParse::Attribute& a : m.Attributes()) {
+            const XmlParse::Name& n = m.NameOf(a.Id());
+            if (a.IsDeclaration() && !n.prefix.empty() && n.local == local) return m.parse->TextOf(*m.block, a.value);
+        }
+        return std::nullopt;
+    }
+    // The prefix as the element sees it, then the attribute of that namespace.
+    std::optional<std::string_view> uri;
+    if (prefix == "xml") uri = XmlNamespace;
+    for (auto d = m.declared.rbegin(); !uri && d != m.declared.rend(); ++d)
+        if (d->prefix == prefix) uri = d->uri;
+    if (!uri) return std::nullopt;
+    for (const XmlParse::Attribute& a : m.Attributes()) {
+        const XmlParse::Name& n = m.NameOf(a.Id());
+        if (!a.IsDeclaration() && n.local == local && !n.uri.empty() && n.uri == *uri)
+            return m.parse->TextOf(*m.block, a.value);
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> XmlReader::GetAttribute(std::string_view name) const {
@@ -623,9 +1147,7 @@ std::optional<std::string> XmlReader::GetAttribute(std::string_view name) const 
     return std::string(*value);
 }
 
-int XmlReader::AttributeCount() const {
-    return NodeType() == XmlNodeType::Element ? xmlTextReaderAttributeCount(impl_->reader) : 0;
-}
+int XmlReader::AttributeCount() const { return IsAtElement() ? static_cast<int>(impl_->node->value.length) : 0; }
 
 XmlNodeType XmlReader::MoveToContent() {
     if (!started_ && !Read()) return XmlNodeType::None;
@@ -651,10 +1173,10 @@ bool XmlReader::IsStartElement() { return MoveToContent() == XmlNodeType::Elemen
 
 bool XmlReader::IsStartElement(std::string_view localName) { return IsStartElement() && IsAtElement(localName); }
 
-bool XmlReader::IsAtElement() const { return started_ && !eof_ && impl_->type == XmlNodeType::Element; }
+bool XmlReader::IsAtElement() const { return started_ && !eof_ && impl_->node->type() == XmlNodeType::Element; }
 
 bool XmlReader::IsAtElement(std::string_view localName) const {
-    return impl_->plain && IsAtElement() && impl_->plainName == localName;
+    return IsAtElement() && impl_->name->uri.empty() && impl_->name->local == localName;
 }
 
 void XmlReader::ReadStartElement() {
@@ -685,7 +1207,7 @@ std::string XmlReader::ReadContentAsString() {
     std::string s;
     for (;;) {
         if (IsTextNode()) {
-            if (const xmlChar* v = xmlTextReaderConstValue(impl_->reader)) s += reinterpret_cast<const char*>(v);
+            s += impl_->ValueOf(*impl_->node);
         } else {
             const XmlNodeType t = NodeType();
             if (t != XmlNodeType::Comment && t != XmlNodeType::ProcessingInstruction) return s;
@@ -719,20 +1241,212 @@ std::string XmlReader::ReadElementContentAsString() {
     return s;
 }
 
+namespace {
+
+void HexReference(std::string& out, std::uint32_t c) {
+    char digits[16];
+    int n = 0;
+    do {
+        digits[n++] = "0123456789ABCDEF"[c & 0xF];
+        c >>= 4;
+    } while (c != 0);
+    out += "&#x";
+    while (n > 0) out += digits[--n];
+    out += ';';
+}
+
+// The code point of the UTF-8 sequence at s[at], and its length; a byte of no sequence as itself.
+std::pair<std::uint32_t, std::size_t> CodePoint(std::string_view s, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(s[at]);
+    const std::size_t size = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    if (lead < 0xC0 || at + size > s.size()) return {lead, 1};
+    std::uint32_t c = lead & (size == 2 ? 0x1F : size == 3 ? 0x0F : 0x07);
+    for (std::size_t k = 1; k < size; ++k) c = (c << 6) | (static_cast<unsigned char>(s[at + k]) & 0x3F);
+    return {c, size};
+}
+
+// Text as libxml2 writes a node's content: the markup characters and the carriage return (which a
+// reading would turn into a line feed) as references, the rest as it is.
+void EscapeText(std::string& out, std::string_view s) {
+    for (const char c : s) {
+        switch (c) {
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '\r':
+                out += "&#13;";
+                break;
+            default:
+                out += c;
+        }
+    }
+}
+
+// An attribute's value as libxml2 writes it for a document without a declared encoding: white
+// space other than the blank and every character outside ASCII as references.
+void EscapeAttribute(std::string& out, std::string_view s) {
+    for (std::size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        switch (c) {
+            case '\n':
+                out += "&#10;";
+                break;
+            case '\r':
+                out += "&#13;";
+                break;
+            case '\t':
+                out += "&#9;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '&':
+                out += "&amp;";
+                break;
+            default:
+                if (c >= 0x80 && i + 1 < s.size()) {
+                    const auto [code, size] = CodePoint(s, i);
+                    HexReference(out, code);
+                    i += size;
+                    continue;
+                }
+                out += static_cast<char>(c);
+        }
+        ++i;
+    }
+}
+
+}  // namespace
+
+// The markup of the element at the reader as libxml2 writes a copy of it (or of each of its
+// children), the reader left past its end. A namespace declared outside what is written is
+// declared again on the outermost element that uses it, as the copy does.
+std::string XmlReader::Markup(bool outer) {
+    Impl& m = *impl_;
+    const std::int32_t depth = m.node->depth();
+    std::string out;
+    // The prefixes declared in the copy being written, and how many of them each open element
+    // found at its start; where the outermost start tag's declarations end.
+    std::vector<std::pair<std::string, std::string>> scope;
+    std::vector<std::size_t> open;
+    std::size_t root = 0;
+    auto reconcile = [&](const std::string& prefix) {
+        if (prefix == "xml") return;
+        for (const auto& s : scope)
+            if (s.first == prefix) return;
+        for (auto d = m.declared.rbegin(); d != m.declared.rend(); ++d) {
+            if (d->prefix != prefix) continue;
+            std::string declaration = prefix.empty() ? " xmlns=\"" : " xmlns:" + prefix + "=\"";
+            EscapeAttribute(declaration, d->uri);
+            declaration += '"';
+            out.insert(root, declaration);
+            root += declaration.size();
+            scope.insert(scope.begin(), {prefix, d->uri});
+            for (std::size_t& o : open) ++o;
+            return;
+        }
+    };
+    auto attribute = [&](const XmlParse::Attribute& a) {
+        out += ' ';
+        out += m.NameOf(a.Id()).qualified;
+        out += "=\"";
+        EscapeAttribute(out, m.parse->TextOf(*m.block, a.value));
+        out += '"';
+    };
+    auto close = [&] {
+        scope.resize(std::min(scope.size(), open.back()));
+        open.pop_back();
+    };
+    if (!outer) Read();
+    for (;;) {
+        const XmlParse::Node& n = *m.node;
+        const std::int32_t at = n.depth();
+        if (n.type() == XmlNodeType::EndElement) {
+            if (at == depth && !outer) break;
+            out += "</";
+            out += m.NameOf(n.name).qualified;
+            out += '>';
+            close();
+            if (at == depth) break;
+        } else if (n.type() == XmlNodeType::Element) {
+            const XmlParse::Name& name = m.NameOf(n.name);
+            if (open.empty()) scope.clear();
+            out += '<';
+            out += name.qualified;
+            open.push_back(scope.size());
+            for (const XmlParse::Attribute& a : m.Attributes()) {
+                if (!a.IsDeclaration()) continue;
+                attribute(a);
+                const XmlParse::Name& an = m.NameOf(a.Id());
+                scope.push_back(
+                    {an.prefix.empty() ? std::string() : an.local, std::string(m.parse->TextOf(*m.block, a.value))});
+            }
+            if (open.size() == 1) root = out.size();
+            if (!name.uri.empty()) reconcile(name.prefix);
+            for (const XmlParse::Attribute& a : m.Attributes()) {
+                if (a.IsDeclaration()) continue;
+                if (const XmlParse::Name& an = m.NameOf(a.Id()); !an.prefix.empty()) reconcile(an.prefix);
+                attribute(a);
+            }
+            if (!(n.flags & XmlParse::Empty)) {
+                if (!Read()) Fail("Unexpected end of file while skipping an element.");
+                if (m.node->type() != XmlNodeType::EndElement || m.node->depth() != at) {
+                    out += '>';
+                    continue;
+                }
+            }
+            // An element without children is written as an empty one.
+            out += "/>";
+            close();
+            if (at == depth) break;
+        } else if (n.type() == XmlNodeType::CDATA) {
+            out += "<![CDATA[";
+            out += m.ValueOf(n);
+            out += "]]>";
+        } else if (IsText(n.type())) {
+            EscapeText(out, m.ValueOf(n));
+        } else if (n.type() == XmlNodeType::Comment) {
+            out += "<!--";
+            out += m.ValueOf(n);
+            out += "-->";
+        } else if (n.type() == XmlNodeType::ProcessingInstruction) {
+            out += "<?";
+            out += m.NameOf(n.name).qualified;
+            if (const std::string_view v = m.ValueOf(n); !v.empty()) {
+                out += ' ';
+                out += v;
+            }
+            out += "?>";
+        }
+        if (!Read()) Fail("Unexpected end of file while skipping an element.");
+    }
+    Read();
+    return out;
+}
+
 std::string XmlReader::ReadInnerXml() {
     if (!started_) Read();
     if (NodeType() != XmlNodeType::Element) {
         Read();
         return std::string();
     }
-    std::string s;
-    {
-        ErrorScope errors(impl_.get(), &Impl::OnThreadError, &Impl::OnThreadGenericError);
-        s = Owned(xmlTextReaderReadInnerXml(impl_->reader));
+    if (IsEmptyElement()) {
+        Read();
+        return std::string();
     }
-    Check(0);
-    Skip();
-    return s;
+    return Markup(false);
 }
 
 std::string XmlReader::ReadOuterXml() {
@@ -742,14 +1456,7 @@ std::string XmlReader::ReadOuterXml() {
         Read();
         return v;
     }
-    std::string s;
-    {
-        ErrorScope errors(impl_.get(), &Impl::OnThreadError, &Impl::OnThreadGenericError);
-        s = Owned(xmlTextReaderReadOuterXml(impl_->reader));
-    }
-    Check(0);
-    Skip();
-    return s;
+    return Markup(true);
 }
 
 void XmlReader::Skip() {

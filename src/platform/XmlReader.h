@@ -25,9 +25,12 @@ enum class XmlNodeType {
     XmlDeclaration,
 };
 
+class XmlParse;
+
 // A document in memory that has passed the reader's checks of the raw text (its size, its encoding,
 // the attributes of its tags), so that a scan and a reader of the same text check it once. It
-// refers to the text, which must outlive it unchanged.
+// refers to the text, which must outlive it unchanged. After XmlReader::ScanAndKeep it also holds
+// what that scan parsed, which the first reader of it in place reads on from.
 class CheckedXml {
 public:
     std::string_view Text() const { return text_; }
@@ -36,6 +39,8 @@ private:
     friend class XmlReader;
     explicit CheckedXml(std::string_view text) : text_(text) {}
     std::string_view text_;
+    // Taken by the first reader in place: the parse is read once.
+    mutable std::shared_ptr<XmlParse> parse_;
 };
 
 // A forward-only pull reader over an XML document in memory. Outside input is not trusted:
@@ -66,6 +71,9 @@ public:
     std::string Value() const;
     int Depth() const;
     bool IsEmptyElement() const;
+    // The place of the current node, counted from 1: the first character of an element's (or end
+    // tag's, or processing instruction's) name, of a text, or of a comment's or character data's
+    // content; the end of the document past its last node. 0 before the first Read.
     int LineNumber() const;
     int LinePosition() const;
 
@@ -117,18 +125,20 @@ public:
                      const std::function<void(const std::optional<std::string>&)>& found);
     static bool Scan(const CheckedXml& text, std::string_view localName, std::string_view attribute,
                      const std::function<void(const std::optional<std::string>&)>& found);
+    // Scan, keeping the nodes it parsed in text for the first reader of it in place, which reads
+    // them and parses on from where the scan stopped: the document is parsed once.
+    static bool ScanAndKeep(CheckedXml& text, std::string_view localName, std::string_view attribute,
+                            const std::function<void(const std::optional<std::string>&)>& found);
     // The checks of the raw text that the reader and Scan make before they parse, with their
     // errors.
     static CheckedXml Precheck(std::string_view text);
 
 private:
     struct Impl;
-    struct Scanner;
     [[noreturn]] void Fail(const std::string& message) const;
-    void Open(std::string_view text);
-    void Check(int result);
-    // The exception for what the parser said; the place, where it gave none, is (line, position).
-    [[noreturn]] static void Refuse(const Impl& impl, int line, int position);
+    static bool Scan(XmlParse& parse, std::string_view localName, std::string_view attribute,
+                     const std::function<void(const std::optional<std::string>&)>& found);
+    std::string Markup(bool outer);
     std::unique_ptr<Impl> impl_;
     bool started_ = false;
     bool eof_ = false;

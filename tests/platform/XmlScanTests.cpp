@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/XmlException.h"
 #include "platform/XmlReader.h"
@@ -56,6 +57,36 @@ Outcome ByScanning(const std::string& text) {
     return o;
 }
 
+Outcome ByScanningAndKeeping(const std::string& text) {
+    Outcome o;
+    try {
+        CheckedXml checked = XmlReader::Precheck(text);
+        o.found = XmlReader::ScanAndKeep(checked, "project", "min-version",
+                                         [&](const std::optional<std::string>& value) { o.attribute = value; });
+    } catch (const XmlException& e) {
+        o = Outcome{false, std::nullopt, e.what(), e.LineNumber(), e.LinePosition()};
+    }
+    return o;
+}
+
+// Every node a walk of Read calls meets, with its value, attributes and place, and how it ends.
+std::vector<std::string> Walk(XmlReader& reader) {
+    std::vector<std::string> seen;
+    try {
+        while (reader.Read()) {
+            std::string node = std::to_string(static_cast<int>(reader.NodeType())) + " " + reader.Name() + " " +
+                               std::to_string(reader.Depth()) + " " + reader.Value() + " " +
+                               reader.GetAttribute("guid").value_or("-") + " " + std::to_string(reader.LineNumber()) +
+                               ":" + std::to_string(reader.LinePosition());
+            seen.push_back(std::move(node));
+        }
+        seen.push_back("end");
+    } catch (const XmlException& e) {
+        seen.push_back(e.what());
+    }
+    return seen;
+}
+
 std::string Padded(const std::string& before, const std::string& fault) {
     // Past the first chunks the parser is fed, so that a fault falls inside a later one.
     std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<project version=\"5.0\" min-version=\"1.0\">\n";
@@ -98,6 +129,27 @@ TEST(XmlReaderScan, RefusesAndFindsWhatAWalkOfReadsDoes) {
     for (const std::string& text : cases) {
         SCOPED_TRACE(text.substr(0, 120));
         EXPECT_EQ(ByScanning(text), ByReading(text));
+        EXPECT_EQ(ByScanningAndKeeping(text), ByScanning(text));
+    }
+}
+
+// A reader of a text in place after ScanAndKeep reads the nodes the scan kept and parses on from
+// where it stopped, node for node as a reader of its own parse, refusing what comes after the
+// project as that one does; a second reader of the same text parses it again.
+TEST(XmlReaderScan, AReaderOfWhatTheScanKeptReadsAsAFreshOne) {
+    const std::string tails[] = {"</project>\n<!-- after -->\n", "</project>" + std::string(2000, ' ') + "<x/><y/>"};
+    for (const std::string& tail : tails) {
+        const std::string text = Padded(tail, "");
+        XmlReader fresh(text);
+        const std::vector<std::string> expected = Walk(fresh);
+        CheckedXml checked = XmlReader::Precheck(text);
+        ASSERT_TRUE(
+            XmlReader::ScanAndKeep(checked, "project", "min-version", [](const std::optional<std::string>&) {}));
+        XmlReader kept(checked, XmlReader::InPlace{});
+        EXPECT_EQ(Walk(kept), expected);
+        XmlReader again(checked, XmlReader::InPlace{});
+        EXPECT_EQ(Walk(again), expected);
+        EXPECT_GT(expected.size(), 300u);
     }
 }
 

@@ -119,6 +119,116 @@ TEST(XmlReader, OuterXmlAndSkippingNestedElements) {
     EXPECT_EQ(r.NodeType(), XmlNodeType::EndElement);
 }
 
+// Every node tells its own place: the first character of its name (elements, end tags,
+// processing instructions) or of its content, counted in characters; a carriage return alone
+// ends a line, one before a line feed does not. Messages about a node give that place.
+TEST(XmlReader, NodesTellTheirOwnPlace) {
+    const std::string doc =
+        "<?xml version=\"1.0\"?>\n<!-- c -->\n<project version=\"5.0\">\n\t<a "
+        "text-id=\"x&amp;y\"/>\n\t<b>te<!--x-->xt</b>"
+        "\n\t<c><d k=\"1\">in</d></c><?pi x?><![CDATA[cd]]>\r\n\xD0\xB6\xD0\xB6<e/>\r<f/>\n</project>";
+    using T = XmlNodeType;
+    struct Place {
+        T type;
+        std::string name;
+        int line, position;
+        bool operator==(const Place&) const = default;
+    };
+    const std::vector<Place> expected = {
+        {T::Comment, "#comment", 2, 5},
+        {T::Element, "project", 3, 2},
+        {T::SignificantWhitespace, "#text", 3, 24},
+        {T::Element, "a", 4, 3},
+        {T::SignificantWhitespace, "#text", 4, 24},
+        {T::Element, "b", 5, 3},
+        {T::Text, "#text", 5, 5},
+        {T::Comment, "#comment", 5, 11},
+        {T::Text, "#text", 5, 15},
+        {T::EndElement, "b", 5, 19},
+        {T::SignificantWhitespace, "#text", 5, 21},
+        {T::Element, "c", 6, 3},
+        {T::Element, "d", 6, 6},
+        {T::Text, "#text", 6, 14},
+        {T::EndElement, "d", 6, 18},
+        {T::EndElement, "c", 6, 22},
+        {T::ProcessingInstruction, "pi", 6, 26},
+        {T::CDATA, "#cdata-section", 6, 41},
+        {T::Text, "#text", 6, 46},
+        {T::Element, "e", 7, 4},
+        {T::SignificantWhitespace, "#text", 7, 7},
+        {T::Element, "f", 8, 2},
+        {T::SignificantWhitespace, "#text", 8, 5},
+        {T::EndElement, "project", 9, 3},
+    };
+    XmlReader r(doc);
+    EXPECT_EQ(r.LineNumber(), 0);
+    std::vector<Place> seen;
+    while (r.Read()) seen.push_back({r.NodeType(), r.Name(), r.LineNumber(), r.LinePosition()});
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(r.LineNumber(), 9);
+    EXPECT_EQ(r.LinePosition(), 11);
+
+    XmlReader m("<r>\n\t<a>\n\t\t<b/>\n\t</a>\n</r>");
+    m.ReadStartElement("r");
+    m.ReadStartElement("a");
+    try {
+        m.ReadEndElement();
+        ADD_FAILURE();
+    } catch (const XmlException& e) {
+        EXPECT_STREQ(e.what(), "End element expected, found Element. Line 3, position 4.");
+    }
+}
+
+// Text is read as the document gives it wherever the parser joins it from pieces: around
+// references, across the chunks it is parsed in, after a line end it normalises, and in a
+// document it converts from another encoding.
+TEST(XmlReader, TextReadsAsTheDocumentGivesIt) {
+    const std::string longText(1500, 'x');
+    const std::string wide = [] {
+        std::string w;
+        for (int i = 0; i < 400; ++i) w += "\xD0\xB6";
+        return w;
+    }();
+    const std::pair<std::string, std::string> cases[] = {
+        {"<r>a&lt;b&gt;c&amp;d&#x436;e&#65;</r>",
+         "a<b>c&d\xD0\xB6"
+         "eA"},
+        {"<r>" + longText + "&amp;" + longText + "</r>", longText + "&" + longText},
+        {"<r>" + wide + "\r\n" + wide + "</r>", wide + "\n" + wide},
+        {"<r>a\rb\r\nc</r>", "a\nb\nc"},
+        {"<r><![CDATA[" + longText + "]]><![CDATA[<&>]]></r>", longText + "<&>"},
+        {"<r>" + longText + "<!-- c -->" + wide + "</r>", longText + wide},
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>" + longText + "\xE9</r>", longText + "\xC3\xA9"},
+    };
+    for (const auto& [doc, text] : cases) {
+        XmlReader r(doc);
+        ASSERT_TRUE(r.IsStartElement("r"));
+        EXPECT_EQ(r.ReadElementContentAsString(), text) << doc.substr(0, 60);
+    }
+    XmlReader a("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r a=\"\xE9\" b=\"" + longText + "\"/>");
+    ASSERT_TRUE(a.IsStartElement("r"));
+    EXPECT_EQ(a.GetAttribute("a"), "\xC3\xA9");
+    EXPECT_EQ(a.GetAttribute("b"), longText);
+}
+
+// The markup of an element is written as libxml2 writes a copy of it: a namespace declared
+// outside it is declared on the outermost element that uses it.
+TEST(XmlReader, InnerAndOuterXmlDeclareTheNamespacesTheyUse) {
+    const std::string doc =
+        "<r xmlns:p=\"urn:p\" xmlns=\"urn:d\"><a p:x=\"1&amp;&#9;b\"><p:b/>t&lt;&#13;<c/></a><e>\xD0\xB6</e></r>";
+    XmlReader outer(doc);
+    outer.ReadStartElement("r");
+    ASSERT_EQ(outer.MoveToContent(), XmlNodeType::Element);
+    EXPECT_EQ(outer.ReadOuterXml(),
+              "<a xmlns=\"urn:d\" xmlns:p=\"urn:p\" p:x=\"1&amp;&#9;b\"><p:b/>t&lt;&#13;<c/></a>");
+    EXPECT_EQ(outer.ReadOuterXml(), "<e xmlns=\"urn:d\">\xD0\xB6</e>");
+    XmlReader inner(doc);
+    inner.ReadStartElement("r");
+    ASSERT_EQ(inner.MoveToContent(), XmlNodeType::Element);
+    EXPECT_EQ(inner.ReadInnerXml(), "<p:b xmlns:p=\"urn:p\"/>t&lt;&#13;<c xmlns=\"urn:d\"/>");
+    EXPECT_EQ(inner.LocalName(), "e");
+}
+
 TEST(XmlReader, ChildElementInTextContentIsAnError) {
     XmlReader r("<r><x>a<y/></x></r>");
     r.ReadStartElement("r");
@@ -325,6 +435,20 @@ TEST(XmlReader, RefusesDeepNestingAndForeignEncodings) {
                                    std::string("<?xml version='1.0' encoding='Shift_JIS'?><r/>")})
         EXPECT_NE(ErrorOf(doc).find("project files are UTF-8"), std::string::npos) << doc;
     EXPECT_EQ(ErrorOf("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>\xE9</r>"), "accepted");
+}
+
+// What the tree builder refused, the reader still refuses in its words: too deep a nesting, an
+// xml:id that is no name or is given twice.
+TEST(XmlReader, RefusesWhatATreeOfTheDocumentWouldNotHold) {
+    std::string deep = "<r>";
+    for (int i = 0; i < 300; ++i) deep += "<a>";
+    const std::pair<std::string, std::string> cases[] = {
+        {deep, "Excessive depth in document: 256 use XML_PARSE_HUGE option Line 1, position 774."},
+        {"<r xml:id=\"1x\"/>", "xml:id : attribute value 1x is not an NCName Line 1, position 15."},
+        {"<r><a xml:id=\"x\"/><b xml:id=\"x\"/></r>", "ID x already defined Line 1, position 32."},
+        {"<r><a xml:id=\"x\"/><b xml:id=\"y\"/></r>", "accepted"},
+    };
+    for (const auto& [doc, error] : cases) EXPECT_EQ(ErrorOf(doc), error) << doc.substr(0, 40);
 }
 
 // The parser's limits on one text, name or value speak of its internals ("Huge input lookup"):

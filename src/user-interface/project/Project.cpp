@@ -328,10 +328,10 @@ void Project::LoadXml(const Xml::CheckedXml& xml) {
 
 Xml::CheckedXml Project::CheckXml(std::string_view xml) {
     // Up to the project's end, what the reading would refuse; the version before the rest. The
-    // scan builds nothing, so a file checked before the open model is cleared is parsed for the
-    // check at a fraction of the cost of reading it.
+    // nodes the scan parsed stay with the checked text, and LoadXml reads them: the file is
+    // parsed once.
     Xml::CheckedXml checked = Xml::XmlReader::Precheck(xml);
-    if (!Xml::XmlReader::Scan(checked, "project", "min-version", &CheckMinVersion))
+    if (!Xml::XmlReader::ScanAndKeep(checked, "project", "min-version", &CheckMinVersion))
         throw Xml::XmlException("Could not find the project");
     return checked;
 }

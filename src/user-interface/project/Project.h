@@ -114,7 +114,7 @@ public:
     // What LoadXml needs before the open model may be given up for a document: it is well-formed
     // up to the end of its first "project" element, it has one, and that one asks for no newer
     // application. The errors are LoadXml's. The document so checked is read without checking its
-    // raw text again.
+    // raw text again, from the nodes the check parsed.
     static Xml::CheckedXml CheckXml(std::string_view xml);
     // Pushes start time, stop time, time step and run count into the model's built-in constants.
     void Propagate();

@@ -109,29 +109,31 @@ TEST(GraphXmlTest, ABadElementLeavesTheGraphUnchanged) {
         std::string error;
     };
     const std::vector<Case> cases = {
-        {"<graph guid=\"g\"><nodes><node guid=\"a\" name=\"Unknown.Kind\"/></nodes></graph>", "Not found node Unknown.Kind Line 1, position 76."},
+        {"<graph guid=\"g\"><nodes><node guid=\"a\" name=\"Unknown.Kind\"/></nodes></graph>",
+         "Not found node Unknown.Kind Line 1, position 25."},
         {"<graph guid=\"g\"><nodes>" + node +
              "</nodes><relations><associate source-guid=\"a\" target-guid=\"a\" card=\"2:2\"/></relations></graph>",
          "Illegal relation card 2:2"},
         {"<graph guid=\"g\"><nodes>" + node + node + "</nodes></graph>",
-         "The diagram \"Module\" has two nodes with the guid \"a\". Line 1, position 132."},
+         "The diagram \"Module\" has two nodes with the guid \"a\". Line 1, position 71."},
         {"<graph guid=\"g\">" + relation + "<nodes>" + node + "</nodes></graph>",
-         "The relation \"\" refers to the node \"a\", which the diagram \"Module\" does not hold before it. Line 1, position 164."},
+         "The relation \"\" refers to the node \"a\", which the diagram \"Module\" does not hold before it. Line 1, "
+         "position 29."},
         {"<graph><nodes>" + node + "</nodes></graph>", "Missing attribute guid"},
         // A relation whose ends are not of the kinds its name joins, and one taken twice where
         // its cardinality allows it once.
         {"<graph guid=\"g\" text=\"D\"><nodes>" + node + other + "</nodes><relations>" + owns("b", "a") +
              "</relations></graph>",
          "Illegal relation Tarnwell.Tests.Owns from the node \"b\" (Tarnwell.Tests.XmlNode) to the node \"a\" "
-         "(Tarnwell.Tests.XmlNode). Line 1, position 262."},
-        {"<graph guid=\"g\"><nodes>" + node + other + third + "</nodes><relations>" + owns("a", "b") +
-             owns("a", "c") + "</relations></graph>",
+         "(Tarnwell.Tests.XmlNode). Line 1, position 232."},
+        {"<graph guid=\"g\"><nodes>" + node + other + third + "</nodes><relations>" + owns("a", "b") + owns("a", "c") +
+             "</relations></graph>",
          "Illegal relation Tarnwell.Tests.Owns from the node \"a\" (Tarnwell.Tests.XmlNode) to the node \"c\" "
-         "(Tarnwell.Tests.XmlNode): the node \"a\" has one already. Line 1, position 397."},
-        {"<graph guid=\"g\"><nodes>" + node + other + "</nodes><relations>" + owns("a", "b") +
-             owns("a", "b") + "</relations></graph>",
+         "(Tarnwell.Tests.XmlNode): the node \"a\" has one already. Line 1, position 367."},
+        {"<graph guid=\"g\"><nodes>" + node + other + "</nodes><relations>" + owns("a", "b") + owns("a", "b") +
+             "</relations></graph>",
          "Illegal relation Tarnwell.Tests.Owns from the node \"a\" (Tarnwell.Tests.XmlNode) to the node \"b\" "
-         "(Tarnwell.Tests.XmlNode): the node \"a\" has one already. Line 1, position 351."},
+         "(Tarnwell.Tests.XmlNode): the node \"a\" has one already. Line 1, position 321."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);

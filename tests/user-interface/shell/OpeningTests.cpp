@@ -207,27 +207,34 @@ TEST_F(OpeningTest, RefusalsSayWhatIsWrongAndWhereInBothLanguages) {
         {"a named pipe", pipe, "Could not read the file \"" + pipe + "\": it is not a regular file.",
          "Не удалось прочитать файл «" + pipe + "»: это не обычный файл."},
         {"a truncated archive", Path("truncated.quendel"), "The project file is truncated.", "Файл проекта обрезан."},
-        {"an unknown kind", Document("kind.quendel", Replaced(xml, aux, "<node guid=\"x\" name=\"Tarnwell.SFM.Cloud\">")),
-         "Not found node Tarnwell.SFM.Cloud Line 179, position ", "Не найден вид узла Tarnwell.SFM.Cloud Строка 179, позиция "},
+        {"an unknown kind",
+         Document("kind.quendel", Replaced(xml, aux, "<node guid=\"x\" name=\"Tarnwell.SFM.Cloud\">")),
+         "Not found node Tarnwell.SFM.Cloud Line 162, position 6.",
+         "Не найден вид узла Tarnwell.SFM.Cloud Строка 162, позиция 6."},
         {"a guid taken twice",
          Document("twice.quendel",
-                  Replaced(xml, aux, "<node guid=\"308e3566-a70f-401c-868a-63a3ac7056d2\" name=\"Tarnwell.SFM.Auxiliary\">")),
+                  Replaced(xml, aux,
+                           "<node guid=\"308e3566-a70f-401c-868a-63a3ac7056d2\" name=\"Tarnwell.SFM.Auxiliary\">")),
          "The diagram \"Growth\" has two nodes with the guid \"308e3566-a70f-401c-868a-63a3ac7056d2\". Line ",
          "В диаграмме «Growth» два узла с идентификатором «308e3566-a70f-401c-868a-63a3ac7056d2». Строка "},
         {"a relation to no node",
          Document("dangling.quendel", Replaced(xml, "target-guid=\"13cfbe76-608a-4510-9074-f288ba2d73ee\" card=\"1:1\"",
                                                "target-guid=\"gone\" card=\"1:1\"")),
-         "The relation \"Tarnwell.SFM.LevelWithName\" refers to the node \"gone\", which the diagram \"Growth\" does not "
+         "The relation \"Tarnwell.SFM.LevelWithName\" refers to the node \"gone\", which the diagram \"Growth\" does "
+         "not "
          "hold before it. Line ",
-         "Связь «Tarnwell.SFM.LevelWithName» ссылается на узел «gone», которого нет в диаграмме «Growth» до этой связи. "
+         "Связь «Tarnwell.SFM.LevelWithName» ссылается на узел «gone», которого нет в диаграмме «Growth» до этой "
+         "связи. "
          "Строка "},
         {"a huge text",
-         Document("huge.quendel", Replaced(xml, "<description>A population", "<description>" + std::string(10'000'001, 'x'))),
+         Document("huge.quendel",
+                  Replaced(xml, "<description>A population", "<description>" + std::string(10'000'001, 'x'))),
          "The XML document holds a text, a name or a value too long to be read. Line 3, position ",
          "Документ XML содержит текст, имя или значение, слишком длинные для чтения. Строка 3, позиция "},
         {"a value no number in a node",
          Document("value.quendel", Replaced(xml, "<p>130; 70</p>", "<p>130; seventy</p>")),
-         "The string ' seventy' is not a valid Double value. The element: auxiliary. The value of <p> must be a number. "
+         "The string ' seventy' is not a valid Double value. The element: auxiliary. The value of <p> must be a "
+         "number. "
          "Line ",
          "The string ' seventy' is not a valid Double value. Элемент: вспомогательная переменная. Значение <p> должно "
          "быть числом. Строка "},
