@@ -662,7 +662,7 @@ private:
         const std::size_t stop = p.OffsetOf(p.context_->input->cur);
         if (stop < text.size() && text[stop] == '>') {
             gt = stop;
-        } else if (stop + 1 < text.size() && text[stop] == '/' && text[stop + 1] == '>') {
+        } else if (stop < text.size() && text.size() - stop > 1 && text[stop] == '/' && text[stop + 1] == '>') {
             gt = stop + 1;
         } else {
             for (std::size_t i = lt + 1;;) {
