@@ -228,8 +228,9 @@ bool IsText(XmlNodeType t) {
 
 namespace {
 
+struct ParserErrors;
 // The parse whose call into libxml2 is under way on this thread, or null.
-thread_local void* currentParse = nullptr;
+thread_local ParserErrors* currentParse = nullptr;
 
 // What libxml2 said while it parsed: the first error, or else its generic messages.
 struct ParserErrors {
@@ -249,13 +250,13 @@ struct ParserErrors {
     // The thread's handlers: a message goes to the parse whose call is under way, and nowhere
     // else (libxml2's own handlers would print to standard error).
     static void OnThreadError(void*, xmlErrorPtr e) {
-        auto* self = static_cast<ParserErrors*>(currentParse);
+        ParserErrors* self = currentParse;
         if (!self || !e || e->level < XML_ERR_ERROR || !self->error.empty()) return;
         self->Keep(e->message ? e->message : "", e->line, e->int2);
     }
 
     static void OnThreadGenericError(void*, const char* format, ...) {
-        auto* self = static_cast<ParserErrors*>(currentParse);
+        ParserErrors* self = currentParse;
         if (!self || self->generic.size() >= 512) return;
         char buffer[512];
         va_list args;
@@ -315,7 +316,7 @@ public:
     ErrorScope& operator=(const ErrorScope&) = delete;
 
 private:
-    void* previous_;
+    ParserErrors* previous_;
 };
 
 std::string_view View(const xmlChar* s) {
@@ -866,8 +867,6 @@ struct XmlReader::Impl {
     // The name of an element or end tag, asked for again and again by readers; valid until the
     // next Read, which may add names.
     const XmlParse::Name* name = nullptr;
-    // The last attribute value put together for a view.
-    mutable std::string attribute;
     // The namespaces declared by the open elements, with the depth of each declaring element.
     struct Declared {
         std::int32_t depth;
@@ -1266,64 +1265,47 @@ std::pair<std::uint32_t, std::size_t> CodePoint(std::string_view s, std::size_t 
 }
 
 // Text as libxml2 writes a node's content: the markup characters and the carriage return (which a
-// reading would turn into a line feed) as references, the rest as it is.
-void EscapeText(std::string& out, std::string_view s) {
-    for (const char c : s) {
-        switch (c) {
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '&':
-                out += "&amp;";
-                break;
-            case '\r':
-                out += "&#13;";
-                break;
-            default:
-                out += c;
-        }
-    }
-}
-
-// An attribute's value as libxml2 writes it for a document without a declared encoding: white
-// space other than the blank and every character outside ASCII as references.
-void EscapeAttribute(std::string& out, std::string_view s) {
+// reading would turn into a line feed) as references, the rest as it is. An attribute's value as
+// it writes one for a document without a declared encoding: also the quote, white space other
+// than the blank, and every character outside ASCII as references.
+void Escape(std::string& out, std::string_view s, bool attribute) {
     for (std::size_t i = 0; i < s.size();) {
         const auto c = static_cast<unsigned char>(s[i]);
+        const char* reference = nullptr;
         switch (c) {
-            case '\n':
-                out += "&#10;";
-                break;
-            case '\r':
-                out += "&#13;";
-                break;
-            case '\t':
-                out += "&#9;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
             case '<':
-                out += "&lt;";
+                reference = "&lt;";
                 break;
             case '>':
-                out += "&gt;";
+                reference = "&gt;";
                 break;
             case '&':
-                out += "&amp;";
+                reference = "&amp;";
+                break;
+            case '\r':
+                reference = "&#13;";
+                break;
+            case '\n':
+                reference = attribute ? "&#10;" : nullptr;
+                break;
+            case '\t':
+                reference = attribute ? "&#9;" : nullptr;
+                break;
+            case '"':
+                reference = attribute ? "&quot;" : nullptr;
                 break;
             default:
-                if (c >= 0x80 && i + 1 < s.size()) {
+                if (attribute && c >= 0x80 && i + 1 < s.size()) {
                     const auto [code, size] = CodePoint(s, i);
                     HexReference(out, code);
                     i += size;
                     continue;
                 }
-                out += static_cast<char>(c);
         }
+        if (reference)
+            out += reference;
+        else
+            out += static_cast<char>(c);
         ++i;
     }
 }
@@ -1349,7 +1331,7 @@ std::string XmlReader::Markup(bool outer) {
         for (auto d = m.declared.rbegin(); d != m.declared.rend(); ++d) {
             if (d->prefix != prefix) continue;
             std::string declaration = prefix.empty() ? " xmlns=\"" : " xmlns:" + prefix + "=\"";
-            EscapeAttribute(declaration, d->uri);
+            Escape(declaration, d->uri, true);
             declaration += '"';
             out.insert(root, declaration);
             root += declaration.size();
@@ -1362,7 +1344,7 @@ std::string XmlReader::Markup(bool outer) {
         out += ' ';
         out += m.NameOf(a.Id()).qualified;
         out += "=\"";
-        EscapeAttribute(out, m.parse->TextOf(*m.block, a.value));
+        Escape(out, m.parse->TextOf(*m.block, a.value), true);
         out += '"';
     };
     auto close = [&] {
@@ -1416,7 +1398,7 @@ std::string XmlReader::Markup(bool outer) {
             out += m.ValueOf(n);
             out += "]]>";
         } else if (IsText(n.type())) {
-            EscapeText(out, m.ValueOf(n));
+            Escape(out, m.ValueOf(n), false);
         } else if (n.type() == XmlNodeType::Comment) {
             out += "<!--";
             out += m.ValueOf(n);
