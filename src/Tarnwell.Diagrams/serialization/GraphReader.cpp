@@ -396,10 +396,14 @@ void CheckHistory(const Graph& graph, const GraphContents& g) {
         const std::optional<Operations::OperationElementInfo> record = context->FindReference(id);
         return record && !context->ActiveElements().count(id) && record->ParentId != parent;
     };
-    // A history of no record but the graph's own (one just cleared, as for a file opened) names
-    // no node but one under the graph's id, which the table finds without asking for every node.
-    if (g.filedById && context->ReferencedElements().size() == 1 && context->FindReference(graph.Id())) {
-        if (const Node* n = g.table.Find(graph.Id()); n && !conflict) conflict = conflicts(*n);
+    // The smaller side is walked: a history holding fewer records than the file has nodes (one
+    // just cleared, as for a file opened, holds only the graph's own) has each record looked up
+    // among the nodes read, which the table finds by their own ids unless one came with a legacy id.
+    const Operations::OperationElementDictionary& referenced = context->ReferencedElements();
+    if (g.filedById && referenced.size() < g.nodes.size()) {
+        referenced.ForEach([&](const std::string& id, const Operations::OperationElementPtr&) {
+            if (const Node* n = conflict ? nullptr : g.table.Find(id)) conflict = conflicts(*n);
+        });
     } else {
         for (std::size_t k = 0; !conflict && k < g.nodes.size(); ++k) conflict = conflicts(*g.nodes[k]);
     }
