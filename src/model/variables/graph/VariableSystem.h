@@ -1,6 +1,5 @@
 #pragma once
 #include <memory>
-#include <utility>
 #include <vector>
 
 #include "model/names/INamed.h"
@@ -56,30 +55,15 @@ public:
     void Retire(std::unique_ptr<T> element) {
         if (!element) return;
         if (changeDepth_ == 0) return;  // destroyed here
-        retired_.emplace_back(std::move(element));
+        retired_.emplace_back(element.release(), [](void* p) { delete static_cast<T*>(p); });
     }
     int ChangeDepth() const { return changeDepth_; }
 
 private:
     friend class ChangeScope;
-    // A removed element and how it goes: owned like the unique_ptr it came in, without the
-    // control block a shared_ptr<void> would allocate for each of the many a large clear retires.
-    class Retired {
-    public:
-        template <class T>
-        explicit Retired(std::unique_ptr<T> element)
-            : object_(element.release()),
-              destroy_(+[](void* p) noexcept { delete static_cast<T*>(p); }) {}
-        Retired(Retired&& other) noexcept : object_(std::exchange(other.object_, nullptr)), destroy_(other.destroy_) {}
-        Retired& operator=(Retired&&) = delete;
-        ~Retired() {
-            if (object_) destroy_(object_);
-        }
-
-    private:
-        void* object_;
-        void (*destroy_)(void*) noexcept;
-    };
+    // A removed element, owned like the unique_ptr it came in, without the control block a
+    // shared_ptr<void> would allocate for each of the many a large clear retires.
+    using Retired = std::unique_ptr<void, void (*)(void*)>;
     void Flush();
 
     INameSystem* nameSystem_;
