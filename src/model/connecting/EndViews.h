@@ -4,6 +4,7 @@
 #include "model/connecting/IConnectableCircle.h"
 #include "model/connecting/IConnectableCross.h"
 #include "model/connecting/IConnectableRectangle.h"
+#include "platform/PerClass.h"
 
 namespace Tarnwell::Geometric::Connecting {
 
@@ -14,9 +15,12 @@ struct EndViews {
     const IConnectableRectangle* Box = nullptr;
     const IConnectableCross* Cross = nullptr;
 
+    // A diagram being read connects each connector once: the casts across the shapes' virtual
+    // bases are searched once per class of shape, not once per end.
     static EndViews Of(const IConnectableEntry& entry) {
-        return {dynamic_cast<const IConnectableCircle*>(&entry), dynamic_cast<const IConnectableRectangle*>(&entry),
-                dynamic_cast<const IConnectableCross*>(&entry)};
+        return {PerClass::CrossCast<const IConnectableCircle>(&entry),
+                PerClass::CrossCast<const IConnectableRectangle>(&entry),
+                PerClass::CrossCast<const IConnectableCross>(&entry)};
     }
 };
 

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "model/connecting/ConnectingSegment.h"
+#include "model/connecting/EndViews.h"
 #include "model/connecting/FakeEnds.h"
 
 namespace Tarnwell::Geometric::Connecting::Testing {
@@ -22,6 +23,32 @@ TEST(ConnectableEntry, EndKindsAreToldApartThroughTheirInterfaces) {
     EXPECT_NE(dynamic_cast<const IConnectableCross*>(ends[1]), nullptr);
     EXPECT_EQ(dynamic_cast<const IConnectableRectangle*>(ends[2]), nullptr);
     EXPECT_EQ(ends[0]->Center(), (PointD{20, 10}));
+}
+
+// The views of an end are looked up once per class and reused: every kind, asked in turns and
+// with its interfaces at other places in the object, still gets its own.
+TEST(ConnectableEntry, EndViewsMatchTheShapesOwnInterfaces) {
+    struct Padding {
+        virtual ~Padding() = default;
+        double pad[3] = {};
+    };
+    struct PaddedCircle : Padding, CircleEnd {
+        PaddedCircle() : CircleEnd({0, 0, 10, 10}) {}
+    };
+    PointEnd point({3, 4});
+    RectangleEnd box({0, 0, 40, 20});
+    CircleEnd circle({0, 0, 40, 20});
+    CrossEnd cross({0, 0, 40, 20});
+    PaddedCircle padded, padded2;
+    const IConnectableEntry* ends[] = {&point, &box, &circle, &cross, &padded, &padded2};
+    for (int round = 0; round < 2; ++round) {
+        for (const IConnectableEntry* e : ends) {
+            const EndViews views = EndViews::Of(*e);
+            EXPECT_EQ(views.Circle, dynamic_cast<const IConnectableCircle*>(e));
+            EXPECT_EQ(views.Box, dynamic_cast<const IConnectableRectangle*>(e));
+            EXPECT_EQ(views.Cross, dynamic_cast<const IConnectableCross*>(e));
+        }
+    }
 }
 
 // Connectors remember which interfaces the shape at each end has; a different kind of shape
