@@ -60,10 +60,6 @@ void PlotLayer::OnPlotLayerChanged(PlotLayerMember member) {
     ::Tarnwell::Layers::NotifyChanged<PlotLayerLogging>(*this, changed_, member);
 }
 
-std::unique_ptr<::Tarnwell::Layers::LayerLogging> PlotLayer::CreateLogger() {
-    return std::make_unique<PlotLayerLogging>(*this);
-}
-
 void PlotLayer::UnsafeInitContents() {
     template_ = DefaultTemplate();
     plotType_ = DefaultPlotType();

@@ -26,6 +26,17 @@ class PlotLayer;
 using PlotLayerEventArgs = ::Tarnwell::Layers::LayerMemberEventArgs<PlotLayer, PlotLayerMember>;
 using PlotLayerListener = Events::Handler<PlotLayerEventArgs>;
 
+// Turns each change of a plot layer into one undoable record holding the old and new value.
+class PlotLayerLogging : public ::Tarnwell::Layers::LayerLogging {
+public:
+    explicit PlotLayerLogging(PlotLayer& layer);
+    void LogChanging(PlotLayerMember member) { Record(member, false); }
+    void LogChange(PlotLayerMember member) { Record(member, true); }
+
+private:
+    void Record(PlotLayerMember member, bool completing);
+};
+
 // How a chart node presents its results: plot type, title, data step, marks, grid and an
 // optional number-format template. Stored as the node's `plot` element, only where a value
 // differs from its default.
@@ -62,7 +73,7 @@ public:
     void WriteContents(::Tarnwell::Layers::XmlWriter& writer) override;
 
 protected:
-    std::unique_ptr<::Tarnwell::Layers::LayerLogging> CreateLogger() override;
+    ::Tarnwell::Layers::LayerLogging& OwnLogging() override { return logging_; }
     virtual void OnPlotLayerChanging(PlotLayerMember member);
     virtual void OnPlotLayerChanged(PlotLayerMember member);
 
@@ -77,23 +88,15 @@ private:
     bool showMarks_ = true;
     bool showGrid_ = true;
     Events::Multicast<PlotLayerEventArgs> changing_, changed_;
+    PlotLayerLogging logging_{*this};
 };
+
+inline PlotLayerLogging::PlotLayerLogging(PlotLayer& layer) : LayerLogging(layer) {}
 
 class PlotLayerBuilder : public ::Tarnwell::Layers::LayerBuilder {
 public:
     ::Tarnwell::Layers::LayerPtr CreateLayer() const override { return ::Tarnwell::Layers::Layer::Make<PlotLayer>(); }
     static const PlotLayerBuilder& Instance();
-};
-
-// Turns each change of a plot layer into one undoable record holding the old and new value.
-class PlotLayerLogging : public ::Tarnwell::Layers::LayerLogging {
-public:
-    explicit PlotLayerLogging(PlotLayer& layer) : LayerLogging(layer) {}
-    void LogChanging(PlotLayerMember member) { Record(member, false); }
-    void LogChange(PlotLayerMember member) { Record(member, true); }
-
-private:
-    void Record(PlotLayerMember member, bool completing);
 };
 
 }  // namespace Tarnwell::Diagrams::Charts

@@ -55,8 +55,6 @@ void CurveLayer::OnCurveLayerChanged(CurveLayerMember member) {
     NotifyChanged<CurveLayerLogging>(*this, changed_, member);
 }
 
-std::unique_ptr<LayerLogging> CurveLayer::CreateLogger() { return std::make_unique<CurveLayerLogging>(*this); }
-
 void CurveLayer::UnsafeInitContents() {
     alpha_ = DefaultAlpha();
     weight_ = DefaultWeight();
@@ -144,8 +142,6 @@ bool DescriptiveLayer::ReadInnerContents(PullReader& reader) {
 void DescriptiveLayer::WriteContents(XmlWriter& writer) {
     if (!description_.empty()) writer.WriteElementString("description", description_);
 }
-
-std::unique_ptr<LayerLogging> DescriptiveLayer::CreateLogger() { return std::make_unique<DescriptiveLayerLogging>(*this); }
 
 bool CurveLayer::IsFinite() const { return std::isfinite(alpha_.X) && std::isfinite(alpha_.Y); }
 

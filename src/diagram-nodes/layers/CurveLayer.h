@@ -19,6 +19,17 @@ class CurveLayer;
 using CurveLayerEventArgs = LayerMemberEventArgs<CurveLayer, CurveLayerMember>;
 using CurveLayerListener = Events::Handler<CurveLayerEventArgs>;
 
+// The bend record takes in every later bend, so a drag of the curve is one step.
+class CurveLayerLogging : public LayerLogging {
+public:
+    explicit CurveLayerLogging(CurveLayer& layer);
+    void LogChanging(CurveLayerMember member) { Record(member, false); }
+    void LogChange(CurveLayerMember member) { Record(member, true); }
+
+private:
+    void Record(CurveLayerMember member, bool completing);
+};
+
 // The pen and form of a connector curve: its bend (the pair the curve nodes read as the middle
 // point's place relative to the chord), line weight, colour, dash style, head and delay mark.
 class CurveLayer : public Layer {
@@ -57,7 +68,7 @@ public:
 protected:
     virtual void OnCurveLayerChanging(CurveLayerMember member);
     virtual void OnCurveLayerChanged(CurveLayerMember member);
-    std::unique_ptr<LayerLogging> CreateLogger() override;
+    LayerLogging& OwnLogging() override { return logging_; }
 
 private:
     template <class T, class Same>
@@ -70,22 +81,19 @@ private:
     bool head_ = true;
     bool delayed_ = false;
     Events::Multicast<CurveLayerEventArgs> changing_, changed_;
+    CurveLayerLogging logging_{*this};
 };
+
+inline CurveLayerLogging::CurveLayerLogging(CurveLayer& layer) : LayerLogging(layer) {}
 
 class CurveLayerBuilder : public LayerBuilder {
 public:
     LayerPtr CreateLayer() const override { return Layer::Make<CurveLayer>(); }
 };
 
-// The bend record takes in every later bend, so a drag of the curve is one step.
-class CurveLayerLogging : public LayerLogging {
+class DescriptiveLayerLogging : public LayerLogging {
 public:
-    explicit CurveLayerLogging(CurveLayer& layer) : LayerLogging(layer) {}
-    void LogChanging(CurveLayerMember member) { Record(member, false); }
-    void LogChange(CurveLayerMember member) { Record(member, true); }
-
-private:
-    void Record(CurveLayerMember member, bool completing);
+    using LayerLogging::LayerLogging;
 };
 
 // A free description carried through loading, saving and copying; never recorded.
@@ -102,20 +110,16 @@ public:
     void WriteContents(XmlWriter& writer) override;
 
 protected:
-    std::unique_ptr<LayerLogging> CreateLogger() override;
+    LayerLogging& OwnLogging() override { return logging_; }
 
 private:
     std::string description_;
+    DescriptiveLayerLogging logging_{*this};
 };
 
 class DescriptiveLayerBuilder : public LayerBuilder {
 public:
     LayerPtr CreateLayer() const override { return Layer::Make<DescriptiveLayer>(); }
-};
-
-class DescriptiveLayerLogging : public LayerLogging {
-public:
-    using LayerLogging::LayerLogging;
 };
 
 }  // namespace Tarnwell::Layers

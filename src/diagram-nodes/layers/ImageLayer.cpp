@@ -93,8 +93,6 @@ void ImageLayer::OnImageLayerChanged(ImageLayerMember member) {
     NotifyChanged<ImageLayerLogging>(*this, changed_, member);
 }
 
-std::unique_ptr<LayerLogging> ImageLayer::CreateLogger() { return std::make_unique<ImageLayerLogging>(*this); }
-
 void ImageLayer::UnsafeInitContents() {
     image_ = DefaultImage();
     imageName_ = DefaultImageName();

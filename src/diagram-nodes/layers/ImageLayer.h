@@ -24,6 +24,17 @@ using ImageLayerListener = Events::Handler<ImageLayerEventArgs>;
 using ImageName = std::optional<std::string>;
 using Point = Diagrams::Geometric::Point;
 
+// An image change is one named group in the log: "Changing the image".
+class ImageLayerLogging : public LayerLogging {
+public:
+    explicit ImageLayerLogging(ImageLayer& layer);
+    void LogChanging(ImageLayerMember member) { Record(member, false); }
+    void LogChange(ImageLayerMember member) { Record(member, true); }
+
+private:
+    void Record(ImageLayerMember member, bool completing);
+};
+
 // The picture of an image node: one of the layer class's predefined images (stored by its
 // position in the table) or a custom image (stored as Base64), its name, and its scaling.
 class ImageLayer : public Layer {
@@ -68,7 +79,7 @@ public:
 protected:
     virtual void OnImageLayerChanging(ImageLayerMember member);
     virtual void OnImageLayerChanged(ImageLayerMember member);
-    std::unique_ptr<LayerLogging> CreateLogger() override;
+    LayerLogging& OwnLogging() override { return logging_; }
 
 private:
     void ComputeIndex();
@@ -82,22 +93,14 @@ private:
     bool imageScaled_ = true;
     Point imageScale_;
     Events::Multicast<ImageLayerEventArgs> changing_, changed_;
+    ImageLayerLogging logging_{*this};
 };
+
+inline ImageLayerLogging::ImageLayerLogging(ImageLayer& layer) : LayerLogging(layer) {}
 
 class ImageLayerBuilder : public LayerBuilder {
 public:
     LayerPtr CreateLayer() const override { return Layer::Make<ImageLayer>(); }
-};
-
-// An image change is one named group in the log: "Changing the image".
-class ImageLayerLogging : public LayerLogging {
-public:
-    explicit ImageLayerLogging(ImageLayer& layer) : LayerLogging(layer) {}
-    void LogChanging(ImageLayerMember member) { Record(member, false); }
-    void LogChange(ImageLayerMember member) { Record(member, true); }
-
-private:
-    void Record(ImageLayerMember member, bool completing);
 };
 
 }  // namespace Tarnwell::Layers

@@ -82,8 +82,6 @@ void LabelLayer::OnLabelLayerChanged(LabelLayerMember member) {
     NotifyChanged<LabelLayerLogging>(*this, changed_, member);
 }
 
-std::unique_ptr<LayerLogging> LabelLayer::CreateLogger() { return std::make_unique<LabelLayerLogging>(*this); }
-
 void LabelLayer::UnsafeInitContents() {
     text_ = DefaultText();
     size_ = DefaultSize();

@@ -54,6 +54,17 @@ using TextProbeHandler = Events::Handler<TextProbeArgs>;
 
 using Size = Diagrams::Geometric::Size;
 
+// The text record takes in every later change of the text, so typing is one step.
+class LabelLayerLogging : public LayerLogging {
+public:
+    explicit LabelLayerLogging(LabelLayer& layer);
+    void LogChanging(LabelLayerMember member) { Record(member, false); }
+    void LogChange(LabelLayerMember member) { Record(member, true); }
+
+private:
+    void Record(LabelLayerMember member, bool completing);
+};
+
 // The text of a label node and how it is drawn. A text change is first offered to the probing
 // handlers, which may refuse it.
 class LabelLayer : public Layer {
@@ -96,7 +107,7 @@ protected:
     virtual void OnTextProbing(TextProbeArgs& args) { textProbing_.Invoke(args); }
     virtual void OnTextChanging(TextChangeArgs& args) { textChanging_.Invoke(args); }
     virtual void OnTextChanged(TextChangeArgs& args) { textChanged_.Invoke(args); }
-    std::unique_ptr<LayerLogging> CreateLogger() override;
+    LayerLogging& OwnLogging() override { return logging_; }
 
 private:
     template <class T, class Same>
@@ -110,22 +121,14 @@ private:
     Events::Multicast<LabelLayerEventArgs> changing_, changed_;
     Events::Multicast<TextProbeArgs> textProbing_;
     Events::Multicast<TextChangeArgs> textChanging_, textChanged_;
+    LabelLayerLogging logging_{*this};
 };
+
+inline LabelLayerLogging::LabelLayerLogging(LabelLayer& layer) : LayerLogging(layer) {}
 
 class LabelLayerBuilder : public LayerBuilder {
 public:
     LayerPtr CreateLayer() const override { return Layer::Make<LabelLayer>(); }
-};
-
-// The text record takes in every later change of the text, so typing is one step.
-class LabelLayerLogging : public LayerLogging {
-public:
-    explicit LabelLayerLogging(LabelLayer& layer) : LayerLogging(layer) {}
-    void LogChanging(LabelLayerMember member) { Record(member, false); }
-    void LogChange(LabelLayerMember member) { Record(member, true); }
-
-private:
-    void Record(LabelLayerMember member, bool completing);
 };
 
 }  // namespace Tarnwell::Layers

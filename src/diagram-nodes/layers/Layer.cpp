@@ -11,7 +11,7 @@ Layer::Layer() = default;
 Layer::~Layer() = default;
 
 LayerLogging& Layer::Log() {
-    if (!logging_) logging_ = CreateLogger();
+    if (!logging_) logging_ = &OwnLogging();
     return *logging_;
 }
 

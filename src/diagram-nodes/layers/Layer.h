@@ -65,14 +65,16 @@ public:
 
     LayerLogging& Log() final;
     // The logging once made; null before.
-    LayerLogging* Logging() const { return logging_.get(); }
+    LayerLogging* Logging() const { return logging_; }
     const Events::Lifetime& Lifetime() const { return lifetime_; }
 
 protected:
-    virtual std::unique_ptr<LayerLogging> CreateLogger() = 0;
+    // The logging of the layer's kind, a member of the layer: a diagram logs every layer of its
+    // nodes, and an allocation of its own for each would be made at open and freed at New.
+    virtual LayerLogging& OwnLogging() = 0;
 
 private:
-    std::unique_ptr<LayerLogging> logging_;
+    LayerLogging* logging_ = nullptr;
     Events::Lifetime lifetime_;
 };
 

@@ -28,7 +28,6 @@ bool SameValue(const T& a, const T& b) {
 }
 bool SamePolygon(const PolygonRef& a, const PolygonRef& b) { return a.get() == b.get(); }
 
-
 void WritePen(XmlWriter& writer, const char* name, std::int32_t weight, bool weightDiffers, const ColorRef& color,
               bool colorDiffers) {
     if (!weightDiffers && !colorDiffers) return;
@@ -85,8 +84,6 @@ void PolygonalLayer::OnPolygonalLayerChanging(PolygonalLayerMember member) {
 void PolygonalLayer::OnPolygonalLayerChanged(PolygonalLayerMember member) {
     NotifyChanged<PolygonalLayerLogging>(*this, changed_, member);
 }
-
-std::unique_ptr<LayerLogging> PolygonalLayer::CreateLogger() { return std::make_unique<PolygonalLayerLogging>(*this); }
 
 void PolygonalLayer::UnsafeInitContents() {
     polygon_ = std::make_shared<PolygonalCurve>();

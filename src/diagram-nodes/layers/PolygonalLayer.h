@@ -27,6 +27,16 @@ class PolygonalLayer;
 using PolygonalLayerEventArgs = LayerMemberEventArgs<PolygonalLayer, PolygonalLayerMember>;
 using PolygonalLayerListener = Events::Handler<PolygonalLayerEventArgs>;
 
+class PolygonalLayerLogging : public LayerLogging {
+public:
+    explicit PolygonalLayerLogging(PolygonalLayer& layer);
+    void LogChanging(PolygonalLayerMember member) { Record(member, false); }
+    void LogChange(PolygonalLayerMember member) { Record(member, true); }
+
+private:
+    void Record(PolygonalLayerMember member, bool completing);
+};
+
 // The routed polyline of a pipe-like connector with its interior and exterior pens. The path is
 // written as a first point and relative steps that add up to every point exactly.
 class PolygonalLayer : public Layer {
@@ -62,7 +72,7 @@ public:
 protected:
     virtual void OnPolygonalLayerChanging(PolygonalLayerMember member);
     virtual void OnPolygonalLayerChanged(PolygonalLayerMember member);
-    std::unique_ptr<LayerLogging> CreateLogger() override;
+    LayerLogging& OwnLogging() override { return logging_; }
 
 private:
     template <class T, class Same>
@@ -74,21 +84,14 @@ private:
     std::int32_t exteriorWeight_ = 1;
     ColorRef exteriorColor_;
     Events::Multicast<PolygonalLayerEventArgs> changing_, changed_;
+    PolygonalLayerLogging logging_{*this};
 };
+
+inline PolygonalLayerLogging::PolygonalLayerLogging(PolygonalLayer& layer) : LayerLogging(layer) {}
 
 class PolygonalLayerBuilder : public LayerBuilder {
 public:
     LayerPtr CreateLayer() const override { return Layer::Make<PolygonalLayer>(); }
-};
-
-class PolygonalLayerLogging : public LayerLogging {
-public:
-    explicit PolygonalLayerLogging(PolygonalLayer& layer) : LayerLogging(layer) {}
-    void LogChanging(PolygonalLayerMember member) { Record(member, false); }
-    void LogChange(PolygonalLayerMember member) { Record(member, true); }
-
-private:
-    void Record(PolygonalLayerMember member, bool completing);
 };
 
 // The record of the polyline: copies of the old and the new one. Consecutive records of one

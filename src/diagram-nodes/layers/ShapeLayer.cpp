@@ -78,8 +78,6 @@ void ShapeLayer::OnShapeLayerChanged(ShapeLayerMember member) {
     NotifyChanged<ShapeLayerLogging>(*this, changed_, member);
 }
 
-std::unique_ptr<LayerLogging> ShapeLayer::CreateLogger() { return std::make_unique<ShapeLayerLogging>(*this); }
-
 void ShapeLayer::UnsafeInitContents() {
     shapeType_ = DefaultShapeType();
     bordered_ = IsDefaultBordered();

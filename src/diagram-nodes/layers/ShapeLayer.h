@@ -23,6 +23,16 @@ class ShapeLayer;
 using ShapeLayerEventArgs = LayerMemberEventArgs<ShapeLayer, ShapeLayerMember>;
 using ShapeLayerListener = Events::Handler<ShapeLayerEventArgs>;
 
+class ShapeLayerLogging : public LayerLogging {
+public:
+    explicit ShapeLayerLogging(ShapeLayer& layer);
+    void LogChanging(ShapeLayerMember member) { Record(member, false); }
+    void LogChange(ShapeLayerMember member) { Record(member, true); }
+
+private:
+    void Record(ShapeLayerMember member, bool completing);
+};
+
 // The outline of a framed node: its shape type, border pen and fill. Derived layers change the
 // defaults only.
 class ShapeLayer : public Layer {
@@ -71,7 +81,7 @@ public:
 protected:
     virtual void OnShapeLayerChanging(ShapeLayerMember member);
     virtual void OnShapeLayerChanged(ShapeLayerMember member);
-    std::unique_ptr<LayerLogging> CreateLogger() override;
+    LayerLogging& OwnLogging() override { return logging_; }
 
 private:
     template <class T, class Same>
@@ -86,21 +96,14 @@ private:
     ColorRef fillColor_;
     HatchStyleRef fillStyle_;
     Events::Multicast<ShapeLayerEventArgs> changing_, changed_;
+    ShapeLayerLogging logging_{*this};
 };
+
+inline ShapeLayerLogging::ShapeLayerLogging(ShapeLayer& layer) : LayerLogging(layer) {}
 
 class ShapeLayerBuilder : public LayerBuilder {
 public:
     LayerPtr CreateLayer() const override { return Layer::Make<ShapeLayer>(); }
-};
-
-class ShapeLayerLogging : public LayerLogging {
-public:
-    explicit ShapeLayerLogging(ShapeLayer& layer) : LayerLogging(layer) {}
-    void LogChanging(ShapeLayerMember member) { Record(member, false); }
-    void LogChange(ShapeLayerMember member) { Record(member, true); }
-
-private:
-    void Record(ShapeLayerMember member, bool completing);
 };
 
 }  // namespace Tarnwell::Layers

@@ -20,7 +20,12 @@ public:
     bool Contains(Key key) const { return Find(key) != nullptr; }
     void Set(Key key, std::any value) {
         if (std::any* v = Find(key)) *v = std::move(value);
-        else entries_.emplace_back(key, std::move(value));
+        else {
+            // A variable's name takes its adapter's entry and those of its collections one after
+            // the other: room for them at once spares the steps of growing through one and two.
+            if (entries_.capacity() == 0) entries_.reserve(4);
+            entries_.emplace_back(key, std::move(value));
+        }
     }
     bool Remove(Key key) {
         for (auto it = entries_.begin(); it != entries_.end(); ++it)

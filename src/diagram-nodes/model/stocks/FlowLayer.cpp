@@ -149,8 +149,6 @@ void FlowLayer::AnnounceAdapter(FlowLayerMember member, bool after) {
     announce(sourceSide[static_cast<std::size_t>(mapped)]);
 }
 
-std::unique_ptr<LayerLogging> FlowLayer::CreateLogger() { return std::make_unique<FlowLayerLogging>(*this); }
-
 void FlowLayer::UnsafeInitContents() {
     bidirectional_ = IsDefaultBidirectional();
     inverted_ = IsDefaultInverted();

@@ -81,6 +81,17 @@ private:
     FlowLayer& layer_;
 };
 
+// One record per member; the two halves of a change merge into one record.
+class FlowLayerLogging : public LayerLogging {
+public:
+    explicit FlowLayerLogging(FlowLayer& layer);
+    void LogChanging(FlowLayerMember member) { Record(member, false); }
+    void LogChange(FlowLayerMember member) { Record(member, true); }
+
+private:
+    void Record(FlowLayerMember member, bool completing);
+};
+
 // Whether the flow runs both ways or backwards, and what each of its ends takes part in at its
 // stock: priority and speciality.
 class FlowLayer : public Layer {
@@ -133,7 +144,7 @@ public:
     virtual std::int32_t DefaultTargetSpeciality() const { return 0; }
 
 protected:
-    std::unique_ptr<LayerLogging> CreateLogger() override;
+    LayerLogging& OwnLogging() override { return logging_; }
     virtual void OnFlowLayerChanging(FlowLayerMember member);
     virtual void OnFlowLayerChanged(FlowLayerMember member);
 
@@ -154,24 +165,16 @@ private:
     std::int32_t targetSpeciality_ = 0;
     std::unique_ptr<SubAdapter> adapter_;
     Events::Multicast<FlowLayerEventArgs> changing_, changed_;
+    FlowLayerLogging logging_{*this};
 };
+
+inline FlowLayerLogging::FlowLayerLogging(FlowLayer& layer) : LayerLogging(layer) {}
 
 class FlowLayer::SubAdapter final : public FlowAdapter {
 public:
     using FlowAdapter::FlowAdapter;
     void OnFlowAdapterChanging(FlowAdapterMember member) override;
     void OnFlowAdapterChanged(FlowAdapterMember member) override;
-};
-
-// One record per member; the two halves of a change merge into one record.
-class FlowLayerLogging : public LayerLogging {
-public:
-    explicit FlowLayerLogging(FlowLayer& layer) : LayerLogging(layer) {}
-    void LogChanging(FlowLayerMember member) { Record(member, false); }
-    void LogChange(FlowLayerMember member) { Record(member, true); }
-
-private:
-    void Record(FlowLayerMember member, bool completing);
 };
 
 // A white pipe with blue outlines.

@@ -45,8 +45,6 @@ void StockLayer::OnStockLayerChanged(StockLayerMember member) {
     NotifyChanged<StockLayerLogging>(*this, changed_, member);
 }
 
-std::unique_ptr<LayerLogging> StockLayer::CreateLogger() { return std::make_unique<StockLayerLogging>(*this); }
-
 void StockLayer::WriteContents(XmlWriter& writer) {
     if (stockType_ == 0) return;
     const std::string text = StockTypeConverter::ToString(stockType_);

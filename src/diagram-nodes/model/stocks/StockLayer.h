@@ -20,6 +20,14 @@ std::string ToString(std::int32_t value);
 std::int32_t FromString(std::string_view text);
 }  // namespace StockTypeConverter
 
+// Brackets each change in its own group "Changing the stock type".
+class StockLayerLogging : public LayerLogging {
+public:
+    explicit StockLayerLogging(StockLayer& layer);
+    void LogChanging(StockLayerMember member);
+    void LogChange(StockLayerMember member);
+};
+
 // The stock's type; a change of it is one undo step of its own.
 class StockLayer : public Layer {
 public:
@@ -39,22 +47,17 @@ public:
     virtual std::int32_t DefaultStockType() const { return 0; }
 
 protected:
-    std::unique_ptr<LayerLogging> CreateLogger() override;
+    LayerLogging& OwnLogging() override { return logging_; }
     virtual void OnStockLayerChanging(StockLayerMember member);
     virtual void OnStockLayerChanged(StockLayerMember member);
 
 private:
     std::int32_t stockType_ = 0;
     Events::Multicast<StockLayerEventArgs> changing_, changed_;
+    StockLayerLogging logging_{*this};
 };
 
-// Brackets each change in its own group "Changing the stock type".
-class StockLayerLogging : public LayerLogging {
-public:
-    explicit StockLayerLogging(StockLayer& layer) : LayerLogging(layer) {}
-    void LogChanging(StockLayerMember member);
-    void LogChange(StockLayerMember member);
-};
+inline StockLayerLogging::StockLayerLogging(StockLayer& layer) : LayerLogging(layer) {}
 
 // A blue-bordered white rectangle.
 class StockShapeLayer final : public ShapeLayer {
