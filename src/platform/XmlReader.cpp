@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -516,6 +517,16 @@ private:
         return Copy(v);
     }
 
+    // A value the parser gave from its input at that offset of the document: the input holds the
+    // document's bytes there, so it is a view with no compare of them. Else as ValueOf(v, raw).
+    Value ValueAt(std::string_view v, std::size_t at, std::size_t raw) {
+        if (at == raw && at <= text_.size() && text_.size() - at >= v.size()) {
+            assert(text_.compare(at, v.size(), v) == 0);
+            return {static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(v.size())};
+        }
+        return ValueOf(v, raw);
+    }
+
     Value Copy(std::string_view v) {
         std::string& copies = last_->copies;
         const Value r{static_cast<std::uint32_t>(copies.size()), static_cast<std::uint32_t>(v.size()) | Copied};
@@ -524,10 +535,12 @@ private:
     }
 
     // Text that goes on in another event: still a view while the bytes follow in the document.
-    void Extend(Value& value, std::string_view more) {
+    // Where the parser gave the bytes from its input (at), they are the document's.
+    void Extend(Value& value, std::string_view more, std::size_t at) {
         if (!(value.length & Copied)) {
             const std::size_t end = std::size_t{value.at} + value.length;
-            if (text_.size() - end >= more.size() && text_.compare(end, more.size(), more) == 0) {
+            if (text_.size() - end >= more.size() && (at == end || text_.compare(end, more.size(), more) == 0)) {
+                assert(text_.compare(end, more.size(), more) == 0);
                 value.length += static_cast<std::uint32_t>(more.size());
                 return;
             }
@@ -701,10 +714,12 @@ private:
             const xmlChar* const* a = attributes + 5 * k;
             const std::string_view v = valueOf(k);
             Value value;
-            if (v.find('&') != std::string_view::npos)
+            // A value in the parser's input is the document's bytes as they are: the parser
+            // copies out every value that holds a reference.
+            if (const std::size_t at = p.OffsetOf(a[3]); at != Unknown)
+                value = p.ValueAt(v, at, at);
+            else if (v.find('&') != std::string_view::npos)
                 value = p.Copy(AttributeText(v));
-            else if (const std::size_t at = p.OffsetOf(a[3]); at != Unknown)
-                value = p.ValueOf(v, at);
             else if (static_cast<std::size_t>(k) < p.values_.size() && p.values_[k].second == v.size())
                 value = p.ValueOf(v, p.values_[k].first);
             else
@@ -749,15 +764,16 @@ private:
         const std::string_view piece(reinterpret_cast<const char*>(ch), n);
         const std::size_t start = p.cursor_;
         // Past the text, so that the next markup is found from its end.
-        if (const std::size_t at = p.OffsetOf(ch); at != Unknown && at >= p.cursor_) p.cursor_ = at + n;
+        const std::size_t at = p.OffsetOf(ch);
+        if (at != Unknown && at >= p.cursor_) p.cursor_ = at + n;
         if (p.openText_) {
             Node& last = p.last_->nodes[p.last_->size - 1];
-            p.Extend(last.value, piece);
+            p.Extend(last.value, piece, at);
             if ((last.flags & Blank) && !IsBlank(piece)) last.flags &= static_cast<std::uint8_t>(~Blank);
             return;
         }
         Node& node = p.Add(XmlNodeType::Text, 0, start);
-        node.value = p.ValueOf(piece, start);
+        node.value = p.ValueAt(piece, at, start);
         node.flags = IsBlank(piece) ? Blank : 0;
         p.openText_ = true;
     }
@@ -779,7 +795,7 @@ private:
         }
         p.section_ -= std::min(p.section_, piece.size());
         if (p.openCData_) {
-            p.Extend(p.last_->nodes[p.last_->size - 1].value, piece);
+            p.Extend(p.last_->nodes[p.last_->size - 1].value, piece, Unknown);
             return;
         }
         Node& node = p.Add(XmlNodeType::CDATA, 0, start);
