@@ -929,6 +929,9 @@ struct XmlReader::Impl {
         return {placeLine, placeColumn};
     }
 
+    // Read past the current node where Read's quick step does not.
+    [[gnu::noinline]] static bool Next(XmlReader& reader);
+
     std::string_view ValueOf(const XmlParse::Node& n) const { return parse->TextOf(*block, n.value); }
     const XmlParse::Name& NameOf(std::uint32_t id) const { return parse->NameOf(id); }
     std::span<const XmlParse::Attribute> Attributes() const {
@@ -1003,21 +1006,39 @@ bool XmlReader::Scan(XmlParse& s, std::string_view localName, std::string_view a
 }
 
 bool XmlReader::Read() {
-    if (eof_) return false;
-    Impl& m = *impl_;
+    // Most nodes are read on in the same block of the parse, with nothing to feed it and no
+    // namespace declarations to follow: the rest is left to a call apart.
+    if (started_ && !eof_) {
+        Impl& m = *impl_;
+        const XmlParse& p = *m.parse;
+        const std::size_t next = m.index + 1;
+        if (next < p.Count() && next % XmlParse::BlockNodes != 0 && !p.Open(next) && !p.Failed() &&
+            m.declared.empty() && !(m.node[1].flags & XmlParse::Declares)) {
+            m.index = next;
+            m.node = m.node + 1;
+            m.name = &p.NameOf(m.node->name);
+            return true;
+        }
+    }
+    return Impl::Next(*this);
+}
+
+bool XmlReader::Impl::Next(XmlReader& reader) {
+    if (reader.eof_) return false;
+    Impl& m = *reader.impl_;
     XmlParse& p = *m.parse;
-    const std::size_t next = started_ ? m.index + 1 : 0;
-    started_ = true;
+    const std::size_t next = reader.started_ ? m.index + 1 : 0;
+    reader.started_ = true;
     // Text is whole once the next node is there; what the parser refused in the chunks that
     // gave the node comes first.
     while ((next >= p.Count() || p.Open(next)) && p.Feed()) {}
     if (p.Failed()) {
-        eof_ = true;
+        reader.eof_ = true;
         m.node = nullptr;
         p.Refuse();
     }
     if (next >= p.Count()) {
-        eof_ = true;
+        reader.eof_ = true;
         m.node = nullptr;
         return false;
     }

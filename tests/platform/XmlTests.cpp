@@ -247,6 +247,35 @@ TEST(XmlReader, ValuesReadTheSameWhereverTheParsersInputEnds) {
     }
 }
 
+// A prefix means what the innermost declaration of it says, on every node of a long document:
+// the reader follows the declarations of the open elements however it moves on.
+TEST(XmlReader, PrefixesResolveOnEveryNodeOfALongDocument) {
+    std::string doc = "<r xmlns:p=\"urn:outer\">";
+    for (int i = 0; i < 700; ++i) {
+        const std::string k = std::to_string(i);
+        doc += i % 3 == 0 ? "<e xmlns:p=\"urn:" + k + "\" p:a=\"" + k + "\"><p:c/></e>"
+                          : "<e p:a=\"" + k + "\"><p:c/></e>";
+        doc += "<p:e/>\n";
+    }
+    doc += "</r>";
+    XmlReader r(doc);
+    int elements = 0;
+    while (r.Read()) {
+        if (!r.IsAtElement("e")) continue;
+        const int i = elements++;
+        const std::string uri = i % 3 == 0 ? "urn:" + std::to_string(i) : "urn:outer";
+        EXPECT_EQ(r.GetAttribute("p:a"), std::to_string(i)) << i;
+        EXPECT_EQ(r.GetAttribute("xmlns:p"), i % 3 == 0 ? std::optional(uri) : std::nullopt) << i;
+        r.Read();
+        EXPECT_EQ(r.NamespaceUri(), uri) << i;
+        EXPECT_EQ(r.Name(), "p:c") << i;
+        r.Read();
+        r.Read();
+        EXPECT_EQ(r.NamespaceUri(), "urn:outer") << i;
+    }
+    EXPECT_EQ(elements, 700);
+}
+
 // The markup of an element is written as libxml2 writes a copy of it: a namespace declared
 // outside it is declared on the outermost element that uses it.
 TEST(XmlReader, InnerAndOuterXmlDeclareTheNamespacesTheyUse) {
