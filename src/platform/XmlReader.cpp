@@ -121,6 +121,16 @@ void CheckEncoding(std::string_view text) {
     throw XmlException("The encoding \"" + name + "\" of the XML document is not supported: project files are UTF-8.");
 }
 
+// The characters of a markup scan: white space, and what ends a stretch of a start tag between its
+// values (quotes, "<" and ">"). One look-up a character instead of a compare with each.
+enum : std::uint8_t { BlankChar = 1, TagStopChar = 2 };
+constexpr std::array<std::uint8_t, 256> CharClasses = [] {
+    std::array<std::uint8_t, 256> c{};
+    for (unsigned char b : {' ', '\t', '\n', '\r'}) c[b] = BlankChar;
+    for (unsigned char b : {'"', '\'', '<', '>'}) c[b] = TagStopChar;
+    return c;
+}();
+
 // An attribute of a start tag: its qualified name and the offset of the name.
 struct AttributeName {
     std::string_view name;
@@ -133,7 +143,7 @@ struct AttributeName {
 // The qualified name that ends a tag's text before an attribute's "=": the last word of it.
 // Empty when the text holds no "=", which the parser reports.
 AttributeName NameBefore(std::string_view text, std::size_t from, std::size_t quote) {
-    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    auto space = [](char c) { return CharClasses[static_cast<unsigned char>(c)] == BlankChar; };
     std::size_t end = quote;
     while (end > from && space(text[end - 1])) --end;
     if (end == from || text[end - 1] != '=') return {};
@@ -165,12 +175,9 @@ void CheckDuplicates(std::string_view text, std::vector<AttributeName>& names) {
 }
 
 // The first quote, "<" or ">" from i on: what ends a stretch of a start tag between its values.
-// A test per character, where a search for any of a set would search the set for each.
 std::size_t FindTagStop(std::string_view text, std::size_t i) {
-    for (const std::size_t n = text.size(); i < n; ++i) {
-        const char c = text[i];
-        if (c == '"' || c == '\'' || c == '<' || c == '>') return i;
-    }
+    for (const std::size_t n = text.size(); i < n; ++i)
+        if (CharClasses[static_cast<unsigned char>(text[i])] == TagStopChar) return i;
     return std::string_view::npos;
 }
 
@@ -326,7 +333,7 @@ std::string_view View(const xmlChar* s) {
 
 bool IsBlank(std::string_view s) {
     for (char c : s)
-        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') return false;
+        if (CharClasses[static_cast<unsigned char>(c)] != BlankChar) return false;
     return true;
 }
 
@@ -491,10 +498,15 @@ private:
     static XmlParse& Of(void* self) { return *static_cast<XmlParse*>(self); }
 
     Block& Last() {
-        if (!last_ || last_->size == BlockNodes) {
-            blocks_.push_back(std::make_unique<Block>());
-            last_ = blocks_.back().get();
-        }
+        if (!last_ || last_->size == BlockNodes) [[unlikely]]
+            return NewBlock();
+        return *last_;
+    }
+
+    // Apart from Last, so that the add of every node does not pay for the rare new block.
+    [[gnu::noinline]] Block& NewBlock() {
+        blocks_.push_back(std::make_unique<Block>());
+        last_ = blocks_.back().get();
         return *last_;
     }
 
