@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 #include <system_error>
@@ -129,6 +130,37 @@ std::string ToFixed(double x, int decimals) {
 
 namespace {
 
+// A short decimal ([-]digits[.digits], at most 15 digits) read without from_chars: its digits
+// make an integer below 2^53 and its point a power of ten up to 10^15, both exact doubles, so
+// their one correctly rounded quotient is the correctly rounded value, as from_chars gives it.
+// Files hold such numbers by the thousand. False for any other text, left to from_chars.
+bool ReadShortDecimal(std::string_view text, double& value) {
+    static constexpr double Tens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::size_t i = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative) i = 1;
+    std::uint64_t digits = 0;
+    int count = 0, before = 0, after = 0;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            if (++count > 15) return false;
+            digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+            ++(point ? after : before);
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (before == 0 || (point && after == 0)) return false;
+    const double v = static_cast<double>(digits) / Tens[after];
+    value = negative ? -v : v;
+    return true;
+}
+
 // ParseDouble of a text already trimmed: the XML reading trims once for its own spellings.
 std::optional<double> ParseTrimmedDouble(std::string_view text) {
     if (text.empty()) return std::nullopt;
@@ -136,6 +168,7 @@ std::optional<double> ParseTrimmedDouble(std::string_view text) {
         text.remove_prefix(1);
         if (text.empty() || text.front() == '-') return std::nullopt;
     }
+    if (double v; ReadShortDecimal(text, v)) return v;
     // from_chars accepts "inf" and "nan" spellings; a decimal number must start with a digit,
     // a point or a minus sign.
     for (char c : text)

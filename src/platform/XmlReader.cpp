@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -120,6 +121,16 @@ void CheckEncoding(std::string_view text) {
     throw XmlException("The encoding \"" + name + "\" of the XML document is not supported: project files are UTF-8.");
 }
 
+// The characters of a markup scan: white space, and what ends a stretch of a start tag between its
+// values (quotes, "<" and ">"). One look-up a character instead of a compare with each.
+enum : std::uint8_t { BlankChar = 1, TagStopChar = 2 };
+constexpr std::array<std::uint8_t, 256> CharClasses = [] {
+    std::array<std::uint8_t, 256> c{};
+    for (unsigned char b : {' ', '\t', '\n', '\r'}) c[b] = BlankChar;
+    for (unsigned char b : {'"', '\'', '<', '>'}) c[b] = TagStopChar;
+    return c;
+}();
+
 // An attribute of a start tag: its qualified name and the offset of the name.
 struct AttributeName {
     std::string_view name;
@@ -132,7 +143,7 @@ struct AttributeName {
 // The qualified name that ends a tag's text before an attribute's "=": the last word of it.
 // Empty when the text holds no "=", which the parser reports.
 AttributeName NameBefore(std::string_view text, std::size_t from, std::size_t quote) {
-    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    auto space = [](char c) { return CharClasses[static_cast<unsigned char>(c)] == BlankChar; };
     std::size_t end = quote;
     while (end > from && space(text[end - 1])) --end;
     if (end == from || text[end - 1] != '=') return {};
@@ -164,12 +175,9 @@ void CheckDuplicates(std::string_view text, std::vector<AttributeName>& names) {
 }
 
 // The first quote, "<" or ">" from i on: what ends a stretch of a start tag between its values.
-// A test per character, where a search for any of a set would search the set for each.
 std::size_t FindTagStop(std::string_view text, std::size_t i) {
-    for (const std::size_t n = text.size(); i < n; ++i) {
-        const char c = text[i];
-        if (c == '"' || c == '\'' || c == '<' || c == '>') return i;
-    }
+    for (const std::size_t n = text.size(); i < n; ++i)
+        if (CharClasses[static_cast<unsigned char>(text[i])] == TagStopChar) return i;
     return std::string_view::npos;
 }
 
@@ -325,7 +333,7 @@ std::string_view View(const xmlChar* s) {
 
 bool IsBlank(std::string_view s) {
     for (char c : s)
-        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') return false;
+        if (CharClasses[static_cast<unsigned char>(c)] != BlankChar) return false;
     return true;
 }
 
@@ -490,10 +498,15 @@ private:
     static XmlParse& Of(void* self) { return *static_cast<XmlParse*>(self); }
 
     Block& Last() {
-        if (!last_ || last_->size == BlockNodes) {
-            blocks_.push_back(std::make_unique<Block>());
-            last_ = blocks_.back().get();
-        }
+        if (!last_ || last_->size == BlockNodes) [[unlikely]]
+            return NewBlock();
+        return *last_;
+    }
+
+    // Apart from Last, so that the add of every node does not pay for the rare new block.
+    [[gnu::noinline]] Block& NewBlock() {
+        blocks_.push_back(std::make_unique<Block>());
+        last_ = blocks_.back().get();
         return *last_;
     }
 
@@ -516,6 +529,16 @@ private:
         return Copy(v);
     }
 
+    // A value the parser gave from its input at that offset of the document: the input holds the
+    // document's bytes there, so it is a view with no compare of them. Else as ValueOf(v, raw).
+    Value ValueAt(std::string_view v, std::size_t at, std::size_t raw) {
+        if (at == raw && at <= text_.size() && text_.size() - at >= v.size()) {
+            assert(text_.compare(at, v.size(), v) == 0);
+            return {static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(v.size())};
+        }
+        return ValueOf(v, raw);
+    }
+
     Value Copy(std::string_view v) {
         std::string& copies = last_->copies;
         const Value r{static_cast<std::uint32_t>(copies.size()), static_cast<std::uint32_t>(v.size()) | Copied};
@@ -524,10 +547,12 @@ private:
     }
 
     // Text that goes on in another event: still a view while the bytes follow in the document.
-    void Extend(Value& value, std::string_view more) {
+    // Where the parser gave the bytes from its input (at), they are the document's.
+    void Extend(Value& value, std::string_view more, std::size_t at) {
         if (!(value.length & Copied)) {
             const std::size_t end = std::size_t{value.at} + value.length;
-            if (text_.size() - end >= more.size() && text_.compare(end, more.size(), more) == 0) {
+            if (text_.size() - end >= more.size() && (at == end || text_.compare(end, more.size(), more) == 0)) {
+                assert(text_.compare(end, more.size(), more) == 0);
                 value.length += static_cast<std::uint32_t>(more.size());
                 return;
             }
@@ -701,10 +726,12 @@ private:
             const xmlChar* const* a = attributes + 5 * k;
             const std::string_view v = valueOf(k);
             Value value;
-            if (v.find('&') != std::string_view::npos)
+            // A value in the parser's input is the document's bytes as they are: the parser
+            // copies out every value that holds a reference.
+            if (const std::size_t at = p.OffsetOf(a[3]); at != Unknown)
+                value = p.ValueAt(v, at, at);
+            else if (v.find('&') != std::string_view::npos)
                 value = p.Copy(AttributeText(v));
-            else if (const std::size_t at = p.OffsetOf(a[3]); at != Unknown)
-                value = p.ValueOf(v, at);
             else if (static_cast<std::size_t>(k) < p.values_.size() && p.values_[k].second == v.size())
                 value = p.ValueOf(v, p.values_[k].first);
             else
@@ -749,15 +776,16 @@ private:
         const std::string_view piece(reinterpret_cast<const char*>(ch), n);
         const std::size_t start = p.cursor_;
         // Past the text, so that the next markup is found from its end.
-        if (const std::size_t at = p.OffsetOf(ch); at != Unknown && at >= p.cursor_) p.cursor_ = at + n;
+        const std::size_t at = p.OffsetOf(ch);
+        if (at != Unknown && at >= p.cursor_) p.cursor_ = at + n;
         if (p.openText_) {
             Node& last = p.last_->nodes[p.last_->size - 1];
-            p.Extend(last.value, piece);
+            p.Extend(last.value, piece, at);
             if ((last.flags & Blank) && !IsBlank(piece)) last.flags &= static_cast<std::uint8_t>(~Blank);
             return;
         }
         Node& node = p.Add(XmlNodeType::Text, 0, start);
-        node.value = p.ValueOf(piece, start);
+        node.value = p.ValueAt(piece, at, start);
         node.flags = IsBlank(piece) ? Blank : 0;
         p.openText_ = true;
     }
@@ -779,7 +807,7 @@ private:
         }
         p.section_ -= std::min(p.section_, piece.size());
         if (p.openCData_) {
-            p.Extend(p.last_->nodes[p.last_->size - 1].value, piece);
+            p.Extend(p.last_->nodes[p.last_->size - 1].value, piece, Unknown);
             return;
         }
         Node& node = p.Add(XmlNodeType::CDATA, 0, start);
@@ -913,6 +941,9 @@ struct XmlReader::Impl {
         return {placeLine, placeColumn};
     }
 
+    // Read past the current node where Read's quick step does not.
+    [[gnu::noinline]] static bool Next(XmlReader& reader);
+
     std::string_view ValueOf(const XmlParse::Node& n) const { return parse->TextOf(*block, n.value); }
     const XmlParse::Name& NameOf(std::uint32_t id) const { return parse->NameOf(id); }
     std::span<const XmlParse::Attribute> Attributes() const {
@@ -987,21 +1018,39 @@ bool XmlReader::Scan(XmlParse& s, std::string_view localName, std::string_view a
 }
 
 bool XmlReader::Read() {
-    if (eof_) return false;
-    Impl& m = *impl_;
+    // Most nodes are read on in the same block of the parse, with nothing to feed it and no
+    // namespace declarations to follow: the rest is left to a call apart.
+    if (started_ && !eof_) {
+        Impl& m = *impl_;
+        const XmlParse& p = *m.parse;
+        const std::size_t next = m.index + 1;
+        if (next < p.Count() && next % XmlParse::BlockNodes != 0 && !p.Open(next) && !p.Failed() &&
+            m.declared.empty() && !(m.node[1].flags & XmlParse::Declares)) {
+            m.index = next;
+            m.node = m.node + 1;
+            m.name = &p.NameOf(m.node->name);
+            return true;
+        }
+    }
+    return Impl::Next(*this);
+}
+
+bool XmlReader::Impl::Next(XmlReader& reader) {
+    if (reader.eof_) return false;
+    Impl& m = *reader.impl_;
     XmlParse& p = *m.parse;
-    const std::size_t next = started_ ? m.index + 1 : 0;
-    started_ = true;
+    const std::size_t next = reader.started_ ? m.index + 1 : 0;
+    reader.started_ = true;
     // Text is whole once the next node is there; what the parser refused in the chunks that
     // gave the node comes first.
     while ((next >= p.Count() || p.Open(next)) && p.Feed()) {}
     if (p.Failed()) {
-        eof_ = true;
+        reader.eof_ = true;
         m.node = nullptr;
         p.Refuse();
     }
     if (next >= p.Count()) {
-        eof_ = true;
+        reader.eof_ = true;
         m.node = nullptr;
         return false;
     }

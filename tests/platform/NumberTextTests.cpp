@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <clocale>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <optional>
+#include <random>
+#include <string>
 
 #include "platform/FormatException.h"
 #include "platform/NumberText.h"
@@ -67,6 +72,56 @@ TEST(NumberText, ParsesDecimalAndXmlForms) {
     // Decimal text reads alike both ways, white space around it included.
     for (const char* text : {" 1.5 ", "\t-2\n", "+2", "\r\n.5\t", "1e999", "-1e-999 ", "", " ", "+ 1", "1 .5", "+-1"})
         EXPECT_EQ(NumberText::ParseXmlDouble(text), NumberText::ParseDouble(text)) << text;
+}
+
+// Short decimals are read by a path of their own: every one must read as from_chars reads it,
+// bit for bit, up to the longest that path takes and past it.
+TEST(NumberText, ShortDecimalsReadAsFromCharsReadsThem) {
+    auto fromChars = [](const std::string& text) {
+        double v = 0;
+        std::from_chars(text.data(), text.data() + text.size(), v);
+        return v;
+    };
+    auto same = [&](const std::string& text) {
+        const std::optional<double> read = NumberText::ParseXmlDouble(text);
+        ASSERT_TRUE(read.has_value()) << text;
+        const double expected = fromChars(text);
+        EXPECT_EQ(std::memcmp(&*read, &expected, sizeof expected), 0) << text;
+    };
+    for (const char* text : {"0",
+                             "-0",
+                             "0.0",
+                             "-0.0",
+                             "80",
+                             "25.5",
+                             "-45.75",
+                             "0.1",
+                             "0.3",
+                             "1.7976931348623",
+                             "999999999999999",
+                             "99999999999999.9",
+                             "0.000000000000001",
+                             "9007199254740993",
+                             "0.12345678901234567",
+                             "123456789012345678",
+                             "000000000000000.5",
+                             "1.",
+                             ".5",
+                             "-.5",
+                             "1e5",
+                             "4.35",
+                             "1234567.8901234"})
+        same(text);
+    std::mt19937_64 random(12);
+    for (int i = 0; i < 200000; ++i) {
+        const int length = 1 + static_cast<int>(random() % 17);
+        std::string digits;
+        for (int k = 0; k < length; ++k) digits += static_cast<char>('0' + random() % 10);
+        const std::size_t point = random() % (digits.size() + 1);
+        std::string text = (random() % 2 ? "-" : "") + digits.substr(0, point);
+        if (point < digits.size()) text += (point == 0 ? "0." : ".") + digits.substr(point);
+        same(text);
+    }
 }
 
 TEST(NumberText, ParsesIntegers) {

@@ -211,6 +211,71 @@ TEST(XmlReader, TextReadsAsTheDocumentGivesIt) {
     EXPECT_EQ(a.GetAttribute("b"), longText);
 }
 
+// Values are read where the parser holds them in its input: so every value must read the same
+// wherever the document's chunks end and however far the parser has moved its input on.
+TEST(XmlReader, ValuesReadTheSameWhereverTheParsersInputEnds) {
+    const std::string word(50, 'v');
+    std::string element = "<e a=\"" + word + "\" b=\"x&amp;y&#65;\" c=\"\xD0\xB6" + word + "\" d=\"1\r\n2\"> " + word +
+                          "\r\n" + word + " &lt; w<![CDATA[" + word + "]]></e>\n\t";
+    for (std::size_t shift = 0; shift < 600; shift += 7) {
+        std::string doc = "<project><f>" + std::string(shift, 'f') + "</f>";
+        for (int i = 0; i < 120; ++i) doc += element;
+        doc += "</project>";
+        CheckedXml kept = XmlReader::Precheck(doc);
+        ASSERT_TRUE(XmlReader::ScanAndKeep(kept, "project", "a", [](const std::optional<std::string>&) {}));
+        XmlReader copied(doc);
+        XmlReader inPlace(kept, XmlReader::InPlace{});
+        for (XmlReader* r : {&copied, &inPlace}) {
+            int elements = 0;
+            while (r->Read()) {
+                if (r->IsAtElement("f")) {
+                    r->Read();
+                    EXPECT_EQ(r->Value(), std::string(shift, 'f'));
+                }
+                if (!r->IsAtElement("e")) continue;
+                ++elements;
+                EXPECT_EQ(r->GetAttributeView("a"), word) << shift;
+                EXPECT_EQ(r->GetAttribute("b"), "x&yA") << shift;
+                EXPECT_EQ(r->GetAttribute("c"), "\xD0\xB6" + word) << shift;
+                EXPECT_EQ(r->GetAttribute("d"), "1 2") << shift;
+                EXPECT_EQ(r->ReadElementContentAsString(), " " + word + "\n" + word + " < w" + word) << shift;
+                EXPECT_EQ(r->NodeType(), XmlNodeType::SignificantWhitespace);
+                EXPECT_EQ(r->Value(), "\n\t");
+            }
+            EXPECT_EQ(elements, 120) << shift;
+        }
+    }
+}
+
+// A prefix means what the innermost declaration of it says, on every node of a long document:
+// the reader follows the declarations of the open elements however it moves on.
+TEST(XmlReader, PrefixesResolveOnEveryNodeOfALongDocument) {
+    std::string doc = "<r xmlns:p=\"urn:outer\">";
+    for (int i = 0; i < 700; ++i) {
+        const std::string k = std::to_string(i);
+        doc += i % 3 == 0 ? "<e xmlns:p=\"urn:" + k + "\" p:a=\"" + k + "\"><p:c/></e>"
+                          : "<e p:a=\"" + k + "\"><p:c/></e>";
+        doc += "<p:e/>\n";
+    }
+    doc += "</r>";
+    XmlReader r(doc);
+    int elements = 0;
+    while (r.Read()) {
+        if (!r.IsAtElement("e")) continue;
+        const int i = elements++;
+        const std::string uri = i % 3 == 0 ? "urn:" + std::to_string(i) : "urn:outer";
+        EXPECT_EQ(r.GetAttribute("p:a"), std::to_string(i)) << i;
+        EXPECT_EQ(r.GetAttribute("xmlns:p"), i % 3 == 0 ? std::optional(uri) : std::nullopt) << i;
+        r.Read();
+        EXPECT_EQ(r.NamespaceUri(), uri) << i;
+        EXPECT_EQ(r.Name(), "p:c") << i;
+        r.Read();
+        r.Read();
+        EXPECT_EQ(r.NamespaceUri(), "urn:outer") << i;
+    }
+    EXPECT_EQ(elements, 700);
+}
+
 // The markup of an element is written as libxml2 writes a copy of it: a namespace declared
 // outside it is declared on the outermost element that uses it.
 TEST(XmlReader, InnerAndOuterXmlDeclareTheNamespacesTheyUse) {

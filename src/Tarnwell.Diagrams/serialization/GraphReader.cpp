@@ -304,8 +304,15 @@ std::string LegacyRelationName(std::string name) {
 // the reader into the element.
 std::pair<RelationDescriptor::Case, std::string> ReadCardAndName(PullReader& reader, bool legacy) {
     const std::string card = reader.GetAttribute("card").value_or("");
-    static const auto nameReader = M::TryFindContents(Child("name", M::Text()));
-    std::string name = nameReader(reader).Value().value_or("");
+    // The text of the first child <name>, as TryFindContents(Child("name", Text())) reads it,
+    // without its layers of calls and copies for each of thousands of relations.
+    std::string name;
+    bool found = false;
+    ::Tarnwell::Xml::VisitChildren(reader, [&](PullReader& r) {
+        if (found || !r.IsAtElement("name")) return;
+        found = true;
+        name = r.ReadElementText();
+    });
     if (legacy) name = LegacyRelationName(std::move(name));
     return {CardOf(reader, card), std::move(name)};
 }
