@@ -51,10 +51,11 @@ void BinaryAllocation::Insert(ILocatable& item) {
     Trees::Node& leaf = building_ ? pool_.MakeLeaf(item) : tree.Add(item);
     if (building_) unlinked_.push_back(&leaf);
     ILocatable* self = &item;
-    LocationEntry entry{&tree, &leaf, Events::Handler<Events::EventArgs>([this, self](Events::EventArgs&) {
-                            OnDepthChanged(*self);
-                        }),
-                        Events::Handler<Events::EventArgs>([this, self](Events::EventArgs&) { OnBoundsChanged(*self); })};
+    const BoundsSource source = item.BoundsFrom();
+    LocationEntry entry{&tree, &leaf,
+                        Events::Handler<Events::EventArgs>([this, self](Events::EventArgs&) { OnDepthChanged(*self); }),
+                        Events::Handler<Events::EventArgs>(
+                            [this, self, source](Events::EventArgs&) { OnBoundsChanged(*self, source); })};
     auto handlers = std::pair(entry.DepthHandler, entry.BoundsHandler);
     if (LocationSlot* slot = item.Slot(); slot != nullptr && slot->Owner == nullptr) {
         slot->Owner = this;
@@ -87,7 +88,9 @@ void BinaryAllocation::Remove(ILocatable& item) {
 
 void BinaryAllocation::Abandon() {
     moved_.clear();
+    movedBounds_.clear();
     allNoted_ = false;
+    boundsNoted_ = true;
     unlinked_.clear();
     for (auto& entry : trees_) entry.second->Abandon();
     pool_.FreeAllButHeads();
@@ -148,15 +151,19 @@ void BinaryAllocation::OnDepthChanged(ILocatable& item) {
     tree.Add(*leaf);
 }
 
-void BinaryAllocation::OnBoundsChanged(ILocatable& item) {
+void BinaryAllocation::OnBoundsChanged(ILocatable& item, const BoundsSource& source) {
     // Placed when the index is next read or changed: an index no one reads between two mass
     // moves places its items once. The item is noted without a look at its entry, which a mass
     // move would fetch from all over the heap for every item it moves: it may be noted more than
-    // once, and placing takes it once. While others wait, it waits with them.
+    // once, and placing takes it once. While others wait, it waits with them. Its bounds are
+    // noted with it, read where they were just written, rather than fetched again by placing.
     if (!building_ && (!moved_.empty() || Diagrams::Geometric::BoundsBatch::IsOpen())) {
         // Every item waits already: a note now would be a repeat, which placing passes over.
-        if (allNoted_) return;
-        moved_.push_back(&item);
+        if (allNoted_) {
+            DropNotedBounds();
+            return;
+        }
+        NoteMoved(item, source);
         // Items moved again and again without a read: the list stays within a few times the items.
         if (moved_.size() > 2 * static_cast<std::size_t>(count_) + MovedSlack) Compact();
         return;
@@ -166,7 +173,7 @@ void BinaryAllocation::OnBoundsChanged(ILocatable& item) {
     // The build reads the bounds of a leaf waiting for it.
     if (building_ && entry->Leaf->Parent() == nullptr) return;
     if (Diagrams::Geometric::BoundsBatch::IsOpen()) {
-        moved_.push_back(&item);
+        NoteMoved(item, source);
         return;
     }
     Trees::Tree* tree = entry->Tree;
@@ -192,6 +199,22 @@ void Scatter(std::vector<T>& items) {
 
 }  // namespace
 
+void BinaryAllocation::NoteMoved(ILocatable& item, const BoundsSource& source) {
+    moved_.push_back(&item);
+    if (!boundsNoted_) return;
+    if (movedBounds_.size() >= static_cast<std::size_t>(count_) + MovedSlack) {
+        DropNotedBounds();
+        return;
+    }
+    movedBounds_.push_back(source());
+}
+
+void BinaryAllocation::DropNotedBounds() {
+    if (!boundsNoted_) return;
+    boundsNoted_ = false;
+    std::vector<Utils::RectangleD>().swap(movedBounds_);
+}
+
 std::uint32_t BinaryAllocation::NextPlacing() {
     if (++placing_ != 0) return placing_;
     // Once in four billion placings the marks start again: none may be taken for the next.
@@ -207,6 +230,8 @@ std::uint32_t BinaryAllocation::NextPlacing() {
 void BinaryAllocation::Compact() {
     const std::uint32_t mark = NextPlacing();
     std::size_t kept = 0;
+    // The repeats dropped would hold the later bounds.
+    DropNotedBounds();
     for (ILocatable* item : moved_) {
         LocationEntry* entry = EntryOf(*item);
         if (entry == nullptr || entry->Placing == mark) continue;
@@ -221,7 +246,12 @@ void BinaryAllocation::Compact() {
 void BinaryAllocation::PlaceMoved() {
     std::vector<ILocatable*> moved;
     moved.swap(moved_);
+    std::vector<Utils::RectangleD> movedBounds;
+    movedBounds.swap(movedBounds_);
     allNoted_ = false;
+    // Each item's bounds are its last note's, else read from the item at its first.
+    const bool given = boundsNoted_ && movedBounds.size() == moved.size();
+    boundsNoted_ = true;
     const std::uint32_t mark = NextPlacing();
     // Per tree, how many of its items moved.
     std::vector<std::size_t> counts(trees_.size());
@@ -248,10 +278,9 @@ void BinaryAllocation::PlaceMoved() {
     // The entries of the items still waiting, in the order they first moved, with their tree's
     // index. The items lie all over the heap: the next few are on their way into the cache
     // while one is read. Items whose tree is regrown need their entries no more after this. A
-    // tree regrown would ask
-    // for its items' bounds in its own order, which jumps all over the heap: they are read here
-    // instead, in the order the items moved, mostly the order they were made in, each put at
-    // its leaf's place in the tree's order.
+    // tree regrown would ask for its items' bounds in its own order, which jumps all over the
+    // heap: they are taken here instead, in the order the items moved, mostly the order they
+    // were made in, each put at its leaf's place in the tree's order.
     constexpr std::size_t Ahead = 8;
     std::vector<std::pair<LocationEntry*, std::size_t>> waiting;
     waiting.reserve(moved.size());
@@ -261,23 +290,28 @@ void BinaryAllocation::PlaceMoved() {
     for (std::size_t k = 0; k < moved.size(); ++k) {
         if (k + 2 * Ahead < moved.size()) __builtin_prefetch(moved[k + 2 * Ahead]);
         if (k + Ahead < moved.size()) {
-            moved[k + Ahead]->PrefetchBounds();
+            if (!given) moved[k + Ahead]->PrefetchBounds();
             if (const LocationEntry* next = EntryOf(*moved[k + Ahead])) __builtin_prefetch(next->Leaf);
         }
         LocationEntry* entry = EntryOf(*moved[k]);
-        if (entry == nullptr || entry->Placing == mark) continue;
+        if (entry == nullptr) continue;
+        // A repeat changes nothing but the bounds, which its later note holds.
+        const bool repeat = entry->Placing == mark;
+        if (repeat && !given) continue;
         entry->Placing = mark;
         const std::size_t i = indexOf(entry->Tree);
-        waiting.emplace_back(entry, i);
+        if (!repeat) waiting.emplace_back(entry, i);
         if (i >= counts.size()) continue;
-        ++counts[i];
-        ++counted;
+        if (!repeat) {
+            ++counts[i];
+            ++counted;
+        }
         const Trees::Tree& tree = *trees_[i].second;
         if (tree.PlacedCount() < RegrowMinimum) continue;
         if (const std::optional<std::uint32_t> place = tree.PlaceOf(*entry->Leaf)) {
             if (bounds[i].empty()) bounds[i].resize(tree.PlacedCount());
-            bounds[i][*place] = moved[k]->Bounds();
-            ++noted[i];
+            bounds[i][*place] = given ? movedBounds[k] : moved[k]->Bounds();
+            if (!repeat) ++noted[i];
         }
     }
     // When every item moved, each tree holds just the items counted for it.

@@ -179,7 +179,7 @@ private:
     void Compact();
     LocationEntry* EntryOf(ILocatable& item) const;
     void OnDepthChanged(ILocatable& item);
-    void OnBoundsChanged(ILocatable& item);
+    void OnBoundsChanged(ILocatable& item, const BoundsSource& source);
 
     Trees::NodePool pool_;
     std::vector<std::pair<std::int32_t, std::unique_ptr<Trees::Tree>>> trees_;
@@ -194,6 +194,14 @@ private:
     // Items that moved while a batch was open or others waited, in the order they moved, some
     // maybe more than once.
     std::vector<ILocatable*> moved_;
+    // While boundsNoted_: the bounds of each of those as it moved, read where they were just
+    // written, so that placing need not fetch them again. The last note of an item holds its
+    // bounds now; not so once a move went unnoted or the notes outgrew about one per item, when
+    // these are dropped and placing reads the items.
+    std::vector<Utils::RectangleD> movedBounds_;
+    bool boundsNoted_ = true;
+    void NoteMoved(ILocatable& item, const BoundsSource& source);
+    void DropNotedBounds();
     // Set when ridding the moved items of their repeats found every item among them: an index
     // no one reads then notes no more moves until it places them, rather than looking up every
     // item's entry again every mass move or two.

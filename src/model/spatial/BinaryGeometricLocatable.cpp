@@ -33,14 +33,14 @@ void BinaryGeometricLocatable::Activate() {
 }
 
 // Inside a batch, an index's handler notes the item without a look at the adapter: what it
-// reads first is its own cell, the call and what it holds (two words past the cell's header).
+// reads first is its own cell, the call and what it holds (four words past the cell's header).
 void BinaryGeometricLocatable::HintIndex() {
     if (!active_ || boundedAlive_.expired()) return;
     if (slot_.Owner == nullptr || !slot_.Entry.BoundsHandler) {
         bounded_->HintBoundsListener(this, nullptr, 0);
         return;
     }
-    constexpr std::uint32_t CellBytes = 48;
+    constexpr std::uint32_t CellBytes = 56;
     bounded_->HintBoundsListener(this, slot_.Entry.BoundsHandler.Address(), CellBytes);
 }
 

@@ -42,6 +42,10 @@ public:
     Locators::LocationSlot* Slot() override { return &slot_; }
     Utils::RectangleD Bounds() const override { return bounded_->Bounds().ToRectangle(); }
     void PrefetchBounds() const override { PrefetchLines(bounded_, 3 * 64); }
+    Locators::BoundsSource BoundsFrom() const override {
+        return {[](const void* bounded) { return static_cast<const IBounded*>(bounded)->Bounds().ToRectangle(); },
+                bounded_};
+    }
     bool Intersects(const Utils::RectangleD& rect) const override {
         return element_->Intersects(Rect::FromRectangle(rect));
     }

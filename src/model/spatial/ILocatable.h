@@ -26,6 +26,14 @@ struct LocationEntry {
     std::uint32_t Placing = 0;
 };
 
+// A way to read an item's bounds from the memory they live in, which a change of them has at
+// hand, rather than through the item: a function and what it reads.
+struct BoundsSource {
+    Utils::RectangleD (*Read)(const void* from) = nullptr;
+    const void* From = nullptr;
+    Utils::RectangleD operator()() const { return Read(From); }
+};
+
 // Room in the item for the entry of the first allocation that holds it, found without a
 // lookup in the Context. Only allocations touch it.
 struct LocationSlot {
@@ -51,6 +59,11 @@ public:
     // Asks for the memory that reading the bounds touches beyond the item itself, a while
     // before they are read; changes nothing.
     virtual void PrefetchBounds() const {}
+    // Where the bounds are read from the memory they live in; the same bounds as Bounds(), for as
+    // long as the item exists.
+    virtual BoundsSource BoundsFrom() const {
+        return {[](const void* item) { return static_cast<const ILocatable*>(item)->Bounds(); }, this};
+    }
 };
 
 // An item whose shape is not its bounds: a query reports it only when its own test agrees too.

@@ -36,6 +36,10 @@ public:
         ++reads;
         return bounds_;
     }
+    // Read where they are kept, as a change of them finds them: not counted among the reads.
+    BoundsSource BoundsFrom() const override {
+        return {[](const void* item) { return static_cast<const FakeItem*>(item)->bounds_; }, this};
+    }
 
     void SetDepth(std::int32_t d) {
         depth_ = d;

@@ -471,15 +471,20 @@ TEST(TreeBuild, BuildingAgainAfterEverythingMovedGivesTheTreeOfBuildingFromItsLe
 }
 
 // The index places a mass move of a batch by building each tree that moved again, from its
-// leaves in order (Tree::Rebuild), with the bounds it read as the items moved: a tree the same
+// leaves in order (Tree::Rebuild), with the bounds it noted as the items moved: a tree the same
 // node for node as a build of those leaves with the items' bounds then, whether the move was by
-// a whole offset or not, moved items twice with a read in between or left a tree alone.
+// a whole offset or not, moved items twice with a read in between or without one (the later
+// note holds the bounds), in batches no read came between, or left a tree alone.
 TEST(TreeBuild, AnIndexPlacingAMassMoveBuildsTheTreeOfItsLeavesInOrder) {
     struct Round {
         const char* name;
         std::function<RectangleD(int, const RectangleD&)> to;
         // Moved again after a read inside the batch.
         std::function<RectangleD(int, const RectangleD&)> again;
+        // Moved again right away, without a read (those it changes).
+        std::function<RectangleD(int, const RectangleD&)> unread;
+        // Batches in a row that each move as above, without a read between them.
+        int batches;
     };
     auto by = [](double dx, double dy, bool lower) {
         return [=](int i, const RectangleD& b) {
@@ -487,15 +492,32 @@ TEST(TreeBuild, AnIndexPlacingAMassMoveBuildsTheTreeOfItsLeavesInOrder) {
         };
     };
     const Round rounds[] = {
-        {"every item by a whole offset", by(20, 0, false), nullptr},
-        {"back", by(-20, 0, false), nullptr},
-        {"again", by(20, 0, false), nullptr},
-        {"by a fraction", by(0.5, -0.25, false), nullptr},
-        {"the lower depth alone", by(-20, 3, true), nullptr},
-        {"twice, read in between", by(100, 0, false), by(-80, 0, false)},
-        {"most of the lower depth", [](int i, const RectangleD& b) {
+        {"every item by a whole offset", by(20, 0, false), nullptr, nullptr, 1},
+        {"back", by(-20, 0, false), nullptr, nullptr, 1},
+        {"again", by(20, 0, false), nullptr, nullptr, 1},
+        {"by a fraction", by(0.5, -0.25, false), nullptr, nullptr, 1},
+        {"the lower depth alone", by(-20, 3, true), nullptr, nullptr, 1},
+        {"twice, read in between", by(100, 0, false), by(-80, 0, false), nullptr, 1},
+        {"most of the lower depth",
+         [](int i, const RectangleD& b) {
              return i % 3 == 0 ? b : RectangleD{b.X + 7, b.Y, b.Width, b.Height};
-         }, nullptr},
+         },
+         nullptr, nullptr, 1},
+        // The first notes are 30 off where the items end, by a whole offset again.
+        {"twice, unread", by(50, 0, false), nullptr, by(-30, 0, false), 1},
+        // A few notes more than items: the later ones hold the bounds.
+        {"a few twice, unread", by(20, 0, false), nullptr,
+         [](int i, const RectangleD& b) {
+             return i % 40 == 0 ? RectangleD{b.X + 0.5, b.Y - 1, b.Width, b.Height} : b;
+         },
+         1},
+        {"one far, unread", by(-20, 0, false), nullptr,
+         [](int i, const RectangleD& b) {
+             return i == 700 ? RectangleD{b.X + 1000, b.Y - 400, b.Width, b.Height} : b;
+         },
+         1},
+        {"batches without a read", by(10, 0, false), nullptr, nullptr, 4},
+        {"batches twice each, unread", by(-15, 0, false), nullptr, by(5, 0, false), 3},
     };
     constexpr int count = 1800;
     std::vector<std::unique_ptr<FakeItem>> items;
@@ -524,16 +546,22 @@ TEST(TreeBuild, AnIndexPlacingAMassMoveBuildsTheTreeOfItsLeavesInOrder) {
             shapes[t] = ShapeOf(a.TreeAt(t), index);
         }
         std::vector<bool> moved(count);
-        {
+        for (int n = 0; n < r.batches; ++n) {
             Diagrams::Geometric::BoundsBatch batch;
             for (int i = 0; i < count; ++i) {
                 const RectangleD b = items[i]->Bounds(), to = r.to(i, b);
-                moved[i] = !(to == b);
+                moved[i] = moved[i] || !(to == b);
                 items[i]->SetBounds(to);
             }
             if (r.again) {
                 EXPECT_FALSE(a.Intersect(RectangleD{0, 0, 5000, 5000}, false).begin() == std::default_sentinel);
                 for (int i = 0; i < count; ++i) items[i]->SetBounds(r.again(i, items[i]->Bounds()));
+            }
+            if (r.unread) {
+                for (int i = 0; i < count; ++i) {
+                    const RectangleD b = items[i]->Bounds(), to = r.unread(i, b);
+                    if (!(to == b)) items[i]->SetBounds(to);
+                }
             }
         }
         a.Settle();
