@@ -47,7 +47,7 @@ void ReadPen(PullReader& reader, std::int32_t& weight, ColorRef& color) {
 
 }  // namespace
 
-PolygonRef Copy(const PolygonRef& polygon) { return polygon ? PolygonRef(polygon->Clone()) : nullptr; }
+PolygonRef Copy(const PolygonRef& polygon) { return polygon ? polygon->SharedClone() : nullptr; }
 
 PolygonalLayer::PolygonalLayer() : polygon_(std::make_shared<PolygonalCurve>()) {}
 
