@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Tarnwell.Diagrams.Controls/editor/Moving.h"
@@ -165,45 +166,48 @@ TEST(PipeNodeTest, ARolledBackManipulatorDragRestoresTheWorkingPath) {
     EXPECT_EQ(p.pipe->Working()->GetDescriptor(), p.pipe->Committed()->GetDescriptor());
 }
 
+using Phase = Diagrams::Geometric::MovingPhase;
+
+// A pipe between two shapes whose drags of both ends are counted and written down.
+struct Dragged : Piped {
+    int placements = 0;
+    std::vector<Diagrams::Geometric::IMovingTarget*> movers;
+    Dragged() {
+        chain.log.Clear();
+        pipe->GeometricComponent().Reallocated() += Events::Handler<Diagrams::Components::AllocateEventArgs>(
+            [this](Diagrams::Components::AllocateEventArgs&) { ++placements; });
+        // The target first, as a selection may list them.
+        for (ShapeBox* n : {b.get(), a.get()})
+            movers.push_back(&dynamic_cast<Diagrams::Geometric::IMovable&>(n->GeometricComponent()).Mover());
+    }
+    void Drag(double dx, double dy, bool bulk) {
+        g->BeginOperation("Moving");
+        Controls::Moving::SetPhases(movers, {Phase::Init});
+        for (auto* m : movers) m->SetLocation({m->Location().X + dx, m->Location().Y + dy});
+        const std::initializer_list<Phase> phases{Phase::Prepare, Phase::Update, Phase::Commit, Phase::Zero};
+        if (bulk) {
+            Controls::Moving::SetPhases(movers, phases);
+        } else {
+            for (Phase ph : phases)
+                for (auto* m : movers) m->SetPhase(ph);
+        }
+        g->EndOperation();
+    }
+    std::string State() const {
+        ::Tarnwell::Xml::XmlWriter writer;
+        writer.WriteStartElement("node");
+        pipe->WriteContents(writer);
+        writer.WriteEndElement();
+        const Rect r = pipe->GeometricComponent().Bounds();
+        return writer.ToString() + " " + std::to_string(r.X) + " " + std::to_string(r.Y) + " " +
+               std::to_string(r.Width) + " " + std::to_string(r.Height);
+    }
+};
+
 // A drag of both ends in one bulk routes the pipe once, as the first end settles, where moving
 // target by target routes it once per end: the pipe, its path, the undo records and undo and redo
 // come out the same.
 TEST(PipeNodeTest, ABulkDragRoutesAPipeBetweenMovedShapesOnceWithTheSameOutcome) {
-    using Phase = Diagrams::Geometric::MovingPhase;
-    struct Dragged : Piped {
-        int placements = 0;
-        std::vector<Diagrams::Geometric::IMovingTarget*> movers;
-        Dragged() {
-            chain.log.Clear();
-            pipe->GeometricComponent().Reallocated() += Events::Handler<Diagrams::Components::AllocateEventArgs>(
-                [this](Diagrams::Components::AllocateEventArgs&) { ++placements; });
-            // The target first, as a selection may list them.
-            for (ShapeBox* n : {b.get(), a.get()})
-                movers.push_back(&dynamic_cast<Diagrams::Geometric::IMovable&>(n->GeometricComponent()).Mover());
-        }
-        void Drag(double dx, double dy, bool bulk) {
-            g->BeginOperation("Moving");
-            Controls::Moving::SetPhases(movers, {Phase::Init});
-            for (auto* m : movers) m->SetLocation({m->Location().X + dx, m->Location().Y + dy});
-            const std::initializer_list<Phase> phases{Phase::Prepare, Phase::Update, Phase::Commit, Phase::Zero};
-            if (bulk) {
-                Controls::Moving::SetPhases(movers, phases);
-            } else {
-                for (Phase ph : phases)
-                    for (auto* m : movers) m->SetPhase(ph);
-            }
-            g->EndOperation();
-        }
-        std::string State() const {
-            ::Tarnwell::Xml::XmlWriter writer;
-            writer.WriteStartElement("node");
-            pipe->WriteContents(writer);
-            writer.WriteEndElement();
-            const Rect r = pipe->GeometricComponent().Bounds();
-            return writer.ToString() + " " + std::to_string(r.X) + " " + std::to_string(r.Y) + " " +
-                   std::to_string(r.Width) + " " + std::to_string(r.Height);
-        }
-    };
     Dragged bulk, byEnd;
     const std::string before = bulk.State();
     bulk.Drag(30, 20, true);
@@ -220,6 +224,29 @@ TEST(PipeNodeTest, ABulkDragRoutesAPipeBetweenMovedShapesOnceWithTheSameOutcome)
     bulk.chain.log.Redo();
     byEnd.chain.log.Redo();
     EXPECT_EQ(bulk.State(), byEnd.State());
+}
+
+// Each step keeps the routes it found and made: later drags, undos and redos of the same pipe
+// never reach what an earlier step put back.
+TEST(PipeNodeTest, UndoAndRedoThroughSeveralDragsPutBackEachStepsRoute) {
+    Dragged d;
+    std::vector<std::string> states{d.State()};
+    for (auto [dx, dy] : std::initializer_list<std::pair<double, double>>{{30, 20}, {-50, 10}, {0, 40}}) {
+        d.Drag(dx, dy, true);
+        states.push_back(d.State());
+    }
+    for (std::size_t i = states.size() - 1; i > 0; --i) {
+        d.chain.log.Undo();
+        EXPECT_EQ(d.State(), states[i - 1]) << "undo to " << i - 1;
+    }
+    for (std::size_t i = 1; i < states.size(); ++i) {
+        d.chain.log.Redo();
+        EXPECT_EQ(d.State(), states[i]) << "redo to " << i;
+    }
+    d.chain.log.Undo();
+    d.Drag(0, -30, true);
+    d.chain.log.Undo();
+    EXPECT_EQ(d.State(), states[states.size() - 2]);
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ void ReadPen(PullReader& reader, std::int32_t& weight, ColorRef& color) {
 
 }  // namespace
 
-PolygonRef Copy(const PolygonRef& polygon) { return polygon ? PolygonRef(polygon->Clone()) : nullptr; }
+PolygonRef Copy(const PolygonRef& polygon) { return polygon ? polygon->SharedClone() : nullptr; }
 
 PolygonalLayer::PolygonalLayer() : polygon_(std::make_shared<PolygonalCurve>()) {}
 
@@ -196,7 +196,9 @@ void PolygonalLayerLogging::Record(PolygonalLayerMember member, bool completing)
     switch (member) {
         case PolygonalLayerMember::Polygon: {
             auto owner = std::static_pointer_cast<PolygonalLayer>(layer.shared_from_this());
-            PolygonRef value = Copy(layer.GetPolygon());
+            // A path the layer holds is never edited in place (an edit assigns a new one), so the
+            // record may hold the layer's own; undo and redo still hand the layer a fresh copy.
+            PolygonRef value = layer.GetPolygon();
             record = completing ? std::make_shared<PolygonChanging>(std::move(owner), *this, nullptr, std::move(value))
                                 : std::make_shared<PolygonChanging>(std::move(owner), *this, std::move(value), nullptr);
             break;

@@ -12,7 +12,8 @@ namespace Tarnwell::Layers::Polygonal {
 
 using Geometric::Connecting::Polygonal::PolygonalCurve;
 using Geometric::Connecting::Polygonal::PolygonalDescriptor;
-// The layer's polyline; a caller that edits it assigns a new object.
+// The layer's polyline; a caller that edits it assigns a new object. The undo records share the
+// object the layer holds: nothing may edit it in place once it is set.
 using PolygonRef = std::shared_ptr<PolygonalCurve>;
 
 enum class PolygonalLayerMember : std::int32_t {
@@ -94,9 +95,10 @@ public:
     LayerPtr CreateLayer() const override { return Layer::Make<PolygonalLayer>(); }
 };
 
-// The record of the polyline: copies of the old and the new one. Consecutive records of one
-// logging merge (a drag through many paths is one step); undo and redo assign a fresh copy, so
-// later edits of the layer's path never reach the record.
+// The record of the polyline: the old and the new one, as the layer held them (it never edits
+// a path it holds). Consecutive records of one logging merge (a drag through many paths is one
+// step); undo and redo assign a fresh copy, so later edits of the layer's path never reach the
+// record.
 class PolygonChanging final : public Actions::Action {
 public:
     PolygonChanging(std::shared_ptr<PolygonalLayer> layer, LayerLogging& logging, PolygonRef oldValue,

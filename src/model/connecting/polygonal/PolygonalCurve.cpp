@@ -122,6 +122,10 @@ std::unique_ptr<PolygonalCurve> PolygonalCurve::Clone() const {
     return std::unique_ptr<PolygonalCurve>(new PolygonalCurve(*this, CloneTag{}));
 }
 
+std::shared_ptr<PolygonalCurve> PolygonalCurve::SharedClone() const {
+    return std::make_shared<PolygonalCurve>(*this, CloneTag{});
+}
+
 PolygonalDescriptor PolygonalCurve::GetDescriptor() const {
     PolygonalDescriptor d;
     d.Count = count_;

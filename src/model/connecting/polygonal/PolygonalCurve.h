@@ -51,6 +51,9 @@ public:
     // A copy of the points, the area and the constraints with a manipulator of its own that
     // takes over this one's state.
     std::unique_ptr<PolygonalCurve> Clone() const;
+    // The same copy, shared: object and count in one allocation, as a layer and its undo records
+    // hold their routes.
+    std::shared_ptr<PolygonalCurve> SharedClone() const;
     PolygonalDescriptor GetDescriptor() const;
     // GetDescriptor() == other.GetDescriptor(), without making either: asked of both halves of
     // every route's record when a drag's records merge.
@@ -157,9 +160,15 @@ public:
     static bool IsPointLimiting(const Utils::RectangleD& rectangle, const Utils::PointD& point);
 
 private:
-    struct CloneTag {};
+    struct CloneTag {
+        explicit CloneTag() = default;
+    };
+
+public:
+    // For Clone and SharedClone only: the tag cannot be named outside.
     PolygonalCurve(const PolygonalCurve& source, CloneTag);
 
+private:
     void CheckIndex(std::int32_t index) const {
         if (index < 0 || index >= count_) [[unlikely]]
             ThrowPointIndex(index);
