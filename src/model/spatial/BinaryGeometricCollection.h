@@ -121,17 +121,26 @@ private:
     };
     // The adapters, in blocks that double up to a limit: a diagram's members are a few
     // allocations, laid out in the order they came. Freed all at once when the last one goes.
+    // An adapter whose handler cells a list still holds (one being invoked) is kept, let go of,
+    // until none does.
     class AdapterPool {
     public:
         AdapterPool() = default;
+        ~AdapterPool();
         AdapterPool(const AdapterPool&) = delete;
         AdapterPool& operator=(const AdapterPool&) = delete;
         BinaryGeometricLocatable* Make(IGeometric& geometric, IBounded& bounded, std::any element);
         void Free(BinaryGeometricLocatable* adapter);
-        // Frees these, which are every adapter made and not yet freed, and the blocks with them.
+        // Frees these, which are every adapter made and not yet freed but for those kept, and the
+        // blocks with them.
         void FreeAll(const std::vector<BinaryGeometricLocatable*>& all);
 
     private:
+        // Destroys an adapter let go of and no longer held, and takes its cell back.
+        void Reclaim(BinaryGeometricLocatable* adapter);
+        // Reclaims the kept adapters no list holds any more.
+        void Sweep();
+        void Reset();
         union Cell {
             Cell() : next(nullptr) {}
             Cell* next;
@@ -141,6 +150,7 @@ private:
         std::size_t lastUsed_ = 0, lastSize_ = 0;
         Cell* free_ = nullptr;
         std::size_t live_ = 0;
+        std::vector<BinaryGeometricLocatable*> kept_;
     };
 
     // Lets go of every member's element, then drops the index, the table and the adapters whole.

@@ -61,60 +61,56 @@ public:
     void PrefetchLeave() const {
         if (slot_.Owner != nullptr) __builtin_prefetch(slot_.Entry.Leaf);
     }
+    // For an inactive adapter about to go: lets go of its handlers and its handle. Whether a
+    // handler from its slot is still out even so (held by a list being invoked), when its memory
+    // must stay until none is.
+    bool LetGo();
+    // Whether a handler from the slot is still out.
+    bool SlotShared() const { return slot_.Shared(); }
 
 private:
     // Hints the element at the slot while an index holds it there and the adapter is active.
     void HintIndex();
-    // Handlers in the order they came. An index adds one of each kind: the first is kept in
-    // place and the rest made only when a second comes, so that the tens of thousands of
-    // adapters of a diagram shown allocate no list and keep one word for it.
-    class HandlerList {
-    public:
-        void Add(const EventHandler& h) {
-            if (!first_) {
-                first_ = h;
-                return;
-            }
-            Rest().push_back(h);
-        }
-        // Drops the last occurrence of h, as a multicast does; whether it was there.
-        bool RemoveLast(const EventHandler& h);
-        template <class F>
-        void ForEach(F f) const {
-            if (!first_) return;
-            f(first_);
-            if (rest_)
-                for (const EventHandler& h : *rest_) f(h);
-        }
-        template <class F>
-        void ForEachBackwards(F f) const {
-            if (rest_)
-                for (auto it = rest_->rbegin(); it != rest_->rend(); ++it) f(*it);
-            if (first_) f(first_);
-        }
-
-    private:
-        std::vector<EventHandler>& Rest() {
-            if (!rest_) rest_ = std::make_unique<std::vector<EventHandler>>();
-            return *rest_;
-        }
-        // Empty only while the rest is empty too.
-        EventHandler first_;
-        std::unique_ptr<std::vector<EventHandler>> rest_;
+    // The handlers of one kind that the element is not told of through the slot's own cell.
+    using HandlerVector = std::vector<EventHandler>;
+    // Set when the element lives apart from its bounds, or either kind has handlers past the
+    // slot's: what only those need.
+    struct Apart {
+        HandlerVector depth, bounds;
+        std::weak_ptr<const char> boundedAlive;
     };
+    // Handlers in the order they came: the slot's own first, when it came first (the index's,
+    // the rule, kept as no more than a flag), then the rest.
+    template <class F>
+    void ForEachHandler(bool depth, F f) const;
+    template <class F>
+    void ForEachHandlerBackwards(bool depth, F f) const;
+    void AddHandler(bool depth, const EventHandler& h);
+    // Drops the last occurrence of h, as a multicast does; whether it was there.
+    bool RemoveLastHandler(bool depth, const EventHandler& h);
+    Apart& ApartPart() {
+        if (!apart_) apart_ = std::make_unique<Apart>();
+        return *apart_;
+    }
+    const HandlerVector* Rest(bool depth) const {
+        return apart_ ? (depth ? &apart_->depth : &apart_->bounds) : nullptr;
+    }
+    bool BoundedExpired() const { return boundedApart_ ? apart_->boundedAlive.expired() : elementAlive_.expired(); }
 
     IGeometric* element_;
     IBounded* bounded_;
     std::any handle_;
     Locators::LocationSlot slot_;
-    // The depth and bounds handlers; on the element too while active.
-    HandlerList depthHandlers_;
-    HandlerList boundsHandlers_;
-    // Set while active: whether the element still exists.
+    std::unique_ptr<Apart> apart_;
+    // Set while active: whether the element (and its bounds, unless they live apart) still exists.
     std::weak_ptr<const char> elementAlive_;
-    std::weak_ptr<const char> boundedAlive_;
     bool active_ = false;
     bool marked_ = false;
+    // The first handler of each kind is the slot's own.
+    bool depthFromSlot_ = false;
+    bool boundsFromSlot_ = false;
+    // The bounds' lifetime is not the element's: its watch is kept apart.
+    bool boundedApart_ = false;
 };
 
 }  // namespace Tarnwell::Diagrams::Geometric
