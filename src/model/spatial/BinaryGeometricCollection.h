@@ -117,7 +117,9 @@ private:
             const IGeometric* key;
             bool operator()(const Entry& e) const { return e.key == key; }
         };
-        ProbedSlots<Entry> entries_;
+        // Fuller than most tables: two of these span every node of a diagram shown, and a probe
+        // reads four entries to a cache line.
+        ProbedSlots<Entry, 75> entries_;
     };
     // The adapters, in blocks that double up to a limit: a diagram's members are a few
     // allocations, laid out in the order they came. Freed all at once when the last one goes.
