@@ -171,11 +171,6 @@ bool BinaryGeometricCore::Remove(IGeometric& geometric) {
     return true;
 }
 
-const std::any* BinaryGeometricCore::ElementOf(Locators::ILocatable& locatable) const {
-    // Every item of the allocation is one of this core's adapters.
-    return &static_cast<BinaryGeometricLocatable&>(locatable).Handle();
-}
-
 std::vector<IGeometric*> BinaryGeometricCore::Members() const {
     std::vector<IGeometric*> out;
     out.reserve(static_cast<std::size_t>(allocation_.Count()));

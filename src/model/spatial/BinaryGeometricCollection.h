@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 #include "model/geometry/IGeometricCollection.h"
@@ -40,8 +41,11 @@ public:
     bool RemoveAll(std::span<IGeometric* const> members);
     bool Contains(IGeometric& geometric) const { return members_.Find(&geometric) != nullptr; }
     std::int32_t Count() const { return allocation_.Count(); }
-    // The handle of the member behind one of the core's locatables.
-    const std::any* ElementOf(Locators::ILocatable& locatable) const;
+    // The adapter behind one of the core's locatables.
+    static const BinaryGeometricLocatable& AdapterOf(const Locators::ILocatable& locatable) {
+        // Every item of the allocation is one of a core's adapters.
+        return static_cast<const BinaryGeometricLocatable&>(locatable);
+    }
     std::vector<IGeometric*> Members() const;
     const Locators::BinaryAllocation& Allocation() const { return allocation_; }
     // Asks for what adding the member reads first: its own memory and its place in the table.
@@ -172,7 +176,12 @@ public:
 
     std::int32_t Count() const override { return core_.Count(); }
     bool IsReadOnly() const override { return false; }
-    void Add(const E& element) override { core_.Add(GeometricOf(element), BoundedOf(element), std::any(element)); }
+    void Add(const E& element) override {
+        if constexpr (FromGeometric)
+            core_.Add(GeometricOf(element), BoundedOf(element), std::any());
+        else
+            core_.Add(GeometricOf(element), BoundedOf(element), std::any(element));
+    }
     bool Remove(const E& element) override { return core_.Remove(GeometricOf(element)); }
     void Clear() override { core_.Clear(); }
     bool Contains(const E& element) const override { return core_.Contains(GeometricOf(element)); }
@@ -229,6 +238,14 @@ public:
     void ShareBuilds(Locators::Trees::BuildShare* share, bool records) { core_.ShareBuilds(share, records); }
 
 private:
+    // A pointer to an element that is its own IGeometric is found again from the adapter's
+    // element: no handle is kept for it.
+    static constexpr bool FromGeometric = std::is_pointer_v<E> &&
+                                          std::is_base_of_v<IGeometric, std::remove_cv_t<std::remove_pointer_t<E>>> &&
+                                          requires(IGeometric * g) {
+        static_cast<E>(g);
+    };
+
     // Ranges of every member from this size on are removed at once.
     static constexpr std::size_t AllAtOnce = 64;
 
@@ -238,11 +255,14 @@ private:
         std::weak_ptr<const char> alive = core_.Allocation().Watch();
         return Utils::LazySequence<E>([core, alive, descending, query]() -> typename Utils::LazySequence<E>::Cursor {
             if (alive.expired()) return [] { return std::optional<E>(); };
-            return [core, cursor = Locators::AllocationCursor<Q>(core->Allocation(), descending, query)]() mutable {
+            return [cursor = Locators::AllocationCursor<Q>(core->Allocation(), descending, query)]() mutable {
                 // The cursor ends when the collection is gone, before the core is touched.
                 while (cursor.MoveNext()) {
-                    if (const std::any* a = core->ElementOf(*cursor.Current()))
-                        if (const E* e = std::any_cast<E>(a)) return std::optional<E>(*e);
+                    const BinaryGeometricLocatable& adapter = BinaryGeometricCore::AdapterOf(*cursor.Current());
+                    if constexpr (FromGeometric)
+                        return std::optional<E>(static_cast<E>(&adapter.Element()));
+                    else if (const E* e = std::any_cast<E>(&adapter.Handle()))
+                        return std::optional<E>(*e);
                 }
                 return std::optional<E>();
             };

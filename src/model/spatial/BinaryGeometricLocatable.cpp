@@ -57,16 +57,14 @@ void BinaryGeometricLocatable::Activate() {
 }
 
 // Inside a batch, an index's handler notes the item without a look at its entry: what it reads
-// first is its own cell in the slot, what it holds, and the adapter's bounds source before it.
+// is its own cell in the slot, what that holds, and the adapter's bounds source, on one line.
 void BinaryGeometricLocatable::HintIndex() {
     if (!active_ || BoundedExpired()) return;
     if (slot_.Owner == nullptr) {
         bounded_->HintBoundsListener(this, nullptr, 0);
         return;
     }
-    const auto bytes = static_cast<std::uint32_t>(static_cast<const char*>(slot_.Bounds.Address()) +
-                                                  sizeof(slot_.Bounds) - reinterpret_cast<const char*>(this));
-    bounded_->HintBoundsListener(this, this, bytes);
+    bounded_->HintBoundsListener(this, this, 64);
 }
 
 void BinaryGeometricLocatable::Deactivate() {
@@ -87,7 +85,6 @@ bool BinaryGeometricLocatable::LetGo() {
     Deactivate();
     depthFromSlot_ = boundsFromSlot_ = boundedApart_ = false;
     apart_.reset();
-    handle_.reset();
     return slot_.Shared();
 }
 

@@ -20,18 +20,27 @@ namespace Locators = Tarnwell::Geometric::Locators;
 // of thousands of bounds changes, and a relay per change would call through a second list; a
 // diagram shown makes tens of thousands of adapters, and a relay each would be one more
 // subscription apiece.
-class BinaryGeometricLocatable final : public Locators::ILocatable,
-                                       public Locators::ILocatableIrregularly {
+//
+// An adapter starts a cache line, which holds all that a bounds change inside a batch reads of
+// it: the call of the slot's bounds cell, what the cell holds and where the bounds are read.
+class alignas(64) BinaryGeometricLocatable final : public Locators::ILocatable, public Locators::ILocatableIrregularly {
 public:
+    // An empty handle keeps no room: a holder whose handle is the element itself finds it again.
     BinaryGeometricLocatable(IGeometric& element, IBounded& bounded, std::any handle = {})
-        : element_(&element), bounded_(&bounded), handle_(std::move(handle)) {}
+        : bounded_(&bounded),
+          element_(&element) {
+        if (handle.has_value()) ApartPart().handle = std::move(handle);
+    }
     ~BinaryGeometricLocatable() override { Deactivate(); }
     BinaryGeometricLocatable(const BinaryGeometricLocatable&) = delete;
     BinaryGeometricLocatable& operator=(const BinaryGeometricLocatable&) = delete;
 
     IGeometric& Element() const { return *element_; }
     // The collection's handle of the element, kept here so that a query reaches it directly.
-    const std::any& Handle() const { return handle_; }
+    const std::any& Handle() const {
+        static const std::any none;
+        return apart_ ? apart_->handle : none;
+    }
 
     TagDictionary& Context() override { return element_->Tags(); }
     void AddDepthChanged(const EventHandler& h) override;
@@ -73,11 +82,12 @@ private:
     void HintIndex();
     // The handlers of one kind that the element is not told of through the slot's own cell.
     using HandlerVector = std::vector<EventHandler>;
-    // Set when the element lives apart from its bounds, or either kind has handlers past the
-    // slot's: what only those need.
+    // Set when the element lives apart from its bounds, either kind has handlers past the
+    // slot's, or the holder keeps a handle: what only those need.
     struct Apart {
         HandlerVector depth, bounds;
         std::weak_ptr<const char> boundedAlive;
+        std::any handle;
     };
     // Handlers in the order they came: the slot's own first, when it came first (the index's,
     // the rule, kept as no more than a flag), then the rest.
@@ -97,10 +107,9 @@ private:
     }
     bool BoundedExpired() const { return boundedApart_ ? apart_->boundedAlive.expired() : elementAlive_.expired(); }
 
-    IGeometric* element_;
     IBounded* bounded_;
-    std::any handle_;
     Locators::LocationSlot slot_;
+    IGeometric* element_;
     std::unique_ptr<Apart> apart_;
     // Set while active: whether the element (and its bounds, unless they live apart) still exists.
     std::weak_ptr<const char> elementAlive_;

@@ -64,9 +64,10 @@ struct LocationSlot {
     LocationSlot(const LocationSlot&) = delete;
     LocationSlot& operator=(const LocationSlot&) = delete;
 
+    // First: what a mass move reads of the slot, on the line of the item that reads it.
+    Events::EmbeddedHandler<Events::EventArgs, BoundsRelay> Bounds;
     const void* Owner = nullptr;
     LocationEntry Entry;
-    Events::EmbeddedHandler<Events::EventArgs, BoundsRelay> Bounds;
     Events::EmbeddedHandler<Events::EventArgs, DepthRelay> Depth;
     // Whether a handler taken from the cells is still out.
     bool Shared() const { return Bounds.Shared() || Depth.Shared(); }
