@@ -13,16 +13,19 @@ inline std::size_t AddressHash(const void* p) {
     return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(p) * 0x9E3779B97F4A7C15ull) >> 20);
 }
 
-// Slots in one power-of-two array probed in order from their hash and kept at most half full, so
-// that a table of thousands of entries grows and goes without an allocation per entry. A slot is
-// free until Taken(); Hash() gives back the hash it was placed by.
-template <class Slot>
+// Slots in one power-of-two array probed in order from their hash and kept at most half full (or
+// as full as the percentage says), so that a table of thousands of entries grows and goes without
+// an allocation per entry. A slot is free until Taken(); Hash() gives back the hash it was placed
+// by.
+template <class Slot, std::size_t MaxLoadPercent = 50>
 class ProbedSlots {
+    static_assert(MaxLoadPercent >= 10 && MaxLoadPercent <= 90);
+
 public:
     // The slot that matches, or the free one where it would go, with room made for one more.
     template <class Match>
     Slot& ForInsert(std::size_t hash, const Match& match) {
-        if (2 * (count_ + 1) > slots_.size()) Grow(slots_.empty() ? 64 : 2 * slots_.size());
+        if (100 * (count_ + 1) > MaxLoadPercent * slots_.size()) Grow(slots_.empty() ? 64 : 2 * slots_.size());
         return slots_[Probe(hash, match)];
     }
     // The slot that matches, or a free one; null while the table is empty.
@@ -38,7 +41,8 @@ public:
     }
     // Room for that many entries in all, grown once.
     void Reserve(std::size_t count) {
-        const std::size_t want = std::bit_ceil(std::max<std::size_t>(64, 2 * count));
+        const std::size_t least = (100 * count + MaxLoadPercent - 1) / MaxLoadPercent;
+        const std::size_t want = std::bit_ceil(std::max<std::size_t>(64, least));
         if (want > slots_.size()) Grow(want);
     }
     // Empties a filled slot from Find. The slots after it that probed past it move back into

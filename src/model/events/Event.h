@@ -17,6 +17,9 @@
 // cell alone, and a token keeps a small remover inside itself.
 namespace Tarnwell::Events {
 
+template <class A, class F>
+class EmbeddedHandler;
+
 // Arguments of an event that carries nothing.
 struct EventArgs {
     static EventArgs& Empty() {
@@ -75,6 +78,8 @@ private:
     template <class A>
     friend class Handler;
     friend class MulticastCore;
+    template <class A, class F>
+    friend class EmbeddedHandler;
     const CellCore* cell_ = nullptr;
 };
 
@@ -97,6 +102,8 @@ public:
 
 private:
     friend class Multicast<A>;
+    template <class B, class F>
+    friend class EmbeddedHandler;
     struct Typed : CellCore {
         using Invoke = void (*)(const Typed&, A&);
         Typed(unsigned m, Destroy d, Invoke i) : CellCore(m, d), call(i) {}

@@ -30,7 +30,9 @@ BinaryAllocation::LocationEntry* BinaryAllocation::EntryOf(ILocatable& item) con
     if (LocationSlot* slot = item.Slot(); slot != nullptr && slot->Owner == this) return &slot->Entry;
     auto& context = item.Context();
     auto it = context.find(this);
-    return it == context.end() ? nullptr : std::any_cast<LocationEntry>(&it->second);
+    if (it == context.end()) return nullptr;
+    ContextEntry* entry = std::any_cast<ContextEntry>(&it->second);
+    return entry != nullptr ? &entry->Entry : nullptr;
 }
 
 bool BinaryAllocation::Contains(ILocatable& item) const { return EntryOf(item) != nullptr; }
@@ -51,18 +53,25 @@ void BinaryAllocation::Insert(ILocatable& item) {
     Trees::Node& leaf = building_ ? pool_.MakeLeaf(item) : tree.Add(item);
     if (building_) unlinked_.push_back(&leaf);
     ILocatable* self = &item;
-    const BoundsSource source = item.BoundsFrom();
-    LocationEntry entry{&tree, &leaf,
-                        Events::Handler<Events::EventArgs>([this, self](Events::EventArgs&) { OnDepthChanged(*self); }),
-                        Events::Handler<Events::EventArgs>(
-                            [this, self, source](Events::EventArgs&) { OnBoundsChanged(*self, source); })};
-    auto handlers = std::pair(entry.DepthHandler, entry.BoundsHandler);
-    if (LocationSlot* slot = item.Slot(); slot != nullptr && slot->Owner == nullptr) {
+    // The first allocation to hold the item listens from the item's own slot, with the cells
+    // there; a slot whose cells some list still holds waits until none does.
+    if (LocationSlot* slot = item.Slot(); slot != nullptr && slot->Owner == nullptr && !slot->Shared()) {
         slot->Owner = this;
-        slot->Entry = std::move(entry);
-    } else {
-        item.Context().emplace(this, std::move(entry));
+        slot->Entry = {&tree, &leaf};
+        slot->Depth.Reset(DepthRelay{this, self});
+        slot->Bounds.Reset(BoundsRelay{this, self});
+        item.AddDepthChanged(slot->Depth.Get());
+        item.AddBoundsChanged(slot->Bounds.Get());
+        ++count_;
+        return;
     }
+    const BoundsSource source = item.BoundsFrom();
+    ContextEntry entry{{&tree, &leaf},
+                       Events::Handler<Events::EventArgs>([this, self](Events::EventArgs&) { OnDepthChanged(*self); }),
+                       Events::Handler<Events::EventArgs>(
+                           [this, self, source](Events::EventArgs&) { OnBoundsChanged(*self, source); })};
+    auto handlers = std::pair(entry.DepthHandler, entry.BoundsHandler);
+    item.Context().emplace(this, std::move(entry));
     item.AddDepthChanged(handlers.first);
     item.AddBoundsChanged(handlers.second);
     ++count_;
@@ -76,12 +85,24 @@ void BinaryAllocation::Remove(ILocatable& item) {
         Settle();
         entry = EntryOf(item);
     }
-    LocationEntry e = *entry;
-    item.RemoveBoundsChanged(e.BoundsHandler);
-    item.RemoveDepthChanged(e.DepthHandler);
+    const LocationEntry e = *entry;
+    LocationSlot* slot = item.Slot();
+    if (slot != nullptr && slot->Owner == this) {
+        item.RemoveBoundsChanged(slot->Bounds.Get());
+        item.RemoveDepthChanged(slot->Depth.Get());
+    } else {
+        const ContextEntry& held = *std::any_cast<ContextEntry>(&item.Context().find(this)->second);
+        const auto handlers = std::pair(held.DepthHandler, held.BoundsHandler);
+        item.RemoveBoundsChanged(handlers.second);
+        item.RemoveDepthChanged(handlers.first);
+    }
     e.Tree->Remove(*e.Leaf);
-    if (LocationSlot* slot = item.Slot(); slot != nullptr && slot->Owner == this) *slot = LocationSlot{};
-    else item.Context().erase(this);
+    if (slot != nullptr && slot->Owner == this) {
+        slot->Owner = nullptr;
+        slot->Entry = {};
+    } else {
+        item.Context().erase(this);
+    }
     pool_.FreeLeaf(*e.Leaf);
     --count_;
 }
@@ -134,6 +155,10 @@ BinaryAllocation::Bulk::~Bulk() {
     }
     for (auto& entry : allocation_->trees_) entry.second->RefreshBoxes();
 }
+
+void DepthRelay::operator()(Events::EventArgs&) const { Owner->OnDepthChanged(*Item); }
+
+void BoundsRelay::operator()(Events::EventArgs&) const { Owner->OnBoundsChanged(*Item, Item->BoundsFrom()); }
 
 void BinaryAllocation::OnDepthChanged(ILocatable& item) {
     Settle();

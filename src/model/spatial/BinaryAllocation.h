@@ -170,6 +170,8 @@ public:
     }
 
 private:
+    friend struct DepthRelay;
+    friend struct BoundsRelay;
     // Adds an item known to be new to a settled allocation.
     void Insert(ILocatable& item);
     void PlaceMoved();

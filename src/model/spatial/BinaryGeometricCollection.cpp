@@ -32,24 +32,66 @@ BinaryGeometricLocatable* BinaryGeometricCore::AdapterPool::Make(IGeometric& geo
     }
 }
 
-void BinaryGeometricCore::AdapterPool::Free(BinaryGeometricLocatable* adapter) {
+void BinaryGeometricCore::AdapterPool::Reclaim(BinaryGeometricLocatable* adapter) {
     adapter->~BinaryGeometricLocatable();
     Cell* cell = reinterpret_cast<Cell*>(reinterpret_cast<unsigned char*>(adapter));
     cell->next = free_;
     free_ = cell;
-    if (--live_ != 0) return;
     // Nothing left: a collection emptied after a large diagram keeps none of its room.
+    if (--live_ == 0) Reset();
+}
+
+void BinaryGeometricCore::AdapterPool::Reset() {
     blocks_.clear();
     free_ = nullptr;
     lastUsed_ = lastSize_ = 0;
 }
 
+void BinaryGeometricCore::AdapterPool::Sweep() {
+    if (kept_.empty()) return;
+    std::vector<BinaryGeometricLocatable*> kept;
+    kept.swap(kept_);
+    for (BinaryGeometricLocatable* adapter : kept) {
+        if (adapter->SlotShared())
+            kept_.push_back(adapter);
+        else
+            Reclaim(adapter);
+    }
+}
+
+void BinaryGeometricCore::AdapterPool::Free(BinaryGeometricLocatable* adapter) {
+    if (adapter->LetGo())
+        kept_.push_back(adapter);
+    else
+        Reclaim(adapter);
+    Sweep();
+}
+
 void BinaryGeometricCore::AdapterPool::FreeAll(const std::vector<BinaryGeometricLocatable*>& all) {
-    for (BinaryGeometricLocatable* adapter : all) adapter->~BinaryGeometricLocatable();
-    blocks_.clear();
-    free_ = nullptr;
-    lastUsed_ = lastSize_ = 0;
-    live_ = 0;
+    for (BinaryGeometricLocatable* adapter : all) {
+        if (adapter->LetGo()) {
+            kept_.push_back(adapter);
+            continue;
+        }
+        adapter->~BinaryGeometricLocatable();
+        --live_;
+    }
+    Sweep();
+    if (kept_.empty()) {
+        Reset();
+        live_ = 0;
+    } else {
+        // The blocks stay for the kept: the cells of the others go unused until they are gone.
+        free_ = nullptr;
+        lastUsed_ = lastSize_;
+    }
+}
+
+BinaryGeometricCore::AdapterPool::~AdapterPool() {
+    Sweep();
+    // A list that outlives the collection still holds cells in these blocks: they stay.
+    if (!kept_.empty())
+        for (auto& block : blocks_) (void)block.release();
 }
 
 BinaryGeometricCore::~BinaryGeometricCore() { Clear(); }
@@ -127,11 +169,6 @@ bool BinaryGeometricCore::Remove(IGeometric& geometric) {
     }
     adapters_.Free(adapter);
     return true;
-}
-
-const std::any* BinaryGeometricCore::ElementOf(Locators::ILocatable& locatable) const {
-    // Every item of the allocation is one of this core's adapters.
-    return &static_cast<BinaryGeometricLocatable&>(locatable).Handle();
 }
 
 std::vector<IGeometric*> BinaryGeometricCore::Members() const {

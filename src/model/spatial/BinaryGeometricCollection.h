@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 #include "model/geometry/IGeometricCollection.h"
@@ -40,8 +41,11 @@ public:
     bool RemoveAll(std::span<IGeometric* const> members);
     bool Contains(IGeometric& geometric) const { return members_.Find(&geometric) != nullptr; }
     std::int32_t Count() const { return allocation_.Count(); }
-    // The handle of the member behind one of the core's locatables.
-    const std::any* ElementOf(Locators::ILocatable& locatable) const;
+    // The adapter behind one of the core's locatables.
+    static const BinaryGeometricLocatable& AdapterOf(const Locators::ILocatable& locatable) {
+        // Every item of the allocation is one of a core's adapters.
+        return static_cast<const BinaryGeometricLocatable&>(locatable);
+    }
     std::vector<IGeometric*> Members() const;
     const Locators::BinaryAllocation& Allocation() const { return allocation_; }
     // Asks for what adding the member reads first: its own memory and its place in the table.
@@ -117,21 +121,32 @@ private:
             const IGeometric* key;
             bool operator()(const Entry& e) const { return e.key == key; }
         };
-        ProbedSlots<Entry> entries_;
+        // Fuller than most tables: two of these span every node of a diagram shown, and a probe
+        // reads four entries to a cache line.
+        ProbedSlots<Entry, 75> entries_;
     };
     // The adapters, in blocks that double up to a limit: a diagram's members are a few
     // allocations, laid out in the order they came. Freed all at once when the last one goes.
+    // An adapter whose handler cells a list still holds (one being invoked) is kept, let go of,
+    // until none does.
     class AdapterPool {
     public:
         AdapterPool() = default;
+        ~AdapterPool();
         AdapterPool(const AdapterPool&) = delete;
         AdapterPool& operator=(const AdapterPool&) = delete;
         BinaryGeometricLocatable* Make(IGeometric& geometric, IBounded& bounded, std::any element);
         void Free(BinaryGeometricLocatable* adapter);
-        // Frees these, which are every adapter made and not yet freed, and the blocks with them.
+        // Frees these, which are every adapter made and not yet freed but for those kept, and the
+        // blocks with them.
         void FreeAll(const std::vector<BinaryGeometricLocatable*>& all);
 
     private:
+        // Destroys an adapter let go of and no longer held, and takes its cell back.
+        void Reclaim(BinaryGeometricLocatable* adapter);
+        // Reclaims the kept adapters no list holds any more.
+        void Sweep();
+        void Reset();
         union Cell {
             Cell() : next(nullptr) {}
             Cell* next;
@@ -141,6 +156,7 @@ private:
         std::size_t lastUsed_ = 0, lastSize_ = 0;
         Cell* free_ = nullptr;
         std::size_t live_ = 0;
+        std::vector<BinaryGeometricLocatable*> kept_;
     };
 
     // Lets go of every member's element, then drops the index, the table and the adapters whole.
@@ -160,7 +176,12 @@ public:
 
     std::int32_t Count() const override { return core_.Count(); }
     bool IsReadOnly() const override { return false; }
-    void Add(const E& element) override { core_.Add(GeometricOf(element), BoundedOf(element), std::any(element)); }
+    void Add(const E& element) override {
+        if constexpr (FromGeometric)
+            core_.Add(GeometricOf(element), BoundedOf(element), std::any());
+        else
+            core_.Add(GeometricOf(element), BoundedOf(element), std::any(element));
+    }
     bool Remove(const E& element) override { return core_.Remove(GeometricOf(element)); }
     void Clear() override { core_.Clear(); }
     bool Contains(const E& element) const override { return core_.Contains(GeometricOf(element)); }
@@ -217,6 +238,14 @@ public:
     void ShareBuilds(Locators::Trees::BuildShare* share, bool records) { core_.ShareBuilds(share, records); }
 
 private:
+    // A pointer to an element that is its own IGeometric is found again from the adapter's
+    // element: no handle is kept for it.
+    static constexpr bool FromGeometric = std::is_pointer_v<E> &&
+                                          std::is_base_of_v<IGeometric, std::remove_cv_t<std::remove_pointer_t<E>>> &&
+                                          requires(IGeometric * g) {
+        static_cast<E>(g);
+    };
+
     // Ranges of every member from this size on are removed at once.
     static constexpr std::size_t AllAtOnce = 64;
 
@@ -226,11 +255,14 @@ private:
         std::weak_ptr<const char> alive = core_.Allocation().Watch();
         return Utils::LazySequence<E>([core, alive, descending, query]() -> typename Utils::LazySequence<E>::Cursor {
             if (alive.expired()) return [] { return std::optional<E>(); };
-            return [core, cursor = Locators::AllocationCursor<Q>(core->Allocation(), descending, query)]() mutable {
+            return [cursor = Locators::AllocationCursor<Q>(core->Allocation(), descending, query)]() mutable {
                 // The cursor ends when the collection is gone, before the core is touched.
                 while (cursor.MoveNext()) {
-                    if (const std::any* a = core->ElementOf(*cursor.Current()))
-                        if (const E* e = std::any_cast<E>(a)) return std::optional<E>(*e);
+                    const BinaryGeometricLocatable& adapter = BinaryGeometricCore::AdapterOf(*cursor.Current());
+                    if constexpr (FromGeometric)
+                        return std::optional<E>(static_cast<E>(&adapter.Element()));
+                    else if (const E* e = std::any_cast<E>(&adapter.Handle()))
+                        return std::optional<E>(*e);
                 }
                 return std::optional<E>();
             };

@@ -20,18 +20,27 @@ namespace Locators = Tarnwell::Geometric::Locators;
 // of thousands of bounds changes, and a relay per change would call through a second list; a
 // diagram shown makes tens of thousands of adapters, and a relay each would be one more
 // subscription apiece.
-class BinaryGeometricLocatable final : public Locators::ILocatable,
-                                       public Locators::ILocatableIrregularly {
+//
+// An adapter starts a cache line, which holds all that a bounds change inside a batch reads of
+// it: the call of the slot's bounds cell, what the cell holds and where the bounds are read.
+class alignas(64) BinaryGeometricLocatable final : public Locators::ILocatable, public Locators::ILocatableIrregularly {
 public:
+    // An empty handle keeps no room: a holder whose handle is the element itself finds it again.
     BinaryGeometricLocatable(IGeometric& element, IBounded& bounded, std::any handle = {})
-        : element_(&element), bounded_(&bounded), handle_(std::move(handle)) {}
+        : bounded_(&bounded),
+          element_(&element) {
+        if (handle.has_value()) ApartPart().handle = std::move(handle);
+    }
     ~BinaryGeometricLocatable() override { Deactivate(); }
     BinaryGeometricLocatable(const BinaryGeometricLocatable&) = delete;
     BinaryGeometricLocatable& operator=(const BinaryGeometricLocatable&) = delete;
 
     IGeometric& Element() const { return *element_; }
     // The collection's handle of the element, kept here so that a query reaches it directly.
-    const std::any& Handle() const { return handle_; }
+    const std::any& Handle() const {
+        static const std::any none;
+        return apart_ ? apart_->handle : none;
+    }
 
     TagDictionary& Context() override { return element_->Tags(); }
     void AddDepthChanged(const EventHandler& h) override;
@@ -61,60 +70,56 @@ public:
     void PrefetchLeave() const {
         if (slot_.Owner != nullptr) __builtin_prefetch(slot_.Entry.Leaf);
     }
+    // For an inactive adapter about to go: lets go of its handlers and its handle. Whether a
+    // handler from its slot is still out even so (held by a list being invoked), when its memory
+    // must stay until none is.
+    bool LetGo();
+    // Whether a handler from the slot is still out.
+    bool SlotShared() const { return slot_.Shared(); }
 
 private:
     // Hints the element at the slot while an index holds it there and the adapter is active.
     void HintIndex();
-    // Handlers in the order they came. An index adds one of each kind: the first is kept in
-    // place and the rest made only when a second comes, so that the tens of thousands of
-    // adapters of a diagram shown allocate no list and keep one word for it.
-    class HandlerList {
-    public:
-        void Add(const EventHandler& h) {
-            if (!first_) {
-                first_ = h;
-                return;
-            }
-            Rest().push_back(h);
-        }
-        // Drops the last occurrence of h, as a multicast does; whether it was there.
-        bool RemoveLast(const EventHandler& h);
-        template <class F>
-        void ForEach(F f) const {
-            if (!first_) return;
-            f(first_);
-            if (rest_)
-                for (const EventHandler& h : *rest_) f(h);
-        }
-        template <class F>
-        void ForEachBackwards(F f) const {
-            if (rest_)
-                for (auto it = rest_->rbegin(); it != rest_->rend(); ++it) f(*it);
-            if (first_) f(first_);
-        }
-
-    private:
-        std::vector<EventHandler>& Rest() {
-            if (!rest_) rest_ = std::make_unique<std::vector<EventHandler>>();
-            return *rest_;
-        }
-        // Empty only while the rest is empty too.
-        EventHandler first_;
-        std::unique_ptr<std::vector<EventHandler>> rest_;
+    // The handlers of one kind that the element is not told of through the slot's own cell.
+    using HandlerVector = std::vector<EventHandler>;
+    // Set when the element lives apart from its bounds, either kind has handlers past the
+    // slot's, or the holder keeps a handle: what only those need.
+    struct Apart {
+        HandlerVector depth, bounds;
+        std::weak_ptr<const char> boundedAlive;
+        std::any handle;
     };
+    // Handlers in the order they came: the slot's own first, when it came first (the index's,
+    // the rule, kept as no more than a flag), then the rest.
+    template <class F>
+    void ForEachHandler(bool depth, F f) const;
+    template <class F>
+    void ForEachHandlerBackwards(bool depth, F f) const;
+    void AddHandler(bool depth, const EventHandler& h);
+    // Drops the last occurrence of h, as a multicast does; whether it was there.
+    bool RemoveLastHandler(bool depth, const EventHandler& h);
+    Apart& ApartPart() {
+        if (!apart_) apart_ = std::make_unique<Apart>();
+        return *apart_;
+    }
+    const HandlerVector* Rest(bool depth) const {
+        return apart_ ? (depth ? &apart_->depth : &apart_->bounds) : nullptr;
+    }
+    bool BoundedExpired() const { return boundedApart_ ? apart_->boundedAlive.expired() : elementAlive_.expired(); }
 
-    IGeometric* element_;
     IBounded* bounded_;
-    std::any handle_;
     Locators::LocationSlot slot_;
-    // The depth and bounds handlers; on the element too while active.
-    HandlerList depthHandlers_;
-    HandlerList boundsHandlers_;
-    // Set while active: whether the element still exists.
+    IGeometric* element_;
+    std::unique_ptr<Apart> apart_;
+    // Set while active: whether the element (and its bounds, unless they live apart) still exists.
     std::weak_ptr<const char> elementAlive_;
-    std::weak_ptr<const char> boundedAlive_;
     bool active_ = false;
     bool marked_ = false;
+    // The first handler of each kind is the slot's own.
+    bool depthFromSlot_ = false;
+    bool boundsFromSlot_ = false;
+    // The bounds' lifetime is not the element's: its watch is kept apart.
+    bool boundedApart_ = false;
 };
 
 }  // namespace Tarnwell::Diagrams::Geometric

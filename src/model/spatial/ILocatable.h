@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "model/events/EmbeddedHandler.h"
 #include "model/events/Event.h"
 #include "model/geometry/IGeometric.h"
 #include "model/utils/PointD.h"
@@ -15,15 +16,35 @@ class Tree;
 class Node;
 }  // namespace Trees
 
-// Where an allocation keeps an item: its tree and leaf, and the handlers it listens with.
+class BinaryAllocation;
+class ILocatable;
+
+// Where an allocation keeps an item: its tree and leaf.
 struct LocationEntry {
     Trees::Tree* Tree = nullptr;
     Trees::Node* Leaf = nullptr;
-    Events::Handler<Events::EventArgs> DepthHandler;
-    Events::Handler<Events::EventArgs> BoundsHandler;
     // The placing of moved items that last took this one: an item noted as moved more than once
     // is placed once.
     std::uint32_t Placing = 0;
+};
+
+// An entry kept in the item's Context, with the handlers the allocation listens with.
+struct ContextEntry {
+    LocationEntry Entry;
+    Events::Handler<Events::EventArgs> DepthHandler;
+    Events::Handler<Events::EventArgs> BoundsHandler;
+};
+
+// What an allocation's handlers of an item hold: the allocation and the item.
+struct DepthRelay {
+    BinaryAllocation* Owner = nullptr;
+    ILocatable* Item = nullptr;
+    void operator()(Events::EventArgs& e) const;
+};
+struct BoundsRelay {
+    BinaryAllocation* Owner = nullptr;
+    ILocatable* Item = nullptr;
+    void operator()(Events::EventArgs& e) const;
 };
 
 // A way to read an item's bounds from the memory they live in, which a change of them has at
@@ -34,11 +55,22 @@ struct BoundsSource {
     Utils::RectangleD operator()() const { return Read(From); }
 };
 
-// Room in the item for the entry of the first allocation that holds it, found without a
-// lookup in the Context. Only allocations touch it.
+// Room in the item for the entry of the first allocation that holds it and for the cells of
+// its two handlers, found without a lookup in the Context and made without an allocation. Only
+// allocations touch it. The cells are made afresh for each owner, and only while no list holds
+// them any more; the item's memory outlives every handler taken from them.
 struct LocationSlot {
+    LocationSlot() = default;
+    LocationSlot(const LocationSlot&) = delete;
+    LocationSlot& operator=(const LocationSlot&) = delete;
+
+    // First: what a mass move reads of the slot, on the line of the item that reads it.
+    Events::EmbeddedHandler<Events::EventArgs, BoundsRelay> Bounds;
     const void* Owner = nullptr;
     LocationEntry Entry;
+    Events::EmbeddedHandler<Events::EventArgs, DepthRelay> Depth;
+    // Whether a handler taken from the cells is still out.
+    bool Shared() const { return Bounds.Shared() || Depth.Shared(); }
 };
 
 // Something the spatial index can hold: a depth, bounds, and events after either changed. Every

@@ -261,6 +261,106 @@ TEST(BinaryGeometricCollection, ALongRangeIntoAnEmptyCollectionGrowsAShallowTree
     ranged.Clear();
 }
 
+// Shapes move (one by one, and all together inside a batch, often enough that the waiting
+// moves are rid of their repeats), change depth, leave and come back, in two indices at once:
+// every query of either answers the shapes whose bounds meet it, by depth, and each shape keeps
+// one handler of each kind per index it is in.
+TEST(BinaryGeometricCollection, QueriesAfterMovesAndRemovalsAnswerAsTheShapesAre) {
+    std::vector<std::unique_ptr<FakeShape>> owned;
+    Shapes shapes;
+    for (int i = 0; i < 300; ++i) {
+        owned.push_back(std::make_unique<FakeShape>(Rect{(i % 20) * 15.0, (i / 20) * 15.0, 10, 10}, i % 3));
+        shapes.push_back(owned.back().get());
+    }
+    Binary first, second;
+    std::vector<bool> in(shapes.size(), true);
+    first.AddRange(shapes);
+    second.AddRange(shapes);
+    auto check = [&](const char* step) {
+        SCOPED_TRACE(step);
+        for (Rect q : {Rect{0.5, 0.5, 40, 40}, Rect{100.5, 20.5, 90, 130}, Rect{-1e4, -1e4, 2e4, 2e4}}) {
+            Shapes expected;
+            for (std::size_t i = 0; i < shapes.size(); ++i)
+                if (in[i] && shapes[i]->Bounds().IntersectsWith(q)) expected.push_back(shapes[i]);
+            std::sort(expected.begin(), expected.end());
+            for (Binary* c : {&first, &second}) {
+                for (SelectOrder order : {SelectOrder::AscendingByZ, SelectOrder::DescendingByZ}) {
+                    Shapes got = c->Intersect(order, q).ToVector();
+                    const bool down = order == SelectOrder::DescendingByZ;
+                    EXPECT_TRUE(std::is_sorted(got.begin(), got.end(), [down](FakeShape* a, FakeShape* b) {
+                        return down ? a->Z() > b->Z() : a->Z() < b->Z();
+                    }));
+                    std::sort(got.begin(), got.end());
+                    EXPECT_EQ(got, expected);
+                }
+            }
+        }
+        for (std::size_t i = 0; i < shapes.size(); ++i) EXPECT_EQ(shapes[i]->HandlerCount(), in[i] ? 4u : 0u);
+    };
+    check("added");
+    for (std::size_t i = 0; i < shapes.size(); i += 7) shapes[i]->SetBounds({i * 3.0, 400, 12, 12});
+    for (std::size_t i = 0; i < shapes.size(); i += 11) shapes[i]->SetZ(5);
+    check("moved one by one");
+    {
+        BoundsBatch batch;
+        for (int round = 0; round < 4; ++round)
+            for (std::size_t i = 0; i < shapes.size(); ++i) {
+                const Rect b = shapes[i]->Bounds();
+                shapes[i]->SetBounds({b.X + 3, b.Y - 2, b.Width, b.Height});
+            }
+    }
+    check("moved together");
+    for (std::size_t i = 0; i < shapes.size(); i += 3) {
+        first.Remove(shapes[i]);
+        second.Remove(shapes[i]);
+        in[i] = false;
+    }
+    check("a third gone");
+    for (std::size_t i = 0; i < shapes.size(); i += 6) {
+        shapes[i]->SetBounds({-50, i * 1.0, 10, 10});
+        first.Add(shapes[i]);
+        second.Add(shapes[i]);
+        in[i] = true;
+    }
+    shapes[1]->SetZ(-2);
+    check("some back");
+    first.Clear();
+    second.Clear();
+    std::fill(in.begin(), in.end(), false);
+    check("cleared");
+}
+
+// A handler of a member's move that comes after the index's takes the member out of the index
+// and puts it back: the running move still holds the index's handler of the old membership, which
+// stays as it was until the move is over, and the member is heard once per move after it.
+TEST(BinaryGeometricCollection, AMemberTakenOutAndBackDuringItsOwnMoveIsHeardOnce) {
+    FakeShape s({0, 0, 10, 10}), other({50, 50, 10, 10});
+    Binary c;
+    c.Add(&s);
+    c.Add(&other);
+    int calls = 0;
+    Handler again([&](Events::EventArgs&) {
+        if (++calls > 2) return;
+        c.Remove(&s);
+        // Another leaves and comes back too: the place freed is not the one still held.
+        c.Remove(&other);
+        c.Add(&other);
+        c.Add(&s);
+    });
+    s.AddBoundsChanged(again);
+    s.SetBounds({100, 0, 10, 10});
+    s.SetBounds({200, 0, 10, 10});
+    EXPECT_EQ(c.Intersect(SelectOrder::AscendingByZ, Point{205, 5}).ToVector(), Shapes{&s});
+    s.SetBounds({300, 0, 10, 10});
+    EXPECT_EQ(c.Intersect(SelectOrder::AscendingByZ, Point{205, 5}).ToVector(), Shapes{});
+    EXPECT_EQ(c.Intersect(SelectOrder::AscendingByZ, Point{305, 5}).ToVector(), Shapes{&s});
+    EXPECT_EQ(c.Intersect(SelectOrder::AscendingByZ, Point{55, 55}).ToVector(), Shapes{&other});
+    s.RemoveBoundsChanged(again);
+    EXPECT_EQ(s.HandlerCount(), 2u);
+    c.Clear();
+    EXPECT_EQ(s.HandlerCount() + other.HandlerCount(), 0u);
+}
+
 TEST(BinaryGeometricCollection, DestroyingItRemovesTheMembersAndEndsItsSequences) {
     FakeShape s({0, 0, 10, 10});
     auto c = std::make_unique<Binary>();

@@ -2,7 +2,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "model/spatial/BinaryAllocation.h"
 #include "model/spatial/BinaryGeometricLocatable.h"
 #include "model/spatial/FakeShapes.h"
 
@@ -66,6 +68,62 @@ TEST(GeometricLocatable, OutlivedElementIsLeftAlone) {
     EXPECT_EQ(shape->HandlerCount(), 2u);
     shape.reset();
     locatable.reset();
+}
+
+// The first index to hold an adapter listens from the adapter's own slot, others from the
+// element's tags; an index that takes the adapter while a move still holds the slot's handlers
+// (it left another index and joins this one inside its own move) keeps it in the tags too, and
+// the slot is used again once the move is over. Every index hears every move either way.
+TEST(GeometricLocatable, ASlotHeldByARunningMoveIsNotTakenAgain) {
+    using Locators::BinaryAllocation;
+    FakeShape shape({0, 0, 10, 10});
+    BinaryGeometricLocatable locatable(shape, shape);
+    locatable.Activate();
+    BinaryAllocation a, b;
+    auto found = [&locatable](const BinaryAllocation& in, Utils::PointD p) {
+        std::vector<Locators::ILocatable*> got;
+        for (Locators::ILocatable* item : in.Intersect(p, false)) got.push_back(item);
+        return got == std::vector<Locators::ILocatable*>{&locatable};
+    };
+    a.Add(locatable);
+    b.Add(locatable);
+    EXPECT_EQ(shape.Tags().size(), 1u) << "the second index is in the tags";
+    shape.SetBounds({20, 0, 10, 10});
+    EXPECT_TRUE(found(a, {25, 5}));
+    EXPECT_TRUE(found(b, {25, 5}));
+    b.Remove(locatable);
+    EXPECT_TRUE(shape.Tags().empty());
+
+    bool moving = false;
+    Handler swap([&](Events::EventArgs&) {
+        if (!moving) return;
+        moving = false;
+        a.Remove(locatable);
+        b.Add(locatable);
+    });
+    shape.AddBoundsChanged(swap);
+    moving = true;
+    shape.SetBounds({40, 0, 10, 10});
+    EXPECT_FALSE(a.Contains(locatable));
+    EXPECT_TRUE(found(b, {45, 5}));
+    EXPECT_EQ(shape.Tags().size(), 1u) << "the slot was still held";
+    shape.SetBounds({60, 0, 10, 10});
+    EXPECT_TRUE(found(b, {65, 5}));
+
+    b.Remove(locatable);
+    b.Add(locatable);
+    EXPECT_TRUE(shape.Tags().empty()) << "the slot is free again";
+    a.Add(locatable);
+    shape.SetBounds({80, 0, 10, 10});
+    EXPECT_TRUE(found(a, {85, 5}));
+    EXPECT_TRUE(found(b, {85, 5}));
+    shape.SetZ(3);
+    EXPECT_EQ(a.GetTree(3).IsEmpty(), false);
+    EXPECT_EQ(b.GetTree(3).IsEmpty(), false);
+    a.Remove(locatable);
+    b.Remove(locatable);
+    shape.RemoveBoundsChanged(swap);
+    EXPECT_EQ(shape.HandlerCount(), 0u);
 }
 
 }  // namespace
