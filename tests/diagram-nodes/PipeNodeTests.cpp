@@ -10,6 +10,7 @@
 
 #include "diagram-nodes/nodes/PolygonalNode.h"
 #include "support/ConnectorKinds.h"
+#include "support/Dragging.h"
 #include "support/Drawing.h"
 #include "support/NodeKinds.h"
 
@@ -166,8 +167,6 @@ TEST(PipeNodeTest, ARolledBackManipulatorDragRestoresTheWorkingPath) {
     EXPECT_EQ(p.pipe->Working()->GetDescriptor(), p.pipe->Committed()->GetDescriptor());
 }
 
-using Phase = Diagrams::Geometric::MovingPhase;
-
 // A pipe between two shapes whose drags of both ends are counted and written down.
 struct Dragged : Piped {
     int placements = 0;
@@ -181,17 +180,7 @@ struct Dragged : Piped {
             movers.push_back(&dynamic_cast<Diagrams::Geometric::IMovable&>(n->GeometricComponent()).Mover());
     }
     void Drag(double dx, double dy, bool bulk) {
-        g->BeginOperation("Moving");
-        Controls::Moving::SetPhases(movers, {Phase::Init});
-        for (auto* m : movers) m->SetLocation({m->Location().X + dx, m->Location().Y + dy});
-        const std::initializer_list<Phase> phases{Phase::Prepare, Phase::Update, Phase::Commit, Phase::Zero};
-        if (bulk) {
-            Controls::Moving::SetPhases(movers, phases);
-        } else {
-            for (Phase ph : phases)
-                for (auto* m : movers) m->SetPhase(ph);
-        }
-        g->EndOperation();
+        DragTargets(*g, movers, dx, dy, bulk ? Driven::Bulk : Driven::PhaseByPhase);
     }
     std::string State() const {
         ::Tarnwell::Xml::XmlWriter writer;

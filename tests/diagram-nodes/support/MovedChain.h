@@ -7,10 +7,11 @@
 
 #include "Tarnwell.Diagrams.Controls/editor/Moving.h"
 #include "diagram-nodes/nodes/PolarizedNode.h"
-#include "model/spatial/BoundsBatch.h"
 #include "diagram-nodes/support/ConnectorKinds.h"
+#include "diagram-nodes/support/Dragging.h"
 #include "diagram-nodes/support/Drawing.h"
 #include "diagram-nodes/support/NodeKinds.h"
+#include "model/spatial/BoundsBatch.h"
 
 namespace Tarnwell::Testing {
 
@@ -29,15 +30,9 @@ inline Kind<SignedArrow>& SignedArrowKind() {
     return kind;
 }
 
-// How a drag sets its phases: in one bulk, a phase on every target before the next phase, or
-// every phase on one target before the next target (each node's move then is whole before the
-// next one starts, and so is its replay).
-enum class Driven { Bulk, PhaseByPhase, TargetByTarget };
-
 // Four shapes, each joined to the next by an arrow with its sign, and a fifth shape joined to the
 // first that stays where it is; all the others are dragged at once, in a mixed order.
 struct MovedChain {
-    using Phase = Diagrams::Geometric::MovingPhase;
     LogChain chain;
     std::shared_ptr<Diagrams::Graphs::LoggingGraph> g = chain.Graph();
     std::vector<std::shared_ptr<ShapeBox>> shapes;
@@ -96,24 +91,7 @@ struct MovedChain {
         for (Nodes::RectangleNode* s : signs) out.push_back(s);
         return out;
     }
-    void Drag(double dx, double dy, Driven driven) {
-        g->BeginOperation("Moving");
-        Controls::Moving::SetPhases(movers, {Phase::Init});
-        for (auto* m : movers) m->SetLocation({m->Location().X + dx, m->Location().Y + dy});
-        const std::initializer_list<Phase> phases{Phase::Prepare, Phase::Update, Phase::Commit, Phase::Zero};
-        switch (driven) {
-            case Driven::Bulk: Controls::Moving::SetPhases(movers, phases); break;
-            case Driven::PhaseByPhase:
-                for (Phase p : phases)
-                    for (auto* m : movers) m->SetPhase(p);
-                break;
-            case Driven::TargetByTarget:
-                for (auto* m : movers)
-                    for (Phase p : phases) m->SetPhase(p);
-                break;
-        }
-        g->EndOperation();
-    }
+    void Drag(double dx, double dy, Driven driven) { DragTargets(*g, movers, dx, dy, driven); }
     // Everything a user or the file can see: the nodes' XML, then their bounds, the arrows' ends
     // and their signs' places along them.
     std::pair<std::vector<std::string>, std::vector<double>> State() const {
