@@ -246,6 +246,37 @@ TEST(NameReference, ManyWaitersOnOneCollectionEachHearTheirOwnName) {
     }
 }
 
+// An item whose name is taken is renumbered as it is filed; a reference waiting for the new
+// number takes it, alone or within a range, and one waiting for the taken name hears nothing.
+TEST(NameReference, AWaiterTakesAnItemRenumberedOnArrival) {
+    for (bool range : {false, true}) {
+        SCOPED_TRACE(range ? "range" : "one by one");
+        Tree t;
+        TestSpace* d = t.Space("D", t.Space("P"));
+        TestItem* first = t.Item("Stock", d);
+        Watched forFirst(d), forSecond(d), forThird(d);
+        forFirst.SetPath(NamePath::FromString("Stock"));
+        forSecond.SetPath(NamePath::FromString("Stock_2"));
+        forThird.SetPath(NamePath::FromString("Stock_3"));
+        forFirst.log.clear();
+        TestItem* second = t.Item("Stock");
+        TestItem* third = t.Item("Stock");
+        if (range) {
+            d->AddRange({second, third});
+        } else {
+            d->Add(second);
+            EXPECT_EQ(forThird.Target(), nullptr);
+            d->Add(third);
+        }
+        EXPECT_EQ(second->GetName().Text(), "Stock 2");
+        EXPECT_EQ(third->GetName().Text(), "Stock 3");
+        EXPECT_EQ(forFirst.Target(), first);
+        EXPECT_TRUE(forFirst.log.empty());
+        EXPECT_EQ(forSecond.Target(), second);
+        EXPECT_THAT(forThird.log, ElementsAre("path Stock_3", "target Stock 3"));
+    }
+}
+
 TEST(NamePathExpr, CaptionsFollowRenames) {
     auto stock = NamePath::FromString("Stock");
     auto legend = NamePathExpr::Create(stock, "");

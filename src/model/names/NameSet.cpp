@@ -13,6 +13,12 @@ void NameSet::NameSector::Add(std::int64_t number, INamed* item) {
     if (maxIndex_ >= 0) maxIndex_ = std::max(maxIndex_, number);
 }
 
+bool NameSet::NameSector::TryAdd(std::int64_t number, INamed* item) {
+    if (!items_.try_emplace(number, item).second) return false;
+    if (maxIndex_ >= 0) maxIndex_ = std::max(maxIndex_, number);
+    return true;
+}
+
 void NameSet::NameSector::Remove(std::int64_t number) {
     if (number == maxIndex_) maxIndex_ = -1;
     items_.erase(number);
@@ -62,9 +68,9 @@ void NameSet::Unsubscribe(INamed* item) {
 void NameSet::Register(INamed* item) {
     Name n = item->GetName();
     auto s = sectors_.find(n.BaseCode());
-    if (s == sectors_.end()) {
-        s = sectors_.emplace(n.BaseCode(), NameSector()).first;
-    } else if (s->second.Find(n.Number())) {
+    if (s == sectors_.end()) s = sectors_.emplace(n.BaseCode(), NameSector()).first;
+    // A large family is a deep tree whose nodes lie apart in memory: look the number up once.
+    if (!s->second.TryAdd(n.Number(), item)) {
         Name renumbered = Name::FromSample(n, std::max<std::int64_t>(s->second.MaxIndex() + 1, 2));
         item->SetName(renumbered);
         // A probing handler of the item may refuse the free number; filing the item under a
@@ -75,8 +81,8 @@ void NameSet::Register(INamed* item) {
         // The rename handlers may have changed the set; look the family up again.
         s = sectors_.find(n.BaseCode());
         if (s == sectors_.end()) s = sectors_.emplace(n.BaseCode(), NameSector()).first;
+        s->second.Add(n.Number(), item);
     }
-    s->second.Add(n.Number(), item);
     ++count_;
     Subscribe(item);
 }

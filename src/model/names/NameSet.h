@@ -66,6 +66,8 @@ private:
     class NameSector {
     public:
         void Add(std::int64_t number, INamed* item);
+        // Files the item unless the number is taken, in one walk of the family.
+        bool TryAdd(std::int64_t number, INamed* item);
         void Remove(std::int64_t number);
         // The largest number, or 0 when there is none above 0.
         std::int64_t MaxIndex();

@@ -72,8 +72,20 @@ void NameWaiters::Added(INamed* item) {
 // Each waiter takes the first item of its name in the range, the waiters in their order.
 void NameWaiters::RangeAdded(const NameRange& range) {
     if (byName_.empty()) return;
-    std::vector<std::pair<TicketPtr, INamed*>> served;
     const std::uint64_t pass = ++passes_;
+    // One item awaited by one waiter, as each item a model is built from: serve it at once. The
+    // ticket may go while its waiter is told, so nothing of it is read after the call.
+    if (range.size() == 1 && range.front()) {
+        auto it = byName_.find(range.front()->GetName());
+        if (it == byName_.end()) return;
+        if (it->second.size() == 1) {
+            Ticket& t = *it->second.front();
+            t.pass = pass;
+            if (t.live) t.waiter->NameAdded(range.front());
+            return;
+        }
+    }
+    std::vector<std::pair<TicketPtr, INamed*>> served;
     for (INamed* item : range) {
         if (!item) continue;
         auto it = byName_.find(item->GetName());

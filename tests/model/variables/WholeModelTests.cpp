@@ -1,9 +1,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "model/variables/UnitModel.h"
+#include "model/variables/units/UnitVariable.h"
 #include "platform/InvalidOperationException.h"
 
 using namespace Tarnwell;
@@ -106,6 +110,37 @@ TEST(WholeModel, TheComputationSystemMayOutliveTheModel) {
     reader->SetCounter(0);
     kept->ForceGC();
     EXPECT_FALSE(reader->IsCreated());
+}
+
+// The system detaches, when it goes first, exactly the holders that are still alive and held,
+// each once, however many came and went before; a holder that goes after it does nothing.
+TEST(WholeModel, TheSystemDetachesTheHoldersStillAlive) {
+    struct Holder final : UnitHolder {
+        explicit Holder(std::vector<int>& detached, int id) : detached_(detached), id_(id) {}
+        void HoldBy(UnitHolders& h) { Hold(&h); }
+        void DetachUnits() override { detached_.push_back(id_); }
+        std::vector<int>& detached_;
+        int id_;
+    };
+    std::vector<int> detached;
+    std::vector<std::unique_ptr<Holder>> holders;
+    auto all = std::make_unique<UnitHolders>();
+    for (int i = 0; i < 40; ++i) {
+        holders.push_back(std::make_unique<Holder>(detached, i));
+        holders.back()->HoldBy(*all);
+        holders.back()->HoldBy(*all);  // held once however often asked
+    }
+    // Gone from the front, the middle and the end, in an order that moves the others about.
+    for (int i : {0, 39, 17, 1, 38, 20, 21, 5}) holders[static_cast<std::size_t>(i)].reset();
+    all.reset();
+    std::vector<int> expected;
+    for (int i = 0; i < 40; ++i)
+        if (holders[static_cast<std::size_t>(i)]) expected.push_back(i);
+    std::sort(detached.begin(), detached.end());
+    EXPECT_EQ(detached, expected);
+    detached.clear();
+    holders.clear();
+    EXPECT_TRUE(detached.empty());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "CompSpace.h"
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 #include <vector>
 
@@ -26,10 +27,18 @@ CompSpace::CompSpace(CompDomain& domain) : domain_(&domain), system_(&domain.Sys
 // From the outermost space that is not initialised yet down to this one, each once.
 void CompSpace::Initialize() {
     if (initialized_) return;
-    std::vector<CompSpace*> chain;
-    for (CompSpace* s = this; s && !s->initialized_; s = s->parent_) chain.push_back(s);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        CompSpace& s = **it;
+    // Asked of every new unit's space: a chain of a few spaces stays on the stack, and only the
+    // part of a deeper one beyond that goes to the heap.
+    CompSpace* near[8];
+    std::size_t nearCount = 0;
+    std::vector<CompSpace*> far;
+    for (CompSpace* s = this; s && !s->initialized_; s = s->parent_) {
+        if (nearCount < std::size(near))
+            near[nearCount++] = s;
+        else
+            far.push_back(s);
+    }
+    auto settle = [](CompSpace& s) {
         s.caching_ = s.GetCaching();
         if (s.parent_) {
             s.timing_ = std::max(s.parent_->timing_, s.GetTiming());
@@ -39,7 +48,9 @@ void CompSpace::Initialize() {
             s.index_ = s.GetIndex();
         }
         s.initialized_ = true;
-    }
+    };
+    for (auto it = far.rbegin(); it != far.rend(); ++it) settle(**it);
+    while (nearCount > 0) settle(*near[--nearCount]);
 }
 
 std::int32_t CompSpace::Caching() {

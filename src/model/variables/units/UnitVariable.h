@@ -1,6 +1,6 @@
 #pragma once
 #include <algorithm>
-#include <unordered_set>
+#include <cstddef>
 #include <vector>
 
 namespace Tarnwell::Lang::Computations {
@@ -52,6 +52,7 @@ protected:
 private:
     friend class UnitHolders;
     UnitHolders* holders_ = nullptr;
+    std::size_t slot_ = 0;  // its place in the holders' list
 };
 
 // The elements of one system that hold computation spaces.
@@ -61,13 +62,24 @@ public:
     UnitHolders(const UnitHolders&) = delete;
     UnitHolders& operator=(const UnitHolders&) = delete;
     ~UnitHolders() { DetachAll(); }
+    // Every variable of a large model is a holder: each keeps its place in a plain list, so that
+    // none needs a node of a hash set, nor a rehash that walks them all as the model grows.
     void Add(UnitHolder& h) {
+        if (h.holders_ == this) return;
+        if (h.holders_) h.holders_->Remove(h);
         h.holders_ = this;
-        holders_.insert(&h);
+        h.slot_ = holders_.size();
+        holders_.push_back(&h);
     }
     void Remove(UnitHolder& h) {
-        holders_.erase(&h);
+        if (h.holders_ != this) return;
         h.holders_ = nullptr;
+        // One taken out of the list by DetachAll is no longer in it.
+        if (h.slot_ >= holders_.size() || holders_[h.slot_] != &h) return;
+        UnitHolder* last = holders_.back();
+        holders_[h.slot_] = last;
+        last->slot_ = h.slot_;
+        holders_.pop_back();
     }
     void DetachAll() {
         auto all = std::move(holders_);
@@ -79,7 +91,7 @@ public:
     }
 
 private:
-    std::unordered_set<UnitHolder*> holders_;
+    std::vector<UnitHolder*> holders_;
 };
 
 inline UnitHolder::~UnitHolder() {
