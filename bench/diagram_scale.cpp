@@ -14,7 +14,6 @@
 // "ShownHeap": heap taken by showing the graph in the editor, per node ("bytes/node").
 // With TARNWELL_BENCH_SHOTS=<folder>, each repaint scene is also saved there as a PNG.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -26,6 +25,7 @@
 
 #include "AuxiliaryDiagram.h"
 #include "EventLoop.h"
+#include "HeapInUse.h"
 #include "SecondThread.h"
 #include "StockFlowDiagram.h"
 #include "Tarnwell.Diagrams.Controls/DiagramBroadcasting.h"
@@ -33,6 +33,7 @@
 #include "Tarnwell.Diagrams.Controls/panel/DiagramEditor.h"
 #include "diagram-nodes/support/ConnectorKinds.h"
 #include "diagram-nodes/support/LabelKinds.h"
+#include "platform/FreedMemory.h"
 
 using namespace Tarnwell;
 using namespace Tarnwell::Diagrams;
@@ -49,7 +50,7 @@ public:
     void Stop() override {}
 };
 
-std::size_t Heap() { return mallinfo2().uordblks; }
+std::size_t Heap() { return HeapInUse::Blocks(); }
 
 enum SceneKind { Boxes = 0, Arrows = 1, Auxiliaries = 2, StockFlows = 3 };
 // A model scene takes seconds to build: it is built once, for a fixed count of iterations.
@@ -322,7 +323,7 @@ void ShownHeap(benchmark::State& state) {
     double perNode = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        malloc_trim(0);
+        Tarnwell::FreedMemory::ReturnToSystem();
         std::size_t before = Heap();
         state.ResumeTiming();
         scene.Show();

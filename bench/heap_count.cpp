@@ -2,7 +2,10 @@
 // it counts the bytes malloc hands out, by their usable size, and their high-water mark. A benchmark
 // finds the functions below with dlsym, restarts the mark before a step and reads it after; run
 // without the counter, it reports nothing of the heap. Every allocation goes through one relaxed
-// atomic add, so the figures hold with the program's other threads too.
+// atomic add, so the figures hold with the program's other threads too. Every block comes from
+// glibc's heap, also where the program is linked with another allocator: the counts stay those of
+// glibc's size classes, comparable from build to build.
+#include <dlfcn.h>
 #include <malloc.h>
 
 #include <atomic>
@@ -21,7 +24,29 @@ namespace {
 
 std::atomic<long> current{0}, peak{0};
 
-long UsableSize(void* p) { return p ? static_cast<long>(malloc_usable_size(p)) : 0; }
+using UsableSizeOf = std::size_t (*)(void*);
+
+// glibc's own malloc_usable_size, found in the C library itself: in a program linked with another
+// allocator the plain name binds to that allocator's, which knows nothing of glibc's blocks. The
+// look-up may allocate; a block taken during it counts as empty.
+std::atomic<UsableSizeOf> libcUsableSize{nullptr};
+thread_local bool lookingUp = false;
+
+std::size_t LibcUsableSize(void* p) {
+    UsableSizeOf f = libcUsableSize.load(std::memory_order_acquire);
+    if (!f) {
+        if (lookingUp) return 0;
+        lookingUp = true;
+        void* libc = dlopen("libc.so.6", RTLD_NOW | RTLD_NOLOAD);
+        f = libc ? reinterpret_cast<UsableSizeOf>(dlsym(libc, "malloc_usable_size")) : nullptr;
+        lookingUp = false;
+        if (!f) return 0;
+        libcUsableSize.store(f, std::memory_order_release);
+    }
+    return f(p);
+}
+
+long UsableSize(void* p) { return p ? static_cast<long>(LibcUsableSize(p)) : 0; }
 
 void Taken(void* p) {
     const long now = current.fetch_add(UsableSize(p), std::memory_order_relaxed) + UsableSize(p);
@@ -78,6 +103,8 @@ int posix_memalign(void** out, std::size_t alignment, std::size_t size) {
     *out = p;
     return 0;
 }
+
+std::size_t malloc_usable_size(void* p) { return p ? LibcUsableSize(p) : 0; }
 
 void* valloc(std::size_t size) { return memalign(4096, size); }
 

@@ -10,11 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "Base64Text.h"
 #include "model/environments/FontTable.h"
 #include "model/environments/ImageTable.h"
 #include "model/environments/TemplateTable.h"
-#include "Base64Text.h"
 #include "platform/Base64.h"
+#include "platform/FreedMemory.h"
 #include "platform/XmlReader.h"
 
 using namespace Tarnwell;
@@ -79,12 +80,13 @@ long StatusKilobytes(const char* key) {
 }
 
 // Peak resident memory of one read above what the process held before, in bytes; -1 where the
-// kernel cannot reset its high-water mark. Large blocks are mapped and unmapped one by one and
-// freed memory is returned, so that resident memory follows what the read holds.
+// kernel cannot reset its high-water mark. Freed memory is returned first (and glibc, where it
+// serves, maps and unmaps large blocks one by one), so that resident memory follows what the read
+// holds.
 double PeakOfOneRead(const std::string& document) {
     mallopt(M_MMAP_THRESHOLD, 64 * 1024);
     mallopt(M_TRIM_THRESHOLD, 64 * 1024);
-    malloc_trim(0);
+    Tarnwell::FreedMemory::ReturnToSystem();
     {
         std::ofstream reset("/proc/self/clear_refs");
         reset << "5";

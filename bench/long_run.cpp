@@ -13,13 +13,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <malloc.h>
 
 #include <cstdio>
 #include <fstream>
 #include <memory>
 #include <string>
 
+#include "HeapInUse.h"
 #include "ProcessStatus.h"
 #include "SecondThread.h"
 #include "Simulation.Quendel.Experiments/ThreadPool.h"
@@ -99,9 +99,9 @@ void LongRunToChart(benchmark::State& state) {
     state.counters["peak_MB"] = StatusMb("VmHWM");
     state.counters["rss_after_MB"] = StatusMb("VmRSS");
     // What the allocator holds in use, beside what it keeps free in its arenas (resident or not).
-    const struct mallinfo2 mi = mallinfo2();
-    state.counters["in_use_MB"] = double(mi.uordblks + mi.hblkhd) / 1e6;
-    state.counters["kept_free_MB"] = double(mi.fordblks) / 1e6;
+    const HeapInUse::Figures heap = HeapInUse::Read();
+    state.counters["in_use_MB"] = double(heap.inUse) / 1e6;
+    state.counters["kept_free_MB"] = double(heap.keptFree) / 1e6;
 }
 BENCHMARK(LongRunToChart)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->UseRealTime();
 

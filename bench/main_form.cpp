@@ -31,7 +31,6 @@
 // chart's content is in place over its node.
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
-#include <malloc.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -45,6 +44,7 @@
 
 #include "AuxiliaryDiagram.h"
 #include "EventLoop.h"
+#include "HeapInUse.h"
 #include "ProcessStatus.h"
 #include "SecondThread.h"
 #include "Tarnwell.Diagrams.Controls/panel/DiagramEditor.h"
@@ -61,6 +61,7 @@
 #include "model/tasks/TaskList.h"
 #include "model/variables/results/ResultSystemProjector.h"
 #include "model/variables/solutions/Solution.h"
+#include "platform/FreedMemory.h"
 #include "user-interface/DiagramPage.h"
 #include "user-interface/DiagramTable.h"
 #include "user-interface/project/Project.h"
@@ -278,7 +279,7 @@ void OpenToFirstPaint(benchmark::State& state) {
         f.form->File().New();
         f.Paint();
         // The resident peak of the open to its paint, what the cleared model freed given back first.
-        malloc_trim(0);
+        Tarnwell::FreedMemory::ReturnToSystem();
         const bool reset = ResetPeakRss();
         const double before = StatusMb("VmRSS");
         const QString& path = TheFiles().chained;
@@ -431,8 +432,8 @@ void NewRounds(benchmark::State& state) {
             f.Paint();
             auto t1 = std::chrono::steady_clock::now();
             total += Ms(t0, t1);
-            malloc_trim(0);
-            const std::size_t kept = mallinfo2().uordblks;
+            Tarnwell::FreedMemory::ReturnToSystem();
+            const std::size_t kept = HeapInUse::Blocks();
             if (round == 0) {
                 first = Ms(t0, t1);
                 keptFirst = kept;
