@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -7,6 +8,7 @@
 
 #include "Tarnwell.Diagrams/xml/XmlReaderModule.h"
 #include "model/actions/IActionLogger.h"
+#include "model/events/EmbeddedHandler.h"
 #include "model/events/Event.h"
 #include "platform/XmlWriter.h"
 
@@ -124,44 +126,42 @@ Events::Subscription Listen(Events::Multicast<A>& event, const Events::Lifetime&
     return Events::Subscription(owner.Watch(), [target, handler] { *target -= handler; });
 }
 
-// A node's listener to an event of one of its own layers. The node holds its layers from its
-// construction to the end of its base's destruction, so the layer outlives the listener, which
-// takes its handler back without watching the layer's lifetime: two words where a subscription
-// takes seven, and no lifetime anchor made for the layer, for every node of a large diagram.
-template <class A>
+// A node's listener to an event of one of its own layers: the method gets the event's arguments,
+// or the member that changed. The node holds its layers from its construction to the end of its
+// base's destruction, so the layer outlives the listener, which takes its handler back without
+// watching the layer's lifetime. The handler's cell lies in the listener itself: every node of a
+// large diagram listens to its layers, and a cell of their own would be a heap block apiece. No
+// node goes while one of its layers raises an event, so no list being called holds the cell then.
+template <class A, class Owner, auto Method>
 class OwnLayerListener {
 public:
-    OwnLayerListener() = default;
-    template <class F>
-    OwnLayerListener(Events::Multicast<A>& event, F&& fn) : handler_(std::forward<F>(fn)) {
-        static_assert(std::is_invocable_v<std::decay_t<F>&, A&>, "a listener takes the event's arguments");
-        event += handler_;
-        event_ = &event;
-    }
-    OwnLayerListener(OwnLayerListener&& o) noexcept
-        : event_(std::exchange(o.event_, nullptr)),
-          handler_(std::move(o.handler_)) {}
-    OwnLayerListener& operator=(OwnLayerListener&& o) noexcept {
-        if (this != &o) {
-            Reset();
-            event_ = std::exchange(o.event_, nullptr);
-            handler_ = std::move(o.handler_);
-        }
-        return *this;
-    }
+    explicit OwnLayerListener(Owner& owner) : cell_(Call{&owner}) {}
     OwnLayerListener(const OwnLayerListener&) = delete;
     OwnLayerListener& operator=(const OwnLayerListener&) = delete;
     ~OwnLayerListener() { Reset(); }
 
+    void Listen(Events::Multicast<A>& event) {
+        Reset();
+        event += cell_.Get();
+        event_ = &event;
+    }
     void Reset() {
-        if (Events::Multicast<A>* event = std::exchange(event_, nullptr)) *event -= handler_;
-        handler_ = Events::Handler<A>();
+        if (Events::Multicast<A>* event = std::exchange(event_, nullptr)) *event -= cell_.Get();
     }
     explicit operator bool() const { return event_ != nullptr; }
 
 private:
+    struct Call {
+        Owner* owner;
+        void operator()(A& e) const {
+            if constexpr (std::is_invocable_v<decltype(Method), Owner&, A&>)
+                (owner->*Method)(e);
+            else
+                (owner->*Method)(static_cast<std::int32_t>(e.Member));
+        }
+    };
     Events::Multicast<A>* event_ = nullptr;
-    Events::Handler<A> handler_;
+    Events::EmbeddedHandler<A, Call> cell_;
 };
 
 // Announces the undo records of one layer to whoever is bound to it (the node's handler).

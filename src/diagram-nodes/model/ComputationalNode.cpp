@@ -72,12 +72,12 @@ void ComputationalNode::SetConsistencyState(std::int32_t state) {
         OnConsistencyStateChanging();
         OnConsistencyIssueChanging();
         consistencyState_ = state;
-        issue_.reset();
+        ResetIssue();
         OnConsistencyIssueChanged();
         OnConsistencyStateChanged();
     } else if (state != 0) {
         OnConsistencyIssueChanging();
-        issue_.reset();
+        ResetIssue();
         OnConsistencyIssueChanged();
     }
 }
@@ -85,14 +85,17 @@ void ComputationalNode::SetConsistencyState(std::int32_t state) {
 void ComputationalNode::InvalidateEquationParameters() {
     if (consistencyState_ == 0) return;
     OnConsistencyIssueChanging();
-    issue_.reset();
+    ResetIssue();
     OnConsistencyIssueChanged();
 }
 
 std::optional<std::string> ComputationalNode::GetConsistencyIssue() {
-    if (!issue_ && consistencyState_ != 0 && BoundEquation())
-        issue_ = P::ParameterConsistencyCheck::Analyse(this, GetInputParameters(), BoundEquation()->Parameters());
-    return issue_ ? *issue_ : std::nullopt;
+    if ((!problems_ || !problems_->issue) && consistencyState_ != 0 && BoundEquation()) {
+        std::optional<std::string> issue =
+            P::ParameterConsistencyCheck::Analyse(this, GetInputParameters(), BoundEquation()->Parameters());
+        Held().issue = std::move(issue);
+    }
+    return problems_ && problems_->issue ? *problems_->issue : std::nullopt;
 }
 
 void ComputationalNode::OnParameterRenamed(const Names::NamePathPtr& oldName, const Names::NamePathPtr& newName) {
@@ -148,10 +151,29 @@ std::shared_ptr<Tasks::ITask> ComputationalNode::NewTask(Tasks::TaskCategory cat
     return taskList_->Add(category, priority, MakeSource(), Tasks::MakeTaskText(text));
 }
 
-void ComputationalNode::Drop(std::shared_ptr<Tasks::ITask>& slot) {
-    if (!slot) return;
-    if (taskList_) taskList_->Remove(slot.get());
-    slot.reset();
+ComputationalNode::Problems& ComputationalNode::Held() {
+    if (!problems_) problems_ = std::make_unique<Problems>();
+    return *problems_;
+}
+
+void ComputationalNode::ResetIssue() {
+    if (!problems_) return;
+    problems_->issue.reset();
+    Tidy();
+}
+
+void ComputationalNode::Drop(std::shared_ptr<Tasks::ITask> Problems::*slot) {
+    if (!problems_) return;
+    std::shared_ptr<Tasks::ITask>& task = (*problems_).*slot;
+    if (!task) return;
+    if (taskList_) taskList_->Remove(task.get());
+    task.reset();
+    Tidy();
+}
+
+void ComputationalNode::Tidy() {
+    const Problems* p = problems_.get();
+    if (p && !p->issue && !p->undefined && !p->unresolved && !p->disconnected && !p->inconsistent) problems_.reset();
 }
 
 static void Retitle(Tasks::ITask& task, const std::string& text) {
@@ -161,44 +183,58 @@ static void Retitle(Tasks::ITask& task, const std::string& text) {
 
 void ComputationalNode::SetUndefined() {
     const std::string text = GetUndefinedTaskText();
-    if (undefined_) return Retitle(*undefined_, text);
-    std::shared_ptr<Tasks::ITask>& from = unresolved_ ? unresolved_ : disconnected_;
-    if (from) {
-        undefined_ = std::move(from);
-        from.reset();
-        Retitle(*undefined_, text);
-        undefined_->SetPriority(Tasks::TaskPriority::High);
-        return;
+    if (Problems* p = problems_.get()) {
+        if (p->undefined) return Retitle(*p->undefined, text);
+        std::shared_ptr<Tasks::ITask>& from = p->unresolved ? p->unresolved : p->disconnected;
+        if (from) {
+            p->undefined = std::move(from);
+            from.reset();
+            Retitle(*p->undefined, text);
+            p->undefined->SetPriority(Tasks::TaskPriority::High);
+            return;
+        }
     }
-    undefined_ = NewTask(Tasks::TaskCategory::Error, Tasks::TaskPriority::High, text);
+    // Made before the problems are: what the task list tells meanwhile may tidy them away.
+    std::shared_ptr<Tasks::ITask> task = NewTask(Tasks::TaskCategory::Error, Tasks::TaskPriority::High, text);
+    Held().undefined = std::move(task);
 }
 
 void ComputationalNode::SetUnresolved() {
-    if (unresolved_) return;
+    Problems* p = problems_.get();
+    if (p && p->unresolved) return;
     const std::string text = TaskText("unresolvedVariable");
-    std::shared_ptr<Tasks::ITask>& from = undefined_ ? undefined_ : disconnected_;
-    if (from) {
-        unresolved_ = std::move(from);
-        from.reset();
-        Retitle(*unresolved_, text);
-        unresolved_->SetPriority(Tasks::TaskPriority::Normal);
-        return;
+    if (p) {
+        std::shared_ptr<Tasks::ITask>& from = p->undefined ? p->undefined : p->disconnected;
+        if (from) {
+            p->unresolved = std::move(from);
+            from.reset();
+            Retitle(*p->unresolved, text);
+            p->unresolved->SetPriority(Tasks::TaskPriority::Normal);
+            return;
+        }
     }
-    unresolved_ = NewTask(Tasks::TaskCategory::Error, Tasks::TaskPriority::Normal, text);
+    // Made before the problems are: what the task list tells meanwhile may tidy them away.
+    std::shared_ptr<Tasks::ITask> task = NewTask(Tasks::TaskCategory::Error, Tasks::TaskPriority::Normal, text);
+    Held().unresolved = std::move(task);
 }
 
 void ComputationalNode::SetDisconnected() {
-    if (disconnected_) return;
+    Problems* p = problems_.get();
+    if (p && p->disconnected) return;
     const std::string text = TaskText("disconnectedVariable");
-    std::shared_ptr<Tasks::ITask>& from = undefined_ ? undefined_ : unresolved_;
-    if (from) {
-        disconnected_ = std::move(from);
-        from.reset();
-        Retitle(*disconnected_, text);
-        disconnected_->SetPriority(Tasks::TaskPriority::High);
-        return;
+    if (p) {
+        std::shared_ptr<Tasks::ITask>& from = p->undefined ? p->undefined : p->unresolved;
+        if (from) {
+            p->disconnected = std::move(from);
+            from.reset();
+            Retitle(*p->disconnected, text);
+            p->disconnected->SetPriority(Tasks::TaskPriority::High);
+            return;
+        }
     }
-    disconnected_ = NewTask(Tasks::TaskCategory::Error, Tasks::TaskPriority::High, text);
+    // Made before the problems are: what the task list tells meanwhile may tidy them away.
+    std::shared_ptr<Tasks::ITask> task = NewTask(Tasks::TaskCategory::Error, Tasks::TaskPriority::High, text);
+    Held().disconnected = std::move(task);
 }
 
 void ComputationalNode::SetInconsistent() {
@@ -210,8 +246,9 @@ void ComputationalNode::SetInconsistent() {
     default: throw InvalidOperationException("Unexpected consistency state");
     }
     const std::string text = TaskText(key);
-    if (inconsistent_) return Retitle(*inconsistent_, text);
-    inconsistent_ = NewTask(Tasks::TaskCategory::Warning, Tasks::TaskPriority::Normal, text);
+    if (problems_ && problems_->inconsistent) return Retitle(*problems_->inconsistent, text);
+    std::shared_ptr<Tasks::ITask> task = NewTask(Tasks::TaskCategory::Warning, Tasks::TaskPriority::Normal, text);
+    Held().inconsistent = std::move(task);
 }
 
 void ComputationalNode::CheckComputable() {
@@ -221,23 +258,23 @@ void ComputationalNode::CheckComputable() {
     else if (IsDisconnected()) SetDisconnected();
     else if (IsUnresolved()) SetUnresolved();
     else {
-        Drop(undefined_);
-        Drop(unresolved_);
-        Drop(disconnected_);
+        Drop(&Problems::undefined);
+        Drop(&Problems::unresolved);
+        Drop(&Problems::disconnected);
     }
 }
 
 void ComputationalNode::CheckInconsistent() {
     if (!GetSolution()) return;
-    if (IsInconsistent()) SetInconsistent();
-    else Drop(inconsistent_);
+    if (IsInconsistent()) return SetInconsistent();
+    Drop(&Problems::inconsistent);
 }
 
 void ComputationalNode::ClearTasks() {
-    Drop(undefined_);
-    Drop(unresolved_);
-    Drop(disconnected_);
-    Drop(inconsistent_);
+    Drop(&Problems::undefined);
+    Drop(&Problems::unresolved);
+    Drop(&Problems::disconnected);
+    Drop(&Problems::inconsistent);
 }
 
 // Triggers
@@ -276,8 +313,9 @@ void ComputationalNode::OnVariableChanging() {
 void ComputationalNode::OnVariableChanged() {
     if (V::Variable* v = GetVariable()) {
         nameChanged_ = v->Subscribe(V::ElementEvent::NameChanged, [this](V::ElementEventArgs&) {
-            for (auto* slot : {&undefined_, &unresolved_, &disconnected_, &inconsistent_})
-                if (*slot) (*slot)->SetSource(MakeSource());
+            if (Problems* held = problems_.get())
+                for (auto* slot : {&held->undefined, &held->unresolved, &held->disconnected, &held->inconsistent})
+                    if (*slot) (*slot)->SetSource(MakeSource());
         });
         if (V::VariableProjector* p = v->Projector()) {
             resolvedOrConnectedChanged_ =

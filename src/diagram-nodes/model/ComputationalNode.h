@@ -32,10 +32,10 @@ public:
     bool IsInconsistent() const;
 
     // The tasks, for views and tests; null when empty.
-    Tasks::ITask* UndefinedTask() const { return undefined_.get(); }
-    Tasks::ITask* UnresolvedTask() const { return unresolved_.get(); }
-    Tasks::ITask* DisconnectedTask() const { return disconnected_.get(); }
-    Tasks::ITask* InconsistentTask() const { return inconsistent_.get(); }
+    Tasks::ITask* UndefinedTask() const { return problems_ ? problems_->undefined.get() : nullptr; }
+    Tasks::ITask* UnresolvedTask() const { return problems_ ? problems_->unresolved.get() : nullptr; }
+    Tasks::ITask* DisconnectedTask() const { return problems_ ? problems_->disconnected.get() : nullptr; }
+    Tasks::ITask* InconsistentTask() const { return problems_ ? problems_->inconsistent.get() : nullptr; }
 
     // The texts of the tasks, in the user interface's language.
     static std::string TaskText(const char* key);
@@ -73,14 +73,23 @@ private:
     void SetUnresolved();
     void SetDisconnected();
     void SetInconsistent();
-    void Drop(std::shared_ptr<Tasks::ITask>& slot);
+    // What only a node with a problem holds, made with its first task or issue and freed with
+    // the last: a large diagram of sound variables keeps none.
+    struct Problems {
+        std::optional<std::optional<std::string>> issue;
+        std::shared_ptr<Tasks::ITask> undefined, unresolved, disconnected, inconsistent;
+    };
+    Problems& Held();
+    void ResetIssue();
+    void Drop(std::shared_ptr<Tasks::ITask> Problems::*slot);
+    // Frees the problems once nothing is held there.
+    void Tidy();
     std::shared_ptr<Tasks::ITask> NewTask(Tasks::TaskCategory category, Tasks::TaskPriority priority,
                                           const std::string& text);
 
     std::int32_t consistencyState_ = 0;
-    std::optional<std::optional<std::string>> issue_;
     bool inSolution_ = false;
-    std::shared_ptr<Tasks::ITask> undefined_, unresolved_, disconnected_, inconsistent_;
+    std::unique_ptr<Problems> problems_;
     // The task list the tasks went to: the node's solution may be gone when they are removed.
     Tasks::ITaskList* taskList_ = nullptr;
     Events::Subscription nameChanged_, resolvedOrConnectedChanged_, definedChanged_, enabledChanged_;

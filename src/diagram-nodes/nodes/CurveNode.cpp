@@ -39,12 +39,8 @@ double Angle0ToPi(double a) {
 CurveNode::CurveNode(std::string id, const Graphs::NodeFactory& factory)
     : AttachingNode(std::move(id), factory), curveLayer_(FirstLayer<Layers::CurveLayer>()) {
     if (!curveLayer_) throw InvalidOperationException("A curve node needs a curve layer.");
-    curveLayerChanging_ = Layers::OwnLayerListener<Layers::CurveLayerEventArgs>(
-        curveLayer_->CurveLayerChanging(),
-        [this](Layers::CurveLayerEventArgs& e) { OnCurveLayerChanging(static_cast<std::int32_t>(e.Member)); });
-    curveLayerChanged_ = Layers::OwnLayerListener<Layers::CurveLayerEventArgs>(
-        curveLayer_->CurveLayerChanged(),
-        [this](Layers::CurveLayerEventArgs& e) { OnCurveLayerChanged(static_cast<std::int32_t>(e.Member)); });
+    curveLayerChanging_.Listen(curveLayer_->CurveLayerChanging());
+    curveLayerChanged_.Listen(curveLayer_->CurveLayerChanged());
 }
 
 void CurveNode::SkipSourceAt(const PointD&) { throw InvalidOperationException("A curve has no free start."); }

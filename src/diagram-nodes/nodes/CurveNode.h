@@ -96,7 +96,10 @@ private:
     std::uint64_t serial_ = 0;
     bool drawable_ = false;
     double sweep_ = 0;
-    Layers::OwnLayerListener<Layers::CurveLayerEventArgs> curveLayerChanging_, curveLayerChanged_;
+    Layers::OwnLayerListener<Layers::CurveLayerEventArgs, CurveNode, &CurveNode::OnCurveLayerChanging>
+        curveLayerChanging_{*this};
+    Layers::OwnLayerListener<Layers::CurveLayerEventArgs, CurveNode, &CurveNode::OnCurveLayerChanged>
+        curveLayerChanged_{*this};
 };
 
 // The level at which the delayed variant of a connector is typed.

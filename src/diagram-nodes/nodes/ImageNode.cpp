@@ -10,9 +10,7 @@ using Layers::ImageLayerMember;
 ImageNode::ImageNode(std::string id, const Graphs::NodeFactory& factory)
     : ShapeNode(std::move(id), factory), imageLayer_(FirstLayer<Layers::ImageLayer>()) {
     if (!imageLayer_) throw InvalidOperationException("An image node needs an image layer.");
-    imageLayerChanged_ = Layers::OwnLayerListener<Layers::ImageLayerEventArgs>(
-        imageLayer_->ImageLayerChanged(),
-        [this](Layers::ImageLayerEventArgs& e) { OnImageLayerChanged(static_cast<std::int32_t>(e.Member)); });
+    imageLayerChanged_.Listen(imageLayer_->ImageLayerChanged());
 }
 
 namespace R = Controls::Rendering;

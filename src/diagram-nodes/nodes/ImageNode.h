@@ -37,7 +37,8 @@ protected:
 
 private:
     Layers::ImageLayer* imageLayer_;
-    Layers::OwnLayerListener<Layers::ImageLayerEventArgs> imageLayerChanged_;
+    Layers::OwnLayerListener<Layers::ImageLayerEventArgs, ImageNode, &ImageNode::OnImageLayerChanged>
+        imageLayerChanged_{*this};
 };
 
 }  // namespace Tarnwell::Diagrams::Nodes

@@ -42,12 +42,8 @@ double Align(int column, double start, double extent, double w, double o) {
 LabelNode::LabelNode(std::string id, const Graphs::NodeFactory& factory)
     : ShapeNode(std::move(id), factory), labelLayer_(FirstLayer<Layers::LabelLayer>()) {
     if (!labelLayer_) throw InvalidOperationException("A label node needs a label layer.");
-    labelLayerChanging_ = Layers::OwnLayerListener<Layers::LabelLayerEventArgs>(
-        labelLayer_->LabelLayerChanging(),
-        [this](Layers::LabelLayerEventArgs& e) { OnLabelLayerChanging(static_cast<std::int32_t>(e.Member)); });
-    labelLayerChanged_ = Layers::OwnLayerListener<Layers::LabelLayerEventArgs>(
-        labelLayer_->LabelLayerChanged(),
-        [this](Layers::LabelLayerEventArgs& e) { OnLabelLayerChanged(static_cast<std::int32_t>(e.Member)); });
+    labelLayerChanging_.Listen(labelLayer_->LabelLayerChanging());
+    labelLayerChanged_.Listen(labelLayer_->LabelLayerChanged());
 }
 
 TextAlignment LabelNode::GetHorizontalAlignment(Layers::LabelAlignment alignment) {

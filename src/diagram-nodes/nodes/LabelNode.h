@@ -95,7 +95,10 @@ protected:
 private:
     Layers::LabelLayer* labelLayer_;
     std::shared_ptr<const Controls::Measuring::ITextMeasure> measure_;
-    Layers::OwnLayerListener<Layers::LabelLayerEventArgs> labelLayerChanging_, labelLayerChanged_;
+    Layers::OwnLayerListener<Layers::LabelLayerEventArgs, LabelNode, &LabelNode::OnLabelLayerChanging>
+        labelLayerChanging_{*this};
+    Layers::OwnLayerListener<Layers::LabelLayerEventArgs, LabelNode, &LabelNode::OnLabelLayerChanged>
+        labelLayerChanged_{*this};
 };
 
 }  // namespace Tarnwell::Diagrams::Nodes

@@ -7,12 +7,9 @@ namespace Tarnwell::Diagrams::Nodes {
 
 NamedNode::NamedNode(std::string id, const Graphs::NodeFactory& factory) : TextNode(std::move(id), factory) {
     Layers::LabelLayer& layer = GetLabelLayer();
-    textProbing_ = Layers::OwnLayerListener<Layers::TextProbeArgs>(
-        layer.TextProbing(), [this](Layers::TextProbeArgs& e) { OnTextEntryProbing(e); });
-    textChanging_ = Layers::OwnLayerListener<Layers::TextChangeArgs>(
-        layer.TextChanging(), [this](Layers::TextChangeArgs& e) { OnTextEntryChanging(e); });
-    textChanged_ = Layers::OwnLayerListener<Layers::TextChangeArgs>(
-        layer.TextChanged(), [this](Layers::TextChangeArgs& e) { OnTextEntryChanged(e); });
+    textProbing_.Listen(layer.TextProbing());
+    textChanging_.Listen(layer.TextChanging());
+    textChanged_.Listen(layer.TextChanged());
 }
 
 const Names::Name& NamedNode::KnownName() const {

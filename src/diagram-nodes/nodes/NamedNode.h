@@ -69,8 +69,9 @@ private:
     Events::Multicast<Names::NameProbeArgs> nameProbing_;
     Names::NameChangeChannel nameChanging_, nameChanged_;
     Events::Multicast<Events::EventArgs> nameSpaceChanged_, bindingChanging_, bindingChanged_;
-    Layers::OwnLayerListener<Layers::TextProbeArgs> textProbing_;
-    Layers::OwnLayerListener<Layers::TextChangeArgs> textChanging_, textChanged_;
+    Layers::OwnLayerListener<Layers::TextProbeArgs, NamedNode, &NamedNode::OnTextEntryProbing> textProbing_{*this};
+    Layers::OwnLayerListener<Layers::TextChangeArgs, NamedNode, &NamedNode::OnTextEntryChanging> textChanging_{*this};
+    Layers::OwnLayerListener<Layers::TextChangeArgs, NamedNode, &NamedNode::OnTextEntryChanged> textChanged_{*this};
     Events::Lifetime lifetime_;
 };
 

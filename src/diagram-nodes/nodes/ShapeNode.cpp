@@ -24,9 +24,7 @@ Layers::ShapeLayer& RequireShapeLayer(Layers::ShapeLayer* layer) {
 ShapeNode::ShapeNode(std::string id, const Graphs::NodeFactory& factory)
     : FrameNode(std::move(id), factory), shapeLayer_(FirstLayer<Layers::ShapeLayer>()) {
     Layers::ShapeLayer& layer = RequireShapeLayer(shapeLayer_);
-    shapeLayerChanged_ = Layers::OwnLayerListener<Layers::ShapeLayerEventArgs>(
-        layer.ShapeLayerChanged(),
-        [this](Layers::ShapeLayerEventArgs& e) { OnShapeLayerChanged(static_cast<std::int32_t>(e.Member)); });
+    shapeLayerChanged_.Listen(layer.ShapeLayerChanged());
 }
 
 const Connecting::IConnectableEntry& ShapeNode::Entry() const {

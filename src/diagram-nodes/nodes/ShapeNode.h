@@ -103,7 +103,8 @@ private:
     Layers::ShapeLayer* shapeLayer_;
     ConnectableRectangle rectangleEntry_{*this};
     ConnectableCircle circleEntry_{*this};
-    Layers::OwnLayerListener<Layers::ShapeLayerEventArgs> shapeLayerChanged_;
+    Layers::OwnLayerListener<Layers::ShapeLayerEventArgs, ShapeNode, &ShapeNode::OnShapeLayerChanged>
+        shapeLayerChanged_{*this};
 };
 
 }  // namespace Tarnwell::Diagrams::Nodes

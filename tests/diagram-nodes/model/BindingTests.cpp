@@ -59,6 +59,39 @@ TEST(BindingTest, TasksFollowTheEquation) {
     EXPECT_EQ(a->GetVariable(), nullptr);
 }
 
+TEST(BindingTest, ANodesProblemsComeAndGoApart) {
+    ModelDiagram d;
+    auto a = d.Aux("a", "b * 2");
+    const std::string disconnected = "0/1 The variable has a reference to non-existent variable (Model.a)";
+    const std::string inconsistent = "1/2 The variable equation is inconsistent (Model.a)";
+    EXPECT_EQ(d.TaskTexts(), (std::vector<std::string>{disconnected, inconsistent}));
+    EXPECT_TRUE(a->GetConsistencyIssue().has_value());
+    Tasks::ITask* warning = a->InconsistentTask();
+    ASSERT_NE(warning, nullptr);
+    // One task goes while the other and the issue stay.
+    auto b = d.Aux("b", "3");
+    EXPECT_EQ(a->DisconnectedTask(), nullptr);
+    EXPECT_EQ(a->InconsistentTask(), warning);
+    EXPECT_TRUE(a->GetConsistencyIssue().has_value());
+    EXPECT_EQ(d.TaskTexts(), std::vector<std::string>{inconsistent});
+    // Every problem goes, then new ones come.
+    d.Link(*b, *a);
+    EXPECT_EQ(a->InconsistentTask(), nullptr);
+    EXPECT_EQ(a->GetConsistencyIssue(), std::nullopt);
+    EXPECT_EQ(d.TaskTexts(), std::vector<std::string>{});
+    a->SetExpressionText("b +");
+    ASSERT_NE(a->UndefinedTask(), nullptr);
+    EXPECT_EQ(d.TaskTexts(),
+              std::vector<std::string>{"0/1 There is a syntactical error in the variable equation (Model.a)"});
+    a->SetExpressionText("b * 2");
+    EXPECT_EQ(a->UndefinedTask(), nullptr);
+    EXPECT_EQ(d.TaskTexts(), std::vector<std::string>{});
+    d.Link(*d.Aux("c", "1"), *a);
+    EXPECT_NE(a->InconsistentTask(), nullptr);
+    EXPECT_TRUE(a->GetConsistencyIssue().has_value());
+    EXPECT_EQ(d.TaskTexts(), std::vector<std::string>{inconsistent});
+}
+
 TEST(BindingTest, DuplicatedLinksWarnAndAMissingNameIsInconsistent) {
     ModelDiagram d;
     auto b = d.Aux("b", "1");
