@@ -309,6 +309,26 @@ TEST(CanvasTest, APickFollowsWhatIsDrawn) {
     }
 }
 
+// A path's resolved form, made for the first pick, goes with the path: a replaced or reused
+// element is picked along its new path only.
+TEST(CanvasTest, APathIsPickedWhereItRunsNowAfterAReplaceOrAReuse) {
+    auto box = MakeBox("n", {0, 0, 10, 10});
+    const IDiagramNodeProvider* tag = box.get();
+    auto arc = [](double x) {
+        return PathShape{{PathFigure{{x, 0}, {ArcSegment{{x + 100, 0}, 50, false, true}}, false}}};
+    };
+    auto canvas = Canvas::Create();
+    ElementId id = canvas->Add(Outline(arc(0), 2, tag));
+    EXPECT_EQ(canvas->PickProvider({50, -50}), tag);
+    canvas->Replace(id, Outline(arc(200), 2, tag));
+    EXPECT_EQ(canvas->PickProvider({50, -50}), nullptr);
+    EXPECT_EQ(canvas->PickProvider({250, -50}), tag);
+    ASSERT_TRUE(canvas->Remove(id));
+    canvas->Add(Outline(arc(400), 2, tag));  // in the slot the first one left
+    EXPECT_EQ(canvas->PickProvider({250, -50}), nullptr);
+    EXPECT_EQ(canvas->PickProvider({450, -50}), tag);
+}
+
 TEST(CanvasTest, ThePickTakesTheTopmostDrawingAcrossCanvasesAndFallsBackToCanvasTags) {
     auto a = MakeBox("a", {0, 0, 10, 10});
     auto b = MakeBox("b", {0, 0, 10, 10});

@@ -394,8 +394,8 @@ void DiagramEditor::RefreshMarked(const std::optional<Geometric::Rect>& area) {
     // Redrawing may mark nodes again: those wait for the next round, after the ones left.
     std::vector<Marked> order;
     order.swap(dirtyOrder_);
-    std::vector<Marked> left;
-    if (!all) left.reserve(order.size());
+    // Those left waiting move up in place, ahead of the ones marked meanwhile.
+    std::size_t left = 0;
     // The slots are read in the order the nodes were marked, near the order they were shown in:
     // the marks and drawings of the next few are fetched while one is tested, the nodes not at all.
     constexpr std::size_t Ahead = 16;
@@ -411,7 +411,7 @@ void DiagramEditor::RefreshMarked(const std::optional<Geometric::Rect>& area) {
             const Shown& shown = shown_[m.slot];
             const Geometric::Rect now = marks_[m.slot].bounds;
             if (shown.drawn && !ReachesFrom(shown.drawing.extent, shown.drawing.at, now, *area)) {
-                left.push_back(m);
+                order[left++] = m;
                 continue;
             }
         }
@@ -422,8 +422,9 @@ void DiagramEditor::RefreshMarked(const std::optional<Geometric::Rect>& area) {
     }
     // Unless a node changed meanwhile (redrawing may change others), none left reaches the area.
     if (!all && changes == changes_) refreshed_ = area;
-    left.insert(left.end(), dirtyOrder_.begin(), dirtyOrder_.end());
-    dirtyOrder_.swap(left);
+    order.resize(left);
+    order.insert(order.end(), dirtyOrder_.begin(), dirtyOrder_.end());
+    dirtyOrder_.swap(order);
 }
 
 Geometric::Rect DiagramEditor::ViewRect() const {

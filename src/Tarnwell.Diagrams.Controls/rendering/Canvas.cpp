@@ -115,13 +115,19 @@ void CanvasElement::Set(Rendering::Primitive p) {
             } else if constexpr (std::is_same_v<G, PolylineShape> || std::is_same_v<G, PolygonShape>) {
                 return Outset(PointsBounds(g.Points), t);
             } else if constexpr (std::is_same_v<G, PathShape>) {
-                path_ = std::make_unique<const ResolvedPath>(ResolvePath(g));
-                return Outset(GeometryBounds(*path_), t);
+                return Outset(GeometryBounds(ResolvePath(g)), t);
             } else {
                 return g.Box;
             }
         },
         primitive_.Geometry);
+}
+
+const ResolvedPath* CanvasElement::Path() const {
+    if (path_ || Child()) return path_.get();
+    if (const auto* g = std::get_if<PathShape>(&primitive_.Geometry))
+        path_ = std::make_unique<const ResolvedPath>(ResolvePath(*g));
+    return path_.get();
 }
 
 bool CanvasElement::Contains(const Point& p) const {
@@ -148,7 +154,7 @@ bool CanvasElement::Contains(const Point& p) const {
                 return (filled && PolygonContains(g.Points, p)) ||
                        (stroked && PolylineStrokeContains(g.Points, p, t / 2, true));
             } else if constexpr (std::is_same_v<G, PathShape>) {
-                return (filled && FillContains(*path_, p)) || (stroked && StrokeContains(*path_, p, t / 2));
+                return (filled && FillContains(*Path(), p)) || (stroked && StrokeContains(*Path(), p, t / 2));
             } else {
                 return InsideRect(g.Box, p);
             }

@@ -46,8 +46,8 @@ public:
     std::uint64_t Sequence() const { return sequence_; }
     // Where the primitive draws, in its canvas's coordinates.
     const Rect& DrawnBounds() const { return bounds_; }
-    // The path of a path primitive with its arcs resolved.
-    const ResolvedPath* Path() const { return path_.get(); }
+    // The path of a path primitive with its arcs resolved, made when first asked for.
+    const ResolvedPath* Path() const;
     // Whether the point (in the canvas's coordinates) is on what the primitive draws: the fill
     // where it is filled, the outline band where it is stroked, the box of a text.
     bool Contains(const Point& p) const;
@@ -79,7 +79,9 @@ private:
     Rendering::Primitive primitive_;
     std::uint64_t sequence_ = 0;
     Rect bounds_;
-    std::unique_ptr<const ResolvedPath> path_;
+    // Most elements are never painted nor hit (they lie out of view): their resolved paths
+    // would only be made and freed.
+    mutable std::unique_ptr<const ResolvedPath> path_;
     mutable std::unique_ptr<Extras> extras_;
     std::int32_t zIndex_ = 0;
     std::uint32_t slot_ = 0;

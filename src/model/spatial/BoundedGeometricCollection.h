@@ -95,32 +95,22 @@ private:
         boundsChanged_.Invoke(e);
     }
 
-    // Every member with its bounds, in no particular order: those kept for it, not through the
-    // collection, whose spatial order may still wait to be settled.
-    std::vector<std::pair<const void*, Rect>> AllBounds() const {
-        std::vector<std::pair<const void*, Rect>> all;
-        all.reserve(places_.Count());
-        for (const Kept& k : slots_)
-            if (k.Id != nullptr) all.emplace_back(k.Id, k.Last);
-        return all;
-    }
-
-    // Bounds and boundary from scratch, then the event.
+    // Bounds and boundary from scratch, then the event. Both walk the bounds kept for the
+    // members in place, not through the collection, whose spatial order may still wait to be
+    // settled: a copy of them would be as large as the table and read once.
     void Recompute() {
-        const std::vector<std::pair<const void*, Rect>> all = AllBounds();
         bounds_ = Rect();
         defined_ = false;
-        for (const auto& [id, b] : all)
-            if (!IsEmpty(b)) Grow(b);
-        RebuildBoundary(all);
+        for (const Kept& k : slots_)
+            if (k.Id != nullptr && !IsEmpty(k.Last)) Grow(k.Last);
+        RebuildBoundary();
         Raise();
     }
-    void RebuildBoundary(const std::vector<std::pair<const void*, Rect>>& all) {
+    void RebuildBoundary() {
         boundary_.clear();
-        for (const auto& [id, b] : all)
-            if (IsTerminal(b)) boundary_.insert(id);
+        for (const Kept& k : slots_)
+            if (k.Id != nullptr && IsTerminal(k.Last)) boundary_.insert(k.Id);
     }
-    void RebuildBoundary() { RebuildBoundary(AllBounds()); }
 
     void AttachHandlers(const E& e) {
         const void* id = IdentityOf(e);
