@@ -162,7 +162,7 @@ void ComputationalNode::ResetIssue() {
     Tidy();
 }
 
-void ComputationalNode::Drop(std::shared_ptr<Tasks::ITask> Problems::*slot) {
+void ComputationalNode::Drop(TaskSlot slot) {
     if (!problems_) return;
     std::shared_ptr<Tasks::ITask>& task = (*problems_).*slot;
     if (!task) return;
@@ -183,58 +183,39 @@ static void Retitle(Tasks::ITask& task, const std::string& text) {
 
 void ComputationalNode::SetUndefined() {
     const std::string text = GetUndefinedTaskText();
-    if (Problems* p = problems_.get()) {
-        if (p->undefined) return Retitle(*p->undefined, text);
-        std::shared_ptr<Tasks::ITask>& from = p->unresolved ? p->unresolved : p->disconnected;
-        if (from) {
-            p->undefined = std::move(from);
-            from.reset();
-            Retitle(*p->undefined, text);
-            p->undefined->SetPriority(Tasks::TaskPriority::High);
-            return;
-        }
-    }
-    // Made before the problems are: what the task list tells meanwhile may tidy them away.
-    std::shared_ptr<Tasks::ITask> task = NewTask(Tasks::TaskCategory::Error, Tasks::TaskPriority::High, text);
-    Held().undefined = std::move(task);
+    if (problems_ && problems_->undefined) return Retitle(*problems_->undefined, text);
+    PutTask(&Problems::undefined, &Problems::unresolved, &Problems::disconnected, text, Tasks::TaskPriority::High);
 }
 
 void ComputationalNode::SetUnresolved() {
-    Problems* p = problems_.get();
-    if (p && p->unresolved) return;
-    const std::string text = TaskText("unresolvedVariable");
-    if (p) {
-        std::shared_ptr<Tasks::ITask>& from = p->undefined ? p->undefined : p->disconnected;
-        if (from) {
-            p->unresolved = std::move(from);
-            from.reset();
-            Retitle(*p->unresolved, text);
-            p->unresolved->SetPriority(Tasks::TaskPriority::Normal);
-            return;
-        }
-    }
-    // Made before the problems are: what the task list tells meanwhile may tidy them away.
-    std::shared_ptr<Tasks::ITask> task = NewTask(Tasks::TaskCategory::Error, Tasks::TaskPriority::Normal, text);
-    Held().unresolved = std::move(task);
+    if (problems_ && problems_->unresolved) return;
+    PutTask(&Problems::unresolved, &Problems::undefined, &Problems::disconnected, TaskText("unresolvedVariable"),
+            Tasks::TaskPriority::Normal);
 }
 
 void ComputationalNode::SetDisconnected() {
-    Problems* p = problems_.get();
-    if (p && p->disconnected) return;
-    const std::string text = TaskText("disconnectedVariable");
-    if (p) {
-        std::shared_ptr<Tasks::ITask>& from = p->undefined ? p->undefined : p->unresolved;
+    if (problems_ && problems_->disconnected) return;
+    PutTask(&Problems::disconnected, &Problems::undefined, &Problems::unresolved, TaskText("disconnectedVariable"),
+            Tasks::TaskPriority::High);
+}
+
+void ComputationalNode::PutTask(TaskSlot slot, TaskSlot first, TaskSlot second, const std::string& text,
+                                Tasks::TaskPriority priority) {
+    // The task of another problem, if any, is retitled rather than replaced.
+    if (Problems* p = problems_.get()) {
+        std::shared_ptr<Tasks::ITask>& from = (*p).*first ? (*p).*first : (*p).*second;
         if (from) {
-            p->disconnected = std::move(from);
+            std::shared_ptr<Tasks::ITask>& to = (*p).*slot;
+            to = std::move(from);
             from.reset();
-            Retitle(*p->disconnected, text);
-            p->disconnected->SetPriority(Tasks::TaskPriority::High);
+            Retitle(*to, text);
+            to->SetPriority(priority);
             return;
         }
     }
     // Made before the problems are: what the task list tells meanwhile may tidy them away.
-    std::shared_ptr<Tasks::ITask> task = NewTask(Tasks::TaskCategory::Error, Tasks::TaskPriority::High, text);
-    Held().disconnected = std::move(task);
+    std::shared_ptr<Tasks::ITask> task = NewTask(Tasks::TaskCategory::Error, priority, text);
+    Held().*slot = std::move(task);
 }
 
 void ComputationalNode::SetInconsistent() {

@@ -79,9 +79,12 @@ private:
         std::optional<std::optional<std::string>> issue;
         std::shared_ptr<Tasks::ITask> undefined, unresolved, disconnected, inconsistent;
     };
+    using TaskSlot = std::shared_ptr<Tasks::ITask> Problems::*;
     Problems& Held();
     void ResetIssue();
-    void Drop(std::shared_ptr<Tasks::ITask> Problems::*slot);
+    void Drop(TaskSlot slot);
+    // Puts the task of a problem in its slot: that of one of the two others, else a new one.
+    void PutTask(TaskSlot slot, TaskSlot first, TaskSlot second, const std::string& text, Tasks::TaskPriority priority);
     // Frees the problems once nothing is held there.
     void Tidy();
     std::shared_ptr<Tasks::ITask> NewTask(Tasks::TaskCategory category, Tasks::TaskPriority priority,
