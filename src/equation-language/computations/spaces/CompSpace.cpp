@@ -1,7 +1,6 @@
 #include "CompSpace.h"
 
 #include <algorithm>
-#include <iterator>
 #include <stdexcept>
 #include <vector>
 
@@ -24,33 +23,21 @@ CompSpace::CompSpace(CompSpace& parent, CompSpace& owner)
 
 CompSpace::CompSpace(CompDomain& domain) : domain_(&domain), system_(&domain.System()), parent_(nullptr), owner_(this) {}
 
-// From the outermost space that is not initialised yet down to this one, each once.
+// From the outermost space that is not initialised yet down to this one, each once. Every new
+// unit asks; a chain is as deep as its constructs nest, which the compiler already walks
+// recursively, so the walk up needs no list of its own.
 void CompSpace::Initialize() {
     if (initialized_) return;
-    // Asked of every new unit's space: a chain of a few spaces stays on the stack, and only the
-    // part of a deeper one beyond that goes to the heap.
-    CompSpace* near[8];
-    std::size_t nearCount = 0;
-    std::vector<CompSpace*> far;
-    for (CompSpace* s = this; s && !s->initialized_; s = s->parent_) {
-        if (nearCount < std::size(near))
-            near[nearCount++] = s;
-        else
-            far.push_back(s);
+    if (parent_) parent_->Initialize();
+    caching_ = GetCaching();
+    if (parent_) {
+        timing_ = std::max(parent_->timing_, GetTiming());
+        index_ = AggregateIndex(parent_->index_, GetIndex());
+    } else {
+        timing_ = GetTiming();
+        index_ = GetIndex();
     }
-    auto settle = [](CompSpace& s) {
-        s.caching_ = s.GetCaching();
-        if (s.parent_) {
-            s.timing_ = std::max(s.parent_->timing_, s.GetTiming());
-            s.index_ = AggregateIndex(s.parent_->index_, s.GetIndex());
-        } else {
-            s.timing_ = s.GetTiming();
-            s.index_ = s.GetIndex();
-        }
-        s.initialized_ = true;
-    };
-    for (auto it = far.rbegin(); it != far.rend(); ++it) settle(**it);
-    while (nearCount > 0) settle(*near[--nearCount]);
+    initialized_ = true;
 }
 
 std::int32_t CompSpace::Caching() {
