@@ -84,11 +84,15 @@ public:
         h[i] = k;
     }
 
-    void Clear() {
-        unsigned char* oldBlock = block_;
-        Allocate(InitialCapacity);
-        ::operator delete(oldBlock, std::align_val_t{LineBytes});
+    // Empties the heap and gives back what it grew to. It runs as a run is torn down, also when
+    // the run failed for want of memory: it never throws, and keeps its block when no new one can
+    // be had.
+    void Clear() noexcept {
         count_ = 0;
+        void* fresh = ::operator new (BlockBytes(InitialCapacity), std::align_val_t{LineBytes}, std::nothrow);
+        if (!fresh) return;
+        ::operator delete (block_, std::align_val_t{LineBytes});
+        Adopt(static_cast<unsigned char*>(fresh), InitialCapacity);
     }
 
 private:
@@ -108,15 +112,21 @@ private:
         return (a.Time > b.Time) | ((a.Time == b.Time) & (a.NegatedPriority > b.NegatedPriority));
     }
 
+    static std::size_t BlockBytes(std::int32_t capacity) {
+        return Lead + sizeof(Item) * static_cast<std::size_t>(capacity);
+    }
     void Allocate(std::int32_t capacity) {
-        const std::size_t bytes = Lead + sizeof(Item) * static_cast<std::size_t>(capacity);
-        block_ = static_cast<unsigned char*>(::operator new(bytes, std::align_val_t{LineBytes}));
+        Adopt(static_cast<unsigned char*>(::operator new (BlockBytes(capacity), std::align_val_t{LineBytes})),
+              capacity);
+    }
+    // Takes a block of BlockBytes(capacity) as the records.
+    void Adopt(unsigned char* block, std::int32_t capacity) noexcept {
+        block_ = block;
         for (std::int32_t k = 0; k < capacity; ++k)
             ::new (static_cast<void*>(block_ + Lead + sizeof(Item) * static_cast<std::size_t>(k))) Item{};
         items_ = std::launder(reinterpret_cast<Item*>(block_ + Lead));
         capacity_ = capacity;
     }
-
 
     // Out of line, so that an insertion saves no registers for the rare growth.
     [[gnu::noinline]] void GrowAndEnqueue(PriorityKey2 key, V value) {

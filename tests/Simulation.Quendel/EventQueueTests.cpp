@@ -45,6 +45,14 @@ TEST(PriorityQueue2, EqualKeysComeOutInHeapOrderAndArraysGrowByTheRule) {
         last = k;
         q.Dequeue();
     }
+    // A run's teardown clears the heap, also when the run failed for want of memory.
+    static_assert(noexcept(q.Clear()));
+    q.Enqueue({1.0, 0}, 'y');
+    q.Clear();
+    EXPECT_EQ(q.Count(), 0);
+    EXPECT_EQ(q.Capacity(), 11);
+    q.Enqueue({2.0, 0}, 'z');
+    EXPECT_EQ(q.FrontValue(), 'z');
 }
 
 TEST(EventQueue, ProcessesDueEventsByTimeAndPriority) {
